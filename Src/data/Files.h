@@ -1,0 +1,128 @@
+// Data folders, file access, the packed archive, folder listings and the
+// shape-name registry. Paths are in the game's form (see platform/Kernel.h).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Kernel.h"
+
+constexpr int MAX_PATH_CHARS = 260;
+
+extern char gExeDir[MAX_PATH_CHARS];
+extern char gSaveDir[MAX_PATH_CHARS];
+extern char gUserScenDir[MAX_PATH_CHARS];
+extern char gScenarioDir[MAX_PATH_CHARS];
+extern char gWavDir[MAX_PATH_CHARS];
+extern char gSfxDir[MAX_PATH_CHARS];
+extern char gCineDir[MAX_PATH_CHARS];
+extern char gMapDir[MAX_PATH_CHARS];
+extern char gCdDriveLetter;
+
+enum FolderKind : uint8_t {
+    FOLDER_FULL_PATH = 0,
+    FOLDER_MAP = 1,
+    FOLDER_PROGRAM = 2,
+    FOLDER_SCENARIO = 3,
+    FOLDER_SAVE = 4,
+    FOLDER_USERSCEN = 5,
+};
+
+uint8_t InitDataPaths();
+void FindCdDrive();
+uint8_t HasLocalSfx();
+uint8_t HasLocalCine();
+uint8_t HasLocalMaps();
+
+// Path makers: the folder followed by the name, no separator added. Each writes at
+// most MAX_PATH_CHARS bytes (the name is cut to fit) and returns out.
+char* MakeProgramPath(const char* name, char* out);
+char* MakeMapPath(const char* name, char* out);
+char* MakeScenarioPath(const char* name, char* out);
+char* MakeCinePath(const char* name, char* out);
+char* MakeSavePath(const char* name, char* out);
+char* MakeUserScenPath(const char* name, char* out);
+char* MakeWavPath(const char* name, char* out);
+
+// A game file handle; GAMEFILE_NONE for none.
+using GameFile = KFile;
+constexpr GameFile GAMEFILE_NONE = KFILE_NONE;
+
+// Opens an existing file for reading (installed data may be read-only).
+GameFile OpenGameFile(const char* path);
+// Creates a file; the bytes reach the path only when CloseGameFile commits them, so
+// a failed write keeps the old file. On failure shows "unable to create %s \n".
+GameFile CreateGameFile(const char* path);
+bool ReadGameFile(GameFile f, void* buffer, size_t length);  // all length bytes
+bool WriteGameFile(GameFile f, const void* data, size_t length);
+long long GameFileSize(GameFile f);
+// For a created file: commits it, false when that failed.
+bool CloseGameFile(GameFile f);
+// For a created file whose writing failed: throws the bytes away, the old file stays.
+void AbandonGameFile(GameFile f);
+
+// Reads a whole file. Without a buffer it allocates size + 1 zeroed bytes (text ends
+// in a NUL; the caller frees it); with one, it reads only when the file fits the
+// capacity. Null for a missing, empty, over-large or unreadable file.
+uint8_t* LoadDataFile(const char* name, int kind, uint32_t* outSize, void* buffer = nullptr,
+                      uint32_t capacity = 0);
+// Reads a whole archive member (no terminating NUL; the caller frees it).
+uint8_t* LoadPackedFile(const char* member, uint32_t* outSize, void* buffer = nullptr,
+                        uint32_t capacity = 0);
+
+#pragma pack(push, 1)
+struct FastFileEntry {
+    uint32_t offset;  // 0 first byte of the member, from the start of the archive
+    char name[13];    // 4 NUL-terminated, at most 12 characters
+};
+#pragma pack(pop)
+static_assert(sizeof(FastFileEntry) == 17);
+
+struct FastFileHandle {
+    uint32_t inUse;
+    uint32_t position;  // absolute offset in the archive
+    uint32_t size;
+    const FastFileEntry* entry;
+};
+
+uint8_t InitFastFile(const char* path, int handleCount);
+void CloseFastFile();
+FastFileHandle* OpenFastFileMember(const char* name);
+uint8_t ReadFastFileMember(FastFileHandle* handle, void* buffer, long length);
+uint8_t CloseFastFileMember(FastFileHandle* handle);
+int CompareFastFileNames(const void* a, const void* b);
+
+// One entry of a folder listing.
+struct FolderEntry {
+    char* name;      // owned copy (GameCalloc)
+    char* title;     // owned copy of a saved game's title, filled by the screens
+    uint8_t isNew;   // the save screen's new-file row
+    uint32_t attributes;
+    uint32_t sizeHigh;
+    uint32_t sizeLow;
+    int16_t year, month, day, hour, minute;
+};
+
+int ListFolder(FolderEntry* entries, int capacity, const char* folder, const char* pattern,
+               bool foldersOnly);
+void FreeFolderList(FolderEntry* entries, int count);
+
+void StripExtension(char* name);
+void ReplaceWithLanguageExtension(char* name);
+void RemoveNameTag(char* name);
+void InsertNameTag(char* name, const char* tag);
+uint8_t GetFileNamePart(const char* path, char* out);
+// A name that came from data or the network is used only when it is a bare name:
+// not empty, no folder separator, no drive colon, no "..".
+bool IsBareFileName(const char* name);
+
+// The shape-name registry: sorted icon stems whose positions index gUnitShapes.
+constexpr int MAX_SHAPE_NAMES = 400;
+extern char gShapeNames[MAX_SHAPE_NAMES][11];
+extern int16_t gShapeNameCount;
+extern int16_t gBridgeShape;
+
+uint8_t AddShapeName(const char* name);
+bool FindShapeName(const char* name, int16_t* outPosition);
+void ClearShapeNames();
+void RegisterEquipmentShapes();
+void ResolveEquipmentShapes();

@@ -1,0 +1,55 @@
+// The language text tables: all words the player reads, addressed by table and line.
+#pragma once
+#include <cstdint>
+
+constexpr int TEXT_TABLE_COUNT = 9;
+constexpr int TEXT_TABLE_LINES = 1000;
+constexpr int TEXT_MAX_LINE = 255;
+
+enum TextTable : uint8_t {
+    TEXT_EQUIP = 0,
+    TEXT_UNIT_NAMES = 1,
+    TEXT_GUI = 2,
+    TEXT_NAMES = 3,
+    TEXT_MISC = 4,
+    TEXT_SCENARIO = 5,
+    TEXT_SCENARIO_UNITS = 7,
+    TEXT_TIPS = 8,
+};
+
+// Each entry is null or an owned string (GameCalloc) of at most 255 characters.
+extern char* gTextTables[TEXT_TABLE_COUNT][TEXT_TABLE_LINES];
+extern int16_t gEquipTextCount;
+extern int16_t gTipCount;
+extern char* gCampaignTitle;
+extern char* gCampaignBody;
+
+// The configured language (4.102): 7 German, 12 French, anything else English.
+constexpr int LANGUAGE_GERMAN = 7;
+constexpr int LANGUAGE_FRENCH = 12;
+constexpr int LANGUAGE_ENGLISH = 9;
+extern int gLanguage;
+
+// Printable bytes by the language's fixed table: 0x20..0x7E, and for German and
+// French also the printable bytes of the Windows-1252 upper half.
+bool IsPrintableByte(uint8_t byte);
+// ".deu", ".fra" or ".txt" appended to name.
+void AddLanguageExtension(char* name);
+
+// Line N of a table, or null.
+const char* GetText(int table, int line);
+
+uint8_t InitGlobalText();
+uint8_t LoadEquipText(const char* path);
+uint8_t WriteEquipNames(const char* path);
+uint8_t LoadScenarioText(const char* path);
+uint8_t SaveScenarioText(char* path);
+uint8_t ReadScenarioTitle(const char* path, char* out);
+uint8_t LoadCampaignText(const char* path);
+int16_t AllocTextSlot(int table, int size);
+void FreeTextSlot(int table, int index);
+void FreeGlobalText();
+void FreeScenarioText();
+// Cuts bytes into lines by the splitting rule and fills a table from entry `first`
+// on; returns the number of entries stored. Shared by every text reader.
+int SplitTextLines(int table, const uint8_t* bytes, uint32_t size, int first = 0);

@@ -1,0 +1,107 @@
+// Kernel services: files, folder listing, the module path, drive types and read-only
+// file mapping. One POSIX implementation serves the game, the tests and mkdata.
+//
+// Paths inside the game keep their Windows form: backslashes, the program folder as
+// returned by KernelModulePath, and a drive letter ("D:\cine\") for an optical disc.
+// This layer translates them: '\' becomes '/', each component is matched without
+// regard to letter case, and a drive letter is the mount point of optical media.
+//
+// Everything the game writes goes to the user's data folder, which is laid over the
+// program folder: a name under the program folder is looked up in the user folder
+// first, then beside the executable; a name created under the program folder is
+// created in the user folder.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// --- Set-up -------------------------------------------------------------------------
+
+// Chooses the program folder (where the game's own files are) and the user data
+// folder (where everything written goes). Empty strings choose the defaults: the
+// executable's folder, and $XDG_DATA_HOME/varnholt (else ~/.local/share/varnholt).
+// Tests point both at temporary folders.
+void KernelSetFolders(const std::string& programDir, const std::string& userDir);
+const std::string& KernelProgramDir();  // host form, ends in '/'
+const std::string& KernelUserDir();     // host form, ends in '/'
+
+// The program's own module path in the game's form ("\home\me\varnholt\varnholt"),
+// so that cutting after the last backslash gives the program folder. False when it
+// cannot be read or does not fit the capacity.
+bool KernelModulePath(char* out, size_t capacity);
+
+// The host path that a game path names for reading: the user folder's copy when one
+// exists, else the program folder's, else the translated path itself. Components are
+// matched without regard to case.
+std::string KernelResolveRead(const char* gamePath);
+// The host path at which a game path is created: under the user folder for a name
+// in the program folder (its folders are made as needed), else the translated path.
+std::string KernelResolveWrite(const char* gamePath);
+
+// --- Files --------------------------------------------------------------------------
+
+using KFile = int;  // a handle, KFILE_NONE for none
+constexpr KFile KFILE_NONE = -1;
+
+// Opens an existing file for reading. Installed data may be read-only, so reading
+// never asks for write access.
+KFile KernelOpenRead(const char* gamePath);
+// Creates a file for writing. The bytes go to a temporary file in the same folder;
+// KernelCloseFile renames it over the old one only when every write succeeded, so a
+// failed save never destroys the previous file. KernelAbandonFile throws it away.
+KFile KernelCreate(const char* gamePath);
+// Bytes read (0 at the end), or -1 on an error.
+long KernelRead(KFile f, void* buffer, size_t length);
+// True when all length bytes were written.
+bool KernelWrite(KFile f, const void* data, size_t length);
+// The size of an open file, -1 on an error.
+long long KernelFileSize(KFile f);
+// Closes the file; for a created file, commits it. False when a created file could
+// not be committed (a write or the rename failed; the old file then stays).
+bool KernelCloseFile(KFile f);
+void KernelAbandonFile(KFile f);
+
+bool KernelFileExists(const char* gamePath);
+bool KernelDeleteFile(const char* gamePath);
+// Reads a whole file by host path (tools and tests); false when it cannot.
+bool KernelReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out);
+// Writes a whole file by host path through a temporary file and a rename.
+bool KernelWriteHostFile(const std::string& hostPath, const void* data, size_t length);
+
+// --- Folder listing -----------------------------------------------------------------
+
+constexpr uint32_t KFILE_ATTR_FOLDER = 0x10;
+
+struct KFolderMatch {
+    std::string name;      // the name as it stands on disk
+    uint32_t attributes;   // KFILE_ATTR_FOLDER for a folder
+    uint64_t size;
+    bool hasTime;          // the local time fields below are valid
+    int16_t year, month, day, hour, minute;
+};
+
+// Lists folder + pattern in the game's form ("...\save\*.sav"). The pattern's last
+// component may hold '*' and '?', matched without regard to case; "*.*" also matches
+// names without a dot. Under the program folder the user folder's entries come first
+// and a name found in both is listed once. "." and ".." are never listed.
+std::vector<KFolderMatch> KernelFindFiles(const char* gamePattern);
+
+// --- Drives -------------------------------------------------------------------------
+
+enum KDriveType { KDRIVE_NONE = 0, KDRIVE_FIXED = 1, KDRIVE_CDROM = 2 };
+// Drive letters stand for mounted optical media: the first disc found (in
+// /proc/mounts order, iso9660 or udf) is D, the next E, and so on. C is the root.
+KDriveType KernelDriveType(char letter);
+// Tests replace the mounted media with folders of their own ("D" -> a folder).
+void KernelSetOpticalDrives(const std::vector<std::string>& mountPoints);
+
+// --- Read-only mapping --------------------------------------------------------------
+
+struct KMapping {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    void* token = nullptr;  // the layer's own state
+};
+bool KernelMapFile(const char* gamePath, KMapping& out);
+void KernelUnmapFile(KMapping& m);

@@ -1,0 +1,522 @@
+// POSIX kernel services. See platform/Kernel.h for the path rules.
+#include "platform/Kernel.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::string gProgramDir;  // host form, ends in '/'
+std::string gUserDir;     // host form, ends in '/'
+bool gFoldersSet = false;
+bool gOpticalOverride = false;
+std::vector<std::string> gOpticalDrives;
+
+std::string WithSlash(std::string s)
+{
+    if (s.empty() || s.back() != '/') s += '/';
+    return s;
+}
+
+std::string ExeFolder()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "./";
+    buf[n] = 0;
+    std::string path(buf);
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string DefaultUserFolder()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return WithSlash(xdg) + "varnholt/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return WithSlash(home) + ".local/share/varnholt/";
+    return ExeFolder();
+}
+
+void EnsureFolders()
+{
+    if (gFoldersSet) return;
+    gProgramDir = ExeFolder();
+    gUserDir = DefaultUserFolder();
+    gFoldersSet = true;
+}
+
+bool EqualNoCase(const std::string& a, const char* b)
+{
+    size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+    return true;
+}
+
+bool Exists(const std::string& host)
+{
+    struct stat st;
+    return ::stat(host.c_str(), &st) == 0;
+}
+
+// Resolves the components after `base` one by one, each first as written and then
+// without regard to case. Components that do not exist are kept as written.
+std::string ResolveCase(const std::string& base, const std::string& rel)
+{
+    std::string path = base;
+    size_t start = 0;
+    bool missing = false;
+    while (start <= rel.size()) {
+        size_t end = rel.find('/', start);
+        if (end == std::string::npos) end = rel.size();
+        std::string part = rel.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) {
+            if (end == rel.size()) break;
+            continue;
+        }
+        std::string next = WithSlash(path) + part;
+        if (!missing && !Exists(next)) {
+            std::string found;
+            if (DIR* d = opendir(path.empty() ? "/" : path.c_str())) {
+                while (dirent* e = readdir(d)) {
+                    if (EqualNoCase(part, e->d_name)) {
+                        found = e->d_name;
+                        break;
+                    }
+                }
+                closedir(d);
+            }
+            if (!found.empty())
+                next = WithSlash(path) + found;
+            else
+                missing = true;
+        }
+        path = next;
+    }
+    return path;
+}
+
+// A game path turned into a host path, split into a root and the rest.
+struct HostPath {
+    std::string root;  // ends in '/'
+    std::string rel;   // no leading '/'
+    bool underProgram = false;
+};
+
+HostPath Translate(const char* gamePath)
+{
+    EnsureFolders();
+    std::string s = gamePath ? gamePath : "";
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    HostPath h;
+    if (s.size() >= 2 && std::isalpha((unsigned char)s[0]) && s[1] == ':') {
+        char letter = char(std::toupper((unsigned char)s[0]));
+        std::string rest = s.substr(2);
+        while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+        if (letter >= 'D') {
+            KernelDriveType(letter);  // fills the optical list
+            size_t i = size_t(letter - 'D');
+            h.root = i < gOpticalDrives.size() ? WithSlash(gOpticalDrives[i])
+                                               : std::string("/nonexistent-drive/");
+        } else {
+            h.root = "/";
+        }
+        h.rel = rest;
+        return h;
+    }
+    if (!s.empty() && s[0] != '/') s = gProgramDir + s;  // a relative name: the program folder
+    std::string prog = gProgramDir;
+    if (s.size() >= prog.size() && strncasecmp(s.c_str(), prog.c_str(), prog.size()) == 0) {
+        h.root = prog;
+        h.rel = s.substr(prog.size());
+        h.underProgram = true;
+        return h;
+    }
+    h.root = "/";
+    size_t i = 0;
+    while (i < s.size() && s[i] == '/') ++i;
+    h.rel = s.substr(i);
+    return h;
+}
+
+bool MakeParents(const std::string& host)
+{
+    size_t slash = host.rfind('/');
+    if (slash == std::string::npos || slash == 0) return true;
+    std::string dir = host.substr(0, slash);
+    if (Exists(dir)) return true;
+    if (!MakeParents(dir)) return false;
+    return ::mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+struct OpenFile {
+    int fd = -1;
+    bool created = false;
+    bool failed = false;
+    std::string tempPath;
+    std::string finalPath;
+};
+std::vector<OpenFile> gFiles;
+
+KFile NewHandle(const OpenFile& f)
+{
+    for (size_t i = 0; i < gFiles.size(); ++i) {
+        if (gFiles[i].fd < 0) {
+            gFiles[i] = f;
+            return KFile(i);
+        }
+    }
+    gFiles.push_back(f);
+    return KFile(gFiles.size() - 1);
+}
+
+OpenFile* Lookup(KFile f)
+{
+    if (f < 0 || size_t(f) >= gFiles.size() || gFiles[size_t(f)].fd < 0) return nullptr;
+    return &gFiles[size_t(f)];
+}
+
+bool MatchPattern(const char* pat, const char* name)
+{
+    // '*' any run, '?' one character, letters without regard to case.
+    if (*pat == 0) return *name == 0;
+    if (*pat == '*') {
+        for (const char* n = name;; ++n) {
+            if (MatchPattern(pat + 1, n)) return true;
+            if (*n == 0) return false;
+        }
+    }
+    if (*name == 0) return false;
+    if (*pat == '?' ||
+        std::tolower((unsigned char)*pat) == std::tolower((unsigned char)*name))
+        return MatchPattern(pat + 1, name + 1);
+    return false;
+}
+
+bool MatchFilePattern(const std::string& pattern, const char* name)
+{
+    // As on the original file system, "*.*" matches every name, with a dot or without,
+    // and "x.*" also matches a plain "x".
+    if (pattern == "*.*" || pattern == "*") return true;
+    if (MatchPattern(pattern.c_str(), name)) return true;
+    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+        std::strchr(name, '.') == nullptr)
+        return MatchPattern(pattern.substr(0, pattern.size() - 2).c_str(), name);
+    return false;
+}
+
+void ListInto(const std::string& dir, const std::string& pattern,
+              std::vector<KFolderMatch>& out, std::set<std::string>& seen)
+{
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+        if (!MatchFilePattern(pattern, e->d_name)) continue;
+        std::string lower = e->d_name;
+        for (char& c : lower) c = char(std::tolower((unsigned char)c));
+        if (!seen.insert(lower).second) continue;
+        struct stat st;
+        if (::stat((WithSlash(dir) + e->d_name).c_str(), &st) != 0) continue;
+        KFolderMatch m{};
+        m.name = e->d_name;
+        m.attributes = S_ISDIR(st.st_mode) ? KFILE_ATTR_FOLDER : 0;
+        m.size = uint64_t(st.st_size);
+        std::tm tm{};
+        time_t t = st.st_mtime;
+        if (localtime_r(&t, &tm)) {
+            m.hasTime = true;
+            m.year = int16_t(tm.tm_year + 1900);
+            m.month = int16_t(tm.tm_mon + 1);
+            m.day = int16_t(tm.tm_mday);
+            m.hour = int16_t(tm.tm_hour);
+            m.minute = int16_t(tm.tm_min);
+        }
+        out.push_back(m);
+    }
+    closedir(d);
+}
+
+}  // namespace
+
+void KernelSetFolders(const std::string& programDir, const std::string& userDir)
+{
+    gProgramDir = programDir.empty() ? ExeFolder() : WithSlash(programDir);
+    gUserDir = userDir.empty() ? DefaultUserFolder() : WithSlash(userDir);
+    gFoldersSet = true;
+}
+
+const std::string& KernelProgramDir()
+{
+    EnsureFolders();
+    return gProgramDir;
+}
+
+const std::string& KernelUserDir()
+{
+    EnsureFolders();
+    return gUserDir;
+}
+
+bool KernelModulePath(char* out, size_t capacity)
+{
+    EnsureFolders();
+    std::string path = gProgramDir + "varnholt";
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    if (!out || path.size() + 1 > capacity) return false;
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return true;
+}
+
+std::string KernelResolveRead(const char* gamePath)
+{
+    HostPath h = Translate(gamePath);
+    if (h.underProgram && gUserDir != gProgramDir) {
+        std::string user = ResolveCase(gUserDir, h.rel);
+        if (Exists(user)) return user;
+    }
+    return ResolveCase(h.root, h.rel);
+}
+
+std::string KernelResolveWrite(const char* gamePath)
+{
+    HostPath h = Translate(gamePath);
+    if (h.underProgram) return ResolveCase(gUserDir, h.rel);
+    return ResolveCase(h.root, h.rel);
+}
+
+KFile KernelOpenRead(const char* gamePath)
+{
+    if (!gamePath || !*gamePath) return KFILE_NONE;
+    std::string host = KernelResolveRead(gamePath);
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return KFILE_NONE;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return KFILE_NONE;
+    }
+    OpenFile f;
+    f.fd = fd;
+    return NewHandle(f);
+}
+
+KFile KernelCreate(const char* gamePath)
+{
+    if (!gamePath || !*gamePath) return KFILE_NONE;
+    std::string host = KernelResolveWrite(gamePath);
+    if (host.empty() || host.back() == '/' || !MakeParents(host)) return KFILE_NONE;
+    std::string temp = host + ".tmpXXXXXX";
+    std::vector<char> buf(temp.begin(), temp.end());
+    buf.push_back(0);
+    int fd = mkstemp(buf.data());
+    if (fd < 0) return KFILE_NONE;
+    fchmod(fd, 0644);
+    OpenFile f;
+    f.fd = fd;
+    f.created = true;
+    f.tempPath = buf.data();
+    f.finalPath = host;
+    return NewHandle(f);
+}
+
+long KernelRead(KFile h, void* buffer, size_t length)
+{
+    OpenFile* f = Lookup(h);
+    if (!f || (!buffer && length)) return -1;
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = ::read(f->fd, static_cast<char*>(buffer) + done, length - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    return long(done);
+}
+
+bool KernelWrite(KFile h, const void* data, size_t length)
+{
+    OpenFile* f = Lookup(h);
+    if (!f || (!data && length)) return false;
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = ::write(f->fd, static_cast<const char*>(data) + done, length - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            f->failed = true;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+long long KernelFileSize(KFile h)
+{
+    OpenFile* f = Lookup(h);
+    if (!f) return -1;
+    struct stat st;
+    if (fstat(f->fd, &st) != 0) return -1;
+    return (long long)st.st_size;
+}
+
+bool KernelCloseFile(KFile h)
+{
+    OpenFile* f = Lookup(h);
+    if (!f) return false;
+    bool ok = true;
+    if (f->created) {
+        ok = !f->failed && fsync(f->fd) == 0;
+        ok = (::close(f->fd) == 0) && ok;
+        ok = ok && ::rename(f->tempPath.c_str(), f->finalPath.c_str()) == 0;
+        if (!ok) ::unlink(f->tempPath.c_str());
+    } else {
+        ::close(f->fd);
+    }
+    *f = OpenFile{};
+    return ok;
+}
+
+void KernelAbandonFile(KFile h)
+{
+    OpenFile* f = Lookup(h);
+    if (!f) return;
+    ::close(f->fd);
+    if (f->created) ::unlink(f->tempPath.c_str());
+    *f = OpenFile{};
+}
+
+bool KernelFileExists(const char* gamePath)
+{
+    if (!gamePath || !*gamePath) return false;
+    return Exists(KernelResolveRead(gamePath));
+}
+
+bool KernelDeleteFile(const char* gamePath)
+{
+    if (!gamePath || !*gamePath) return false;
+    // Only what the game wrote can be deleted: under the program folder that is the
+    // user folder's copy, never the installed file.
+    HostPath h = Translate(gamePath);
+    std::string host = h.underProgram ? ResolveCase(gUserDir, h.rel) : ResolveCase(h.root, h.rel);
+    return ::unlink(host.c_str()) == 0;
+}
+
+bool KernelReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out)
+{
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+bool KernelWriteHostFile(const std::string& hostPath, const void* data, size_t length)
+{
+    if (!MakeParents(hostPath)) return false;
+    std::string temp = hostPath + ".tmpXXXXXX";
+    std::vector<char> buf(temp.begin(), temp.end());
+    buf.push_back(0);
+    int fd = mkstemp(buf.data());
+    if (fd < 0) return false;
+    fchmod(fd, 0644);
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < length) {
+        ssize_t n = ::write(fd, static_cast<const char*>(data) + done, length - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        else done += size_t(n);
+    }
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(buf.data(), hostPath.c_str()) == 0;
+    if (!ok) ::unlink(buf.data());
+    return ok;
+}
+
+std::vector<KFolderMatch> KernelFindFiles(const char* gamePattern)
+{
+    std::vector<KFolderMatch> out;
+    if (!gamePattern || !*gamePattern) return out;
+    std::string s = gamePattern;
+    size_t cut = s.find_last_of("\\/");
+    std::string folder = cut == std::string::npos ? std::string() : s.substr(0, cut + 1);
+    std::string pattern = cut == std::string::npos ? s : s.substr(cut + 1);
+    HostPath h = Translate(folder.c_str());
+    std::set<std::string> seen;
+    if (h.underProgram && gUserDir != gProgramDir)
+        ListInto(ResolveCase(gUserDir, h.rel), pattern, out, seen);
+    ListInto(ResolveCase(h.root, h.rel), pattern, out, seen);
+    return out;
+}
+
+void KernelSetOpticalDrives(const std::vector<std::string>& mountPoints)
+{
+    gOpticalDrives = mountPoints;
+    gOpticalOverride = true;
+}
+
+KDriveType KernelDriveType(char letter)
+{
+    letter = char(std::toupper((unsigned char)letter));
+    if (letter == 'C') return KDRIVE_FIXED;
+    if (letter < 'D' || letter > 'Z') return KDRIVE_NONE;
+    if (!gOpticalOverride) {
+        gOpticalDrives.clear();
+        std::ifstream mounts("/proc/mounts");
+        std::string line;
+        while (std::getline(mounts, line)) {
+            std::istringstream fields(line);
+            std::string dev, dir, type;
+            fields >> dev >> dir >> type;
+            if (type == "iso9660" || type == "udf") gOpticalDrives.push_back(dir);
+        }
+    }
+    return size_t(letter - 'D') < gOpticalDrives.size() ? KDRIVE_CDROM : KDRIVE_NONE;
+}
+
+bool KernelMapFile(const char* gamePath, KMapping& out)
+{
+    out = KMapping{};
+    if (!gamePath || !*gamePath) return false;
+    std::string host = KernelResolveRead(gamePath);
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        ::close(fd);
+        return false;
+    }
+    void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (p == MAP_FAILED) return false;
+    out.data = static_cast<const uint8_t*>(p);
+    out.size = size_t(st.st_size);
+    out.token = p;
+    return true;
+}
+
+void KernelUnmapFile(KMapping& m)
+{
+    if (m.token) munmap(m.token, m.size);
+    m = KMapping{};
+}

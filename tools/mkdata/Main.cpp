@@ -1,0 +1,67 @@
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "Mkdata.h"
+#include "platform/Kernel.h"
+
+namespace {
+struct StepEntry {
+    const char* name;
+    int order;
+    MkdataStepFn fn;
+};
+std::vector<StepEntry>& Steps()
+{
+    static std::vector<StepEntry> steps;
+    return steps;
+}
+}  // namespace
+
+MkdataStep::MkdataStep(const char* name, int order, MkdataStepFn fn)
+{
+    Steps().push_back({name, order, fn});
+}
+
+bool MkdataFail(const char* format, ...)
+{
+    std::fputs("mkdata: ", stderr);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    return false;
+}
+
+static std::string WithSlash(std::string s)
+{
+    if (s.empty() || s.back() != '/') s += '/';
+    return s;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: mkdata CONTENT_DIR OUT_DIR\n");
+        return 2;
+    }
+    MkdataContext ctx;
+    ctx.contentDir = WithSlash(argv[1]);
+    ctx.outDir = WithSlash(argv[2]);
+    // The game's writers see the output folder as the program folder; nothing is laid
+    // over it while the data set is made.
+    KernelSetFolders(ctx.outDir, ctx.outDir);
+
+    auto steps = Steps();
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const StepEntry& a, const StepEntry& b) { return a.order < b.order; });
+    for (const StepEntry& step : steps) {
+        if (!step.fn(ctx)) {
+            std::fprintf(stderr, "mkdata: step \"%s\" failed\n", step.name);
+            return 1;
+        }
+    }
+    return 0;
+}
