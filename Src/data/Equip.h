@@ -31,6 +31,9 @@ enum EquipClass : uint8_t {
     CLASS_HEAVY_CRUISER = 20,
     CLASS_LIGHT_CRUISER = 21,
     CLASS_COUNT = 22,
+    // The names the rules use for two of the classes.
+    CLASS_ANTITANK = CLASS_ANTI_TANK,
+    CLASS_TAC_BOMBER = CLASS_TACTICAL_BOMBER,
 };
 
 enum TargetType : uint8_t { TARGET_SOFT = 0, TARGET_HARD = 1, TARGET_AIR = 2, TARGET_HELI = 3 };
@@ -127,7 +130,14 @@ inline EquipRecord* GetEquip(int number)
 }
 
 // Loads a ".eqp" catalogue and its names file (the same path with ".txt").
-// 1 on success; on a refused file the table is cleared and gLastLoadError says why.
+// 1 on success. A file that cannot be read, holds more than MAX_EQUIPMENT records or
+// is too short for its count is refused: the catalogue in use stays as it was and
+// gLastLoadError says why. A missing names file leaves text table 0 empty.
 uint8_t LoadEquipmentFile(const char* path);
-// Writes records 0 .. count - 1 and the names file; 1 on success.
+// Writes records 0 .. count - 1 and the names file; 1 when both were written. The
+// old files stay when writing fails.
 uint8_t SaveEquipmentFile(int count, const char* path);
+// What every newly filled catalogue gets before use: both stems terminated, a range
+// of 0 raised to 1, and the transport of each country found (the last record of
+// class 13 or 18 of a country wins).
+void FinishEquipmentTable();

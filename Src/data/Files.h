@@ -6,6 +6,8 @@
 
 #include "platform/Kernel.h"
 
+struct ShapeSet;
+
 constexpr int MAX_PATH_CHARS = 260;
 
 extern char gExeDir[MAX_PATH_CHARS];
@@ -33,8 +35,9 @@ uint8_t HasLocalSfx();
 uint8_t HasLocalCine();
 uint8_t HasLocalMaps();
 
-// Path makers: the folder followed by the name, no separator added. Each writes at
-// most MAX_PATH_CHARS bytes (the name is cut to fit) and returns out.
+// Path makers: the folder followed by the name, no separator added. out holds
+// MAX_PATH_CHARS bytes; a path that does not fit gives an empty string (a cut name
+// would name another file), so the open that follows fails. Return out.
 char* MakeProgramPath(const char* name, char* out);
 char* MakeMapPath(const char* name, char* out);
 char* MakeScenarioPath(const char* name, char* out);
@@ -52,7 +55,7 @@ GameFile OpenGameFile(const char* path);
 // Creates a file; the bytes reach the path only when CloseGameFile commits them, so
 // a failed write keeps the old file. On failure shows "unable to create %s \n".
 GameFile CreateGameFile(const char* path);
-bool ReadGameFile(GameFile f, void* buffer, size_t length);  // all length bytes
+bool ReadGameFile(GameFile f, void* buffer, size_t length); // all length bytes
 bool WriteGameFile(GameFile f, const void* data, size_t length);
 long long GameFileSize(GameFile f);
 // For a created file: commits it, false when that failed.
@@ -71,31 +74,44 @@ uint8_t* LoadPackedFile(const char* member, uint32_t* outSize, void* buffer = nu
 
 #pragma pack(push, 1)
 struct FastFileEntry {
-    uint32_t offset;  // 0 first byte of the member, from the start of the archive
-    char name[13];    // 4 NUL-terminated, at most 12 characters
+    uint32_t offset; // 0 first byte of the member, from the start of the archive
+    char name[13];   // 4 NUL-terminated, at most 12 characters
 };
 #pragma pack(pop)
 static_assert(sizeof(FastFileEntry) == 17);
 
 struct FastFileHandle {
     uint32_t inUse;
-    uint32_t position;  // absolute offset in the archive
+    uint32_t position; // absolute offset in the archive
     uint32_t size;
     const FastFileEntry* entry;
 };
 
+// Opens the archive and checks its directory against the file: the directory fits,
+// offsets rise from its end to at most the file's end, names are terminated, sorted
+// and unique. The last entry only marks the end of the data and is never opened.
+// 0, with nothing left open and gLastLoadError saying why, for a refused archive.
 uint8_t InitFastFile(const char* path, int handleCount);
 void CloseFastFile();
+// None for a name over 12 characters, a missing member, or when every handle is taken.
 FastFileHandle* OpenFastFileMember(const char* name);
 uint8_t ReadFastFileMember(FastFileHandle* handle, void* buffer, long length);
 uint8_t CloseFastFileMember(FastFileHandle* handle);
 int CompareFastFileNames(const void* a, const void* b);
+// The directory's order on two member names: case-insensitive, bytes unsigned, letters
+// compared as lower case; at most 13 bytes of each are looked at.
+int CompareMemberNames(const char* a, const char* b);
+// Opens an archive image already in memory (it must outlive the archive); the same
+// checks as InitFastFile.
+uint8_t InitFastFileImage(const uint8_t* image, size_t size, int handleCount);
+// 1 while an archive is open.
+uint8_t FastFileIsOpen();
 
 // One entry of a folder listing.
 struct FolderEntry {
-    char* name;      // owned copy (GameCalloc)
-    char* title;     // owned copy of a saved game's title, filled by the screens
-    uint8_t isNew;   // the save screen's new-file row
+    char* name;    // owned copy (GameCalloc)
+    char* title;   // owned copy of a saved game's title, filled by the screens
+    uint8_t isNew; // the save screen's new-file row
     uint32_t attributes;
     uint32_t sizeHigh;
     uint32_t sizeLow;
@@ -109,8 +125,10 @@ void FreeFolderList(FolderEntry* entries, int count);
 void StripExtension(char* name);
 void ReplaceWithLanguageExtension(char* name);
 void RemoveNameTag(char* name);
-void InsertNameTag(char* name, const char* tag);
-uint8_t GetFileNamePart(const char* path, char* out);
+// name's buffer holds capacity bytes; a tag that would not fit is not inserted.
+void InsertNameTag(char* name, const char* tag, size_t capacity = MAX_PATH_CHARS);
+// out holds capacity bytes; 0 (out empty) when the name part does not fit.
+uint8_t GetFileNamePart(const char* path, char* out, size_t capacity = MAX_PATH_CHARS);
 // A name that came from data or the network is used only when it is a bare name:
 // not empty, no folder separator, no drive colon, no "..".
 bool IsBareFileName(const char* name);
@@ -126,3 +144,5 @@ bool FindShapeName(const char* name, int16_t* outPosition);
 void ClearShapeNames();
 void RegisterEquipmentShapes();
 void ResolveEquipmentShapes();
+// Reads a shape file from the archive (never from a folder) and builds the set.
+uint8_t LoadShapeFile(const char* member, ShapeSet* set);

@@ -44,10 +44,25 @@ uint8_t LoadEquipText(const char* path);
 uint8_t WriteEquipNames(const char* path);
 uint8_t LoadScenarioText(const char* path);
 uint8_t SaveScenarioText(char* path);
+// out holds TEXT_MAX_LINE + 1 bytes; it is left as it was when the file holds no line.
 uint8_t ReadScenarioTitle(const char* path, char* out);
 uint8_t LoadCampaignText(const char* path);
-int16_t AllocTextSlot(int table, int size);
+// A zeroed slot of size bytes: the first "FREE" marker from firstLine on, else the
+// first none entry; -1 when the table is full. Table 5 keeps line 0 for the
+// scenario's name, so its hex names ask from line 1.
+int16_t AllocTextSlot(int table, int size, int firstLine = 0);
 void FreeTextSlot(int table, int index);
+// Every text a player or an editor gives a table line goes through these, so that
+// the line reads back from a text file as that one line.
+// Copies the printable bytes of text (by the language's table) into out, at most
+// maxChars of them and never more than TEXT_MAX_LINE; returns their number. out holds
+// maxChars + 1 bytes. 0 means the text must not be stored.
+int CleanTextLine(const char* text, char* out, int maxChars);
+// Stores the cleaned text (at most size - 1 characters) in a buffer of size bytes
+// (at most TEXT_MAX_LINE + 1): line -1 takes a new slot as AllocTextSlot does, any
+// other line has its old string replaced. Returns the line, or -1 with nothing
+// changed when the text cleans to nothing, no slot is free or memory runs out.
+int16_t StoreTextLine(int table, int line, const char* text, int size, int firstLine = 0);
 void FreeGlobalText();
 void FreeScenarioText();
 // Cuts bytes into lines by the splitting rule and fills a table from entry `first`

@@ -23,8 +23,8 @@
 // executable's folder, and $XDG_DATA_HOME/varnholt (else ~/.local/share/varnholt).
 // Tests point both at temporary folders.
 void KernelSetFolders(const std::string& programDir, const std::string& userDir);
-const std::string& KernelProgramDir();  // host form, ends in '/'
-const std::string& KernelUserDir();     // host form, ends in '/'
+const std::string& KernelProgramDir(); // host form, ends in '/'
+const std::string& KernelUserDir();    // host form, ends in '/'
 
 // The program's own module path in the game's form ("\home\me\varnholt\varnholt"),
 // so that cutting after the last backslash gives the program folder. False when it
@@ -41,7 +41,7 @@ std::string KernelResolveWrite(const char* gamePath);
 
 // --- Files --------------------------------------------------------------------------
 
-using KFile = int;  // a handle, KFILE_NONE for none
+using KFile = int; // a handle, KFILE_NONE for none
 constexpr KFile KFILE_NONE = -1;
 
 // Opens an existing file for reading. Installed data may be read-only, so reading
@@ -74,17 +74,19 @@ bool KernelWriteHostFile(const std::string& hostPath, const void* data, size_t l
 constexpr uint32_t KFILE_ATTR_FOLDER = 0x10;
 
 struct KFolderMatch {
-    std::string name;      // the name as it stands on disk
-    uint32_t attributes;   // KFILE_ATTR_FOLDER for a folder
+    std::string name;    // the name as it stands on disk
+    uint32_t attributes; // KFILE_ATTR_FOLDER for a folder
     uint64_t size;
-    bool hasTime;          // the local time fields below are valid
+    bool hasTime; // the local time fields below are valid
     int16_t year, month, day, hour, minute;
 };
 
 // Lists folder + pattern in the game's form ("...\save\*.sav"). The pattern's last
 // component may hold '*' and '?', matched without regard to case; "*.*" also matches
-// names without a dot. Under the program folder the user folder's entries come first
-// and a name found in both is listed once. "." and ".." are never listed.
+// names without a dot. Under the program folder the user folder's entry wins when a
+// name is found in both, and the name is listed once. "." and "..", and the temporary
+// files of writes not yet committed, are never listed. Matches come sorted by name
+// without regard to case.
 std::vector<KFolderMatch> KernelFindFiles(const char* gamePattern);
 
 // --- Drives -------------------------------------------------------------------------
@@ -101,7 +103,7 @@ void KernelSetOpticalDrives(const std::vector<std::string>& mountPoints);
 struct KMapping {
     const uint8_t* data = nullptr;
     size_t size = 0;
-    void* token = nullptr;  // the layer's own state
+    void* token = nullptr; // the layer's own state
 };
 bool KernelMapFile(const char* gamePath, KMapping& out);
 void KernelUnmapFile(KMapping& m);

@@ -9,13 +9,57 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "data/Map.h"
+#include "data/Scenario.h"
+#include "rules/Leader.h"
+#include "rules/Player.h"
+#include "rules/Spotting.h"
 #include "rules/Unit.h"
 
 struct GameState {
     UnitRecord units[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
+    PlayerRecord players[MAX_PLAYERS];
+    uint16_t prestige[MAX_PLAYERS];  // the purse that buys, upgrades and reinforces units
+    int16_t diceTable[200];  // recorded dice results in the order of the rolls
+    int32_t randomSeed;      // the seed last given to SetRandomSeed
+    int16_t diceIndex;       // next dice table entry to write or read
+    // Aligned, so that the 16-bit fields that gMapColumns, gMapRows and the header's
+    // dates name sit on even addresses.
+    alignas(4) MapRecord map;           // the loaded ".map" file
+    alignas(4) ScenarioHeader scenario; // the loaded scenario's header with its hex map
+    uint8_t mapObjectState[MAP_OBJECTS_PER_PICTURE]; // one per map object of the picture
+    SpotCell spottingMap[SPOT_ROWS][SPOT_COLUMNS]; // what each side sees of each hex
+    LeaderRecord leaders[MAX_PLAYERS][LEADERS_PER_PLAYER]; // the leaders of each player slot
+    TurnState turn; // weather, night, the scenario's result
 };
 static_assert(std::is_trivially_copyable_v<GameState>);
 
 extern GameState gGameState;
 
 inline auto& gUnits = gGameState.units;
+inline auto& gPlayerTable = gGameState.players;
+inline auto& gPrestige = gGameState.prestige;
+inline auto& gDiceTable = gGameState.diceTable;
+inline auto& gDiceIndex = gGameState.diceIndex;
+inline auto& gRandomSeed = gGameState.randomSeed;
+inline auto& gMapRecord = gGameState.map;
+inline auto& gMapColumns = gGameState.map.columns;
+inline auto& gMapRows = gGameState.map.rows;
+inline auto& gMapHexes = gGameState.map.hexes;
+inline auto& gScenarioHeader = gGameState.scenario;
+inline auto& gScenarioPlayers = gGameState.scenario.players;
+inline auto& gHexMap = gGameState.scenario.hexMap;
+inline auto& gScenarioMapName = gGameState.scenario.mapName;
+inline auto& gScenarioDescName = gGameState.scenario.descName;
+inline auto& gAirSupremacy = gGameState.scenario.airSupremacy;
+inline auto& gMapObjectState = gGameState.mapObjectState;
+inline auto& gSpottingMap = gGameState.spottingMap;
+inline auto& gLeaders = gGameState.leaders;
+inline auto& gWeather = gGameState.turn.weather;
+inline auto& gBadWeatherKind = gGameState.turn.badWeatherKind;
+inline auto& gWeatherCounter = gGameState.turn.weatherCounter;
+inline auto& gFirstTurnPending = gGameState.turn.firstTurnPending;
+inline auto& gNightTurn = gGameState.turn.nightTurn;
+inline auto& gScenarioResult = gGameState.turn.scenarioResult;
+inline auto& gWinningSide = gGameState.turn.winningSide;
+inline auto& gForcedResult = gGameState.turn.forcedResult;

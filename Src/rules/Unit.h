@@ -45,55 +45,55 @@ constexpr uint32_t UNIT_FLAG_NO_END_SPOT = 0x2000000;
 // in memory holds the equipment number of currentEquip (so that copies of the game
 // state compare equal) and in a file is written as 0 and rebuilt on load.
 struct UnitRecord {
-    uint32_t flags;              // 0  UnitFlags
-    uint32_t equip;              // 4  equipment number of the current equipment
-    int16_t nameIndex;           // 8  name line in the table the name flags choose
-    uint16_t x;                  // 10 hex column
-    uint16_t y;                  // 12 hex row
-    int16_t mapObject;           // 14 index in gMapObjects, -1 none
-    int16_t unitIx;              // 16 the record's own index 0..99
-    uint16_t equipIds[2];        // 18 [0] own equipment, [1] transport (0 none)
-    uint8_t pathSlot;            // 22
-    uint8_t presetLeaderPower;   // 23 127 = chosen at random
-    uint8_t attachments[2];      // 24 Attachment codes 0..9
-    uint16_t experience;         // 26
-    uint16_t currentEquip;       // 28 equipIds[0] or equipIds[1]
-    uint8_t leaderSlot;          // 30 leader slot + 1, 0 none
-    uint8_t leaderPoints;        // 31
-    uint8_t level;               // 32 experience level 0..6
-    uint8_t status;              // 33 UnitStatus
-    uint8_t player;              // 34
-    uint8_t side;                // 35
-    uint8_t country;             // 36
-    uint8_t suppression;         // 37
-    uint8_t strength;            // 38
-    uint8_t movePoints;          // 39
-    uint8_t airMission;          // 40 0 none .. 7
-    uint8_t ammo;                // 41 in half units
-    uint8_t entrenchLevel;       // 42 0..5
-    uint8_t entrenchPoints;      // 43
-    uint8_t aiOrder;             // 44
-    int16_t aiTargetX;           // 45
-    int16_t aiTargetY;           // 47
-    uint8_t attacksReceived;     // 49
-    int16_t facing;              // 50 sprite facing 0..15
-    uint8_t arrivalTurn;         // 52 0 = placed by hand
-    uint8_t maxStrength;         // 53
-    uint8_t kills[8];            // 54 by dossier category, saturating at 255
-    uint8_t sight;               // 62 low nibble: sight level 0..4; high: last shown
-    uint8_t bestLevel;           // 63
-    uint8_t replacements;        // 64 reinforcements received in this scenario
+    uint32_t flags;            // 0  UnitFlags
+    uint32_t equip;            // 4  equipment number of the current equipment
+    int16_t nameIndex;         // 8  name line in the table the name flags choose
+    uint16_t x;                // 10 hex column
+    uint16_t y;                // 12 hex row
+    int16_t mapObject;         // 14 index in gMapObjects, -1 none
+    int16_t unitIx;            // 16 the record's own index 0..99
+    uint16_t equipIds[2];      // 18 [0] own equipment, [1] transport (0 none)
+    uint8_t pathSlot;          // 22
+    uint8_t presetLeaderPower; // 23 127 = chosen at random
+    uint8_t attachments[2];    // 24 Attachment codes 0..9
+    uint16_t experience;       // 26
+    uint16_t currentEquip;     // 28 equipIds[0] or equipIds[1]
+    uint8_t leaderSlot;        // 30 leader slot + 1, 0 none
+    uint8_t leaderPoints;      // 31
+    uint8_t level;             // 32 experience level 0..6
+    uint8_t status;            // 33 UnitStatus
+    uint8_t player;            // 34
+    uint8_t side;              // 35
+    uint8_t country;           // 36
+    uint8_t suppression;       // 37
+    uint8_t strength;          // 38
+    uint8_t movePoints;        // 39
+    uint8_t airMission;        // 40 0 none .. 7
+    uint8_t ammo;              // 41 in half units
+    uint8_t entrenchLevel;     // 42 0..5
+    uint8_t entrenchPoints;    // 43
+    uint8_t aiOrder;           // 44
+    int16_t aiTargetX;         // 45
+    int16_t aiTargetY;         // 47
+    uint8_t attacksReceived;   // 49
+    int16_t facing;            // 50 sprite facing 0..15
+    uint8_t arrivalTurn;       // 52 0 = placed by hand
+    uint8_t maxStrength;       // 53
+    uint8_t kills[8];          // 54 by dossier category, saturating at 255
+    uint8_t sight;             // 62 low nibble: sight level 0..4; high: last shown
+    uint8_t bestLevel;         // 63
+    uint8_t replacements;      // 64 reinforcements received in this scenario
 };
 
 // The packed argument of CreateUnit.
 struct UnitSpawnSpec {
-    int16_t equipment;    // 0
-    uint8_t attachment1;  // 2
-    uint8_t attachment2;  // 3
-    int16_t player;       // 4
-    uint8_t scenario;     // 6 nonzero sets UNIT_FLAG_SCENARIO
-    int16_t grade;        // 7 grade and starting experience level
-    int16_t listRow;      // 9 row of the Create Army list, -1 (0xFFFF) none
+    int16_t equipment;   // 0
+    uint8_t attachment1; // 2
+    uint8_t attachment2; // 3
+    int16_t player;      // 4
+    uint8_t scenario;    // 6 nonzero sets UNIT_FLAG_SCENARIO
+    int16_t grade;       // 7 grade and starting experience level
+    int16_t listRow;     // 9 row of the Create Army list, -1 (0xFFFF) none
 };
 #pragma pack(pop)
 static_assert(sizeof(UnitRecord) == 65);
@@ -106,7 +106,10 @@ static_assert(offsetof(UnitRecord, kills) == 54);
 static_assert(offsetof(UnitRecord, replacements) == 64);
 static_assert(sizeof(UnitSpawnSpec) == 11);
 
-inline int UnitSightLevel(const UnitRecord& u) { return u.sight & 0x0F; }
+inline int UnitSightLevel(const UnitRecord& u)
+{
+    return u.sight & 0x0F;
+}
 // Changes the sight level and keeps the level last shown by the move animation.
 inline void SetUnitSightLevel(UnitRecord& u, int level)
 {
@@ -118,6 +121,11 @@ int16_t CreateUnit(UnitSpawnSpec spec);
 int16_t FindFreeUnitSlot(int player);
 int16_t GetUnitSlot(int player, int wantedSlot);
 uint8_t SetupUnitMapObject(int player, int unitIx, bool keepValues);
+// The check a loader runs on each unit record it read, before anything is committed:
+// null when the record is sound, else why it is refused. Equipment numbers index the
+// catalogue; status, attachments, facing, air mission and levels index tables too.
+// The hex is checked when the unit is placed.
+const char* CheckLoadedUnit(const UnitRecord& unit);
 void RemoveAllUnits(bool keepArmy);
 void CountPlayerUnitsByFlag(int player, int16_t* plain, int16_t* scenario);
 int16_t CountSideUnitsOnMap(int side);

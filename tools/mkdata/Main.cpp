@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "Mkdata.h"
@@ -35,8 +36,14 @@ bool MkdataFail(const char* format, ...)
     return false;
 }
 
+// The game's paths are absolute, so the folders are made absolute before use.
 static std::string WithSlash(std::string s)
 {
+    char* real = realpath(s.c_str(), nullptr);
+    if (real) {
+        s = real;
+        free(real);
+    }
     if (s.empty() || s.back() != '/') s += '/';
     return s;
 }

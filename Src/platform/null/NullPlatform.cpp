@@ -1,5 +1,112 @@
 // The null platform set: screen, sound and network in memory, for tests and headless
 // runs. Each layer adds its null backend beside this file.
+#include "platform/null/NullPlatform.h"
+
+#include <algorithm>
+#include <cstring>
+
 namespace varnholt_null {
 int gNullPlatformLinked = 1;
+}
+
+bool NullWindowSystem::Create(const char*, int, int)
+{
+    created = true;
+    WindowMessage activate;
+    activate.type = WM_ACTIVATE;
+    activate.active = 1;
+    queue.push_front(activate);
+    return true;
+}
+
+void NullWindowSystem::Destroy()
+{
+    created = false;
+}
+
+bool NullWindowSystem::PeekMessage(WindowMessage& out, bool remove)
+{
+    if (queue.empty()) return false;
+    out = queue.front();
+    if (remove) queue.pop_front();
+    return true;
+}
+
+void NullWindowSystem::PostQuit(int code)
+{
+    WindowMessage quit;
+    quit.type = WM_QUIT;
+    quit.code = code;
+    queue.push_back(quit);
+}
+
+void NullWindowSystem::SetMousePosition(int x, int y)
+{
+    mouseX = std::clamp(x, 0, 799);
+    mouseY = std::clamp(y, 0, 599);
+    PushMouseMove(mouseX, mouseY);
+}
+
+void NullWindowSystem::PushMouseMove(int x, int y)
+{
+    WindowMessage m;
+    m.type = WM_MOUSE_MOVE;
+    m.x = int16_t(std::clamp(x, 0, 799));
+    m.y = int16_t(std::clamp(y, 0, 599));
+    queue.push_back(m);
+}
+
+void NullWindowSystem::PushClick(int x, int y)
+{
+    PushMouseMove(x, y);
+    WindowMessage m = queue.back();
+    m.type = WM_LEFT_DOWN;
+    queue.push_back(m);
+    m.type = WM_LEFT_UP;
+    queue.push_back(m);
+}
+
+void NullWindowSystem::PushKey(int32_t key, uint16_t mods)
+{
+    WindowMessage m;
+    m.type = WM_KEY_DOWN;
+    m.key = key;
+    m.mods = mods;
+    queue.push_back(m);
+    m.type = WM_KEY_UP;
+    queue.push_back(m);
+}
+
+void NullWindowSystem::PushText(const char* cp1252)
+{
+    for (const char* p = cp1252; p && *p; ++p) {
+        WindowMessage m;
+        m.type = WM_CHAR;
+        m.character = uint8_t(*p);
+        queue.push_back(m);
+    }
+}
+
+bool NullDisplay::Open(int w, int h)
+{
+    if (failOpen) return false;
+    open = true;
+    width = w;
+    height = h;
+    return true;
+}
+
+void NullDisplay::Present(const Surface&, std::span<const PixelRect> changed)
+{
+    ++presentCount;
+    lastChanged.assign(changed.begin(), changed.end());
+}
+
+PlatformSet CreateNullPlatformSet()
+{
+    PlatformSet set;
+    set.window = std::make_unique<NullWindowSystem>();
+    set.display = std::make_unique<NullDisplay>();
+    set.clock = std::make_unique<ManualClock>();
+    return set;
 }

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -19,8 +22,8 @@
 
 namespace {
 
-std::string gProgramDir;  // host form, ends in '/'
-std::string gUserDir;     // host form, ends in '/'
+std::string gProgramDir; // host form, ends in '/'
+std::string gUserDir;    // host form, ends in '/'
 bool gFoldersSet = false;
 bool gOpticalOverride = false;
 std::vector<std::string> gOpticalDrives;
@@ -113,8 +116,8 @@ std::string ResolveCase(const std::string& base, const std::string& rel)
 
 // A game path turned into a host path, split into a root and the rest.
 struct HostPath {
-    std::string root;  // ends in '/'
-    std::string rel;   // no leading '/'
+    std::string root; // ends in '/'
+    std::string rel;  // no leading '/'
     bool underProgram = false;
 };
 
@@ -128,9 +131,12 @@ HostPath Translate(const char* gamePath)
     if (s.size() >= 2 && std::isalpha((unsigned char)s[0]) && s[1] == ':') {
         char letter = char(std::toupper((unsigned char)s[0]));
         std::string rest = s.substr(2);
-        while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
-        if (letter >= 'D') {
-            KernelDriveType(letter);  // fills the optical list
+        while (!rest.empty() && rest[0] == '/')
+            rest.erase(0, 1);
+        if (letter < 'C' || letter > 'Z') {
+            h.root = "/nonexistent-drive/";
+        } else if (letter >= 'D') {
+            KernelDriveType(letter); // fills the optical list
             size_t i = size_t(letter - 'D');
             h.root = i < gOpticalDrives.size() ? WithSlash(gOpticalDrives[i])
                                                : std::string("/nonexistent-drive/");
@@ -140,7 +146,7 @@ HostPath Translate(const char* gamePath)
         h.rel = rest;
         return h;
     }
-    if (!s.empty() && s[0] != '/') s = gProgramDir + s;  // a relative name: the program folder
+    if (s.empty() || s[0] != '/') s = gProgramDir + s; // a relative name: the program folder
     std::string prog = gProgramDir;
     if (s.size() >= prog.size() && strncasecmp(s.c_str(), prog.c_str(), prog.size()) == 0) {
         h.root = prog;
@@ -150,7 +156,8 @@ HostPath Translate(const char* gamePath)
     }
     h.root = "/";
     size_t i = 0;
-    while (i < s.size() && s[i] == '/') ++i;
+    while (i < s.size() && s[i] == '/')
+        ++i;
     h.rel = s.substr(i);
     return h;
 }
@@ -173,6 +180,30 @@ struct OpenFile {
     std::string finalPath;
 };
 std::vector<OpenFile> gFiles;
+
+// Created files are written under "<name>" TEMP_SUFFIX "XXXXXX" until they are committed;
+// listings never show such a file.
+constexpr const char* TEMP_SUFFIX = ".vhtmp";
+constexpr size_t TEMP_TAIL = 6 + 6; // the suffix and mkstemp's six characters
+
+bool IsTempName(const char* name)
+{
+    size_t n = std::strlen(name);
+    return n > TEMP_TAIL && std::strncmp(name + n - TEMP_TAIL, TEMP_SUFFIX, 6) == 0;
+}
+
+// A unique temporary file beside host, or -1; path receives its name.
+int MakeTempBeside(const std::string& host, std::string& path)
+{
+    std::string temp = host + TEMP_SUFFIX + "XXXXXX";
+    std::vector<char> buf(temp.begin(), temp.end());
+    buf.push_back(0);
+    int fd = mkstemp(buf.data());
+    if (fd < 0) return -1;
+    fchmod(fd, 0644);
+    path = buf.data();
+    return fd;
+}
 
 KFile NewHandle(const OpenFile& f)
 {
@@ -203,8 +234,7 @@ bool MatchPattern(const char* pat, const char* name)
         }
     }
     if (*name == 0) return false;
-    if (*pat == '?' ||
-        std::tolower((unsigned char)*pat) == std::tolower((unsigned char)*name))
+    if (*pat == '?' || std::tolower((unsigned char)*pat) == std::tolower((unsigned char)*name))
         return MatchPattern(pat + 1, name + 1);
     return false;
 }
@@ -221,16 +251,18 @@ bool MatchFilePattern(const std::string& pattern, const char* name)
     return false;
 }
 
-void ListInto(const std::string& dir, const std::string& pattern,
-              std::vector<KFolderMatch>& out, std::set<std::string>& seen)
+void ListInto(const std::string& dir, const std::string& pattern, std::vector<KFolderMatch>& out,
+              std::set<std::string>& seen)
 {
     DIR* d = opendir(dir.c_str());
     if (!d) return;
     while (dirent* e = readdir(d)) {
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+        if (IsTempName(e->d_name)) continue;
         if (!MatchFilePattern(pattern, e->d_name)) continue;
         std::string lower = e->d_name;
-        for (char& c : lower) c = char(std::tolower((unsigned char)c));
+        for (char& c : lower)
+            c = char(std::tolower((unsigned char)c));
         if (!seen.insert(lower).second) continue;
         struct stat st;
         if (::stat((WithSlash(dir) + e->d_name).c_str(), &st) != 0) continue;
@@ -253,7 +285,7 @@ void ListInto(const std::string& dir, const std::string& pattern,
     closedir(d);
 }
 
-}  // namespace
+} // namespace
 
 void KernelSetFolders(const std::string& programDir, const std::string& userDir)
 {
@@ -323,16 +355,13 @@ KFile KernelCreate(const char* gamePath)
     if (!gamePath || !*gamePath) return KFILE_NONE;
     std::string host = KernelResolveWrite(gamePath);
     if (host.empty() || host.back() == '/' || !MakeParents(host)) return KFILE_NONE;
-    std::string temp = host + ".tmpXXXXXX";
-    std::vector<char> buf(temp.begin(), temp.end());
-    buf.push_back(0);
-    int fd = mkstemp(buf.data());
+    std::string temp;
+    int fd = MakeTempBeside(host, temp);
     if (fd < 0) return KFILE_NONE;
-    fchmod(fd, 0644);
     OpenFile f;
     f.fd = fd;
     f.created = true;
-    f.tempPath = buf.data();
+    f.tempPath = temp;
     f.finalPath = host;
     return NewHandle(f);
 }
@@ -433,23 +462,23 @@ bool KernelReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out)
 bool KernelWriteHostFile(const std::string& hostPath, const void* data, size_t length)
 {
     if (!MakeParents(hostPath)) return false;
-    std::string temp = hostPath + ".tmpXXXXXX";
-    std::vector<char> buf(temp.begin(), temp.end());
-    buf.push_back(0);
-    int fd = mkstemp(buf.data());
+    std::string temp;
+    int fd = MakeTempBeside(hostPath, temp);
     if (fd < 0) return false;
-    fchmod(fd, 0644);
     bool ok = true;
     size_t done = 0;
     while (ok && done < length) {
         ssize_t n = ::write(fd, static_cast<const char*>(data) + done, length - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        else done += size_t(n);
+        if (n < 0)
+            ok = false;
+        else
+            done += size_t(n);
     }
+    ok = ok && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(buf.data(), hostPath.c_str()) == 0;
-    if (!ok) ::unlink(buf.data());
+    ok = ok && ::rename(temp.c_str(), hostPath.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
     return ok;
 }
 
@@ -466,6 +495,11 @@ std::vector<KFolderMatch> KernelFindFiles(const char* gamePattern)
     if (h.underProgram && gUserDir != gProgramDir)
         ListInto(ResolveCase(gUserDir, h.rel), pattern, out, seen);
     ListInto(ResolveCase(h.root, h.rel), pattern, out, seen);
+    // The directory order of the host is arbitrary; the game lists names alphabetically
+    // without regard to case, the same on every machine.
+    std::sort(out.begin(), out.end(), [](const KFolderMatch& a, const KFolderMatch& b) {
+        return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
+    });
     return out;
 }
 

@@ -1,0 +1,162 @@
+#include "data/Map.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "data/ByteIO.h"
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/ScenarioPlaceholders.h"
+#include "engine/Debug.h"
+#include "engine/Gui.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "rules/HexPlaceholders.h"
+#include "rules/UnitPlaceholders.h"
+
+MapObjectEntry gMapObjectTable[MAP_OBJECT_PICTURES][MAP_OBJECTS_PER_PICTURE];
+ShapeSet gMapObjectShapes;
+
+namespace {
+
+// None of this program's own map pictures carries bridges yet: every picture's first
+// entry says so.
+const bool kMapObjectTableReady = [] {
+    for (auto& picture : gMapObjectTable)
+        picture[0].pixelX = -1;
+    return true;
+}();
+
+// The ".map" name of a name, built in a buffer of its own.
+bool MakeMapName(const char* name, char* out, size_t capacity)
+{
+    if (!name || std::strlen(name) >= capacity) return false;
+    std::strcpy(out, name);
+    return AddMapExtension(out, capacity) != 0;
+}
+
+} // namespace
+
+uint8_t ParseMapImage(const uint8_t* bytes, size_t size, MapRecord& out)
+{
+    if (size != MAP_FILE_SIZE)
+        return uint8_t(LoadFail("a map file holds %u bytes, this one %zu", MAP_FILE_SIZE, size));
+    auto staged = std::make_unique<MapRecord>();
+    ByteReader in(bytes, size);
+    in.record(*staged);
+    if (!in.ok()) return uint8_t(LoadFail("the map file is cut short"));
+    if (staged->mapPicture < 0)
+        return uint8_t(LoadFail("error : Bad map index = %d", staged->mapPicture));
+    for (int y = 0; y < MAX_MAP_ROWS; ++y)
+        for (int x = 0; x < MAX_MAP_COLUMNS; ++x) {
+            const int t = staged->hexes[y][x].terrain;
+            if (!IsValidTerrain(t))
+                return uint8_t(LoadFail("hex %d,%d of the map has terrain %d, not 0..19", x, y, t));
+        }
+    // The grid stored is 45 × 40; sizes outside it would let the rules read past it.
+    if (staged->columns < 1) staged->columns = 1;
+    if (staged->columns > MAX_MAP_COLUMNS) staged->columns = MAX_MAP_COLUMNS;
+    if (staged->rows < 1) staged->rows = 1;
+    if (staged->rows > MAX_MAP_ROWS) staged->rows = MAX_MAP_ROWS;
+    out = *staged;
+    return 1;
+}
+
+uint8_t ReadMapFile(const char* name, bool fromScenarioFolder, MapRecord& out)
+{
+    char mapName[MAX_PATH_CHARS];
+    if (!MakeMapName(name, mapName, sizeof mapName))
+        return uint8_t(LoadFail("the map name is missing or too long"));
+    if (fromScenarioFolder && !IsBareFileName(mapName))
+        return uint8_t(LoadFail("the map name %s is not a bare file name", mapName));
+    auto buffer = std::make_unique<uint8_t[]>(MAP_FILE_SIZE);
+    uint32_t size = 0;
+    const uint8_t* bytes =
+        LoadDataFile(mapName, fromScenarioFolder ? FOLDER_SCENARIO : FOLDER_FULL_PATH, &size,
+                     buffer.get(), MAP_FILE_SIZE);
+    if (!bytes) {
+        if (size > MAP_FILE_SIZE)
+            return uint8_t(
+                LoadFail("%s holds %u bytes, a map file %u", mapName, size, MAP_FILE_SIZE));
+        return uint8_t(LoadFail("cannot read the map file %s", mapName));
+    }
+    if (!ParseMapImage(bytes, size, out)) {
+        char why[sizeof gLastLoadError];
+        std::snprintf(why, sizeof why, "%s", gLastLoadError);
+        return uint8_t(LoadFail("%s: %s", mapName, why));
+    }
+    return 1;
+}
+
+uint8_t CommitMapRecord(const MapRecord& map)
+{
+    gMapRecord = map;
+    // The picture is always reloaded: the same number may stand for a new picture.
+    gMapPictureIndex = -1;
+    if (LoadMapPicture(gMapRecord.mapPicture) && gHexGridOn) DrawHexGrid(0);
+
+    // The map surface under the objects has changed, so what they saved is stale.
+    for (MapObject& o : gMapObjects)
+        o.flags &= ~OBJECT_BACKGROUND_SAVED;
+
+    if (gMapObjectShapes.count) FreeShapeSet(&gMapObjectShapes);
+    const int picture = gMapRecord.mapPicture;
+    if (picture >= MAP_OBJECT_PICTURES || gMapObjectTable[picture][0].pixelX < 0) return 1;
+
+    char member[16];
+    if (picture == 0)
+        std::snprintf(member, sizeof member, "br_32.s16");
+    else if (picture < 10)
+        std::snprintf(member, sizeof member, "br_0%d.s16", picture);
+    else
+        std::snprintf(member, sizeof member, "br_%d.s16", picture);
+    if (!LoadShapeFile(member, &gMapObjectShapes)) {
+        DebugOutput("error loading map object shape %d \n", picture);
+        return 1;
+    }
+    // An object is on the hex under its image's centre. A shape file with more images
+    // than the table has entries fills only the entries there are.
+    const uint32_t count = gMapObjectShapes.count < uint32_t(MAP_OBJECTS_PER_PICTURE)
+                               ? gMapObjectShapes.count
+                               : uint32_t(MAP_OBJECTS_PER_PICTURE);
+    for (uint32_t i = 0; i < count; ++i) {
+        MapObjectEntry& e = gMapObjectTable[picture][i];
+        int32_t w = 0, h = 0;
+        GetShapeImageSize(&gMapObjectShapes, int(i), &w, &h);
+        int x = 0, y = 0;
+        if (!PixelToHex(e.pixelX + w / 2, e.pixelY + h / 2, x, y)) x = y = 0;
+        e.hexColumn = int16_t(x);
+        e.hexRow = int16_t(y);
+    }
+    return 1;
+}
+
+uint8_t LoadMapFile(const char* name, bool fromScenarioFolder)
+{
+    auto staged = std::make_unique<MapRecord>();
+    if (!ReadMapFile(name, fromScenarioFolder, *staged)) return 0;
+    return CommitMapRecord(*staged);
+}
+
+uint8_t WriteMapFile(const char* path)
+{
+    GameFile f = CreateGameFile(path);
+    if (f == GAMEFILE_NONE) return 0;
+    if (gMapPictureIndex >= 0) gMapRecord.mapPicture = gMapPictureIndex;
+    if (!WriteGameFile(f, &gMapRecord, sizeof gMapRecord)) {
+        AbandonGameFile(f);
+        return 0;
+    }
+    return CloseGameFile(f) ? 1 : 0;
+}
+
+uint8_t SaveMapFile()
+{
+    char path[MAX_PATH_CHARS] = "";
+    if (!ChooseSaveFile(nullptr, path, 1)) return 0;
+    const uint8_t ok = WriteMapFile(path);
+    InvalidateScreen(1);
+    ClearMouseButtons();
+    return ok;
+}

@@ -1,0 +1,472 @@
+#include "data/Scenario.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "data/ByteIO.h"
+#include "data/Equip.h"
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/Map.h"
+#include "data/ScenarioPlaceholders.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "engine/GuiPlaceholders.h"
+#include "rules/Airpower.h"
+#include "rules/GameState.h"
+#include "rules/Leader.h"
+#include "rules/Phase.h"
+#include "rules/Unitmove.h"
+#include "rules/Unit.h"
+
+char gScenarioPath[260];
+char gScenarioDescription[SCENARIO_DESCRIPTION_SIZE];
+uint8_t gScenarioJustLoaded;
+
+namespace {
+
+constexpr size_t UNIT_RECORD_SIZE = sizeof(UnitRecord);
+
+// A copy of a path in a buffer of its own; false when it does not fit.
+bool CopyPath(const char* path, char* out)
+{
+    if (!path || std::strlen(path) >= size_t(MAX_PATH_CHARS)) return false;
+    std::strcpy(out, path);
+    return true;
+}
+
+// Equipment number `id` is an entry of the loaded catalogue.
+bool IsCatalogueEntry(int id)
+{
+    return id > 0 && id < MAX_EQUIPMENT && (gEquipment[id].flags & EQUIP_DEFINED);
+}
+
+// Why a unit record from a file cannot be placed, or null when it can.
+const char* CheckScenarioUnit(const UnitRecord& u)
+{
+    if (const char* why = CheckLoadedUnit(u)) return why;
+    if (!IsCatalogueEntry(u.equipIds[0])) return "its equipment is not in the catalogue";
+    if (u.equipIds[1] && !IsCatalogueEntry(u.equipIds[1]))
+        return "its transport is not in the catalogue";
+    if (u.status == UNIT_STATUS_ON_MAP && (u.x >= HEX_MAP_COLUMNS || u.y >= HEX_MAP_ROWS))
+        return "it stands off the map";
+    return nullptr;
+}
+
+// Hex fields out of range read as none; bits the format leaves 0 are cleared.
+void CleanHex(HexRecord& h)
+{
+    uint32_t f = h.hexFlags & HEX_KNOWN_BITS;
+    if ((f & HEX_NATION_MASK) > uint32_t(MAX_COUNTRY)) f &= ~HEX_NATION_MASK;
+    if (((f & HEX_OWNER_MASK) >> 5) > uint32_t(SCENARIO_PLAYERS)) f &= ~HEX_OWNER_MASK;
+    if (((f & HEX_DEPLOY_MASK) >> 26) > uint32_t(SCENARIO_PLAYERS)) f &= ~HEX_DEPLOY_MASK;
+    h.hexFlags = f;
+    if (h.nameNumber > TEXT_TABLE_LINES) h.nameNumber = 0;
+}
+
+// A name line outside the table falls back to the equipment's name.
+void CleanUnitName(UnitRecord& u)
+{
+    if ((u.flags & (UNIT_FLAG_SCENARIO_NAME | UNIT_FLAG_USER_NAME)) &&
+        (u.nameIndex < 0 || u.nameIndex >= TEXT_TABLE_LINES))
+        u.flags &= ~(UNIT_FLAG_SCENARIO_NAME | UNIT_FLAG_USER_NAME);
+}
+
+// The path of one of the scenario's text files, as the text loader builds it.
+bool MakeScenarioTextPath(const char* path, const char* tag, char* out)
+{
+    if (!path || std::strlen(path) >= size_t(MAX_PATH_CHARS) - 6) return false;
+    std::strcpy(out, path);
+    StripExtension(out);
+    AddLanguageExtension(out);
+    RemoveNameTag(out);
+    InsertNameTag(out, tag, MAX_PATH_CHARS);
+    return true;
+}
+
+bool FileExists(const char* path)
+{
+    GameFile f = OpenGameFile(path);
+    if (f == GAMEFILE_NONE) return false;
+    CloseGameFile(f);
+    return true;
+}
+
+// A table's lines that nothing names are freed, the rest move down to close the gaps;
+// renumber(i, j) tells the namers that line i is now line j. Line 0 stays.
+template <typename Renumber>
+void PackTable(int table, const bool (&named)[TEXT_TABLE_LINES], Renumber renumber)
+{
+    for (int line = 1; line < TEXT_TABLE_LINES; ++line) {
+        if (named[line] || !gTextTables[table][line]) continue;
+        std::free(gTextTables[table][line]);
+        gTextTables[table][line] = nullptr;
+    }
+    int next = 1;
+    for (int line = 1; line < TEXT_TABLE_LINES; ++line) {
+        if (!gTextTables[table][line]) continue;
+        if (line != next) {
+            gTextTables[table][next] = gTextTables[table][line];
+            gTextTables[table][line] = nullptr;
+            renumber(line, next);
+        }
+        ++next;
+    }
+}
+
+bool NamesScenarioText(const UnitRecord& u)
+{
+    return u.status != UNIT_STATUS_FREE && (u.flags & UNIT_FLAG_SCENARIO_NAME) &&
+           u.nameIndex >= 0 && u.nameIndex < TEXT_TABLE_LINES;
+}
+
+// The record as the file holds it: the equipment pointer and the map object mean
+// nothing outside this run.
+UnitRecord FileUnit(const UnitRecord& u)
+{
+    UnitRecord out = u;
+    out.equip = 0;
+    out.mapObject = -1;
+    return out;
+}
+
+} // namespace
+
+uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out)
+{
+    auto staged = std::make_unique<ScenarioImage>();
+    ByteReader in(bytes, size);
+    ScenarioHeader& h = staged->header;
+    if (!in.record(h))
+        return uint8_t(LoadFail("the scenario header is cut short (%zu of %zu bytes)", size,
+                                sizeof(ScenarioHeader)));
+    // The name fields hold 19 characters and a terminator.
+    h.mapName[SCENARIO_NAME_FIELD - 1] = 0;
+    h.descName[SCENARIO_NAME_FIELD - 1] = 0;
+
+    if (h.climate >= CLIMATE_COUNT)
+        return uint8_t(LoadFail("the scenario's climate is %d, not 0..4", h.climate));
+    if (h.month < 1 || h.month > 12)
+        return uint8_t(LoadFail("the scenario starts in month %d, not 1..12", h.month));
+    if (h.startWeather > 3)
+        return uint8_t(LoadFail("the scenario's start weather is %d, not 0..3", h.startWeather));
+    if (h.groundCondition > 1)
+        return uint8_t(
+            LoadFail("the scenario's ground condition is %d, not 0 or 1", h.groundCondition));
+    if (h.firstTurnDay > 1) h.firstTurnDay = 1;
+    if (h.nameText < -1 || h.nameText >= TEXT_TABLE_LINES) h.nameText = -1;
+
+    long long records = 0;
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+        ScenarioPlayer& sp = h.players[p];
+        for (int n = 0; n < SCENARIO_NATIONS; ++n)
+            if (sp.nations[n] > MAX_COUNTRY)
+                return uint8_t(LoadFail("player %d has nation %d, not 0..20", p, sp.nations[n]));
+        if (sp.nations[0] && sp.side > 1)
+            return uint8_t(LoadFail("player %d is on side %d, not 0 or 1", p, sp.side));
+        // A count of 0 or less reads nothing.
+        if (sp.unitsWithFlag < 0) sp.unitsWithFlag = 0;
+        if (sp.unitsWithoutFlag < 0) sp.unitsWithoutFlag = 0;
+        records += sp.unitsWithFlag + sp.unitsWithoutFlag;
+    }
+    const long long want =
+        (long long)sizeof(ScenarioHeader) + records * (long long)UNIT_RECORD_SIZE;
+    if ((long long)size != want)
+        return uint8_t(LoadFail("the scenario announces %lld unit records in %lld bytes, the "
+                                "file holds %zu",
+                                records, want, size));
+
+    for (auto& row : h.hexMap)
+        for (HexRecord& hex : row)
+            CleanHex(hex);
+
+    for (int list = 0; list < 2; ++list)
+        for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+            const int count =
+                list == 0 ? h.players[p].unitsWithFlag : h.players[p].unitsWithoutFlag;
+            for (int i = 0; i < count; ++i) {
+                UnitRecord u;
+                in.record(u);
+                if (CheckScenarioUnit(u)) {
+                    ++staged->dropped;
+                    continue;
+                }
+                CleanUnitName(u);
+                staged->units[p][list].push_back(u);
+            }
+        }
+    if (!in.ok()) return uint8_t(LoadFail("the scenario's unit lists are cut short"));
+    out = std::move(*staged);
+    return 1;
+}
+
+uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
+{
+    // Everything is read and checked before anything changes.
+    char scnPath[MAX_PATH_CHARS];
+    if (!CopyPath(path, scnPath)) return uint8_t(LoadFail("the scenario path is too long"));
+    uint32_t size = 0;
+    uint8_t* bytes = LoadDataFile(scnPath, FOLDER_FULL_PATH, &size);
+    if (!bytes) return uint8_t(LoadFail("cannot read the scenario %s", scnPath));
+    auto image = std::make_unique<ScenarioImage>();
+    const uint8_t parsed = ParseScenarioImage(bytes, size, *image);
+    std::free(bytes);
+    if (!parsed) {
+        char why[sizeof gLastLoadError];
+        std::snprintf(why, sizeof why, "%s", gLastLoadError);
+        return uint8_t(LoadFail("%s: %s", scnPath, why));
+    }
+    ScenarioHeader& header = image->header;
+
+    for (const char* tag : {"_m", "_u"}) {
+        char textPath[MAX_PATH_CHARS];
+        if (!MakeScenarioTextPath(scnPath, tag, textPath) || !FileExists(textPath))
+            return uint8_t(LoadFail("cannot read the scenario text %s", textPath));
+    }
+
+    auto map = std::make_unique<MapRecord>();
+    if (loadMap) {
+        // A name that would reach outside the scenario folder counts as missing.
+        if (!IsBareFileName(header.mapName))
+            return uint8_t(LoadFail("%s names no usable map file", scnPath));
+        if (!ReadMapFile(header.mapName, true, *map)) return 0;
+    }
+    // A description name that is no bare name is treated as missing.
+    if (!IsBareFileName(header.descName)) std::memset(header.descName, 0, SCENARIO_NAME_FIELD);
+
+    // From here on the scenario replaces the one in memory.
+    const bool laterCampaignScenario = keepArmy && gCampaignScenarioIndex != 0;
+    RemoveAllUnits(laterCampaignScenario);
+    ClearUnitMap();
+    StartWaitCursor();
+    std::strcpy(gScenarioPath, scnPath);
+
+    gScenarioHeader = header;
+    gNightTurn = uint8_t(1 - gScenarioHeader.firstTurnDay);
+    ResetAirMissionCounters();
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+        const ScenarioPlayer& sp = gScenarioPlayers[p];
+        if (sp.nations[0]) SetPlayerSlot(p, sp.side, sp.stance);
+    }
+
+    // Units are placed on the new map, so its hexes must be known before they are:
+    // placing checks each hex against the map's size.
+    if (loadMap) gMapRecord = *map;
+
+    for (int list = 0; list < 2; ++list)
+        for (int p = 0; p < SCENARIO_PLAYERS; ++p)
+            for (const UnitRecord& fileUnit : image->units[p][list]) {
+                bool ownArmy = false;
+                if (keepArmy && fileUnit.x < HEX_MAP_COLUMNS && fileUnit.y < HEX_MAP_ROWS &&
+                    HexDeployPlayer(gHexMap[fileUnit.y][fileUnit.x].hexFlags) == p) {
+                    // The campaign's army stands on the deployment hexes in place of these.
+                    if (gPlayerTable[p].computer || gCampaignScenarioIndex != 0) continue;
+                    ownArmy = true;
+                }
+                const int16_t slot = FindFreeUnitSlot(p);
+                if (slot < 0) continue;
+                UnitRecord& u = gUnits[p][slot];
+                u = fileUnit;
+                u.mapObject = -1;
+                u.leaderSlot = 0;
+                const uint8_t presetPower = u.presetLeaderPower;
+                SetupUnitMapObject(p, slot, false);
+                if (ownArmy)
+                    u.flags &= ~UNIT_FLAG_SCENARIO;
+                else
+                    u.flags |= UNIT_FLAG_SCENARIO;
+                if (presetPower) {
+                    u.leaderSlot = 0;
+                    for (int tries = 0; tries < 10 && !u.leaderSlot; ++tries)
+                        PromoteLeader(&u, presetPower, 0);
+                }
+            }
+
+    char textPath[MAX_PATH_CHARS];
+    std::strcpy(textPath, scnPath);
+    ReplaceWithLanguageExtension(textPath);
+    if (!LoadScenarioText(textPath)) {
+        SetCursorShape(0);
+        return 0;
+    }
+
+    if (keepArmy) {
+        for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+            if (!gPlayerTable[p].active || gPlayerTable[p].computer) continue;
+            for (UnitRecord& u : gUnits[p]) {
+                if (u.status == UNIT_STATUS_FREE || (u.flags & UNIT_FLAG_SCENARIO) ||
+                    !(u.flags & UNIT_FLAG_SCENARIO_NAME))
+                    continue;
+                u.flags &= ~UNIT_FLAG_SCENARIO_NAME;
+                const char* name = GetText(TEXT_SCENARIO_UNITS, u.nameIndex);
+                const int16_t line = (name && *name) ? AllocTextSlot(TEXT_UNIT_NAMES, 21) : -1;
+                if (line >= 0) {
+                    u.flags |= UNIT_FLAG_USER_NAME;
+                    u.nameIndex = line;
+                    std::snprintf(gTextTables[TEXT_UNIT_NAMES][line], 21, "%s", name);
+                } else {
+                    const EquipRecord* e = UnitEquip(&u);
+                    u.nameIndex = e ? e->index : 0;
+                }
+            }
+        }
+    }
+
+    if (loadMap) {
+        std::memset(gMapObjectState, 0, sizeof gMapObjectState);
+        CommitMapRecord(*map);
+    }
+
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        if (keepArmy && p == 0) continue;
+        std::memset(gPlayerTable[p].missionExperience, 0, sizeof gPlayerTable[p].missionExperience);
+    }
+    SetStartPrestige(keepArmy);
+
+    gScenarioJustLoaded = 1;
+    BuildVictoryHexLists();
+    BuildAirfieldList();
+    MarkOwnedPorts();
+    UpdateHexSides();
+
+    gGroundCondition = gScenarioHeader.groundCondition;
+    gWeather = gScenarioHeader.startWeather;
+
+    SetCursorShape(0);
+    gAirSupremacy = gScenarioHeader.startAirSupremacy;
+    RollAirMissionPoints();
+    return 1;
+}
+
+void PackScenarioStrings()
+{
+    static bool named[TEXT_TABLE_LINES];
+
+    std::memset(named, 0, sizeof named);
+    for (auto& player : gUnits)
+        for (const UnitRecord& u : player)
+            if (NamesScenarioText(u)) named[u.nameIndex] = true;
+    PackTable(TEXT_SCENARIO_UNITS, named, [](int from, int to) {
+        for (auto& player : gUnits)
+            for (UnitRecord& u : player)
+                if (NamesScenarioText(u) && u.nameIndex == from) u.nameIndex = int16_t(to);
+    });
+
+    std::memset(named, 0, sizeof named);
+    for (auto& row : gHexMap)
+        for (const HexRecord& h : row) {
+            const int line = HexNameLine(h);
+            if (line >= 0 && line < TEXT_TABLE_LINES) named[line] = true;
+        }
+    PackTable(TEXT_SCENARIO, named, [](int from, int to) {
+        for (auto& row : gHexMap)
+            for (HexRecord& h : row)
+                if (HexNameLine(h) == from) h.nameNumber = uint16_t(to + 1);
+    });
+}
+
+uint8_t SaveScenarioFile(char* path, bool writeDescription)
+{
+    if (!path || std::strlen(path) >= size_t(MAX_PATH_CHARS)) return 0;
+    PackScenarioStrings();
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+        int16_t plain = 0, scenario = 0;
+        CountPlayerUnitsByFlag(p, &plain, &scenario);
+        gScenarioPlayers[p].unitsWithoutFlag = plain;
+        gScenarioPlayers[p].unitsWithFlag = scenario;
+    }
+    gScenarioMapName[SCENARIO_NAME_FIELD - 1] = 0;
+    gScenarioDescName[SCENARIO_NAME_FIELD - 1] = 0;
+
+    ByteWriter out;
+    out.record(gScenarioHeader);
+    for (int list = 0; list < 2; ++list)
+        for (int p = 0; p < SCENARIO_PLAYERS; ++p)
+            for (const UnitRecord& u : gUnits[p]) {
+                if (u.status == UNIT_STATUS_FREE) continue;
+                const bool scenario = (u.flags & UNIT_FLAG_SCENARIO) != 0;
+                if (scenario == (list == 0)) out.record(FileUnit(u));
+            }
+
+    GameFile f = CreateGameFile(path);
+    if (f == GAMEFILE_NONE) return 0;
+    if (!WriteGameFile(f, out.data().data(), out.size())) {
+        AbandonGameFile(f);
+        return 0;
+    }
+    if (!CloseGameFile(f)) return 0;
+
+    ReplaceWithLanguageExtension(path);
+    if (!SaveScenarioText(path)) return 0;
+
+    if (!writeDescription) return 1;
+    // The description is found by its name without an extension.
+    char stem[SCENARIO_NAME_FIELD];
+    std::memcpy(stem, gScenarioDescName, sizeof stem);
+    StripExtension(stem);
+    if (!IsBareFileName(stem)) return 0;
+    char name[SCENARIO_NAME_FIELD + 4];
+    std::snprintf(name, sizeof name, "%s.ply", stem);
+    char plyPath[MAX_PATH_CHARS];
+    MakeUserScenPath(name, plyPath);
+    return WriteScenarioDescriptionFile(plyPath);
+}
+
+uint8_t LoadScenarioInfo(const char* path, void* buffer)
+{
+    if (!path || !buffer) return 0;
+    GameFile f = OpenGameFile(path);
+    if (f == GAMEFILE_NONE) return 0;
+    const bool ok = ReadGameFile(f, buffer, SCENARIO_INFO_SIZE);
+    CloseGameFile(f);
+    return ok ? 1 : 0;
+}
+
+char* LoadScenarioDescription(const char* path, uint8_t* outUserFlag)
+{
+    if (outUserFlag) *outUserFlag = 0;
+    if (!path) return nullptr;
+    GameFile f = OpenGameFile(path);
+    if (f == GAMEFILE_NONE) return nullptr;
+    auto header = std::make_unique<ScenarioHeader>();
+    const bool ok = ReadGameFile(f, header.get(), sizeof(ScenarioHeader));
+    CloseGameFile(f);
+    if (!ok) return nullptr;
+
+    char stem[SCENARIO_NAME_FIELD];
+    std::memcpy(stem, header->descName, sizeof stem);
+    stem[SCENARIO_NAME_FIELD - 1] = 0;
+    StripExtension(stem);
+    if (!IsBareFileName(stem)) return nullptr;
+    const uint8_t userFile = header->descIsUserFile ? 1 : 0;
+    char name[MAX_PATH_CHARS];
+    uint32_t size = 0;
+    char* text = nullptr;
+    if (userFile) {
+        std::snprintf(name, sizeof name, "%s.ply", stem);
+        text = reinterpret_cast<char*>(LoadDataFile(name, FOLDER_USERSCEN, &size));
+    } else {
+        std::snprintf(name, sizeof name, "%s", stem);
+        AddLanguageExtension(name);
+        text = reinterpret_cast<char*>(LoadDataFile(name, FOLDER_SCENARIO, &size));
+    }
+    if (!text) return nullptr;
+    // A description holds at most 500 characters and its terminator.
+    if (size >= uint32_t(SCENARIO_DESCRIPTION_SIZE)) text[SCENARIO_DESCRIPTION_SIZE - 1] = 0;
+    if (outUserFlag) *outUserFlag = userFile;
+    return text;
+}
+
+uint8_t WriteScenarioDescriptionFile(const char* path)
+{
+    GameFile f = CreateGameFile(path);
+    if (f == GAMEFILE_NONE) return 0;
+    gScenarioDescription[SCENARIO_DESCRIPTION_SIZE - 1] = 0;
+    if (!WriteGameFile(f, gScenarioDescription, sizeof gScenarioDescription)) {
+        AbandonGameFile(f);
+        return 0;
+    }
+    return CloseGameFile(f) ? 1 : 0;
+}

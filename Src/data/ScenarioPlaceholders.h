@@ -1,0 +1,23 @@
+// Stand-ins for what the map and scenario files call in modules that are not built
+// yet, declared by the names those modules will give them. The bodies in
+// ScenarioPlaceholders.cpp are weak, so a module's own definition replaces its
+// stand-in as soon as it is linked; when a module's header exists, it replaces the
+// matching block here.
+#pragma once
+#include <cstdint>
+
+// --- File dialogs ------------------------------------------------------------------
+// Asks for a file to write (kind 1 map files, 2 scenarios); the chosen full path goes
+// to path (260 bytes). 0 when cancelled.
+uint8_t ChooseSaveFile(void* owner, char* path, int kind);
+
+// --- Input and the wait cursor -----------------------------------------------------
+void ClearMouseButtons();
+void StartWaitCursor();
+
+// --- Campaign progress -------------------------------------------------------------
+// The label index of the current campaign scenario; 0 for the first.
+extern int16_t gCampaignScenarioIndex;
+
+// --- Victory and the tables derived from a loaded scenario: data/Victory.h ----------
+// (bodies here until the module's own are linked)

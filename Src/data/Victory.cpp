@@ -1,0 +1,376 @@
+#include "data/Victory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "data/Equip.h"
+#include "data/Files.h"
+#include "data/Map.h"
+#include "data/Text.h"
+#include "engine/Gui.h"
+#include "rules/GameState.h"
+#include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Rating.h"
+#include "rules/Unit.h"
+
+ScenarioListEntry gScenarioList[MAX_SCENARIO_LIST];
+int16_t gScenarioCount = 0;
+VictoryHexEntry gVictoryHexes[2][MAX_VICTORY_HEXES];
+uint16_t gVictoryHexCount[2];
+AirfieldEntry gAirfieldList[MAX_AIRFIELDS];
+int16_t gAirfieldCount = 0;
+
+namespace {
+
+// More files than this in one folder are not looked at; the list holds 200 anyway.
+constexpr int FOLDER_SCAN_LIMIT = 1000;
+
+char* CopyText(const char* text)
+{
+    const size_t n = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(std::malloc(n));
+    if (copy) std::memcpy(copy, text, n);
+    return copy;
+}
+
+void FreeEntryTexts(ScenarioListEntry& e)
+{
+    std::free(e.title);
+    std::free(e.fileName);
+    std::free(e.description);
+    e.title = e.fileName = e.description = nullptr;
+}
+
+// Titles order by their bytes with the letters A..Z taken as lower case, so the order
+// does not depend on the host's locale.
+int CompareTitles(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        int ca = uint8_t(*a), cb = uint8_t(*b);
+        if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+        if (ca != cb || !ca) return ca - cb;
+    }
+}
+
+// The part of gScenarioHeader's grid that belongs to the loaded map.
+int MapColumns()
+{
+    return gMapColumns < 0 ? 0 : gMapColumns > HEX_MAP_COLUMNS ? HEX_MAP_COLUMNS : gMapColumns;
+}
+int MapRows()
+{
+    return gMapRows < 0 ? 0 : gMapRows > HEX_MAP_ROWS ? HEX_MAP_ROWS : gMapRows;
+}
+
+bool OnGrid(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < HEX_MAP_COLUMNS && y < HEX_MAP_ROWS;
+}
+
+int HexTerrain(int x, int y)
+{
+    return gMapHexes[y][x].terrain;
+}
+
+bool IsActiveHuman(int slot)
+{
+    return gPlayerTable[slot].active && !gPlayerTable[slot].computer;
+}
+
+// One folder's pass of BuildScenarioList.
+void ListScenarioFolder(const char* folder, bool userFolder, int players)
+{
+    auto files = std::make_unique<FolderEntry[]>(FOLDER_SCAN_LIMIT);
+    std::memset(files.get(), 0, sizeof(FolderEntry) * FOLDER_SCAN_LIMIT);
+    const int found = ListFolder(files.get(), FOLDER_SCAN_LIMIT, folder, "*.scn", false);
+    for (int i = 0; i < found && gScenarioCount < MAX_SCENARIO_LIST; ++i) {
+        const char* name = files[i].name;
+        char path[MAX_PATH_CHARS];
+        if (userFolder)
+            MakeUserScenPath(name, path);
+        else
+            MakeScenarioPath(name, path);
+        uint8_t info[SCENARIO_INFO_SIZE];
+        if (!path[0] || !LoadScenarioInfo(path, info)) continue;
+        const uint8_t hidden = info[offsetof(ScenarioHeader, hidden)];
+        ScenarioPlayer filePlayers[SCENARIO_PLAYERS];
+        std::memcpy(filePlayers, info + offsetof(ScenarioHeader, players), sizeof filePlayers);
+        int used = 0;
+        for (const ScenarioPlayer& p : filePlayers)
+            if (p.nations[0]) ++used;
+        if (players != 0 && (used != players || hidden)) continue;
+        if (!userFolder && hidden) continue;
+
+        ScenarioListEntry& e = gScenarioList[gScenarioCount];
+        FreeEntryTexts(e);
+        std::memcpy(e.players, filePlayers, sizeof e.players);
+        char textPath[MAX_PATH_CHARS];
+        std::strcpy(textPath, path);
+        ReplaceWithLanguageExtension(textPath);
+        char title[TEXT_MAX_LINE + 1] = "";
+        if (!ReadScenarioTitle(textPath, title)) continue;
+        e.fileName = CopyText(name);
+        e.title = CopyText(title);
+        if (!e.fileName || !e.title) {
+            FreeEntryTexts(e);
+            continue;
+        }
+        e.description = LoadScenarioDescription(path, &e.descIsUserFile);
+        ++gScenarioCount;
+    }
+    FreeFolderList(files.get(), found);
+}
+
+} // namespace
+
+void BuildScenarioList(int players)
+{
+    FreeScenarioList();
+    if (gGameMode != MODE_USER_SCENARIOS) {
+        ListScenarioFolder(gScenarioDir, false, players);
+        SortScenarioList();
+    }
+    ListScenarioFolder(gUserScenDir, true, players);
+    SortScenarioList();
+}
+
+void SortScenarioList()
+{
+    // A bubble sort only swaps entries that are out of order, so equal titles keep the
+    // order the folders gave them.
+    for (int end = gScenarioCount - 1; end > 0; --end)
+        for (int i = 0; i < end; ++i) {
+            ScenarioListEntry& a = gScenarioList[i];
+            ScenarioListEntry& b = gScenarioList[i + 1];
+            if (CompareTitles(a.title ? a.title : "", b.title ? b.title : "") > 0) {
+                const ScenarioListEntry t = a;
+                a = b;
+                b = t;
+            }
+        }
+}
+
+void FreeScenarioList()
+{
+    for (ScenarioListEntry& e : gScenarioList)
+        FreeEntryTexts(e);
+    gScenarioCount = 0;
+}
+
+void BuildVictoryHexLists()
+{
+    std::memset(gVictoryHexes, 0, sizeof gVictoryHexes);
+    gVictoryHexCount[0] = gVictoryHexCount[1] = 0;
+    gScenarioResult = RESULT_NONE;
+    // A result forced in an earlier game (a player who left) belongs to that game.
+    gForcedResult[0] = 255;
+    gForcedResult[1] = 255;
+    for (int side = 0; side < 2; ++side)
+        for (int y = 0; y < MapRows(); ++y)
+            for (int x = 0; x < MapColumns(); ++x) {
+                if (GetVictoryHexSide(x, y) != side) continue;
+                if (gVictoryHexCount[side] < MAX_VICTORY_HEXES) {
+                    VictoryHexEntry& v = gVictoryHexes[side][gVictoryHexCount[side]++];
+                    v.column = int16_t(x);
+                    v.row = int16_t(y);
+                    v.listed = 1;
+                }
+                uint32_t& flags = gHexMap[y][x].hexFlags;
+                const int owner = HexOwner(flags);
+                if (owner < 0) continue;
+                if (gPlayerTable[owner].side == 1)
+                    flags |= HEX_SIDE;
+                else
+                    flags &= ~HEX_SIDE;
+            }
+}
+
+void BuildAirfieldList()
+{
+    std::memset(gAirfieldList, 0, sizeof gAirfieldList);
+    gAirfieldCount = 0;
+    for (int y = 0; y < MapRows(); ++y)
+        for (int x = 0; x < MapColumns(); ++x) {
+            if (HexTerrain(x, y) != TERRAIN_AIRFIELD) continue;
+            if (gAirfieldCount >= MAX_AIRFIELDS) return;
+            int holderX = x, holderY = y;
+            if (HexOwner(gHexMap[y][x].hexFlags) < 0) {
+                for (uint8_t dir : kHexNeighbourDirections) {
+                    int nx = x, ny = y;
+                    if (!StepHex(dir, nx, ny) || !OnGrid(nx, ny)) continue;
+                    if (HexTerrain(nx, ny) == TERRAIN_AIRFIELD &&
+                        HexOwner(gHexMap[ny][nx].hexFlags) >= 0) {
+                        holderX = nx;
+                        holderY = ny;
+                        break;
+                    }
+                }
+            }
+            gAirfieldList[gAirfieldCount++] = {int16_t(x), int16_t(y), int16_t(holderX),
+                                               int16_t(holderY)};
+        }
+}
+
+void MarkOwnedPorts()
+{
+    for (int y = 0; y < MapRows(); ++y)
+        for (int x = 0; x < MapColumns(); ++x)
+            if (HexTerrain(x, y) == TERRAIN_PORT && HexOwner(gHexMap[y][x].hexFlags) >= 0)
+                gHexMap[y][x].hexFlags |= HEX_SUPPLY;
+}
+
+void UpdateHexSides()
+{
+    for (int y = 0; y < MapRows(); ++y)
+        for (int x = 0; x < MapColumns(); ++x) {
+            uint32_t& flags = gHexMap[y][x].hexFlags;
+            const int owner = HexOwner(flags);
+            if (owner < 0) continue;
+            // An inactive owner counts as side 0.
+            const bool western = GetPlayerSide(owner) == 1;
+            flags &= ~(HEX_SIDE | HEX_START_SIDE);
+            if (western) flags |= HEX_SIDE | HEX_START_SIDE;
+        }
+}
+
+uint8_t CheckVictory()
+{
+    const ScenarioHeader& h = gScenarioHeader;
+    int outcome = RESULT_NONE;
+    int side = 2;
+    if (gForcedResult[0] < 2) {
+        side = gForcedResult[0];
+        outcome = gForcedResult[1];
+    } else if (gCampaignGame) {
+        const int s = GetPlayerSide(0);
+        // 255, the other side holding one of its own list, reads as -1.
+        const int held = int8_t(CountVictoryHexes(s));
+        if (held == -1) {
+            outcome = RESULT_LOSS;
+        } else if (h.victoryHexes[0] != 0) {
+            if (held >= h.victoryHexes[0])
+                outcome = RESULT_BRILLIANT_VICTORY;
+            else if (gTurnNumber > h.totalTurns)
+                outcome = held >= h.victoryHexes[1]   ? RESULT_VICTORY
+                          : held >= h.victoryHexes[2] ? RESULT_MINOR_VICTORY
+                                                      : RESULT_LOSS;
+        } else if (held >= gVictoryHexCount[s]) {
+            outcome = RESULT_LOSS;
+            for (int i = 0; i < 3; ++i)
+                if (gTurnNumber <= h.turnLimit[i]) {
+                    outcome = i;
+                    break;
+                }
+        }
+        if (outcome != RESULT_NONE) side = s;
+    } else {
+        for (int s = 0; s < 2 && outcome == RESULT_NONE; ++s) {
+            const int held = int8_t(CountVictoryHexes(s));
+            if (held < 0) continue;
+            if (h.offense[s] == 1 ? held >= gVictoryHexCount[s] : held > 0) {
+                outcome = RESULT_VICTORY;
+                side = s;
+            }
+        }
+        if (outcome != RESULT_NONE) {
+            bool humanOnSide = false;
+            for (int slot = 0; slot < MAX_PLAYERS; ++slot)
+                if (IsActiveHuman(slot) && gPlayerTable[slot].side == side) humanOnSide = true;
+            // A computer's victory is told as the loss of the person playing against it.
+            for (int slot = 0; slot < MAX_PLAYERS && !humanOnSide; ++slot)
+                if (IsActiveHuman(slot) && gPlayerTable[slot].side != side) {
+                    outcome = RESULT_LOSS;
+                    side = gPlayerTable[slot].side;
+                    break;
+                }
+        }
+    }
+    if (outcome == RESULT_NONE && gTurnNumber > h.totalTurns) {
+        outcome = RESULT_LOSS;
+        const int first = GetPlayerSide(0);
+        side = first < 2 ? 1 - first : 2;
+    }
+    gScenarioResult = uint8_t(outcome);
+    if (outcome != RESULT_NONE) gWinningSide = uint8_t(side);
+    return uint8_t(outcome);
+}
+
+uint8_t CheckEndOfScenario()
+{
+    if (gScenarioResult != RESULT_NONE) return 1;
+    if (gTurnNumber <= gScenarioHeader.totalTurns) return 0;
+    CheckVictory();
+    return 1;
+}
+
+uint8_t EndScenarioForSide(int side)
+{
+    OpenScoreScreen(side);
+    return 1;
+}
+
+uint8_t IsFriendlyHex(int x, int y, int player, bool withUnits)
+{
+    const int side = GetPlayerSide(player);
+    if (side > 1 || !OnGrid(x, y)) return 0;
+    const uint32_t flags = gHexMap[y][x].hexFlags;
+    const int owner = HexOwner(flags);
+    if ((flags & HEX_SUPPLY) && owner >= 0 && GetPlayerSide(owner) == side &&
+        (HexStartSide(flags) == side || HexTerrain(x, y) == TERRAIN_PORT))
+        return 1;
+    if (!withUnits) return 0;
+    for (const UnitRecord& u : gUnits[player]) {
+        if (u.status != UNIT_STATUS_ON_MAP || u.x != x || u.y != y) continue;
+        if (u.flags & UNIT_FLAG_DEPLOYING) continue;
+        const EquipRecord* e = UnitEquip(&u);
+        if (e && (e->flags & EQUIP_CSB)) return 1;
+    }
+    return 0;
+}
+
+uint8_t GetPlayerSide(int player)
+{
+    if (player < 0 || player >= MAX_PLAYERS || !gPlayerTable[player].active) return 2;
+    return gPlayerTable[player].side;
+}
+
+uint8_t GetVictoryHexSide(int x, int y)
+{
+    if (!OnGrid(x, y)) return 2;
+    const uint32_t flags = gHexMap[y][x].hexFlags;
+    if (!(flags & HEX_VICTORY)) return 2;
+    return uint8_t(1 - HexStartSide(flags));
+}
+
+void SetStartPrestige(bool keepArmy)
+{
+    for (int i = 0; i < MAX_PLAYERS; ++i) {
+        if (!gPlayerTable[i].active) continue;
+        int64_t charge;
+        if (keepArmy && !gPlayerTable[i].computer) {
+            // The army comes from the last scenario with the prestige it left.
+            charge = 0;
+            if (gCampaignScenarioIndex != 0) {
+                charge = int64_t(SumPlayerUnitValue(i, 0)) - GetCampaignTriggerPrestige();
+                if (charge < 0) charge = 0;
+            }
+        } else {
+            int64_t prestige = gScenarioPlayers[i].startPrestige;
+            if (prestige < 0) prestige = 0;
+            if (gPrestigeMod[i] >= 0) prestige = prestige * gPrestigeMod[i] / 100;
+            if (prestige > PRESTIGE_LIMIT) prestige = PRESTIGE_LIMIT;
+            gPrestige[i] = uint16_t(prestige);
+            charge = SumPlayerUnitValue(i, 2);
+        }
+        // The purse never exceeds 60000, so a larger charge empties it all the same.
+        ChangePrestige(uint16_t(charge > 65535 ? 65535 : charge), i, 1);
+    }
+}
+
+void PlayScenarioMusic()
+{
+    PlayMusicTrack(GetNationSide(gScenarioPlayers[0].nations[0]) == 1 ? 1 : 0);
+}

@@ -1,0 +1,132 @@
+// Stand-ins for the services that the mode switch and the screen buttons call in
+// modules that are not built yet. Each does what a game needs at this stage: the
+// screens' routines install no buttons and draw nothing, sound is silent, the cursor
+// keeps no picture. Each is weak, so the real module's definition takes its place as
+// soon as it is linked.
+#include "engine/Gui.h"
+#include "engine/GuiPlaceholders.h"
+
+#define PLACEHOLDER __attribute__((weak))
+
+PLACEHOLDER uint8_t gAppActive = 0;
+PLACEHOLDER int32_t gMouseButtonDown = 0;
+PLACEHOLDER int16_t gScrollX = 0;
+PLACEHOLDER int16_t gScrollY = 0;
+PLACEHOLDER int16_t gCurrentPlayer = -1;
+PLACEHOLDER uint8_t gEditorDeploy = 0;
+PLACEHOLDER uint8_t gChatBlink = 0;
+
+PLACEHOLDER ShapeSet gShapesPurchase;
+PLACEHOLDER ShapeSet gShapesDossier;
+PLACEHOLDER ShapeSet gShapesLoadsave;
+PLACEHOLDER ShapeSet gShapesOldescen;
+PLACEHOLDER ShapeSet gShapesCareer;
+PLACEHOLDER ShapeSet gShapesOldneqp;
+PLACEHOLDER ShapeSet gShapesButton2;
+PLACEHOLDER ShapeSet gShapesMgScen;
+PLACEHOLDER ShapeSet gShapesStart;
+PLACEHOLDER ShapeSet gShapesInfoicn2;
+PLACEHOLDER ShapeSet gShapesMainbar;
+PLACEHOLDER ShapeSet gShapesAudio;
+PLACEHOLDER ShapeSet gShapesAirset;
+PLACEHOLDER ShapeSet gShapesGamefunc;
+PLACEHOLDER ShapeSet gShapesAirslct;
+PLACEHOLDER ShapeSet gShapesInspunit;
+PLACEHOLDER ShapeSet gShapesDialog;
+PLACEHOLDER ShapeSet gShapesEdplshdn;
+PLACEHOLDER ShapeSet gShapesScendesc;
+
+PLACEHOLDER void DrawMapView(int16_t, int16_t, uint8_t) {}
+PLACEHOLDER void DrawAnimationLayer() {}
+
+// The two black bars of the map screens: top 0..21, bottom 572..600.
+PLACEHOLDER void ClearScreenBars()
+{
+    const uint16_t black = TextColourToPixel16(7);
+    FillRectPixel(0, 0, 800, 21, black);
+    FillRectPixel(0, 572, 800, 600, black);
+}
+
+PLACEHOLDER void SetCursorShape(int16_t) {}
+PLACEHOLDER int PlaySoundEffect(int, int)
+{
+    return -1;
+}
+
+PLACEHOLDER void HandleMenuCommand(uint16_t) {}
+
+// The screens, by their own names.
+PLACEHOLDER void EnterStartScreen() {}
+PLACEHOLDER void DrawStartScreen() {}
+PLACEHOLDER void EnterTextPage() {}
+PLACEHOLDER void DrawTextPage() {}
+PLACEHOLDER void EnterModeSelect() {}
+PLACEHOLDER void DrawModeSelectScreen() {}
+PLACEHOLDER void InitMainScreen() {}
+PLACEHOLDER void DrawMainScreen() {}
+PLACEHOLDER void EnterPurchaseScreen() {}
+PLACEHOLDER void DrawPurchaseScreen() {}
+PLACEHOLDER void InitLoadSaveScreen() {}
+PLACEHOLDER void DrawLoadSaveScreen() {}
+PLACEHOLDER void InitGameOptionsMenu() {}
+PLACEHOLDER void DrawGameOptionsMenu() {}
+PLACEHOLDER void InitPopupMenuMode() {}
+PLACEHOLDER void EnterWinnerScreen() {}
+PLACEHOLDER void DrawWinnerScreen() {}
+PLACEHOLDER void EnterScoreScreen() {}
+PLACEHOLDER void DrawScoreScreen() {}
+PLACEHOLDER void InitDossierScreen() {}
+PLACEHOLDER void DrawDossierScreen() {}
+PLACEHOLDER void InitHighScoreScreen() {}
+PLACEHOLDER void DrawHighScoreScreen() {}
+PLACEHOLDER void InitMultiplayerScreen() {}
+PLACEHOLDER void DrawMultiplayerScreen() {}
+PLACEHOLDER void InitInspectUnitScreen() {}
+PLACEHOLDER void DrawInspectUnitScreen() {}
+PLACEHOLDER void EnterScenarioScreen() {}
+PLACEHOLDER void DrawScenarioScreen() {}
+PLACEHOLDER void InitCampaignScreen() {}
+PLACEHOLDER void DrawCampaignScreen() {}
+PLACEHOLDER void InitMapChooserScreen() {}
+PLACEHOLDER void DrawMapChooserScreen() {}
+PLACEHOLDER void InitForcesScreen() {}
+PLACEHOLDER void DrawForcesScreen() {}
+PLACEHOLDER void InitDeployScreen(int16_t) {}
+PLACEHOLDER void InitWaitMode() {}
+PLACEHOLDER void InitPromptMode() {}
+PLACEHOLDER void DrawPromptScreen() {}
+PLACEHOLDER void InitMovieScreen() {}
+PLACEHOLDER void EnterUnitScreen() {}
+PLACEHOLDER void DrawUnitScreen() {}
+PLACEHOLDER void EnterNewEquipmentScreen() {}
+PLACEHOLDER void DrawNewEquipmentScreen() {}
+PLACEHOLDER void DrawMessageText() {}
+PLACEHOLDER void InitAirMissionScreen() {}
+PLACEHOLDER void DrawAirMissionScreen() {}
+PLACEHOLDER void InitAirSupremacyScreen() {}
+PLACEHOLDER void DrawAirSupremacyScreen(uint8_t) {}
+PLACEHOLDER void InitScenarioEditor() {}
+PLACEHOLDER void DrawScenarioEditor() {}
+PLACEHOLDER void InitPlayerEditor() {}
+PLACEHOLDER void DrawPlayerEditorScreen() {}
+PLACEHOLDER void InitGameConfigScreen() {}
+PLACEHOLDER void DrawGameConfigScreen() {}
+PLACEHOLDER void InitSidesScreen() {}
+PLACEHOLDER void DrawSidesScreen() {}
+PLACEHOLDER void InitForcesEditor() {}
+PLACEHOLDER void DrawForcesEditor() {}
+PLACEHOLDER void InitLeaderScreen() {}
+PLACEHOLDER void DrawLeaderScreen() {}
+PLACEHOLDER void InitPrestigeBucketsScreen() {}
+PLACEHOLDER void DrawPrestigeBucketsScreen() {}
+PLACEHOLDER void InitUnitEditor() {}
+PLACEHOLDER void DrawUnitEditorScreen() {}
+PLACEHOLDER void InitHexEditor() {}
+PLACEHOLDER void DrawHexEditScreen() {}
+PLACEHOLDER void InitEditorMenu() {}
+PLACEHOLDER void DrawEditorMenu() {}
+PLACEHOLDER void InitMapEditor() {}
+PLACEHOLDER void DrawMapEditorScreen() {}
+PLACEHOLDER void EnterHexDataMode() {}
+PLACEHOLDER void UpdateEditorMapView() {}
+PLACEHOLDER void EnterMode52() {}

@@ -1,0 +1,125 @@
+// Services that the mode switch and the screen buttons call in modules that are not
+// built yet, declared by the names and forms those modules will give them. Each is
+// defined by a small stand-in in GuiPlaceholders.cpp; when its module is built, its
+// own header replaces the declaration here and its stand-in goes. Text drawing and
+// the display frame are built: their own headers are included.
+#pragma once
+#include <cstdint>
+
+#include "engine/Draw.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+
+// --- Program-wide state of the shell, the turn sequence and the chat ---------------
+extern uint8_t gAppActive;         // the window is the active application
+extern int32_t gMouseButtonDown;   // the left button is held
+extern int16_t gScrollX, gScrollY; // map pixel at the viewport's top-left corner
+extern int16_t gCurrentPlayer;     // the slot on turn, -1 none
+extern uint8_t gEditorDeploy;      // placement rules relaxed for the editors
+extern uint8_t gChatBlink;         // a chat line came while the chat window was closed
+
+// --- Map view, animation, main screen bars ----------------------------------------
+void DrawMapView(int16_t scrollX, int16_t scrollY, uint8_t redrawButtons);
+void DrawAnimationLayer();
+void ClearScreenBars();
+
+// --- Cursor and sound ----------------------------------------------------------
+void SetCursorShape(int16_t frame);
+int PlaySoundEffect(int effect, int loop);
+
+// --- Interface shape sets, loaded at start-up and named after their files ---------
+extern ShapeSet gShapesPurchase;
+extern ShapeSet gShapesDossier;
+extern ShapeSet gShapesLoadsave;
+extern ShapeSet gShapesOldescen;
+extern ShapeSet gShapesCareer;
+extern ShapeSet gShapesOldneqp;
+extern ShapeSet gShapesButton2;
+extern ShapeSet gShapesMgScen;
+extern ShapeSet gShapesStart;
+extern ShapeSet gShapesInfoicn2;
+extern ShapeSet gShapesMainbar;
+extern ShapeSet gShapesAudio;
+extern ShapeSet gShapesAirset;
+extern ShapeSet gShapesGamefunc;
+extern ShapeSet gShapesAirslct;
+extern ShapeSet gShapesInspunit;
+extern ShapeSet gShapesDialog;
+extern ShapeSet gShapesEdplshdn;
+extern ShapeSet gShapesScendesc;
+
+// --- The screens' init and draw routines, by the screens' own names ---------------
+void EnterStartScreen();
+void DrawStartScreen();
+void EnterTextPage();
+void DrawTextPage();
+void EnterModeSelect();
+void DrawModeSelectScreen();
+void InitMainScreen();
+void DrawMainScreen();
+void EnterPurchaseScreen();
+void DrawPurchaseScreen();
+void InitLoadSaveScreen();
+void DrawLoadSaveScreen();
+void InitGameOptionsMenu();
+void DrawGameOptionsMenu();
+void InitPopupMenuMode();
+void EnterWinnerScreen();
+void DrawWinnerScreen();
+void EnterScoreScreen();
+void DrawScoreScreen();
+void InitDossierScreen();
+void DrawDossierScreen();
+void InitHighScoreScreen();
+void DrawHighScoreScreen();
+void InitMultiplayerScreen();
+void DrawMultiplayerScreen();
+void InitInspectUnitScreen();
+void DrawInspectUnitScreen();
+void EnterScenarioScreen();
+void DrawScenarioScreen();
+void InitCampaignScreen();
+void DrawCampaignScreen();
+void InitMapChooserScreen();
+void DrawMapChooserScreen();
+void InitForcesScreen();
+void DrawForcesScreen();
+void InitDeployScreen(int16_t player);
+void InitWaitMode();
+void InitPromptMode();
+void DrawPromptScreen();
+void InitMovieScreen();
+void EnterUnitScreen();
+void DrawUnitScreen();
+void EnterNewEquipmentScreen();
+void DrawNewEquipmentScreen();
+void DrawMessageText();
+void InitAirMissionScreen();
+void DrawAirMissionScreen();
+void InitAirSupremacyScreen();
+void DrawAirSupremacyScreen(uint8_t full);
+void InitScenarioEditor();
+void DrawScenarioEditor();
+void InitPlayerEditor();
+void DrawPlayerEditorScreen();
+void InitGameConfigScreen();
+void DrawGameConfigScreen();
+void InitSidesScreen();
+void DrawSidesScreen();
+void InitForcesEditor();
+void DrawForcesEditor();
+void InitLeaderScreen();
+void DrawLeaderScreen();
+void InitPrestigeBucketsScreen();
+void DrawPrestigeBucketsScreen();
+void InitUnitEditor();
+void DrawUnitEditorScreen();
+void InitHexEditor();
+void DrawHexEditScreen();
+void InitEditorMenu();
+void DrawEditorMenu();
+void InitMapEditor();
+void DrawMapEditorScreen();
+void EnterHexDataMode();
+void UpdateEditorMapView();
+void EnterMode52();

@@ -1,0 +1,116 @@
+// Screen buttons. Every clickable thing on every screen is an entry of a button table:
+// a rectangle with state flags, an optional picture and label, and up to five
+// callbacks. A screen's init makes one of its static tables current; scanbuttons
+// feeds the mouse messages to it; DrawHotspot shows an entry in its state.
+#pragma once
+#include <cstdint>
+
+struct ShapeSet;
+struct SurfaceView;
+
+enum HotspotFlags : uint16_t {
+    HOTSPOT_ACTIVE = 0x0001,       // presses, releases and right presses act on it
+    HOTSPOT_LABEL = 0x0002,        // draw the text of the text id
+    HOTSPOT_VISIBLE = 0x0004,      // draw the picture in its state; swallows clicks when inactive
+    HOTSPOT_SELECTED = 0x0008,     // toggled on: the pressed picture
+    HOTSPOT_PRESSED = 0x0010,      // held down by the left button: the pressed picture
+    HOTSPOT_INACTIVE = 0x0020,     // greyed: the inactive picture
+    HOTSPOT_BLINK_PHASE = 0x0040,  // phase of a blinking entry, flipped on each draw
+    HOTSPOT_PICTURE = 0x0080,      // the picture without a state (when not VISIBLE)
+    HOTSPOT_CENTRE_LABEL = 0x0100, // label centred on the entry, else right of the picture
+    HOTSPOT_KEEP_PRESSED = 0x0200, // stays the target while the button is held off it
+    HOTSPOT_PASS_THROUGH = 0x0400, // moves go on to later entries; no hover, no help
+    HOTSPOT_POST_DRAW = 0x0800,    // call postDraw after drawing
+    HOTSPOT_PRE_DRAW = 0x1000,     // call preDraw before the picture (not on a backdrop redraw)
+    HOTSPOT_BLINK = 0x2000,        // alternate pressed and normal while gChatBlink is set
+    HOTSPOT_REPEAT = 0x4000,       // click on the press and every repeat, not on the release
+    HOTSPOT_END = 0x8000,          // the entry that ends a table: flags exactly this
+};
+
+// Messages of scanbuttons: the window's mouse messages, and two of the game's own.
+enum ScanMessage : uint32_t {
+    SCAN_REPEAT_PRESS = 1, // the clock thread's auto-repeat of a held button
+    SCAN_QUERY = 2,        // which entry is under the point; nothing acts
+    SCAN_MOUSE_MOVE = 0x200,
+    SCAN_LEFT_DOWN = 0x201,
+    SCAN_LEFT_UP = 0x202,
+    SCAN_RIGHT_DOWN = 0x204,
+};
+
+// Inclusive on all four sides.
+struct HotspotRect {
+    int16_t left, top, right, bottom;
+};
+
+using HotspotDrawFn = void (*)(int16_t index);
+using HotspotFn = void (*)();
+
+// One button. Click callbacks take no arguments: they read gActiveButton.
+struct HotspotRecord {
+    uint16_t flags;
+    HotspotRect rect;
+    int16_t buttonShape; // global button picture number 0..309 (GetButtonShape), -1 none
+    int16_t textId;      // line of the interface text table: label and help text, -1 none
+    HotspotDrawFn preDraw;
+    HotspotDrawFn postDraw;
+    HotspotFn click;
+    HotspotFn rightClick;
+    HotspotFn hover;
+};
+
+extern HotspotRecord* gHotspotTable;
+// Entries of the current table before its end mark; -1 makes the table inert.
+extern int16_t gHotspotCount;
+extern int16_t gActiveButton;     // entry hit by the last scanbuttons call, -1 none
+extern int16_t gPressedButton;    // entry shown pressed, -1 none
+extern int16_t gLastActiveButton; // entry whose help text or highlight shows
+// The state offsets of the picture set last chosen by GetButtonShape.
+extern int16_t gButtonNormalOffset;
+extern int16_t gButtonPressedOffset;
+extern int16_t gButtonInactiveOffset;
+// While set, no entry is drawn (screens set it while they build themselves).
+extern uint8_t gHotspotDrawSuspended;
+
+// One range of the global button picture numbers: numbers first..last are image
+// number - subtract of the shape file, with the three state offsets.
+struct ButtonShapeRange {
+    int16_t first;
+    int16_t last;
+    const char* file;
+    ShapeSet* set;
+    int16_t subtract;
+    int16_t normalOffset;
+    int16_t pressedOffset;
+    int16_t inactiveOffset;
+};
+constexpr int BUTTON_SHAPE_RANGES = 19;
+constexpr int16_t BUTTON_SHAPE_LAST = 309;
+extern const ButtonShapeRange gButtonShapeRanges[BUTTON_SHAPE_RANGES];
+// The highlight frame drawn on the entry under the mouse: an image of "button2.s16".
+constexpr int HOTSPOT_HIGHLIGHT_IMAGE = 62;
+
+// The number of entries before the end mark; 0 for no table.
+int16_t CountHotspots(const HotspotRecord* table);
+
+void SetHotspotList(HotspotRecord* table);
+// Feeds one mouse message at (x, y) to the current table; 1 when an entry took it.
+uint8_t scanbuttons(uint32_t message, int x, int y);
+
+void DrawHotspot(HotspotRecord* table, int16_t index);
+void RedrawHotspot(int16_t index);
+void RedrawVisibleHotspots();
+void DrawHotspotTable(HotspotRecord* table);
+
+void ToggleButton(int16_t index);
+void SetButtonActive(int16_t index, uint8_t on);
+void SetListButtonActive(HotspotRecord* table, int16_t index, uint8_t on);
+void SetButtonVisible(int16_t index, uint8_t on);
+
+// Replaces *number by the image index within its set and sets the three offsets;
+// null (and nothing changed) for a number outside 0..309.
+ShapeSet* GetButtonShape(int16_t* number);
+void DrawButtonShapeAt(const SurfaceView* view, int16_t index, int x, int y);
+void DrawHotspotHighlight();
+void SetHoverHotspot(int16_t index);
+// A hover callback: the help text of the entry under the mouse as the floating text.
+void ShowHotspotHelp();

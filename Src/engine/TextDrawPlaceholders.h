@@ -1,0 +1,37 @@
+// What text drawing calls in modules that are not built yet, declared by the names
+// and forms those modules will give them: the map viewport (map view), the chat
+// window (chat and game room), the floating label (cursor overlay) and the interface
+// shape sets (start-up). The stand-ins in TextDrawPlaceholders.cpp are weak, so each
+// module's own definition replaces its stand-in as soon as it is linked; this header
+// goes once they all are.
+#pragma once
+#include <cstdint>
+
+#include "engine/Shape.h"
+
+// The map viewport's top-left corner on the screen, and the map pixel shown there.
+extern int16_t gViewLeft;
+extern int16_t gViewTop;
+extern int16_t gScrollX;
+extern int16_t gScrollY;
+
+// The chat window is open over the main map; BlitChatWindow copies it to the screen.
+extern int32_t gChatWindowOpen;
+void BlitChatWindow();
+
+// Renders the floating label's text into gLabelSurface and stores its size in
+// floating text slot 0.
+void RenderLabelText(const char* text);
+
+// Interface shape sets, loaded at start-up and named after their files.
+extern ShapeSet gShapesPurchase;
+extern ShapeSet gShapesDossier;
+extern ShapeSet gShapesLoadsave;
+extern ShapeSet gShapesOldescen;
+extern ShapeSet gShapesBrief;
+extern ShapeSet gShapesCareer;
+extern ShapeSet gShapesOldneqp;
+extern ShapeSet gShapesStart;
+extern ShapeSet gShapesMgScen;
+extern ShapeSet gShapesAirset;
+extern ShapeSet gShapesGamefunc;

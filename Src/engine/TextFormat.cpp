@@ -1,0 +1,64 @@
+#include "engine/TextFormat.h"
+
+#include <cstring>
+
+namespace {
+
+// The letter a conversion counts as, or 0 for one the program never passes.
+char ConversionClass(char c)
+{
+    switch (c) {
+    case 'd':
+    case 'i':
+        return 'd';
+    case 'u':
+        return 'u';
+    case 'x':
+    case 'X':
+        return 'x';
+    case 'c':
+        return 'c';
+    case 's':
+        return 's';
+    default:
+        return 0;
+    }
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+bool CheckTextFormat(const char* line, const char* conversions)
+{
+    if (!line || !conversions) return false;
+    const char* want = conversions;
+    for (const char* p = line; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0", *p))
+            ++p;
+        while (IsDigit(*p))
+            ++p;
+        if (*p == '.') {
+            ++p;
+            while (IsDigit(*p))
+                ++p;
+        }
+        // '$' after digits is a positional argument and '*' takes an argument of
+        // its own; neither ever matches what a caller passes.
+        const char kind = ConversionClass(*p);
+        if (!kind || *want != kind) return false;
+        ++want;
+    }
+    return *want == '\0';
+}
+
+const char* CheckedTextFormat(const char* line, const char* conversions, const char* fallback)
+{
+    return CheckTextFormat(line, conversions) ? line : fallback;
+}

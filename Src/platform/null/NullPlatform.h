@@ -1,0 +1,61 @@
+// The null platform set: the window is a script of messages, the display keeps what
+// was presented for the test to read, the clock moves only when the test moves it.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/Platform.h"
+
+class NullWindowSystem : public WindowSystem {
+  public:
+    bool Create(const char* title, int width, int height) override;
+    void Destroy() override;
+    void Pump() override {}
+    bool PeekMessage(WindowMessage& out, bool remove) override;
+    void PostQuit(int code) override;
+    void ShowSystemCursor(bool show) override { cursorShown = show; }
+    void SetMousePosition(int x, int y) override;
+
+    // The script: messages come out in the order they were queued.
+    void Push(const WindowMessage& message) { queue.push_back(message); }
+    void PushMouseMove(int x, int y);
+    void PushClick(int x, int y); // move, left down, left up
+    void PushKey(int32_t key, uint16_t mods = 0);
+    void PushText(const char* cp1252);
+
+    std::deque<WindowMessage> queue;
+    bool created = false;
+    bool cursorShown = true;
+    int mouseX = 0, mouseY = 0; // the pointer as last placed by SetMousePosition
+};
+
+class NullDisplay : public DisplayDevice {
+  public:
+    bool Open(int width, int height) override;
+    void Close() override { open = false; }
+    bool IsOpen() const override { return open; }
+    void Present(const Surface& frame, std::span<const PixelRect> changed) override;
+
+    bool open = false;
+    bool failOpen = false; // a test sets it to see a display that cannot start
+    int width = 0, height = 0;
+    uint32_t presentCount = 0;
+    std::vector<PixelRect> lastChanged; // empty: the last present was whole
+};
+
+class ManualClock : public Clock {
+  public:
+    uint32_t NowMs() override { return now; }
+    void SleepMs(uint32_t ms) override { now += ms; }
+    void Advance(uint32_t ms) { now += ms; }
+    uint32_t now = 0;
+};
+
+// The null set with its concrete layers, for tests that script and read them.
+struct NullPlatform {
+    NullWindowSystem window;
+    NullDisplay display;
+    ManualClock clock;
+    PlatformServices Services() { return {&window, &display, &clock}; }
+};

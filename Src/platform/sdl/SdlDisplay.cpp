@@ -1,0 +1,155 @@
+// The display layer on SDL: the frame goes into one 5-6-5 streaming texture, only the
+// rectangles that changed are uploaded, and the texture is copied into the rectangle
+// ComputePresentRect gives, nearest pixel.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/SdlVideo.h"
+#include "platform/Platform.h"
+
+namespace {
+
+class SdlDisplayDevice;
+SdlDisplayDevice* gOpenDisplay = nullptr;
+
+class SdlDisplayDevice : public DisplayDevice {
+  public:
+    ~SdlDisplayDevice() override { Close(); }
+
+    bool Open(int width, int height) override
+    {
+        if (m_renderer) return true;
+        SDL_Window* window = SdlMainWindow();
+        if (!window) return false;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // No vsync: a small frame must not wait for the display, the loops pace themselves.
+        m_renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!m_renderer) return false;
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565,
+                                      SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!m_texture) {
+            Close();
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(m_renderer, &info);
+        m_name = info.name ? info.name : "";
+        // The software renderer draws into the window's own surface, which keeps its
+        // pixels between presents; only there may a present redraw part of the window.
+        m_keepsPixels = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        m_width = width;
+        m_height = height;
+        m_windowW = m_windowH = -1;
+        gOpenDisplay = this;
+        return true;
+    }
+
+    void Close() override
+    {
+        if (m_texture) SDL_DestroyTexture(m_texture);
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        m_texture = nullptr;
+        m_renderer = nullptr;
+        if (gOpenDisplay == this) gOpenDisplay = nullptr;
+    }
+
+    bool IsOpen() const override { return m_renderer != nullptr; }
+
+    void Present(const Surface& frame, std::span<const PixelRect> changed) override
+    {
+        if (!m_renderer || frame.width != m_width || frame.height != m_height) return;
+        int ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(m_renderer, &ww, &wh);
+        bool redrawWindow = false;
+        if (ww != m_windowW || wh != m_windowH) {
+            m_windowW = ww;
+            m_windowH = wh;
+            m_present = ComputePresentRect(ww, wh, m_width, m_height);
+            redrawWindow = true;
+        }
+        const bool whole = changed.empty();
+        if (whole) {
+            SDL_UpdateTexture(m_texture, nullptr, frame.pixels.data(), frame.pitch);
+        } else {
+            for (const PixelRect& r : changed) {
+                const PixelRect c = ClipRectTo(r, m_width, m_height);
+                if (c.Width() <= 0 || c.Height() <= 0) continue;
+                const SDL_Rect sr{c.left, c.top, c.Width(), c.Height()};
+                SDL_UpdateTexture(m_texture, &sr, frame.row(c.top) + c.left, frame.pitch);
+            }
+        }
+        // Partial redraws need a window that keeps its pixels and a whole-number scale,
+        // at which each frame pixel covers its own block of window pixels.
+        const bool integerScale = m_present.w % m_width == 0 && m_present.w / m_width > 0 &&
+                                  m_present.w / m_width == m_present.h / m_height;
+        if (m_keepsPixels && !redrawWindow && integerScale) {
+            const int k = m_present.w / m_width;
+            if (whole) {
+                const SDL_Rect dr{m_present.x, m_present.y, m_present.w, m_present.h};
+                SDL_RenderCopy(m_renderer, m_texture, nullptr, &dr);
+            } else {
+                for (const PixelRect& r : changed) {
+                    const PixelRect c = ClipRectTo(r, m_width, m_height);
+                    if (c.Width() <= 0 || c.Height() <= 0) continue;
+                    const SDL_Rect sr{c.left, c.top, c.Width(), c.Height()};
+                    const SDL_Rect dr{m_present.x + c.left * k, m_present.y + c.top * k,
+                                      c.Width() * k, c.Height() * k};
+                    SDL_RenderCopy(m_renderer, m_texture, &sr, &dr);
+                }
+            }
+        } else {
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+            SDL_RenderClear(m_renderer);
+            const SDL_Rect dr{m_present.x, m_present.y, m_present.w, m_present.h};
+            SDL_RenderCopy(m_renderer, m_texture, nullptr, &dr);
+        }
+        SDL_RenderPresent(m_renderer);
+    }
+
+    bool ReadPresented(Surface& out)
+    {
+        if (!m_renderer || m_present.w <= 0) return false;
+        std::vector<uint16_t> window(size_t(m_windowW) * size_t(m_windowH));
+        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB565, window.data(),
+                                 m_windowW * 2) != 0)
+            return false;
+        out.Allocate(m_width, m_height);
+        for (int y = 0; y < m_height; ++y) {
+            const ScreenPoint p0 = MapScreenToWindow(0, y, m_present, m_width, m_height);
+            for (int x = 0; x < m_width; ++x) {
+                const ScreenPoint p = MapScreenToWindow(x, y, m_present, m_width, m_height);
+                out.row(y)[x] = window[size_t(p0.y) * size_t(m_windowW) + size_t(p.x)];
+            }
+        }
+        return true;
+    }
+
+    const char* Name() const { return m_name.c_str(); }
+
+  private:
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    std::string m_name;
+    bool m_keepsPixels = false;
+    int m_width = 0, m_height = 0;
+    int m_windowW = -1, m_windowH = -1;
+    PresentRect m_present{0, 0, 0, 0};
+};
+
+} // namespace
+
+std::unique_ptr<DisplayDevice> CreateSdlDisplayDevice()
+{
+    return std::make_unique<SdlDisplayDevice>();
+}
+
+bool SdlReadPresentedFrame(Surface& out)
+{
+    return gOpenDisplay && gOpenDisplay->ReadPresented(out);
+}
+
+const char* SdlRendererName()
+{
+    return gOpenDisplay ? gOpenDisplay->Name() : "";
+}

@@ -1,0 +1,272 @@
+// The window layer on SDL: one full-screen desktop window, its events turned into the
+// game's window messages with the mouse mapped into 800 × 600.
+#include <deque>
+
+#include "platform/sdl/SdlVideo.h"
+#include "platform/Platform.h"
+
+namespace {
+
+SDL_Window* gWindow = nullptr;
+
+class SdlWindowSystem : public WindowSystem {
+  public:
+    ~SdlWindowSystem() override { Destroy(); }
+
+    bool Create(const char* title, int width, int height) override
+    {
+        if (gWindow) return true;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        m_initialised = true;
+        gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!gWindow) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            m_initialised = false;
+            return false;
+        }
+        SDL_StartTextInput();
+        // A window that has just been shown full screen is the active one; the game runs
+        // only while it is told so. Later focus changes follow as messages.
+        PushActivate(true);
+        return true;
+    }
+
+    void Destroy() override
+    {
+        if (gWindow) {
+            SDL_SetWindowGrab(gWindow, SDL_FALSE);
+            SDL_StopTextInput();
+            SDL_DestroyWindow(gWindow);
+            gWindow = nullptr;
+        }
+        if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        m_initialised = false;
+        m_queue.clear();
+    }
+
+    void Pump() override
+    {
+        if (!m_initialised) return;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            Translate(e);
+    }
+
+    bool PeekMessage(WindowMessage& out, bool remove) override
+    {
+        if (m_queue.empty()) Pump();
+        if (m_queue.empty()) return false;
+        out = m_queue.front();
+        if (remove) m_queue.pop_front();
+        return true;
+    }
+
+    void PostQuit(int code) override
+    {
+        WindowMessage m;
+        m.type = WM_QUIT;
+        m.code = code;
+        m_queue.push_back(m);
+    }
+
+    void ShowSystemCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+    void SetMousePosition(int x, int y) override
+    {
+        if (!gWindow) return;
+        const ScreenPoint w = MapScreenToWindow(x, y, SdlCurrentPresentRect());
+        SDL_WarpMouseInWindow(gWindow, w.x, w.y);
+    }
+
+  private:
+    void PushActivate(bool active)
+    {
+        if (gWindow) SDL_SetWindowGrab(gWindow, active ? SDL_TRUE : SDL_FALSE);
+        WindowMessage m;
+        m.type = WM_ACTIVATE;
+        m.active = active ? 1 : 0;
+        m_queue.push_back(m);
+    }
+
+    void PushMove(int windowX, int windowY)
+    {
+        const ScreenPoint p = MapWindowToScreen(windowX, windowY, SdlCurrentPresentRect());
+        // Motions between two other messages collapse to the latest, as the original's
+        // queue keeps one pending move.
+        if (!m_queue.empty() && m_queue.back().type == WM_MOUSE_MOVE) m_queue.pop_back();
+        WindowMessage m;
+        m.type = WM_MOUSE_MOVE;
+        m.x = int16_t(p.x);
+        m.y = int16_t(p.y);
+        m_queue.push_back(m);
+        m_lastX = p.x;
+        m_lastY = p.y;
+    }
+
+    void PushButton(const SDL_MouseButtonEvent& b, bool down)
+    {
+        WindowMessageType type;
+        if (b.button == SDL_BUTTON_LEFT)
+            type = down ? WM_LEFT_DOWN : WM_LEFT_UP;
+        else if (b.button == SDL_BUTTON_RIGHT)
+            type = down ? WM_RIGHT_DOWN : WM_RIGHT_UP;
+        else
+            return;
+        // The game hit-tests buttons at the last move's position, so a button pressed
+        // where no move was reported gets its move first.
+        const ScreenPoint p = MapWindowToScreen(b.x, b.y, SdlCurrentPresentRect());
+        if (p.x != m_lastX || p.y != m_lastY) PushMove(b.x, b.y);
+        WindowMessage m;
+        m.type = type;
+        m.x = int16_t(p.x);
+        m.y = int16_t(p.y);
+        m_queue.push_back(m);
+    }
+
+    static uint16_t Mods(Uint16 sdlMods)
+    {
+        uint16_t mods = 0;
+        if (sdlMods & KMOD_SHIFT) mods |= KEYMOD_SHIFT;
+        if (sdlMods & KMOD_CTRL) mods |= KEYMOD_CTRL;
+        if (sdlMods & KMOD_ALT) mods |= KEYMOD_ALT;
+        return mods;
+    }
+
+    void Translate(const SDL_Event& e)
+    {
+        WindowMessage m;
+        switch (e.type) {
+        case SDL_MOUSEMOTION:
+            PushMove(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            PushButton(e.button, true);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            PushButton(e.button, false);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            m.type = e.type == SDL_KEYDOWN ? WM_KEY_DOWN : WM_KEY_UP;
+            m.key = TranslateSdlKey(e.key.keysym.sym);
+            m.mods = Mods(e.key.keysym.mod);
+            m_queue.push_back(m);
+            break;
+        case SDL_TEXTINPUT: {
+            uint8_t bytes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+            const int n = Utf8ToCp1252(e.text.text, bytes, int(sizeof bytes));
+            for (int i = 0; i < n; ++i) {
+                m.type = WM_CHAR;
+                m.character = bytes[i];
+                m_queue.push_back(m);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) PushActivate(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) PushActivate(false);
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                m.type = WM_DESTROY;
+                m_queue.push_back(m);
+            }
+            break;
+        case SDL_QUIT:
+            // Closing the window ends the game through its destroy handling; the quit
+            // message proper is only ever posted by the game.
+            m.type = WM_DESTROY;
+            m_queue.push_back(m);
+            break;
+        default:
+            break;
+        }
+    }
+
+    std::deque<WindowMessage> m_queue;
+    bool m_initialised = false;
+    int m_lastX = -1, m_lastY = -1;
+};
+
+class SdlClock : public Clock {
+  public:
+    uint32_t NowMs() override { return uint32_t(SDL_GetTicks64()); }
+    void SleepMs(uint32_t ms) override { SDL_Delay(ms); }
+};
+
+} // namespace
+
+SDL_Window* SdlMainWindow()
+{
+    return gWindow;
+}
+
+PresentRect SdlCurrentPresentRect()
+{
+    if (!gWindow) return {0, 0, 800, 600};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(gWindow, &w, &h);
+    return ComputePresentRect(w, h);
+}
+
+int32_t TranslateSdlKey(SDL_Keycode key)
+{
+    if (key >= 0 && key < 128) return key;
+    if (key >= SDLK_F1 && key <= SDLK_F12) return KEY_F1 + (key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return KEY_KP_0 + 1 + (key - SDLK_KP_1);
+    switch (key) {
+    case SDLK_UP:
+        return KEY_UP;
+    case SDLK_DOWN:
+        return KEY_DOWN;
+    case SDLK_LEFT:
+        return KEY_LEFT;
+    case SDLK_RIGHT:
+        return KEY_RIGHT;
+    case SDLK_HOME:
+        return KEY_HOME;
+    case SDLK_END:
+        return KEY_END;
+    case SDLK_PAGEUP:
+        return KEY_PAGE_UP;
+    case SDLK_PAGEDOWN:
+        return KEY_PAGE_DOWN;
+    case SDLK_INSERT:
+        return KEY_INSERT;
+    case SDLK_KP_PLUS:
+        return KEY_KP_PLUS;
+    case SDLK_KP_MINUS:
+        return KEY_KP_MINUS;
+    case SDLK_KP_MULTIPLY:
+        return KEY_KP_MULTIPLY;
+    case SDLK_KP_DIVIDE:
+        return KEY_KP_DIVIDE;
+    case SDLK_KP_ENTER:
+        return KEY_KP_ENTER;
+    case SDLK_KP_0:
+        return KEY_KP_0;
+    case SDLK_KP_PERIOD:
+        return KEY_KP_PERIOD;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return KEY_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return KEY_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return KEY_ALT;
+    default:
+        return KEY_UNKNOWN;
+    }
+}
+
+std::unique_ptr<DisplayDevice> CreateSdlDisplayDevice();
+
+PlatformSet CreateSdlPlatformSet()
+{
+    PlatformSet set;
+    set.window = std::make_unique<SdlWindowSystem>();
+    set.display = CreateSdlDisplayDevice();
+    set.clock = std::make_unique<SdlClock>();
+    return set;
+}

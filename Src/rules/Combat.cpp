@@ -1,0 +1,1060 @@
+// Combat resolution: the working slots, the validity tests, the modifier chain, the
+// dice of one side's fire and the attack that ties them together.
+#include "rules/Combat.h"
+
+#include <algorithm>
+
+#include "data/Equip.h"
+#include "data/ScenarioPlaceholders.h"
+#include "data/Text.h"
+#include "engine/Draw.h"
+#include "engine/Elements.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "rules/CombatPlaceholders.h"
+#include "rules/Firepass.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/Random.h"
+#include "rules/Rating.h"
+#include "rules/Spotting.h"
+#include "rules/UnitPlaceholders.h"
+#include "rules/Unitmove.h"
+
+CombatSlot gCombatSlots[COMBAT_SLOT_COUNT];
+
+uint8_t gCombatInProgress = 0;
+uint8_t gOverrunCheck = 0;
+uint8_t gCombatUseExpectedLosses = 0;
+uint8_t gPredictedDefenderEntrenched = 0;
+uint8_t gAirStrikePreview = 0;
+
+const uint8_t gTerrainCover[TERRAIN_COUNT] = {
+    0, // clear
+    3, // city
+    0, // airfield
+    2, // forest
+    2, // jungle
+    1, // hill
+    2, // mountain
+    0, // sand
+    0, // swamp
+    0, // ocean
+    0, // river
+    4, // fortification
+    1, // port
+    0, // stream
+    0, // escarpment
+    0, // impassable river
+    2, // rough
+    0, // lake
+    0, // rice fields
+    0, // lake region
+};
+
+namespace {
+
+// Interface texts of the combat read-out.
+constexpr int TEXT_CLOSE_COMBAT = 206;
+constexpr int TEXT_COMBAT = 207;
+constexpr int TEXT_ATTACKER_SPENT = 214;
+constexpr int TEXT_SUPPRESSION = 221;
+constexpr int TEXT_LOSSES = 222;
+constexpr int TEXT_OVERRUN = 325;
+constexpr int TEXT_AMBUSH_GROUND = 437;
+constexpr int TEXT_AMBUSH_AIR = 438;
+constexpr int TEXT_AMBUSH_NAVAL = 439;
+
+// Screen elements of the combat read-out on the main map screen.
+constexpr int READOUT_ATTACKER = 1;
+constexpr int READOUT_CENTRE = 2;
+constexpr int READOUT_DEFENDER = 3;
+
+// Leader powers tested by number.
+constexpr int POWER_RECON_RANGE = 4;
+constexpr int POWER_NO_AMBUSH_8 = 8;
+constexpr int POWER_NO_AMBUSH_11 = 11;
+constexpr int POWER_HARD_TO_HIT = 13;
+constexpr int POWER_SUPPRESSOR = 16;
+constexpr int POWER_ALL_WEATHER = 18;
+constexpr int POWER_OVERRUN = 19;
+constexpr int POWER_ENGINEER = 21;
+constexpr int POWER_ADVANCE = 26;
+constexpr int POWER_SHARPSHOOTER = 27;
+constexpr int POWER_ENTRENCHED = 30;
+constexpr int POWER_EXTRA_ATTACK = 32;
+constexpr int POWER_KEEP_SUPPRESSION = 34;
+constexpr int POWER_FULL_RANGE_FIRE = 37;
+constexpr int POWER_EXPECTED_LOSSES = 39;
+constexpr int POWER_SHAKE_DEFENDER = 40;
+
+// Air mission numbers the rules test.
+constexpr uint8_t AIR_MISSION_CARRY_GROUND = 2;
+constexpr uint8_t AIR_MISSION_CARRY_AIRBORNE = 3;
+constexpr uint8_t AIR_MISSION_GROUND_SUPPORT = 4;
+
+const char* GuiText(int line)
+{
+    const char* t = GetText(TEXT_GUI, line);
+    return t ? t : "";
+}
+
+bool HasPower(const UnitRecord* unit, int power)
+{
+    return UnitLeaderHasAbility(unit, power);
+}
+
+// The current equipment of a unit; null for none (number 0 or outside the catalogue).
+const EquipRecord* CurrentEquip(const UnitRecord* unit)
+{
+    if (!unit || unit->equip == 0) return nullptr;
+    return UnitEquip(unit);
+}
+
+int EquipClassOf(const UnitRecord* unit)
+{
+    const EquipRecord* e = CurrentEquip(unit);
+    return e ? int(e->equipClass) : int(CLASS_NONE);
+}
+
+bool IsAirClass(int equipClass)
+{
+    return equipClass >= CLASS_FIGHTER && equipClass <= CLASS_AIR_TRANSPORT;
+}
+
+bool IsNavalClass(int equipClass)
+{
+    return equipClass >= CLASS_SUBMARINE && equipClass <= CLASS_LIGHT_CRUISER;
+}
+
+int SlotClass(int n)
+{
+    const CombatSlot& s = gCombatSlots[n];
+    return s.equip ? int(s.equip->equipClass) : int(CLASS_NONE);
+}
+
+uint8_t AddByte(uint8_t value, int amount)
+{
+    return uint8_t(std::clamp(int(value) + amount, 0, 255));
+}
+
+// The name shown for an enemy: only an identified unit shows its own name under fog.
+const char* ShownUnitName(const UnitRecord* unit)
+{
+    if (gFogOfWar && UnitSightLevel(*unit) < 4) return GetUnitEquipName(unit);
+    return GetUnitName(unit);
+}
+
+void AnnounceCombatants(const UnitRecord* attacker, const UnitRecord* defender, int text)
+{
+    PrintInElement(READOUT_CENTRE, "%s", GuiText(text));
+    PrintInElement(READOUT_DEFENDER, "%s", ShownUnitName(defender));
+    PrintInElement(READOUT_ATTACKER, "%s", GetUnitName(attacker));
+    WaitSeconds(1, 1);
+}
+
+// The attack rating of a unit against a target of that type (0..3), with attachment
+// bonuses.
+int AttackRatingFor(const UnitRecord* unit, int targetType)
+{
+    switch (targetType) {
+    case TARGET_SOFT:
+        return GetSoftAttack(unit);
+    case TARGET_HARD:
+        return GetHardAttack(unit);
+    case TARGET_AIR:
+        return GetAirAttack(unit);
+    case TARGET_HELI:
+        return GetHelicopterAttack(unit);
+    default:
+        return 0;
+    }
+}
+
+// The plain catalogue attack value for a target type, and the flag that marks it as a
+// value for defence only.
+int EquipAttackFor(const EquipRecord* e, int targetType, uint32_t* defenceOnlyFlag)
+{
+    switch (targetType) {
+    case TARGET_SOFT:
+        *defenceOnlyFlag = EQUIP_DEF_SOFT_ATTACK;
+        return e->softAttack;
+    case TARGET_HARD:
+        *defenceOnlyFlag = EQUIP_DEF_HARD_ATTACK;
+        return e->hardAttack;
+    case TARGET_AIR:
+        *defenceOnlyFlag = EQUIP_DEF_AIR_ATTACK;
+        return e->airAttack;
+    case TARGET_HELI:
+        *defenceOnlyFlag = EQUIP_DEF_HELI_ATTACK;
+        return e->heliAttack;
+    default:
+        *defenceOnlyFlag = 0;
+        return 0;
+    }
+}
+
+// The unit of a layer (0 ground, 1 air) on a hex of the unit map, null none.
+UnitRecord* UnitMapUnit(int x, int y, int layer)
+{
+    if (x < 0 || y < 0 || x >= UNIT_MAP_SIZE || y >= UNIT_MAP_SIZE) return nullptr;
+    const UnitMapCell& c = gUnitMap[y][x];
+    return layer ? GetUnit(c.airPlayer, c.airUnit) : GetUnit(c.groundPlayer, c.groundUnit);
+}
+
+// The levels of the units with leader power 20 of that side next to (x, y) in a layer.
+int NeighbourLeaderBonus(int x, int y, int layer, int side)
+{
+    int bonus = 0;
+    for (uint8_t dir : kHexNeighbourDirections) {
+        int nx = x, ny = y;
+        if (!StepHex(dir, nx, ny)) continue;
+        const UnitRecord* u = UnitMapUnit(nx, ny, layer);
+        if (!u || u->status != UNIT_STATUS_ON_MAP || u->side != side) continue;
+        if (HasPower(u, LEADER_POWER_LEADER)) bonus += u->level;
+    }
+    return bonus;
+}
+
+// Some active player of that side has a unit with a FIST attachment at distance 0 or
+// 1 from (x, y).
+bool FistNear(int side, int x, int y)
+{
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        if (!gPlayerTable[p].active || gPlayerTable[p].side != side) continue;
+        for (const UnitRecord& u : gUnits[p]) {
+            if (u.status != UNIT_STATUS_ON_MAP) continue;
+            if (!UnitHasAttachment(&u, ATTACHMENT_FIST)) continue;
+            if (HexDistance(u.x, u.y, x, y) <= 1) return true;
+        }
+    }
+    return false;
+}
+
+int CoverOf(int terrain, int equipClass)
+{
+    int cover = IsValidTerrain(terrain) ? gTerrainCover[terrain] : 0;
+    return equipClass == CLASS_HELICOPTER ? cover / 2 : cover;
+}
+
+bool IsRiverHex(int terrain)
+{
+    return terrain == TERRAIN_RIVER || terrain == TERRAIN_STREAM;
+}
+
+// Whether a unit would load into that slot; the test of LoadCombatant alone.
+bool CanLoadCombatant(int slot, const UnitRecord* unit)
+{
+    if (!unit || slot < 0 || slot >= COMBAT_SLOT_COUNT) return false;
+    if (unit->status < UNIT_STATUS_ON_MAP) return slot == 0 && gAirStrikePreview;
+    return true;
+}
+
+// The end of every real attack: nothing keeps recording or replaying past it.
+void EndRealAttack()
+{
+    gDiceRecord = 0;
+    gDiceReplay = 0;
+    gCombatInProgress = 0;
+}
+
+} // namespace
+
+bool IsCloseTerrain(int terrain)
+{
+    return terrain == TERRAIN_CITY || terrain == TERRAIN_FOREST || terrain == TERRAIN_JUNGLE ||
+           terrain == TERRAIN_MOUNTAIN;
+}
+
+void AddClamped(int16_t& value, int mode, int amount)
+{
+    if (value == 0) return;
+    if (mode == 1)
+        value = int16_t(std::max(1, value - amount));
+    else
+        value = int16_t(value + amount);
+}
+
+uint16_t UnitBaseCombatValue(const UnitRecord* unit)
+{
+    if (!unit) return 0;
+    const EquipRecord* own =
+        unit->equipIds[0] < MAX_EQUIPMENT ? GetEquip(unit->equipIds[0]) : nullptr;
+    int value = own ? own->value : 0;
+    for (uint8_t a : unit->attachments)
+        if (a) value += unit->side == 0 ? 5 : 3;
+    return uint16_t(value);
+}
+
+CombatSlot* GetCombatSlot(int n)
+{
+    return (n >= 0 && n < COMBAT_SLOT_COUNT) ? &gCombatSlots[n] : nullptr;
+}
+
+bool IsCombatSlotDestroyed(int n)
+{
+    const CombatSlot* s = GetCombatSlot(n);
+    return s && s->remaining == 0;
+}
+
+uint8_t GetCombatLayer(int n)
+{
+    const CombatSlot* s = GetCombatSlot(n);
+    if (!s || !s->equip) return COMBAT_LAYER_NONE;
+    if (n == 1 && SameUnit(&gCombatSlots[1].unit, &gCombatSlots[0].unit))
+        return COMBAT_LAYER_SAME_UNIT;
+    if (IsNavalClass(s->equip->equipClass)) return COMBAT_LAYER_NAVAL;
+    if (IsAirClass(s->equip->equipClass)) return COMBAT_LAYER_AIR;
+    return COMBAT_LAYER_GROUND;
+}
+
+uint8_t LoadCombatant(int slot, const UnitRecord* unit)
+{
+    if (!CanLoadCombatant(slot, unit)) return 0;
+    CombatSlot& s = gCombatSlots[slot];
+    s = CombatSlot{};
+    s.unit = *unit;
+    s.equip = CurrentEquip(unit);
+    s.worth = int16_t(UnitBaseCombatValue(unit) * (unit->level + 1) / 2);
+    s.remaining = s.dice = unit->strength;
+    s.layer = GetCombatLayer(slot);
+    s.dice = unit->suppression < s.dice ? uint8_t(s.dice - unit->suppression) : 0;
+    return 1;
+}
+
+uint8_t IsValidCombatPair(const UnitRecord* attacker, const UnitRecord* defender, uint8_t ambush,
+                          uint8_t allowHelicopter)
+{
+    if (!attacker || !defender) return 0;
+    if (attacker->status < UNIT_STATUS_ON_MAP || defender->status < UNIT_STATUS_ON_MAP) return 0;
+    if (!CurrentEquip(attacker) || !CurrentEquip(defender)) return 0;
+    if (EquipClassOf(defender) > CLASS_AIR_DEFENSE) return 0;
+    const int a = EquipClassOf(attacker);
+    if (allowHelicopter && a == CLASS_HELICOPTER) return 1;
+    return a < CLASS_FIGHTER && (a != CLASS_ARTILLERY || ambush);
+}
+
+uint8_t IsCloseCombat(const UnitRecord* attacker, const UnitRecord* defender, int range,
+                      uint8_t ambush)
+{
+    if (!attacker || !defender || range != 1) return 0;
+    const EquipRecord* a = CurrentEquip(attacker);
+    const EquipRecord* d = CurrentEquip(defender);
+    if (!a || !d) return 0;
+    if (a->equipClass == CLASS_ARTILLERY && !ambush) return 0;
+    if (a->medium == MEDIUM_AIR || d->medium == MEDIUM_AIR) return 0;
+    const int terrain = GetHexTerrain(defender->x, defender->y);
+    if (!IsCloseTerrain(terrain)) return 0;
+    if (terrain == TERRAIN_CITY || a->equipClass == CLASS_INFANTRY) return 1;
+    // Along a road out of the attacker's hex the attack is not close combat.
+    const int dir = HexDirection(attacker->x, attacker->y, defender->x, defender->y);
+    const int x = attacker->x, y = attacker->y;
+    if (x >= MAX_MAP_COLUMNS || y >= MAX_MAP_ROWS || dir < 0 || dir > 7) return 1;
+    return (gMapHexes[y][x].roads & HexSideBit(dir)) ? 0 : 1;
+}
+
+uint8_t CanAttack(const UnitRecord* firer, const UnitRecord* target, int range, uint8_t attacking,
+                  uint8_t ambush, uint8_t closeCombat)
+{
+    if (!firer || !target) return 0;
+    const EquipRecord* f = CurrentEquip(firer);
+    const EquipRecord* t = CurrentEquip(target);
+    if (!f || !t) return 0;
+    if (firer->side == target->side) return 0;
+    if (firer->ammo == 0 && gLimitedAmmo) return 0;
+    if (attacking && (firer->flags & UNIT_FLAG_ATTACKED)) return 0;
+    if (attacking && ambush &&
+        (HasPower(target, POWER_NO_AMBUSH_8) || HasPower(target, POWER_NO_AMBUSH_11)))
+        return 0;
+    const bool returnFire = !attacking && !ambush;
+    if (returnFire && (f->flags & EQUIP_NO_RETURN_FIRE) && t->equipClass < CLASS_FIGHTER) return 0;
+    if (attacking && (firer->flags & UNIT_FLAG_MOVED) &&
+        !UnitHasAttachment(firer, ATTACHMENT_BRIDGE_ENG) && !(f->flags & EQUIP_ENGINEER_4)) {
+        // A unit that crossed into a river hex this turn cannot fire out of it.
+        if (GetHexTerrain(firer->x, firer->y) == TERRAIN_RIVER && !HexHasRoad(firer->x, firer->y) &&
+            f->medium != MEDIUM_AIR)
+            return 0;
+    }
+    if (closeCombat) range = 1;
+    if (range > GetUnitRange(firer)) return 0;
+    if (range == 2 && attacking && IsValidCombatPair(firer, target, ambush, 0) &&
+        !IsLineOfFireClear(firer->x, firer->y, target->x, target->y, firer->side))
+        return 0;
+    uint32_t defenceOnly = 0;
+    int value;
+    if (closeCombat) {
+        value = f->closeCombat;
+        defenceOnly = EQUIP_NO_CLOSE_ATTACK;
+    } else {
+        value = EquipAttackFor(f, t->targetType, &defenceOnly);
+    }
+    if (value == 0) return 0;
+    if (attacking && !ambush && (f->flags & defenceOnly)) return 0;
+    if (returnFire && (t->equipClass == CLASS_ARTILLERY ||
+                       (t->equipClass == CLASS_AIR_DEFENSE && f->equipClass != CLASS_HELICOPTER)))
+        return 0;
+    if (t->equipClass == CLASS_SUBMARINE && GetHexTerrain(target->x, target->y) != TERRAIN_PORT &&
+        f->equipClass != CLASS_TAC_BOMBER && f->equipClass != CLASS_DESTROYER)
+        return 0;
+    return 1;
+}
+
+uint8_t GetEntrenchRule(const UnitRecord* unit, const UnitRecord* opponent, int terrain)
+{
+    if (HasPower(unit, POWER_ENTRENCHED)) return 2;
+    if (HasPower(opponent, POWER_ADVANCE) && (terrain == TERRAIN_CITY || terrain == TERRAIN_PORT))
+        return 0;
+    const EquipRecord* e = CurrentEquip(opponent);
+    if ((e && (e->flags & EQUIP_ENGINEER_1)) || HasPower(opponent, POWER_ENGINEER)) return 1;
+    return 2;
+}
+
+uint8_t ComputeCombatValues(int a, int d, int range, uint8_t ambush, uint8_t closeCombat,
+                            uint8_t fist, uint8_t quiet)
+{
+    (void)quiet; // only the developer trace of the chain listens to it
+    CombatSlot* as = GetCombatSlot(a);
+    CombatSlot* ds = GetCombatSlot(d);
+    if (!as || !ds) return 0;
+    const UnitRecord* att = &as->unit;
+    const UnitRecord* def = &ds->unit;
+    // A refused computation leaves both sides without fire, also where a fire pass
+    // had computed values for one of the slots before.
+    auto refuse = [&] {
+        as->attack = as->defence = 0;
+        ds->attack = ds->defence = 0;
+        return uint8_t(0);
+    };
+    if (!as->equip || !ds->equip) return refuse();
+    const EquipRecord& ae = *as->equip;
+    const EquipRecord& de = *ds->equip;
+
+    if (a == 0 && ae.equipClass == CLASS_ARTILLERY && !fist)
+        fist = FistNear(att->side, def->x, def->y);
+
+    int attTerrain = 0, defTerrain = 0;
+    bool attRoad = false, defRoad = false;
+    if (as->layer != COMBAT_LAYER_AIR) {
+        attTerrain = GetHexTerrain(att->x, att->y);
+        attRoad = HexHasRoad(att->x, att->y);
+    }
+    if (ds->layer != COMBAT_LAYER_AIR || de.equipClass == CLASS_HELICOPTER) {
+        defTerrain = GetHexTerrain(def->x, def->y);
+        defRoad = HexHasRoad(def->x, def->y);
+    }
+    if (closeCombat) {
+        attTerrain = defTerrain;
+        attRoad = defRoad;
+    }
+
+    int16_t attA = 0, defA = 0, attD = 0, defD = 0;
+    if (CanAttack(att, def, range, 1, ambush, closeCombat)) {
+        attA = int16_t(closeCombat ? GetCloseCombat(att) : AttackRatingFor(att, de.targetType));
+        AddClamped(attA, 0, att->level);
+    } else if (!ambush) {
+        return refuse();
+    }
+    if (CanAttack(def, att, range, 0, ambush, closeCombat)) {
+        defA = int16_t(closeCombat ? GetCloseCombat(def) : AttackRatingFor(def, ae.targetType));
+        AddClamped(defA, 0, def->level);
+    }
+    if (attA == 0 && defA == 0) return refuse();
+
+    if (!closeCombat) {
+        const bool defFlies = de.equipClass >= CLASS_FIGHTER && de.equipClass <= CLASS_HELICOPTER;
+        attD = int16_t(defFlies ? GetAirDefense(att) : ae.groundDefense);
+        if (ae.equipClass == CLASS_ARTILLERY) {
+            defD = de.indirectDefense;
+        } else if (ae.equipClass < CLASS_FIGHTER || ae.equipClass > CLASS_HELICOPTER) {
+            defD = de.groundDefense;
+            if (def->airMission == AIR_MISSION_GROUND_SUPPORT && de.equipClass == CLASS_TAC_BOMBER)
+                defD += 6;
+            if (de.equipClass == CLASS_ANTITANK && d == 1) defD += 4;
+        } else {
+            defD = GetAirDefense(def);
+        }
+    } else {
+        attD = GetCloseCombat(att);
+        defD = GetCloseCombat(def);
+        if (HasPower(att, LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK)) {
+            attD += 4;
+            AddClamped(attA, 0, 4);
+        }
+        if (HasPower(def, LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK)) {
+            defD += 4;
+            AddClamped(defA, 0, 4);
+        }
+    }
+    attD += att->level;
+    defD += def->level;
+
+    if (fist) AddClamped(attA, 0, 4);
+
+    // A unit standing in a river without a bridge fights at a disadvantage.
+    if (!defRoad && de.medium != MEDIUM_AIR && IsRiverHex(defTerrain)) {
+        attD += 4;
+        AddClamped(attA, 0, 4);
+    }
+    if (!attRoad && ae.medium != MEDIUM_AIR && IsRiverHex(attTerrain)) {
+        AddClamped(defA, 0, 4);
+        defD += 4;
+    }
+
+    if (ambush) {
+        AddClamped(defA, 0, 4);
+        defD += 4;
+    }
+
+    if (!closeCombat && gWeather > 1 && gWeatherEffects) {
+        attD += 3;
+        defD += 3;
+    }
+
+    if (gWeather > 0 && gWeatherEffects) {
+        if (ae.equipClass == CLASS_AIR_DEFENSE && de.targetType == TARGET_AIR)
+            AddClamped(attA, 0, 2);
+        if (de.equipClass == CLASS_AIR_DEFENSE && ae.targetType == TARGET_AIR)
+            AddClamped(defA, 0, 2);
+    }
+
+    if (ae.equipClass == CLASS_INFANTRY && de.equipClass == CLASS_ANTITANK) attD += 2;
+
+    if (ae.equipClass == CLASS_ARTILLERY && ambush) defD += 3;
+    if (de.equipClass == CLASS_ARTILLERY) attD += 3;
+
+    if (ae.equipClass == CLASS_ARTILLERY && !ambush) {
+        // Artillery finds a defender it sees only partly, or not at all, less well.
+        if (UnitSightLevel(*def) == 3) defD += 2;
+        if (UnitSightLevel(*def) == 2) defD += 4;
+    }
+
+    switch (GetEntrenchRule(def, att, defTerrain)) {
+    case 2:
+        defD += def->entrenchLevel;
+        if (ae.equipClass == CLASS_ARTILLERY) defD += def->entrenchLevel;
+        [[fallthrough]];
+    case 1:
+        defD += CoverOf(defTerrain, de.equipClass);
+        break;
+    default:
+        break;
+    }
+
+    if (!ambush && !closeCombat && !(att->flags & UNIT_FLAG_MOVED)) {
+        switch (GetEntrenchRule(att, def, attTerrain)) {
+        case 2:
+            attD += att->entrenchLevel;
+            [[fallthrough]];
+        case 1:
+            attD += CoverOf(attTerrain, ae.equipClass);
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (HasPower(att, LEADER_POWER_STRAFFER) && as->layer == COMBAT_LAYER_AIR &&
+        ds->layer == COMBAT_LAYER_GROUND)
+        AddClamped(attA, 0, 4);
+
+    if (HasPower(att, LEADER_POWER_ATTACK)) {
+        AddClamped(attA, 0, 2);
+        attD += 2;
+    }
+    if (HasPower(def, LEADER_POWER_DEFEND)) {
+        AddClamped(defA, 0, 2);
+        defD += 2;
+    }
+
+    // Each attack the defender has already taken this turn wears its defence down.
+    if (a == 0 && ae.equipClass != CLASS_ARTILLERY && ae.equipClass != CLASS_TAC_BOMBER) {
+        const uint8_t wear = uint8_t(2 * def->attacksReceived);
+        defD = int16_t(std::max(0, defD - wear));
+    }
+
+    if (a != 2) {
+        const int bonus = NeighbourLeaderBonus(att->x, att->y, ae.medium, att->side);
+        AddClamped(attA, 0, bonus);
+        attD += bonus;
+    }
+    {
+        const int bonus = NeighbourLeaderBonus(def->x, def->y, de.medium, def->side);
+        AddClamped(defA, 0, bonus);
+        defD += bonus;
+    }
+
+    as->attack = attA;
+    as->defence = attD;
+    ds->attack = defA;
+    ds->defence = defD;
+    return 1;
+}
+
+uint16_t CountShots(int f, int t, int range, uint8_t direct)
+{
+    (void)t;
+    const CombatSlot* fs = GetCombatSlot(f);
+    if (!fs) return 0;
+    int n = fs->dice;
+    if (n == 0) return 0;
+    const int cls = SlotClass(f);
+    if (cls == CLASS_ARTILLERY && f == 2 && range > 1) n /= 2;
+    if (gWeatherEffects && gWeather > 1 && fs->layer == COMBAT_LAYER_AIR &&
+        !HasPower(&fs->unit, POWER_ALL_WEATHER))
+        n /= 2;
+    if (range > 1 && direct && !HasPower(&fs->unit, POWER_FULL_RANGE_FIRE) &&
+        !HasPower(&fs->unit, POWER_RECON_RANGE)) {
+        n /= 2;
+        if (cls != CLASS_TANK && cls != CLASS_HELICOPTER && cls != CLASS_ANTITANK) n /= 2;
+    }
+    return uint16_t(n == 0 ? 1 : n);
+}
+
+void EstimateLosses(int16_t killThreshold, int odds, int shots, uint8_t* kills,
+                    uint8_t* suppression)
+{
+    const int k = killThreshold;
+    int w = 21 - k + odds;                    // faces that kill
+    int s = k - COMBAT_SUPPRESSION_THRESHOLD; // faces that only suppress
+    const int limit = 30 - k;
+    if (w < 1) {
+        // Only the natural 20 still kills; the suppressing faces shrink with it.
+        s = s + w - 1;
+        w = 1;
+    }
+    if (w > limit) s -= w - limit;
+    w = std::min(w, 19); // a natural 1 never kills
+    s = std::max(s, 0);
+    const int expectedKills = (w * shots * 5 + 50) / 100;
+    const int expectedSuppression = expectedKills + (s * shots * 5 + 25) / 50;
+    if (kills) *kills = uint8_t(expectedKills);
+    if (suppression) *suppression = uint8_t(expectedSuppression);
+}
+
+uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t prediction)
+{
+    CombatSlot* fs = GetCombatSlot(f);
+    CombatSlot* ts = GetCombatSlot(t);
+    if (!fs || !ts) return 0;
+    if (fs->attack == 0) return 0;
+    const int shots = CountShots(f, t, range, direct);
+    if (shots == 0) return 0;
+    UnitRecord& fu = fs->unit;
+    UnitRecord& tu = ts->unit;
+
+    if (!prediction) {
+        if (gLimitedAmmo) ConsumeAmmo(&fu);
+        fu.flags |= UNIT_FLAG_FIRE_SEEN;
+        UpdateUnitSpotted(&fu);
+        if (ScrollToShowPair(fu.mapObject, tu.mapObject)) InvalidateScreen(1);
+    }
+
+    int odds = fs->attack - ts->defence;
+    if (odds > 4) odds = 4 + (2 * odds - 8) / 5;
+    if (HasPower(&tu, POWER_HARD_TO_HIT)) odds -= 2;
+    if (HasPower(&fu, POWER_SHARPSHOOTER)) odds += 2;
+
+    int kills = 0, suppression = 0;
+    if (prediction) {
+        uint8_t k = 0, s = 0;
+        EstimateLosses(COMBAT_KILL_THRESHOLD, odds, shots, &k, &s);
+        kills = k;
+        suppression = s;
+    } else {
+        if (fu.x == tu.x && fu.y == tu.y) {
+            MarkHexUnit(fu.x, fu.y, fs->equip ? fs->equip->medium : 0);
+            DrawMapObjects(0, 1);
+        }
+        RotateUnitToTarget(&fu, &tu);
+        AnimateFiring(fu.mapObject);
+        uint8_t expectedKills = 0, expectedSuppression = 0;
+        if (gCombatUseExpectedLosses)
+            EstimateLosses(COMBAT_KILL_THRESHOLD, odds, shots, &expectedKills,
+                           &expectedSuppression);
+        for (int i = 0; i < shots; ++i) {
+            int r = ROLL_DICE(1, 20);
+            // A natural 1 always misses and a natural 20 always hits.
+            if (r != 1 && r != 20) r += odds;
+            if (r >= COMBAT_KILL_THRESHOLD) {
+                ++kills;
+                ++suppression;
+            } else if (r >= COMBAT_SUPPRESSION_THRESHOLD) {
+                suppression += 2;
+            }
+        }
+        if (gCombatUseExpectedLosses) {
+            // The leader's unit suffers no more than expected and inflicts no less.
+            if (t == 0) {
+                kills = std::min<int>(kills, expectedKills);
+                suppression = std::min<int>(suppression, expectedSuppression);
+            } else {
+                kills = std::max<int>(kills, expectedKills);
+                suppression = std::max<int>(suppression, expectedSuppression);
+            }
+        }
+    }
+
+    if (t == 1 && direct && ts->equip && ts->equip->equipClass == CLASS_RECON) {
+        // Recon slips away from direct fire: half its losses become suppression.
+        const int h = kills / 2;
+        kills -= h;
+        suppression += 2 * h;
+    }
+
+    if (kills + ts->lossesTaken >= ts->remaining) {
+        const bool wasAlive = ts->lossesTaken < ts->remaining;
+        kills = std::max(0, ts->remaining - ts->lossesTaken);
+        if (!prediction && wasAlive) UpdateDossier(&fu, &tu);
+    }
+    ts->lossesTaken = AddByte(ts->lossesTaken, kills);
+
+    suppression /= 2;
+    if (HasPower(&fu, POWER_SUPPRESSOR)) suppression = suppression * 3 / 2;
+    ts->suppressionTaken = AddByte(ts->suppressionTaken, suppression);
+
+    if (!prediction && kills > 0) {
+        const int a = (ts->attack == 0 || f == 2)
+                          ? 0
+                          : std::max(1, ts->attack + 6 - fs->defence) * ts->dice / 10;
+        const int b = std::max(1, ts->defence + 6 - fs->attack);
+        int e = std::min(15, a + b) * kills;
+        if (e != 0) {
+            e /= (fs->equip && fs->equip->equipClass == CLASS_TAC_BOMBER) ? 5 : 2;
+            e = std::max(e, 1);
+        }
+        AddExperience(uint16_t(e), &fu);
+        AddExperience(uint16_t(2 * kills), &tu);
+    }
+    return 1;
+}
+
+void ShowCombatSlotStrength(int slot)
+{
+    const CombatSlot* s = GetCombatSlot(slot);
+    if (!s) return;
+    const int element = slot == 1 ? READOUT_DEFENDER : READOUT_ATTACKER;
+    PrintInElement(element, "%s=%d, %s=%d", GuiText(TEXT_LOSSES), s->lossesTaken,
+                   GuiText(TEXT_SUPPRESSION), s->suppressionTaken);
+    static constexpr int kFlagOffset[COMBAT_SLOT_COUNT] = {30, 70, 20};
+    const ScreenElement& e = gScreenElements[element];
+    if (s->unit.country > 0)
+        DrawShape(&gBackView, &gShapesFlags1, s->unit.country - 1, e.x1 - kFlagOffset[slot],
+                  e.y1 + 2);
+}
+
+void ApplyCombatLosses(int slot, uint8_t prediction, uint8_t keepSuppression)
+{
+    CombatSlot* s = GetCombatSlot(slot);
+    if (!s) return;
+    UnitRecord& u = s->unit;
+    int losses = s->lossesTaken;
+    int suppression = s->suppressionTaken;
+    if (u.strength < losses + suppression) {
+        if (u.strength < losses) {
+            losses = u.strength;
+            suppression = 0;
+        } else {
+            suppression = u.strength - losses;
+        }
+    }
+    s->dice = uint8_t(s->dice - std::min(losses + suppression, int(s->dice)));
+    u.strength = uint8_t(u.strength - losses);
+    s->remaining = uint8_t(std::max(0, s->remaining - losses));
+    if (keepSuppression && slot == 1) u.suppression = AddByte(u.suppression, suppression);
+    if (!prediction) {
+        CountAirMissionHit(&u, losses);
+        s->lossesTaken = uint8_t(losses);
+        s->suppressionTaken = uint8_t(suppression);
+        ShowCombatSlotStrength(slot);
+    }
+    s->lossesTaken = 0;
+    s->suppressionTaken = 0;
+    if (prediction || u.strength != 0) return;
+    const uint8_t mission = u.airMission;
+    if (s->equip && s->equip->equipClass == CLASS_TAC_BOMBER &&
+        (mission == AIR_MISSION_CARRY_GROUND || mission == AIR_MISSION_CARRY_AIRBORNE)) {
+        // A carrier shot down takes the unit it carries with it.
+        if (gAirMissionCargo) RemoveUnit(gAirMissionCargo, 0, 1);
+        UnmarkHexUnit(u.x, u.y, 0);
+        StoreAirMissionExperience(&u);
+        RemoveUnit(&u, 1, 1);
+        UnmarkHexUnit(u.x, u.y, 1);
+        gAirMissionUnit = nullptr;
+    } else {
+        RemoveUnit(&u, 1, 1);
+    }
+}
+
+void AddExperience(uint16_t points, UnitRecord* unit)
+{
+    if (!unit || points == 0) return;
+    unit->experience = uint16_t(std::min(65535, unit->experience + points));
+    while (unit->experience >= (unit->level + 1) * 100 && unit->level < 6) {
+        unit->level += 1;
+        if (unit->level <= unit->bestLevel) continue;
+        if (gCampaignGame && unit->player == 0 && !(unit->flags & UNIT_FLAG_SCENARIO))
+            RecordCampaignLevelReached(unit->unitIx, unit->level);
+        PromoteLeader(unit, 0, 1);
+        unit->bestLevel = unit->level;
+    }
+}
+
+void MarkAttackerFired(uint8_t prediction)
+{
+    if (prediction) return;
+    UnitRecord& u = gCombatSlots[0].unit;
+    if (HasPower(&u, POWER_EXTRA_ATTACK) && !(u.flags & UNIT_FLAG_EXTRA_ATTACK_USED)) {
+        u.flags |= UNIT_FLAG_EXTRA_ATTACK_USED;
+        gUndoAvailable = 0;
+        SaveUndoState(&u);
+        return;
+    }
+    u.flags |= UNIT_FLAG_ATTACKED | UNIT_FLAG_FIRE_SEEN;
+    u.flags &= ~UNIT_FLAG_MAY_FIRE;
+    if (u.flags & UNIT_FLAG_MOVED) {
+        u.flags |= UNIT_FLAG_DONE;
+        u.flags &= ~UNIT_FLAG_MAY_ACT;
+    }
+}
+
+uint8_t IsAttackerSpent(int slot, uint8_t prediction)
+{
+    const CombatSlot* s = GetCombatSlot(slot);
+    if (!s || s->dice != 0) return 0;
+    if (!prediction) {
+        PrintInElement(READOUT_CENTRE, "%s", GuiText(TEXT_ATTACKER_SPENT));
+        DrawElement(READOUT_ATTACKER);
+        DrawElement(READOUT_DEFENDER);
+        WaitSeconds(1, 1);
+    }
+    return 1;
+}
+
+namespace {
+
+// The overrun test of a tank (or a leader with the power) next to its target: when the
+// prediction shows the defender destroyed without any loss, it is removed without fire.
+// Returns true when the attack became an overrun.
+bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, uint8_t verbose)
+{
+    const int before = std::max(0, defender->strength - defender->suppression);
+    gOverrunCheck = 1;
+    const uint8_t predicted = PerformAttack(attacker, defender, range, 0, 1, 0, 0, 0);
+    gOverrunCheck = 0;
+    // A refused prediction leaves the slots of an earlier attack behind.
+    if (!predicted) return false;
+    CombatSlot& s0 = gCombatSlots[0];
+    CombatSlot& s1 = gCombatSlots[1];
+    const int kills = std::max(0, defender->strength - s1.unit.strength);
+    const int attackerLosses = attacker->strength - s0.unit.strength;
+    if (s1.unit.strength + attackerLosses != 0) return false;
+
+    RotateUnitToTarget(attacker, defender);
+    if (verbose) AnnounceCombatants(attacker, defender, TEXT_OVERRUN);
+    DrawElement(READOUT_CENTRE);
+    PrintInElement(READOUT_DEFENDER, "%s=%d, %s=%d", GuiText(TEXT_LOSSES), defender->strength,
+                   GuiText(TEXT_SUPPRESSION), 0);
+    s0.unit.flags |= UNIT_FLAG_FREE_ACTION;
+    UpdateDossier(&s0.unit, &s1.unit);
+    RemoveUnit(&s1.unit, 1, 1);
+    gUndoAvailable = 0;
+
+    const int a = s1.attack == 0 ? 0 : std::max(1, s1.attack + 6 - s0.defence) * before / 10;
+    const int b = std::max(1, s1.defence + 6 - s0.attack);
+    AddExperience(uint16_t(std::min(15, a + b) * kills), &s0.unit);
+    ConsumeAmmo(&s0.unit);
+    return true;
+}
+
+// Step through the four fire passes; true when one of them left the attacker spent.
+bool RunOpeningFirePasses(uint8_t prediction, uint8_t ambush, uint8_t closeCombat)
+{
+    if (FireAirCover(0, 1, prediction, ambush) && IsAttackerSpent(0, prediction)) return true;
+    if (FireAirDefense(0, 1, prediction) && IsAttackerSpent(0, prediction)) return true;
+    if (FireDefensiveArtillery(0, 1, prediction, ambush, closeCombat) && !ambush &&
+        IsAttackerSpent(0, prediction))
+        return true;
+    if (FireSupportingUnit(0, 1, prediction, ambush, closeCombat) && !ambush &&
+        IsAttackerSpent(0, prediction))
+        return true;
+    return false;
+}
+
+// Who fires first: 0 the attacker, 1 the defender, 2 both at once.
+int FireOrder(const UnitRecord* attacker, uint8_t ambush)
+{
+    if (ambush) return 1;
+    const bool attackerFirst = HasPower(&gCombatSlots[0].unit, LEADER_POWER_FIRE_ORDER);
+    const bool defenderFirst = HasPower(&gCombatSlots[1].unit, LEADER_POWER_FIRE_ORDER);
+    if (attackerFirst != defenderFirst) return 0;
+    if (gCombatSlots[0].layer == COMBAT_LAYER_AIR &&
+        attacker->airMission == AIR_MISSION_GROUND_SUPPORT && SlotClass(1) == CLASS_AIR_DEFENSE)
+        return 0;
+    return 2;
+}
+
+void WearAttackerEntrenchment(uint8_t prediction)
+{
+    if (prediction) return;
+    const CombatSlot& d = gCombatSlots[1];
+    UnitRecord& a = gCombatSlots[0].unit;
+    if (d.attack != 0 && d.dice != 0 && a.entrenchLevel != 0) a.entrenchLevel -= 1;
+}
+
+void ExchangeFire(int order, uint16_t range, uint8_t direct, uint8_t prediction,
+                  uint8_t keepSuppression)
+{
+    switch (order) {
+    case 0:
+        RollCombatLosses(0, 1, range, direct, prediction);
+        ApplyCombatLosses(1, prediction, keepSuppression);
+        if (!IsCombatSlotDestroyed(1)) {
+            WearAttackerEntrenchment(prediction);
+            RollCombatLosses(1, 0, range, direct, prediction);
+            ApplyCombatLosses(0, prediction, 0);
+        }
+        break;
+    case 1:
+        WearAttackerEntrenchment(prediction);
+        RollCombatLosses(1, 0, range, direct, prediction);
+        ApplyCombatLosses(0, prediction, 0);
+        if (!IsCombatSlotDestroyed(0)) {
+            RollCombatLosses(0, 1, range, direct, prediction);
+            ApplyCombatLosses(1, prediction, keepSuppression);
+        }
+        break;
+    default:
+        WearAttackerEntrenchment(prediction);
+        RollCombatLosses(1, 0, range, direct, prediction);
+        RollCombatLosses(0, 1, range, direct, prediction);
+        ApplyCombatLosses(0, prediction, 0);
+        ApplyCombatLosses(1, prediction, keepSuppression);
+        break;
+    }
+}
+
+} // namespace
+
+uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range, uint8_t ambush,
+                      uint8_t prediction, uint8_t verbose, uint8_t recordDice, uint8_t fromMessage)
+{
+    // A prediction while a real attack runs would overwrite its slots; only the
+    // attack's own overrun test may predict then.
+    if (prediction && gCombatInProgress && !gOverrunCheck) return 0;
+    // What would refuse the attack is tested before anything changes, so that a
+    // refused attack leaves the units, the dice table and the flags as they were.
+    if (!attacker || !defender || range > GetUnitRange(attacker) ||
+        !CanLoadCombatant(0, attacker) || !CanLoadCombatant(1, defender))
+        return 0;
+    const uint8_t wasInProgress = gCombatInProgress;
+    if (!prediction) {
+        gCombatInProgress = 1;
+        if (recordDice) {
+            ResetDiceTable();
+            gDiceRecord = 1;
+            gDiceReplay = 0;
+        } else {
+            gDiceReplay = 1;
+            gDiceRecord = 0;
+        }
+    }
+
+    gCombatUseExpectedLosses = HasPower(attacker, POWER_EXPECTED_LOSSES);
+    const uint8_t direct = IsValidCombatPair(attacker, defender, ambush, 0);
+    const uint8_t closeCombat = IsCloseCombat(attacker, defender, int(range), ambush);
+    if (!prediction) attacker->flags &= ~UNIT_FLAG_FREE_ACTION;
+    const uint16_t x0 = defender->x, y0 = defender->y;
+
+    bool finished = false;
+    const int attackerClass = EquipClassOf(attacker);
+    if (!ambush && !prediction && range <= 1 &&
+        (attackerClass == CLASS_TANK || HasPower(attacker, POWER_OVERRUN)))
+        finished = TryOverrun(attacker, defender, range, verbose);
+
+    uint8_t keepSuppression = 0;
+    if (!finished) {
+        if (!prediction && ambush) {
+            const int dc = EquipClassOf(defender);
+            const int text = dc < CLASS_FIGHTER ? TEXT_AMBUSH_GROUND
+                             : IsAirClass(dc)   ? TEXT_AMBUSH_AIR
+                                                : TEXT_AMBUSH_NAVAL;
+            PrintInElement(READOUT_CENTRE, "%s", GuiText(text));
+            WaitSeconds(1, 1);
+        }
+        gPredictedDefenderEntrenched = 0;
+        LoadCombatant(0, attacker);
+        LoadCombatant(1, defender);
+        keepSuppression =
+            uint8_t(SlotClass(0) == CLASS_TAC_BOMBER || HasPower(attacker, POWER_KEEP_SUPPRESSION));
+        if (verbose && !prediction) {
+            AnnounceCombatants(attacker, defender, closeCombat ? TEXT_CLOSE_COMBAT : TEXT_COMBAT);
+            DrawElement(READOUT_ATTACKER);
+            DrawElement(READOUT_DEFENDER);
+            DrawElement(READOUT_CENTRE);
+        }
+        if (RunOpeningFirePasses(prediction, ambush, closeCombat)) {
+            MarkAttackerFired(prediction);
+            finished = true;
+        }
+    }
+
+    if (!finished) {
+        const int order = FireOrder(attacker, ambush);
+        ComputeCombatValues(0, 1, range, ambush, closeCombat, 0, prediction);
+        MarkAttackerFired(prediction);
+        CombatSlot& s0 = gCombatSlots[0];
+        CombatSlot& s1 = gCombatSlots[1];
+        if (!prediction) {
+            if (UnitSightLevel(s0.unit) < 3) SetUnitSightLevel(s0.unit, 3);
+            UnitRecord& d = s1.unit;
+            if (s0.equip && (s0.equip->flags & EQUIP_ENGINEER_16))
+                d.entrenchLevel = 0;
+            else
+                d.entrenchLevel = uint8_t(std::max(0, d.entrenchLevel - (closeCombat ? 2 : 1)));
+            d.entrenchPoints = 0;
+            if (s0.layer == COMBAT_LAYER_NAVAL && s1.layer == COMBAT_LAYER_NAVAL)
+                d.flags |= UNIT_FLAG_SUPPORT_FIRED;
+            d.attacksReceived = AddByte(d.attacksReceived, 1);
+        } else {
+            gPredictedDefenderEntrenched = s1.unit.entrenchLevel != 0;
+        }
+        if (HasPower(attacker, POWER_SHAKE_DEFENDER) && s1.dice != 0)
+            s1.dice = uint8_t(std::max(1, s1.dice - 2));
+
+        ExchangeFire(order, range, direct, prediction, keepSuppression);
+        if (!prediction) WaitSeconds(1, 1);
+        FireCounterBattery(0, 1, prediction, ambush);
+        if (!prediction &&
+            RetreatAfterCombat(0, 1, closeCombat, 0, fromMessage) == RETREAT_DESTROYED)
+            WaitSeconds(1, 1);
+    }
+
+    if (prediction) {
+        if (verbose)
+            ShowCombatPrediction(defender, attacker->strength - gCombatSlots[0].unit.strength,
+                                 defender->strength - gCombatSlots[1].unit.strength);
+        gCombatInProgress = wasInProgress;
+        return 1;
+    }
+
+    const CombatSlot& s0 = gCombatSlots[0];
+    const CombatSlot& s1 = gCombatSlots[1];
+    if (s0.unit.status == UNIT_STATUS_ON_MAP && closeCombat && HasPower(attacker, POWER_ADVANCE) &&
+        (s1.unit.status != UNIT_STATUS_ON_MAP || s1.unit.x != x0 || s1.unit.y != y0))
+        AdvanceIntoHex(x0, y0, fromMessage);
+    if (!fromMessage && gNetworkGame) MessageAttackUnit(attacker, defender, range, ambush, verbose);
+    gDiceRecord = 0;
+    gDiceReplay = 0;
+    *attacker = gCombatSlots[0].unit;
+    *defender = gCombatSlots[1].unit;
+
+    DrawElement(READOUT_ATTACKER);
+    DrawElement(READOUT_DEFENDER);
+    DrawElement(READOUT_CENTRE);
+    if (gActiveUnit != -1) FillMoveMaps(GetUnit(gCurrentPlayer, gActiveUnit), 255, 255);
+    RequestScreenUpdate(gAirLayer);
+    InvalidateScreen(1);
+    if (CheckVictory() != 255) EndScenarioForSide(gCombatSlots[0].unit.side);
+    EndRealAttack();
+    return 1;
+}

@@ -1,0 +1,52 @@
+// What the combat rules call in modules that are not built yet, declared by the names
+// those modules give them. The bodies in CombatPlaceholders.cpp are weak, so each
+// module's own definition replaces its stand-in as soon as it is linked; when a
+// module's header exists, it replaces the matching block here.
+#pragma once
+#include <cstdint>
+
+struct ShapeSet;
+struct UnitRecord;
+
+// --- Turn state and the map screen ---------------------------------------------------
+extern int16_t gCurrentPlayer;      // the slot on turn, -1 none
+extern uint8_t gAirLayer;           // the map shows the air layer
+extern UnitRecord* gAirMissionUnit; // the aircraft of the mission in progress
+// The ground unit the mission aircraft carries, null none.
+extern UnitRecord* gAirMissionCargo;
+extern uint8_t gCampaignGame;
+
+// --- Modal overlays --------------------------------------------------------------------
+// Waits that long, ended early by a key or a click; flushFirst drops waiting input.
+void WaitSeconds(int seconds, uint8_t flushFirst);
+
+// --- Map view, map objects and animation ---------------------------------------------
+// Scrolls so that both map objects show; true when the view moved.
+bool ScrollToShowPair(int objectA, int objectB);
+void RotateUnitToTarget(UnitRecord* unit, const UnitRecord* other);
+void AnimateFiring(int object);
+void DrawMapObjects(int noRestore, int shade);
+// The floating label of the unit with the predicted losses and kills.
+void ShowCombatPrediction(const UnitRecord* unit, int losses, int kills);
+extern ShapeSet gShapesFlags1;
+
+// --- Air points and air missions ------------------------------------------------------
+void CountAirMissionHit(UnitRecord* unit, int points);
+void StoreAirMissionExperience(UnitRecord* unit);
+
+// --- Dossier --------------------------------------------------------------------------
+void UpdateDossier(const UnitRecord* killer, const UnitRecord* victim);
+
+// --- Campaign progress ----------------------------------------------------------------
+// Books that player 0's unit unitIx reached this experience level (1..6) in the
+// current campaign scenario.
+void RecordCampaignLevelReached(int unitIx, int level);
+
+// --- Victory --------------------------------------------------------------------------
+// Decides and stores the outcome; 255 while the scenario goes on.
+uint8_t CheckVictory();
+uint8_t EndScenarioForSide(int side);
+
+// --- Network sender -------------------------------------------------------------------
+void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,
+                       uint8_t ambush, uint8_t verbose);

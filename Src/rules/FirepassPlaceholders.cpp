@@ -1,0 +1,63 @@
+// Stand-ins for what the fire passes, retreat and hex capture call in modules that are
+// not built yet. Each is weak, so the real module's definition takes its place as soon
+// as it is linked. They do what a local game needs now: waits, animations, messages and
+// screen updates do nothing (so tests on the null platform run at full speed), and a
+// retreat moves the unit at once.
+#include "rules/FirepassPlaceholders.h"
+
+#include "rules/GameState.h"
+#include "rules/Unitmove.h"
+
+#define PLACEHOLDER __attribute__((weak))
+
+PLACEHOLDER uint8_t gMyPlayerSlot = 255;
+PLACEHOLDER int32_t gPrestigeMod[MAX_PLAYERS] = {100, 100, 100, 100};
+PLACEHOLDER uint8_t gCampaignGame = 0;
+PLACEHOLDER int16_t gCampaignScenarioIndex = 0;
+PLACEHOLDER char gScratchText[SCRATCH_TEXT_SIZE] = {};
+
+PLACEHOLDER uint8_t GetPlayerSide(int player)
+{
+    if (player < 0 || player >= MAX_PLAYERS || !gPlayerTable[player].active) return 2;
+    return gPlayerTable[player].side;
+}
+
+// No campaign state exists yet: its bonus chance reads as a new campaign's.
+static int16_t sCampaignBonusChance = 100;
+PLACEHOLDER int16_t GetCampaignBonusChance()
+{
+    return sCampaignBonusChance;
+}
+PLACEHOLDER void SetCampaignBonusChance(int16_t chance)
+{
+    sCampaignBonusChance = chance;
+}
+PLACEHOLDER void AddCampaignTriggerPrestige(int) {}
+
+PLACEHOLDER void UpdateDossier(const UnitRecord*, const UnitRecord*) {}
+PLACEHOLDER void CountDossierCapture(int, int) {}
+
+// The rules half of the retreat: both the given record (a combat slot's copy) and the
+// table record stand on the new hex, unentrenched, and the unit map shows them there.
+PLACEHOLDER void AnimateRetreat(UnitRecord* unit, int x, int y)
+{
+    if (!unit || x < 0 || y < 0 || x >= UNIT_MAP_SIZE || y >= UNIT_MAP_SIZE) return;
+    UnitRecord* table = GetUnit(unit->player, unit->unitIx);
+    for (UnitRecord* u : {unit, table}) {
+        if (!u) continue;
+        u->x = uint16_t(x);
+        u->y = uint16_t(y);
+        u->entrenchLevel = 0;
+        u->entrenchPoints = 0;
+    }
+}
+PLACEHOLDER void RotateToFaceEachOther(UnitRecord*, UnitRecord*) {}
+PLACEHOLDER void DrawHexMarker(int, int) {}
+
+PLACEHOLDER void WaitSeconds(int, uint8_t) {}
+PLACEHOLDER void ShowTimedMessage(const char*, int, int) {}
+PLACEHOLDER void UpdateMainBarButtons() {}
+
+// No network session exists yet, so there is nobody to tell.
+PLACEHOLDER void MessageFireHiddenADA(int, int, int) {}
+PLACEHOLDER void MessageGoodTrigger(int, int, const UnitRecord*, int) {}

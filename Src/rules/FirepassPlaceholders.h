@@ -1,0 +1,64 @@
+// What the fire passes, retreat and hex capture call in modules that are not built
+// yet, declared by the names and forms those modules give them (the same forms the
+// other rules modules already declare). The bodies in FirepassPlaceholders.cpp are
+// weak, so each module's own definition replaces its stand-in as soon as it is
+// linked; when a module's header exists, it replaces the matching block here.
+#pragma once
+#include <cstdint>
+
+#include "rules/Unit.h"
+
+// --- Turn state, options and player slots ---------------------------------------------
+extern int16_t gCurrentPlayer; // the slot on turn, -1 none
+extern int16_t gActiveUnit;    // -1 none
+extern int16_t gTurnNumber;
+extern uint8_t gFogOfWar;
+extern uint8_t gLimitedAmmo;
+extern uint8_t gGroundCondition; // second index of the movement costs
+// This machine's player slot in a network game, 255 none.
+extern uint8_t gMyPlayerSlot;
+// Prestige percentage per slot, applied to every prestige award.
+extern int32_t gPrestigeMod[MAX_PLAYERS];
+// The side of an active slot; 2 for an inactive slot or a player number above 3.
+uint8_t GetPlayerSide(int player);
+
+// --- Campaign progress -----------------------------------------------------------------
+extern uint8_t gCampaignGame;
+extern int16_t gCampaignScenarioIndex; // label index of the current campaign scenario
+// The campaign state's bonusChance field (percent chance of a free reward unit).
+int16_t GetCampaignBonusChance();
+void SetCampaignBonusChance(int16_t chance);
+// Adds to the campaign state's triggerPrestige tally of player 0.
+void AddCampaignTriggerPrestige(int amount);
+
+// --- Leaders and ratings ---------------------------------------------------------------
+bool UnitLeaderHasAbility(const UnitRecord* unit, int power);
+void PromoteLeader(UnitRecord* unit, int presetPower, int announce);
+uint16_t GetAirSupremacy(int side);
+
+// --- Removal, dossier ------------------------------------------------------------------
+void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage);
+void UpdateDossier(const UnitRecord* killer, const UnitRecord* victim);
+// how 0 counts a capture for the player, how 1 takes one back.
+void CountDossierCapture(int how, int player);
+
+// --- Map view, map objects and animation ---------------------------------------------
+// Moves the unit (and the table record of the same player and index) to the hex along
+// a one-step path and shows the move.
+void AnimateRetreat(UnitRecord* unit, int x, int y);
+void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender);
+void DrawHexMarker(int x, int y);
+void RestoreObjectBackBuffers();
+void DrawMapObjects(int noRestore, int shade);
+
+// --- Modal overlays, sound, main bar -------------------------------------------------
+void WaitSeconds(int seconds, uint8_t flushFirst);
+void ShowTimedMessage(const char* text, int seconds, int redraw);
+constexpr int SCRATCH_TEXT_SIZE = 1500;
+extern char gScratchText[SCRATCH_TEXT_SIZE];
+int PlaySoundEffect(int effect, int loop);
+void UpdateMainBarButtons();
+
+// --- Network senders -------------------------------------------------------------------
+void MessageFireHiddenADA(int player, int unitIx, int recon);
+void MessageGoodTrigger(int x, int y, const UnitRecord* unit, int diceFollow);

@@ -1,0 +1,536 @@
+#include "rules/Hex.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "data/Equip.h"
+#include "data/Map.h"
+#include "data/Scenario.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "rules/Combat.h"
+#include "rules/GameState.h"
+#include "rules/HexPlaceholders.h"
+#include "rules/Place.h"
+#include "rules/UnitPlaceholders.h"
+
+const int16_t gHexOutline[6][4] = {
+    {15, 0, 44, 0},   {44, 0, 59, 24}, {59, 25, 44, 49},
+    {44, 49, 15, 49}, {15, 49, 0, 25}, {0, 24, 15, 0},
+};
+
+const int16_t gHexSpans[HEX_PIXEL_HEIGHT][2] = {
+    {15, 45}, {14, 46}, {13, 46}, {13, 47}, {12, 47}, {12, 48}, {11, 49}, {10, 49}, {10, 50},
+    {9, 50},  {9, 51},  {8, 52},  {7, 52},  {7, 53},  {6, 53},  {5, 54},  {5, 55},  {4, 55},
+    {4, 56},  {3, 56},  {2, 57},  {2, 58},  {1, 58},  {1, 59},  {0, 59},  {0, 60},  {1, 59},
+    {1, 58},  {2, 58},  {2, 57},  {3, 57},  {4, 56},  {4, 55},  {5, 55},  {5, 54},  {6, 54},
+    {7, 53},  {7, 52},  {8, 52},  {8, 51},  {9, 50},  {10, 50}, {10, 49}, {11, 49}, {11, 48},
+    {12, 47}, {13, 47}, {13, 46}, {14, 46}, {14, 45},
+};
+
+uint8_t gHexDirectionMask = 0;
+UnitRecord* gHexAirUnit = nullptr;
+UnitRecord* gHexGroundUnit = nullptr;
+uint8_t gHexGridOn = 0;
+uint8_t gAllTerrainClear = 0;
+ShadeCallback gShadeCallback = ShadeSelectedUnitView;
+
+namespace {
+
+// The loaded map's size, kept inside the grid even if the record says otherwise.
+int MapColumns()
+{
+    int c = gMapColumns;
+    return c < 0 ? 0 : c > MAX_MAP_COLUMNS ? MAX_MAP_COLUMNS : c;
+}
+int MapRows()
+{
+    int r = gMapRows;
+    return r < 0 ? 0 : r > MAX_MAP_ROWS ? MAX_MAP_ROWS : r;
+}
+bool OnMap(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < MapColumns() && y < MapRows();
+}
+bool InGrid(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < MAX_MAP_COLUMNS && y < MAX_MAP_ROWS;
+}
+
+} // namespace
+
+// The step of each direction code 0..7, for an even column and for an odd one, which
+// sits half a hex lower.
+constexpr int8_t kHexSteps[2][8][2] = {
+    {{0, -1}, {1, -1}, {1, 0}, {1, 0}, {0, 1}, {-1, 0}, {-1, 0}, {-1, -1}},
+    {{0, -1}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, 0}},
+};
+
+bool StepHex(int direction, int& x, int& y)
+{
+    if (direction >= HEX_DIR_SELF) return true;
+    if (direction < 0) return false;
+    const int8_t* step = kHexSteps[x & 1][direction];
+    const int nx = x + step[0], ny = y + step[1];
+    // A step off the map leaves the pair as it was, so a careless caller still holds a
+    // hex of the map.
+    if (!OnMap(nx, ny)) return false;
+    x = nx;
+    y = ny;
+    return true;
+}
+
+bool StepHex(int direction, int16_t& x, int16_t& y)
+{
+    int ix = x, iy = y;
+    if (!StepHex(direction, ix, iy)) return false;
+    x = int16_t(ix);
+    y = int16_t(iy);
+    return true;
+}
+
+int16_t HexDirection(int x1, int y1, int x2, int y2)
+{
+    gHexDirectionMask = 0;
+    if (x1 == x2 && y1 == y2) return HEX_DIR_UP;
+    const int e = 2 * x2 - 2 * x1;
+    // The doubled vertical offset, with the half-hex drop of odd columns.
+    const int g = (x2 & 1) + 2 * y2 - (x1 & 1) - 2 * y1;
+    const int ae = std::abs(e), ag = std::abs(g);
+    if (g == 0 && (ae & 2) == 0) {
+        gHexDirectionMask = e < 1 ? 0xA0 : 0x0A;
+        return e < 1 ? HEX_DIR_LEFT : HEX_DIR_RIGHT;
+    }
+    const bool exactDiagonal = 2 * ag == 3 * ae;
+    if (exactDiagonal || 2 * ag < 3 * ae) {
+        int16_t d;
+        uint8_t mask;
+        if (e >= 0 && g >= 0) {
+            d = HEX_DIR_LOWER_RIGHT;
+            mask = 0x18;
+        } else if (e < 0 && g >= 0) {
+            d = HEX_DIR_LOWER_LEFT;
+            mask = 0x30;
+        } else if (e >= 0) {
+            d = HEX_DIR_UPPER_RIGHT;
+            mask = 0x03;
+        } else {
+            d = HEX_DIR_UPPER_LEFT;
+            mask = 0x81;
+        }
+        if (exactDiagonal) gHexDirectionMask = mask;
+        return d;
+    }
+    return g > 0 ? HEX_DIR_DOWN : HEX_DIR_UP;
+}
+
+int16_t HexDistance(int x1, int y1, int x2, int y2)
+{
+    const int dy2 = std::abs((2 * y2 + (x2 & 1)) - (2 * y1 + (x1 & 1)));
+    const int dx = std::abs(x2 - x1);
+    return int16_t(dx > dy2 ? dx : dx + (dy2 - dx) / 2);
+}
+
+uint8_t ApproxDistance(int x1, int y1, int x2, int y2)
+{
+    const int dx = std::abs(x1 - x2);
+    const int dy = std::abs(y1 - y2);
+    return uint8_t(dy >= dx ? dy + dx / 2 : dx + dy / 2);
+}
+
+int HexToPixelX(int x)
+{
+    return (x - 1) * HEX_COLUMN_SPACING + 30;
+}
+
+int HexToPixelY(int x, int y)
+{
+    return y * HEX_PIXEL_HEIGHT + ((x & 1) ? 25 : 0);
+}
+
+void HexToPixel(int x, int y, int& px, int& py)
+{
+    px = HexToPixelX(x);
+    py = HexToPixelY(x, y);
+}
+
+bool PixelToHex(int px, int py, int& x, int& y)
+{
+    // Column c + 1 and column c are the two candidates whose centres can be nearest.
+    const int c = px / HEX_COLUMN_SPACING;
+    const bool evenColumn = (c & 1) == 0;
+    const int r = evenColumn ? py / 50 : (py + 25) / 50;
+    const int h = evenColumn ? py / 25 : (py + 25) / 25;
+    const int ax = c * HEX_COLUMN_SPACING + 30;
+    const int ay = evenColumn ? r * 50 + 25 : r * 50;
+    const int bx = (c - 1) * HEX_COLUMN_SPACING + 30;
+    const int by = (h & 1) == 0 ? ay - 25 : ay + 25;
+    const long da = long(px - ax) * (px - ax) + long(py - ay) * (py - ay);
+    const long db = long(px - bx) * (px - bx) + long(py - by) * (py - by);
+    if (da < db) {
+        x = c + 1;
+        y = r;
+    } else {
+        x = c;
+        y = evenColumn ? ((h & 1) ? r + 1 : r) : py / 50;
+    }
+    return x >= 0 && y >= 0;
+}
+
+bool ScreenToHex(int sx, int sy, int& x, int& y)
+{
+    if (sx < gViewLeft || sx > gViewRight || sy < gViewTop || sy > gViewBottom) return false;
+    return PixelToHex(gScrollX + sx - gViewLeft, gScrollY + sy - gViewTop, x, y);
+}
+
+int16_t GetHexTerrain(int x, int y)
+{
+    if (gAllTerrainClear || !OnMap(x, y)) return TERRAIN_CLEAR;
+    const int16_t t = gMapHexes[y][x].terrain;
+    // The loader refuses other values; a map edited in memory still reads as clear.
+    return IsValidTerrain(t) ? t : int16_t(TERRAIN_CLEAR);
+}
+
+bool HexHasRoad(int x, int y)
+{
+    return OnMap(x, y) && gMapHexes[y][x].roads != 0;
+}
+
+uint32_t GetHexState(int x, int y)
+{
+    if (!InGrid(x, y)) x = y = 0;
+    return gHexMap[y][x].hexFlags;
+}
+
+int16_t GetMapHex(int x, int y)
+{
+    if (!InGrid(x, y)) x = y = 0;
+    return gMapHexes[y][x].terrain;
+}
+
+namespace {
+
+// The unit in one layer of a unit map cell, null when the layer is empty.
+UnitRecord* LayerUnit(const UnitMapCell& cell, int layer)
+{
+    const int player = layer ? cell.airPlayer : cell.groundPlayer;
+    const int unit = layer ? cell.airUnit : cell.groundUnit;
+    if (player >= MAX_PLAYERS) return nullptr;
+    return GetUnit(player, unit);
+}
+
+MapObject* HexUnitObject(int x, int y, int layer)
+{
+    if (layer < 0 || layer > 1) return nullptr;
+    if (x < 0 || y < 0 || x >= UNIT_MAP_SIZE || y >= UNIT_MAP_SIZE) return nullptr;
+    const UnitRecord* unit = LayerUnit(gUnitMap[y][x], layer);
+    if (!unit || unit->mapObject < 0 || unit->mapObject >= MAX_MAP_OBJECTS) return nullptr;
+    return &gMapObjects[unit->mapObject];
+}
+
+int UnitLayer(const UnitRecord* unit)
+{
+    const EquipRecord* e = UnitEquip(unit);
+    return e && e->medium == MEDIUM_AIR ? 1 : 0;
+}
+
+} // namespace
+
+void MarkHexUnit(int x, int y, int layer)
+{
+    if (MapObject* o = HexUnitObject(x, y, layer)) o->flags |= OBJECT_FOG_HIDDEN;
+}
+
+void UnmarkHexUnit(int x, int y, int layer)
+{
+    if (MapObject* o = HexUnitObject(x, y, layer)) {
+        o->flags &= ~OBJECT_FOG_HIDDEN;
+        o->flags |= OBJECT_DRAWN;
+    }
+}
+
+bool PickUnitAtHex(int x, int y, bool honourSelection, bool allowHidden, int16_t* player,
+                   int16_t* unit)
+{
+    gHexAirUnit = gHexGroundUnit = nullptr;
+    if (x < 0 || y < 0 || x >= UNIT_MAP_SIZE || y >= UNIT_MAP_SIZE) return false;
+    const UnitMapCell& cell = gUnitMap[y][x];
+    gHexAirUnit = LayerUnit(cell, 1);
+    gHexGroundUnit = LayerUnit(cell, 0);
+
+    UnitRecord* picked = nullptr;
+    bool decided = false;
+    if (honourSelection && gActiveUnit != -1) {
+        const UnitRecord* selected =
+            gAirStrikePreview ? gAirMissionUnit : GetUnit(gCurrentPlayer, gActiveUnit);
+        const EquipRecord* e = UnitEquip(selected);
+        if (selected &&
+            ((selected->x == x && selected->y == y) || (e && e->equipClass == CLASS_AIR_DEFENSE))) {
+            // A click on the selected unit's own hex (or by an air defence unit, which
+            // aims at the other layer) means the unit in the other layer.
+            UnitRecord* other = UnitLayer(selected) ? gHexGroundUnit : gHexAirUnit;
+            if (other) {
+                picked = other;
+                decided = true;
+            }
+        }
+    }
+    if (!decided) {
+        UnitRecord* preferred = gAirLayer ? gHexAirUnit : gHexGroundUnit;
+        picked = preferred ? preferred : (gAirLayer ? gHexGroundUnit : gHexAirUnit);
+    }
+    if (!picked) return false;
+    if (gFogOfWar && UnitSightLevel(*picked) < 2 && picked->side != gViewerSide && !allowHidden)
+        return false;
+    if (player) *player = int16_t(picked->player);
+    if (unit) *unit = picked->unitIx;
+    return true;
+}
+
+// --- Shading ---------------------------------------------------------------------
+
+namespace {
+
+// One bit per pixel of the map picture and channel: set while that channel of that
+// pixel is darkened, so restoring adds back exactly what darkening took.
+uint8_t sShadeMasks[3][SHADE_MASK_BYTES];
+
+struct ChannelFormat {
+    int shift;
+    int max;
+    int step;
+};
+
+void PixelFormat(ChannelFormat (&f)[3])
+{
+    if (gRgb555) {
+        f[0] = {0, 31, 6};
+        f[1] = {5, 31, 6};
+        f[2] = {10, 31, 6};
+    } else {
+        f[0] = {0, 31, 6};
+        f[1] = {5, 63, 12};
+        f[2] = {11, 31, 6};
+    }
+}
+
+inline size_t MaskByte(int px, int py)
+{
+    return size_t(py) * (MAP_PICTURE_SIZE / 8) + size_t(px >> 3);
+}
+inline uint8_t MaskBit(int px)
+{
+    return uint8_t(1u << (px & 7));
+}
+
+} // namespace
+
+bool IsPixelShaded(int channel, int px, int py)
+{
+    if (channel < 0 || channel > 2 || px < 0 || py < 0 || px >= MAP_PICTURE_SIZE ||
+        py >= MAP_PICTURE_SIZE)
+        return false;
+    return (sShadeMasks[channel][MaskByte(px, py)] & MaskBit(px)) != 0;
+}
+
+void ClearShadeMasks()
+{
+    std::memset(sShadeMasks, 0, sizeof sShadeMasks);
+}
+
+void ShadeHex(int x, int y, int mode)
+{
+    if (!OnMap(x, y) || !gMapSurface) return;
+    SurfaceLock lock{};
+    if (DDLock(gMapSurface, nullptr, &lock) != DD_OK) return;
+    const bool restore = mode == 1;
+    // A surface smaller than the largest picture is only shaded where it has pixels.
+    const int width = gMapSurface->width < MAP_PICTURE_SIZE ? gMapSurface->width : MAP_PICTURE_SIZE;
+    const int height =
+        gMapSurface->height < MAP_PICTURE_SIZE ? gMapSurface->height : MAP_PICTURE_SIZE;
+    int cx, cy;
+    HexToPixel(x, y, cx, cy);
+    if (cx < 0 || cy < 0 || cx >= width || cy >= height) {
+        DDUnlock(gMapSurface);
+        return;
+    }
+
+    // The middle of the hex tells whether there is anything to do: a hex already in the
+    // wanted state is left alone.
+    bool work = false;
+    for (int py = cy - 2; py < cy + 2 && !work; ++py)
+        for (int px = cx - 2; px < cx + 2 && !work; ++px) {
+            if (px < 0 || py < 0 || px >= width || py >= height) continue;
+            for (int ch = 0; ch < 3 && !work; ++ch)
+                work = IsPixelShaded(ch, px, py) == restore;
+        }
+
+    if (work) {
+        ChannelFormat f[3];
+        PixelFormat(f);
+        const int left = cx - 29, top = cy - 24;
+        for (int row = 0; row < HEX_PIXEL_HEIGHT; ++row) {
+            const int py = top + row;
+            if (py < 0 || py >= height) continue;
+            uint16_t* line = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(lock.pixels) +
+                                                         size_t(py) * size_t(lock.pitch));
+            for (int px = left + gHexSpans[row][0]; px <= left + gHexSpans[row][1]; ++px) {
+                if (px < 0 || px >= width) continue;
+                uint32_t pixel = line[px];
+                const size_t at = MaskByte(px, py);
+                const uint8_t bit = MaskBit(px);
+                for (int ch = 0; ch < 3; ++ch) {
+                    const ChannelFormat& c = f[ch];
+                    int value = int(pixel >> c.shift) & c.max;
+                    uint8_t& mask = sShadeMasks[ch][at];
+                    if (restore) {
+                        if (!(mask & bit)) continue;
+                        value += c.step;
+                        // Only something drawn over the shaded pixel can push a channel
+                        // past its top; it must not spill into the next channel.
+                        if (value > c.max) value = c.max;
+                        mask &= uint8_t(~bit);
+                    } else {
+                        if ((mask & bit) || value <= c.step) continue;
+                        value -= c.step;
+                        mask |= bit;
+                    }
+                    pixel = (pixel & ~(uint32_t(c.max) << c.shift)) | (uint32_t(value) << c.shift);
+                }
+                line[px] = uint16_t(pixel);
+            }
+        }
+    }
+    DDUnlock(gMapSurface);
+}
+
+void ShadeAllHexes()
+{
+    const int columns = MapColumns(), rows = MapRows();
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            ShadeHex(x, y, 1);
+    gRedrawAll = 1;
+}
+
+void SetShadeCallback(ShadeCallback callback)
+{
+    gShadeCallback = callback;
+}
+
+void ShadeSelectedUnitView()
+{
+    gRedrawAll = 1;
+    const PlayerRecord* slot = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS
+                                   ? &gPlayerTable[gCurrentPlayer]
+                                   : nullptr;
+    const UnitRecord* selected = GetUnit(gCurrentPlayer, gActiveUnit);
+    // Without a selected unit the movement map belongs to nobody, so nothing is shown.
+    if (!slot || slot->computer || slot->side != gViewerSide || !selected ||
+        UnitLayer(selected) == 1) {
+        ShadeAllHexes();
+        return;
+    }
+    const int columns = MapColumns(), rows = MapRows();
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const uint16_t v = gUnitMap[y][x].moveValue;
+            const bool reached = v != MOVE_BLOCKED && !(v & (MOVE_NOT_REACHED | MOVE_OCCUPIED));
+            ShadeHex(x, y, reached ? 0 : 1);
+        }
+}
+
+void ShadeUnitReach()
+{
+    UnitRecord* unit = GetUnit(gCurrentPlayer, gPlaceSelected);
+    if (gGameMode == MODE_EDIT_DEPLOY || gGameMode == MODE_EDIT_HEX_DEPLOY || !unit) {
+        ShadeAllHexes();
+        return;
+    }
+    const int columns = MapColumns(), rows = MapRows();
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            ShadeHex(x, y, CanPlaceUnit(x, y, unit) ? 0 : 1);
+}
+
+void ShadeAllCallback()
+{
+    ShadeAllHexes();
+}
+
+// --- Grid ------------------------------------------------------------------------
+
+void DrawHexGrid(int restoreFirst)
+{
+    if (restoreFirst) {
+        RestoreObjectBackBuffers();
+        ShadeAllHexes();
+    }
+    const int columns = MapColumns(), rows = MapRows();
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            int cx, cy;
+            HexToPixel(x, y, cx, cy);
+            const int left = cx - 29, top = cy - 25;
+            // Each hex draws its top, upper-right and lower-right edges toward neighbours
+            // that exist, so every shared edge is drawn once. The sloping edges reach one
+            // pixel further down, since a line leaves out its last point.
+            int nx = x, ny = y;
+            if (StepHex(HEX_DIR_UP, nx, ny))
+                DrawLineOnSurface(gMapSurface, left + gHexOutline[0][0], top + gHexOutline[0][1],
+                                  left + gHexOutline[0][2], top + gHexOutline[0][3]);
+            nx = x, ny = y;
+            if (StepHex(HEX_DIR_UPPER_RIGHT, nx, ny))
+                DrawLineOnSurface(gMapSurface, left + gHexOutline[1][0], top + gHexOutline[1][1],
+                                  left + gHexOutline[1][2], top + gHexOutline[1][3] + 1);
+            nx = x, ny = y;
+            if (StepHex(HEX_DIR_LOWER_RIGHT, nx, ny))
+                DrawLineOnSurface(gMapSurface, left + gHexOutline[2][0], top + gHexOutline[2][1],
+                                  left + gHexOutline[2][2], top + gHexOutline[2][3] + 1);
+        }
+    if (restoreFirst) DrawMapObjects(0, 1);
+}
+
+namespace {
+
+void ApplyHexGridState()
+{
+    if (gHexGridOn) {
+        DrawHexGrid(1);
+        return;
+    }
+    // The picture is read afresh, which takes the grid lines off it.
+    const int16_t picture = gMapPictureIndex >= 0 ? gMapPictureIndex : gMapRecord.mapPicture;
+    gMapPictureIndex = -1;
+    if (LoadMapPicture(picture)) {
+        ClearShadeMasks();
+        DrawMapObjects(1, 1);
+    }
+}
+
+} // namespace
+
+void ToggleHexGridButton()
+{
+    gHexGridOn = gHexGridOn ? 0 : 1;
+    const bool mainMapGridButton = gGameMode == MODE_MAIN_MAP && gHotspotTable &&
+                                   gHotspotTable[0].flags != HOTSPOT_END &&
+                                   gHotspotTable[0].buttonShape == 105;
+    if (!mainMapGridButton && gHotspotTable && gActiveButton >= 0 &&
+        gActiveButton < gHotspotCount) {
+        HotspotRecord& b = gHotspotTable[gActiveButton];
+        if (gHexGridOn)
+            b.flags |= HOTSPOT_SELECTED;
+        else
+            b.flags &= uint16_t(~HOTSPOT_SELECTED);
+        RedrawHotspot(gActiveButton);
+    }
+    ApplyHexGridState();
+}
+
+void ToggleHexGrid()
+{
+    gHexGridOn = gHexGridOn ? 0 : 1;
+    ApplyHexGridState();
+}

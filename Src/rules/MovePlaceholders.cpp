@@ -1,0 +1,49 @@
+// Bodies of the stand-ins declared in MovePlaceholders.h; each goes when its own
+// module is built. Each is weak, so the real module's definition takes its place as
+// soon as it is linked.
+#include "rules/MovePlaceholders.h"
+
+#include "data/Map.h"
+#include "data/Scenario.h"
+#include "rules/GameState.h"
+#include "rules/Unit.h"
+#include "rules/UnitPlaceholders.h"
+#include "rules/Unitmove.h"
+
+#define PLACEHOLDER __attribute__((weak))
+
+PLACEHOLDER int16_t gCurrentPlayer = -1;
+
+PLACEHOLDER void DeselectUnit()
+{
+    gActiveUnit = -1;
+    RebuildUnitMap();
+}
+
+PLACEHOLDER UnitRecord* gAirMissionUnit = nullptr;
+PLACEHOLDER UnitRecord* gAirMissionCargo = nullptr;
+PLACEHOLDER uint8_t gReconSpotPass = 0;
+
+// No air mission can be flown yet; a mission aircraft left on the map simply goes.
+PLACEHOLDER void FinishAirMission()
+{
+    UnitRecord* aircraft = gAirMissionUnit;
+    gAirMissionUnit = nullptr;
+    gAirMissionCargo = nullptr;
+    if (aircraft && aircraft->status == UNIT_STATUS_ON_MAP) RemoveUnit(aircraft, false, true);
+}
+
+// No move is animated yet, so every slot is free at once.
+PLACEHOLDER uint8_t CountActivePathSlots()
+{
+    return 0;
+}
+PLACEHOLDER void BuildUnitMovePath(UnitRecord*, int) {}
+PLACEHOLDER void RotateToFaceEachOther(UnitRecord*, UnitRecord*) {}
+PLACEHOLDER void AnimateExplosion(int) {}
+
+PLACEHOLDER void CountDossierCapture(int, int) {}
+PLACEHOLDER void UpdateMainBarButtons() {}
+PLACEHOLDER void RefreshStatusLine() {}
+// No network session exists yet, so there is nobody to tell.
+PLACEHOLDER void MessageDestroyUnit(const UnitRecord*, bool) {}

@@ -1,0 +1,43 @@
+// What movement, spotting and the end of a unit's action call in modules that are not
+// built yet, declared by the names and forms those modules will give them. The bodies
+// in MovePlaceholders.cpp are weak, so each module's own definition replaces its
+// stand-in as soon as it is linked; when a module's header exists, it replaces the
+// matching block here.
+#pragma once
+#include <cstdint>
+
+struct UnitRecord;
+
+// --- Turn state --------------------------------------------------------------------
+extern int16_t gCurrentPlayer; // the slot on turn, -1 none
+
+// --- Unit selection ----------------------------------------------------------------
+// gActiveUnit = -1 and the unit map rebuilt.
+void DeselectUnit();
+
+// --- Air missions ------------------------------------------------------------------
+extern UnitRecord* gAirMissionUnit;  // the aircraft of the mission in progress
+extern UnitRecord* gAirMissionCargo; // the ground unit it carries, or none
+// Set while the recon mission spots: recon screens do not hide units then.
+extern uint8_t gReconSpotPass;
+void FinishAirMission();
+
+// --- Animation of moves and combat -------------------------------------------------
+// Leading path slots whose animation still runs; the slot the next move fills.
+uint8_t CountActivePathSlots();
+void BuildUnitMovePath(UnitRecord* unit, int slot);
+void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender);
+void AnimateExplosion(int mapObject);
+void RestoreObjectBackBuffers();
+void DrawMapObjects(int noRestore, int shade);
+
+// --- Dossier -------------------------------------------------------------------------
+// how 0 counts a capture for the player, how 1 takes one back.
+void CountDossierCapture(int how, int player);
+
+// --- Main map screen -------------------------------------------------------------------
+void UpdateMainBarButtons();
+void RefreshStatusLine();
+
+// --- Network senders ---------------------------------------------------------------------
+void MessageDestroyUnit(const UnitRecord* unit, bool destroyed);

@@ -1,0 +1,399 @@
+#include "rules/Phase.h"
+
+#include <cstring>
+
+#include "data/Victory.h"
+#include "engine/Gui.h"
+#include "rules/Airpower.h"
+#include "rules/GameState.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Place.h"
+#include "rules/Random.h"
+#include "rules/Spotting.h"
+#include "rules/Supply.h"
+#include "rules/UnitPlaceholders.h"
+#include "rules/Unitmove.h"
+
+int16_t gCurrentPlayer = -1;
+int16_t gActiveUnit = -1;
+int16_t gTurnNumber = 1;
+uint8_t gViewerSide = 2;
+int16_t gViewerPlayer = 0;
+
+// fair length, bad length, snow %, precipitation % for each climate, January to December.
+const WeatherEntry gWeatherTable[WEATHER_TABLE_SIZE] = {
+    {0, 0, 0, 0},
+    // desert
+    {20, 2, 0, 10}, {30, 2, 0, 0}, {30, 2, 0, 0}, {20, 2, 0, 10}, {25, 2, 0, 10}, {30, 2, 0, 0},
+    {25, 2, 0, 10}, {30, 2, 0, 0}, {30, 2, 0, 0}, {30, 2, 0, 0}, {30, 2, 0, 0}, {20, 2, 0, 0},
+    // subtropical
+    {3, 5, 0, 70}, {7, 5, 0, 50}, {5, 5, 0, 60}, {4, 5, 0, 80}, {3, 5, 0, 70}, {5, 5, 0, 60},
+    {3, 5, 0, 80}, {5, 5, 0, 60}, {5, 5, 0, 50}, {4, 5, 0, 85}, {5, 5, 0, 50}, {10, 5, 0, 40},
+    // temperate warm
+    {5, 5, 10, 60}, {5, 5, 1, 40}, {5, 5, 0, 50}, {5, 5, 0, 60}, {8, 5, 0, 50}, {10, 3, 0, 40},
+    {12, 2, 0, 60}, {12, 2, 0, 50}, {10, 5, 0, 40}, {5, 5, 0, 60}, {5, 5, 5, 50}, {5, 7, 10, 45},
+    // temperate cool
+    {3, 7, 100, 60}, {4, 6, 100, 60}, {5, 5, 60, 50}, {5, 5, 20, 60}, {10, 5, 0, 50},
+    {12, 5, 0, 20}, {12, 5, 0, 20}, {12, 5, 0, 20}, {10, 5, 0, 20}, {5, 5, 40, 60},
+    {4, 5, 80, 50}, {3, 7, 100, 40},
+    // subarctic
+    {3, 7, 100, 80}, {4, 6, 90, 70}, {5, 5, 85, 50}, {5, 5, 70, 50}, {10, 5, 20, 40},
+    {12, 5, 1, 20}, {12, 5, 1, 20}, {12, 5, 1, 20}, {10, 5, 20, 40}, {5, 5, 90, 50},
+    {4, 6, 100, 70}, {3, 7, 100, 80},
+};
+
+namespace {
+
+constexpr int16_t NO_UNIT = -1;
+
+bool IsSlot(int player)
+{
+    return player >= 0 && player < MAX_PLAYERS;
+}
+
+// A unit of the slot on turn that the next/previous keys may select.
+bool UnitCanAct(int unitIx)
+{
+    const UnitRecord* u = GetUnit(gCurrentPlayer, unitIx);
+    return u && u->status == UNIT_STATUS_ON_MAP && (u->flags & UNIT_FLAG_MAY_ACT) &&
+           !(u->flags & UNIT_FLAG_HOLD);
+}
+
+// The next active slot after `from` that has not played this turn: slot order, 3
+// wrapping to 0, up to `from` itself; slot 0 looks only at 1..3. -1 none.
+int16_t FindSlotAfter(int from)
+{
+    const int last = from == 0 ? MAX_PLAYERS : from + MAX_PLAYERS;
+    for (int i = from + 1; i < last; ++i) {
+        const int slot = i % MAX_PLAYERS;
+        if (gPlayerTable[slot].active == 1 && !gPlayerTable[slot].done) return int16_t(slot);
+    }
+    return -1;
+}
+
+const WeatherEntry& CurrentWeatherEntry()
+{
+    return GetWeatherEntry(gScenarioHeader.climate, gScenarioHeader.month);
+}
+
+// The precipitation of a bad spell when its kind is drawn.
+int32_t RollBadWeatherKind()
+{
+    return ROLL_DICE(1, 100) <= CurrentWeatherEntry().snowPercent ? WEATHER_SNOW : WEATHER_RAIN;
+}
+
+} // namespace
+
+const WeatherEntry& GetWeatherEntry(int climate, int month)
+{
+    if (climate < 0) climate = 0;
+    if (climate >= CLIMATE_COUNT) climate = CLIMATE_COUNT - 1;
+    if (month < 1) month = 1;
+    if (month > 12) month = 12;
+    return gWeatherTable[12 * climate + month];
+}
+
+void ClearPlayerTable()
+{
+    std::memset(gPlayerTable, 0, sizeof gPlayerTable);
+}
+
+uint8_t SetPlayerSlot(int slot, int side, int stance)
+{
+    // The side indexes the two-sided spotting and cover tables, so only 0 and 1 are
+    // accepted; a bad start message or editor value leaves the slot as it was.
+    if (!IsSlot(slot) || side < 0 || side > 1) return 0;
+    PlayerRecord& p = gPlayerTable[slot];
+    p.active = 1;
+    p.done = 0;
+    p.side = uint8_t(side);
+    p.stance = uint8_t(stance);
+    return 1;
+}
+
+void StartScenarioPlay(bool checkEnd, uint8_t screenArg)
+{
+    gScenarioResult = RESULT_NONE;
+    // A result forced by a player who left an earlier game must not end this one.
+    gForcedResult[0] = 255;
+    gForcedResult[1] = 255;
+    for (int slot = 0; slot < MAX_PLAYERS; ++slot) {
+        const PlayerRecord& p = gPlayerTable[slot];
+        if (p.active != 1 || p.done) continue;
+        RefillAmmoPlayer(slot);
+        ResetPlayerUnitFlags(slot);
+        StartPlayerTurnUnits(slot);
+        UpdateEnemySpotted(p.side);
+    }
+    if (gCampaignGame && gCampaignScenarioIndex != 0 && IsSlot(gCurrentPlayer) &&
+        !gPlayerTable[gCurrentPlayer].computer) {
+        // The roster's Done command rolls the start weather and starts the first turn.
+        gScenarioStartReview = 1;
+        SetGameMode(MODE_FORCES, 1);
+        return;
+    }
+    RollStartWeather();
+    gTurnNumber = 1;
+    gFirstTurnPending = 1;
+    NewTurn(checkEnd, screenArg);
+}
+
+int16_t NewTurn(bool checkEnd, uint8_t screenArg)
+{
+    if (IsSlot(gCurrentPlayer)) ResetPlayerUnitFlags(gCurrentPlayer);
+    if (gFirstTurnPending)
+        gFirstTurnPending = 0;
+    else
+        AdvanceTurnDate();
+
+    gCurrentPlayer = -1;
+    gActiveUnit = NO_UNIT;
+    for (int slot = 0; slot < MAX_PLAYERS; ++slot) {
+        PlayerRecord& p = gPlayerTable[slot];
+        if (!p.active) continue;
+        p.done = 0;
+        RefundAirMissionPoints(slot);
+        ArriveReinforcements(slot);
+        if (gCurrentPlayer != -1) continue;
+        gCurrentPlayer = int16_t(slot);
+        SetViewerSide(slot);
+        StartPlayerTurnUnits(slot);
+        RecomputeSpotting(gViewerPlayer);
+        RecomputeSpotting(slot);
+        UpdateEnemySpotted(p.side);
+        UpdateMainBarButtons();
+        SetTurnClock(gTimeLimit);
+    }
+
+    gActiveUnit = FindNextUnit();
+    SetUnitActive(gCurrentPlayer, gActiveUnit, true, false);
+
+    if (checkEnd) {
+        if (CheckEndOfScenario()) {
+            OpenScoreScreen(0);
+            return 0;
+        }
+        RollTurnWeather();
+        OpenWinnerScreen(screenArg);
+    }
+    return 1;
+}
+
+int16_t NextPlayerTurn(uint8_t screenArg)
+{
+    if (!IsSlot(gCurrentPlayer)) {
+        gCurrentPlayer = 0;
+    } else {
+        AutoResupplyPlayer(gCurrentPlayer);
+        EntrenchPlayerUnits(gCurrentPlayer);
+    }
+    gPlayerTable[gCurrentPlayer].done = 1;
+
+    const int16_t next = FindSlotAfter(gCurrentPlayer);
+    if (next < 0) return -1;
+
+    SetViewerSide(next);
+    ResetPlayerUnitFlags(gCurrentPlayer);
+    StartPlayerTurnUnits(next);
+    UpdateEnemySpotted(gPlayerTable[next].side);
+    gCurrentPlayer = next;
+    gActiveUnit = NO_UNIT;
+    gActiveUnit = FindNextUnit();
+    SetUnitActive(next, gActiveUnit, true, false);
+    OpenWinnerScreen(screenArg);
+    SetTurnClock(gTimeLimit);
+    UpdateMainBarButtons();
+    return next;
+}
+
+void EndPlayerTurn(bool fromMessage)
+{
+    if (!fromMessage) {
+        // The dice of the turn change (weather, arrivals) travel with the end-turn
+        // message, so they are recorded from a clean table.
+        gDiceRecord = 1;
+        gDiceReplay = 0;
+        ResetDiceTable();
+    }
+    if (NextPlayerTurn(fromMessage) == -1) NewTurn(true, fromMessage);
+    if (!fromMessage) {
+        if (gNetworkGame) MessageEndTurn();
+    } else if (gCurrentPlayer == gMyPlayerSlot) {
+        PlaySoundEffect(2, 0);
+    }
+}
+
+int16_t FindNextUnit()
+{
+    if (!IsSlot(gCurrentPlayer)) return NO_UNIT;
+    const int start = (gActiveUnit >= 0 && gActiveUnit < MAX_UNITS_PER_PLAYER) ? gActiveUnit
+                                                                                : MAX_UNITS_PER_PLAYER - 1;
+    for (int step = 1; step < MAX_UNITS_PER_PLAYER; ++step) {
+        const int ix = (start + step) % MAX_UNITS_PER_PLAYER;
+        if (UnitCanAct(ix)) return int16_t(ix);
+    }
+    return UnitCanAct(start) ? int16_t(start) : NO_UNIT;
+}
+
+int16_t FindPrevUnit()
+{
+    if (IsSlot(gCurrentPlayer)) {
+        const bool selected = gActiveUnit >= 0 && gActiveUnit < MAX_UNITS_PER_PLAYER;
+        // With nothing selected every unit is a candidate, unit 99 first.
+        const int start = selected ? gActiveUnit : 0;
+        for (int step = 1; step < MAX_UNITS_PER_PLAYER + (selected ? 0 : 1); ++step) {
+            const int ix = (start - step + 2 * MAX_UNITS_PER_PLAYER) % MAX_UNITS_PER_PLAYER;
+            if (UnitCanAct(ix)) return int16_t(ix);
+        }
+    }
+    gActiveUnit = NO_UNIT;
+    return NO_UNIT;
+}
+
+bool AnyOtherUnitCanAct()
+{
+    if (!IsSlot(gCurrentPlayer)) return false;
+    for (int ix = 0; ix < MAX_UNITS_PER_PLAYER; ++ix)
+        if (ix != gActiveUnit && UnitCanAct(ix)) return true;
+    return false;
+}
+
+uint8_t SetUnitActive(int player, int unitIx, bool scroll, bool fromMessage)
+{
+    if (player != gCurrentPlayer || unitIx == NO_UNIT) return 0;
+    // The index may come from a peer: it must name a unit of that player in use.
+    UnitRecord* unit = GetUnit(player, unitIx);
+    if (!unit || unit->status == UNIT_STATUS_FREE) return 0;
+    if (!fromMessage && gNetworkGame) MessageSetUnitActive(player, unitIx, scroll);
+    gActiveUnit = int16_t(unitIx);
+    SaveUndoState(unit);
+    FillMoveMaps(unit, 255, 255);
+    const PlayerRecord& p = gPlayerTable[player];
+    if (!p.computer && p.side == gViewerSide && scroll) ScrollToObject(unit->mapObject, false);
+    DrawMapObjects(0, 1);
+    gUndoAvailable = 0;
+    return 1;
+}
+
+void SetViewerSide(int player)
+{
+    if (gNetworkGame && IsSlot(gMyPlayerSlot)) {
+        gViewerSide = gPlayerTable[gMyPlayerSlot].side;
+        gViewerPlayer = gMyPlayerSlot;
+        return;
+    }
+    if (!IsSlot(player)) return;
+    if (!gPlayerTable[player].computer) {
+        gViewerSide = gPlayerTable[player].side;
+        gViewerPlayer = int16_t(player);
+        return;
+    }
+    // A computer slot is watched by a person of its own side, else by any person.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int slot = 0; slot < MAX_PLAYERS; ++slot) {
+            const PlayerRecord& p = gPlayerTable[slot];
+            if (!p.active || p.computer) continue;
+            if (pass == 0 && p.side != gPlayerTable[player].side) continue;
+            gViewerSide = p.side;
+            gViewerPlayer = int16_t(slot);
+            return;
+        }
+    // Nobody watches: the computer opponents play with the whole map shown.
+    gFogOfWar = 0;
+    gViewerPlayer = int16_t(player);
+}
+
+bool IsLocalPlayersTurn()
+{
+    if (!IsSlot(gCurrentPlayer) || gPlayerTable[gCurrentPlayer].computer)
+        return gGameMode == MODE_MAP_CHOOSER || gGameMode >= MODE_EDIT_SCENARIO;
+    return gCurrentPlayer == gMyPlayerSlot || gMyPlayerSlot == 255;
+}
+
+int16_t FindNextActivePlayer()
+{
+    if (!IsSlot(gCurrentPlayer)) gCurrentPlayer = 0;
+    for (int slot = MAX_PLAYERS - 1; slot >= 0; --slot)
+        if (gPlayerTable[slot].active && gPlayerTable[slot].done) {
+            gCurrentPlayer = int16_t(slot);
+            break;
+        }
+    const int16_t next = FindSlotAfter(gCurrentPlayer);
+    return next < 0 ? 0 : next;
+}
+
+void RollTurnWeather()
+{
+    SetRandomSeed(gRandomSeed, __LINE__, __FILE__);
+    gWeatherCounter -= 1;
+    const WeatherEntry& e = CurrentWeatherEntry();
+    if (gWeatherCounter <= 0) {
+        if (gWeather == WEATHER_FAIR) {
+            gWeather = WEATHER_OVERCAST;
+            gBadWeatherKind = RollBadWeatherKind();
+            RollWeatherDuration(e.badLength);
+        } else {
+            RollWeatherDuration(e.fairLength);
+            gWeather = WEATHER_FAIR;
+            gBadWeatherKind = 0;
+        }
+    }
+    if (gWeather != WEATHER_FAIR)
+        gWeather = ROLL_DICE(1, 100) <= e.precipitationPercent ? gBadWeatherKind : WEATHER_OVERCAST;
+}
+
+void RollWeatherDuration(int n)
+{
+    SetRandomSeed(gRandomSeed, __LINE__, __FILE__);
+    int sum = 0;
+    for (int i = 0; i < 4; ++i)
+        sum += ROLL_DICE(1, int16_t(n));
+    int d = (sum - 2) / 2;
+    const int low = n / 2;
+    const int high = 2 * n - n / 2;
+    if (d < low) d = low;
+    if (d > high) d = high;
+    gWeatherCounter = int16_t(d);
+}
+
+void RollStartWeather()
+{
+    gWeather = gScenarioHeader.startWeather;
+    SetRandomSeed(gRandomSeed, __LINE__, __FILE__);
+    gBadWeatherKind = gWeather == WEATHER_OVERCAST ? RollBadWeatherKind() : gWeather;
+    const WeatherEntry& e = CurrentWeatherEntry();
+    RollWeatherDuration(gWeather == WEATHER_FAIR ? e.fairLength : e.badLength);
+    // The first NewTurn counts the spell down once before anyone has seen it.
+    if (gWeatherCounter < 2) gWeatherCounter = 2;
+}
+
+void AdvanceTurnDate()
+{
+    gTurnNumber += 1;
+    if (IsSameDayTurn()) return;
+    ScenarioHeader& h = gScenarioHeader;
+    h.day += 1;
+    if (h.day > DaysInMonth(h.month, h.year)) {
+        h.day = 1;
+        h.month += 1;
+        if (h.month > 12 || h.month < 1) {
+            h.month = 1;
+            h.year += 1;
+        }
+    }
+}
+
+bool IsSameDayTurn()
+{
+    const bool even = gTurnNumber % 2 == 0;
+    gNightTurn = uint8_t(gScenarioHeader.firstTurnDay == 1 ? even : !even);
+    return gNightTurn != 0;
+}
+
+int16_t DaysInMonth(int month, int year)
+{
+    static constexpr int16_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 31;
+    if (month == 2 && year % 4 == 0) return 29;
+    return kDays[month - 1];
+}

@@ -1,0 +1,72 @@
+// Bodies of the stand-ins declared in PhasePlaceholders.h that no other module defines
+// yet; each is weak and goes when its own module is built.
+#include "rules/PhasePlaceholders.h"
+
+#include "data/Scenario.h"
+#include "data/Victory.h"
+#include "engine/Gui.h"
+#include "rules/GameState.h"
+
+#define PLACEHOLDER __attribute__((weak))
+
+PLACEHOLDER int16_t gTimeLimit = 0;
+
+// No network session exists yet, so there is nobody to tell.
+PLACEHOLDER void MessageEndTurn() {}
+PLACEHOLDER void MessageSetUnitActive(int, int, bool) {}
+
+// The campaign progress is not kept yet, so no trigger prestige has been earned.
+PLACEHOLDER uint16_t GetCampaignTriggerPrestige()
+{
+    return 0;
+}
+
+// Without a network game there is no turn clock to run.
+PLACEHOLDER void SetTurnClock(int) {}
+
+PLACEHOLDER void OpenWinnerScreen(int)
+{
+    SetGameMode(MODE_WINNER, 0);
+}
+
+PLACEHOLDER void OpenScoreScreen(int)
+{
+    SetGameMode(MODE_SCORE, 0);
+}
+
+PLACEHOLDER uint8_t CountVictoryHexes(int side)
+{
+    if (side < 0 || side > 1) return 255;
+    const int other = 1 - side;
+    for (int i = 0; i < gVictoryHexCount[other] && i < MAX_VICTORY_HEXES; ++i) {
+        const uint32_t flags = gHexMap[gVictoryHexes[other][i].row][gVictoryHexes[other][i].column].hexFlags;
+        if (HexOwner(flags) >= 0 && HexSide(flags) == other) return 255;
+    }
+    int held = 0;
+    for (int i = 0; i < gVictoryHexCount[side] && i < MAX_VICTORY_HEXES; ++i) {
+        const uint32_t flags = gHexMap[gVictoryHexes[side][i].row][gVictoryHexes[side][i].column].hexFlags;
+        if (HexOwner(flags) >= 0 && HexSide(flags) == side) ++held;
+    }
+    return uint8_t(held);
+}
+
+PLACEHOLDER bool ScrollToObject(int, bool)
+{
+    return false;
+}
+
+PLACEHOLDER uint8_t gMusicTrack = 3;
+
+PLACEHOLDER void PlayMusicTrack(int track)
+{
+    if (track >= 0 && track <= 2) gMusicTrack = uint8_t(track);
+}
+
+// The two nation groups as the purchase rules hold them: China, then the United
+// States. The group lists end in zeros that count, so country 0 falls in group 0.
+PLACEHOLDER uint8_t GetNationSide(int country)
+{
+    if (country == 3 || country == 0) return 0;
+    if (country == 1) return 1;
+    return 2;
+}

@@ -1,0 +1,42 @@
+// What the turn sequence, the victory test and the scenario list call in modules that
+// are not built yet, declared by the names and forms those modules will give them (the
+// same forms the other rules modules already declare). The bodies in
+// PhasePlaceholders.cpp are weak, so each module's own definition replaces its stand-in
+// as soon as it is linked; when a module's header exists, it replaces the matching
+// block here.
+#pragma once
+#include <cstdint>
+
+#include "rules/Unit.h"
+
+// --- Network session and game kinds -----------------------------------------------
+extern uint8_t gMyPlayerSlot; // this machine's slot in a network game, 255 none
+extern uint8_t gCampaignGame; // a campaign is being played
+extern int16_t gTimeLimit;    // minutes a network turn may take, 0 no limit
+void MessageEndTurn();
+void MessageSetUnitActive(int player, int unitIx, bool redraw);
+
+// --- Campaign progress and the choosing screens ------------------------------------
+extern int16_t gCampaignScenarioIndex; // label index of the current campaign scenario
+extern uint8_t gScenarioStartReview;   // the start-of-scenario review of the army runs
+extern int32_t gPrestigeMod[MAX_PLAYERS];
+// The campaign state's triggerPrestige: prestige player 0 earned from trigger hexes.
+uint16_t GetCampaignTriggerPrestige();
+
+// --- Turn clock, screens, map view -------------------------------------------------
+void SetTurnClock(int minutes);
+void OpenWinnerScreen(int autoContinue);
+void OpenScoreScreen(int value);
+// The number of victory hexes of the side's list that it holds; 255 when the other
+// side holds any hex of its own list, or for a side above 1.
+uint8_t CountVictoryHexes(int side);
+void UpdateMainBarButtons();
+bool ScrollToObject(int object, bool force);
+void DrawMapObjects(int noRestore, int shade);
+
+// --- Sound and music, purchase rules -------------------------------------------------
+extern uint8_t gMusicTrack; // 0..2, 3 a named file or none
+void PlayMusicTrack(int track);
+int PlaySoundEffect(int effect, int loop);
+// 0 or 1 for a country of the two nation groups, 2 for one in neither.
+uint8_t GetNationSide(int country);

@@ -1,0 +1,405 @@
+// Deployment: the place table, the placement tests, placing and picking up units,
+// and the scheduled arrivals.
+#include "rules/Place.h"
+
+#include <cstring>
+
+#include "data/Equip.h"
+#include "data/Map.h"
+#include "data/Scenario.h"
+#include "engine/Debug.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/Shape.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/PlacePlaceholders.h"
+#include "rules/Spotting.h"
+#include "rules/UnitPlaceholders.h"
+#include "rules/Unitmove.h"
+
+PlaceEntry gPlaceTable[PLACE_TABLE_SIZE];
+int16_t gPlaceCount = 0;
+int16_t gPlaceTop = 0;
+int16_t gPlaceSelected = -1;
+uint8_t gPlaceEditMode = 0;
+uint8_t gDeployFacing = 0;
+ArrivedReinforcements gArrivedReinforcements[MAX_PLAYERS];
+uint8_t gEditorDeploy = 0;
+
+namespace {
+
+// The fallback owners of transports for a country that has none of its own.
+constexpr int COUNTRY_US = 1;
+constexpr int COUNTRY_CHINA = 3;
+// The unit shape image whose size gives a placed unit's hot spot.
+constexpr int PLACE_HOTSPOT_IMAGE = 4;
+constexpr int SPOT_KIND_UNIT = 2;
+
+bool OnMap(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < gMapColumns && y < gMapRows && x < MAX_MAP_COLUMNS &&
+           y < MAX_MAP_ROWS;
+}
+
+bool IsDeployMode(int32_t mode)
+{
+    return mode == MODE_DEPLOY || mode == MODE_EDIT_DEPLOY || mode == MODE_EDIT_HEX_DEPLOY;
+}
+
+bool IsEditorDeployMode(int32_t mode)
+{
+    return mode == MODE_EDIT_DEPLOY || mode == MODE_EDIT_HEX_DEPLOY;
+}
+
+int UnitMedium(const UnitRecord* unit)
+{
+    const EquipRecord* e = UnitEquip(unit);
+    return e && e->medium == MEDIUM_AIR ? MEDIUM_AIR : MEDIUM_SURFACE;
+}
+
+void ClearPlaceTable()
+{
+    std::memset(gPlaceTable, 0xFF, sizeof gPlaceTable);
+    gPlaceCount = 0;
+}
+
+// The map shows the layer of the selected unit; the panel's air-layer button follows.
+void LayerFollowsSelection()
+{
+    const UnitRecord* unit = GetUnit(gCurrentPlayer, gPlaceSelected);
+    if (!unit || !UnitEquip(unit)) return;
+    const bool air = UnitMedium(unit) == MEDIUM_AIR;
+    if (air == (gAirLayer != 0)) return;
+    const int16_t saved = gActiveButton;
+    gActiveButton = PLACE_AIR_LAYER_BUTTON;
+    ToggleMapViewFlag();
+    gActiveButton = saved;
+}
+
+bool IsListRowEntry(int entry)
+{
+    return gHotspotTable && entry >= PLACE_LIST_FIRST_ENTRY &&
+           entry < PLACE_LIST_FIRST_ENTRY + PLACE_LIST_ROWS && entry < gHotspotCount;
+}
+
+bool IsListed(int unitIx)
+{
+    for (int i = 0; i < gPlaceCount && i < PLACE_TABLE_SIZE; ++i)
+        if (gPlaceTable[i].unitIx == unitIx) return true;
+    return false;
+}
+
+bool TryPlaceArrival(UnitRecord& unit, int x, int y)
+{
+    return IsPlaceableHex(x, y, &unit) && PlaceUnit(x, y, &unit, true, true, true);
+}
+
+} // namespace
+
+void BuildPlaceTable(int player)
+{
+    ClearPlaceTable();
+    gPlaceTop = 0;
+    gPlaceSelected = -1;
+    if (player < 0 || player >= MAX_PLAYERS) return;
+    for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
+        UnitRecord& u = gUnits[player][i];
+        if (u.status != UNIT_STATUS_WAITING || u.arrivalTurn != 0) continue;
+        gPlaceTable[gPlaceCount++].unitIx = int16_t(i);
+        // The mark that lets the panel pick the unit up again after placing it.
+        if (gGameMode == MODE_DEPLOY) u.flags |= UNIT_FLAG_DEPLOYING;
+    }
+    if (gPlaceCount > 0) SortUnitsForDisplay(gPlaceTable, gPlaceCount);
+}
+
+bool IsPlaceableHex(int x, int y, UnitRecord* unit)
+{
+    if (!unit) return false;
+    if (x < 1 || y < 1 || x > gMapColumns - 2 || y > gMapRows - 2 || !OnMap(x, y)) return false;
+    const EquipRecord* e = UnitEquip(unit);
+    if (!e) return false;
+    const UnitMapCell& cell = gUnitMap[y][x];
+    const uint8_t holder = e->medium == MEDIUM_AIR ? cell.airPlayer : cell.groundPlayer;
+    if (holder < MAX_PLAYERS) return false;
+    return GetMoveCost(GetHexTerrain(x, y), e->moveMode, gGroundCondition) != MOVE_COST_IMPASSABLE;
+}
+
+bool CanPlaceUnit(int x, int y, UnitRecord* unit)
+{
+    if (!IsPlaceableHex(x, y, unit)) return false;
+    const EquipRecord* e = UnitEquip(unit);
+    const bool aircraft = e->equipClass >= CLASS_FIGHTER && e->equipClass <= CLASS_AIR_TRANSPORT &&
+                          unit->currentEquip == unit->equipIds[0];
+    if (IsEditorDeployMode(gGameMode)) return true;
+
+    if (aircraft) {
+        const bool ownAirfield =
+            GetHexTerrain(x, y) == TERRAIN_AIRFIELD && IsOwnSupplySource(x, y, unit->player);
+        if (ownAirfield || e->equipClass != CLASS_HELICOPTER) return ownAirfield;
+    }
+
+    if (gGameMode == MODE_DEPLOY && gEditorDeploy &&
+        HexDeployPlayer(gHexMap[y][x].hexFlags) == int(unit->player))
+        return true;
+
+    const bool withUnits = !gEditorDeploy;
+    if (IsFriendlyHex(x, y, unit->player, withUnits)) return true;
+    for (uint8_t dir : kHexNeighbourDirections) {
+        int nx = x, ny = y;
+        if (!StepHex(dir, nx, ny) || !OnMap(nx, ny)) continue;
+        if (IsFriendlyHex(nx, ny, unit->player, withUnits)) return true;
+    }
+    return false;
+}
+
+bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool spot)
+{
+    // The playback and the loaders skip the rules test, but their hex still comes from
+    // outside and indexes the unit map.
+    if (!unit || !OnMap(x, y) || unit->player >= MAX_PLAYERS || unit->unitIx < 0 ||
+        unit->unitIx >= MAX_UNITS_PER_PLAYER || (!skipTest && !CanPlaceUnit(x, y, unit))) {
+        DebugLog("ERROR PlaceUnit Failed \n");
+        return false;
+    }
+
+    if (unit->mapObject >= 0 && unit->mapObject < MAX_MAP_OBJECTS) {
+        MapObject& o = gMapObjects[unit->mapObject];
+        o.x = int16_t(HexToPixelX(x));
+        o.y = int16_t(HexToPixelY(x, y));
+        int32_t width = 0, height = 0;
+        if (o.shape >= 0 && o.shape < MAX_UNIT_SHAPES &&
+            GetShapeImageSize(&gUnitShapes[o.shape], PLACE_HOTSPOT_IMAGE, &width, &height)) {
+            o.hotX = int16_t(width / 2);
+            o.hotY = int16_t(height / 2);
+        }
+        o.facing = unit->facing;
+    }
+
+    unit->status = UNIT_STATUS_ON_MAP;
+    unit->x = uint16_t(x);
+    unit->y = uint16_t(y);
+    SetUnitSightLevel(*unit, unit->side == gViewerSide || gInEditor ? 4 : 0);
+
+    UnitMapCell& cell = gUnitMap[y][x];
+    if (UnitMedium(unit) == MEDIUM_AIR) {
+        cell.airPlayer = unit->player;
+        cell.airUnit = uint8_t(unit->unitIx);
+    } else {
+        cell.groundPlayer = unit->player;
+        cell.groundUnit = uint8_t(unit->unitIx);
+    }
+
+    if (spot) {
+        SpotAround(GetSpottingRange(unit, false), x, y, unit->side, SPOT_KIND_UNIT, nullptr,
+                   unit->level);
+        if (gCurrentPlayer != -1) {
+            UpdateEnemySpotted(0);
+            UpdateEnemySpotted(1);
+        }
+    }
+    if (send) MessagePlaceUnit(x, y, unit, skipTest);
+    return true;
+}
+
+bool PickUpUnit(UnitRecord* unit, bool fromMessage)
+{
+    if (!unit || int(unit->player) != gCurrentPlayer) return false;
+    // Only a unit on the map comes off it; a repeated message must not list it twice.
+    if (unit->status != UNIT_STATUS_ON_MAP || IsListed(unit->unitIx) ||
+        gPlaceCount >= PLACE_TABLE_SIZE || gPlaceCount < 0)
+        return false;
+    if (!fromMessage) MessagePickUpUnit(unit);
+
+    unit->equipIds[1] = 0;
+    unit->currentEquip = unit->equipIds[0];
+    unit->equip = unit->currentEquip;
+    unit->status = UNIT_STATUS_WAITING;
+    unit->x = OFF_MAP_COLUMN;
+    unit->y = OFF_MAP_ROW;
+
+    DrawMapObjects(0, 1);
+    if (unit->mapObject >= 0 && unit->mapObject < MAX_MAP_OBJECTS)
+        gMapObjects[unit->mapObject].flags &= ~OBJECT_BACKGROUND_SAVED;
+
+    gPlaceTable[gPlaceCount++].unitIx = unit->unitIx;
+    return true;
+}
+
+void RemoveFromPlaceTable(int unitIx)
+{
+    int i = 0;
+    while (i < gPlaceCount && i < PLACE_TABLE_SIZE && gPlaceTable[i].unitIx != unitIx)
+        ++i;
+    if (i >= gPlaceCount || i >= PLACE_TABLE_SIZE) {
+        DebugPrintf("ERROR : Problem with gPlaceTable \n");
+        return;
+    }
+    for (int j = i; j + 1 < gPlaceCount; ++j)
+        gPlaceTable[j] = gPlaceTable[j + 1];
+    gPlaceTable[gPlaceCount - 1].unitIx = -1;
+    gPlaceTable[gPlaceCount - 1].sortKey = 0xFF;
+    --gPlaceCount;
+
+    if (!IsDeployMode(gGameMode)) return;
+
+    if (gPlaceTable[i].unitIx >= 0) {
+        HighlightPlaceRow(i - gPlaceTop);
+    } else if (i == 0 || gPlaceTable[i - 1].unitIx < 0) {
+        gPlaceSelected = -1;
+    } else {
+        if (gPlaceTop > 0) --gPlaceTop;
+        HighlightPlaceRow(i - 1 - gPlaceTop);
+    }
+    FillDeployList();
+    LayerFollowsSelection();
+}
+
+void HighlightPlaceRow(int row)
+{
+    const int entry = gPlaceTop + row;
+    gPlaceSelected = entry >= 0 && entry < PLACE_TABLE_SIZE ? gPlaceTable[entry].unitIx : -1;
+    for (int r = 0; r < PLACE_LIST_ROWS; ++r) {
+        const int hotspot = PLACE_LIST_FIRST_ENTRY + r;
+        if (!IsListRowEntry(hotspot)) continue;
+        HotspotRecord& h = gHotspotTable[hotspot];
+        if (r == row) {
+            h.flags |= HOTSPOT_SELECTED;
+            RedrawHotspot(int16_t(hotspot));
+        } else if (h.flags & HOTSPOT_SELECTED) {
+            h.flags &= ~HOTSPOT_SELECTED;
+            RedrawHotspot(int16_t(hotspot));
+        }
+    }
+}
+
+void SelectPlaceListRow()
+{
+    const int entry = gActiveButton;
+    if (entry < 0 || entry >= gHotspotCount || !IsListRowEntry(entry)) return;
+    HotspotRecord& h = gHotspotTable[entry];
+    if (h.flags & HOTSPOT_SELECTED) {
+        h.flags &= ~HOTSPOT_SELECTED;
+        gPlaceSelected = -1;
+        RedrawHotspot(int16_t(entry));
+        DrawMapObjects(0, 1);
+        return;
+    }
+    HighlightPlaceRow(entry - PLACE_LIST_FIRST_ENTRY);
+    if (IsDeployMode(gGameMode)) {
+        LayerFollowsSelection();
+        DrawMapObjects(0, 1);
+    }
+}
+
+void PlaceMapRightClick()
+{
+    if (gAnimationBusy) return;
+    int x = 0, y = 0;
+    if (!ScreenToHex(gMouseX, gMouseY, x, y)) return;
+    int16_t player = -1, unitIx = -1;
+    if (!PickUnitAtHex(x, y, true, false, &player, &unitIx)) return;
+    UnitRecord* unit = GetUnit(player, unitIx);
+    if (!unit) return;
+
+    if (gGameMode == MODE_DEPLOY) {
+        MapRightClick();
+    } else if (!IsEditorDeployMode(gGameMode)) {
+        return;
+    } else if (!gPlaceEditMode) {
+        gDeployFacing = uint8_t((gDeployFacing + 1) % gFacingCount);
+        SetSpriteFacing(unit->mapObject, gDeployFacing);
+        DrawMapObjects(0, 1);
+    } else {
+        if (unit->entrenchLevel > 0) --unit->entrenchLevel;
+        ShowUnitLabel(unit, false);
+    }
+}
+
+void NextPlacePlayer()
+{
+    const int from = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : -1;
+    for (int step = 1; step <= MAX_PLAYERS; ++step) {
+        const int slot = (from + step + MAX_PLAYERS) % MAX_PLAYERS;
+        if (slot == from) break;
+        if (gPlayerTable[slot].active != 1) continue;
+        gCurrentPlayer = int16_t(slot);
+        gActiveUnit = FindNextUnit();
+        break;
+    }
+    BuildPlaceTable(gCurrentPlayer);
+    InvalidateScreen(1);
+}
+
+void TogglePlaceEditMode()
+{
+    gPlaceEditMode = uint8_t(1 - gPlaceEditMode);
+    ToggleButton(gActiveButton);
+}
+
+void ToggleMapViewFlag()
+{
+    gAirLayer = gAirLayer ? 0 : 1;
+    ToggleButton(gActiveButton);
+    RequestScreenUpdate();
+}
+
+void HexDataDeployButton()
+{
+    SetGameMode(MODE_EDIT_HEX_DEPLOY, 1);
+}
+
+int16_t FindTransportEquipment(int country, int side, bool air)
+{
+    const int wanted = air ? CLASS_AIR_TRANSPORT : CLASS_SEA_TRANSPORT;
+    const int count = gEquipmentCount < MAX_EQUIPMENT ? gEquipmentCount : MAX_EQUIPMENT;
+    auto firstOf = [&](int owner) -> int16_t {
+        for (int i = 1; i < count; ++i)
+            if (gEquipment[i].equipClass == wanted && gEquipment[i].country == owner)
+                return int16_t(i);
+        return -1;
+    };
+    const int16_t own = firstOf(country);
+    if (own >= 0) return own;
+    return firstOf(side == 1 ? COUNTRY_US : COUNTRY_CHINA);
+}
+
+void ArriveReinforcements(int player)
+{
+    if (player < 0 || player >= MAX_PLAYERS) return;
+    ArrivedReinforcements& arrived = gArrivedReinforcements[player];
+    arrived = ArrivedReinforcements{};
+    int listed = 0;
+
+    for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
+        UnitRecord& u = gUnits[player][i];
+        if (u.status != UNIT_STATUS_WAITING || u.arrivalTurn == 0 || u.arrivalTurn > gTurnNumber)
+            continue;
+        const int direction = DirectionToTarget(u.x, u.y, gMapColumns / 2, gMapRows / 2);
+        u.facing = gFacingFrame[direction & 15];
+
+        // Arrivals are held to the part of the test that holds in every mode: the full
+        // test would keep a reinforcement far from supply off the map for good.
+        bool placed = TryPlaceArrival(u, u.x, u.y);
+        for (int d = 0; !placed && d < 6; ++d) {
+            int nx = u.x, ny = u.y;
+            if (StepHex(kHexNeighbourDirections[d], nx, ny)) placed = TryPlaceArrival(u, nx, ny);
+        }
+        if (!placed) continue;
+
+        arrived.pending = 1;
+        // The main screen names the first ten; later arrivals are placed all the same.
+        if (listed < ARRIVALS_LISTED) arrived.units[listed++] = int16_t(i);
+
+        const EquipRecord* own = GetEquip(u.equipIds[0]);
+        if (GetHexTerrain(u.x, u.y) == TERRAIN_OCEAN && own && own->equipClass < CLASS_FIGHTER) {
+            const int16_t transport =
+                FindTransportEquipment(u.country, gPlayerTable[player].side, false);
+            if (transport >= 0) {
+                u.equipIds[1] = uint16_t(transport);
+                SwitchUnitEquipment(&u, 1, true);
+            }
+        }
+    }
+}

@@ -1,0 +1,100 @@
+// Bodies of the stand-ins declared in PlacePlaceholders.h; each goes when its own
+// module is built. Each is weak, so the real module's definition takes its place as
+// soon as it is linked.
+#include "rules/PlacePlaceholders.h"
+
+#include "data/Equip.h"
+#include "data/Scenario.h"
+#include "rules/GameState.h"
+#include "rules/Place.h"
+#include "rules/UnitPlaceholders.h"
+
+#define PLACEHOLDER __attribute__((weak))
+
+PLACEHOLDER uint8_t gInEditor = 0;
+
+// The forces roster's order: tank, antitank, artillery, recon, air defence, flak,
+// infantry, helicopter; then the country's place among the player's nations. Other
+// classes have no order and come first.
+PLACEHOLDER void SortUnitsForDisplay(PlaceEntry* list, int count)
+{
+    static constexpr int8_t kClassOrder[CLASS_COUNT] = {-1, 6, 0,  3,  1,  5,  -1, -1, 2,  4,  -1,
+                                                        -1, 7, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    if (!list || count <= 0 || gCurrentPlayer < 0 || gCurrentPlayer >= MAX_PLAYERS) return;
+    const ScenarioPlayer& nations = gScenarioPlayers[gCurrentPlayer];
+    for (int i = 0; i < count; ++i) {
+        const UnitRecord* u = GetUnit(gCurrentPlayer, list[i].unitIx);
+        if (!u) continue;
+        const EquipRecord* own = GetEquip(u->equipIds[0]);
+        const int order = own && own->equipClass < CLASS_COUNT ? kClassOrder[own->equipClass] : -1;
+        int nation = 5;
+        for (int n = 0; n < SCENARIO_NATIONS; ++n)
+            if (nations.nations[n] == u->country) {
+                nation = n;
+                break;
+            }
+        list[i].sortKey = uint8_t(int8_t(order * 10 + nation));
+    }
+    for (int pass = count - 1; pass >= 1; --pass)
+        for (int i = 0; i < pass; ++i)
+            if (int8_t(list[i].sortKey) > int8_t(list[i + 1].sortKey)) {
+                const PlaceEntry t = list[i];
+                list[i] = list[i + 1];
+                list[i + 1] = t;
+            }
+}
+
+PLACEHOLDER int32_t gMouseX = 0;
+PLACEHOLDER int32_t gMouseY = 0;
+PLACEHOLDER uint8_t gAnimationBusy = 0;
+
+// There is no map view to scroll yet.
+PLACEHOLDER bool ScrollToObject(int, bool)
+{
+    return false;
+}
+PLACEHOLDER void DrawHexMarker(int, int) {}
+
+// Nothing animates yet: a sprite is only marked as moving while it is registered.
+PLACEHOLDER void ActivateSprite(int object, int)
+{
+    if (object >= 0 && object < MAX_MAP_OBJECTS) gMapObjects[object].flags |= OBJECT_MOVING;
+}
+PLACEHOLDER void DeactivateSprite(int object)
+{
+    if (object >= 0 && object < MAX_MAP_OBJECTS)
+        gMapObjects[object].flags &= ~(OBJECT_MOVING | OBJECT_BACKGROUND_SAVED);
+}
+PLACEHOLDER void SetSpriteFacing(int object, int frame)
+{
+    if (object >= 0 && object < MAX_MAP_OBJECTS) gMapObjects[object].facing = int16_t(frame & 15);
+}
+
+// 16 directions: 0 right, 4 up, 8 left, 12 down.
+PLACEHOLDER int16_t DirectionToTarget(int x0, int y0, int x1, int y1)
+{
+    constexpr int N = 16;
+    const int dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    const int dy = y1 > y0 ? y1 - y0 : y0 - y1;
+    if (dx == 0 && dy == 0) return 0;
+    int d = dx < dy ? N / 4 - (N / 8 * dx) / dy : (N / 8 * dy) / dx;
+    if (x1 < x0) d = N / 2 - d;
+    if (y0 < y1) d = N - d;
+    return int16_t(d >= N ? 0 : d);
+}
+extern PLACEHOLDER const int16_t gFacingFrame[16] = {4,  5,  6,  7,  8, 9, 10, 11,
+                                                     12, 13, 14, 15, 0, 1, 2,  3};
+extern PLACEHOLDER const int16_t gFacingCount = 16;
+
+PLACEHOLDER void ShowUnitLabel(UnitRecord*, bool) {}
+PLACEHOLDER void MapRightClick() {}
+PLACEHOLDER void FillDeployList() {}
+
+extern PLACEHOLDER const uint8_t gAirMissionCosts[8] = {0, 2, 4, 4, 5, 10, 6, 4};
+
+// No network session exists yet, so there is nobody to tell.
+PLACEHOLDER void MessageEmbark(const UnitRecord*) {}
+PLACEHOLDER void MessageDisembark(const UnitRecord*, int, int) {}
+PLACEHOLDER void MessageAbortMove(int, int) {}
+PLACEHOLDER void MessagePlaceUnit(int, int, const UnitRecord*, bool) {}
+PLACEHOLDER void MessagePickUpUnit(const UnitRecord*) {}

@@ -1,0 +1,245 @@
+// Transports and the undo of a move.
+#include "rules/Transport.h"
+
+#include "data/Equip.h"
+#include "data/Map.h"
+#include "data/Scenario.h"
+#include "engine/Gui.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/PlacePlaceholders.h"
+#include "rules/Rating.h"
+#include "rules/Spotting.h"
+#include "rules/UnitPlaceholders.h"
+#include "rules/Unitmove.h"
+
+DisembarkHex gDisembarkHexes[MAX_DISEMBARK_HEXES];
+uint8_t gDisembarkHexCount = 0;
+
+namespace {
+
+constexpr uint8_t NO_PLAYER = 255;
+
+bool OnMap(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < gMapColumns && y < gMapRows && x < MAX_MAP_COLUMNS &&
+           y < MAX_MAP_ROWS;
+}
+
+// The map's outer ring is never a landing hex.
+bool InsideOuterRing(int x, int y)
+{
+    return x >= 1 && y >= 1 && x <= gMapColumns - 2 && y <= gMapRows - 2;
+}
+
+bool LayerHoldsUnit(int x, int y, int layer)
+{
+    const UnitMapCell& cell = gUnitMap[y][x];
+    return (layer == MEDIUM_AIR ? cell.airPlayer : cell.groundPlayer) < MAX_PLAYERS;
+}
+
+bool RidesTransport(const UnitRecord* unit)
+{
+    return unit->equipIds[1] != 0 && unit->currentEquip == unit->equipIds[1];
+}
+
+int CurrentClass(const UnitRecord* unit)
+{
+    const EquipRecord* e = GetEquip(unit->currentEquip);
+    return e ? int(e->equipClass) : int(CLASS_NONE);
+}
+
+// The transport of the unit's country, 0 when it has none (or the country is not one).
+int TransportOfCountry(const int16_t* byCountry, int country)
+{
+    if (country < 0 || country >= COUNTRY_COUNT) return 0;
+    int number = byCountry[country];
+    return number > 0 && number < MAX_EQUIPMENT ? number : 0;
+}
+
+bool OwnMoveModeEnters(const EquipRecord& own, int x, int y)
+{
+    return GetMoveCost(GetHexTerrain(x, y), own.moveMode, gGroundCondition) != MOVE_COST_IMPASSABLE;
+}
+
+void AddDisembarkHex(int x, int y)
+{
+    if (gDisembarkHexCount >= MAX_DISEMBARK_HEXES) return;
+    gDisembarkHexes[gDisembarkHexCount++] = {int16_t(x), int16_t(y)};
+}
+
+void LeaveLayer(const UnitRecord* unit, int layer)
+{
+    if (!OnMap(unit->x, unit->y)) return;
+    UnitMapCell& cell = gUnitMap[unit->y][unit->x];
+    uint8_t& player = layer == MEDIUM_AIR ? cell.airPlayer : cell.groundPlayer;
+    uint8_t& ix = layer == MEDIUM_AIR ? cell.airUnit : cell.groundUnit;
+    // Only the unit's own entry goes; another unit recorded there stays.
+    if (player != unit->player || ix != uint8_t(unit->unitIx)) return;
+    player = NO_PLAYER;
+    ix = NO_PLAYER;
+}
+
+void ReturnToPool(uint8_t& pool)
+{
+    if (pool < 255) ++pool;
+}
+
+} // namespace
+
+bool CanSwitchEquipment(UnitRecord* unit, int slot)
+{
+    if (!unit || slot < 0 || slot > 1) return false;
+    if (unit->currentEquip == unit->equipIds[slot]) return true;
+    if (unit->flags & (UNIT_FLAG_MOVED | UNIT_FLAG_DONE)) return false;
+    if (slot == 0 && unit->equipIds[0] == 0) return false;
+    const EquipRecord* own = GetEquip(unit->equipIds[0]);
+    if (!own || unit->player >= MAX_PLAYERS || !OnMap(unit->x, unit->y)) return false;
+    const int x = unit->x, y = unit->y;
+
+    if (slot == 1) {
+        const ScenarioPlayer& pools = gScenarioPlayers[unit->player];
+        const int terrain = GetHexTerrain(x, y);
+        // A country without a transport of the kind has nothing to board: boarding
+        // would leave the unit with equipment 0.
+        if (terrain == TERRAIN_AIRFIELD)
+            return pools.airTransports != 0 && IsOwnSupplySource(x, y, unit->player) &&
+                   (own->transportType == TRANSPORT_AIR_MOBILE ||
+                    own->transportType == TRANSPORT_AIRBORNE) &&
+                   !LayerHoldsUnit(x, y, MEDIUM_AIR) &&
+                   TransportOfCountry(gAirTransportByCountry, unit->country) != 0;
+        if (terrain == TERRAIN_PORT)
+            return pools.seaTransports != 0 && own->transportType != TRANSPORT_NONE &&
+                   TransportOfCountry(gSeaTransportByCountry, unit->country) != 0;
+        return false;
+    }
+
+    if (RidesTransport(unit)) {
+        const int transportClass = CurrentClass(unit);
+        if (transportClass == CLASS_AIR_TRANSPORT || transportClass == CLASS_SEA_TRANSPORT)
+            return FindDisembarkHexes(unit);
+    }
+    return OwnMoveModeEnters(*own, x, y);
+}
+
+bool FindDisembarkHexes(UnitRecord* unit)
+{
+    gDisembarkHexCount = 0;
+    for (DisembarkHex& h : gDisembarkHexes)
+        h = {-1, -1};
+    if (!unit || !RidesTransport(unit)) return false;
+    const EquipRecord* own = GetEquip(unit->equipIds[0]);
+    if (!own || !OnMap(unit->x, unit->y)) return false;
+    const int x = unit->x, y = unit->y;
+
+    if (CurrentClass(unit) == CLASS_AIR_TRANSPORT && own->transportType != TRANSPORT_AIRBORNE) {
+        // Air-mobile troops need the runway they stand on.
+        if (GetHexTerrain(x, y) == TERRAIN_AIRFIELD && !LayerHoldsUnit(x, y, MEDIUM_SURFACE))
+            AddDisembarkHex(x, y);
+        return gDisembarkHexCount > 0;
+    }
+
+    auto consider = [&](int cx, int cy) {
+        if (InsideOuterRing(cx, cy) && OwnMoveModeEnters(*own, cx, cy) &&
+            !LayerHoldsUnit(cx, cy, MEDIUM_SURFACE))
+            AddDisembarkHex(cx, cy);
+    };
+    consider(x, y);
+    for (uint8_t dir : kHexNeighbourDirections) {
+        int nx = x, ny = y;
+        if (StepHex(dir, nx, ny) && OnMap(nx, ny)) consider(nx, ny);
+    }
+    return gDisembarkHexCount > 0;
+}
+
+bool EmbarkUnit(UnitRecord* unit, bool fromMessage)
+{
+    if (!CanSwitchEquipment(unit, 1)) return false;
+    // Already aboard: boarding again would take a second transport from the pool.
+    if (RidesTransport(unit)) return false;
+    ScenarioPlayer& pools = gScenarioPlayers[unit->player];
+    if (GetHexTerrain(unit->x, unit->y) == TERRAIN_AIRFIELD) {
+        unit->equipIds[1] = uint16_t(TransportOfCountry(gAirTransportByCountry, unit->country));
+        --pools.airTransports;
+    } else {
+        unit->equipIds[1] = uint16_t(TransportOfCountry(gSeaTransportByCountry, unit->country));
+        --pools.seaTransports;
+    }
+    if (!fromMessage) MessageEmbark(unit);
+    SwitchUnitEquipment(unit, 1, false);
+    return true;
+}
+
+bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
+{
+    if (!unit || unit->player >= MAX_PLAYERS || !RidesTransport(unit)) return false;
+    const int transportClass = CurrentClass(unit);
+    if (transportClass != CLASS_SEA_TRANSPORT && transportClass != CLASS_AIR_TRANSPORT)
+        return false;
+    // The landing hex must be one the rules offer; a peer's message is held to the same.
+    FindDisembarkHexes(unit);
+    bool listed = false;
+    for (int i = 0; i < gDisembarkHexCount; ++i)
+        if (gDisembarkHexes[i].x == x && gDisembarkHexes[i].y == y) listed = true;
+    if (!listed) return false;
+
+    if (!fromMessage) MessageDisembark(unit, x, y);
+    ScenarioPlayer& pools = gScenarioPlayers[unit->player];
+    if (transportClass == CLASS_SEA_TRANSPORT) {
+        ReturnToPool(pools.seaTransports);
+        LeaveLayer(unit, MEDIUM_SURFACE);
+    } else {
+        ReturnToPool(pools.airTransports);
+        LeaveLayer(unit, MEDIUM_AIR);
+    }
+
+    unit->x = uint16_t(x);
+    unit->y = uint16_t(y);
+    unit->flags |= UNIT_FLAG_DONE;
+    unit->flags &= ~UNIT_FLAG_MAY_FIRE;
+    UnitMapCell& cell = gUnitMap[y][x];
+    cell.groundPlayer = unit->player;
+    cell.groundUnit = uint8_t(unit->unitIx);
+
+    unit->equipIds[1] = 0;
+    SwitchUnitEquipment(unit, 0, false);
+
+    if (unit->mapObject >= 0 && unit->mapObject < MAX_MAP_OBJECTS) {
+        MapObject& o = gMapObjects[unit->mapObject];
+        // A still object is drawn only while it is in the animation list.
+        const bool animated = o.flags & OBJECT_MOVING;
+        if (!animated) ActivateSprite(unit->mapObject, 0);
+        o.x = int16_t(HexToPixelX(x));
+        o.y = int16_t(HexToPixelY(x, y));
+        if (!animated) DeactivateSprite(unit->mapObject);
+    }
+
+    EndUnitAction(unit, true, fromMessage);
+    RebuildUnitMap();
+    return true;
+}
+
+bool UndoMove(UnitRecord* unit, bool fromMessage)
+{
+    if (!unit || unit->player >= MAX_PLAYERS) return false;
+    if (!RestoreUndoState(unit)) return false;
+    ScrollToObject(unit->mapObject, false);
+    FillMoveMaps(unit, 255, 255);
+
+    // The peers get the snapshot as it was taken, capture included, so that they give
+    // the hex back too.
+    if (!fromMessage) MessageAbortMove(unit->player, unit->unitIx);
+
+    if (gMoveUndo.captured) {
+        RestoreObjectBackBuffers();
+        DrawHexMarker(gMoveUndo.capturedX, gMoveUndo.capturedY);
+        DrawMapObjects(1, 1);
+        gMoveUndo.captured = 0;
+    } else {
+        DrawMapObjects(0, 1);
+    }
+
+    InvalidateScreen(0);
+    gUndoAvailable = 0;
+    return true;
+}

@@ -1,0 +1,35 @@
+// Transports and the undo of a move. A unit has two equipment slots: its own
+// equipment and a transport. While it rides the transport, the transport is its
+// current equipment, so it moves, is shown and is attacked as the transport. Naval
+// and air transports come from per-player pools kept in the scenario players
+// (airTransports, seaTransports): a unit boards at a port or at an own airfield and
+// is put down on a hex beside it.
+#pragma once
+#include <cstdint>
+
+#include "rules/Unit.h"
+
+// Where a transported unit may be put down: filled by FindDisembarkHexes, read by the
+// computer opponent.
+struct DisembarkHex {
+    int16_t x, y;
+};
+constexpr int MAX_DISEMBARK_HEXES = 9;
+extern DisembarkHex gDisembarkHexes[MAX_DISEMBARK_HEXES];
+extern uint8_t gDisembarkHexCount;
+
+// Whether the unit may make slot 0 (its own equipment) or slot 1 (a transport)
+// current now.
+bool CanSwitchEquipment(UnitRecord* unit, int slot);
+// Fills the landing list for a unit that rides its transport; true when it holds a hex.
+bool FindDisembarkHexes(UnitRecord* unit);
+// Boards a naval transport at a port or an air transport at an own airfield, taking
+// one from the player's pool. True when the unit boarded.
+bool EmbarkUnit(UnitRecord* unit, bool fromMessage);
+// Puts a transported unit down on (x, y), one of the hexes FindDisembarkHexes lists,
+// and gives the transport back to the pool. True when the unit was put down; any other
+// call (no transport, a hex not in the list, as a peer's message may ask) changes
+// nothing.
+bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage);
+// Takes the unit's last move back from gMoveUndo. True when the snapshot was put back.
+bool UndoMove(UnitRecord* unit, bool fromMessage);

@@ -1,0 +1,351 @@
+// The unit table: creation, free slots, counts, the link to the map display object,
+// the switch between own equipment and transport, and the unit's display name.
+#include "rules/Unit.h"
+
+#include "data/Equip.h"
+#include "data/Text.h"
+#include "engine/Debug.h"
+#include "engine/Shape.h"
+#include "rules/GameState.h"
+#include "rules/Rating.h"
+#include "rules/UnitPlaceholders.h"
+
+// The smallest map object a unit gets, whatever the size of its icon.
+constexpr int UNIT_OBJECT_MIN_WIDTH = 80;
+constexpr int UNIT_OBJECT_MIN_HEIGHT = 60;
+
+// Facings 9..15 are drawn as the mirrored image 16 - facing.
+static int ImageOfFacing(int facing)
+{
+    return facing <= 8 ? facing : 16 - facing;
+}
+
+static bool IconImageSize(int shape, int image, int& width, int& height)
+{
+    if (shape < 0 || shape >= MAX_UNIT_SHAPES) return false;
+    const ShapeSet& set = gUnitShapes[shape];
+    if (!set.images || image < 0 || uint32_t(image) >= set.count) return false;
+    width = set.images[image].width;
+    height = set.images[image].height;
+    return true;
+}
+
+static bool IsValidPlayer(int player)
+{
+    return player >= 0 && player < MAX_PLAYERS;
+}
+
+static bool IsUsed(const UnitRecord& u)
+{
+    return u.status != UNIT_STATUS_FREE;
+}
+
+EquipRecord* UnitEquip(const UnitRecord* unit)
+{
+    return unit ? GetEquip(int(unit->equip)) : nullptr;
+}
+
+UnitRecord* GetUnit(int player, int unitIx)
+{
+    if (!IsValidPlayer(player) || unitIx < 0 || unitIx >= MAX_UNITS_PER_PLAYER) return nullptr;
+    return &gUnits[player][unitIx];
+}
+
+int16_t FindFreeUnitSlot(int player)
+{
+    if (!IsValidPlayer(player)) return -1;
+    for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
+        if (IsUsed(gUnits[player][i])) continue;
+        gUnits[player][i] = UnitRecord{};
+        return int16_t(i);
+    }
+    return -1;
+}
+
+int16_t GetUnitSlot(int player, int wantedSlot)
+{
+    if (!IsValidPlayer(player)) return -1;
+    if (wantedSlot >= 0 && wantedSlot < MAX_UNITS_PER_PLAYER &&
+        !IsUsed(gUnits[player][wantedSlot])) {
+        gUnits[player][wantedSlot] = UnitRecord{};
+        return int16_t(wantedSlot);
+    }
+    return FindFreeUnitSlot(player);
+}
+
+// Takes a map object for a unit of this equipment; -1 when none is free.
+static int16_t CreateUnitObject(const EquipRecord& equip)
+{
+    int width = 0, height = 0;
+    IconImageSize(equip.iconShape, 0, width, height);
+    if (width < UNIT_OBJECT_MIN_WIDTH) width = UNIT_OBJECT_MIN_WIDTH;
+    if (height < UNIT_OBJECT_MIN_HEIGHT) height = UNIT_OBJECT_MIN_HEIGHT;
+    int16_t object = CreateObjectBackBuffer(width, height);
+    if (object < 0) ShowDebugMessage("too many objects on map \n");
+    return object;
+}
+
+static void LinkObjectToUnit(int16_t object, const UnitRecord& unit, int16_t shape)
+{
+    MapObject& o = gMapObjects[object];
+    o.player = unit.player;
+    o.unitIx = unit.unitIx;
+    o.kind = 0;
+    o.shape = shape;
+}
+
+int16_t CreateUnit(UnitSpawnSpec spec)
+{
+    // The spawn request comes from purchase messages and dialogs as well as from the rules; a
+    // player or equipment number outside the tables makes no unit.
+    if (!IsValidPlayer(spec.player)) return -1;
+    if (spec.equipment < 1 || spec.equipment >= MAX_EQUIPMENT) return -1;
+    int16_t ix = FindFreeUnitSlot(spec.player);
+    if (ix < 0) {
+        ShowDebugMessage("too many units for %d \n", int(spec.player));
+        return -1;
+    }
+    const EquipRecord& equip = gEquipment[spec.equipment];
+    UnitRecord& u = gUnits[spec.player][ix];
+    u.attachments[0] = spec.attachment1;
+    u.attachments[1] = spec.attachment2;
+    u.equipIds[0] = uint16_t(spec.equipment);
+    u.currentEquip = uint16_t(spec.equipment);
+    u.equip = uint32_t(spec.equipment);
+    u.country = equip.country;
+    u.level = uint8_t(spec.grade);
+    u.bestLevel = uint8_t(spec.grade);
+    u.experience = uint16_t(spec.grade * 100);
+    if (spec.grade == 1) u.flags |= UNIT_FLAG_GRADE_1;
+    if (spec.grade == 2) u.flags |= UNIT_FLAG_GRADE_2;
+    u.nameIndex = equip.index;
+    u.player = uint8_t(spec.player);
+    u.unitIx = ix;
+    u.side = gPlayerTable[spec.player].side;
+    u.status = UNIT_STATUS_WAITING;
+    u.maxStrength = GetMaxStrength(&u);
+    u.strength = u.maxStrength;
+    u.ammo = uint8_t(2 * GetMaxAmmo(&u));
+    u.mapObject = -1;
+
+    int16_t object = CreateUnitObject(equip);
+    if (object < 0) {
+        u.status = UNIT_STATUS_FREE;
+        return -1;
+    }
+    u.mapObject = object;
+    LinkObjectToUnit(object, u, equip.iconShape);
+
+    if (spec.listRow != -1) {
+        for (CreateArmyListEntry& e : gCreateArmyListMap[spec.player]) {
+            if (e.unit != -1) continue;
+            e.row = spec.listRow;
+            e.unit = ix;
+            break;
+        }
+    }
+    if (spec.scenario) u.flags |= UNIT_FLAG_SCENARIO;
+    return ix;
+}
+
+const char* CheckLoadedUnit(const UnitRecord& unit)
+{
+    if (unit.equipIds[0] >= MAX_EQUIPMENT || unit.equipIds[1] >= MAX_EQUIPMENT ||
+        unit.currentEquip >= MAX_EQUIPMENT)
+        return "equipment number above 999";
+    if (unit.status > UNIT_STATUS_ON_MAP) return "status outside 0..2";
+    if (unit.attachments[0] >= ATTACHMENT_COUNT || unit.attachments[1] >= ATTACHMENT_COUNT)
+        return "attachment outside 0..9";
+    if (unit.facing < 0 || unit.facing > 15) return "facing outside 0..15";
+    if (unit.airMission > 7) return "air mission outside 0..7";
+    if (unit.level > 6 || unit.bestLevel > 6) return "experience level outside 0..6";
+    return nullptr;
+}
+
+uint8_t SetupUnitMapObject(int player, int unitIx, bool keepValues)
+{
+    UnitRecord* u = GetUnit(player, unitIx);
+    if (!u) return 0;
+    // The loaders refuse such records before they get here; a record that slips
+    // through must still never index past the catalogue.
+    if (CheckLoadedUnit(*u)) {
+        u->mapObject = -1;
+        return 0;
+    }
+    if (!keepValues) {
+        if (u->maxStrength == 0) {
+            u->maxStrength = 10;
+            u->strength = 10;
+        } else {
+            u->strength = u->maxStrength;
+        }
+        // A saved game keeps the mount the unit had; only a fresh scenario unit
+        // starts out aboard its transport.
+        u->currentEquip = u->equipIds[1] ? u->equipIds[1] : u->equipIds[0];
+    }
+    const EquipRecord& equip = gEquipment[u->currentEquip];
+    u->equip = u->currentEquip;
+    u->player = uint8_t(player);
+    u->unitIx = int16_t(unitIx);
+    u->country = equip.country;
+    u->side = gPlayerTable[player].side;
+    if (!(u->flags & (UNIT_FLAG_USER_NAME | UNIT_FLAG_SCENARIO_NAME))) u->nameIndex = equip.index;
+
+    int16_t object = CreateUnitObject(equip);
+    u->mapObject = object;
+    if (object < 0) return 0;
+    LinkObjectToUnit(object, *u, equip.iconShape);
+    MapObject& o = gMapObjects[object];
+    o.facing = u->facing;
+    o.hotX = int16_t(o.width / 2);
+    o.hotY = int16_t(o.height / 2);
+
+    if (gTurnNumber < u->arrivalTurn) u->status = UNIT_STATUS_WAITING;
+    // A unit whose hex lies off the map cannot stand there; it waits to be deployed
+    // again rather than be lost.
+    if (u->status > UNIT_STATUS_WAITING && !PlaceUnit(u->x, u->y, u, true, false, false))
+        u->status = UNIT_STATUS_WAITING;
+    return 1;
+}
+
+void RemoveAllUnits(bool keepArmy)
+{
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        for (UnitRecord& u : gUnits[p]) {
+            if (!IsUsed(u)) continue;
+            if ((u.flags & UNIT_FLAG_SCENARIO) || !keepArmy || gPlayerTable[p].computer)
+                RemoveUnit(&u, false, true);
+            else
+                u.status = UNIT_STATUS_WAITING;
+        }
+    }
+    gActiveUnit = -1;
+}
+
+void CountPlayerUnitsByFlag(int player, int16_t* plain, int16_t* scenario)
+{
+    int16_t nPlain = 0, nScenario = 0;
+    if (IsValidPlayer(player)) {
+        for (const UnitRecord& u : gUnits[player]) {
+            if (!IsUsed(u)) continue;
+            if (u.flags & UNIT_FLAG_SCENARIO)
+                ++nScenario;
+            else
+                ++nPlain;
+        }
+    }
+    if (plain) *plain = nPlain;
+    if (scenario) *scenario = nScenario;
+}
+
+int16_t CountSideUnitsOnMap(int side)
+{
+    int16_t n = 0;
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        if (!gPlayerTable[p].active || gPlayerTable[p].side != side) continue;
+        for (const UnitRecord& u : gUnits[p])
+            if (u.status > UNIT_STATUS_WAITING) ++n;
+    }
+    return n;
+}
+
+int16_t CountAllUnits()
+{
+    int16_t n = 0;
+    for (const auto& player : gUnits)
+        for (const UnitRecord& u : player)
+            if (IsUsed(u)) ++n;
+    return n;
+}
+
+// Summed in 32 bits: a large army's worth passes 32767, and the prestige charged
+// from this sum must not wrap.
+int32_t SumPlayerUnitValue(int player, int mode)
+{
+    if (!IsValidPlayer(player) || !gPlayerTable[player].active) return 0;
+    int32_t sum = 0;
+    for (const UnitRecord& u : gUnits[player]) {
+        if (!IsUsed(u) || (u.flags & UNIT_FLAG_REWARD)) continue;
+        if (mode == 0 && (u.flags & UNIT_FLAG_SCENARIO)) continue;
+        if (mode == 1) {
+            if (u.status <= UNIT_STATUS_WAITING) continue;
+            if (u.x >= HEX_MAP_COLUMNS || u.y >= HEX_MAP_ROWS) continue;
+            if (HexDeployPlayer(gHexMap[u.y][u.x].hexFlags) != player) continue;
+        }
+        sum += ComputeUnitWorth(&u);
+    }
+    return sum;
+}
+
+bool SameUnit(const UnitRecord* a, const UnitRecord* b)
+{
+    return a && b && a->unitIx == b->unitIx && a->player == b->player;
+}
+
+uint8_t GetBaseEquipType(const UnitRecord* unit)
+{
+    if (!unit) return 0;
+    const EquipRecord* own = GetEquip(unit->equipIds[0]);
+    return own ? own->equipClass : 0;
+}
+
+uint8_t GetCurrentEquipSlot(const UnitRecord* unit)
+{
+    if (!unit) return 2;
+    if (unit->equipIds[0] == unit->currentEquip) return 0;
+    if (unit->equipIds[1] == unit->currentEquip) return 1;
+    return 2;
+}
+
+void SwitchUnitEquipment(UnitRecord* unit, int slot, bool send)
+{
+    if (!unit || slot < 0 || slot > 1) return;
+    int number = unit->equipIds[slot];
+    if (number == 0 || number >= MAX_EQUIPMENT) return;
+    if (send) MessageChangeMount(unit, slot, number);
+    unit->currentEquip = uint16_t(number);
+    unit->equip = uint32_t(number);
+    ResetMovePoints(unit);
+
+    const EquipRecord& equip = gEquipment[number];
+    if (unit->mapObject < 0 || unit->mapObject >= MAX_MAP_OBJECTS) return;
+    MapObject& o = gMapObjects[unit->mapObject];
+    if (!(o.flags & OBJECT_ALLOCATED) || o.shape == equip.iconShape) return;
+    o.shape = equip.iconShape;
+    int width, height;
+    if (IconImageSize(equip.iconShape, ImageOfFacing(o.facing), width, height)) {
+        o.hotX = int16_t(width / 2);
+        o.hotY = int16_t(height / 2);
+    }
+}
+
+bool IsUnitVisible(const UnitRecord* unit)
+{
+    if (!unit) return false;
+    return unit->side == gViewerSide || UnitSightLevel(*unit) > 1 || !gFogOfWar;
+}
+
+const char* GetUnitName(const UnitRecord* unit)
+{
+    if (!unit) return nullptr;
+    int table = TEXT_EQUIP;
+    if (unit->flags & UNIT_FLAG_USER_NAME)
+        table = TEXT_UNIT_NAMES;
+    else if (unit->flags & UNIT_FLAG_SCENARIO_NAME)
+        table = TEXT_SCENARIO_UNITS;
+    return GetText(table, unit->nameIndex);
+}
+
+const char* GetUnitEquipName(const UnitRecord* unit)
+{
+    const EquipRecord* e = UnitEquip(unit);
+    const char* name = e ? GetText(TEXT_EQUIP, e->index) : nullptr;
+    return name ? name : "";
+}
+
+const char* GetClassName(const EquipRecord* equip)
+{
+    // The class names are interface lines 139 + class.
+    const char* name = equip ? GetText(TEXT_GUI, 139 + equip->equipClass) : nullptr;
+    return name ? name : "";
+}

@@ -1,0 +1,88 @@
+// Bodies of the stand-ins declared in UnitPlaceholders.h; each goes when its own module
+// is built. Each is weak, so the real module's definition takes its place as soon as
+// it is linked.
+#include "rules/UnitPlaceholders.h"
+
+#include "data/Equip.h"
+#include "rules/GameState.h"
+#include "rules/Rating.h"
+
+#define PLACEHOLDER __attribute__((weak))
+
+PLACEHOLDER MapObject gMapObjects[MAX_MAP_OBJECTS];
+
+PLACEHOLDER int16_t CreateObjectBackBuffer(int width, int height)
+{
+    for (int i = 0; i < MAX_MAP_OBJECTS; ++i) {
+        MapObject& o = gMapObjects[i];
+        if (o.flags & OBJECT_ALLOCATED) continue;
+        o = MapObject{};
+        o.flags = OBJECT_ALLOCATED;
+        o.width = width;
+        o.height = height;
+        return int16_t(i);
+    }
+    return -1;
+}
+
+PLACEHOLDER void ReleaseObjectBackBuffer(int index)
+{
+    if (index < 0 || index >= MAX_MAP_OBJECTS) return;
+    gMapObjects[index].flags &= ~(OBJECT_ALLOCATED | OBJECT_DRAWN | OBJECT_MOVING);
+}
+
+// No network session exists yet, so there is nobody to tell.
+PLACEHOLDER void MessageChangeMount(const UnitRecord*, int, int) {}
+
+PLACEHOLDER uint8_t GetUnitGrade(const UnitRecord* unit)
+{
+    if (!unit) return 0;
+    if (unit->flags & UNIT_FLAG_GRADE_2) return 2;
+    if (unit->flags & UNIT_FLAG_GRADE_1) return 1;
+    return 0;
+}
+
+PLACEHOLDER int16_t ApplyGradePrice(int grade, int price)
+{
+    if (grade == 1) return int16_t(price * 13 / 10);
+    if (grade == 2) return int16_t(price * 18 / 10);
+    return int16_t(price);
+}
+
+PLACEHOLDER uint16_t ComputeUnitWorth(const UnitRecord* unit)
+{
+    if (!unit) return 0;
+    const EquipRecord* own = GetEquip(unit->equipIds[0]);
+    if (!own) return 0;
+    int m = unit->maxStrength;
+    int s = GetMaxStrength(unit);
+    int f;
+    if (m < s)
+        f = m * 10 / s;
+    else
+        f = UnitLeaderHasAbility(unit, 14) ? 10 : (m - s) * 2 + 10;
+    int worth = ApplyGradePrice(GetUnitGrade(unit), f * own->value);
+    for (uint8_t a : unit->attachments)
+        if (a) worth += unit->side == 1 ? 30 : 50;
+    return uint16_t(worth);
+}
+
+PLACEHOLDER CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
+static const bool sCreateArmyListCleared = [] {
+    for (auto& player : gCreateArmyListMap)
+        for (auto& e : player)
+            e = {-1, -1};
+    return true;
+}();
+
+PLACEHOLDER uint8_t gFogOfWar = 1;
+PLACEHOLDER uint8_t gWeatherEffects = 1;
+PLACEHOLDER uint8_t gLimitedAmmo = 1;
+
+PLACEHOLDER uint16_t GetAirSupremacy(int side)
+{
+    if (side == 1) return gScenarioHeader.airSupremacy;
+    if (side == 0) return uint16_t(100 - gScenarioHeader.airSupremacy);
+    return 0;
+}
+

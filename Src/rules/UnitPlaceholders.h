@@ -1,0 +1,81 @@
+// Stand-ins for what the unit table and the unit ratings call in modules that are not
+// built yet. Each carries the name its own module will give it and does only what a
+// local game needs now; when that module lands, its header replaces the matching
+// block here and UnitPlaceholders.cpp loses the body.
+#pragma once
+#include <cstdint>
+
+#include "rules/Leader.h"
+#include "rules/Unit.h"
+
+struct Surface;
+
+// --- Map objects and their save-under surfaces -------------------------------------
+constexpr int MAX_MAP_OBJECTS = 400;
+constexpr uint32_t OBJECT_DRAWN = 0x1;
+constexpr uint32_t OBJECT_MOVING = 0x2;
+constexpr uint32_t OBJECT_BACKGROUND_SAVED = 0x4;
+constexpr uint32_t OBJECT_ALLOCATED = 0x20;
+constexpr uint32_t OBJECT_REVEALED = 0x40;
+
+// A sprite on the map: a unit (kind 0) or an effect (kind 1).
+struct MapObject {
+    uint32_t lastStepTime;
+    uint32_t flags;
+    int16_t x, y; // map pixel of the hot spot
+    int32_t drawnArea[2][4];
+    int16_t hotX, hotY; // hot spot inside the image
+    int32_t width, height;
+    int16_t shape;  // a unit's shape set in gUnitShapes
+    int16_t facing; // 0..15
+    int16_t kind;
+    int32_t savedArea[4];
+    Surface* surface;
+    int16_t player; // for a unit: its owner and index
+    int16_t unitIx;
+    int16_t blinkCounter;
+};
+extern MapObject gMapObjects[MAX_MAP_OBJECTS];
+
+// The first object not in use, cleared and sized; -1 when all 400 are taken.
+int16_t CreateObjectBackBuffer(int width, int height);
+void ReleaseObjectBackBuffer(int index);
+
+// --- Deployment and removal ------------------------------------------------------
+#include "rules/Place.h"
+void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage);
+
+// --- Network sender --------------------------------------------------------------
+void MessageChangeMount(const UnitRecord* unit, int slot, int equipment);
+
+// --- Purchase rules and the forces roster ------------------------------------------
+uint8_t GetUnitGrade(const UnitRecord* unit);
+int16_t ApplyGradePrice(int grade, int price);
+uint16_t ComputeUnitWorth(const UnitRecord* unit);
+
+// --- Create Army dialog ----------------------------------------------------------
+// Links a row of the dialog's unit list to a unit; -1 in a field means unused, an
+// entry is free when its unit is -1.
+struct CreateArmyListEntry {
+    int16_t row;
+    int16_t unit;
+};
+extern CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
+
+// --- Turn state and options ------------------------------------------------------
+// The turn state is the turn sequence's (gNightTurn and gWeather in rules/GameState.h).
+#include "rules/Phase.h"
+extern uint8_t gFogOfWar;
+extern uint8_t gWeatherEffects;
+extern uint8_t gLimitedAmmo;
+
+// --- Air supremacy ---------------------------------------------------------------
+// The share of side 1 is the scenario header's airSupremacy; side 0 holds the rest.
+uint16_t GetAirSupremacy(int side);
+
+// --- Spotting --------------------------------------------------------------------
+uint8_t GetSpottingRange(const UnitRecord* unit, bool unreduced);
+
+// --- Combat working records ------------------------------------------------------
+// The real record and gCombatSlots live in the combat rules.
+#include "rules/Combat.h"

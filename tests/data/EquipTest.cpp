@@ -1,0 +1,222 @@
+// The equipment catalogue file: loading, the checks on outside input, and saving.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/ByteIO.h"
+#include "data/Equip.h"
+#include "data/LoadError.h"
+#include "data/Text.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+EquipRecord MakeRecord(int number, uint8_t equipClass, uint8_t country, const char* icon)
+{
+    EquipRecord r{};
+    r.index = int16_t(number);
+    r.equipClass = equipClass;
+    r.country = country;
+    r.range = 1;
+    r.flags = EQUIP_DEFINED;
+    std::strncpy(r.iconName, icon, sizeof r.iconName - 1);
+    std::strncpy(r.moveIconName, icon, sizeof r.moveIconName - 1);
+    return r;
+}
+
+// A ".eqp" image: the count as it stands in the file, then the records given.
+std::vector<uint8_t> EqpBytes(uint16_t count, const std::vector<EquipRecord>& records)
+{
+    ByteWriter w;
+    w.u16(count);
+    for (const EquipRecord& r : records)
+        w.record(r);
+    return w.data();
+}
+
+std::vector<EquipRecord> SmallCatalogue()
+{
+    return {EquipRecord{}, MakeRecord(1, CLASS_INFANTRY, 1, "infus"),
+            MakeRecord(2, CLASS_TANK, 2, "t90ru")};
+}
+
+class EquipFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::memset(gEquipment, 0, sizeof gEquipment);
+        gEquipmentCount = 0;
+        std::memset(gAirTransportByCountry, 0, sizeof gAirTransportByCountry);
+        std::memset(gSeaTransportByCountry, 0, sizeof gSeaTransportByCountry);
+        ClearLoadError();
+    }
+    std::string Path(const std::string& name) const { return GamePath(folders.user.file(name)); }
+    uint8_t Load(const std::string& name) { return LoadEquipmentFile(Path(name).c_str()); }
+
+    TestFolders folders;
+};
+
+TEST_F(EquipFileTest, RecordsAreFixedUpOnLoad)
+{
+    std::vector<EquipRecord> records = SmallCatalogue();
+    records[1].range = 0;
+    // All eleven bytes of both stems filled, with no terminator in the file.
+    std::memset(records[2].iconName, 'a', sizeof records[2].iconName);
+    std::memset(records[2].moveIconName, 'b', sizeof records[2].moveIconName);
+    folders.user.write("cat.eqp", EqpBytes(3, records));
+
+    ASSERT_EQ(Load("cat.eqp"), 1);
+    EXPECT_EQ(gEquipmentCount, 3);
+    EXPECT_EQ(gEquipment[1].range, 1) << "a range of 0 becomes 1";
+    EXPECT_STREQ(gEquipment[2].iconName, "aaaaaaaaaa") << "cut to 10 characters";
+    EXPECT_STREQ(gEquipment[2].moveIconName, "bbbbbbbbbb") << "cut to 10 characters";
+    EXPECT_EQ(gEquipment[2].hardAttack, records[2].hardAttack);
+}
+
+TEST_F(EquipFileTest, TheLastTransportOfACountryWins)
+{
+    std::vector<EquipRecord> records = {EquipRecord{},
+                                        MakeRecord(1, CLASS_AIR_TRANSPORT, 3, "c130"),
+                                        MakeRecord(2, CLASS_SEA_TRANSPORT, 3, "lst"),
+                                        MakeRecord(3, CLASS_AIR_TRANSPORT, 3, "y8"),
+                                        MakeRecord(4, CLASS_AIR_TRANSPORT, 21, "bad"),
+                                        MakeRecord(5, CLASS_SEA_TRANSPORT, 20, "un")};
+    folders.user.write("cat.eqp", EqpBytes(6, records));
+
+    ASSERT_EQ(Load("cat.eqp"), 1);
+    EXPECT_EQ(gAirTransportByCountry[3], 3);
+    EXPECT_EQ(gSeaTransportByCountry[3], 2);
+    EXPECT_EQ(gSeaTransportByCountry[20], 5);
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        if (c == 3) continue;
+        EXPECT_EQ(gAirTransportByCountry[c], 0) << "country " << c;
+    }
+}
+
+TEST_F(EquipFileTest, ANewCatalogueForgetsTheOldTransports)
+{
+    folders.user.write("a.eqp",
+                       EqpBytes(2, {EquipRecord{}, MakeRecord(1, CLASS_AIR_TRANSPORT, 4, "c130")}));
+    folders.user.write("b.eqp", EqpBytes(3, SmallCatalogue()));
+    ASSERT_EQ(Load("a.eqp"), 1);
+    ASSERT_EQ(gAirTransportByCountry[4], 1);
+    ASSERT_EQ(Load("b.eqp"), 1);
+    EXPECT_EQ(gAirTransportByCountry[4], 0) << "record 1 of the new catalogue is infantry";
+}
+
+struct RefusedFile {
+    const char* why;
+    std::vector<uint8_t> bytes;
+};
+
+TEST_F(EquipFileTest, ARefusedFileLeavesTheCatalogueInUse)
+{
+    std::vector<EquipRecord> three = SmallCatalogue();
+    std::vector<uint8_t> cut = EqpBytes(3, three);
+    cut.pop_back();
+    const RefusedFile cases[] = {
+        {"empty file", {}},
+        {"one byte, no whole count", {1}},
+        {"count above 1000", EqpBytes(1001, three)},
+        {"count 65535", EqpBytes(65535, three)},
+        {"three records promised, two held", EqpBytes(3, {three[0], three[1]})},
+        {"the last record one byte short", cut},
+    };
+    folders.user.write("good.eqp", EqpBytes(3, three));
+    for (const RefusedFile& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(Load("good.eqp"), 1);
+        folders.user.write("bad.eqp", c.bytes);
+        ClearLoadError();
+        EXPECT_EQ(Load("bad.eqp"), 0);
+        EXPECT_NE(gLastLoadError[0], 0) << "a refused file says why";
+        EXPECT_EQ(gEquipmentCount, 3);
+        EXPECT_STREQ(gEquipment[2].iconName, "t90ru");
+    }
+    EXPECT_EQ(Load("missing.eqp"), 0);
+    EXPECT_EQ(gEquipmentCount, 3);
+}
+
+TEST_F(EquipFileTest, ExtraBytesAfterTheRecordsAndAnEmptyCatalogueLoad)
+{
+    std::vector<uint8_t> bytes = EqpBytes(3, SmallCatalogue());
+    bytes.insert(bytes.end(), 10, 0xEE);
+    folders.user.write("long.eqp", bytes);
+    EXPECT_EQ(Load("long.eqp"), 1);
+    EXPECT_EQ(gEquipmentCount, 3);
+
+    folders.user.write("none.eqp", EqpBytes(0, {}));
+    EXPECT_EQ(Load("none.eqp"), 1);
+    EXPECT_EQ(gEquipmentCount, 0);
+    EXPECT_EQ(gEquipment[2].equipClass, CLASS_NONE) << "the old records are gone";
+}
+
+TEST_F(EquipFileTest, NamesComeFromTheTxtFileBesideTheCatalogue)
+{
+    folders.user.write("cat.eqp", EqpBytes(3, SmallCatalogue()));
+    folders.user.write("cat.txt", std::string("(null)\r\nInfantry\r\nT-90\r\n"));
+    ASSERT_EQ(Load("cat.eqp"), 1);
+    EXPECT_EQ(gEquipTextCount, 3);
+    EXPECT_STREQ(GetText(TEXT_EQUIP, 1), "Infantry");
+    EXPECT_STREQ(GetText(TEXT_EQUIP, 2), "T-90");
+
+    folders.user.write("bare.eqp", EqpBytes(3, SmallCatalogue()));
+    EXPECT_EQ(Load("bare.eqp"), 1) << "a missing names file does not fail the load";
+    EXPECT_EQ(GetText(TEXT_EQUIP, 1), nullptr);
+}
+
+TEST_F(EquipFileTest, SaveAndLoadGiveTheSameRecordsAndNames)
+{
+    // The canonical form the loader makes: every range at least 1, record 0 too.
+    std::vector<EquipRecord> records = SmallCatalogue();
+    records[0].range = 1;
+    records[2].softAttack = 9;
+    records[2].hardAttack = 17;
+    records[2].startMonth = 7;
+    records[2].startYear = 4;
+    records[2].flags |= EQUIP_NO_BUY | EQUIP_MLRS;
+    records[2].fireSound = 3;
+    for (size_t i = 0; i < records.size(); ++i)
+        gEquipment[i] = records[i];
+    FreeGlobalText();
+    const char* names[] = {nullptr, "Infantry", "T-90A"};
+    for (int i = 1; i < 3; ++i) {
+        gTextTables[TEXT_EQUIP][i] = static_cast<char*>(std::calloc(strlen(names[i]) + 1, 1));
+        std::strcpy(gTextTables[TEXT_EQUIP][i], names[i]);
+    }
+    gEquipTextCount = 3;
+
+    ASSERT_EQ(SaveEquipmentFile(3, Path("first.eqp").c_str()), 1);
+    EXPECT_EQ(folders.user.read("first.eqp"), EqpBytes(3, records));
+    EXPECT_EQ(
+        folders.user.read("first.txt"),
+        std::vector<uint8_t>({'(', 'n', 'u', 'l',  'l',  ')', '\r', '\n', 'I', 'n', 'f',  'a', 'n',
+                              't', 'r', 'y', '\r', '\n', 'T', '-',  '9',  '0', 'A', '\r', '\n'}));
+
+    std::memset(gEquipment, 0, sizeof gEquipment);
+    ASSERT_EQ(Load("first.eqp"), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::memcmp(&gEquipment[i], &records[i], sizeof(EquipRecord)), 0) << i;
+    EXPECT_STREQ(GetText(TEXT_EQUIP, 2), "T-90A");
+
+    ASSERT_EQ(SaveEquipmentFile(gEquipmentCount, Path("second.eqp").c_str()), 1);
+    EXPECT_EQ(folders.user.read("second.eqp"), folders.user.read("first.eqp"));
+    EXPECT_EQ(folders.user.read("second.txt"), folders.user.read("first.txt"));
+}
+
+TEST_F(EquipFileTest, SaveRefusesACountTheTableCannotHold)
+{
+    EXPECT_EQ(SaveEquipmentFile(1001, Path("big.eqp").c_str()), 0);
+    EXPECT_EQ(SaveEquipmentFile(-1, Path("neg.eqp").c_str()), 0);
+    EXPECT_TRUE(folders.user.read("big.eqp").empty());
+}
+
+TEST_F(EquipFileTest, ASaveThatCannotCreateItsFileFails)
+{
+    folders.user.write("plain", std::string("not a folder"));
+    EXPECT_EQ(SaveEquipmentFile(1, Path("plain/cat.eqp").c_str()), 0);
+}
+
+} // namespace

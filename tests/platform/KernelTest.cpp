@@ -1,0 +1,287 @@
+// The contract of the kernel-services layer: game paths in Windows form, names matched
+// without regard to case, the user folder laid over the program folder, writes that
+// commit only whole, folder listings by pattern, optical discs as drive letters.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Kernel.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& s)
+{
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+std::string ReadAll(const std::string& gamePath)
+{
+    KFile f = KernelOpenRead(gamePath.c_str());
+    if (f == KFILE_NONE) return "<none>";
+    std::string out;
+    char buf[256];
+    long n;
+    while ((n = KernelRead(f, buf, sizeof buf)) > 0)
+        out.append(buf, size_t(n));
+    KernelCloseFile(f);
+    return out;
+}
+
+bool WriteAll(const std::string& gamePath, const std::string& text)
+{
+    KFile f = KernelCreate(gamePath.c_str());
+    if (f == KFILE_NONE) return false;
+    if (!KernelWrite(f, text.data(), text.size())) {
+        KernelAbandonFile(f);
+        return false;
+    }
+    return KernelCloseFile(f);
+}
+
+std::vector<std::string> Names(const std::vector<KFolderMatch>& matches)
+{
+    std::vector<std::string> out;
+    for (const KFolderMatch& m : matches)
+        out.push_back(m.name);
+    return out;
+}
+
+// The game form of the program folder ("\tmp\...\").
+std::string ProgramGameDir()
+{
+    return GamePath(KernelProgramDir());
+}
+
+class Kernel : public ::testing::Test {
+  protected:
+    void SetUp() override { KernelSetOpticalDrives({}); }
+    void TearDown() override { KernelSetOpticalDrives({}); }
+    TestFolders folders;
+};
+
+} // namespace
+
+TEST_F(Kernel, ModulePathIsInTheProgramFolderInGameForm)
+{
+    char path[512];
+    ASSERT_TRUE(KernelModulePath(path, sizeof path));
+    std::string s = path;
+    ASSERT_EQ(s.find('/'), std::string::npos);
+    EXPECT_EQ(s.substr(0, s.rfind('\\') + 1), ProgramGameDir());
+
+    char tiny[4];
+    EXPECT_FALSE(KernelModulePath(tiny, sizeof tiny));
+}
+
+TEST_F(Kernel, ComponentsMatchWithoutRegardToCase)
+{
+    folders.program.write("Scenario/Desert.SCN", std::string("sand"));
+    EXPECT_EQ(ReadAll(ProgramGameDir() + "scenario\\desert.scn"), "sand");
+    EXPECT_EQ(ReadAll(ProgramGameDir() + "SCENARIO\\DESERT.scn"), "sand");
+    // A relative name stands in the program folder.
+    EXPECT_EQ(ReadAll("scenario\\DESERT.SCN"), "sand");
+    EXPECT_EQ(ReadAll(ProgramGameDir() + "scenario\\missing.scn"), "<none>");
+    // A folder is not a file.
+    EXPECT_EQ(KernelOpenRead((ProgramGameDir() + "scenario").c_str()), KFILE_NONE);
+}
+
+TEST_F(Kernel, WritesLandInTheUserFolderAndAreReadBackFirst)
+{
+    folders.program.write("save/game1.sav", std::string("installed"));
+    std::string path = ProgramGameDir() + "SAVE\\game1.sav";
+    EXPECT_EQ(ReadAll(path), "installed");
+
+    ASSERT_TRUE(WriteAll(path, "mine"));
+    EXPECT_EQ(ReadAll(path), "mine");
+    EXPECT_EQ(folders.program.read("save/game1.sav"), Bytes("installed"));
+    // The user folder had no "save" yet; it was made with the name as the game gave it,
+    // and a later lookup in another case still finds it.
+    EXPECT_EQ(folders.user.read("SAVE/game1.sav"), Bytes("mine"));
+    EXPECT_EQ(ReadAll(ProgramGameDir() + "save\\GAME1.SAV"), "mine");
+
+    // Deleting removes only what the game wrote; the installed copy shows again.
+    EXPECT_TRUE(KernelDeleteFile(path.c_str()));
+    EXPECT_EQ(ReadAll(path), "installed");
+    EXPECT_FALSE(KernelDeleteFile(path.c_str()));
+}
+
+TEST_F(Kernel, CreatedBytesReachThePathOnlyWhenCommitted)
+{
+    std::string path = ProgramGameDir() + "high.scr";
+    ASSERT_TRUE(WriteAll(path, "old"));
+
+    KFile f = KernelCreate(path.c_str());
+    ASSERT_NE(f, KFILE_NONE);
+    ASSERT_TRUE(KernelWrite(f, "new", 3));
+    EXPECT_EQ(ReadAll(path), "old"); // still the old file while the new one is written
+    KernelAbandonFile(f);
+    EXPECT_EQ(ReadAll(path), "old");
+
+    f = KernelCreate(path.c_str());
+    ASSERT_TRUE(KernelWrite(f, "newer", 5));
+    EXPECT_TRUE(KernelCloseFile(f));
+    EXPECT_EQ(ReadAll(path), "newer");
+
+    // Neither the abandoned nor the committed write leaves a temporary file behind.
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(folders.user.path()))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"high.scr"});
+}
+
+TEST_F(Kernel, AFailedWriteKeepsTheOldFile)
+{
+    std::string path = ProgramGameDir() + "equip97.eqp";
+    ASSERT_TRUE(WriteAll(path, "good catalogue"));
+
+    // A file size limit makes the kernel refuse the write, as a full disk would.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    KFile f = KernelCreate(path.c_str());
+    std::vector<char> big(4096, 'x');
+    bool wrote = f != KFILE_NONE && KernelWrite(f, big.data(), big.size());
+    bool committed = f != KFILE_NONE && KernelCloseFile(f);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(wrote);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(ReadAll(path), "good catalogue");
+}
+
+TEST_F(Kernel, CreateFailsWhereNoFileCanBe)
+{
+    folders.user.write("blocker", std::string("a file, not a folder"));
+    EXPECT_EQ(KernelCreate((ProgramGameDir() + "blocker\\x.sav").c_str()), KFILE_NONE);
+    EXPECT_EQ(KernelCreate(""), KFILE_NONE);
+    EXPECT_EQ(KernelCreate(nullptr), KFILE_NONE);
+    // An existing folder cannot be replaced by a file: the commit fails, the folder stays.
+    std::filesystem::create_directories(folders.user.path() + "save");
+    KFile f = KernelCreate((ProgramGameDir() + "save").c_str());
+    ASSERT_NE(f, KFILE_NONE);
+    EXPECT_FALSE(KernelCloseFile(f));
+    EXPECT_TRUE(std::filesystem::is_directory(folders.user.path() + "save"));
+}
+
+TEST_F(Kernel, HandlesOutsideTheTableAreRefused)
+{
+    char buf[4];
+    EXPECT_EQ(KernelRead(KFILE_NONE, buf, 4), -1);
+    EXPECT_EQ(KernelRead(12345, buf, 4), -1);
+    EXPECT_FALSE(KernelWrite(KFILE_NONE, buf, 4));
+    EXPECT_EQ(KernelFileSize(KFILE_NONE), -1);
+    EXPECT_FALSE(KernelCloseFile(KFILE_NONE));
+
+    folders.program.write("a.txt", std::string("abc"));
+    KFile f = KernelOpenRead("a.txt");
+    ASSERT_NE(f, KFILE_NONE);
+    EXPECT_EQ(KernelFileSize(f), 3);
+    EXPECT_TRUE(KernelCloseFile(f));
+    EXPECT_EQ(KernelRead(f, buf, 4), -1); // closed
+}
+
+TEST_F(Kernel, ListingByPattern)
+{
+    folders.program.write("save/b.sav", std::string("1"));
+    folders.program.write("save/A.SAV", std::string("22"));
+    folders.program.write("save/c.csv", std::string("3"));
+    folders.program.write("save/noext", std::string("4"));
+    folders.program.write("save/sub/x", std::string("5"));
+    folders.user.write("save/a.sav", std::string("mine"));
+    folders.user.write("save/d.sav", std::string("6"));
+    folders.user.write("save/e.sav.vhtmpAbC123", std::string("half written"));
+
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        // The user copy of "a.sav" hides the installed "A.SAV"; names sort without case.
+        {"save\\*.sav", {"a.sav", "b.sav", "d.sav"}},
+        {"save\\*.SAV", {"a.sav", "b.sav", "d.sav"}},
+        {"save\\?.csv", {"c.csv"}},
+        {"save\\*.*", {"a.sav", "b.sav", "c.csv", "d.sav", "noext", "sub"}},
+        {"save\\noext.*", {"noext"}},
+        {"save\\*.bnk", {}},
+        {"nofolder\\*.*", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(Names(KernelFindFiles((ProgramGameDir() + c.pattern).c_str())), c.names);
+    }
+
+    auto all = KernelFindFiles((ProgramGameDir() + "SAVE\\*.*").c_str());
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[0].size, 4u); // the user's a.sav
+    EXPECT_EQ(all[0].attributes & KFILE_ATTR_FOLDER, 0u);
+    EXPECT_EQ(all[5].name, "sub");
+    EXPECT_EQ(all[5].attributes & KFILE_ATTR_FOLDER, KFILE_ATTR_FOLDER);
+    EXPECT_TRUE(all[0].hasTime);
+    EXPECT_GE(all[0].year, 2020);
+    EXPECT_TRUE(all[0].month >= 1 && all[0].month <= 12);
+}
+
+TEST_F(Kernel, OpticalDiscsAreDriveLettersFromD)
+{
+    TempDir disc1, disc2;
+    disc2.write("cine/intro.mov", std::string("movie"));
+    KernelSetOpticalDrives({disc1.path(), disc2.path()});
+
+    struct Case {
+        char letter;
+        KDriveType type;
+    };
+    const Case cases[] = {{'A', KDRIVE_NONE},  {'C', KDRIVE_FIXED}, {'D', KDRIVE_CDROM},
+                          {'e', KDRIVE_CDROM}, {'F', KDRIVE_NONE},  {'Z', KDRIVE_NONE},
+                          {'[', KDRIVE_NONE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        EXPECT_EQ(KernelDriveType(c.letter), c.type);
+    }
+    EXPECT_EQ(ReadAll("E:\\CINE\\Intro.mov"), "movie");
+    EXPECT_EQ(ReadAll("D:\\cine\\intro.mov"), "<none>");
+    EXPECT_EQ(ReadAll("F:\\cine\\intro.mov"), "<none>");
+    EXPECT_EQ(Names(KernelFindFiles("e:\\cine\\*.*")), std::vector<std::string>{"intro.mov"});
+    EXPECT_TRUE(KernelFindFiles("A:\\*.*").empty());
+}
+
+TEST_F(Kernel, MappingReadsTheWholeFileAndRefusesAnEmptyOne)
+{
+    folders.program.write("corvex.dat", std::string("archive bytes"));
+    folders.program.write("empty.dat", std::string());
+    KMapping m;
+    ASSERT_TRUE(KernelMapFile("CORVEX.DAT", m));
+    ASSERT_EQ(m.size, 13u);
+    EXPECT_EQ(std::memcmp(m.data, "archive bytes", 13), 0);
+    KernelUnmapFile(m);
+    EXPECT_EQ(m.data, nullptr);
+    EXPECT_FALSE(KernelMapFile("empty.dat", m));
+    EXPECT_FALSE(KernelMapFile("missing.dat", m));
+}
+
+TEST_F(Kernel, HostWritesGoThroughATemporaryFile)
+{
+    std::string host = folders.user.file("deep/folder/out.bin");
+    ASSERT_TRUE(KernelWriteHostFile(host, "abc", 3));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(KernelReadHostFile(host, back));
+    EXPECT_EQ(back, Bytes("abc"));
+    ASSERT_TRUE(KernelWriteHostFile(host, "de", 2));
+    ASSERT_TRUE(KernelReadHostFile(host, back));
+    EXPECT_EQ(back, Bytes("de"));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folders.user.path() + "deep/folder"),
+                      std::filesystem::directory_iterator()),
+        1);
+}

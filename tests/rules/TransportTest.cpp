@@ -1,0 +1,336 @@
+// Boarding and landing with the transport pools, and taking a move back.
+#include "DeployWorld.h"
+
+#include <vector>
+
+namespace {
+
+class TransportTest : public DeployWorldTest {
+  protected:
+    static std::vector<std::pair<int, int>> Landings()
+    {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < gDisembarkHexCount; ++i)
+            out.emplace_back(gDisembarkHexes[i].x, gDisembarkHexes[i].y);
+        return out;
+    }
+};
+
+// Boarding: what the hex, the pools and the unit's own transport type allow.
+TEST_F(TransportTest, BoardingDependsOnHexPoolAndTransportType)
+{
+    struct Case {
+        int equipment;
+        int16_t terrain;
+        bool ownAirfield;
+        uint8_t airPool, seaPool;
+        bool expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {EQ_ARMOUR, TERRAIN_PORT, false, 0, 1, false, "transport type 0 cannot board at a port"},
+        {EQ_MARINES, TERRAIN_PORT, false, 0, 1, true, "naval troops board at a port"},
+        {EQ_AIRMOBILE, TERRAIN_PORT, false, 0, 1, true, "any transport type boards a ship"},
+        {EQ_MARINES, TERRAIN_PORT, false, 0, 0, false, "no ship left in the pool"},
+        {EQ_MARINES, TERRAIN_AIRFIELD, true, 1, 1, false, "type 1 cannot board at an airfield"},
+        {EQ_AIRMOBILE, TERRAIN_AIRFIELD, true, 1, 0, true, "air-mobile troops at an own airfield"},
+        {EQ_PARATROOPS, TERRAIN_AIRFIELD, true, 1, 0, true, "airborne troops at an own airfield"},
+        {EQ_AIRMOBILE, TERRAIN_AIRFIELD, true, 0, 0, false, "no aircraft left in the pool"},
+        {EQ_AIRMOBILE, TERRAIN_AIRFIELD, false, 1, 0, false, "the airfield is not an own one"},
+        {EQ_MARINES, TERRAIN_CLEAR, false, 1, 1, false, "neither port nor airfield"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ResetDeployWorld();
+        SetTerrain(5, 5, c.terrain);
+        if (c.ownAirfield) OwnAirfield(5, 5, 1);
+        gScenarioPlayers[1].airTransports = c.airPool;
+        gScenarioPlayers[1].seaTransports = c.seaPool;
+        UnitRecord& u = OnMap(1, 0, c.equipment, 5, 5);
+        EXPECT_EQ(CanSwitchEquipment(&u, 1), c.expected);
+    }
+}
+
+TEST_F(TransportTest, BoardingIsRefusedWhenTheUnitCannotActOrTheAirLayerIsTaken)
+{
+    OwnAirfield(5, 5, 1);
+    gScenarioPlayers[1].airTransports = 2;
+    UnitRecord& u = OnMap(1, 0, EQ_AIRMOBILE, 5, 5);
+    ASSERT_TRUE(CanSwitchEquipment(&u, 1));
+
+    OnMap(1, 1, EQ_JET, 5, 5);
+    EXPECT_FALSE(CanSwitchEquipment(&u, 1)) << "an aircraft stands in the air layer";
+    gUnits[1][1].status = UNIT_STATUS_FREE;
+    RebuildUnitMap();
+
+    u.flags |= UNIT_FLAG_MOVED;
+    EXPECT_FALSE(CanSwitchEquipment(&u, 1));
+    u.flags = UNIT_FLAG_DONE;
+    EXPECT_FALSE(CanSwitchEquipment(&u, 1));
+    EXPECT_FALSE(CanSwitchEquipment(&u, 2));
+    EXPECT_FALSE(CanSwitchEquipment(nullptr, 1));
+    EXPECT_TRUE(CanSwitchEquipment(&u, 0)) << "the current slot is always allowed";
+}
+
+// A country with no ship of its own would board equipment 0.
+TEST_F(TransportTest, ACountryWithoutTransportsCannotBoard)
+{
+    SetTerrain(5, 5, TERRAIN_PORT);
+    gScenarioPlayers[1].seaTransports = 3;
+    UnitRecord& u = OnMap(1, 0, EQ_JAPAN_MARINES, 5, 5);
+    u.country = COUNTRY_JAPAN;
+    EXPECT_FALSE(CanSwitchEquipment(&u, 1));
+    EXPECT_FALSE(EmbarkUnit(&u, false));
+    EXPECT_EQ(u.currentEquip, EQ_JAPAN_MARINES);
+    EXPECT_EQ(gScenarioPlayers[1].seaTransports, 3);
+}
+
+TEST_F(TransportTest, EmbarkTakesTheCountrysTransportFromThePool)
+{
+    SetTerrain(5, 5, TERRAIN_PORT);
+    OwnAirfield(7, 5, 1);
+    gScenarioPlayers[1].seaTransports = 2;
+    gScenarioPlayers[1].airTransports = 2;
+
+    UnitRecord& marines = OnMap(1, 0, EQ_MARINES, 5, 5);
+    ASSERT_TRUE(EmbarkUnit(&marines, false));
+    EXPECT_EQ(marines.equipIds[1], EQ_US_SHIP);
+    EXPECT_EQ(marines.currentEquip, EQ_US_SHIP);
+    EXPECT_EQ(marines.equip, uint32_t(EQ_US_SHIP));
+    EXPECT_EQ(marines.movePoints, 7) << "the ship's movement";
+    EXPECT_EQ(gScenarioPlayers[1].seaTransports, 1);
+    EXPECT_EQ(gScenarioPlayers[1].airTransports, 2);
+
+    // A repeated boarding (a message played twice) takes no second ship.
+    EXPECT_FALSE(EmbarkUnit(&marines, true));
+    EXPECT_EQ(gScenarioPlayers[1].seaTransports, 1);
+
+    UnitRecord& airmobile = OnMap(1, 1, EQ_AIRMOBILE, 7, 5);
+    ASSERT_TRUE(EmbarkUnit(&airmobile, true));
+    EXPECT_EQ(airmobile.currentEquip, EQ_US_PLANE);
+    EXPECT_EQ(airmobile.movePoints, 12);
+    EXPECT_EQ(gScenarioPlayers[1].airTransports, 1);
+}
+
+TEST_F(TransportTest, LandingHexesByTransportAndTroops)
+{
+    // An air-mobile unit in an aircraft lands only on the airfield it stands on, and
+    // only when no ground unit is there.
+    OwnAirfield(5, 5, 1);
+    UnitRecord& airmobile = OnMap(1, 0, EQ_AIRMOBILE, 5, 5);
+    Rides(airmobile, EQ_US_PLANE);
+    ASSERT_TRUE(FindDisembarkHexes(&airmobile));
+    EXPECT_EQ(Landings(), (std::vector<std::pair<int, int>>{{5, 5}}));
+
+    OnMap(1, 1, EQ_ARMOUR, 5, 5);
+    EXPECT_FALSE(FindDisembarkHexes(&airmobile));
+    EXPECT_EQ(gDisembarkHexCount, 0);
+
+    airmobile.x = 3;
+    airmobile.y = 3;
+    RebuildUnitMap();
+    EXPECT_FALSE(FindDisembarkHexes(&airmobile)) << "not over an airfield";
+
+    // Airborne troops drop on their hex or any neighbour their feet can enter: column 5
+    // is odd, so its neighbours in the order 0, 1, 3, 4, 5, 7 are (5,4) (6,5) (6,6)
+    // (5,6) (4,6) (4,5). (6,5) is ocean, (5,6) holds a ground unit.
+    UnitRecord& paras = OnMap(1, 2, EQ_PARATROOPS, 5, 5);
+    gUnits[1][1].x = 5;
+    gUnits[1][1].y = 6;
+    Rides(paras, EQ_US_PLANE);
+    SetTerrain(6, 5, TERRAIN_OCEAN);
+    ASSERT_TRUE(FindDisembarkHexes(&paras));
+    EXPECT_EQ(Landings(),
+              (std::vector<std::pair<int, int>>{{5, 5}, {5, 4}, {6, 6}, {4, 6}, {4, 5}}));
+
+    EXPECT_FALSE(FindDisembarkHexes(&gUnits[1][1])) << "a unit not in a transport";
+}
+
+TEST_F(TransportTest, AShipLandsItsTroopsOnLandInsideTheOuterRing)
+{
+    // A ship at (1,2) (odd column): neighbours (1,1) (2,2) (2,3) (1,3) (0,3) (0,2);
+    // column 0 is the outer ring; the ship's own hex is ocean.
+    for (int y = 0; y < WORLD_ROWS; ++y) {
+        SetTerrain(0, y, TERRAIN_CLEAR);
+        SetTerrain(1, y, TERRAIN_OCEAN);
+    }
+    SetTerrain(2, 3, TERRAIN_OCEAN);
+    UnitRecord& marines = OnMap(1, 0, EQ_MARINES, 1, 2);
+    Rides(marines, EQ_US_SHIP);
+    ASSERT_TRUE(FindDisembarkHexes(&marines));
+    EXPECT_EQ(Landings(), (std::vector<std::pair<int, int>>{{2, 2}}));
+}
+
+TEST_F(TransportTest, DisembarkGivesTheShipBackAndEndsTheUnitsTurn)
+{
+    SetTerrain(5, 5, TERRAIN_OCEAN);
+    gScenarioPlayers[1].seaTransports = 0;
+    UnitRecord& marines = OnMap(1, 0, EQ_MARINES, 5, 5);
+    Rides(marines, EQ_US_SHIP);
+    ASSERT_EQ(GroundPlayerAt(5, 5), 1);
+
+    ASSERT_TRUE(DisembarkUnit(&marines, 5, 4, false));
+    EXPECT_EQ(marines.x, 5);
+    EXPECT_EQ(marines.y, 4);
+    EXPECT_EQ(marines.equipIds[1], 0);
+    EXPECT_EQ(marines.currentEquip, EQ_MARINES);
+    EXPECT_EQ(marines.equip, uint32_t(EQ_MARINES));
+    EXPECT_TRUE(marines.flags & UNIT_FLAG_DONE);
+    EXPECT_FALSE(marines.flags & UNIT_FLAG_MAY_FIRE);
+    EXPECT_EQ(gScenarioPlayers[1].seaTransports, 1);
+    EXPECT_EQ(GroundPlayerAt(5, 5), 255);
+    EXPECT_EQ(GroundPlayerAt(5, 4), 1);
+}
+
+TEST_F(TransportTest, DisembarkFromTheAirReturnsTheAircraft)
+{
+    OwnAirfield(5, 5, 1);
+    gScenarioPlayers[1].airTransports = 4;
+    UnitRecord& airmobile = OnMap(1, 0, EQ_AIRMOBILE, 5, 5);
+    Rides(airmobile, EQ_US_PLANE);
+    ASSERT_EQ(AirPlayerAt(5, 5), 1);
+    ASSERT_TRUE(DisembarkUnit(&airmobile, 5, 5, true));
+    EXPECT_EQ(gScenarioPlayers[1].airTransports, 5);
+    EXPECT_EQ(AirPlayerAt(5, 5), 255);
+    EXPECT_EQ(GroundPlayerAt(5, 5), 1);
+    EXPECT_EQ(airmobile.currentEquip, EQ_AIRMOBILE);
+}
+
+// A landing the rules do not offer (a peer's message may ask for any hex) changes
+// nothing at all: no pool grows, no cell of the unit map is written.
+TEST_F(TransportTest, ALandingOutsideTheListChangesNothing)
+{
+    SetTerrain(5, 5, TERRAIN_OCEAN);
+    gScenarioPlayers[1].seaTransports = 0;
+    UnitRecord& marines = OnMap(1, 0, EQ_MARINES, 5, 5);
+    Rides(marines, EQ_US_SHIP);
+    UnitRecord& tank = OnMap(1, 1, EQ_ARMOUR, 8, 8);
+
+    struct Case {
+        UnitRecord* unit;
+        int x, y;
+        const char* why;
+    };
+    const Case cases[] = {
+        {&marines, 8, 2, "not beside the ship"},
+        {&marines, 5, 5, "the ship's own ocean hex"},
+        {&marines, 300, -7, "off the map"},
+        {&tank, 8, 7, "a unit that rides no transport"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const GameState before = gGameState;
+        UnitMapCell cells[UNIT_MAP_SIZE][UNIT_MAP_SIZE];
+        std::memcpy(cells, gUnitMap, sizeof cells);
+        EXPECT_FALSE(DisembarkUnit(c.unit, c.x, c.y, true));
+        EXPECT_EQ(std::memcmp(&before, &gGameState, sizeof before), 0);
+        EXPECT_EQ(std::memcmp(cells, gUnitMap, sizeof cells), 0);
+    }
+}
+
+class UndoMoveTest : public TransportTest {
+  protected:
+    void SetUp() override
+    {
+        TransportTest::SetUp();
+        gCurrentPlayer = 0;
+        UnitRecord& u = OnMap(0, 3, EQ_ARMOUR, 4, 4);
+        u.side = 0;
+        u.movePoints = 6;
+        u.entrenchLevel = 2;
+        u.entrenchPoints = 7;
+        u.mapObject = CreateObjectBackBuffer(60, 50);
+        ASSERT_GE(u.mapObject, 0);
+        gMapObjects[u.mapObject].x = int16_t(HexToPixelX(4));
+        gMapObjects[u.mapObject].y = int16_t(HexToPixelY(4, 4));
+        gMapObjects[u.mapObject].facing = 5;
+        gActiveUnit = 3;
+        gPrestige[0] = 100;
+        Own(6, 4, 1, true);
+        SaveUndoState(&u);
+    }
+    UnitRecord& Mover() { return gUnits[0][3]; }
+
+    // What a move does to the unit, its sprite and (with capture) to the hex it takes.
+    void MoveTo(int x, int y, bool capture)
+    {
+        UnitRecord& u = Mover();
+        u.x = uint16_t(x);
+        u.y = uint16_t(y);
+        u.movePoints = 1;
+        u.entrenchLevel = 0;
+        u.entrenchPoints = 0;
+        u.flags = (u.flags | UNIT_FLAG_MOVED | UNIT_FLAG_MOVE_SEEN) & ~UNIT_FLAG_MAY_ACT;
+        MapObject& o = gMapObjects[u.mapObject];
+        o.x = int16_t(HexToPixelX(x));
+        o.y = int16_t(HexToPixelY(x, y));
+        o.facing = 9;
+        if (capture) {
+            gMoveUndo.captured = 1;
+            gMoveUndo.capturedX = uint16_t(x);
+            gMoveUndo.capturedY = uint16_t(y);
+            gMoveUndo.capturePrestige = 25;
+            gMoveUndo.capturedBefore = gHexMap[y][x];
+            Own(x, y, 0, true);
+            gHexMap[y][x].hexFlags |= HEX_CAPTURED;
+            gPrestige[0] = uint16_t(gPrestige[0] + 25);
+        }
+        gUndoAvailable = 1;
+    }
+};
+
+TEST_F(UndoMoveTest, UndoRestoresTheGameExactly)
+{
+    UnitRecord& u = Mover();
+    for (bool capture : {false, true}) {
+        SCOPED_TRACE(capture ? "the move took a hex" : "a plain move");
+        SaveUndoState(&u);
+        const GameState before = gGameState;
+        const MapObject objectBefore = gMapObjects[u.mapObject];
+
+        MoveTo(6, 4, capture);
+        ASSERT_TRUE(UndoMove(&u, false));
+        EXPECT_EQ(std::memcmp(&before, &gGameState, sizeof before), 0);
+        EXPECT_EQ(gMapObjects[u.mapObject].x, objectBefore.x);
+        EXPECT_EQ(gMapObjects[u.mapObject].y, objectBefore.y);
+        EXPECT_EQ(gMapObjects[u.mapObject].facing, 5);
+        EXPECT_EQ(gUndoAvailable, 0);
+        EXPECT_EQ(gMoveUndo.captured, 0);
+    }
+    EXPECT_EQ(HexOwner(gHexMap[4][6].hexFlags), 1) << "the hex goes back to its owner";
+    EXPECT_EQ(gPrestige[0], 100) << "the capture prestige is taken back";
+    EXPECT_EQ(GroundPlayerAt(4, 4), 0) << "the unit map shows the unit home again";
+}
+
+// The abort-move message brings a snapshot from the peer; one that names a hex off
+// the grid is dropped before anything changes.
+TEST_F(UndoMoveTest, ASnapshotOffTheGridIsRefused)
+{
+    MoveTo(6, 4, true);
+    struct Case {
+        uint16_t x, y, capturedX, capturedY, equip;
+        const char* why;
+    };
+    const Case cases[] = {
+        {60, 4, 6, 4, EQ_ARMOUR, "unit column beyond the grid"},
+        {4, 40, 6, 4, EQ_ARMOUR, "unit row beyond the grid"},
+        {4, 4, 45, 4, EQ_ARMOUR, "captured hex beyond the grid"},
+        {4, 4, 6, 4, 1000, "equipment beyond the catalogue"},
+    };
+    const MoveUndoSnapshot good = gMoveUndo;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        gMoveUndo = good;
+        gMoveUndo.x = c.x;
+        gMoveUndo.y = c.y;
+        gMoveUndo.capturedX = c.capturedX;
+        gMoveUndo.capturedY = c.capturedY;
+        gMoveUndo.currentEquip = c.equip;
+        const GameState before = gGameState;
+        EXPECT_FALSE(UndoMove(&Mover(), true));
+        EXPECT_EQ(std::memcmp(&before, &gGameState, sizeof before), 0);
+        EXPECT_EQ(gUndoAvailable, 1);
+    }
+}
+
+} // namespace

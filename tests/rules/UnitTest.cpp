@@ -1,0 +1,559 @@
+#include <cstring>
+
+#include "UnitWorld.h"
+
+using UnitTable = UnitWorldTest;
+
+TEST_F(UnitTable, CreateUnitFillsTheRecordByGrade)
+{
+    struct Case {
+        int grade;
+        uint8_t level;
+        uint16_t experience;
+        uint32_t gradeFlags;
+    };
+    constexpr Case kCases[] = {
+        {0, 0, 0, 0},
+        {1, 1, 100, UNIT_FLAG_GRADE_1},
+        {2, 2, 200, UNIT_FLAG_GRADE_2},
+        {3, 3, 300, 0}, // beyond the grades: no grade bit
+    };
+    gPlayerTable[1].side = 1;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.grade);
+        int16_t ix = CreateUnit(Spec(EQ_CHINESE_INFANTRY, 1, c.grade, 0, -1, ATTACHMENT_CSU, 0));
+        ASSERT_GE(ix, 0);
+        const UnitRecord& u = gUnits[1][ix];
+        EXPECT_EQ(+u.flags, c.gradeFlags);
+        EXPECT_EQ(u.level, c.level);
+        EXPECT_EQ(u.bestLevel, c.level);
+        EXPECT_EQ(+u.experience, c.experience);
+        EXPECT_EQ(u.status, UNIT_STATUS_WAITING);
+        EXPECT_EQ(+u.unitIx, ix);
+        EXPECT_EQ(u.player, 1);
+        EXPECT_EQ(u.side, 1);
+        EXPECT_EQ(u.country, 3);
+        EXPECT_EQ(+u.equipIds[0], EQ_CHINESE_INFANTRY);
+        EXPECT_EQ(+u.equipIds[1], 0);
+        EXPECT_EQ(+u.currentEquip, EQ_CHINESE_INFANTRY);
+        EXPECT_EQ(+u.equip, uint32_t(EQ_CHINESE_INFANTRY));
+        EXPECT_EQ(+u.nameIndex, EQ_CHINESE_INFANTRY);
+        EXPECT_EQ(u.attachments[0], ATTACHMENT_CSU);
+        // Chinese infantry fields 15; ammunition in half units of 10 + 3 (CSU).
+        EXPECT_EQ(u.maxStrength, 15);
+        EXPECT_EQ(u.strength, 15);
+        EXPECT_EQ(u.ammo, 26);
+        EXPECT_EQ(+u.x, 0);
+        EXPECT_EQ(u.arrivalTurn, 0);
+        EXPECT_EQ(u.leaderSlot, 0);
+        ASSERT_GE(+u.mapObject, 0);
+        const MapObject& o = gMapObjects[u.mapObject];
+        EXPECT_EQ(o.player, 1);
+        EXPECT_EQ(+o.unitIx, ix);
+        EXPECT_EQ(o.kind, 0);
+        EXPECT_EQ(o.width, 80);
+        EXPECT_EQ(o.height, 60);
+    }
+}
+
+TEST_F(UnitTable, CreateUnitScenarioFlagAndListRow)
+{
+    int16_t a = CreateUnit(Spec(EQ_TANK, 2, 0, 1, 7));
+    int16_t b = CreateUnit(Spec(EQ_TANK, 2, 0, 0, 9));
+    int16_t c = CreateUnit(Spec(EQ_TANK, 2, 0, 0, -1));
+    ASSERT_EQ(a, 0);
+    ASSERT_EQ(b, 1);
+    ASSERT_EQ(c, 2);
+    EXPECT_EQ(+gUnits[2][a].flags, UNIT_FLAG_SCENARIO);
+    EXPECT_EQ(+gUnits[2][b].flags, 0u);
+    EXPECT_EQ(gCreateArmyListMap[2][0].row, 7);
+    EXPECT_EQ(gCreateArmyListMap[2][0].unit, 0);
+    EXPECT_EQ(gCreateArmyListMap[2][1].row, 9);
+    EXPECT_EQ(gCreateArmyListMap[2][1].unit, 1);
+    EXPECT_EQ(gCreateArmyListMap[2][2].unit, -1);
+    EXPECT_EQ(gCreateArmyListMap[0][0].unit, -1);
+}
+
+TEST_F(UnitTable, MapObjectTakesTheIconSizeButAtLeast80By60)
+{
+    ShapeImage image{};
+    image.width = 100;
+    image.height = 50;
+    gUnitShapes[7] = ShapeSet{1, &image};
+    gEquipment[EQ_TANK].iconShape = 7;
+    int16_t ix = CreateUnit(Spec(EQ_TANK, 0));
+    gUnitShapes[7] = ShapeSet{};
+    ASSERT_GE(ix, 0);
+    const MapObject& o = gMapObjects[gUnits[0][ix].mapObject];
+    EXPECT_EQ(o.width, 100);
+    EXPECT_EQ(o.height, 60);
+    EXPECT_EQ(o.shape, 7);
+}
+
+TEST_F(UnitTable, The101stUnitOfAPlayerIsRefused)
+{
+    for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i)
+        ASSERT_EQ(CreateUnit(Spec(EQ_TANK, 2)), i);
+    ASSERT_EQ(gDebugMessageCount, 0);
+    UnitRecord before[MAX_UNITS_PER_PLAYER];
+    std::memcpy(before, gUnits[2], sizeof before);
+
+    EXPECT_EQ(CreateUnit(Spec(EQ_TANK, 2)), -1);
+    EXPECT_EQ(gDebugMessageCount, 1);
+    EXPECT_EQ(gLastDebugMessage, "too many units for 2 \n");
+    EXPECT_EQ(std::memcmp(before, gUnits[2], sizeof before), 0);
+    EXPECT_EQ(AllocatedObjects(), 100);
+    EXPECT_EQ(FindFreeUnitSlot(2), -1);
+    // Other players are not full.
+    EXPECT_EQ(CreateUnit(Spec(EQ_TANK, 3)), 0);
+}
+
+TEST_F(UnitTable, NoFreeMapObjectGivesTheSlotBack)
+{
+    for (int i = 0; i < MAX_MAP_OBJECTS; ++i)
+        ASSERT_EQ(CreateObjectBackBuffer(80, 60), i);
+    EXPECT_EQ(CreateUnit(Spec(EQ_TANK, 1, 0, 0, 4)), -1);
+    EXPECT_EQ(gLastDebugMessage, "too many objects on map \n");
+    EXPECT_EQ(gUnits[1][0].status, UNIT_STATUS_FREE);
+    EXPECT_EQ(CountAllUnits(), 0);
+    EXPECT_EQ(gCreateArmyListMap[1][0].unit, -1);
+}
+
+TEST_F(UnitTable, CreateUnitRefusesPlayersAndEquipmentOutsideTheTables)
+{
+    struct Case {
+        int equipment, player;
+    };
+    constexpr Case kCases[] = {{EQ_TANK, -1}, {EQ_TANK, 4}, {EQ_TANK, 300},
+                               {0, 0},        {-5, 0},      {1000, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.equipment << " for player " << c.player);
+        EXPECT_EQ(CreateUnit(Spec(c.equipment, c.player)), -1);
+    }
+    EXPECT_EQ(CountAllUnits(), 0);
+    EXPECT_EQ(AllocatedObjects(), 0);
+    EXPECT_EQ(FindFreeUnitSlot(-1), -1);
+    EXPECT_EQ(FindFreeUnitSlot(4), -1);
+}
+
+TEST_F(UnitTable, GetUnitBounds)
+{
+    struct Case {
+        int player, unitIx;
+        bool found;
+    };
+    constexpr Case kCases[] = {
+        {-1, 5, false},  {0, 100, false}, {4, 0, false}, {0, -1, false},
+        {256, 0, false}, {0, 0, true},    {3, 99, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.player << "," << c.unitIx);
+        UnitRecord* u = GetUnit(c.player, c.unitIx);
+        if (c.found)
+            EXPECT_EQ(u, &gUnits[c.player][c.unitIx]);
+        else
+            EXPECT_EQ(u, nullptr);
+    }
+}
+
+TEST_F(UnitTable, FreeSlotsAreFoundCleared)
+{
+    Place(1, 0, EQ_TANK);
+    Place(1, 1, EQ_TANK, UNIT_STATUS_WAITING);
+    Place(1, 7, EQ_TANK);
+    // Leftovers in a free slot must not reach the next unit.
+    gUnits[1][2].experience = 555;
+    gUnits[1][2].flags = UNIT_FLAG_HOLD;
+
+    EXPECT_EQ(GetUnitSlot(1, 7), 2);
+    EXPECT_EQ(+gUnits[1][2].experience, 0);
+    EXPECT_EQ(+gUnits[1][2].flags, 0u);
+    EXPECT_EQ(gUnits[1][7].status, UNIT_STATUS_ON_MAP);
+
+    gUnits[1][9].experience = 9;
+    EXPECT_EQ(GetUnitSlot(1, 9), 9);
+    EXPECT_EQ(+gUnits[1][9].experience, 0);
+    EXPECT_EQ(GetUnitSlot(1, 100), 2);
+    EXPECT_EQ(GetUnitSlot(1, -1), 2);
+    EXPECT_EQ(GetUnitSlot(4, 7), -1);
+    EXPECT_EQ(GetUnitSlot(-1, 7), -1);
+}
+
+TEST_F(UnitTable, Counts)
+{
+    gPlayerTable[0] = PlayerRecord{};
+    gPlayerTable[0].active = 1;
+    gPlayerTable[0].side = 0;
+    gPlayerTable[1].active = 1;
+    gPlayerTable[1].side = 1;
+    gPlayerTable[2].active = 0; // an inactive slot of side 1
+    gPlayerTable[2].side = 1;
+    gPlayerTable[3].active = 1;
+    gPlayerTable[3].side = 1;
+
+    Place(0, 0, EQ_TANK);
+    Place(0, 1, EQ_TANK, UNIT_STATUS_WAITING).flags = UNIT_FLAG_SCENARIO;
+    Place(0, 5, EQ_TANK).flags = UNIT_FLAG_SCENARIO;
+    Place(1, 3, EQ_TANK);
+    Place(1, 4, EQ_TANK, UNIT_STATUS_WAITING);
+    Place(2, 0, EQ_TANK);
+    Place(3, 99, EQ_TANK);
+
+    int16_t plain = -1, scenario = -1;
+    CountPlayerUnitsByFlag(0, &plain, &scenario);
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(scenario, 2);
+    CountPlayerUnitsByFlag(1, &plain, &scenario);
+    EXPECT_EQ(plain, 2);
+    EXPECT_EQ(scenario, 0);
+    CountPlayerUnitsByFlag(4, &plain, &scenario);
+    EXPECT_EQ(plain, 0);
+    EXPECT_EQ(scenario, 0);
+
+    EXPECT_EQ(CountSideUnitsOnMap(0), 2);
+    EXPECT_EQ(CountSideUnitsOnMap(1), 2); // player 2 is not active
+    EXPECT_EQ(CountSideUnitsOnMap(2), 0);
+    EXPECT_EQ(CountAllUnits(), 7);
+}
+
+TEST_F(UnitTable, SumPlayerUnitValueByMode)
+{
+    gPlayerTable[0].active = 1;
+    // Worth by hand: maximum 12 of a standard 10 makes the factor 14; value 8 gives 112.
+    gEquipment[EQ_US_INFANTRY].value = 8;
+    UnitRecord& a = Place(0, 0, EQ_US_INFANTRY);
+    a.maxStrength = 12;
+    a.x = 3;
+    a.y = 4;
+    // Grade 1, factor 10, value 40: 400 × 13 / 10 = 520, and an attachment on side 0: +50.
+    UnitRecord& b = Place(0, 1, EQ_TANK);
+    b.flags = UNIT_FLAG_GRADE_1 | UNIT_FLAG_SCENARIO;
+    b.attachments[1] = ATTACHMENT_FIST;
+    b.x = 5;
+    b.y = 6;
+    // A reward unit never counts.
+    Place(0, 2, EQ_TANK).flags = UNIT_FLAG_REWARD;
+    // Waiting Chinese infantry of value 20 at its full 15: factor 10, worth 200.
+    UnitRecord& c = Place(0, 3, EQ_CHINESE_INFANTRY, UNIT_STATUS_WAITING);
+    c.maxStrength = 15;
+
+    gHexMap[4][3].hexFlags = 1u << 26; // deployment hex of player 0
+    gHexMap[6][5].hexFlags = 2u << 26; // of player 1
+
+    EXPECT_EQ(SumPlayerUnitValue(0, 0), 112 + 200);
+    EXPECT_EQ(SumPlayerUnitValue(0, 1), 112);
+    EXPECT_EQ(SumPlayerUnitValue(0, 2), 112 + 570 + 200);
+    gPlayerTable[0].active = 0;
+    EXPECT_EQ(SumPlayerUnitValue(0, 2), 0);
+    EXPECT_EQ(SumPlayerUnitValue(7, 2), 0);
+}
+
+TEST_F(UnitTable, SumPlayerUnitValuePassesTheSixteenBitRange)
+{
+    gPlayerTable[1].active = 1;
+    gEquipment[EQ_TANK].value = 100; // factor 10: worth 1000 each
+    for (int i = 0; i < 34; ++i)
+        Place(1, i, EQ_TANK);
+    EXPECT_EQ(SumPlayerUnitValue(1, 0), 34000);
+}
+
+TEST_F(UnitTable, SameUnitAndEquipmentSlots)
+{
+    UnitRecord a = Place(0, 4, EQ_TANK);
+    UnitRecord b = a;
+    b.strength = 3; // a copy, as combat holds it
+    UnitRecord otherPlayer = a;
+    otherPlayer.player = 1;
+    UnitRecord otherIx = a;
+    otherIx.unitIx = 5;
+    EXPECT_TRUE(SameUnit(&a, &b));
+    EXPECT_FALSE(SameUnit(&a, &otherPlayer));
+    EXPECT_FALSE(SameUnit(&a, &otherIx));
+    EXPECT_FALSE(SameUnit(&a, nullptr));
+    EXPECT_FALSE(SameUnit(nullptr, nullptr));
+
+    UnitRecord& u = Place(0, 0, EQ_US_INFANTRY);
+    u.equipIds[1] = EQ_TRUCK;
+    EXPECT_EQ(GetCurrentEquipSlot(&u), 0);
+    u.currentEquip = EQ_TRUCK;
+    EXPECT_EQ(GetCurrentEquipSlot(&u), 1);
+    EXPECT_EQ(GetBaseEquipType(&u), CLASS_INFANTRY); // own equipment, not the truck
+    u.currentEquip = EQ_TANK;
+    EXPECT_EQ(GetCurrentEquipSlot(&u), 2);
+    EXPECT_EQ(GetCurrentEquipSlot(nullptr), 2);
+    u.equipIds[0] = 1000;
+    EXPECT_EQ(GetBaseEquipType(&u), 0);
+    EXPECT_EQ(GetBaseEquipType(nullptr), 0);
+}
+
+TEST_F(UnitTable, SwitchEquipmentResetsMovementAndShape)
+{
+    ShapeImage truckImages[2]{};
+    truckImages[0] = {40, 30, 0, 0, 0, 0, nullptr};
+    truckImages[1] = {44, 22, 0, 0, 0, 0, nullptr};
+    gUnitShapes[9] = ShapeSet{2, truckImages};
+    gEquipment[EQ_TRUCK].iconShape = 9;
+
+    int16_t ix = CreateUnit(Spec(EQ_US_INFANTRY, 0));
+    ASSERT_GE(ix, 0);
+    UnitRecord& u = gUnits[0][ix];
+    u.equipIds[1] = EQ_TRUCK;
+    MapObject& o = gMapObjects[u.mapObject];
+    o.facing = 15; // drawn as image 1 mirrored
+
+    SwitchUnitEquipment(&u, 1, false);
+    EXPECT_EQ(+u.currentEquip, EQ_TRUCK);
+    EXPECT_EQ(+u.equip, uint32_t(EQ_TRUCK));
+    EXPECT_EQ(u.movePoints, 9);
+    EXPECT_EQ(o.shape, 9);
+    EXPECT_EQ(o.hotX, 22);
+    EXPECT_EQ(o.hotY, 11);
+
+    SwitchUnitEquipment(&u, 0, false);
+    EXPECT_EQ(+u.currentEquip, EQ_US_INFANTRY);
+    EXPECT_EQ(u.movePoints, 3);
+    EXPECT_EQ(o.shape, 0);
+    gUnitShapes[9] = ShapeSet{};
+
+    // No unit, a slot past 1 and an empty slot change nothing.
+    u.equipIds[1] = 0;
+    u.movePoints = 1;
+    SwitchUnitEquipment(&u, 1, false);
+    SwitchUnitEquipment(&u, 2, false);
+    SwitchUnitEquipment(&u, -1, false);
+    SwitchUnitEquipment(nullptr, 0, false);
+    EXPECT_EQ(+u.currentEquip, EQ_US_INFANTRY);
+    EXPECT_EQ(u.movePoints, 1);
+}
+
+TEST_F(UnitTable, NamesFollowTheFlagPrecedence)
+{
+    char equipName[] = "Rifle Company";
+    char userName[] = "Old Guard";
+    char scenarioName[] = "Harbour Watch";
+    char className[] = "Infantry";
+    gTextTables[TEXT_EQUIP][EQ_US_INFANTRY] = equipName;
+    gTextTables[TEXT_UNIT_NAMES][5] = userName;
+    gTextTables[TEXT_SCENARIO_UNITS][5] = scenarioName;
+    gTextTables[TEXT_GUI][139 + CLASS_INFANTRY] = className;
+
+    struct Case {
+        uint32_t flags;
+        int16_t nameIndex;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {0, EQ_US_INFANTRY, equipName},
+        {UNIT_FLAG_USER_NAME, 5, userName},
+        {UNIT_FLAG_SCENARIO_NAME, 5, scenarioName},
+        {UNIT_FLAG_USER_NAME | UNIT_FLAG_SCENARIO_NAME, 5, userName},
+        {UNIT_FLAG_USER_NAME, 6, nullptr},
+    };
+    UnitRecord& u = Place(0, 0, EQ_US_INFANTRY);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.flags);
+        u.flags = c.flags;
+        u.nameIndex = c.nameIndex;
+        EXPECT_EQ(GetUnitName(&u), c.expected);
+        EXPECT_STREQ(GetUnitEquipName(&u), equipName);
+    }
+    EXPECT_STREQ(GetClassName(&gEquipment[EQ_US_INFANTRY]), className);
+    EXPECT_STREQ(GetClassName(&gEquipment[EQ_TANK]), "");
+    EXPECT_EQ(GetUnitName(nullptr), nullptr);
+
+    gTextTables[TEXT_EQUIP][EQ_US_INFANTRY] = nullptr;
+    gTextTables[TEXT_UNIT_NAMES][5] = nullptr;
+    gTextTables[TEXT_SCENARIO_UNITS][5] = nullptr;
+    gTextTables[TEXT_GUI][139 + CLASS_INFANTRY] = nullptr;
+}
+
+TEST_F(UnitTable, Visibility)
+{
+    struct Case {
+        uint8_t side, sight, fog, viewer;
+        bool visible;
+    };
+    constexpr Case kCases[] = {
+        {0, 0x00, 1, 0, true},  // own side
+        {1, 0x01, 1, 0, false}, // hidden
+        {1, 0x02, 1, 0, true},  // spotted
+        {1, 0xF1, 1, 0, false}, // the high nibble is the animation's, not the level
+        {1, 0x00, 0, 0, true},  // no fog of war
+        {1, 0x00, 1, 2, false}, // no viewer side
+    };
+    UnitRecord& u = Place(0, 0, EQ_TANK);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << int(c.side) << " sight " << int(c.sight));
+        u.side = c.side;
+        u.sight = c.sight;
+        gFogOfWar = c.fog;
+        gViewerSide = c.viewer;
+        EXPECT_EQ(IsUnitVisible(&u), c.visible);
+    }
+    EXPECT_FALSE(IsUnitVisible(nullptr));
+}
+
+TEST_F(UnitTable, RemoveAllUnitsKeepsOnlyAHumanPlayersOwnArmy)
+{
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        ResetUnitWorld();
+        gPlayerTable[0].active = 1;
+        gPlayerTable[1].active = 1;
+        gPlayerTable[1].computer = 1;
+        int16_t own = CreateUnit(Spec(EQ_TANK, 0));
+        int16_t ownOnMap = CreateUnit(Spec(EQ_TANK, 0));
+        int16_t scenario = CreateUnit(Spec(EQ_TANK, 0, 0, 1));
+        int16_t computer = CreateUnit(Spec(EQ_TANK, 1));
+        ASSERT_TRUE(own >= 0 && ownOnMap >= 0 && scenario >= 0 && computer >= 0);
+        gUnits[0][ownOnMap].status = UNIT_STATUS_ON_MAP;
+        gActiveUnit = ownOnMap;
+
+        RemoveAllUnits(keep);
+        uint8_t kept = keep ? UNIT_STATUS_WAITING : UNIT_STATUS_FREE;
+        EXPECT_EQ(gUnits[0][own].status, kept);
+        EXPECT_EQ(gUnits[0][ownOnMap].status, kept);
+        EXPECT_EQ(gUnits[0][scenario].status, UNIT_STATUS_FREE);
+        EXPECT_EQ(gUnits[1][computer].status, UNIT_STATUS_FREE);
+        EXPECT_EQ(CountAllUnits(), keep ? 2 : 0);
+        EXPECT_EQ(AllocatedObjects(), keep ? 2 : 0);
+        EXPECT_EQ(gActiveUnit, -1);
+    }
+}
+
+// A unit record as a loader leaves it: read from a file, mapObject -1, the
+// equipment reference meaningless.
+static UnitRecord& LoadedRecord(int player, int ix)
+{
+    UnitRecord& u = gUnits[player][ix];
+    u = UnitRecord{};
+    u.equipIds[0] = EQ_US_INFANTRY;
+    u.equipIds[1] = EQ_TRUCK;
+    u.currentEquip = EQ_US_INFANTRY; // dismounted when the game was saved
+    u.equip = 0;
+    u.player = 3; // rebuilt from the arguments
+    u.unitIx = 77;
+    u.maxStrength = 12;
+    u.strength = 4;
+    u.status = UNIT_STATUS_ON_MAP;
+    u.x = 6;
+    u.y = 8;
+    u.facing = 5;
+    u.nameIndex = 321;
+    u.mapObject = -1;
+    return u;
+}
+
+TEST_F(UnitTable, SetupUnitMapObjectRebuildsALoadedScenarioUnit)
+{
+    gPlayerTable[1].side = 1;
+    UnitRecord& u = LoadedRecord(1, 4);
+    ASSERT_EQ(SetupUnitMapObject(1, 4, false), 1);
+    EXPECT_EQ(u.strength, 12);
+    EXPECT_EQ(+u.currentEquip, EQ_TRUCK); // a fresh scenario unit starts aboard
+    EXPECT_EQ(+u.equip, uint32_t(EQ_TRUCK));
+    EXPECT_EQ(u.player, 1);
+    EXPECT_EQ(+u.unitIx, 4);
+    EXPECT_EQ(u.side, 1);
+    EXPECT_EQ(u.country, 3);           // the truck's
+    EXPECT_EQ(+u.nameIndex, EQ_TRUCK); // no name flag: the equipment's name
+    EXPECT_EQ(u.status, UNIT_STATUS_ON_MAP);
+    EXPECT_EQ(+u.x, 6);
+    EXPECT_EQ(+u.y, 8);
+    ASSERT_GE(+u.mapObject, 0);
+    const MapObject& o = gMapObjects[u.mapObject];
+    EXPECT_EQ(o.player, 1);
+    EXPECT_EQ(+o.unitIx, 4);
+    EXPECT_EQ(o.kind, 0);
+    EXPECT_EQ(+o.facing, 5);
+    EXPECT_EQ(+o.flags & OBJECT_MOVING, 0u);
+    EXPECT_EQ(o.hotX, 40);
+    EXPECT_EQ(o.hotY, 30);
+
+    UnitRecord& empty = LoadedRecord(1, 5);
+    empty.maxStrength = 0;
+    ASSERT_EQ(SetupUnitMapObject(1, 5, false), 1);
+    EXPECT_EQ(empty.maxStrength, 10);
+    EXPECT_EQ(empty.strength, 10);
+}
+
+TEST_F(UnitTable, SetupUnitMapObjectWithKeptValuesKeepsStrengthAndMount)
+{
+    UnitRecord& u = LoadedRecord(0, 2);
+    u.flags = UNIT_FLAG_USER_NAME;
+    ASSERT_EQ(SetupUnitMapObject(0, 2, true), 1);
+    EXPECT_EQ(u.strength, 4);
+    EXPECT_EQ(+u.currentEquip, EQ_US_INFANTRY);
+    EXPECT_EQ(+u.equip, uint32_t(EQ_US_INFANTRY));
+    EXPECT_EQ(+u.nameIndex, 321); // a player-given name stays
+}
+
+TEST_F(UnitTable, SetupUnitMapObjectArrivalAndHex)
+{
+    gTurnNumber = 3;
+    UnitRecord& later = LoadedRecord(0, 0);
+    later.arrivalTurn = 4;
+    ASSERT_EQ(SetupUnitMapObject(0, 0, true), 1);
+    EXPECT_EQ(later.status, UNIT_STATUS_WAITING);
+
+    UnitRecord& now = LoadedRecord(0, 1);
+    now.arrivalTurn = 3;
+    ASSERT_EQ(SetupUnitMapObject(0, 1, true), 1);
+    EXPECT_EQ(now.status, UNIT_STATUS_ON_MAP);
+
+    // Off the map it cannot stand; it waits for deployment instead.
+    UnitRecord& off = LoadedRecord(0, 2);
+    off.x = 45;
+    ASSERT_EQ(SetupUnitMapObject(0, 2, true), 1);
+    EXPECT_EQ(off.status, UNIT_STATUS_WAITING);
+}
+
+TEST_F(UnitTable, SetupUnitMapObjectFailures)
+{
+    for (int i = 0; i < MAX_MAP_OBJECTS; ++i)
+        CreateObjectBackBuffer(80, 60);
+    UnitRecord& u = LoadedRecord(0, 0);
+    EXPECT_EQ(SetupUnitMapObject(0, 0, true), 0);
+    EXPECT_EQ(+u.mapObject, -1);
+    EXPECT_EQ(gLastDebugMessage, "too many objects on map \n");
+    for (int i = 0; i < MAX_MAP_OBJECTS; ++i)
+        ReleaseObjectBackBuffer(i);
+
+    UnitRecord& bad = LoadedRecord(0, 1);
+    bad.equipIds[1] = 1000;
+    EXPECT_EQ(SetupUnitMapObject(0, 1, false), 0);
+    EXPECT_EQ(+bad.mapObject, -1);
+    EXPECT_EQ(AllocatedObjects(), 0);
+    EXPECT_EQ(SetupUnitMapObject(4, 0, false), 0);
+    EXPECT_EQ(SetupUnitMapObject(0, 100, false), 0);
+}
+
+TEST_F(UnitTable, CheckLoadedUnitRefusesIndexesOutsideTheirTables)
+{
+    struct Case {
+        const char* why;
+        void (*spoil)(UnitRecord&);
+        bool refused;
+    };
+    const Case kCases[] = {
+        {"sound record", [](UnitRecord&) {}, false},
+        {"own equipment 999", [](UnitRecord& u) { u.equipIds[0] = 999; }, false},
+        {"own equipment 1000", [](UnitRecord& u) { u.equipIds[0] = 1000; }, true},
+        {"transport 65535", [](UnitRecord& u) { u.equipIds[1] = 65535; }, true},
+        {"current equipment 1000", [](UnitRecord& u) { u.currentEquip = 1000; }, true},
+        {"status 3", [](UnitRecord& u) { u.status = 3; }, true},
+        {"attachment 10", [](UnitRecord& u) { u.attachments[1] = 10; }, true},
+        {"attachment 9", [](UnitRecord& u) { u.attachments[1] = 9; }, false},
+        {"facing 16", [](UnitRecord& u) { u.facing = 16; }, true},
+        {"facing -1", [](UnitRecord& u) { u.facing = -1; }, true},
+        {"air mission 8", [](UnitRecord& u) { u.airMission = 8; }, true},
+        {"level 7", [](UnitRecord& u) { u.level = 7; }, true},
+        {"best level 7", [](UnitRecord& u) { u.bestLevel = 7; }, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.why);
+        UnitRecord u = LoadedRecord(0, 0);
+        c.spoil(u);
+        EXPECT_EQ(CheckLoadedUnit(u) != nullptr, c.refused);
+    }
+}
