@@ -13,6 +13,7 @@
 #include "rules/Random.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "support/UnitFixture.h"
 
 namespace {
 
@@ -46,33 +47,6 @@ EquipRecord& Define(int number, uint8_t equipClass, uint8_t soft, uint8_t hard, 
     return e;
 }
 
-UnitRecord& Put(int player, int ix, int equipment, int x, int y)
-{
-    UnitRecord& u = gUnits[player][ix];
-    u = UnitRecord{};
-    u.player = uint8_t(player);
-    u.unitIx = int16_t(ix);
-    u.side = gPlayerTable[player].side;
-    u.equipIds[0] = u.currentEquip = uint16_t(equipment);
-    u.equip = uint32_t(equipment);
-    u.status = UNIT_STATUS_ON_MAP;
-    u.strength = u.maxStrength = 10;
-    u.ammo = 10;
-    u.x = uint16_t(x);
-    u.y = uint16_t(y);
-    u.mapObject = -1;
-    u.sight = 4;
-    UnitMapCell& c = gUnitMap[y][x];
-    if (gEquipment[equipment].medium == MEDIUM_AIR) {
-        c.airPlayer = uint8_t(player);
-        c.airUnit = uint8_t(ix);
-    } else {
-        c.groundPlayer = uint8_t(player);
-        c.groundUnit = uint8_t(ix);
-    }
-    return u;
-}
-
 void BuildFullMap()
 {
     gGameState = GameState{};
@@ -102,14 +76,14 @@ void BuildFullMap()
             const int column = (i % 10) + (p % 2) * 10 + 1;
             const int x = p < 2 ? column : MAX_MAP_COLUMNS - 1 - column;
             const int y = (i / 10) * 4 + 1 + (p % 2);
-            Put(p, i, kinds[i % 5], x, y);
+            PutUnit(p, i, kinds[i % 5], x, y);
         }
     }
     // The attack: a tank of player 0 next to infantry of player 2 across the front.
-    Put(0, 99, EQ_TANK, 21, 20);
-    Put(2, 99, EQ_INFANTRY, 22, 20);
-    Put(2, 98, EQ_ARTILLERY, 24, 20);
-    Put(3, 98, EQ_FIGHTER, 22, 20).airMission = AIR_MISSION_PATROL;
+    PutUnit(0, 99, EQ_TANK, 21, 20);
+    PutUnit(2, 99, EQ_INFANTRY, 22, 20);
+    PutUnit(2, 98, EQ_ARTILLERY, 24, 20);
+    PutUnit(3, 98, EQ_FIGHTER, 22, 20).airMission = AIR_MISSION_PATROL;
     gFogOfWar = 1;
     gLimitedAmmo = 1;
     gWeatherEffects = 1;

@@ -74,18 +74,6 @@ void CleanUnitName(UnitRecord& u)
         u.flags &= ~(UNIT_FLAG_SCENARIO_NAME | UNIT_FLAG_USER_NAME);
 }
 
-// The path of one of the scenario's text files, as the text loader builds it.
-bool MakeScenarioTextPath(const char* path, const char* tag, char* out)
-{
-    if (!path || std::strlen(path) >= size_t(MAX_PATH_CHARS) - 6) return false;
-    std::strcpy(out, path);
-    StripExtension(out);
-    AddLanguageExtension(out);
-    RemoveNameTag(out);
-    InsertNameTag(out, tag, MAX_PATH_CHARS);
-    return true;
-}
-
 bool FileExists(const char* path)
 {
     GameFile f = OpenGameFile(path);

@@ -111,19 +111,6 @@ TextFile ReadTextFile(const char* path, uint8_t** bytes, uint32_t* size)
     return length == 0 ? TextFile::Empty : TextFile::Missing;
 }
 
-// The scenario's text file of a tag: the path without its extension, with the
-// language extension, and the tag in place of a tag already there.
-bool MakeTaggedPath(const char* path, const char* tag, char* out)
-{
-    if (!path || std::strlen(path) >= size_t(MAX_PATH_CHARS) - 6) return false;
-    std::strcpy(out, path);
-    StripExtension(out);
-    AddLanguageExtension(out);
-    RemoveNameTag(out);
-    InsertNameTag(out, tag, MAX_PATH_CHARS);
-    return true;
-}
-
 // A table line as the file must hold it to read back as that one line: printable
 // bytes only, at most 255 of them; a line that cleans to nothing gets the filler.
 void AppendFileLine(std::string& out, const char* text, const char* filler)
@@ -172,6 +159,17 @@ int FindFreeSlot(int table, int firstLine)
 }
 
 } // namespace
+
+bool MakeScenarioTextPath(const char* path, const char* tag, char* out)
+{
+    if (!path || std::strlen(path) >= size_t(MAX_PATH_CHARS) - 6) return false;
+    std::strcpy(out, path);
+    StripExtension(out);
+    AddLanguageExtension(out);
+    RemoveNameTag(out);
+    InsertNameTag(out, tag, MAX_PATH_CHARS);
+    return true;
+}
 
 bool IsPrintableByte(uint8_t byte)
 {
@@ -280,7 +278,7 @@ uint8_t LoadScenarioText(const char* path)
     } kFiles[] = {{TEXT_SCENARIO, "_m"}, {TEXT_SCENARIO_UNITS, "_u"}};
     for (const auto& file : kFiles) {
         char tagged[MAX_PATH_CHARS];
-        if (!MakeTaggedPath(path, file.tag, tagged))
+        if (!MakeScenarioTextPath(path, file.tag, tagged))
             return uint8_t(LoadFail("scenario path too long"));
         uint8_t* bytes = nullptr;
         uint32_t size = 0;
@@ -315,7 +313,7 @@ uint8_t ReadScenarioTitle(const char* path, char* out)
 {
     if (!out) return 0;
     char tagged[MAX_PATH_CHARS];
-    if (!MakeTaggedPath(path, "_m", tagged)) return 0;
+    if (!MakeScenarioTextPath(path, "_m", tagged)) return 0;
     uint32_t size = 0;
     uint8_t* bytes = LoadDataFile(tagged, FOLDER_FULL_PATH, &size);
     if (!bytes) return 0;

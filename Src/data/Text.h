@@ -35,6 +35,10 @@ extern int gLanguage;
 bool IsPrintableByte(uint8_t byte);
 // ".deu", ".fra" or ".txt" appended to name.
 void AddLanguageExtension(char* name);
+// The scenario's text file of a tag (such as "_m" or "_u") into out (MAX_PATH_CHARS
+// bytes): the path without its extension, with the language extension, and the tag in
+// place of a tag already there. False when the path is missing or too long.
+bool MakeScenarioTextPath(const char* path, const char* tag, char* out);
 
 // Line N of a table, or null.
 const char* GetText(int table, int line);

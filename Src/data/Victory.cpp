@@ -178,13 +178,12 @@ void BuildVictoryHexLists()
                     v.row = int16_t(y);
                     v.listed = 1;
                 }
-                uint32_t& flags = gHexMap[y][x].hexFlags;
+                // The record is packed: its flags are copied out and written back.
+                const uint32_t flags = gHexMap[y][x].hexFlags;
                 const int owner = HexOwner(flags);
                 if (owner < 0) continue;
-                if (gPlayerTable[owner].side == 1)
-                    flags |= HEX_SIDE;
-                else
-                    flags &= ~HEX_SIDE;
+                gHexMap[y][x].hexFlags =
+                    gPlayerTable[owner].side == 1 ? flags | HEX_SIDE : flags & ~HEX_SIDE;
             }
 }
 
@@ -226,13 +225,12 @@ void UpdateHexSides()
 {
     for (int y = 0; y < MapRows(); ++y)
         for (int x = 0; x < MapColumns(); ++x) {
-            uint32_t& flags = gHexMap[y][x].hexFlags;
+            const uint32_t flags = gHexMap[y][x].hexFlags;
             const int owner = HexOwner(flags);
             if (owner < 0) continue;
             // An inactive owner counts as side 0.
-            const bool western = GetPlayerSide(owner) == 1;
-            flags &= ~(HEX_SIDE | HEX_START_SIDE);
-            if (western) flags |= HEX_SIDE | HEX_START_SIDE;
+            const uint32_t sides = GetPlayerSide(owner) == 1 ? HEX_SIDE | HEX_START_SIDE : 0;
+            gHexMap[y][x].hexFlags = (flags & ~(HEX_SIDE | HEX_START_SIDE)) | sides;
         }
 }
 

@@ -12,8 +12,6 @@ PLACEHOLDER uint8_t gAppActive = 0;
 PLACEHOLDER int32_t gMouseButtonDown = 0;
 PLACEHOLDER int16_t gScrollX = 0;
 PLACEHOLDER int16_t gScrollY = 0;
-PLACEHOLDER int16_t gCurrentPlayer = -1;
-PLACEHOLDER uint8_t gEditorDeploy = 0;
 PLACEHOLDER uint8_t gChatBlink = 0;
 
 PLACEHOLDER ShapeSet gShapesPurchase;

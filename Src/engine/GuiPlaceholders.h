@@ -9,13 +9,13 @@
 #include "engine/Draw.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "rules/GameState.h"
+#include "rules/Place.h"
 
 // --- Program-wide state of the shell, the turn sequence and the chat ---------------
 extern uint8_t gAppActive;         // the window is the active application
 extern int32_t gMouseButtonDown;   // the left button is held
 extern int16_t gScrollX, gScrollY; // map pixel at the viewport's top-left corner
-extern int16_t gCurrentPlayer;     // the slot on turn, -1 none
-extern uint8_t gEditorDeploy;      // placement rules relaxed for the editors
 extern uint8_t gChatBlink;         // a chat line came while the chat window was closed
 
 // --- Map view, animation, main screen bars ----------------------------------------

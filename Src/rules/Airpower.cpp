@@ -61,7 +61,8 @@ void ResetAirMissionCounters()
 {
     for (PlayerRecord& p : gPlayerTable) {
         p.airPointsSpent = 0;
-        std::fill(std::begin(p.missionKills), std::end(p.missionKills), uint16_t(0));
+        for (int type = 0; type < AIR_MISSION_TYPES; ++type)
+            p.missionKills[type] = 0;
     }
 }
 
@@ -122,16 +123,17 @@ void RefundAirMissionPoints(int player)
     pool.airPoints = ClampPoints(int32_t(pool.airPoints) + refund);
 }
 
-void CountAirMissionHit(const UnitRecord* unit, int points)
+void CountAirMissionHit(UnitRecord* unit, int points)
 {
     if (points <= 0) return;
     PlayerRecord* owner = MissionOwner(unit);
     if (!owner) return;
-    uint16_t& kills = owner->missionKills[unit->airMission];
-    kills = uint16_t(std::min<int>(kills + points, UINT16_MAX));
+    const int type = unit->airMission;
+    owner->missionKills[type] =
+        uint16_t(std::min<int>(owner->missionKills[type] + points, UINT16_MAX));
 }
 
-void StoreAirMissionExperience(const UnitRecord* unit)
+void StoreAirMissionExperience(UnitRecord* unit)
 {
     PlayerRecord* owner = MissionOwner(unit);
     if (!owner) return;

@@ -35,8 +35,8 @@ uint8_t AirMissionAllowed(int side, int type);
 uint8_t GetSideNation(int side);
 void SpendAirMissionPoints(int player, int type);
 void RefundAirMissionPoints(int player);
-void CountAirMissionHit(const UnitRecord* unit, int points);
-void StoreAirMissionExperience(const UnitRecord* unit);
+void CountAirMissionHit(UnitRecord* unit, int points);
+void StoreAirMissionExperience(UnitRecord* unit);
 void LoadAirMissionExperience(UnitRecord* unit);
 void WithdrawUnitFromMap(UnitRecord* unit);
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "data/Map.h"
+#include "rules/Leader.h"
 #include "rules/Unit.h"
 
 struct EquipRecord;
@@ -72,14 +73,6 @@ extern uint8_t gAirStrikePreview;
 
 // The defence bonus of each terrain type (also read by the computer opponent).
 extern const uint8_t gTerrainCover[TERRAIN_COUNT];
-
-// Leader powers the combat rules test by name; the others are tested by number.
-constexpr int LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK = 1;
-constexpr int LEADER_POWER_ATTACK = 9;
-constexpr int LEADER_POWER_DEFEND = 10;
-constexpr int LEADER_POWER_FIRE_ORDER = 12;
-constexpr int LEADER_POWER_LEADER = 20;
-constexpr int LEADER_POWER_STRAFFER = 25;
 
 // City, forest, jungle and mountain: where fighting at range 1 is close combat and
 // where fire at range 2 is blocked.

@@ -5,11 +5,14 @@
 #pragma once
 #include <cstdint>
 
+#include "data/Victory.h"
+#include "rules/Airpower.h"
+#include "rules/GameState.h"
+
 struct ShapeSet;
 struct UnitRecord;
 
 // --- Turn state and the map screen ---------------------------------------------------
-extern int16_t gCurrentPlayer;      // the slot on turn, -1 none
 extern uint8_t gAirLayer;           // the map shows the air layer
 extern UnitRecord* gAirMissionUnit; // the aircraft of the mission in progress
 // The ground unit the mission aircraft carries, null none.
@@ -30,10 +33,6 @@ void DrawMapObjects(int noRestore, int shade);
 void ShowCombatPrediction(const UnitRecord* unit, int losses, int kills);
 extern ShapeSet gShapesFlags1;
 
-// --- Air points and air missions ------------------------------------------------------
-void CountAirMissionHit(UnitRecord* unit, int points);
-void StoreAirMissionExperience(UnitRecord* unit);
-
 // --- Dossier --------------------------------------------------------------------------
 void UpdateDossier(const UnitRecord* killer, const UnitRecord* victim);
 
@@ -41,11 +40,6 @@ void UpdateDossier(const UnitRecord* killer, const UnitRecord* victim);
 // Books that player 0's unit unitIx reached this experience level (1..6) in the
 // current campaign scenario.
 void RecordCampaignLevelReached(int unitIx, int level);
-
-// --- Victory --------------------------------------------------------------------------
-// Decides and stores the outcome; 255 while the scenario goes on.
-uint8_t CheckVictory();
-uint8_t EndScenarioForSide(int side);
 
 // --- Network sender -------------------------------------------------------------------
 void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,

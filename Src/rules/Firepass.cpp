@@ -145,6 +145,21 @@ void CopyBackFirer(UnitRecord* unit, uint8_t prediction, bool raiseSight, bool s
     *unit = gCombatSlots[2].unit;
 }
 
+// Artillery of the defender's side that can reach the attacker: on the map, not the
+// defended unit itself, with ammunition, and known to the predicting side; distance is
+// its distance to the attacker, within its range. Whether it has fired already is for
+// each pass to judge.
+bool ArtilleryInReach(const UnitRecord* unit, const UnitRecord& attacker,
+                      const UnitRecord& defender, uint8_t prediction, int& distance)
+{
+    if (unit->status != UNIT_STATUS_ON_MAP || SameUnit(unit, &defender) ||
+        CurrentClass(unit) != CLASS_ARTILLERY || !HasAmmo(unit))
+        return false;
+    if (HiddenFromPrediction(unit, prediction, 2)) return false;
+    distance = HexDistance(unit->x, unit->y, attacker.x, attacker.y);
+    return distance <= GetUnitRange(unit);
+}
+
 // The ground and artillery fire passes share their preconditions: a ground attack by a
 // unit of a class below artillery on a ground defender next to it.
 bool IsSupportableGroundAttack(const CombatSlot& a, const CombatSlot& d, uint8_t ambush)
@@ -291,15 +306,11 @@ uint8_t FireDefensiveArtillery(int attackerSlot, int defenderSlot, uint8_t predi
         if (!IsOpposingPlayer(p, attacker)) continue;
         for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
             UnitRecord* unit = &gUnits[p][i];
-            if (unit->status != UNIT_STATUS_ON_MAP || SameUnit(unit, &defender) ||
-                CurrentClass(unit) != CLASS_ARTILLERY || !HasAmmo(unit))
-                continue;
+            int distance = 0;
+            if (!ArtilleryInReach(unit, attacker, defender, prediction, distance)) continue;
             if ((unit->flags & UNIT_FLAG_SUPPORT_FIRED) &&
                 !UnitLeaderHasAbility(unit, POWER_ARTILLERY_FIRES_AGAIN))
                 continue;
-            if (HiddenFromPrediction(unit, prediction, 2)) continue;
-            int distance = HexDistance(unit->x, unit->y, attacker.x, attacker.y);
-            if (distance > GetUnitRange(unit)) continue;
             // Strictly nearer replaces: the first in player and unit order wins a tie.
             if (best && distance >= bestDistance) continue;
             if (!LoadsWithDice(unit)) continue;
@@ -372,16 +383,12 @@ uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, uint8_t predictio
         if (!IsOpposingPlayer(p, attacker)) continue;
         for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
             UnitRecord* unit = &gUnits[p][i];
-            if (unit->status != UNIT_STATUS_ON_MAP || SameUnit(unit, &defender) ||
-                CurrentClass(unit) != CLASS_ARTILLERY || !HasAmmo(unit))
-                continue;
+            int distance = 0;
+            if (!ArtilleryInReach(unit, attacker, defender, prediction, distance)) continue;
             const EquipRecord* e = CurrentEquip(unit);
             if ((unit->flags & UNIT_FLAG_SUPPORT_FIRED) && !(e->flags & EQUIP_MLRS) &&
                 !UnitLeaderHasAbility(unit, POWER_ARTILLERY_FIRES_AGAIN))
                 continue;
-            if (HiddenFromPrediction(unit, prediction, 2)) continue;
-            int distance = HexDistance(unit->x, unit->y, attacker.x, attacker.y);
-            if (distance > GetUnitRange(unit)) continue;
             // An equal distance replaces: the last in player and unit order wins a tie.
             if (best && distance > bestDistance) continue;
             if (!LoadsWithDice(unit)) continue;

@@ -16,12 +16,6 @@ PLACEHOLDER uint8_t gCampaignGame = 0;
 PLACEHOLDER int16_t gCampaignScenarioIndex = 0;
 PLACEHOLDER char gScratchText[SCRATCH_TEXT_SIZE] = {};
 
-PLACEHOLDER uint8_t GetPlayerSide(int player)
-{
-    if (player < 0 || player >= MAX_PLAYERS || !gPlayerTable[player].active) return 2;
-    return gPlayerTable[player].side;
-}
-
 // No campaign state exists yet: its bonus chance reads as a new campaign's.
 static int16_t sCampaignBonusChance = 100;
 PLACEHOLDER int16_t GetCampaignBonusChance()

@@ -6,21 +6,21 @@
 #pragma once
 #include <cstdint>
 
+#include "data/Victory.h"
+#include "rules/Airpower.h"
+#include "rules/GameState.h"
+#include "rules/Leader.h"
+#include "rules/Spotting.h"
 #include "rules/Unit.h"
+#include "rules/Unitmove.h"
 
 // --- Turn state, options and player slots ---------------------------------------------
-extern int16_t gCurrentPlayer; // the slot on turn, -1 none
-extern int16_t gActiveUnit;    // -1 none
-extern int16_t gTurnNumber;
 extern uint8_t gFogOfWar;
 extern uint8_t gLimitedAmmo;
-extern uint8_t gGroundCondition; // second index of the movement costs
 // This machine's player slot in a network game, 255 none.
 extern uint8_t gMyPlayerSlot;
 // Prestige percentage per slot, applied to every prestige award.
 extern int32_t gPrestigeMod[MAX_PLAYERS];
-// The side of an active slot; 2 for an inactive slot or a player number above 3.
-uint8_t GetPlayerSide(int player);
 
 // --- Campaign progress -----------------------------------------------------------------
 extern uint8_t gCampaignGame;
@@ -31,13 +31,7 @@ void SetCampaignBonusChance(int16_t chance);
 // Adds to the campaign state's triggerPrestige tally of player 0.
 void AddCampaignTriggerPrestige(int amount);
 
-// --- Leaders and ratings ---------------------------------------------------------------
-bool UnitLeaderHasAbility(const UnitRecord* unit, int power);
-void PromoteLeader(UnitRecord* unit, int presetPower, int announce);
-uint16_t GetAirSupremacy(int side);
-
 // --- Removal, dossier ------------------------------------------------------------------
-void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage);
 void UpdateDossier(const UnitRecord* killer, const UnitRecord* victim);
 // how 0 counts a capture for the player, how 1 takes one back.
 void CountDossierCapture(int how, int player);

@@ -23,16 +23,23 @@ struct GameState {
     int16_t diceTable[200];  // recorded dice results in the order of the rolls
     int32_t randomSeed;      // the seed last given to SetRandomSeed
     int16_t diceIndex;       // next dice table entry to write or read
+    // Filler, named so that a snapshot holds no bytes the compiler may leave
+    // undefined: two snapshots compare byte for byte.
+    uint8_t reserved0[2];
     // Aligned, so that the 16-bit fields that gMapColumns, gMapRows and the header's
     // dates name sit on even addresses.
     alignas(4) MapRecord map;           // the loaded ".map" file
+    uint8_t reserved1[3];
     alignas(4) ScenarioHeader scenario; // the loaded scenario's header with its hex map
     uint8_t mapObjectState[MAP_OBJECTS_PER_PICTURE]; // one per map object of the picture
     SpotCell spottingMap[SPOT_ROWS][SPOT_COLUMNS]; // what each side sees of each hex
     LeaderRecord leaders[MAX_PLAYERS][LEADERS_PER_PLAYER]; // the leaders of each player slot
+    uint8_t reserved2[2];
     TurnState turn; // weather, night, the scenario's result
 };
 static_assert(std::is_trivially_copyable_v<GameState>);
+// No padding: a member added above must bring its filler with it.
+static_assert(std::has_unique_object_representations_v<GameState>);
 
 extern GameState gGameState;
 
@@ -63,3 +70,6 @@ inline auto& gNightTurn = gGameState.turn.nightTurn;
 inline auto& gScenarioResult = gGameState.turn.scenarioResult;
 inline auto& gWinningSide = gGameState.turn.winningSide;
 inline auto& gForcedResult = gGameState.turn.forcedResult;
+inline auto& gCurrentPlayer = gGameState.turn.currentPlayer;
+inline auto& gActiveUnit = gGameState.turn.activeUnit;
+inline auto& gTurnNumber = gGameState.turn.turnNumber;

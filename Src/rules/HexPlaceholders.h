@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/GameState.h"
+
 struct Surface;
 struct UnitRecord;
 
@@ -30,7 +32,6 @@ extern int16_t gViewRight;
 extern int16_t gViewBottom;
 extern int16_t gScrollX;
 extern int16_t gScrollY;
-extern int16_t gCurrentPlayer; // the slot on turn, -1 none
 
 // --- Air layer and air missions ----------------------------------------------------
 extern uint8_t gAirLayer;           // the map shows the air layer

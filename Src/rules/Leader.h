@@ -20,6 +20,13 @@ constexpr uint16_t LEADER_IN_USE = 0x1;
 // The powers a leader may draw; below them lie the class powers 1..8.
 constexpr int LEADER_POWER_FIRST = 9;
 constexpr int LEADER_POWER_LAST = 43;
+// Powers the rules test by name; the others are tested by number.
+constexpr int LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK = 1;
+constexpr int LEADER_POWER_ATTACK = 9;
+constexpr int LEADER_POWER_DEFEND = 10;
+constexpr int LEADER_POWER_FIRE_ORDER = 12;
+constexpr int LEADER_POWER_LEADER = 20;
+constexpr int LEADER_POWER_STRAFFER = 25;
 // UnitRecord::presetLeaderPower asking for a drawn power.
 constexpr uint8_t LEADER_PRESET_RANDOM = 127;
 

@@ -12,7 +12,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER int16_t gCurrentPlayer = -1;
 
 PLACEHOLDER void DeselectUnit()
 {

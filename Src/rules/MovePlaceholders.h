@@ -6,10 +6,11 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/GameState.h"
+
 struct UnitRecord;
 
 // --- Turn state --------------------------------------------------------------------
-extern int16_t gCurrentPlayer; // the slot on turn, -1 none
 
 // --- Unit selection ----------------------------------------------------------------
 // gActiveUnit = -1 and the unit map rebuilt.

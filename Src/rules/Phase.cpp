@@ -14,13 +14,11 @@
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 
-int16_t gCurrentPlayer = -1;
-int16_t gActiveUnit = -1;
-int16_t gTurnNumber = 1;
 uint8_t gViewerSide = 2;
 int16_t gViewerPlayer = 0;
 
 // fair length, bad length, snow %, precipitation % for each climate, January to December.
+// clang-format off
 const WeatherEntry gWeatherTable[WEATHER_TABLE_SIZE] = {
     {0, 0, 0, 0},
     // desert
@@ -33,14 +31,13 @@ const WeatherEntry gWeatherTable[WEATHER_TABLE_SIZE] = {
     {5, 5, 10, 60}, {5, 5, 1, 40}, {5, 5, 0, 50}, {5, 5, 0, 60}, {8, 5, 0, 50}, {10, 3, 0, 40},
     {12, 2, 0, 60}, {12, 2, 0, 50}, {10, 5, 0, 40}, {5, 5, 0, 60}, {5, 5, 5, 50}, {5, 7, 10, 45},
     // temperate cool
-    {3, 7, 100, 60}, {4, 6, 100, 60}, {5, 5, 60, 50}, {5, 5, 20, 60}, {10, 5, 0, 50},
-    {12, 5, 0, 20}, {12, 5, 0, 20}, {12, 5, 0, 20}, {10, 5, 0, 20}, {5, 5, 40, 60},
-    {4, 5, 80, 50}, {3, 7, 100, 40},
+    {3, 7, 100, 60}, {4, 6, 100, 60}, {5, 5, 60, 50}, {5, 5, 20, 60}, {10, 5, 0, 50}, {12, 5, 0, 20},
+    {12, 5, 0, 20}, {12, 5, 0, 20}, {10, 5, 0, 20}, {5, 5, 40, 60}, {4, 5, 80, 50}, {3, 7, 100, 40},
     // subarctic
-    {3, 7, 100, 80}, {4, 6, 90, 70}, {5, 5, 85, 50}, {5, 5, 70, 50}, {10, 5, 20, 40},
-    {12, 5, 1, 20}, {12, 5, 1, 20}, {12, 5, 1, 20}, {10, 5, 20, 40}, {5, 5, 90, 50},
-    {4, 6, 100, 70}, {3, 7, 100, 80},
+    {3, 7, 100, 80}, {4, 6, 90, 70}, {5, 5, 85, 50}, {5, 5, 70, 50}, {10, 5, 20, 40}, {12, 5, 1, 20},
+    {12, 5, 1, 20}, {12, 5, 1, 20}, {10, 5, 20, 40}, {5, 5, 90, 50}, {4, 6, 100, 70}, {3, 7, 100, 80},
 };
+// clang-format on
 
 namespace {
 
@@ -226,8 +223,9 @@ void EndPlayerTurn(bool fromMessage)
 int16_t FindNextUnit()
 {
     if (!IsSlot(gCurrentPlayer)) return NO_UNIT;
-    const int start = (gActiveUnit >= 0 && gActiveUnit < MAX_UNITS_PER_PLAYER) ? gActiveUnit
-                                                                                : MAX_UNITS_PER_PLAYER - 1;
+    const int start = (gActiveUnit >= 0 && gActiveUnit < MAX_UNITS_PER_PLAYER)
+                          ? gActiveUnit
+                          : MAX_UNITS_PER_PLAYER - 1;
     for (int step = 1; step < MAX_UNITS_PER_PLAYER; ++step) {
         const int ix = (start + step) % MAX_UNITS_PER_PLAYER;
         if (UnitCanAct(ix)) return int16_t(ix);

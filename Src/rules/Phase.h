@@ -36,11 +36,8 @@ extern const WeatherEntry gWeatherTable[WEATHER_TABLE_SIZE];
 // the table.
 const WeatherEntry& GetWeatherEntry(int climate, int month);
 
-// Program-wide turn state. These stay plain globals because the rules modules declare
-// them so; each machine keeps them in step through the turn messages.
-extern int16_t gCurrentPlayer; // the slot on turn, -1 none (only between turns)
-extern int16_t gActiveUnit;    // unit index of gCurrentPlayer's selected unit, -1 none
-extern int16_t gTurnNumber;    // 1 at the start
+// gCurrentPlayer, gActiveUnit and gTurnNumber are part of the shared game state
+// (rules/GameState.h): every machine of a game must hold them alike.
 // The view shown on this machine: its side (2 none) and the slot whose spotting it is.
 extern uint8_t gViewerSide;
 extern int16_t gViewerPlayer;

@@ -39,12 +39,14 @@ PLACEHOLDER uint8_t CountVictoryHexes(int side)
     if (side < 0 || side > 1) return 255;
     const int other = 1 - side;
     for (int i = 0; i < gVictoryHexCount[other] && i < MAX_VICTORY_HEXES; ++i) {
-        const uint32_t flags = gHexMap[gVictoryHexes[other][i].row][gVictoryHexes[other][i].column].hexFlags;
+        const uint32_t flags =
+            gHexMap[gVictoryHexes[other][i].row][gVictoryHexes[other][i].column].hexFlags;
         if (HexOwner(flags) >= 0 && HexSide(flags) == other) return 255;
     }
     int held = 0;
     for (int i = 0; i < gVictoryHexCount[side] && i < MAX_VICTORY_HEXES; ++i) {
-        const uint32_t flags = gHexMap[gVictoryHexes[side][i].row][gVictoryHexes[side][i].column].hexFlags;
+        const uint32_t flags =
+            gHexMap[gVictoryHexes[side][i].row][gVictoryHexes[side][i].column].hexFlags;
         if (HexOwner(flags) >= 0 && HexSide(flags) == side) ++held;
     }
     return uint8_t(held);

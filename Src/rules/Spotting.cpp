@@ -357,11 +357,11 @@ static void GiveVictoryToOtherSide(int lostSide)
             if (!v.listed || v.column < 0 || v.row < 0 || v.column >= HEX_MAP_COLUMNS ||
                 v.row >= HEX_MAP_ROWS)
                 continue;
-            uint32_t& flags = gHexMap[v.row][v.column].hexFlags;
+            uint32_t flags = gHexMap[v.row][v.column].hexFlags;
             const int owner = HexOwner(flags);
             if (owner < 0 || owner == p) continue;
             flags = SetHexOwner(flags, p);
-            flags = winner ? flags | HEX_SIDE : flags & ~HEX_SIDE;
+            gHexMap[v.row][v.column].hexFlags = winner ? flags | HEX_SIDE : flags & ~HEX_SIDE;
         }
     }
     EndScenarioForSide(winner);

@@ -79,10 +79,3 @@ PLACEHOLDER uint8_t gFogOfWar = 1;
 PLACEHOLDER uint8_t gWeatherEffects = 1;
 PLACEHOLDER uint8_t gLimitedAmmo = 1;
 
-PLACEHOLDER uint16_t GetAirSupremacy(int side)
-{
-    if (side == 1) return gScenarioHeader.airSupremacy;
-    if (side == 0) return uint16_t(100 - gScenarioHeader.airSupremacy);
-    return 0;
-}
-

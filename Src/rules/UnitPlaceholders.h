@@ -5,7 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/Airpower.h"
 #include "rules/Leader.h"
+#include "rules/Spotting.h"
 #include "rules/Unit.h"
 
 struct Surface;
@@ -43,7 +45,6 @@ void ReleaseObjectBackBuffer(int index);
 
 // --- Deployment and removal ------------------------------------------------------
 #include "rules/Place.h"
-void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage);
 
 // --- Network sender --------------------------------------------------------------
 void MessageChangeMount(const UnitRecord* unit, int slot, int equipment);
@@ -68,13 +69,6 @@ extern CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][MAX_UNITS_PER_PLAYER]
 extern uint8_t gFogOfWar;
 extern uint8_t gWeatherEffects;
 extern uint8_t gLimitedAmmo;
-
-// --- Air supremacy ---------------------------------------------------------------
-// The share of side 1 is the scenario header's airSupremacy; side 0 holds the rest.
-uint16_t GetAirSupremacy(int side);
-
-// --- Spotting --------------------------------------------------------------------
-uint8_t GetSpottingRange(const UnitRecord* unit, bool unreduced);
 
 // --- Combat working records ------------------------------------------------------
 // The real record and gCombatSlots live in the combat rules.

@@ -158,13 +158,13 @@ TEST_F(DefaultScenario, UnitsStandOnTheirOwnSidesHexes)
 {
     int onMap[2] = {}, waiting[2] = {};
     ForUnits([&](int p, const UnitRecord& u) {
-        SCOPED_TRACE(testing::Message() << "player " << p << " unit " << u.unitIx);
+        SCOPED_TRACE(testing::Message() << "player " << p << " unit " << +u.unitIx);
         const EquipRecord& e = gEquipment[u.equipIds[0]];
         ASSERT_TRUE(e.flags & EQUIP_DEFINED);
         bool ownNation = false;
         for (uint8_t n : gScenarioPlayers[p].nations)
             ownNation |= n && n == e.country;
-        EXPECT_TRUE(ownNation) << "equipment " << u.equipIds[0];
+        EXPECT_TRUE(ownNation) << "equipment " << +u.equipIds[0];
         if (u.status == UNIT_STATUS_WAITING) {
             ++waiting[p];
             return;
@@ -183,7 +183,7 @@ TEST_F(DefaultScenario, UnitsStandOnTheirOwnSidesHexes)
         ForUnits([&](int q, const UnitRecord& b) {
             if (&a != &b && a.status == UNIT_STATUS_ON_MAP && b.status == UNIT_STATUS_ON_MAP &&
                 a.x == b.x && a.y == b.y)
-                ADD_FAILURE() << "two units on " << a.x << "," << a.y;
+                ADD_FAILURE() << "two units on " << +a.x << "," << +a.y;
         });
     });
 }

@@ -105,7 +105,7 @@ TEST_F(TextTables, SplitFillsFromTheFirstEntryAndStopsAtTheTableEnd)
 
     std::string many;
     for (int i = 0; i < 1005; ++i)
-        many += "L" + std::to_string(i) + "\r\n";
+        many.append("L").append(std::to_string(i)).append("\r\n");
     EXPECT_EQ(SplitTextLines(TEXT_TIPS, reinterpret_cast<const uint8_t*>(many.data()),
                              uint32_t(many.size())),
               1000);

@@ -17,6 +17,7 @@
 #include "rules/Phase.h"
 #include "rules/PhasePlaceholders.h"
 #include "support/TestSupport.h"
+#include "support/UnitFixture.h"
 
 namespace {
 
@@ -75,17 +76,7 @@ class VictoryTest : public ::testing::Test {
     static UnitRecord& Unit(int player, int ix, int equipment, int value)
     {
         gEquipment[equipment].value = decltype(EquipRecord::value)(value);
-        UnitRecord& u = gUnits[player][ix];
-        u = UnitRecord{};
-        u.player = uint8_t(player);
-        u.unitIx = int16_t(ix);
-        u.side = gPlayerTable[player].side;
-        u.equipIds[0] = u.currentEquip = uint16_t(equipment);
-        u.equip = uint32_t(equipment);
-        u.status = UNIT_STATUS_ON_MAP;
-        u.strength = u.maxStrength = 10;
-        u.mapObject = -1;
-        return u;
+        return NewUnit(player, ix, equipment);
     }
 };
 
@@ -139,14 +130,14 @@ TEST_F(VictoryTest, VictoryHexListsGoRowByRowAndTakeTheOwnersSide)
     BuildVictoryHexLists();
     EXPECT_EQ(gScenarioResult, RESULT_NONE);
     ASSERT_EQ(gVictoryHexCount[0], 2);
-    EXPECT_EQ(gVictoryHexes[0][0].column, 5);
-    EXPECT_EQ(gVictoryHexes[0][0].row, 1);
-    EXPECT_EQ(gVictoryHexes[0][1].column, 2);
-    EXPECT_EQ(gVictoryHexes[0][1].row, 3);
-    EXPECT_EQ(gVictoryHexes[0][1].listed, 1);
+    EXPECT_EQ(int(gVictoryHexes[0][0].column), 5);
+    EXPECT_EQ(int(gVictoryHexes[0][0].row), 1);
+    EXPECT_EQ(int(gVictoryHexes[0][1].column), 2);
+    EXPECT_EQ(int(gVictoryHexes[0][1].row), 3);
+    EXPECT_EQ(int(gVictoryHexes[0][1].listed), 1);
     ASSERT_EQ(gVictoryHexCount[1], 2);
-    EXPECT_EQ(gVictoryHexes[1][0].column, 7);
-    EXPECT_EQ(gVictoryHexes[1][1].column, 3);
+    EXPECT_EQ(int(gVictoryHexes[1][0].column), 7);
+    EXPECT_EQ(int(gVictoryHexes[1][1].column), 3);
     EXPECT_TRUE(gHexMap[1][7].hexFlags & HEX_SIDE) << "owner on side 1";
     EXPECT_FALSE(gHexMap[2][3].hexFlags & HEX_SIDE) << "owner on side 0";
 
@@ -361,8 +352,7 @@ TEST_F(CheckVictoryTest, SingleScenario)
         const char* why;
     };
     constexpr Case kCases[] = {
-        {1, 0, 3, false, false, false, 3, RESULT_VICTORY, 0,
-         "the attacker holds its whole list"},
+        {1, 0, 3, false, false, false, 3, RESULT_VICTORY, 0, "the attacker holds its whole list"},
         {1, 0, 2, false, false, false, 3, RESULT_NONE, 2, "the attacker lacks one"},
         {0, 0, 1, false, false, false, 3, RESULT_VICTORY, 0, "a defender needs one"},
         {1, 0, 0, true, true, false, 3, RESULT_VICTORY, 1, "side 1 takes its hex"},
@@ -467,7 +457,7 @@ TEST_F(VictoryTest, StartPrestigeOfAKeptArmy)
     gPrestige[0] = 2000;
     gPrestige[2] = 99;
     gPrestigeMod[0] = 150;
-    Unit(0, 0, EQ_TANK, 30);                              // the army: 300
+    Unit(0, 0, EQ_TANK, 30);                             // the army: 300
     Unit(0, 1, EQ_TANK, 30).flags |= UNIT_FLAG_SCENARIO; // given by the scenario
     Unit(1, 0, EQ_TANK, 30);
 
@@ -505,7 +495,8 @@ class ScenarioListTest : public VictoryTest {
     {
         VictoryTest::SetUp();
         gLanguage = LANGUAGE_ENGLISH;
-        std::snprintf(gScenarioDir, sizeof gScenarioDir, "%s", GamePath(scenarioDir.path()).c_str());
+        std::snprintf(gScenarioDir, sizeof gScenarioDir, "%s",
+                      GamePath(scenarioDir.path()).c_str());
         std::snprintf(gUserScenDir, sizeof gUserScenDir, "%s", GamePath(userDir.path()).c_str());
         Write(scenarioDir, "a1", 2, false, "Alpha");
         Write(scenarioDir, "b1", 3, false, "beta");

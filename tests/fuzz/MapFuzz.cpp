@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,33 +16,16 @@
 
 namespace {
 
-struct ScratchDir {
-    std::string path;
-    ScratchDir()
-    {
-        char templ[] = "/dev/shm/varnholt-fuzz-XXXXXX";
-        char fallback[] = "/tmp/varnholt-fuzz-XXXXXX";
-        const char* made = mkdtemp(templ);
-        if (!made) made = mkdtemp(fallback);
-        if (!made) std::abort();
-        path = std::string(made) + "/";
-        std::filesystem::create_directories(path + "scenario");
-        KernelSetFolders(path, path);
-        if (!InitDataPaths()) std::abort();
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct ScratchDir : FuzzScratchDir {
+    ScratchDir() { useAsGameFolders(); }
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ScratchDir dir;
-    if (!KernelWriteHostFile(dir.path + "scenario/fuzz.map", data, size)) std::abort();
+    static const ScratchDir dir;
+    if (!KernelWriteHostFile(dir.file("scenario/fuzz.map"), data, size)) std::abort();
     static auto before = std::make_unique<GameState>();
     *before = gGameState;
     gMapPictureIndex = -1;
@@ -57,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (auto& row : gMapHexes)
         for (const MapHex& h : row)
             if (!IsValidTerrain(h.terrain)) std::abort();
-    const std::string out = GamePath(dir.path + "scenario/back.map");
+    const std::string out = GamePath(dir.file("scenario/back.map"));
     *before = gGameState;
     gMapPictureIndex = -1;
     if (!WriteMapFile(out.c_str()) || !LoadMapFile("back", true)) std::abort();

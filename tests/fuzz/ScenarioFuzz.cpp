@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,29 +19,20 @@
 
 namespace {
 
-struct ScratchDir {
-    std::string path;
+struct ScratchDir : FuzzScratchDir {
     ScratchDir()
     {
-        char templ[] = "/dev/shm/varnholt-fuzz-XXXXXX";
-        char fallback[] = "/tmp/varnholt-fuzz-XXXXXX";
-        const char* made = mkdtemp(templ);
-        if (!made) made = mkdtemp(fallback);
-        if (!made) std::abort();
-        path = std::string(made) + "/";
-        std::filesystem::create_directories(path + "scenario");
-        KernelSetFolders(path, path);
-        if (!InitDataPaths()) std::abort();
+        useAsGameFolders();
         // Texts and a map for the scenario to name ("dunmere.map", as the seeds do).
         const char names[] = "Fuzz\r\nA hex\r\n";
-        if (!KernelWriteHostFile(path + "scenario/fuzz_m.txt", names, sizeof names - 1) ||
-            !KernelWriteHostFile(path + "scenario/fuzz_u.txt", names, sizeof names - 1))
+        if (!KernelWriteHostFile(file("scenario/fuzz_m.txt"), names, sizeof names - 1) ||
+            !KernelWriteHostFile(file("scenario/fuzz_u.txt"), names, sizeof names - 1))
             std::abort();
         auto map = std::make_unique<MapRecord>();
         std::memset(map.get(), 0, sizeof *map);
         map->columns = 32;
         map->rows = 26;
-        if (!KernelWriteHostFile(path + "scenario/dunmere.map", map.get(), sizeof *map))
+        if (!KernelWriteHostFile(file("scenario/dunmere.map"), map.get(), sizeof *map))
             std::abort();
         // Every second catalogue entry is defined, so both kinds of number turn up.
         for (int i = 1; i < MAX_EQUIPMENT; i += 2) {
@@ -53,22 +43,17 @@ struct ScratchDir {
         for (int i = 0; i < MAX_EQUIPMENT; i += 2)
             gEquipment[i].flags = 0;
     }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ScratchDir dir;
-    if (!KernelWriteHostFile(dir.path + "scenario/fuzz.scn", data, size)) std::abort();
+    static const ScratchDir dir;
+    if (!KernelWriteHostFile(dir.file("scenario/fuzz.scn"), data, size)) std::abort();
     static auto before = std::make_unique<GameState>();
     *before = gGameState;
-    const std::string path = GamePath(dir.path + "scenario/fuzz.scn");
+    const std::string path = GamePath(dir.file("scenario/fuzz.scn"));
     // The last byte picks whether the map is loaded too, so both roads are taken.
     const bool loadMap = size && (data[size - 1] & 1);
     if (!LoadScenarioFile(path.c_str(), false, loadMap)) {

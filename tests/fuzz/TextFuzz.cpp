@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "data/Files.h"
@@ -26,32 +25,12 @@ void CheckTable(int table)
     }
 }
 
-// Every run writes three files through the kernel layer, which syncs each one; in
-// memory-backed /dev/shm that costs nothing, so the runs stay fast.
-struct ScratchDir {
-    std::string path;
-    ScratchDir()
-    {
-        char templ[] = "/dev/shm/varnholt-fuzz-XXXXXX";
-        char fallback[] = "/tmp/varnholt-fuzz-XXXXXX";
-        const char* made = mkdtemp(templ);
-        if (!made) made = mkdtemp(fallback);
-        if (!made) std::abort();
-        path = std::string(made) + "/";
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return path + name; }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ScratchDir dir;
+    // Every run writes three files through the kernel layer.
+    static const FuzzScratchDir dir;
     if (size < 1) return 0;
     // The first byte picks the language, so the upper half is tried both ways.
     const uint8_t pick = data[0] % 3;

@@ -21,7 +21,8 @@ class AirpowerTest : public DeployWorldTest {
         ResetDiceTable();
         DeployWorldTest::TearDown();
     }
-    static int16_t& Pool(int player) { return gScenarioPlayers[player].airPoints; }
+    static int16_t Pool(int player) { return gScenarioPlayers[player].airPoints; }
+    static void SetPool(int player, int16_t points) { gScenarioPlayers[player].airPoints = points; }
 };
 
 TEST_F(AirpowerTest, TheLoadRollAddsThreeFourSidedDiceToTheBase)
@@ -41,9 +42,9 @@ TEST_F(AirpowerTest, TheLoadRollAddsThreeFourSidedDiceToTheBase)
     ResetDiceTable();
     gDiceRecord = 1;
     RollAirMissionPoints();
-    EXPECT_EQ(Pool(0) - 20, gDiceTable[0]);
-    EXPECT_GE(gDiceTable[0], 3);
-    EXPECT_LE(gDiceTable[0], 12);
+    EXPECT_EQ(Pool(0) - 20, +gDiceTable[0]);
+    EXPECT_GE(+gDiceTable[0], 3);
+    EXPECT_LE(+gDiceTable[0], 12);
     EXPECT_EQ(GetAirMissionBasePoints(0), 20);
     EXPECT_EQ(GetAirMissionBasePoints(2), 0);
     EXPECT_EQ(GetAirMissionBasePoints(7), 0);
@@ -69,11 +70,11 @@ TEST_F(AirpowerTest, SpendingTakesAtMostWhatThePoolHolds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        Pool(1) = c.pool;
+        SetPool(1, c.pool);
         gPlayerTable[1].airPointsSpent = 0;
         SpendAirMissionPoints(1, c.type);
-        EXPECT_EQ(Pool(1), c.left);
-        EXPECT_EQ(gPlayerTable[1].airPointsSpent, c.spent);
+        EXPECT_EQ(Pool(1), +c.left);
+        EXPECT_EQ(+gPlayerTable[1].airPointsSpent, +c.spent);
     }
 }
 
@@ -102,15 +103,15 @@ TEST_F(AirpowerTest, TheRefundFollowsSupremacyLessTheLosses)
         SCOPED_TRACE(c.why);
         gAirSupremacy = c.supremacy;
         PlayerRecord& p = gPlayerTable[c.player];
-        Pool(c.player) = 1;
+        SetPool(c.player, 1);
         p.airPointsSpent = c.spent;
         p.missionKills[c.lossType] = c.losses;
         p.missionsPlanned[3] = 2;
         RefundAirMissionPoints(c.player);
         EXPECT_EQ(Pool(c.player), 1 + c.refund);
-        EXPECT_EQ(p.airPointsSpent, 0);
-        EXPECT_EQ(p.missionKills[c.lossType], 0);
-        EXPECT_EQ(p.missionsPlanned[3], 0);
+        EXPECT_EQ(+p.airPointsSpent, 0);
+        EXPECT_EQ(+p.missionKills[c.lossType], 0);
+        EXPECT_EQ(+p.missionsPlanned[3], 0);
     }
 }
 
@@ -123,9 +124,9 @@ TEST_F(AirpowerTest, ResetClearsSpendingAndLossesOfEverySlot)
     }
     ResetAirMissionCounters();
     for (const PlayerRecord& p : gPlayerTable) {
-        EXPECT_EQ(p.airPointsSpent, 0);
-        EXPECT_EQ(p.missionKills[7], 0);
-        EXPECT_EQ(p.missionExperience[2], 40) << "experience is kept";
+        EXPECT_EQ(+p.airPointsSpent, 0);
+        EXPECT_EQ(+p.missionKills[7], 0);
+        EXPECT_EQ(+p.missionExperience[2], 40) << "experience is kept";
     }
 }
 
@@ -164,14 +165,14 @@ TEST_F(AirpowerTest, HitsOnMissionAircraftAreCountedByMissionType)
     CountAirMissionHit(&bomber, 2);
     CountAirMissionHit(&bomber, 0);
     CountAirMissionHit(&bomber, -4);
-    EXPECT_EQ(gPlayerTable[1].missionKills[5], 5);
+    EXPECT_EQ(+gPlayerTable[1].missionKills[5], 5);
 
     UnitRecord& jet = OnMap(1, 1, EQ_JET, 5, 5);
     jet.airMission = 5;
     CountAirMissionHit(&jet, 3);
     bomber.airMission = 9;
     CountAirMissionHit(&bomber, 3);
-    EXPECT_EQ(gPlayerTable[1].missionKills[5], 5) << "only tac bombers on a known mission";
+    EXPECT_EQ(+gPlayerTable[1].missionKills[5], 5) << "only tac bombers on a known mission";
 }
 
 TEST_F(AirpowerTest, MissionExperienceIsStoredLessTheLossesAndLoadedBack)
@@ -195,23 +196,23 @@ TEST_F(AirpowerTest, MissionExperienceIsStoredLessTheLossesAndLoadedBack)
         bomber.strength = c.strength;
         bomber.experience = c.experience;
         StoreAirMissionExperience(&bomber);
-        EXPECT_EQ(gPlayerTable[1].missionExperience[3], c.stored);
+        EXPECT_EQ(+gPlayerTable[1].missionExperience[3], +c.stored);
     }
 
     gPlayerTable[1].missionExperience[3] = 435;
     LoadAirMissionExperience(&bomber);
-    EXPECT_EQ(bomber.experience, 436);
-    EXPECT_EQ(bomber.level, 4);
+    EXPECT_EQ(+bomber.experience, 436);
+    EXPECT_EQ(+bomber.level, 4);
     gPlayerTable[1].missionExperience[3] = 650;
     LoadAirMissionExperience(&bomber);
-    EXPECT_EQ(bomber.experience, 600);
-    EXPECT_EQ(bomber.level, 6);
+    EXPECT_EQ(+bomber.experience, 600);
+    EXPECT_EQ(+bomber.level, 6);
 
     UnitRecord& jet = OnMap(1, 1, EQ_JET, 5, 5);
     jet.airMission = 3;
     jet.experience = 80;
     LoadAirMissionExperience(&jet);
-    EXPECT_EQ(jet.experience, 80) << "only tac bombers learn by mission type";
+    EXPECT_EQ(+jet.experience, 80) << "only tac bombers learn by mission type";
 }
 
 TEST_F(AirpowerTest, AWithdrawnAircraftWaitsOffTheMap)
@@ -221,7 +222,7 @@ TEST_F(AirpowerTest, AWithdrawnAircraftWaitsOffTheMap)
     bomber.mapObject = CreateObjectBackBuffer(60, 50);
     gMapObjects[bomber.mapObject].flags |= 0x100;
     WithdrawUnitFromMap(&bomber);
-    EXPECT_EQ(bomber.status, UNIT_STATUS_WAITING);
+    EXPECT_EQ(+bomber.status, UNIT_STATUS_WAITING);
     EXPECT_FALSE(bomber.flags & UNIT_FLAG_MISSION_AIRCRAFT);
     EXPECT_FALSE(gMapObjects[bomber.mapObject].flags & 0x100);
 }
@@ -234,7 +235,7 @@ TEST_F(AirpowerTest, TheSliderScale)
     };
     const Case cases[] = {{100, 153}, {95, 165}, {50, 273}, {0, 393}, {4, 393}, {105, 406}};
     for (const Case& c : cases)
-        EXPECT_EQ(SupremacySliderY(c.percent), c.y) << c.percent;
+        EXPECT_EQ(SupremacySliderY(c.percent), +c.y) << c.percent;
 }
 
 // The slider reaches up only as far as the prestige of slot 0 pays for; without
@@ -262,7 +263,7 @@ TEST_F(AirpowerTest, TheSliderTopIsWhatThePrestigeAffords)
         gAirSupremacy = c.supremacy;
         gSupremacyScreenSide = uint8_t(c.side);
         gPrestige[0] = c.prestige;
-        EXPECT_EQ(MaxAffordableSupremacyRow(), c.top);
+        EXPECT_EQ(MaxAffordableSupremacyRow(), +c.top);
     }
 }
 

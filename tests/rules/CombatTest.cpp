@@ -12,6 +12,7 @@
 #include "rules/Rating.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "support/UnitFixture.h"
 
 namespace {
 
@@ -87,34 +88,6 @@ void ResetCombatWorld()
 void SetTerrain(int x, int y, int terrain)
 {
     gMapHexes[y][x].terrain = int16_t(terrain);
-}
-
-// A unit on the map at (x, y), registered in its layer of the unit map.
-UnitRecord& PlaceUnit(int player, int ix, int equipment, int x, int y)
-{
-    UnitRecord& u = gUnits[player][ix];
-    u = UnitRecord{};
-    u.player = uint8_t(player);
-    u.unitIx = int16_t(ix);
-    u.side = gPlayerTable[player].side;
-    u.equipIds[0] = u.currentEquip = uint16_t(equipment);
-    u.equip = uint32_t(equipment);
-    u.status = UNIT_STATUS_ON_MAP;
-    u.strength = u.maxStrength = 10;
-    u.ammo = 10;
-    u.x = uint16_t(x);
-    u.y = uint16_t(y);
-    u.mapObject = -1;
-    u.sight = 4;
-    UnitMapCell& c = gUnitMap[y][x];
-    if (gEquipment[equipment].medium == MEDIUM_AIR) {
-        c.airPlayer = uint8_t(player);
-        c.airUnit = uint8_t(ix);
-    } else {
-        c.groundPlayer = uint8_t(player);
-        c.groundUnit = uint8_t(ix);
-    }
-    return u;
 }
 
 void GiveLeader(UnitRecord& u, int slot, uint8_t power)
@@ -235,7 +208,7 @@ TEST_F(CombatTest, CountShots)
         SCOPED_TRACE(c.why);
         ResetCombatWorld();
         gWeather = uint8_t(c.weather);
-        UnitRecord& u = PlaceUnit(0, 0, c.equipment, 5, 5);
+        UnitRecord& u = PutUnit(0, 0, c.equipment, 5, 5);
         if (c.leaderPower) GiveLeader(u, 0, uint8_t(c.leaderPower));
         ASSERT_TRUE(LoadCombatant(c.slot, &u));
         gCombatSlots[c.slot].dice = uint8_t(c.dice);
@@ -268,8 +241,8 @@ TEST_F(CombatTest, RollCombatLossesAppliesOddsToEachDie)
     for (const RollCase& c : kRolls) {
         SCOPED_TRACE(c.why);
         ResetCombatWorld();
-        UnitRecord& a = PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
-        UnitRecord& d = PlaceUnit(1, 0, EQ_INFANTRY, 5, 6);
+        UnitRecord& a = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
+        UnitRecord& d = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
         ASSERT_TRUE(LoadCombatant(0, &a));
         ASSERT_TRUE(LoadCombatant(1, &d));
         gCombatSlots[0].dice = 1;
@@ -293,8 +266,8 @@ TEST_F(CombatTest, LeaderPowersMoveTheOdds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.roll);
         ResetCombatWorld();
-        UnitRecord& a = PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
-        UnitRecord& d = PlaceUnit(1, 0, EQ_INFANTRY, 5, 6);
+        UnitRecord& a = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
+        UnitRecord& d = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
         if (c.firerPower) GiveLeader(a, 0, uint8_t(c.firerPower));
         if (c.targetPower) GiveLeader(d, 0, uint8_t(c.targetPower));
         LoadCombatant(0, &a);
@@ -310,8 +283,8 @@ TEST_F(CombatTest, LeaderPowersMoveTheOdds)
 
 TEST_F(CombatTest, KillsStopAtTheTargetsRemainingStrengthAndEarnExperience)
 {
-    UnitRecord& a = PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
-    UnitRecord& d = PlaceUnit(1, 0, EQ_INFANTRY, 5, 6);
+    UnitRecord& a = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
+    UnitRecord& d = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
     d.strength = 2;
     LoadCombatant(0, &a);
     LoadCombatant(1, &d);
@@ -335,8 +308,8 @@ TEST_F(CombatTest, KillsStopAtTheTargetsRemainingStrengthAndEarnExperience)
 
 TEST_F(CombatTest, ReconTurnsHalfItsLossesIntoSuppression)
 {
-    UnitRecord& a = PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
-    UnitRecord& d = PlaceUnit(1, 0, EQ_RECON, 5, 6);
+    UnitRecord& a = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
+    UnitRecord& d = PutUnit(1, 0, EQ_RECON, 5, 6);
     LoadCombatant(0, &a);
     LoadCombatant(1, &d);
     gCombatSlots[0].attack = 6;
@@ -353,8 +326,8 @@ TEST_F(CombatTest, ExpectedLossesLeaderBendsTheDice)
     // Leader power 39 on the attacker: its fire does no worse than expected, and the
     // fire it takes no worse for it than expected. Odds 0 and 10 shots expect 3 kills
     // and 7 suppression.
-    UnitRecord& a = PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
-    UnitRecord& d = PlaceUnit(1, 0, EQ_INFANTRY, 5, 6);
+    UnitRecord& a = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
+    UnitRecord& d = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
     LoadCombatant(0, &a);
     LoadCombatant(1, &d);
     gCombatUseExpectedLosses = 1;
@@ -373,8 +346,8 @@ TEST_F(CombatTest, ExpectedLossesLeaderBendsTheDice)
 
 TEST_F(CombatTest, PredictedFireUsesTheExpectedLossesAndRollsNoDice)
 {
-    UnitRecord& a = PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
-    UnitRecord& d = PlaceUnit(1, 0, EQ_INFANTRY, 5, 6);
+    UnitRecord& a = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
+    UnitRecord& d = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
     LoadCombatant(0, &a);
     LoadCombatant(1, &d);
     gCombatSlots[0].attack = 5;
@@ -391,7 +364,7 @@ TEST_F(CombatTest, PredictedFireUsesTheExpectedLossesAndRollsNoDice)
 
 TEST_F(CombatTest, LoadCombatant)
 {
-    UnitRecord& a = PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
+    UnitRecord& a = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
     a.level = 3;
     a.attachments[0] = ATTACHMENT_CAV;
     a.attachments[1] = ATTACHMENT_FIST;
@@ -405,7 +378,7 @@ TEST_F(CombatTest, LoadCombatant)
     EXPECT_EQ(s.layer, COMBAT_LAYER_GROUND);
     EXPECT_EQ(s.equip, &gEquipment[EQ_INFANTRY]);
 
-    UnitRecord& d = PlaceUnit(1, 0, EQ_HELICOPTER, 5, 6);
+    UnitRecord& d = PutUnit(1, 0, EQ_HELICOPTER, 5, 6);
     d.attachments[0] = ATTACHMENT_CAV;
     d.suppression = 12;
     ASSERT_TRUE(LoadCombatant(1, &d));
@@ -427,7 +400,7 @@ TEST_F(CombatTest, LoadCombatant)
 
 TEST_F(CombatTest, ApplyCombatLossesNeverTakesMoreThanTheStrength)
 {
-    UnitRecord& d = PlaceUnit(1, 0, EQ_INFANTRY, 5, 6);
+    UnitRecord& d = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
     d.strength = 5;
     LoadCombatant(1, &d);
     CombatSlot& s = gCombatSlots[1];
@@ -462,7 +435,7 @@ TEST_F(CombatTest, AddExperienceRaisesLevelsOneStepAtATime)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        UnitRecord& u = PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
+        UnitRecord& u = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
         u.level = u.bestLevel = uint8_t(c.level);
         u.experience = uint16_t(c.experience);
         AddExperience(uint16_t(c.points), &u);
@@ -545,14 +518,14 @@ const ChainCase kChain[] = {
      5, 9, 12},
     {"a leader of the attacker's side next to it",
      [](UnitRecord&, UnitRecord&) {
-         UnitRecord& l = PlaceUnit(0, 1, EQ_INFANTRY, 4, 5);
+         UnitRecord& l = PutUnit(0, 1, EQ_INFANTRY, 4, 5);
          l.level = 3;
          GiveLeader(l, 0, LEADER_POWER_LEADER);
      },
      5, 8, 7, 10},
     {"a leader of the other side next to the attacker counts for nobody",
      [](UnitRecord&, UnitRecord&) {
-         UnitRecord& l = PlaceUnit(1, 1, EQ_INFANTRY, 4, 5);
+         UnitRecord& l = PutUnit(1, 1, EQ_INFANTRY, 4, 5);
          l.level = 3;
          GiveLeader(l, 0, LEADER_POWER_LEADER);
      },
@@ -564,8 +537,8 @@ TEST_F(CombatTest, ComputeCombatValuesModifierChain)
     for (const ChainCase& c : kChain) {
         SCOPED_TRACE(c.why);
         ResetCombatWorld();
-        UnitRecord& a = PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
-        UnitRecord& d = PlaceUnit(1, 0, EQ_TANK, 5, 6);
+        UnitRecord& a = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
+        UnitRecord& d = PutUnit(1, 0, EQ_TANK, 5, 6);
         c.setup(a, d);
         LoadCombatant(0, &a);
         LoadCombatant(1, &d);
@@ -581,8 +554,8 @@ TEST_F(CombatTest, ComputeCombatValuesSpecialMatchUps)
 {
     // Infantry against antitank: +2 defence for the infantry; the antitank unit in
     // slot 1 gets +4 defence. Soft 6 +0 against soft, the antitank answers with soft 3.
-    UnitRecord* a = &PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
-    UnitRecord* d = &PlaceUnit(1, 0, EQ_ANTITANK, 5, 6);
+    UnitRecord* a = &PutUnit(0, 0, EQ_INFANTRY, 5, 5);
+    UnitRecord* d = &PutUnit(1, 0, EQ_ANTITANK, 5, 6);
     LoadCombatant(0, a);
     LoadCombatant(1, d);
     ASSERT_TRUE(ComputeCombatValues(0, 1, 1, 0, 0, 0, 1));
@@ -594,8 +567,8 @@ TEST_F(CombatTest, ComputeCombatValuesSpecialMatchUps)
     // Close combat in a forest: both close-combat ratings (8), and the defender's
     // forest cover 2; the attacker fights on the defender's ground without cover.
     ResetCombatWorld();
-    a = &PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
-    d = &PlaceUnit(1, 0, EQ_INFANTRY, 5, 6);
+    a = &PutUnit(0, 0, EQ_INFANTRY, 5, 5);
+    d = &PutUnit(1, 0, EQ_INFANTRY, 5, 6);
     SetTerrain(5, 6, TERRAIN_FOREST);
     ASSERT_TRUE(IsCloseCombat(a, d, 1, 0));
     LoadCombatant(0, a);
@@ -611,10 +584,10 @@ TEST_F(CombatTest, ComputeCombatValuesSpecialMatchUps)
     // defence 0 + 2; the infantry cannot answer and the artillery takes +3 defence for
     // being artillery only as a defender.
     ResetCombatWorld();
-    a = &PlaceUnit(0, 0, EQ_ARTILLERY, 5, 4);
-    d = &PlaceUnit(1, 0, EQ_INFANTRY, 5, 6);
+    a = &PutUnit(0, 0, EQ_ARTILLERY, 5, 4);
+    d = &PutUnit(1, 0, EQ_INFANTRY, 5, 6);
     d->sight = 3;
-    PlaceUnit(0, 1, EQ_INFANTRY, 4, 6).attachments[0] = ATTACHMENT_FIST;
+    PutUnit(0, 1, EQ_INFANTRY, 4, 6).attachments[0] = ATTACHMENT_FIST;
     LoadCombatant(0, a);
     LoadCombatant(1, d);
     ASSERT_TRUE(ComputeCombatValues(0, 1, 2, 0, 0, 0, 1));
@@ -627,8 +600,8 @@ TEST_F(CombatTest, ComputeCombatValuesRefusalLeavesNobodyFiring)
 {
     // Infantry without a hard attack cannot attack a tank: refused, and values a fire
     // pass left in the slots must not let anybody fire afterwards.
-    UnitRecord& a = PlaceUnit(0, 0, EQ_WEAK_INFANTRY, 5, 5);
-    UnitRecord& d = PlaceUnit(1, 0, EQ_TANK, 5, 6);
+    UnitRecord& a = PutUnit(0, 0, EQ_WEAK_INFANTRY, 5, 5);
+    UnitRecord& d = PutUnit(1, 0, EQ_TANK, 5, 6);
     LoadCombatant(0, &a);
     LoadCombatant(1, &d);
     gCombatSlots[0].attack = gCombatSlots[1].attack = 9;
@@ -704,8 +677,8 @@ TEST_F(CombatTest, CanAttackRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         ResetCombatWorld();
-        UnitRecord& f = PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
-        UnitRecord& t = PlaceUnit(1, 0, EQ_INFANTRY, 5, 6);
+        UnitRecord& f = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
+        UnitRecord& t = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
         c.setup(f, t);
         EXPECT_EQ(CanAttack(&f, &t, c.range, uint8_t(c.attacking), uint8_t(c.ambush), 0) != 0,
                   c.allowed);
@@ -714,8 +687,8 @@ TEST_F(CombatTest, CanAttackRules)
 
 TEST_F(CombatTest, CloseCombatNeedsCloseTerrainAndNoRoadAcross)
 {
-    UnitRecord& a = PlaceUnit(0, 0, EQ_TANK, 5, 5);
-    UnitRecord& d = PlaceUnit(1, 0, EQ_INFANTRY, 5, 6);
+    UnitRecord& a = PutUnit(0, 0, EQ_TANK, 5, 5);
+    UnitRecord& d = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
     EXPECT_FALSE(IsCloseCombat(&a, &d, 1, 0)) << "clear terrain";
     SetTerrain(5, 6, TERRAIN_FOREST);
     EXPECT_TRUE(IsCloseCombat(&a, &d, 1, 0));
@@ -738,8 +711,8 @@ class AttackTest : public CombatTest {
     void SetUp() override
     {
         CombatTest::SetUp();
-        attacker = &PlaceUnit(0, 0, EQ_INFANTRY, 5, 5);
-        defender = &PlaceUnit(1, 0, EQ_INFANTRY, 5, 6);
+        attacker = &PutUnit(0, 0, EQ_INFANTRY, 5, 5);
+        defender = &PutUnit(1, 0, EQ_INFANTRY, 5, 6);
     }
     UnitRecord* attacker = nullptr;
     UnitRecord* defender = nullptr;
@@ -846,8 +819,8 @@ TEST_F(AttackTest, RefusedAttackChangesNothing)
 TEST_F(AttackTest, PredictionFillsTheSlotsAndChangesNothingElse)
 {
     // Bystanders the fire passes look at: artillery out of reach, a friendly tank.
-    PlaceUnit(1, 1, EQ_ARTILLERY, 20, 20);
-    PlaceUnit(0, 1, EQ_TANK, 4, 5);
+    PutUnit(1, 1, EQ_ARTILLERY, 20, 20);
+    PutUnit(0, 1, EQ_TANK, 4, 5);
     gRandomState = 12345;
     gDiceIndex = 7;
     gDiceTable[3] = 5;
@@ -914,8 +887,8 @@ TEST_F(AttackTest, NoOverrunWhenTheTankWouldTakeLosses)
 // from the recorded dice on the second, must leave identical game states.
 TEST_F(AttackTest, RecordedAndReplayedAttacksAgree)
 {
-    PlaceUnit(1, 1, EQ_ARTILLERY, 6, 7); // defensive artillery of the defender's side
-    PlaceUnit(0, 1, EQ_ARTILLERY, 3, 5);
+    PutUnit(1, 1, EQ_ARTILLERY, 6, 7); // defensive artillery of the defender's side
+    PutUnit(0, 1, EQ_ARTILLERY, 3, 5);
     SetTerrain(5, 6, TERRAIN_HILL);
     defender->entrenchLevel = 2;
     attacker->level = 2;

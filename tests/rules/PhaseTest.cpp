@@ -148,9 +148,9 @@ TEST(PhaseWeatherTable, EntriesByClimateAndMonth)
         WeatherEntry want;
     };
     constexpr Case kCases[] = {
-        {0, 1, {20, 2, 0, 10}},   {0, 12, {20, 2, 0, 0}},   {1, 10, {4, 5, 0, 85}},
-        {2, 6, {10, 3, 0, 40}},   {2, 12, {5, 7, 10, 45}},  {3, 1, {3, 7, 100, 60}},
-        {3, 10, {5, 5, 40, 60}},  {4, 6, {12, 5, 1, 20}},   {4, 12, {3, 7, 100, 80}},
+        {0, 1, {20, 2, 0, 10}},   {0, 12, {20, 2, 0, 0}},  {1, 10, {4, 5, 0, 85}},
+        {2, 6, {10, 3, 0, 40}},   {2, 12, {5, 7, 10, 45}}, {3, 1, {3, 7, 100, 60}},
+        {3, 10, {5, 5, 40, 60}},  {4, 6, {12, 5, 1, 20}},  {4, 12, {3, 7, 100, 80}},
         {9, 13, {3, 7, 100, 80}}, {-1, 0, {20, 2, 0, 10}},
     };
     for (const Case& c : kCases) {
@@ -172,12 +172,9 @@ TEST_F(PhaseTest, WeatherDurationIsHalfTheFourDiceLessOneAndClamped)
         const char* why;
     };
     constexpr Case kCases[] = {
-        {5, {3, 3, 3, 3}, 5, "(12 - 2) / 2"},
-        {7, {1, 2, 3, 4}, 4, "(10 - 2) / 2"},
-        {5, {1, 1, 1, 1}, 2, "1 raised to n / 2"},
-        {5, {5, 5, 5, 5}, 8, "9 cut to 2n - n / 2"},
-        {20, {20, 20, 20, 20}, 30, "39 cut to 30"},
-        {3, {1, 2, 1, 1}, 1, "(5 - 2) / 2 rounds down"},
+        {5, {3, 3, 3, 3}, 5, "(12 - 2) / 2"},       {7, {1, 2, 3, 4}, 4, "(10 - 2) / 2"},
+        {5, {1, 1, 1, 1}, 2, "1 raised to n / 2"},  {5, {5, 5, 5, 5}, 8, "9 cut to 2n - n / 2"},
+        {20, {20, 20, 20, 20}, 30, "39 cut to 30"}, {3, {1, 2, 1, 1}, 1, "(5 - 2) / 2 rounds down"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.why);
@@ -216,7 +213,15 @@ TEST_F(PhaseTest, TurnWeatherSpells)
     };
     const Case kCases[] = {
         {2, 5, 0, 0, 3, {}, 0, 0, 2, "a fair spell counts down without dice"},
-        {3, 1, 0, 0, 1, {100, 4, 4, 4, 4, 60}, 3, 3, 7,
+        {3,
+         1,
+         0,
+         0,
+         1,
+         {100, 4, 4, 4, 4, 60},
+         3,
+         3,
+         7,
          "fair ends: snow at 100 %, 7 turns, precipitation at 60"},
         {3, 1, 0, 0, 1, {100, 4, 4, 4, 4, 61}, 1, 3, 7, "no precipitation: overcast"},
         {2, 1, 0, 0, 1, {11, 2, 2, 2, 2, 1}, 2, 2, 3, "11 above 10 % snow: rain"},
@@ -514,8 +519,8 @@ TEST_F(PhaseTest, SetUnitActiveAcceptsOnlyAUnitOfThePlayerOnTurn)
         const char* why;
     };
     constexpr Case kRefused[] = {
-        {1, 6, "not on turn"},    {0, -1, "no unit"},       {0, 100, "index past the table"},
-        {0, 7, "a free slot"},    {0, -2, "negative index"}, {-1, 6, "no player"},
+        {1, 6, "not on turn"}, {0, -1, "no unit"},        {0, 100, "index past the table"},
+        {0, 7, "a free slot"}, {0, -2, "negative index"}, {-1, 6, "no player"},
     };
     for (const Case& c : kRefused) {
         SCOPED_TRACE(c.why);
@@ -549,13 +554,37 @@ TEST_F(PhaseTest, ViewerSide)
     };
     const Case kCases[] = {
         {{{1, {1, false}}}, 1, false, 255, 1, 1, 1, "a person sees his own side"},
-        {{{0, {0, false}}, {1, {1, true}}, {3, {1, false}}}, 1, false, 255, 1, 3, 1,
+        {{{0, {0, false}}, {1, {1, true}}, {3, {1, false}}},
+         1,
+         false,
+         255,
+         1,
+         3,
+         1,
          "a computer slot is watched by a person of its side"},
-        {{{0, {0, false}}, {1, {1, true}}}, 1, false, 255, 0, 0, 1,
+        {{{0, {0, false}}, {1, {1, true}}},
+         1,
+         false,
+         255,
+         0,
+         0,
+         1,
          "else by the first person of any side"},
-        {{{0, {0, true}}, {1, {1, true}}}, 1, false, 255, 2, 1, 0,
+        {{{0, {0, true}}, {1, {1, true}}},
+         1,
+         false,
+         255,
+         2,
+         1,
+         0,
          "two computer slots: the whole map is shown"},
-        {{{0, {1, false}}, {2, {0, false}}}, 0, true, 2, 0, 2, 1,
+        {{{0, {1, false}}, {2, {0, false}}},
+         0,
+         true,
+         2,
+         0,
+         2,
+         1,
          "a network game always shows this machine's slot"},
     };
     for (const Case& c : kCases) {

@@ -37,7 +37,7 @@ TEST_F(PlaceTest, APlayerWithoutWaitingUnitsGetsAnEmptyTable)
     EXPECT_EQ(gPlaceCount, 0);
     EXPECT_EQ(gPlaceSelected, -1);
     for (const PlaceEntry& e : gPlaceTable)
-        EXPECT_EQ(e.unitIx, -1);
+        EXPECT_EQ(+e.unitIx, -1);
 }
 
 TEST_F(PlaceTest, TheTableListsUnitsPlacedByHandInClassOrder)
@@ -51,7 +51,7 @@ TEST_F(PlaceTest, TheTableListsUnitsPlacedByHandInClassOrder)
     Waiting(1, 9, EQ_GUNSHIP);    // helicopter: 7
     BuildPlaceTable(1);
     EXPECT_EQ(Listed(), (std::vector<int>{5, 2, 9}));
-    EXPECT_EQ(gPlaceTable[3].unitIx, -1);
+    EXPECT_EQ(+gPlaceTable[3].unitIx, -1);
     for (int ix : {2, 5, 9})
         EXPECT_TRUE(gUnits[1][ix].flags & UNIT_FLAG_DEPLOYING) << ix;
     EXPECT_FALSE(gUnits[1][7].flags & UNIT_FLAG_DEPLOYING);
@@ -90,7 +90,7 @@ TEST_F(PlaceTest, PlaceableHexes)
         SCOPED_TRACE(c.why);
         gGroundCondition = uint8_t(c.condition);
         UnitRecord& u = Waiting(1, 1, c.equipment);
-        EXPECT_EQ(IsPlaceableHex(c.x, c.y, &u), c.expected);
+        EXPECT_EQ(IsPlaceableHex(c.x, c.y, &u), +c.expected);
     }
     EXPECT_FALSE(IsPlaceableHex(4, 4, nullptr));
 }
@@ -122,7 +122,7 @@ class PlacementRulesTest : public PlaceTest {
             const Case& c = cases[i];
             SCOPED_TRACE(c.why);
             UnitRecord& u = Waiting(1, 1, c.equipment);
-            EXPECT_EQ(CanPlaceUnit(c.x, c.y, &u), c.expected);
+            EXPECT_EQ(CanPlaceUnit(c.x, c.y, &u), +c.expected);
         }
     }
 };
@@ -191,17 +191,17 @@ TEST_F(PlaceTest, PlacingPutsTheUnitInItsLayerAndShowsItToItsSide)
     tank.mapObject = CreateObjectBackBuffer(60, 50);
     tank.facing = 6;
     ASSERT_TRUE(PlaceUnit(4, 3, &tank, true, false, true));
-    EXPECT_EQ(tank.status, UNIT_STATUS_ON_MAP);
-    EXPECT_EQ(tank.x, 4);
-    EXPECT_EQ(tank.y, 3);
+    EXPECT_EQ(+tank.status, UNIT_STATUS_ON_MAP);
+    EXPECT_EQ(+tank.x, 4);
+    EXPECT_EQ(+tank.y, 3);
     EXPECT_EQ(UnitSightLevel(tank), 4);
     EXPECT_EQ(GroundPlayerAt(4, 3), 1);
-    EXPECT_EQ(gUnitMap[3][4].groundUnit, 1);
+    EXPECT_EQ(+gUnitMap[3][4].groundUnit, 1);
     EXPECT_EQ(AirPlayerAt(4, 3), 255);
     const MapObject& o = gMapObjects[tank.mapObject];
-    EXPECT_EQ(o.x, HexToPixelX(4));
-    EXPECT_EQ(o.y, HexToPixelY(4, 3));
-    EXPECT_EQ(o.facing, 6);
+    EXPECT_EQ(+o.x, HexToPixelX(4));
+    EXPECT_EQ(+o.y, HexToPixelY(4, 3));
+    EXPECT_EQ(+o.facing, 6);
     EXPECT_EQ(GetSpotCell(4, 3)->spot[1], 99) << "with spot, the unit sees its own hex";
 
     UnitRecord& jet = Waiting(1, 2, EQ_JET);
@@ -209,8 +209,8 @@ TEST_F(PlaceTest, PlacingPutsTheUnitInItsLayerAndShowsItToItsSide)
     gViewerSide = 0;
     ASSERT_TRUE(PlaceUnit(4, 3, &jet, true, false, false));
     EXPECT_EQ(AirPlayerAt(4, 3), 1);
-    EXPECT_EQ(gUnitMap[3][4].airUnit, 2);
-    EXPECT_EQ(jet.sight, 0x30) << "hidden from the viewer, last shown level kept";
+    EXPECT_EQ(+gUnitMap[3][4].airUnit, 2);
+    EXPECT_EQ(+jet.sight, 0x30) << "hidden from the viewer, last shown level kept";
 }
 
 TEST_F(PlaceTest, ARefusedPlacementChangesNothing)
@@ -249,12 +249,12 @@ TEST_F(PlaceTest, PickingUpGivesTheTransportUpAndListsTheUnitOnce)
     ASSERT_EQ(Listed(), (std::vector<int>{6}));
 
     ASSERT_TRUE(PickUpUnit(&marines, false));
-    EXPECT_EQ(marines.equipIds[1], 0);
-    EXPECT_EQ(marines.currentEquip, EQ_MARINES);
-    EXPECT_EQ(marines.equip, uint32_t(EQ_MARINES));
-    EXPECT_EQ(marines.status, UNIT_STATUS_WAITING);
-    EXPECT_EQ(marines.x, 45);
-    EXPECT_EQ(marines.y, 40);
+    EXPECT_EQ(+marines.equipIds[1], 0);
+    EXPECT_EQ(+marines.currentEquip, EQ_MARINES);
+    EXPECT_EQ(+marines.equip, uint32_t(EQ_MARINES));
+    EXPECT_EQ(+marines.status, UNIT_STATUS_WAITING);
+    EXPECT_EQ(+marines.x, 45);
+    EXPECT_EQ(+marines.y, 40);
     EXPECT_EQ(Listed(), (std::vector<int>{6, 4})) << "appended, not sorted in";
 
     EXPECT_FALSE(PickUpUnit(&marines, true)) << "a repeated message";
@@ -314,7 +314,7 @@ TEST_F(PlaceListTest, RemovingTheLastEntryScrollsUpAndSelectsItsNeighbour)
     gPlaceTop = 2;
     RemoveFromPlaceTable(70);
     EXPECT_EQ(gPlaceCount, 7);
-    EXPECT_EQ(gPlaceTable[7].unitIx, -1);
+    EXPECT_EQ(+gPlaceTable[7].unitIx, -1);
     EXPECT_EQ(gPlaceTop, 1);
     EXPECT_EQ(gPlaceSelected, 60) << "entry 6";
     EXPECT_EQ(SelectedRow(), 5);
@@ -365,7 +365,7 @@ TEST_F(PlaceListTest, TheMapLayerFollowsTheSelectedUnit)
 {
     Waiting(1, 90, EQ_JET);
     BuildPlaceTable(1); // the fighter has no class order and sorts first
-    ASSERT_EQ(gPlaceTable[0].unitIx, 90);
+    ASSERT_EQ(+gPlaceTable[0].unitIx, 90);
     gActiveButton = PLACE_LIST_FIRST_ENTRY;
     SelectPlaceListRow();
     EXPECT_EQ(gAirLayer, 1);
@@ -394,7 +394,7 @@ TEST_F(PlaceTest, TransportForAnArrivalAtSea)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(FindTransportEquipment(c.country, c.side, c.air), c.expected);
+        EXPECT_EQ(FindTransportEquipment(c.country, c.side, c.air), +c.expected);
     }
 }
 
@@ -415,19 +415,19 @@ TEST_F(ArrivalTest, AScheduledUnitArrivesOnItsTurnFacingTheMapCentre)
     EXPECT_EQ(gPlaceCount, 0) << "a scheduled unit is not placed by hand";
 
     ArriveReinforcements(1);
-    EXPECT_EQ(u.status, UNIT_STATUS_WAITING) << "turn 3 is too early";
-    EXPECT_EQ(gArrivedReinforcements[1].pending, 0);
+    EXPECT_EQ(+u.status, UNIT_STATUS_WAITING) << "turn 3 is too early";
+    EXPECT_EQ(+gArrivedReinforcements[1].pending, 0);
 
     gTurnNumber = 4;
     ArriveReinforcements(1);
-    EXPECT_EQ(u.status, UNIT_STATUS_ON_MAP) << "far from supply all the same";
-    EXPECT_EQ(u.x, 2);
-    EXPECT_EQ(u.y, 2);
+    EXPECT_EQ(+u.status, UNIT_STATUS_ON_MAP) << "far from supply all the same";
+    EXPECT_EQ(+u.x, 2);
+    EXPECT_EQ(+u.y, 2);
     // From (2,2) to the centre (6,5): dx 4, dy 3 gives direction 16 - 6/4 = 15, whose
     // frame is (15 + 4) mod 16.
-    EXPECT_EQ(u.facing, 3);
-    EXPECT_EQ(gArrivedReinforcements[1].pending, 1);
-    EXPECT_EQ(gArrivedReinforcements[1].units[0], 7);
+    EXPECT_EQ(+u.facing, 3);
+    EXPECT_EQ(+gArrivedReinforcements[1].pending, 1);
+    EXPECT_EQ(+gArrivedReinforcements[1].units[0], 7);
     EXPECT_EQ(GroundPlayerAt(2, 2), 1);
 }
 
@@ -438,9 +438,9 @@ TEST_F(ArrivalTest, ATakenHexSendsTheUnitToTheFirstFreeNeighbour)
     SetTerrain(2, 1, TERRAIN_OCEAN);
     UnitRecord& u = Waiting(1, 7, EQ_ARMOUR, 3, 2, 2);
     ArriveReinforcements(1);
-    EXPECT_EQ(u.status, UNIT_STATUS_ON_MAP);
-    EXPECT_EQ(u.x, 3);
-    EXPECT_EQ(u.y, 1);
+    EXPECT_EQ(+u.status, UNIT_STATUS_ON_MAP);
+    EXPECT_EQ(+u.x, 3);
+    EXPECT_EQ(+u.y, 1);
 
     // Hemmed in: the unit waits for the next turn.
     UnitRecord& v = Waiting(1, 8, EQ_ARMOUR, 3, 8, 4);
@@ -448,9 +448,9 @@ TEST_F(ArrivalTest, ATakenHexSendsTheUnitToTheFirstFreeNeighbour)
     for (auto [x, y] : {std::pair{8, 3}, {9, 3}, {9, 4}, {8, 5}, {7, 4}, {7, 3}})
         SetTerrain(x, y, TERRAIN_OCEAN);
     ArriveReinforcements(1);
-    EXPECT_EQ(v.status, UNIT_STATUS_WAITING);
-    EXPECT_EQ(gArrivedReinforcements[1].pending, 0);
-    EXPECT_EQ(gArrivedReinforcements[1].units[0], 0);
+    EXPECT_EQ(+v.status, UNIT_STATUS_WAITING);
+    EXPECT_EQ(+gArrivedReinforcements[1].pending, 0);
+    EXPECT_EQ(+gArrivedReinforcements[1].units[0], 0);
 }
 
 TEST_F(ArrivalTest, AnEleventhArrivalIsPlacedButNotListed)
@@ -459,9 +459,9 @@ TEST_F(ArrivalTest, AnEleventhArrivalIsPlacedButNotListed)
         Waiting(1, 20 + i, EQ_ARMOUR, 2, 1 + i % 10, 2 + i / 10 * 3);
     ArriveReinforcements(1);
     for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(gUnits[1][20 + i].status, UNIT_STATUS_ON_MAP) << i;
+        EXPECT_EQ(+gUnits[1][20 + i].status, UNIT_STATUS_ON_MAP) << i;
     for (int i = 0; i < ARRIVALS_LISTED; ++i)
-        EXPECT_EQ(gArrivedReinforcements[1].units[i], 20 + i);
+        EXPECT_EQ(+gArrivedReinforcements[1].units[i], 20 + i);
 }
 
 TEST_F(ArrivalTest, AGroundUnitArrivingAtSeaBoardsAShip)
@@ -469,16 +469,16 @@ TEST_F(ArrivalTest, AGroundUnitArrivingAtSeaBoardsAShip)
     SetTerrain(4, 4, TERRAIN_OCEAN);
     UnitRecord& u = Waiting(1, 3, EQ_AMPHIBIAN, 2, 4, 4);
     ArriveReinforcements(1);
-    ASSERT_EQ(u.status, UNIT_STATUS_ON_MAP);
-    EXPECT_EQ(u.equipIds[1], EQ_US_SHIP);
-    EXPECT_EQ(u.currentEquip, EQ_US_SHIP);
-    EXPECT_EQ(u.movePoints, 7);
+    ASSERT_EQ(+u.status, UNIT_STATUS_ON_MAP);
+    EXPECT_EQ(+u.equipIds[1], EQ_US_SHIP);
+    EXPECT_EQ(+u.currentEquip, EQ_US_SHIP);
+    EXPECT_EQ(+u.movePoints, 7);
 
     SetTerrain(6, 6, TERRAIN_OCEAN);
     UnitRecord& jet = Waiting(1, 4, EQ_JET, 2, 6, 6);
     ArriveReinforcements(1);
-    ASSERT_EQ(jet.status, UNIT_STATUS_ON_MAP);
-    EXPECT_EQ(jet.equipIds[1], 0) << "aircraft need no ship";
+    ASSERT_EQ(+jet.status, UNIT_STATUS_ON_MAP);
+    EXPECT_EQ(+jet.equipIds[1], 0) << "aircraft need no ship";
 }
 
 } // namespace

@@ -241,9 +241,9 @@ TEST_F(SpottingTest, Entrenchment)
         EXPECT_EQ(EntrenchUnit(&u), c.result);
         EXPECT_EQ(u.entrenchLevel, c.expectLevel);
         EXPECT_EQ(u.entrenchPoints, c.expectPoints);
-        EXPECT_EQ(bool(u.flags & UNIT_FLAG_DONE), c.result);
-        EXPECT_EQ(bool(u.flags & UNIT_FLAG_MAY_ACT), !c.result);
-        EXPECT_EQ(bool(u.flags & UNIT_FLAG_MAY_FIRE), !c.result);
+        EXPECT_EQ(bool(uint32_t(u.flags) & UNIT_FLAG_DONE), c.result);
+        EXPECT_EQ(bool(uint32_t(u.flags) & UNIT_FLAG_MAY_ACT), !c.result);
+        EXPECT_EQ(bool(uint32_t(u.flags) & UNIT_FLAG_MAY_FIRE), !c.result);
     }
     UnitRecord& a = Put(0, 0, EQ_INFANTRY, 5, 5);
     UnitRecord& b = Put(1, 0, EQ_INFANTRY, 6, 6);
@@ -265,7 +265,8 @@ TEST_F(SpottingTest, TurnStartResetsThePlayersUnits)
     UnitRecord& enemy = Put(1, 0, EQ_INFANTRY, 5, 3);
     enemy.sight = 0;
     StartPlayerTurnUnits(0);
-    EXPECT_EQ(u.flags, UNIT_FLAG_MAY_ACT | UNIT_FLAG_SCENARIO) << "no ammunition: may not fire";
+    EXPECT_EQ(uint32_t(u.flags), UNIT_FLAG_MAY_ACT | UNIT_FLAG_SCENARIO)
+        << "no ammunition: may not fire";
     EXPECT_EQ(u.movePoints, 3);
     EXPECT_EQ(u.suppression, 0);
     EXPECT_EQ(UnitSightLevel(u), 4);
@@ -275,7 +276,7 @@ TEST_F(SpottingTest, TurnStartResetsThePlayersUnits)
     enemy.attacksReceived = 2;
     enemy.movePoints = 0;
     ResetPlayerUnitFlags(1);
-    EXPECT_EQ(enemy.flags, UNIT_FLAG_DONE | UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT);
+    EXPECT_EQ(uint32_t(enemy.flags), UNIT_FLAG_DONE | UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT);
     EXPECT_EQ(enemy.attacksReceived, 0);
     EXPECT_EQ(enemy.movePoints, 3);
 }
@@ -357,7 +358,7 @@ TEST_F(SpottingTest, UndoSnapshotRoundTripAndBadSnapshotsAreRefused)
     u.equipIds[1] = EQ_TANK;
     gActiveUnit = 2;
     SaveUndoState(&u);
-    EXPECT_EQ(gMoveUndo.x, 5);
+    EXPECT_EQ(int(gMoveUndo.x), 5);
     EXPECT_EQ(gMoveUndo.entrenchLevel, 3);
     EXPECT_EQ(gMoveUndo.equipIds[1], EQ_TANK);
 
@@ -373,13 +374,13 @@ TEST_F(SpottingTest, UndoSnapshotRoundTripAndBadSnapshotsAreRefused)
     gHexMap[5][7].hexFlags = SetHexOwner(0, 0);
     gPrestige[0] = 100;
     EXPECT_EQ(RestoreUndoState(&u), 1);
-    EXPECT_EQ(u.x, 5);
+    EXPECT_EQ(int(u.x), 5);
     EXPECT_EQ(u.entrenchLevel, 3);
     EXPECT_EQ(u.entrenchPoints, 7);
     EXPECT_EQ(u.movePoints, 3);
-    EXPECT_FALSE(u.flags & UNIT_FLAG_MOVED);
+    EXPECT_FALSE(uint32_t(u.flags) & UNIT_FLAG_MOVED);
     EXPECT_EQ(HexOwner(gHexMap[5][7].hexFlags), 1);
-    EXPECT_EQ(gHexMap[5][7].nameNumber, 4);
+    EXPECT_EQ(int(gHexMap[5][7].nameNumber), 4);
     EXPECT_EQ(gPrestige[0], 75);
 
     struct Bad {
@@ -406,7 +407,7 @@ TEST_F(SpottingTest, UndoSnapshotRoundTripAndBadSnapshotsAreRefused)
     gActiveUnit = 3;
     gMoveUndo = MoveUndoSnapshot{};
     SaveUndoState(&u);
-    EXPECT_EQ(gMoveUndo.x, 0) << "only the active unit of the player on turn is saved";
+    EXPECT_EQ(int(gMoveUndo.x), 0) << "only the active unit of the player on turn is saved";
 }
 
 class EndUnitActionTest : public SpottingTest {
@@ -417,7 +418,7 @@ class EndUnitActionTest : public SpottingTest {
         UnitRecord& u = Put(0, 0, equipment, 5, 1);
         FillMoveMaps(&u, 255, 255);
         MoveUnit(0, 0, 5, toY, false, false, false);
-        EXPECT_EQ(u.y, toY);
+        EXPECT_EQ(int(u.y), toY);
         EndUnitAction(&u, true, false);
         return u;
     }
@@ -441,9 +442,9 @@ TEST_F(EndUnitActionTest, PointsLeftAndFlagsAfterAMove)
         Fill(TERRAIN_CLEAR);
         UnitRecord& u = MoveDown(c.equipment, c.toY);
         EXPECT_EQ(u.movePoints, c.points);
-        EXPECT_EQ(bool(u.flags & UNIT_FLAG_MOVED), c.moved);
-        EXPECT_EQ(bool(u.flags & UNIT_FLAG_MOVE_SEEN), c.moved);
-        EXPECT_EQ(bool(u.flags & UNIT_FLAG_MAY_ACT), !c.moved);
+        EXPECT_EQ(bool(uint32_t(u.flags) & UNIT_FLAG_MOVED), c.moved);
+        EXPECT_EQ(bool(uint32_t(u.flags) & UNIT_FLAG_MOVE_SEEN), c.moved);
+        EXPECT_EQ(bool(uint32_t(u.flags) & UNIT_FLAG_MAY_ACT), !c.moved);
     }
 }
 
@@ -480,14 +481,14 @@ TEST_F(EndUnitActionTest, FreeActionAfterAnAttack)
     u.flags = UNIT_FLAG_FREE_ACTION | UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVED;
     u.movePoints = 2;
     EndUnitAction(&u, false, false);
-    EXPECT_EQ(u.flags, UNIT_FLAG_FREE_ACTION | UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE);
-    EXPECT_EQ(gMoveUndo.flags, u.flags) << "the undo snapshot starts from here";
+    EXPECT_EQ(uint32_t(u.flags), UNIT_FLAG_FREE_ACTION | UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE);
+    EXPECT_EQ(uint32_t(gMoveUndo.flags), uint32_t(u.flags)) << "the undo snapshot starts from here";
 
     u.flags = UNIT_FLAG_FREE_ACTION;
     u.movePoints = 0;
     u.ammo = 0;
     EndUnitAction(&u, false, false);
-    EXPECT_EQ(u.flags, UNIT_FLAG_FREE_ACTION | UNIT_FLAG_MOVED);
+    EXPECT_EQ(uint32_t(u.flags), UNIT_FLAG_FREE_ACTION | UNIT_FLAG_MOVED);
 }
 
 TEST_F(EndUnitActionTest, AnAttackAfterTheMoveEndsTheTurnOfTheUnit)
@@ -497,9 +498,9 @@ TEST_F(EndUnitActionTest, AnAttackAfterTheMoveEndsTheTurnOfTheUnit)
     gUndoAvailable = 1;
     u.flags = UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVED | UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
     EndUnitAction(&u, false, false);
-    EXPECT_TRUE(u.flags & UNIT_FLAG_DONE);
-    EXPECT_FALSE(u.flags & UNIT_FLAG_MAY_FIRE);
-    EXPECT_FALSE(u.flags & UNIT_FLAG_MAY_ACT);
+    EXPECT_TRUE(uint32_t(u.flags) & UNIT_FLAG_DONE);
+    EXPECT_FALSE(uint32_t(u.flags) & UNIT_FLAG_MAY_FIRE);
+    EXPECT_FALSE(uint32_t(u.flags) & UNIT_FLAG_MAY_ACT);
     EXPECT_EQ(gUndoAvailable, 0);
 }
 

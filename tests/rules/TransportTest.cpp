@@ -47,7 +47,7 @@ TEST_F(TransportTest, BoardingDependsOnHexPoolAndTransportType)
         gScenarioPlayers[1].airTransports = c.airPool;
         gScenarioPlayers[1].seaTransports = c.seaPool;
         UnitRecord& u = OnMap(1, 0, c.equipment, 5, 5);
-        EXPECT_EQ(CanSwitchEquipment(&u, 1), c.expected);
+        EXPECT_EQ(CanSwitchEquipment(&u, 1), +c.expected);
     }
 }
 
@@ -81,8 +81,8 @@ TEST_F(TransportTest, ACountryWithoutTransportsCannotBoard)
     u.country = COUNTRY_JAPAN;
     EXPECT_FALSE(CanSwitchEquipment(&u, 1));
     EXPECT_FALSE(EmbarkUnit(&u, false));
-    EXPECT_EQ(u.currentEquip, EQ_JAPAN_MARINES);
-    EXPECT_EQ(gScenarioPlayers[1].seaTransports, 3);
+    EXPECT_EQ(+u.currentEquip, EQ_JAPAN_MARINES);
+    EXPECT_EQ(+gScenarioPlayers[1].seaTransports, 3);
 }
 
 TEST_F(TransportTest, EmbarkTakesTheCountrysTransportFromThePool)
@@ -94,22 +94,22 @@ TEST_F(TransportTest, EmbarkTakesTheCountrysTransportFromThePool)
 
     UnitRecord& marines = OnMap(1, 0, EQ_MARINES, 5, 5);
     ASSERT_TRUE(EmbarkUnit(&marines, false));
-    EXPECT_EQ(marines.equipIds[1], EQ_US_SHIP);
-    EXPECT_EQ(marines.currentEquip, EQ_US_SHIP);
-    EXPECT_EQ(marines.equip, uint32_t(EQ_US_SHIP));
-    EXPECT_EQ(marines.movePoints, 7) << "the ship's movement";
-    EXPECT_EQ(gScenarioPlayers[1].seaTransports, 1);
-    EXPECT_EQ(gScenarioPlayers[1].airTransports, 2);
+    EXPECT_EQ(+marines.equipIds[1], EQ_US_SHIP);
+    EXPECT_EQ(+marines.currentEquip, EQ_US_SHIP);
+    EXPECT_EQ(+marines.equip, uint32_t(EQ_US_SHIP));
+    EXPECT_EQ(+marines.movePoints, 7) << "the ship's movement";
+    EXPECT_EQ(+gScenarioPlayers[1].seaTransports, 1);
+    EXPECT_EQ(+gScenarioPlayers[1].airTransports, 2);
 
     // A repeated boarding (a message played twice) takes no second ship.
     EXPECT_FALSE(EmbarkUnit(&marines, true));
-    EXPECT_EQ(gScenarioPlayers[1].seaTransports, 1);
+    EXPECT_EQ(+gScenarioPlayers[1].seaTransports, 1);
 
     UnitRecord& airmobile = OnMap(1, 1, EQ_AIRMOBILE, 7, 5);
     ASSERT_TRUE(EmbarkUnit(&airmobile, true));
-    EXPECT_EQ(airmobile.currentEquip, EQ_US_PLANE);
-    EXPECT_EQ(airmobile.movePoints, 12);
-    EXPECT_EQ(gScenarioPlayers[1].airTransports, 1);
+    EXPECT_EQ(+airmobile.currentEquip, EQ_US_PLANE);
+    EXPECT_EQ(+airmobile.movePoints, 12);
+    EXPECT_EQ(+gScenarioPlayers[1].airTransports, 1);
 }
 
 TEST_F(TransportTest, LandingHexesByTransportAndTroops)
@@ -170,14 +170,14 @@ TEST_F(TransportTest, DisembarkGivesTheShipBackAndEndsTheUnitsTurn)
     ASSERT_EQ(GroundPlayerAt(5, 5), 1);
 
     ASSERT_TRUE(DisembarkUnit(&marines, 5, 4, false));
-    EXPECT_EQ(marines.x, 5);
-    EXPECT_EQ(marines.y, 4);
-    EXPECT_EQ(marines.equipIds[1], 0);
-    EXPECT_EQ(marines.currentEquip, EQ_MARINES);
-    EXPECT_EQ(marines.equip, uint32_t(EQ_MARINES));
+    EXPECT_EQ(+marines.x, 5);
+    EXPECT_EQ(+marines.y, 4);
+    EXPECT_EQ(+marines.equipIds[1], 0);
+    EXPECT_EQ(+marines.currentEquip, EQ_MARINES);
+    EXPECT_EQ(+marines.equip, uint32_t(EQ_MARINES));
     EXPECT_TRUE(marines.flags & UNIT_FLAG_DONE);
     EXPECT_FALSE(marines.flags & UNIT_FLAG_MAY_FIRE);
-    EXPECT_EQ(gScenarioPlayers[1].seaTransports, 1);
+    EXPECT_EQ(+gScenarioPlayers[1].seaTransports, 1);
     EXPECT_EQ(GroundPlayerAt(5, 5), 255);
     EXPECT_EQ(GroundPlayerAt(5, 4), 1);
 }
@@ -190,10 +190,10 @@ TEST_F(TransportTest, DisembarkFromTheAirReturnsTheAircraft)
     Rides(airmobile, EQ_US_PLANE);
     ASSERT_EQ(AirPlayerAt(5, 5), 1);
     ASSERT_TRUE(DisembarkUnit(&airmobile, 5, 5, true));
-    EXPECT_EQ(gScenarioPlayers[1].airTransports, 5);
+    EXPECT_EQ(+gScenarioPlayers[1].airTransports, 5);
     EXPECT_EQ(AirPlayerAt(5, 5), 255);
     EXPECT_EQ(GroundPlayerAt(5, 5), 1);
-    EXPECT_EQ(airmobile.currentEquip, EQ_AIRMOBILE);
+    EXPECT_EQ(+airmobile.currentEquip, EQ_AIRMOBILE);
 }
 
 // A landing the rules do not offer (a peer's message may ask for any hex) changes
@@ -240,7 +240,7 @@ class UndoMoveTest : public TransportTest {
         u.entrenchLevel = 2;
         u.entrenchPoints = 7;
         u.mapObject = CreateObjectBackBuffer(60, 50);
-        ASSERT_GE(u.mapObject, 0);
+        ASSERT_GE(+u.mapObject, 0);
         gMapObjects[u.mapObject].x = int16_t(HexToPixelX(4));
         gMapObjects[u.mapObject].y = int16_t(HexToPixelY(4, 4));
         gMapObjects[u.mapObject].facing = 5;
@@ -291,14 +291,14 @@ TEST_F(UndoMoveTest, UndoRestoresTheGameExactly)
         MoveTo(6, 4, capture);
         ASSERT_TRUE(UndoMove(&u, false));
         EXPECT_EQ(std::memcmp(&before, &gGameState, sizeof before), 0);
-        EXPECT_EQ(gMapObjects[u.mapObject].x, objectBefore.x);
-        EXPECT_EQ(gMapObjects[u.mapObject].y, objectBefore.y);
-        EXPECT_EQ(gMapObjects[u.mapObject].facing, 5);
+        EXPECT_EQ(+gMapObjects[u.mapObject].x, +objectBefore.x);
+        EXPECT_EQ(+gMapObjects[u.mapObject].y, +objectBefore.y);
+        EXPECT_EQ(+gMapObjects[u.mapObject].facing, 5);
         EXPECT_EQ(gUndoAvailable, 0);
-        EXPECT_EQ(gMoveUndo.captured, 0);
+        EXPECT_EQ(+gMoveUndo.captured, 0);
     }
     EXPECT_EQ(HexOwner(gHexMap[4][6].hexFlags), 1) << "the hex goes back to its owner";
-    EXPECT_EQ(gPrestige[0], 100) << "the capture prestige is taken back";
+    EXPECT_EQ(+gPrestige[0], 100) << "the capture prestige is taken back";
     EXPECT_EQ(GroundPlayerAt(4, 4), 0) << "the unit map shows the unit home again";
 }
 

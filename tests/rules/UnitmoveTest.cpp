@@ -174,8 +174,8 @@ TEST_F(UnitmoveTest, AMoveStopsAtAHiddenEnemy)
 
         FillMoveMaps(&u, 255, 255);
         EXPECT_EQ(MoveUnit(0, 0, 5, 7, false, false, false), 0);
-        EXPECT_EQ(u.x, 5);
-        EXPECT_EQ(u.y, c.endY);
+        EXPECT_EQ(int(u.x), 5);
+        EXPECT_EQ(int(u.y), c.endY);
         EXPECT_EQ(gAmbush.active, c.ambush ? 1 : 0);
         if (c.ambush) {
             EXPECT_EQ(gAmbush.player, 1);
@@ -197,7 +197,7 @@ TEST_F(UnitmoveTest, AFlierStoppedByAHiddenEnemyRaisesTheAirStop)
     FillMoveMaps(&f, 255, 255);
     EXPECT_EQ(GetHexMoveValue(5, 8), 1) << "a flier crosses ocean at 1 a hex";
     MoveUnit(0, 0, 5, 8, false, false, false);
-    EXPECT_EQ(f.y, 4);
+    EXPECT_EQ(int(f.y), 4);
     EXPECT_EQ(gAirStopped, 1);
     EXPECT_EQ(gAmbush.active, 1);
 }
@@ -364,13 +364,13 @@ TEST_F(UnitmoveTest, MoveUnitChecksItsUnitAndMovesDirectlyWhenAsked)
     EXPECT_EQ(MoveUnit(4, 0, 5, 5, true, false, false), 0);
     EXPECT_EQ(MoveUnit(0, 100, 5, 5, true, false, false), 0);
     EXPECT_EQ(MoveUnit(0, 7, 5, 5, true, false, false), 0) << "a free slot";
-    EXPECT_EQ(u.y, 4);
+    EXPECT_EQ(int(u.y), 4);
 
     // A direct move needs no movement map: the retreat places the unit by hand.
     ClearUnitMap();
     EXPECT_EQ(MoveUnit(0, 0, 6, 5, true, false, false), 0);
-    EXPECT_EQ(u.x, 6);
-    EXPECT_EQ(u.y, 5);
+    EXPECT_EQ(int(u.x), 6);
+    EXPECT_EQ(int(u.y), 5);
     EXPECT_EQ(gUnitPathLength[u.pathSlot], 1);
     EXPECT_EQ(gUnitPathHexes[u.pathSlot][1].x, 5);
     EXPECT_EQ(gUnitPathHexes[u.pathSlot][1].y, 4);
@@ -378,7 +378,7 @@ TEST_F(UnitmoveTest, MoveUnitChecksItsUnitAndMovesDirectlyWhenAsked)
     EXPECT_EQ(MoveUnit(0, 0, 6, 5, false, true, false), 0) << "an unreached hex is refused";
     FillMoveMaps(&u, 255, 255);
     EXPECT_EQ(MoveUnit(0, 0, 6, 7, false, true, false), 1) << "an animated move prepares a path";
-    EXPECT_EQ(u.y, 7) << "and the rules move the unit at once";
+    EXPECT_EQ(int(u.y), 7) << "and the rules move the unit at once";
 }
 
 TEST_F(UnitmoveTest, RebuildUnitMapRecordsEachLayerOfActiveSlots)
@@ -394,7 +394,7 @@ TEST_F(UnitmoveTest, RebuildUnitMapRecordsEachLayerOfActiveSlots)
     EXPECT_EQ(c.groundUnit, 2);
     EXPECT_EQ(c.airPlayer, 1);
     EXPECT_EQ(c.airUnit, 4);
-    EXPECT_EQ(c.moveValue, MOVE_BLOCKED);
+    EXPECT_EQ(int(c.moveValue), int(MOVE_BLOCKED));
     EXPECT_EQ(gUnitMap[6][6].groundPlayer, 255) << "an inactive slot is left out";
 }
 

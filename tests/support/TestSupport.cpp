@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "data/Files.h"
 #include "platform/Kernel.h"
 
 TempDir::TempDir()
@@ -41,6 +42,29 @@ std::vector<uint8_t> TempDir::read(const std::string& name) const
 
 TestFolders::TestFolders() { KernelSetFolders(program.path(), user.path()); }
 TestFolders::~TestFolders() { KernelSetFolders("", ""); }
+
+FuzzScratchDir::FuzzScratchDir()
+{
+    char templ[] = "/dev/shm/varnholt-fuzz-XXXXXX";
+    char fallback[] = "/tmp/varnholt-fuzz-XXXXXX";
+    const char* made = mkdtemp(templ);
+    if (!made) made = mkdtemp(fallback);
+    if (!made) std::abort();
+    m_path = std::string(made) + "/";
+}
+
+FuzzScratchDir::~FuzzScratchDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+void FuzzScratchDir::useAsGameFolders() const
+{
+    std::filesystem::create_directories(m_path + "scenario");
+    KernelSetFolders(m_path, m_path);
+    if (!InitDataPaths()) std::abort();
+}
 
 std::string GamePath(const std::string& hostPath)
 {

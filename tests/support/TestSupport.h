@@ -31,6 +31,26 @@ public:
     TempDir user;
 };
 
+// The scratch folder a fuzz target writes into, made once per run: in memory-backed
+// /dev/shm where it can be, since the kernel layer syncs every file it writes and that
+// costs nothing there, else in /tmp. Removed with everything in it when the object
+// goes; a folder that cannot be made ends the run.
+class FuzzScratchDir {
+  public:
+    FuzzScratchDir();
+    ~FuzzScratchDir();
+    FuzzScratchDir(const FuzzScratchDir&) = delete;
+    FuzzScratchDir& operator=(const FuzzScratchDir&) = delete;
+    const std::string& path() const { return m_path; } // ends in '/'
+    std::string file(const std::string& name) const { return m_path + name; }
+    // Makes the folder the program and user folder, with a "scenario" folder inside,
+    // and sets the data paths from it.
+    void useAsGameFolders() const;
+
+  private:
+    std::string m_path;
+};
+
 // The game form of a host path ('/' to '\').
 std::string GamePath(const std::string& hostPath);
 // The folder of the default data set that the build made.

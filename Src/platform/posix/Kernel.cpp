@@ -141,7 +141,7 @@ HostPath Translate(const char* gamePath)
             h.root = i < gOpticalDrives.size() ? WithSlash(gOpticalDrives[i])
                                                : std::string("/nonexistent-drive/");
         } else {
-            h.root = "/";
+            h.root.assign(1, '/');
         }
         h.rel = rest;
         return h;
@@ -154,7 +154,7 @@ HostPath Translate(const char* gamePath)
         h.underProgram = true;
         return h;
     }
-    h.root = "/";
+    h.root.assign(1, '/');
     size_t i = 0;
     while (i < s.size() && s[i] == '/')
         ++i;
