@@ -12,8 +12,6 @@
 
 PLACEHOLDER uint8_t gMyPlayerSlot = 255;
 PLACEHOLDER int32_t gPrestigeMod[MAX_PLAYERS] = {100, 100, 100, 100};
-PLACEHOLDER uint8_t gCampaignGame = 0;
-PLACEHOLDER int16_t gCampaignScenarioIndex = 0;
 PLACEHOLDER char gScratchText[SCRATCH_TEXT_SIZE] = {};
 
 // No campaign state exists yet: its bonus chance reads as a new campaign's.
@@ -27,9 +25,6 @@ PLACEHOLDER void SetCampaignBonusChance(int16_t chance)
     sCampaignBonusChance = chance;
 }
 PLACEHOLDER void AddCampaignTriggerPrestige(int) {}
-
-PLACEHOLDER void UpdateDossier(const UnitRecord*, const UnitRecord*) {}
-PLACEHOLDER void CountDossierCapture(int, int) {}
 
 // The rules half of the retreat: both the given record (a combat slot's copy) and the
 // table record stand on the new hex, unentrenched, and the unit map shows them there.
@@ -45,13 +40,7 @@ PLACEHOLDER void AnimateRetreat(UnitRecord* unit, int x, int y)
         u->entrenchPoints = 0;
     }
 }
-PLACEHOLDER void RotateToFaceEachOther(UnitRecord*, UnitRecord*) {}
-PLACEHOLDER void DrawHexMarker(int, int) {}
-
-PLACEHOLDER void WaitSeconds(int, uint8_t) {}
 PLACEHOLDER void ShowTimedMessage(const char*, int, int) {}
-PLACEHOLDER void UpdateMainBarButtons() {}
-
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageFireHiddenADA(int, int, int) {}
 PLACEHOLDER void MessageGoodTrigger(int, int, const UnitRecord*, int) {}

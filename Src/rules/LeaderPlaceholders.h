@@ -1,7 +1,7 @@
 // What the leaders call in modules that are not built yet, declared by the names and
-// forms those modules will give them. The bodies in LeaderPlaceholders.cpp are weak,
-// so each module's own definition replaces its stand-in as soon as it is linked; when
-// a module's header exists, it replaces the matching block here.
+// forms those modules will give them. Their stand-ins live with the other rules'
+// stand-ins (Place, Combat and Gui placeholders); when a module's header exists, it
+// replaces the matching block here.
 #pragma once
 #include <cstdint>
 

@@ -19,8 +19,6 @@ PLACEHOLDER void DeselectUnit()
     RebuildUnitMap();
 }
 
-PLACEHOLDER UnitRecord* gAirMissionUnit = nullptr;
-PLACEHOLDER UnitRecord* gAirMissionCargo = nullptr;
 PLACEHOLDER uint8_t gReconSpotPass = 0;
 
 // No air mission can be flown yet; a mission aircraft left on the map simply goes.

@@ -48,11 +48,6 @@ PLACEHOLDER int32_t gMouseX = 0;
 PLACEHOLDER int32_t gMouseY = 0;
 PLACEHOLDER uint8_t gAnimationBusy = 0;
 
-// There is no map view to scroll yet.
-PLACEHOLDER bool ScrollToObject(int, bool)
-{
-    return false;
-}
 PLACEHOLDER void DrawHexMarker(int, int) {}
 
 // Nothing animates yet: a sprite is only marked as moving while it is registered.
