@@ -6,6 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-wine
+  libfluidsynth-dev timgm6mb-soundfont libpng-dev
   libenet-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
 )
 missing=()
