@@ -1,0 +1,14 @@
+// Pictures of screens that tests keep as artefacts, so a screen can be looked at
+// after a run. Only the tests write PNG files; the game itself writes its screenshots
+// through the capture code.
+#pragma once
+#include <string>
+
+// The folder for one test's pictures under the build folder's artefacts folder,
+// made if missing; ends in '/'.
+std::string ArtefactFolder(const std::string& testName);
+
+// Writes the picture now on the screen (the back buffer, read through the capture
+// code's pixel conversion) as an 8-bit RGB PNG. Returns false, with a message on
+// standard error, when the file cannot be written.
+bool WriteScreenPng(const std::string& path);
