@@ -234,10 +234,310 @@ Buffer EventRoll()
     return b;
 }
 
-bool WriteEffect(const std::string& dir, const char* name, Buffer b, double peak = 0.7)
+bool WriteEffect(const std::string& dir, const std::string& name, Buffer b, double peak = 0.7)
 {
     FadeEnds(b);
     return WriteWav(dir + name, ToPcm(b, peak));
+}
+
+// --- Unit sounds --------------------------------------------------------------------------
+//
+// Each piece of equipment names a move, a fire and a death sound; they are the files
+// 1000, 2000 and 3000 plus the number. Moves loop for as long as the unit moves: an
+// engine for each kind of drive, built so that the end runs into the start. Fire and
+// death sounds are single shots: the heavier the gun, the lower and longer.
+
+constexpr double LOOP_SECONDS = 2.0;
+constexpr double LOOP_OVERLAP = 0.25;
+
+// A sound of LOOP_SECONDS + LOOP_OVERLAP folded into a loop of LOOP_SECONDS: the
+// overlap is cross-faded into the head, so the last sample leads straight into the first.
+// The tones and beats inside are whole cycles of the loop, so the fade never meets a
+// tone against itself out of phase.
+Buffer FoldLoop(const Buffer& in)
+{
+    const size_t length = size_t(LOOP_SECONDS * RATE), overlap = size_t(LOOP_OVERLAP * RATE);
+    Buffer out(in.begin(), in.begin() + long(length));
+    for (size_t i = 0; i < overlap; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(PI * double(i) / double(overlap));
+        out[i] = float(in[i] * w + in[length + i] * (1 - w));
+    }
+    return out;
+}
+
+Buffer LoopBuffer()
+{
+    return Silence(LOOP_SECONDS + LOOP_OVERLAP);
+}
+
+// An engine: a fundamental with harmonics of the given weights, its level wobbling at
+// wobbleHz, over noise below noiseHz.
+void AddEngine(Buffer& b, double hz, std::initializer_list<double> harmonics, double wobbleHz,
+               double wobble, double noiseHz, float noiseGain, uint32_t seed)
+{
+    Noise n(seed);
+    Biquad f = Biquad::Make("low", noiseHz, 0.7);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = double(i) / RATE;
+        double v = 0;
+        int k = 1;
+        for (double a : harmonics)
+            v += a * std::sin(2 * PI * hz * k++ * t);
+        v *= 1 - wobble + wobble * std::sin(2 * PI * wobbleHz * t);
+        b[i] += float(v * 0.5) + f.Run(n.Next()) * noiseGain;
+    }
+}
+
+// Short strokes at `rate` per second: clatter, steps, blade beats.
+void AddBeats(Buffer& b, double rate, uint32_t seed, const char* kind, double hz, double tau,
+              float gain, float accent = 1)
+{
+    const double seconds = double(b.size()) / RATE;
+    int k = 0;
+    for (double at = 0; at < seconds; at += 1.0 / rate, ++k) {
+        Buffer stroke =
+            NoiseBurst(seed + uint32_t(k % 8), std::min(0.2, tau * 8), kind, hz, 1.0, tau, 0.001);
+        const float g = gain * (k % 2 ? 1.0f : accent);
+        for (size_t i = 0; i < stroke.size() && size_t(at * RATE) + i < b.size(); ++i)
+            b[size_t(at * RATE) + i] += stroke[i] * g;
+    }
+}
+
+Buffer MoveSound(int n)
+{
+    Buffer b = LoopBuffer();
+    switch (n) {
+    case 1: // infantry on foot: boots, with kit rattling at every other step
+        AddBeats(b, 2, 300, "low", 900, 0.035, 1.0f, 0.8f);
+        AddBeats(b, 2, 310, "high", 3500, 0.008, 0.35f);
+        AddEngine(b, 0, {}, 0.5, 0, 400, 0.05f, 320);
+        break;
+    case 2: // tracks: a deep diesel and the clatter of the links
+        AddEngine(b, 45, {1.0, 0.7, 0.5, 0.35, 0.2}, 6, 0.25, 250, 0.4f, 330);
+        AddBeats(b, 12, 340, "band", 1800, 0.006, 0.5f, 0.7f);
+        break;
+    case 3: // wheels: a lighter engine and the hiss of the tyres
+        AddEngine(b, 70, {1.0, 0.5, 0.3, 0.15}, 3, 0.1, 700, 0.35f, 350);
+        break;
+    case 4: // jet: roar and a high whine
+    {
+        AddEngine(b, 1500, {0.08}, 0.5, 0.2, 1, 0.0f, 360);
+        Noise noise(361);
+        Biquad hp = Biquad::Make("high", 500, 0.7), bp = Biquad::Make("band", 2500, 0.5);
+        for (float& v : b) {
+            const float x = noise.Next();
+            v += hp.Run(x) * 0.45f + bp.Run(x) * 0.5f;
+        }
+        break;
+    }
+    case 5: // rotor: blade slaps over a turbine
+        AddBeats(b, 5, 370, "low", 350, 0.045, 1.4f);
+        AddEngine(b, 900, {0.06}, 0.5, 0.1, 1500, 0.15f, 380);
+        break;
+    case 6: // ship: a slow diesel throb and the wash along the hull
+    {
+        AddEngine(b, 30, {1.0, 0.6, 0.3}, 1.5, 0.3, 1, 0.0f, 390);
+        Noise noise(391);
+        Biquad lp = Biquad::Make("low", 450, 0.7);
+        for (size_t i = 0; i < b.size(); ++i) {
+            const double t = double(i) / RATE;
+            b[i] += lp.Run(noise.Next()) * float(0.7 + 0.3 * std::sin(2 * PI * 0.5 * t));
+        }
+        break;
+    }
+    default: // propellers: a buzzing drone of many harmonics
+    {
+        AddEngine(b, 75, {1.0, 0.8, 0.6, 0.5, 0.4, 0.3, 0.2}, 4, 0.15, 900, 0.25f, 400);
+        Biquad lp = Biquad::Make("low", 1400, 0.7);
+        for (float& v : b)
+            v = lp.Run(v);
+        break;
+    }
+    }
+    return FoldLoop(b);
+}
+
+// A shot: a crack, a noise body below bodyHz dying away with tau, and a low thump.
+Buffer Shot(uint32_t seed, double bodyHz, double tau, double thumpHz, float thump, double seconds)
+{
+    Buffer b = NoiseBurst(seed, seconds, "low", bodyHz, 0.7, tau, 0.001);
+    MixAt(b, NoiseBurst(seed + 1, 0.04, "band", 2800, 1.2, 0.006, 0.0005), 0, 0.6f);
+    if (thump > 0) MixAt(b, Tone(thumpHz, seconds, {1.0, 0.4}, tau * 0.6, 0.002), 0, thump);
+    return b;
+}
+
+// A rocket or missile: noise whose band sweeps from f0 to f1, swelling and fading.
+Buffer Whoosh(uint32_t seed, double seconds, double f0, double f1)
+{
+    Noise n(seed);
+    Buffer b = Silence(seconds);
+    Biquad f = Biquad::Make("band", f0, 0.9);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double x = double(i) / double(b.size());
+        if (i % 64 == 0) {
+            Biquad g = Biquad::Make("band", f0 + (f1 - f0) * x, 0.9);
+            f.b0 = g.b0, f.b1 = g.b1, f.b2 = g.b2, f.a1 = g.a1, f.a2 = g.a2;
+        }
+        const double env = std::sin(PI * std::pow(x, 0.4));
+        b[i] = float(f.Run(n.Next()) * env);
+    }
+    return b;
+}
+
+// Several shots `gap` seconds apart.
+Buffer Burst(int shots, double gap, uint32_t seed, double bodyHz, double tau, double thumpHz,
+             float thump, double tailSeconds)
+{
+    Buffer b;
+    for (int k = 0; k < shots; ++k)
+        MixAt(b, Shot(seed + uint32_t(2 * k), bodyHz, tau, thumpHz, thump, tau * 6), gap * k,
+              k % 2 ? 0.85f : 1.0f);
+    MixAt(b, Silence(tailSeconds), gap * shots);
+    return b;
+}
+
+Buffer FireSound(int n)
+{
+    switch (n) {
+    case 1: // rifles
+        return Burst(3, 0.13, 500, 3000, 0.018, 0, 0, 0.15);
+    case 2: // a machine gun
+        return Burst(7, 0.075, 520, 2000, 0.02, 180, 0.2f, 0.2);
+    case 3: // a tank gun
+        return Shot(540, 500, 0.28, 55, 1.0f, 1.6);
+    case 4: // a howitzer: lower and longer still, with its echo
+    {
+        Buffer b = Shot(560, 280, 0.5, 40, 1.2f, 2.4);
+        MixAt(b, Shot(562, 220, 0.4, 38, 0.5f, 1.6), 0.55, 0.3f);
+        return b;
+    }
+    case 5: // a guided missile leaving its launcher
+    {
+        Buffer b = Shot(580, 900, 0.06, 90, 0.5f, 0.5);
+        MixAt(b, Whoosh(582, 1.3, 700, 2600), 0.03, 0.8f);
+        return b;
+    }
+    case 6: // an automatic cannon
+        return Burst(5, 0.11, 600, 1000, 0.06, 110, 0.5f, 0.3);
+    case 7: // an aircraft's cannon, very fast
+        return Burst(16, 0.035, 620, 1500, 0.015, 140, 0.3f, 0.2);
+    case 8: // a ship's gun, heavy and ringing over the water
+    {
+        Buffer b = Shot(640, 320, 0.6, 45, 1.2f, 2.8);
+        MixAt(b, Shot(642, 200, 0.7, 40, 0.4f, 2.0), 0.7, 0.25f);
+        return b;
+    }
+    case 9: // a torpedo: the thump of the tube and a bubbling run
+    {
+        Buffer b = Shot(660, 200, 0.15, 60, 1.0f, 0.6);
+        MixAt(b, Whoosh(662, 1.4, 300, 120), 0.1, 0.6f);
+        return b;
+    }
+    default: // rockets rippling off a launcher
+    {
+        Buffer b;
+        for (int k = 0; k < 4; ++k) {
+            MixAt(b, Shot(680 + uint32_t(k), 800, 0.05, 80, 0.4f, 0.3), 0.25 * k, 0.8f);
+            MixAt(b, Whoosh(690 + uint32_t(k), 0.9, 1200, 500), 0.25 * k + 0.02, 0.7f);
+        }
+        return b;
+    }
+    }
+}
+
+// Debris: a scatter of small cracks after the blast.
+void AddDebris(Buffer& b, uint32_t seed, double from, double to, int count)
+{
+    Noise n(seed);
+    for (int k = 0; k < count; ++k) {
+        const double at = from + (to - from) * (0.5 + 0.5 * n.Next());
+        const float gain = 0.15f + 0.15f * float(n.Next() + 1);
+        MixAt(b, NoiseBurst(seed + 10 + uint32_t(k), 0.05, "band", 2500, 1.5, 0.006), at, gain);
+    }
+}
+
+Buffer DeathSound(int n)
+{
+    switch (n) {
+    case 1: // a soldier's end: a grenade's short blast
+    {
+        Buffer b = Shot(800, 700, 0.15, 70, 0.6f, 0.9);
+        AddDebris(b, 801, 0.05, 0.4, 5);
+        return b;
+    }
+    case 2: // a vehicle blowing up
+    {
+        Buffer b = Shot(820, 350, 0.45, 42, 1.2f, 2.0);
+        AddDebris(b, 821, 0.1, 1.2, 14);
+        return b;
+    }
+    case 3: // an aircraft: a falling whine, then the blast
+    {
+        Buffer b = Whoosh(840, 0.8, 2400, 600);
+        MixAt(b, Shot(842, 450, 0.4, 50, 1.0f, 1.6), 0.7);
+        AddDebris(b, 843, 0.8, 1.8, 8);
+        return b;
+    }
+    default: // a ship: a deep blast and the long rumble of water
+    {
+        Buffer b = Shot(860, 220, 0.8, 32, 1.4f, 3.0);
+        MixAt(b, NoiseBurst(862, 2.2, "low", 160, 0.7, 0.9, 0.2), 0.3, 0.8f);
+        return b;
+    }
+    }
+}
+
+// The sound numbers the catalogue gives (its "fire sound", "move sound" and "death
+// sound" columns, each the file number with its 1000, 2000 or 3000).
+bool CatalogueSoundNumbers(const MkdataContext& ctx, std::vector<int>& numbers)
+{
+    std::ifstream in(ctx.contentDir + "equip97.tsv");
+    if (!in) return MkdataFail("cannot read equip97.tsv");
+    std::string line;
+    std::getline(in, line);
+    std::vector<int> columns;
+    {
+        std::istringstream head(line);
+        std::string name;
+        for (int i = 0; std::getline(head, name, '\t'); ++i) {
+            if (!name.empty() && name.back() == '\r') name.pop_back();
+            if (name == "fire sound" || name == "move sound" || name == "death sound")
+                columns.push_back(i);
+        }
+    }
+    if (columns.size() != 3) return MkdataFail("equip97.tsv: no sound columns");
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string cell;
+        for (int i = 0; std::getline(row, cell, '\t'); ++i)
+            if (std::find(columns.begin(), columns.end(), i) != columns.end()) {
+                const int v = std::atoi(cell.c_str());
+                if (v > 1000 && v < 4000 && v % 1000 != 0 &&
+                    std::find(numbers.begin(), numbers.end(), v) == numbers.end())
+                    numbers.push_back(v);
+            }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return true;
+}
+
+bool MakeUnitSounds(const MkdataContext& ctx, const std::string& wavs)
+{
+    std::vector<int> numbers;
+    if (!CatalogueSoundNumbers(ctx, numbers)) return false;
+    for (int number : numbers) {
+        const int kind = number / 1000, n = number % 1000;
+        const std::string name = std::to_string(number) + ".wav";
+        bool ok;
+        if (kind == 1) {
+            // A loop starts and stops where its channel does; its join must not click.
+            ok = WriteWav(wavs + name, ToPcm(MoveSound(n), 0.5));
+        } else {
+            ok = WriteEffect(wavs, name.c_str(), kind == 2 ? FireSound(n) : DeathSound(n), 0.8);
+        }
+        if (!ok) return false;
+    }
+    return true;
 }
 
 // --- Scores -------------------------------------------------------------------------------
@@ -561,7 +861,8 @@ bool MakeSounds(MkdataContext& ctx)
            WriteEffect(wavs, "3.wav", Fanfare({67, 72, 76, 79}, {1.0, 0.6, 0.45, 0.3, 0.2, 0.1})) &&
            WriteEffect(wavs, "4.wav",
                        Fanfare({69, 74, 78, 81}, {1.0, 0.0, 0.5, 0.0, 0.3, 0.0, 0.15})) &&
-           WriteEffect(wavs, "5.wav", EventRoll()) && MakeMusic(ctx, wavs);
+           WriteEffect(wavs, "5.wav", EventRoll()) && MakeUnitSounds(ctx, wavs) &&
+           MakeMusic(ctx, wavs);
 }
 
 MkdataStep s("sounds", 50, MakeSounds);
