@@ -145,6 +145,16 @@ void MixAt(Buffer& into, const Buffer& what, double atSeconds, float gain = 1)
         into[at + i] += what[i] * gain;
 }
 
+// The sum of harmonics of hz at time t, harmonic k with the k-th weight.
+double Harmonics(double hz, double t, std::initializer_list<double> weights)
+{
+    double v = 0;
+    int k = 1;
+    for (double a : weights)
+        v += a * std::sin(2 * PI * hz * k++ * t);
+    return v;
+}
+
 // A tone of a few harmonics (amplitude of harmonic k as given) with a quick attack and
 // an exponential decay of time constant tau.
 Buffer Tone(double freq, double seconds, std::initializer_list<double> harmonics, double tau,
@@ -153,10 +163,7 @@ Buffer Tone(double freq, double seconds, std::initializer_list<double> harmonics
     Buffer b = Silence(seconds);
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = double(i) / RATE;
-        double v = 0;
-        int k = 1;
-        for (double a : harmonics)
-            v += a * std::sin(2 * PI * freq * k++ * t);
+        const double v = Harmonics(freq, t, harmonics);
         const double env = std::min(1.0, t / attack) * std::exp(-t / tau);
         b[i] = float(v * env);
     }
@@ -279,10 +286,7 @@ void AddEngine(Buffer& b, double hz, std::initializer_list<double> harmonics, do
     Biquad f = Biquad::Make("low", noiseHz, 0.7);
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = double(i) / RATE;
-        double v = 0;
-        int k = 1;
-        for (double a : harmonics)
-            v += a * std::sin(2 * PI * hz * k++ * t);
+        double v = Harmonics(hz, t, harmonics);
         v *= 1 - wobble + wobble * std::sin(2 * PI * wobbleHz * t);
         b[i] += float(v * 0.5) + f.Run(n.Next()) * noiseGain;
     }
