@@ -328,12 +328,12 @@ TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
             big.row(y)[x] = small.row(y / 4)[x / 4];
     WritePng(folder + "buttons.png", big);
 
-    // The map marks and the flags, three times their size.
+    // The map marks, the flags and the effects, twice their size.
     {
-        const char* files[] = {"flags1.s16",   "strngm.s16", "leaders.s16",
-                               "vicflags.s16", "hex.s16",    "mouse.s16"};
+        const char* files[] = {"flags1.s16", "strngm.s16", "leaders.s16", "vicflags.s16",
+                               "hex.s16",    "mouse.s16",  "explode.s16", "fire.s16"};
         Surface marks;
-        marks.Allocate(700, 250);
+        marks.Allocate(700, 520);
         std::fill(marks.pixels.begin(), marks.pixels.end(), Rgb565(96, 120, 72));
         SurfaceView mv{0, 0, marks.width - 1, marks.height - 1, &marks};
         ShapeSet set2{};
@@ -345,6 +345,11 @@ TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
                 if (std::string(f) == "flags1.s16" && i >= 40 && i < 80) continue;
                 if (std::string(f) == "strngm.s16" && i % 22 > 12) continue;
                 if (std::string(f) == "mouse.s16" && i > 1 && i != 35) continue;
+                // Of the firing frames, facing 4 (to the right) of each run.
+                if (std::string(f) == "fire.s16" &&
+                    !((i >= 40 && i < 50) || (i >= 130 && i < 140) || (i >= 212 && i < 220) ||
+                      (i >= 292 && i < 302)))
+                    continue;
                 const int w = set2.images[i].width, h = set2.images[i].height;
                 if (x + w > marks.width) x = 2, y += rowH + 2, rowH = 0;
                 DrawShapeImage(&mv, &set2, int(i), x, y, BLT_WAIT | BLT_KEYSRC, nullptr);

@@ -113,3 +113,5 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
 // the selection hexagon) and the national flags; the same contract.
 bool DrawMarksFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawFlagsFile(const char* file, std::vector<ShapeWriterImage>& images);
+// The firing and explosion frames.
+bool DrawEffectsFile(const char* file, std::vector<ShapeWriterImage>& images);

@@ -583,5 +583,6 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
     if (name == "button2.s16") return Button2(images);
     if (name == "gamefunc.s16") return Gamefunc(images);
     if (name == "flags1.s16") return DrawFlagsFile(file, images);
+    if (name == "fire.s16" || name == "explode.s16") return DrawEffectsFile(file, images);
     return DrawMarksFile(file, images);
 }

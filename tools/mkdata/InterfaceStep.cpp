@@ -64,8 +64,8 @@ constexpr ImageRun kSizes[] = {
     {"mouse.s16", 1, 1, 60, 50},
     // The marker of a spotted but unidentified unit, drawn in a unit frame's place.
     {"mouse.s16", 35, 35, 48, 40},
-    // Firing frames and explosions, centred on a hex.
-    {"fire.s16", 0, 341, 40, 40},
+    // Firing frames, centred on the unit and reaching past its hex; explosions fill it.
+    {"fire.s16", 0, 341, 96, 84},
     {"explode.s16", 0, 12, 60, 50},
     {"hex.s16", 0, 0, 60, 50},
     // Deployment markers and the can-fire marker.
