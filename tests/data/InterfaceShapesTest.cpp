@@ -225,6 +225,17 @@ void WritePng(const std::string& path, const Surface& s)
     EXPECT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr), 0) << path;
 }
 
+// Each pixel as a k x k block, to look at small pictures.
+Surface Enlarged(const Surface& s, int k)
+{
+    Surface big;
+    big.Allocate(s.width * k, s.height * k);
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x)
+            big.row(y)[x] = s.row(y / k)[x / k];
+    return big;
+}
+
 TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
 {
     ASSERT_TRUE(texts);
@@ -321,12 +332,7 @@ TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
         for (int i = 0; i < 13; ++i)
             DrawShapeImage(&sv, &buttons, sheet[i] + 74 * s, 5 + 30 * i, 5 + 30 * s,
                            BLT_WAIT | BLT_KEYSRC, nullptr);
-    Surface big;
-    big.Allocate(small.width * 4, small.height * 4);
-    for (int y = 0; y < big.height; ++y)
-        for (int x = 0; x < big.width; ++x)
-            big.row(y)[x] = small.row(y / 4)[x / 4];
-    WritePng(folder + "buttons.png", big);
+    WritePng(folder + "buttons.png", Enlarged(small, 4));
 
     // The map marks, the flags and the effects, twice their size.
     {
@@ -359,12 +365,7 @@ TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
             y += rowH + 4;
             FreeShapeSet(&set2);
         }
-        Surface big3;
-        big3.Allocate(marks.width * 2, marks.height * 2);
-        for (int yy = 0; yy < big3.height; ++yy)
-            for (int xx = 0; xx < big3.width; ++xx)
-                big3.row(yy)[xx] = marks.row(yy / 2)[xx / 2];
-        WritePng(folder + "marks.png", big3);
+        WritePng(folder + "marks.png", Enlarged(marks, 2));
     }
 
     FreeShapeSet(&start);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Art.h"
 #include "platform/Blit.h"
 #include "platform/Font.h"
 #include "platform/Surface.h"
@@ -11,15 +12,6 @@
 namespace {
 
 constexpr int SUB = 4; // samples per pixel side
-
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
-{
-    uint32_t h = x * 0x8DA6B343u ^ y * 0xD8163841u ^ seed * 0xCB1AB31Fu;
-    h ^= h >> 13;
-    h *= 0x5BD1E995u;
-    h ^= h >> 15;
-    return h;
-}
 
 float Clamp01(float v)
 {
@@ -271,12 +263,24 @@ void Bevel(Canvas& c, int x, int y, int w, int h, int thickness, bool raised, fl
     }
 }
 
+void Rim(Canvas& c, Rgb lit, float litOpacity, Rgb shaded, float shadedOpacity)
+{
+    for (int x = 0; x < c.width; ++x) {
+        c.Blend(x, 0, lit, litOpacity);
+        c.Blend(x, c.height - 1, shaded, shadedOpacity);
+    }
+    for (int y = 0; y < c.height; ++y) {
+        c.Blend(0, y, lit, litOpacity);
+        c.Blend(c.width - 1, y, shaded, shadedOpacity);
+    }
+}
+
 void Grain(Canvas& c, int x, int y, int w, int h, float percent, uint32_t seed)
 {
     for (int row = std::max(0, y); row < std::min(c.height, y + h); ++row)
         for (int col = std::max(0, x); col < std::min(c.width, x + w); ++col) {
             const float j =
-                (float(Hash(uint32_t(col), uint32_t(row), seed) % 2001u) / 1000.0f - 1.0f) *
+                (float(ArtHash(uint32_t(col), uint32_t(row), seed) % 2001u) / 1000.0f - 1.0f) *
                 percent / 100.0f;
             c.At(col, row) = RgbScale(c.At(col, row), 1.0f + j);
         }
@@ -290,7 +294,7 @@ float ValueNoise(float x, float y, uint32_t seed)
         tx = tx * tx * (3 - 2 * tx);
         ty = ty * ty * (3 - 2 * ty);
         auto v = [&](int a, int b) {
-            return float(Hash(uint32_t(a), uint32_t(b), s) & 0xFFFF) / 65535.0f;
+            return float(ArtHash(uint32_t(a), uint32_t(b), s) & 0xFFFF) / 65535.0f;
         };
         const float top = v(ix, iy) + (v(ix + 1, iy) - v(ix, iy)) * tx;
         const float bot = v(ix, iy + 1) + (v(ix + 1, iy + 1) - v(ix, iy + 1)) * tx;

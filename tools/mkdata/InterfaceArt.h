@@ -87,6 +87,9 @@ void Gradient(Canvas& c, int x, int y, int w, int h, Rgb top, Rgb bottom);
 // A raised (or, swapped, sunken) bevel of `thickness` pixels inside the rectangle.
 void Bevel(Canvas& c, int x, int y, int w, int h, int thickness, bool raised,
            float strength = 1.0f);
+// A one-pixel rim round the whole canvas: `lit` on the top and left edges, `shaded`
+// on the bottom and right, each laid over at its opacity.
+void Rim(Canvas& c, Rgb lit, float litOpacity, Rgb shaded, float shadedOpacity);
 // A bevelled olive-steel panel with a little texture.
 void Panel(Canvas& c, int x, int y, int w, int h, bool raised, uint32_t seed);
 // Varies brightness by up to +-percent by a fixed hash (the same picture every build).

@@ -258,14 +258,7 @@ ShapeWriterImage FlagImage(int country, int w, int h)
             const float wave = 1.0f + 0.06f * std::sin(float(x) / float(w) * 6.2831853f * 1.2f);
             c.At(x, y) = RgbScale(c.At(x, y), wave);
         }
-    for (int x = 0; x < w; ++x) {
-        c.Blend(x, 0, UI_BLACK, 0.35f);
-        c.Blend(x, h - 1, UI_BLACK, 0.6f);
-    }
-    for (int y = 0; y < h; ++y) {
-        c.Blend(0, y, UI_BLACK, 0.35f);
-        c.Blend(w - 1, y, UI_BLACK, 0.6f);
-    }
+    Rim(c, UI_BLACK, 0.35f, UI_BLACK, 0.6f);
     return CanvasImage(c);
 }
 

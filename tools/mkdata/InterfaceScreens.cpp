@@ -318,14 +318,7 @@ ShapeWriterImage PictureButton(int w, int h, const Glyph& glyph, State state)
     }
     Bevel(c, 0, 0, w, h, 2, !pressed);
     // A dark rim keeps the button apart from any ground.
-    for (int x = 0; x < w; ++x) {
-        c.Blend(x, 0, UI_BLACK, 0.35f);
-        c.Blend(x, h - 1, UI_BLACK, 0.6f);
-    }
-    for (int y = 1; y < h - 1; ++y) {
-        c.Blend(0, y, UI_BLACK, 0.35f);
-        c.Blend(w - 1, y, UI_BLACK, 0.6f);
-    }
+    Rim(c, UI_BLACK, 0.35f, UI_BLACK, 0.6f);
     if (state == State::INACTIVE)
         for (Rgb& px : c.colour)
             px = RgbScale(RgbGrey(px, 0.85f), 0.62f);
@@ -448,14 +441,7 @@ ShapeWriterImage HighlightFrame(int w, int h)
     MaskRect(inner, 2, 2, float(w - 4), float(h - 4));
     MaskSubtract(outer, inner);
     PaintMask(c, outer, UI_GOLD);
-    for (int x = 0; x < w; ++x) {
-        c.Blend(x, 0, RgbOf(255, 236, 160), 0.7f);
-        c.Blend(x, h - 1, RgbOf(120, 84, 20), 0.7f);
-    }
-    for (int y = 0; y < h; ++y) {
-        c.Blend(0, y, RgbOf(255, 236, 160), 0.7f);
-        c.Blend(w - 1, y, RgbOf(120, 84, 20), 0.7f);
-    }
+    Rim(c, RgbOf(255, 236, 160), 0.7f, RgbOf(120, 84, 20), 0.7f);
     return CanvasImage(c);
 }
 
@@ -498,14 +484,7 @@ ShapeWriterImage PromptPanel(int w, int h)
     MaskRect(inner, 6, 6, float(w - 12), float(h - 12));
     MaskSubtract(m, inner);
     PaintMask(c, m, UI_GOLD, 0.7f);
-    for (int x = 0; x < w; ++x) {
-        c.Blend(x, 0, UI_BLACK, 0.4f);
-        c.Blend(x, h - 1, UI_BLACK, 0.7f);
-    }
-    for (int y = 0; y < h; ++y) {
-        c.Blend(0, y, UI_BLACK, 0.4f);
-        c.Blend(w - 1, y, UI_BLACK, 0.7f);
-    }
+    Rim(c, UI_BLACK, 0.4f, UI_BLACK, 0.7f);
     return CanvasImage(c);
 }
 
