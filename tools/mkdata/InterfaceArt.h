@@ -107,6 +107,11 @@ Rgb Rgb565ToRgb(uint16_t p);
 enum class PlainState { NORMAL, PRESSED, INACTIVE };
 ShapeWriterImage PlainInterfaceImage(int width, int height, PlainState state = PlainState::NORMAL);
 
+// A full-screen map-table backdrop, and a framed raised panel: the start backdrop's
+// ground and the e-mail panel's look, for the other screens' big pictures.
+ShapeWriterImage TableBackdrop();
+ShapeWriterImage FramedPanel(int width, int height, uint32_t seed);
+
 // The size the data set gives image n of an interface file; false when it has none.
 bool InterfaceImageSize(const char* file, int image, int* width, int* height);
 // Fills images with the finished pictures of a file that has them; false (images

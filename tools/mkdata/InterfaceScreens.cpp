@@ -76,7 +76,7 @@ void HexGrid(Canvas& c, Rgb colour, float a)
     PaintMask(c, m, colour, a);
 }
 
-void Contours(Canvas& c)
+void Contours(Canvas& c, uint32_t seed)
 {
     // Height from smooth noise; a line where it crosses each step, every fifth
     // stronger, and a faint tint of height between.
@@ -86,7 +86,7 @@ void Contours(Canvas& c)
     for (int y = 0; y <= c.height; ++y)
         for (int x = 0; x <= c.width; ++x)
             h[size_t(y) * size_t(c.width + 1) + size_t(x)] =
-                ValueNoise(float(x) * SCALE + 3.1f, float(y) * SCALE + 7.7f, 41) * STEPS;
+                ValueNoise(float(x) * SCALE + 3.1f, float(y) * SCALE + 7.7f, seed) * STEPS;
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
             const float v = h[size_t(y) * size_t(c.width + 1) + size_t(x)];
@@ -269,20 +269,24 @@ void SheetDrawings(Canvas& c)
     PaintMask(c, sketch, ink, 0.08f);
 }
 
-ShapeWriterImage StartBackdrop()
+// The table itself: contours, the hex grid, the vignette and the top bar. The start
+// backdrop adds its sheets, title and band; other full-screen pictures use it bare.
+void TableGround(Canvas& c, uint32_t seed)
 {
-    Canvas c(SCREEN_W, SCREEN_H, UI_PANEL_DARK);
     Gradient(c, 0, 0, SCREEN_W, SCREEN_H, RgbOf(52, 60, 46), RgbOf(30, 35, 28));
-    Contours(c);
+    Contours(c, seed);
     HexGrid(c, RgbOf(190, 200, 160), 0.07f);
     Vignette(c, 0.45f);
-    Grain(c, 0, 0, SCREEN_W, SCREEN_H, 2.0f, 3);
-
-    // The top bar for the corner text and the page title.
+    Grain(c, 0, 0, SCREEN_W, SCREEN_H, 2.0f, 3 + seed);
     FillRect(c, 0, 0, SCREEN_W, TOP_BAR, RgbOf(16, 19, 14), 0.9f);
     FillRect(c, 0, TOP_BAR, SCREEN_W, 1, RgbScale(UI_GOLD, 0.75f), 0.8f);
     FillRect(c, 0, TOP_BAR + 1, SCREEN_W, 2, UI_BLACK, 0.4f);
+}
 
+ShapeWriterImage StartBackdrop()
+{
+    Canvas c(SCREEN_W, SCREEN_H, UI_PANEL_DARK);
+    TableGround(c, 41);
     Sheet(c, LEFT_SHEET);
     Sheet(c, RIGHT_SHEET);
     SheetDrawings(c);
@@ -470,23 +474,37 @@ bool Button2(std::vector<ShapeWriterImage>& images)
 
 // ---------------------------------------------------------------- the e-mail menu
 
-// The panel under the e-mail menu and the yes/no prompt, drawn at 60 % over the
-// backdrop at (194, 184).
-ShapeWriterImage PromptPanel(int w, int h)
+} // namespace
+
+// The panel under the e-mail menu and the yes/no prompt (drawn at 60 % over the
+// backdrop at (194, 184)), and the stand-in for the other screens' large panels.
+ShapeWriterImage FramedPanel(int w, int h, uint32_t seed)
 {
     Canvas c(w, h, UI_PANEL_DARK);
     Gradient(c, 0, 0, w, h, RgbScale(UI_PANEL_LIGHT, 0.9f), RgbScale(UI_PANEL_DARK, 0.7f));
-    Grain(c, 0, 0, w, h, 2.5f, 77);
+    Grain(c, 0, 0, w, h, 2.5f, seed);
     Bevel(c, 0, 0, w, h, 2, true);
     // A gold hairline inside the bevel.
-    Mask m(w, h), inner(w, h);
-    MaskRect(m, 5, 5, float(w - 10), float(h - 10));
-    MaskRect(inner, 6, 6, float(w - 12), float(h - 12));
-    MaskSubtract(m, inner);
-    PaintMask(c, m, UI_GOLD, 0.7f);
+    FillRect(c, 5, 5, w - 10, 1, UI_GOLD, 0.7f);
+    FillRect(c, 5, h - 6, w - 10, 1, UI_GOLD, 0.7f);
+    FillRect(c, 5, 6, 1, h - 12, UI_GOLD, 0.7f);
+    FillRect(c, w - 6, 6, 1, h - 12, UI_GOLD, 0.7f);
     Rim(c, UI_BLACK, 0.4f, UI_BLACK, 0.7f);
     return CanvasImage(c);
 }
+
+ShapeWriterImage TableBackdrop()
+{
+    // Drawn once: every full-screen picture but the start backdrop is this same table.
+    static const ShapeWriterImage table = [] {
+        Canvas c(SCREEN_W, SCREEN_H, UI_PANEL_DARK);
+        TableGround(c, 43);
+        return CanvasImage(c);
+    }();
+    return table;
+}
+
+namespace {
 
 // A choice row: a sunken bar with a round socket at the left; the label is printed
 // 19 px in. Chosen, the socket holds a gold ball.
@@ -533,7 +551,7 @@ bool Gamefunc(std::vector<ShapeWriterImage>& images)
         !InterfaceImageSize("gamefunc.s16", 2, &rw, &rh))
         return false;
     images.clear();
-    images.push_back(PromptPanel(pw, ph));
+    images.push_back(FramedPanel(pw, ph, 77));
     images.push_back(RowHighlight(rw, rh));
     images.push_back(ChoiceRow(rw, rh, false));
     images.push_back(ChoiceRow(rw, rh, true));
@@ -544,11 +562,12 @@ bool Start(std::vector<ShapeWriterImage>& images)
 {
     images.clear();
     images.push_back(StartBackdrop());
-    // The other pictures of the file belong to the multiplayer screen, still to come.
+    // The other pictures of the file are the multiplayer screen's, still to come: the
+    // bare table for now.
     for (int i = 1; i < 4; ++i) {
         int w, h;
         if (!InterfaceImageSize("start.s16", i, &w, &h)) return false;
-        images.push_back(PlainInterfaceImage(w, h));
+        images.push_back(TableBackdrop());
     }
     return true;
 }

@@ -183,6 +183,15 @@ PlainState StateOf(const char* file, int image)
     return PlainState::NORMAL;
 }
 
+// Full-screen pictures are the bare map table; large panels are framed like the
+// e-mail panel; everything else is a plain button face in its state.
+ShapeWriterImage PlainImage(const char* file, int image, int w, int h)
+{
+    if (w == 800 && h == 600) return TableBackdrop();
+    if (w >= 120 && h >= 80) return FramedPanel(w, h, uint32_t(image) + 90);
+    return PlainInterfaceImage(w, h, StateOf(file, image));
+}
+
 std::string Lower(std::string s)
 {
     for (char& c : s)
@@ -220,7 +229,7 @@ bool MakeInterfaceShapes(MkdataContext& ctx)
                 int w = 0, h = 0;
                 if (!InterfaceImageSize(f.file, i, &w, &h))
                     return MkdataFail("%s: no size for image %d", f.file, i);
-                images.push_back(PlainInterfaceImage(w, h, StateOf(f.file, i)));
+                images.push_back(PlainImage(f.file, i, w, h));
             }
         }
         if (int(images.size()) != f.images)
