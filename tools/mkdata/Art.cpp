@@ -266,3 +266,8 @@ int ArtText(Surface& s, int x, int y, int width, int height, const char* text, u
                         std::min(y + height, s.height) - 1};
     return FontDrawText(s, rect, clip, text, std::strlen(text), flags, colour);
 }
+
+uint32_t ArtHash(uint32_t x, uint32_t y, uint32_t seed)
+{
+    return Hash(x, y, seed);
+}
