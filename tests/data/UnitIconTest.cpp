@@ -104,4 +104,28 @@ TEST_F(UnitIcons, VariantsOfAClassDiffer)
     EXPECT_GT(transport, fighter * 5 / 4);
 }
 
+// Firing runs by class: guns from 0 and artillery from 90, ten frames for each of nine
+// facings; infantry from 180, eight a facing; rockets from 252, ten a facing, so the
+// last image is 252 + 9 × 10 - 1 = 341. An explosion plays thirteen frames. Each
+// effect is placed by its box, so the box must hold the frame drawn in it.
+TEST_F(UnitIcons, EffectFilesHoldEveryFrameTheMapPlays)
+{
+    struct Case {
+        const char* member;
+        uint32_t images;
+    };
+    for (const Case c : {Case{"fire.s16", 342}, Case{"explode.s16", 13}}) {
+        SCOPED_TRACE(c.member);
+        ShapeSet set{};
+        ASSERT_EQ(LoadShapeFile(c.member, &set), 1);
+        EXPECT_EQ(set.count, c.images);
+        for (uint32_t i = 0; i < set.count; ++i) {
+            const ShapeImage& f = set.images[i];
+            EXPECT_GE(f.boxWidth, f.width + f.xOffset) << "frame " << i;
+            EXPECT_GE(f.boxHeight, f.height + f.yOffset) << "frame " << i;
+        }
+        FreeShapeSet(&set);
+    }
+}
+
 } // namespace

@@ -646,6 +646,161 @@ std::vector<uint8_t> MakeUnitShapeFile(int kind, int country, const Variant& var
     return BuildShapeFile(frames);
 }
 
+// ---- Firing and explosion frames -----------------------------------------------------
+
+// Thins a picture out by an ordered dither: keeps about `keep` of 16 pixels, so that a
+// keyed frame seems to fade without any blending.
+void Thin(Surface& s, int keep)
+{
+    static constexpr int kBayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if (kBayer[y & 3][x & 3] >= keep) s.row(y)[x] = ART_KEY;
+}
+
+// A puff of smoke, lighter on its upper left.
+void Puff(Surface& s, float x, float y, float r, int grey)
+{
+    ArtFillCircle(s, x, y, r, ArtRgb(grey * 7 / 10, grey * 7 / 10, grey * 7 / 10));
+    ArtFillCircle(s, x - r * 0.25f, y - r * 0.25f, r * 0.7f, ArtRgb(grey, grey, grey));
+}
+
+// A muzzle flash: a star of fire along the facing that flares up, then gives way to
+// smoke drifting forward. t runs from 0 (first frame) to 1 (last).
+void Flash(Surface& s, float x, float y, float ux, float uy, float t, float scale)
+{
+    const float vx = -uy, vy = ux;
+    if (t < 0.5f) {
+        const float grow = t < 0.2f ? 0.4f + t * 3 : 1.0f - (t - 0.2f) * 1.8f;
+        const float len = 13 * scale * grow, wid = 5 * scale * grow;
+        auto at = [&](float a, float b) {
+            return ArtPoint{x + ux * a + vx * b, y + uy * a + vy * b};
+        };
+        const ArtPoint outer[6] = {
+            at(-1, 0),           at(len * 0.4f, -wid),       at(len, 0),
+            at(len * 0.4f, wid), at(len * 0.2f, wid * 1.6f), at(len * 0.2f, -wid * 1.6f)};
+        ArtFillPolygon(s, outer, ArtRgb(236, 120, 30));
+        ArtFillEllipse(s, x + ux * len * 0.35f, y + uy * len * 0.35f, wid * 1.2f, wid * 1.2f,
+                       ArtRgb(255, 200, 60));
+        ArtFillCircle(s, x + ux * len * 0.25f, y + uy * len * 0.25f, wid * 0.7f,
+                      ArtRgb(255, 250, 220));
+    }
+    if (t > 0.25f) {
+        const float age = (t - 0.25f) / 0.75f;
+        for (int i = 0; i < 3; ++i) {
+            const float d = (4 + 8 * age) * scale + float(i) * 3,
+                        side = float(i - 1) * 3 * scale * age;
+            Puff(s, x + ux * d + vx * side, y + uy * d + vy * side, (2 + 3 * age) * scale,
+                 170 - int(age * 40));
+        }
+        if (age > 0.5f) Thin(s, int(16 - (age - 0.5f) * 24));
+    }
+}
+
+ShapeWriterImage FrameImage(const Surface& s)
+{
+    ShapeWriterImage img = ShapeImageFromSurface(s);
+    img.boxWidth = s.width;
+    img.boxHeight = s.height;
+    return img;
+}
+
+// "fire.s16": for each of the nine facings a run of frames, the flash at the muzzle. Guns of every
+// class but two: images 0..89, 10 a facing; artillery 90..179; infantry 180..251, 8 a facing;
+// rocket artillery 252..341.
+std::vector<uint8_t> MakeFireFrames()
+{
+    // A box twice the unit frame's, so that flash and smoke have room; the hot spot at
+    // its middle sits on the unit's, and the gun turns about the same point as the
+    // unit's silhouette.
+    constexpr int FIRE_WIDTH = 2 * FRAME_WIDTH, FIRE_HEIGHT = 2 * FRAME_HEIGHT;
+    constexpr float FIRE_PIVOT_X = PIVOT_X + FRAME_WIDTH / 2,
+                    FIRE_PIVOT_Y = PIVOT_Y + FRAME_HEIGHT / 2;
+    std::vector<ShapeWriterImage> frames;
+    Surface s;
+    auto run = [&](int count, float reach, float scale, int kind) {
+        for (int facing = 0; facing < FRAME_COUNT; ++facing) {
+            const float angle = float(facing - 4) * 3.14159265f / 8.0f;
+            const float ux = std::cos(angle), uy = -std::sin(angle);
+            for (int k = 0; k < count; ++k) {
+                ArtNewSurface(s, FIRE_WIDTH, FIRE_HEIGHT);
+                const float t = float(k) / float(count - 1);
+                if (kind == 1) { // a squad's rifles, one after another
+                    const float squad[3][2] = {{8, 0}, {-1, -6}, {-1, 6}};
+                    for (int m = 0; m < 3; ++m) {
+                        const float tm = t * 1.4f - float(m) * 0.2f;
+                        if (tm < 0 || tm > 1) continue;
+                        const float px = FIRE_PIVOT_X + ux * squad[m][0] + uy * squad[m][1];
+                        const float py = FIRE_PIVOT_Y + uy * squad[m][0] - ux * squad[m][1];
+                        Flash(s, px, py, ux, uy, tm, 0.45f);
+                    }
+                } else if (kind == 2) { // rockets: back-blast behind, a streak ahead
+                    Flash(s, FIRE_PIVOT_X - ux * 12, FIRE_PIVOT_Y - uy * 12, -ux, -uy, t, 1.0f);
+                    if (t < 0.7f) {
+                        const float d = 6 + t * 22;
+                        ArtThickLine(s, {FIRE_PIVOT_X + ux * d, FIRE_PIVOT_Y + uy * d},
+                                     {FIRE_PIVOT_X + ux * (d - 6), FIRE_PIVOT_Y + uy * (d - 6)}, 2,
+                                     ArtRgb(255, 220, 120));
+                        ArtFillCircle(s, FIRE_PIVOT_X + ux * d, FIRE_PIVOT_Y + uy * d, 1.5f,
+                                      ART_WHITE);
+                    }
+                } else {
+                    Flash(s, FIRE_PIVOT_X + ux * reach, FIRE_PIVOT_Y + uy * reach, ux, uy, t,
+                          scale);
+                }
+                frames.push_back(FrameImage(s));
+            }
+        }
+    };
+    run(10, 18, 1.0f, 0);
+    run(10, 18, 1.35f, 0);
+    run(8, 9, 0.5f, 1);
+    run(10, 0, 1.0f, 2);
+    return BuildShapeFile(frames);
+}
+
+// "explode.s16": thirteen frames of 64 x 64: a white core that swells into an orange
+// fireball with sparks, then grey smoke that rises, spreads and thins away.
+std::vector<uint8_t> MakeExplosionFrames()
+{
+    constexpr int SIZE = 64, FRAMES = 13;
+    std::vector<ShapeWriterImage> frames;
+    Surface s;
+    const float c = SIZE / 2.0f;
+    for (int k = 0; k < FRAMES; ++k) {
+        ArtNewSurface(s, SIZE, SIZE);
+        const float t = float(k) / float(FRAMES - 1);
+        // Smoke first, so that the fire burns in front of it.
+        if (k >= 3) {
+            const float age = float(k - 3) / float(FRAMES - 4);
+            for (int i = 0; i < 7; ++i) {
+                const float a = float(i) * 0.9f + 0.3f;
+                const float d = 6 + 12 * age;
+                Puff(s, c + std::cos(a) * d, c + std::sin(a) * d * 0.7f - 10 * age, 6 + 8 * age,
+                     150 - int(age * 50));
+            }
+            if (age > 0.4f) Thin(s, int(16 - (age - 0.4f) * 22));
+        }
+        if (k < 9) {
+            const float heat = k < 3 ? float(k + 1) / 3 : 1.0f - float(k - 3) / 6;
+            const float r = 6 + 14 * std::min(1.0f, t * 3);
+            ArtFillCircle(s, c, c, r * (0.6f + 0.4f * heat), ArtRgb(170, 50, 20));
+            ArtFillCircle(s, c - 1, c - 1, r * 0.8f * (0.6f + 0.4f * heat), ArtRgb(236, 120, 30));
+            ArtFillCircle(s, c - 2, c - 2, r * 0.55f * heat, ArtRgb(255, 200, 60));
+            ArtFillCircle(s, c - 2, c - 2, r * 0.3f * heat, ArtRgb(255, 250, 220));
+            for (int i = 0; i < 10 && k >= 1; ++i) { // sparks flung out
+                const float a = float(i) * 0.63f + float(k) * 0.2f, d = r + 2 + float(k) * 1.5f;
+                ArtFillCircle(s, c + std::cos(a) * d, c + std::sin(a) * d, 1.0f,
+                              ArtRgb(255, 220, 120));
+            }
+        }
+        if (k == FRAMES - 1) ArtPutPixel(s, int(c), int(c), ArtRgb(110, 110, 110));
+        frames.push_back(FrameImage(s));
+    }
+    return BuildShapeFile(frames);
+}
+
 std::string Lower(std::string s)
 {
     for (char& c : s)
@@ -712,6 +867,13 @@ bool MakeShapes(MkdataContext& ctx)
     std::set<std::string> made;
     for (const auto& [name, bytes] : ctx.archiveMembers)
         made.insert(Lower(name));
+    for (const auto& [member, make] :
+         {std::pair{"fire.s16", &MakeFireFrames}, std::pair{"explode.s16", &MakeExplosionFrames}}) {
+        if (!made.insert(member).second) continue;
+        std::vector<uint8_t> file = make();
+        if (file.empty()) return MkdataFail("%s: the shape writer refused the frames", member);
+        ctx.AddArchiveMember(member, std::move(file));
+    }
     for (const ShapeJob& job : jobs) {
         const std::string member = job.stem + ".s16";
         if (!made.insert(Lower(member)).second) continue;
