@@ -39,6 +39,11 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
 
 } // namespace
 
+uint32_t ArtHash(uint32_t x, uint32_t y, uint32_t seed)
+{
+    return Hash(x, y, seed);
+}
+
 uint16_t ArtShade(uint16_t colour, int percent)
 {
     return Pack(R5(colour) * percent / 100, G6(colour) * percent / 100, B5(colour) * percent / 100);

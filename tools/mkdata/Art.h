@@ -66,3 +66,6 @@ void ArtOutline(Surface& s, uint16_t colour);
 // none open. Returns the height drawn, 0 when no font can be opened.
 int ArtText(Surface& s, int x, int y, int width, int height, const char* text, uint16_t colour,
             uint32_t flags = 0);
+
+// The fixed hash behind ArtNoise, for pictures that make their own textures.
+uint32_t ArtHash(uint32_t x, uint32_t y, uint32_t seed);

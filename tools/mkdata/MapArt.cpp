@@ -22,17 +22,9 @@ Rgb Scale(Rgb a, float k)
     return {a.r * k, a.g * k, a.b * k};
 }
 
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
-{
-    uint32_t h = x * 0x8DA6B343u ^ y * 0xD8163841u ^ seed * 0xCB1AB31Fu;
-    h ^= h >> 13;
-    h *= 0x5BD1E995u;
-    h ^= h >> 15;
-    return h;
-}
 float Hash01(int x, int y, uint32_t seed)
 {
-    return float(Hash(uint32_t(x), uint32_t(y), seed) & 0xFFFF) / 65535.0f;
+    return float(ArtHash(uint32_t(x), uint32_t(y), seed) & 0xFFFF) / 65535.0f;
 }
 // Value noise: hashed lattice values, smoothly interpolated; 0..1.
 float Noise(float x, float y, uint32_t seed)
@@ -306,7 +298,7 @@ void PaintGround(const MapView& m, Surface& s)
 
 struct Rng {
     uint32_t state;
-    Rng(int x, int y, uint32_t salt) : state(Hash(uint32_t(x), uint32_t(y), salt) | 1u) {}
+    Rng(int x, int y, uint32_t salt) : state(ArtHash(uint32_t(x), uint32_t(y), salt) | 1u) {}
     uint32_t Next()
     {
         state ^= state << 13;
@@ -368,16 +360,21 @@ ArtPoint InHex(Rng& rng, ArtPoint c, float reach)
     }
 }
 
+// count random points in the hex, back to front so that nearer sprites overlap.
+std::vector<ArtPoint> Scatter(Rng& rng, ArtPoint c, int count, float reach)
+{
+    std::vector<ArtPoint> at;
+    for (int i = 0; i < count; ++i)
+        at.push_back(InHex(rng, c, reach));
+    std::sort(at.begin(), at.end(), [](ArtPoint a, ArtPoint b) { return a.y < b.y; });
+    return at;
+}
+
 // ---- Features -----------------------------------------------------------------------
 
 void Trees(Surface& s, ArtPoint c, Rng& rng, bool jungle)
 {
-    const int count = jungle ? 22 : 12;
-    std::vector<ArtPoint> at;
-    for (int i = 0; i < count; ++i)
-        at.push_back(InHex(rng, c, jungle ? 1.05f : 0.95f));
-    std::sort(at.begin(), at.end(), [](ArtPoint a, ArtPoint b) { return a.y < b.y; });
-    for (const ArtPoint& p : at) {
+    for (const ArtPoint& p : Scatter(rng, c, jungle ? 22 : 12, jungle ? 1.05f : 0.95f)) {
         const float r = jungle ? rng.Range(4.5f, 7.0f) : rng.Range(3.6f, 5.4f);
         ShadeEllipse(s, p.x + 2.5f, p.y + 2.5f, r, r * 0.9f, 60);
         if (jungle) {
@@ -401,12 +398,7 @@ void Trees(Surface& s, ArtPoint c, Rng& rng, bool jungle)
 
 void Hills(Surface& s, ArtPoint c, Rng& rng)
 {
-    const int count = 3;
-    std::vector<ArtPoint> at;
-    for (int i = 0; i < count; ++i)
-        at.push_back(InHex(rng, c, 0.6f));
-    std::sort(at.begin(), at.end(), [](ArtPoint a, ArtPoint b) { return a.y < b.y; });
-    for (const ArtPoint& p : at) {
+    for (const ArtPoint& p : Scatter(rng, c, 3, 0.6f)) {
         const float rx = rng.Range(10, 14), ry = rng.Range(6.5f, 8.5f);
         ShadeEllipse(s, p.x + 3, p.y + 2.5f, rx, ry, 62);
         ArtFillEllipse(s, p.x, p.y, rx, ry, ArtRgb(134, 124, 76));
@@ -421,12 +413,7 @@ void Hills(Surface& s, ArtPoint c, Rng& rng)
 
 void Peaks(Surface& s, ArtPoint c, Rng& rng)
 {
-    const int count = 3;
-    std::vector<ArtPoint> at;
-    for (int i = 0; i < count; ++i)
-        at.push_back(InHex(rng, c, 0.6f));
-    std::sort(at.begin(), at.end(), [](ArtPoint a, ArtPoint b) { return a.y < b.y; });
-    for (const ArtPoint& p : at) {
+    for (const ArtPoint& p : Scatter(rng, c, 3, 0.6f)) {
         const float w = rng.Range(12, 16), h = rng.Range(19, 26);
         const float base = p.y + h * 0.45f, apexX = p.x + rng.Range(-2, 2), apexY = base - h;
         ShadePolygon(s, {{apexX + 3, apexY + 2}, {p.x + w + 5, base + 2}, {p.x - w + 3, base + 2}},
