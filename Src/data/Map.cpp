@@ -20,11 +20,22 @@ ShapeSet gMapObjectShapes;
 
 namespace {
 
-// None of this program's own map pictures carries bridges yet: every picture's first
-// entry says so.
+// A picture has no objects until its sites are entered; the end of a picture's list is
+// marked by an x of -1 after its last object.
 const bool kMapObjectTableReady = [] {
     for (auto& picture : gMapObjectTable)
-        picture[0].pixelX = -1;
+        for (MapObjectEntry& e : picture)
+            e.pixelX = e.pixelY = e.hexColumn = e.hexRow = -1;
+    int used[MAP_OBJECT_PICTURES] = {};
+    for (int i = 0; i < kMapObjectSiteCount; ++i) {
+        const MapObjectSite& site = kMapObjectSites[i];
+        if (site.picture < 0 || site.picture >= MAP_OBJECT_PICTURES) continue;
+        int& n = used[site.picture];
+        if (n >= MAP_OBJECTS_PER_PICTURE) continue;
+        gMapObjectTable[site.picture][n].pixelX = site.pixelX;
+        gMapObjectTable[site.picture][n].pixelY = site.pixelY;
+        ++n;
+    }
     return true;
 }();
 

@@ -85,6 +85,18 @@ static_assert(sizeof(MapObjectEntry) == 20);
 static_assert(offsetof(MapObjectEntry, hexColumn) == 16);
 extern MapObjectEntry gMapObjectTable[MAP_OBJECT_PICTURES][MAP_OBJECTS_PER_PICTURE];
 
+// Where the map objects of this program's own pictures stand: picture number and the
+// top-left pixel of each object's image, in the order of the picture's shape file.
+// The data set's maker draws one image per site and refuses to build when the sites
+// are not exactly the bridges of the picture's map.
+struct MapObjectSite {
+    int16_t picture;
+    int16_t pixelX;
+    int16_t pixelY;
+};
+extern const MapObjectSite kMapObjectSites[];
+extern const int kMapObjectSiteCount;
+
 struct ShapeSet;
 // One image per entry of the current picture's gMapObjectTable row.
 extern ShapeSet gMapObjectShapes;

@@ -39,6 +39,11 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
 
 } // namespace
 
+uint32_t ArtHash(uint32_t x, uint32_t y, uint32_t seed)
+{
+    return Hash(x, y, seed);
+}
+
 uint16_t ArtShade(uint16_t colour, int percent)
 {
     return Pack(R5(colour) * percent / 100, G6(colour) * percent / 100, B5(colour) * percent / 100);
@@ -265,9 +270,4 @@ int ArtText(Surface& s, int x, int y, int width, int height, const char* text, u
     const FontClip clip{std::max(x, 0), std::max(y, 0), std::min(x + width, s.width) - 1,
                         std::min(y + height, s.height) - 1};
     return FontDrawText(s, rect, clip, text, std::strlen(text), flags, colour);
-}
-
-uint32_t ArtHash(uint32_t x, uint32_t y, uint32_t seed)
-{
-    return Hash(x, y, seed);
 }

@@ -67,5 +67,6 @@ void ArtOutline(Surface& s, uint16_t colour);
 int ArtText(Surface& s, int x, int y, int width, int height, const char* text, uint16_t colour,
             uint32_t flags = 0);
 
-// The fixed hash behind the textures: the same value on every build and machine.
+// The fixed hash behind ArtNoise, for pictures that make their own textures: the same
+// value on every build and machine.
 uint32_t ArtHash(uint32_t x, uint32_t y, uint32_t seed);

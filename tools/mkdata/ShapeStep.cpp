@@ -3,6 +3,7 @@
 // frames, facings 0..8 (0 faces down the screen, 4 right, 8 up; the game mirrors them
 // for 9..15). Each frame shows the unit from above in its nation's colour, turned to
 // its facing, with an upright unit symbol in the top-left corner.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -18,11 +19,11 @@
 namespace {
 
 constexpr int FRAME_WIDTH = 48;
-constexpr int FRAME_HEIGHT = 40;
+constexpr int FRAME_HEIGHT = 46;
 constexpr int FRAME_COUNT = 9;
 // Where the silhouette turns about, clear of the symbol box.
 constexpr float PIVOT_X = 27.0f;
-constexpr float PIVOT_Y = 23.0f;
+constexpr float PIVOT_Y = 25.0f;
 constexpr int SYMBOL_LEFT = 1;
 constexpr int SYMBOL_TOP = 1;
 constexpr int SYMBOL_WIDTH = 15;
@@ -70,55 +71,153 @@ struct Colours {
     uint16_t body, dark, light, metal;
 };
 
-void DrawTank(const Pen& p, const Colours& c)
+// How one piece of equipment differs from others of its class, read from its
+// catalogue entry: heavier armour makes a bigger hull, a harder punch a longer barrel;
+// the move mode tells wheels from tracks and towed guns from self-propelled ones.
+struct Variant {
+    float size = 1.0f;   // hull scale
+    float barrel = 14;   // gun length from the turret
+    float turret = 4.6f; // turret radius
+    bool wheeled = false;
+    bool towed = false;
+    bool launcher = false;  // rockets or missiles instead of a gun
+    bool armed = true;      // a carrier with a weapon of its own (IFV) rather than a truck
+    float sweep = 0.5f;     // aircraft: 0 straight wings .. 1 sharply swept
+    bool transport = false; // an aircraft that carries troops rather than weapons
+    uint32_t hash = 0;      // small per-equipment differences
+};
+
+float Lerp(float a, float b, float t)
 {
-    p.Box(-12, -8, 12, -4, c.dark); // tracks
-    p.Box(-12, 4, 12, 8, c.dark);
-    p.Box(-11, -5, 11, 5, c.body);
-    p.Bar(2, 0, 17, 0, 2.2f, c.metal);
-    p.Disc(0, 0, 4.6f, c.light);
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
 }
 
-void DrawRecon(const Pen& p, const Colours& c)
+Variant VariantOf(const EquipRecord* e, const std::string& stem)
 {
-    for (float u : {-7.0f, 6.0f}) {
-        p.Box(u - 2.5f, -7.5f, u + 2.5f, -5.0f, c.metal);
-        p.Box(u - 2.5f, 5.0f, u + 2.5f, 7.5f, c.metal);
+    Variant v;
+    uint32_t h = 2166136261u;
+    for (char c : stem)
+        h = (h ^ uint8_t(c)) * 16777619u;
+    v.hash = h;
+    if (!e) return v;
+    const float defence = float(e->groundDefense), hard = float(e->hardAttack);
+    v.size = Lerp(0.82f, 1.14f, (defence - 6) / 12);
+    v.barrel = Lerp(9, 19, (hard - 6) / 13);
+    v.turret = Lerp(3.8f, 5.4f, (defence - 6) / 12);
+    // Move modes: 0 tracks, 1 and 2 wheels, 4 towed, 9 swimming vehicles.
+    v.wheeled = e->moveMode == 1 || e->moveMode == 2 ||
+                (e->moveMode == 9 && (e->equipClass == CLASS_RECON || e->softAttack <= 3));
+    v.towed = e->moveMode == 4;
+    v.launcher = (e->flags & EQUIP_MLRS) != 0 || e->equipClass == CLASS_AIR_DEFENSE;
+    v.armed = e->softAttack > 0 || e->hardAttack > 0;
+    v.sweep = Lerp(0.2f, 1.0f, (float(e->value) - 28) / 40);
+    v.transport = e->equipClass == CLASS_AIR_TRANSPORT || (!v.armed && e->groundDefense <= 4);
+    if (e->equipClass == CLASS_AIR_TRANSPORT || e->equipClass == CLASS_TACTICAL_BOMBER)
+        v.size = Lerp(0.9f, 1.1f, float(h % 100) / 100);
+    if (e->equipClass == CLASS_HELICOPTER) v.size = Lerp(0.85f, 1.1f, (float(e->value) - 30) / 20);
+    return v;
+}
+
+// Running gear along both sides of a hull from u0 to u1 at half width w.
+void Gear(const Pen& p, const Colours& c, const Variant& v, float u0, float u1, float w)
+{
+    if (v.wheeled) {
+        const int n = u1 - u0 > 18 ? 4 : 3;
+        for (int i = 0; i < n; ++i) {
+            const float u = u0 + 2 + (u1 - u0 - 4) * float(i) / float(n - 1);
+            p.Box(u - 2, -w - 2, u + 2, -w + 1, ART_BLACK);
+            p.Box(u - 2, w - 1, u + 2, w + 2, ART_BLACK);
+        }
+        return;
     }
-    p.Poly({{-11, -5}, {8, -5}, {12, -2}, {12, 2}, {8, 5}, {-11, 5}}, c.body);
-    p.Bar(0, 0, 11, 0, 1.6f, c.metal);
-    p.Disc(-1, 0, 3.2f, c.light);
-}
-
-void DrawAntiTank(const Pen& p, const Colours& c)
-{
-    p.Box(-12, -7, 10, -4, c.dark);
-    p.Box(-12, 4, 10, 7, c.dark);
-    p.Poly({{-11, -5}, {6, -5}, {10, -2}, {10, 2}, {6, 5}, {-11, 5}}, c.body);
-    p.Bar(4, 0, 18, 0, 2.0f, c.metal);
-    p.Box(-9, -3, -2, 3, c.light);
-}
-
-void DrawFlak(const Pen& p, const Colours& c)
-{
-    p.Box(-11, -7, 11, -4, c.dark);
-    p.Box(-11, 4, 11, 7, c.dark);
-    p.Box(-10, -5, 10, 5, c.body);
-    p.Disc(-1, 0, 4.5f, c.light);
-    p.Bar(1, -2, 14, -4, 1.4f, c.metal);
-    p.Bar(1, 2, 14, 4, 1.4f, c.metal);
-}
-
-void DrawAirDefense(const Pen& p, const Colours& c)
-{
-    for (float u : {-8.0f, -2.0f, 5.0f}) {
-        p.Box(u - 2, -7, u + 2, -5, c.metal);
-        p.Box(u - 2, 5, u + 2, 7, c.metal);
+    p.Box(u0, -w - 2.5f, u1, -w + 1, c.dark);
+    p.Box(u0, w - 1, u1, w + 2.5f, c.dark);
+    for (float u = u0 + 1.5f; u < u1; u += 3) { // track links
+        p.Bar(u, -w - 2.5f, u, -w + 1, 0.7f, ART_BLACK);
+        p.Bar(u, w - 1, u, w + 2.5f, 0.7f, ART_BLACK);
     }
-    p.Box(-11, -5, 10, 5, c.body);
-    p.Box(4, -4, 9, 4, c.dark); // cab
-    for (float v : {-3.0f, 0.0f, 3.0f})
-        p.Bar(-9, v, 5, v, 1.6f, c.light);
+}
+
+void DrawTank(const Pen& p, const Colours& c, const Variant& v)
+{
+    const float L = 12 * v.size, W = 6 * v.size;
+    Gear(p, c, v, -L, L, W);
+    p.Box(-L + 1, -W, L - 0.5f, W, c.body);
+    p.Box(-L + 1, -W, -L + 3, W, c.dark);                // engine deck
+    const float tu = (v.hash & 1) ? -1.5f : 0.5f;        // turret set forward or back
+    const float barrel = std::min(v.barrel, 16.5f - tu); // the muzzle stays in the frame
+    p.Bar(tu + 2, 0, tu + barrel + 3, 0, 2.0f, c.metal);
+    p.Box(tu + barrel + 1, -1.4f, tu + barrel + 3, 1.4f, c.metal); // muzzle
+    if (v.hash & 2)
+        p.Poly({{tu + v.turret, -v.turret * 0.8f},
+                {tu + v.turret, v.turret * 0.8f},
+                {tu - v.turret, v.turret},
+                {tu - v.turret, -v.turret}},
+               c.light); // flat welded turret
+    else
+        p.Disc(tu, 0, v.turret, c.light);              // cast turret
+    p.Disc(tu - 1.5f, v.turret * 0.35f, 1.2f, c.dark); // hatch
+}
+
+void DrawRecon(const Pen& p, const Colours& c, const Variant& v)
+{
+    const float L = 11 * v.size, W = 5 * v.size;
+    Gear(p, c, v, -L + 1, L - 2, W);
+    p.Poly({{-L, -W}, {L - 3, -W}, {L + 1, -2}, {L + 1, 2}, {L - 3, W}, {-L, W}}, c.body);
+    p.Bar(0, 0, 5 + v.barrel * 0.5f, 0, 1.4f, c.metal);
+    p.Disc(-1, 0, 3.0f, c.light);
+}
+
+void DrawAntiTank(const Pen& p, const Colours& c, const Variant& v)
+{
+    if (v.towed) { // a missile team: a launcher on a tripod and its crew
+        p.Bar(-4, -4, 2, 0, 1.2f, c.dark);
+        p.Bar(-4, 4, 2, 0, 1.2f, c.dark);
+        p.Box(-2, -1.5f, 10, 1.5f, c.metal);
+        for (float m : {-5.0f, 5.0f}) {
+            p.Disc(-7, m, 3.0f, c.body);
+            p.Disc(-6.5f, m, 1.5f, c.light);
+        }
+        return;
+    }
+    const float L = 11 * v.size, W = 5.5f * v.size;
+    Gear(p, c, v, -L, L - 1, W);
+    p.Poly({{-L, -W}, {L - 4, -W}, {L, -2}, {L, 2}, {L - 4, W}, {-L, W}}, c.body);
+    // A low casemate with a long gun, or a missile pod on its roof.
+    p.Box(-L + 2, -W + 2, 2, W - 2, c.light);
+    if (v.barrel > 15)
+        p.Bar(2, 0, 4 + v.barrel, 0, 2.0f, c.metal);
+    else {
+        p.Box(-3, -3.5f, 7, -1.2f, c.metal);
+        p.Box(-3, 1.2f, 7, 3.5f, c.metal);
+    }
+}
+
+void DrawFlak(const Pen& p, const Colours& c, const Variant& v)
+{
+    const float L = 11 * v.size, W = 5.5f * v.size;
+    Gear(p, c, v, -L, L, W);
+    p.Box(-L + 1, -W, L, W, c.body);
+    p.Box(-4, -5.5f, 4, 5.5f, c.light); // turret with a radar dish behind
+    p.Disc(-6, 0, 2.6f, c.metal);
+    p.Disc(-6, 0, 1.2f, c.light);
+    p.Bar(2, -3.5f, 14, -3.5f, 1.4f, c.metal);
+    p.Bar(2, 3.5f, 14, 3.5f, 1.4f, c.metal);
+}
+
+void DrawAirDefense(const Pen& p, const Colours& c, const Variant& v)
+{
+    const float L = 12 * v.size, W = 5.5f * v.size;
+    Gear(p, c, v, -L, L, W);
+    p.Box(-L, -W, L, W, c.body);
+    p.Box(L - 5, -W + 1, L, W - 1, c.dark); // cab
+    // A rack of missiles, more of them on the heavier systems.
+    const int tubes = v.size > 0.95f ? 4 : 2;
+    for (int i = 0; i < tubes; ++i) {
+        const float off = (float(i) - float(tubes - 1) / 2) * 2.6f;
+        p.Bar(-L + 2, off, L - 7, off, 1.8f, c.light);
+        p.Disc(L - 7, off, 1.0f, ART_WHITE);
+    }
 }
 
 void DrawFort(const Pen& p, const Colours& c)
@@ -129,20 +228,57 @@ void DrawFort(const Pen& p, const Colours& c)
     p.Bar(6, 0, 16, 0, 2.0f, c.metal);
 }
 
-void DrawTruck(const Pen& p, const Colours& c)
+void DrawTruck(const Pen& p, const Colours& c, const Variant& v)
 {
+    if (v.armed && !v.wheeled) { // tracked carrier with a small turret
+        const float L = 11 * v.size, W = 5.5f * v.size;
+        Gear(p, c, v, -L, L, W);
+        p.Poly({{-L, -W}, {L - 3, -W}, {L + 1, -2}, {L + 1, 2}, {L - 3, W}, {-L, W}}, c.body);
+        p.Box(-L, -2, -L + 3, 2, c.dark); // rear door
+        p.Bar(3, 0, 5 + v.barrel * 0.6f, 0, 1.3f, c.metal);
+        p.Disc(2, -1, 2.8f, c.light);
+        return;
+    }
+    if (v.armed || v.hash % 3 == 0) { // wheeled armoured carrier
+        const float L = 12 * v.size, W = 5.5f * v.size;
+        Gear(p, c, Variant{.wheeled = true}, -L + 1, L - 2, W);
+        p.Poly({{-L, -W}, {L - 4, -W}, {L + 1, -1.5f}, {L + 1, 1.5f}, {L - 4, W}, {-L, W}}, c.body);
+        if (v.armed) p.Disc(1, 0, 2.4f, c.light);
+        return;
+    }
     for (float u : {-9.0f, -4.0f, 7.0f}) {
         p.Box(u - 2, -6.5f, u + 2, -4.5f, ART_BLACK);
         p.Box(u - 2, 4.5f, u + 2, 6.5f, ART_BLACK);
     }
-    p.Box(-12, -5, 3, 5, c.body); // cargo
+    p.Box(-12, -5, 3, 5, c.body); // cargo under canvas, with its hoops
     p.Box(-11, -4, 2, 4, c.light);
+    for (float u : {-8.0f, -4.0f, 0.0f})
+        p.Bar(u, -4, u, 4, 0.8f, c.body);
     p.Box(4, -4.5f, 11, 4.5f, c.dark); // cab
     p.Box(8, -3.5f, 10, 3.5f, c.metal);
 }
 
-void DrawArtillery(const Pen& p, const Colours& c)
+void DrawArtillery(const Pen& p, const Colours& c, const Variant& v)
 {
+    if (v.launcher) { // rocket launcher: a pod of tubes on a chassis
+        const float L = 12 * v.size, W = 5.5f * v.size;
+        Gear(p, c, v, -L, L, W);
+        p.Box(-L, -W, L, W, c.body);
+        p.Box(L - 5, -W + 1, L, W - 1, c.dark);
+        p.Box(-L + 1, -4, 4, 4, c.light);
+        for (float u = -L + 3; u < 3; u += 2.6f)
+            for (float w : {-2.5f, 0.0f, 2.5f})
+                p.Disc(u, w, 0.8f, ART_BLACK);
+        return;
+    }
+    if (!v.towed) { // self-propelled: a big turret far back and a long gun
+        const float L = 12 * v.size, W = 6 * v.size;
+        Gear(p, c, v, -L, L, W);
+        p.Box(-L + 1, -W, L, W, c.body);
+        p.Bar(-2, 0, 17, 0, 2.2f, c.metal);
+        p.Box(-L + 1, -W + 1, 0, W - 1, c.light);
+        return;
+    }
     p.Bar(-12, -6, 0, -1, 1.8f, c.dark); // split trails
     p.Bar(-12, 6, 0, 1, 1.8f, c.dark);
     p.Box(-2, -7, 2, -4, ART_BLACK); // wheels
@@ -161,46 +297,84 @@ void DrawInfantry(const Pen& p, const Colours& c)
     }
 }
 
-void DrawFighter(const Pen& p, const Colours& c)
+void DrawFighter(const Pen& p, const Colours& c, const Variant& v)
 {
-    p.Poly({{-2, 0}, {-9, -15}, {-12, -15}, {-7, 0}, {-12, 15}, {-9, 15}}, c.dark); // wings
-    p.Poly({{-12, -5}, {-14, -5}, {-14, 5}, {-12, 5}}, c.dark);
-    p.Poly({{16, 0}, {10, -2.5f}, {-14, -2.5f}, {-14, 2.5f}, {10, 2.5f}}, c.body);
-    p.Poly({{-3, -2}, {-3, -14}, {1, -2}}, c.body);
-    p.Poly({{-3, 2}, {-3, 14}, {1, 2}}, c.body);
-    p.Box(5, -1.2f, 10, 1.2f, c.light); // canopy
+    // Sweep moves the wing tips back; twin-finned types carry two tails.
+    const float sw = v.sweep, span = 13 + 2 * (1 - sw);
+    p.Poly({{3, 0},
+            {-3 - 7 * sw, -span},
+            {-7 - 6 * sw, -span},
+            {-7, 0},
+            {-7 - 6 * sw, span},
+            {-3 - 7 * sw, span}},
+           c.body);
+    p.Poly({{-10, 0}, {-14, -6}, {-16, -6}, {-15, 0}, {-16, 6}, {-14, 6}}, c.dark); // tailplanes
+    p.Poly({{17, 0}, {11, -2.5f}, {-15, -2.5f}, {-15, 2.5f}, {11, 2.5f}}, c.body);
+    if (v.hash & 1) {
+        p.Bar(-9, -3, -14, -3, 1.2f, c.dark);
+        p.Bar(-9, 3, -14, 3, 1.2f, c.dark);
+    } else {
+        p.Bar(-9, 0, -15, 0, 1.4f, c.dark);
+    }
+    p.Box(6, -1.2f, 11, 1.2f, c.light); // canopy
 }
 
-void DrawBomber(const Pen& p, const Colours& c)
+void DrawAirTransport(const Pen& p, const Colours& c, const Variant& v)
 {
-    p.Poly({{3, -1}, {-3, -16}, {-7, -16}, {-5, -1}}, c.body);
-    p.Poly({{3, 1}, {-3, 16}, {-7, 16}, {-5, 1}}, c.body);
-    p.Bar(-3, -8, 3, -8, 2.6f, c.dark); // engines
-    p.Bar(-3, 8, 3, 8, 2.6f, c.dark);
-    p.Poly({{16, 0}, {11, -3}, {-15, -3}, {-15, 3}, {11, 3}}, c.body);
-    p.Box(-15, -6, -12, 6, c.dark);
-    p.Box(8, -1.5f, 12, 1.5f, c.light);
+    const float k = v.size * 1.05f;
+    p.Box(-1 * k, -17 * k, 5 * k, 17 * k, c.body); // straight wing
+    const bool jet = v.hash & 1;
+    for (float w : {-11.0f, -5.0f, 5.0f, 11.0f})
+        if (jet)
+            p.Bar(-1 * k, w * k, 4 * k, w * k, 2.6f, c.dark);
+        else
+            p.Bar(5 * k, w * k, 8 * k, w * k, 2.4f, c.dark);
+    p.Poly({{16 * k, 0}, {12 * k, -3.5f}, {-14 * k, -3.5f}, {-14 * k, 3.5f}, {12 * k, 3.5f}},
+           c.body);
+    p.Box(-15 * k, -8, -11 * k, 8, c.dark);
+    p.Box(11 * k, -2, 14 * k, 2, c.light);
 }
 
-void DrawHelicopter(const Pen& p, const Colours& c)
+void DrawBomber(const Pen& p, const Colours& c, const Variant& v)
 {
-    p.Bar(-16, 0, -4, 0, 2.0f, c.dark); // tail boom
-    p.Box(-17, -3, -15, 3, c.dark);
-    p.Poly({{9, 0}, {6, -4}, {-5, -4}, {-7, 0}, {-5, 4}, {6, 4}}, c.body);
-    p.Box(4, -2, 7, 2, c.light);
-    p.Bar(-13, -13, 13, 13, 1.2f, c.metal); // rotor
-    p.Bar(-13, 13, 13, -13, 1.2f, c.metal);
+    if (!v.armed && v.transport) { // air-drop types fly a transport airframe
+        DrawAirTransport(p, c, v);
+        return;
+    }
+    if (!v.armed) { // reconnaissance types: a slimmer airframe
+        DrawFighter(p, c, v);
+        p.Disc(12, 0, 1.2f, ART_BLACK); // camera port
+        return;
+    }
+    const float k = v.size, sw = v.sweep;
+    p.Poly({{4 * k, -1}, {(-2 - 6 * sw) * k, -16 * k}, {(-7 - 6 * sw) * k, -16 * k}, {-5 * k, -1}},
+           c.body);
+    p.Poly({{4 * k, 1}, {(-2 - 6 * sw) * k, 16 * k}, {(-7 - 6 * sw) * k, 16 * k}, {-5 * k, 1}},
+           c.body);
+    p.Bar(-2, -7 * k, 4, -7 * k, 2.6f, c.dark); // stores under the wings
+    p.Bar(-2, 7 * k, 4, 7 * k, 2.6f, c.dark);
+    p.Poly({{17 * k, 0}, {12 * k, -3}, {-15 * k, -3}, {-15 * k, 3}, {12 * k, 3}}, c.body);
+    p.Box(-15 * k, -6, -12 * k, 6, c.dark);
+    p.Box(9 * k, -1.5f, 13 * k, 1.5f, c.light);
+}
+
+void DrawHelicopter(const Pen& p, const Colours& c, const Variant& v)
+{
+    const float k = v.size;
+    p.Bar(-16 * k, 0, -4, 0, 2.0f, c.dark); // tail boom
+    p.Box(-17 * k, -3, -15 * k, 3, c.dark);
+    if (v.armed && v.hash % 2) { // slim gunship with stub wings
+        p.Poly({{10, 0}, {7, -2.5f}, {-6, -2.5f}, {-7, 0}, {-6, 2.5f}, {7, 2.5f}}, c.body);
+        p.Bar(-1, -7, -1, 7, 2.0f, c.dark);
+        p.Box(4, -1.2f, 9, 1.2f, c.light);
+    } else {
+        p.Poly({{9, 0}, {6, -4}, {-5, -4}, {-7, 0}, {-5, 4}, {6, 4}}, c.body);
+        p.Box(4, -2, 7, 2, c.light);
+    }
+    const float r = 13 * k; // the blades; their disc is added once the frame is outlined
+    p.Bar(-r * 0.7f, -r * 0.7f, r * 0.7f, r * 0.7f, 1.2f, c.metal);
+    p.Bar(-r * 0.7f, r * 0.7f, r * 0.7f, -r * 0.7f, 1.2f, c.metal);
     p.Disc(0, 0, 1.8f, ART_BLACK);
-}
-
-void DrawAirTransport(const Pen& p, const Colours& c)
-{
-    p.Box(-1, -17, 5, 17, c.body); // straight wing
-    for (float v : {-11.0f, -5.0f, 5.0f, 11.0f})
-        p.Bar(5, v, 8, v, 2.4f, c.dark);
-    p.Poly({{16, 0}, {12, -3.5f}, {-14, -3.5f}, {-14, 3.5f}, {12, 3.5f}}, c.body);
-    p.Box(-15, -8, -11, 8, c.dark);
-    p.Box(11, -2, 14, 2, c.light);
 }
 
 void DrawSubmarine(const Pen& p, const Colours& c)
@@ -260,47 +434,47 @@ void DrawGeneric(const Pen& p, const Colours& c)
     p.Poly({{12, 0}, {8, -4}, {8, 4}}, c.light); // which way it faces
 }
 
-void DrawSilhouette(const Pen& p, const Colours& c, int kind)
+void DrawSilhouette(const Pen& p, const Colours& c, const Variant& v, int kind)
 {
     switch (kind) {
     case CLASS_INFANTRY:
         DrawInfantry(p, c);
         break;
     case CLASS_TANK:
-        DrawTank(p, c);
+        DrawTank(p, c, v);
         break;
     case CLASS_RECON:
-        DrawRecon(p, c);
+        DrawRecon(p, c, v);
         break;
     case CLASS_ANTI_TANK:
-        DrawAntiTank(p, c);
+        DrawAntiTank(p, c, v);
         break;
     case CLASS_FLAK:
-        DrawFlak(p, c);
+        DrawFlak(p, c, v);
         break;
     case CLASS_FORT:
         DrawFort(p, c);
         break;
     case CLASS_TRUCK:
-        DrawTruck(p, c);
+        DrawTruck(p, c, v);
         break;
     case CLASS_ARTILLERY:
-        DrawArtillery(p, c);
+        DrawArtillery(p, c, v);
         break;
     case CLASS_AIR_DEFENSE:
-        DrawAirDefense(p, c);
+        DrawAirDefense(p, c, v);
         break;
     case CLASS_FIGHTER:
-        DrawFighter(p, c);
+        DrawFighter(p, c, v);
         break;
     case CLASS_TACTICAL_BOMBER:
-        DrawBomber(p, c);
+        DrawBomber(p, c, v);
         break;
     case CLASS_HELICOPTER:
-        DrawHelicopter(p, c);
+        DrawHelicopter(p, c, v);
         break;
     case CLASS_AIR_TRANSPORT:
-        DrawAirTransport(p, c);
+        DrawAirTransport(p, c, v);
         break;
     case CLASS_SUBMARINE:
         DrawSubmarine(p, c);
@@ -417,7 +591,25 @@ void DrawSymbol(Surface& s, int kind, uint16_t nation)
     }
 }
 
-std::vector<uint8_t> MakeUnitShapeFile(int kind, int country)
+// Light from straight above, in screen space: every frame is lit alike whichever way
+// it faces, and the mirrored facings 9..15 keep the same light.
+void LightFromAbove(Surface& s)
+{
+    const Surface before = s;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const uint16_t p = before.row(y)[x];
+            if (p == ART_KEY) continue;
+            const bool top = y == 0 || before.row(y - 1)[x] == ART_KEY;
+            const bool bottom = y + 1 == s.height || before.row(y + 1)[x] == ART_KEY;
+            if (top)
+                s.row(y)[x] = ArtShade(p, 135);
+            else if (bottom)
+                s.row(y)[x] = ArtShade(p, 70);
+        }
+}
+
+std::vector<uint8_t> MakeUnitShapeFile(int kind, int country, const Variant& variant)
 {
     const uint16_t nation = kind == KIND_BRIDGE ? ArtRgb(150, 120, 80) : ArtNationColour(country);
     const Colours colours{nation, ArtShade(nation, 60), ArtShade(nation, 140), ArtRgb(50, 50, 50)};
@@ -429,14 +621,182 @@ std::vector<uint8_t> MakeUnitShapeFile(int kind, int country)
         // from the right in steps of 22.5 degrees.
         const float angle = float(facing - 4) * 3.14159265f / 8.0f;
         const Pen pen{s, std::cos(angle), std::sin(angle)};
-        DrawSilhouette(pen, colours, kind);
-        if (kind < CLASS_FIGHTER || kind > CLASS_AIR_TRANSPORT) ArtNoise(s, 0, 0, 48, 40, 6, 7);
-        ArtOutline(s, ART_BLACK);
+        DrawSilhouette(pen, colours, variant, kind);
+        if (kind < CLASS_FIGHTER || kind > CLASS_AIR_TRANSPORT)
+            ArtNoise(s, 0, 0, FRAME_WIDTH, FRAME_HEIGHT, 6, 7);
+        LightFromAbove(s);
+        // A dark rim in the nation's own colour, then black, so the icon holds on
+        // light and dark ground alike.
+        ArtOutline(s, ArtShade(nation, 35));
+        if (kind == CLASS_HELICOPTER) {
+            // The rotor disc: a faint dotted ring that the ground shows through.
+            const float r = 13 * variant.size;
+            for (int i = 0; i < 40; i += 2) {
+                const float a = float(i) * 6.2831853f / 40;
+                ArtPutPixel(s, int(PIVOT_X + r * std::cos(a)), int(PIVOT_Y + r * std::sin(a)),
+                            ArtRgb(200, 204, 200));
+            }
+        }
         if (kind != KIND_BRIDGE) DrawSymbol(s, kind, nation);
         ShapeWriterImage img = ShapeImageFromSurface(s);
         img.boxWidth = FRAME_WIDTH;
         img.boxHeight = FRAME_HEIGHT;
         frames.push_back(std::move(img));
+    }
+    return BuildShapeFile(frames);
+}
+
+// ---- Firing and explosion frames -----------------------------------------------------
+
+// Thins a picture out by an ordered dither: keeps about `keep` of 16 pixels, so that a
+// keyed frame seems to fade without any blending.
+void Thin(Surface& s, int keep)
+{
+    static constexpr int kBayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if (kBayer[y & 3][x & 3] >= keep) s.row(y)[x] = ART_KEY;
+}
+
+// A puff of smoke, lighter on its upper left.
+void Puff(Surface& s, float x, float y, float r, int grey)
+{
+    ArtFillCircle(s, x, y, r, ArtRgb(grey * 7 / 10, grey * 7 / 10, grey * 7 / 10));
+    ArtFillCircle(s, x - r * 0.25f, y - r * 0.25f, r * 0.7f, ArtRgb(grey, grey, grey));
+}
+
+// A muzzle flash: a star of fire along the facing that flares up, then gives way to
+// smoke drifting forward. t runs from 0 (first frame) to 1 (last).
+void Flash(Surface& s, float x, float y, float ux, float uy, float t, float scale)
+{
+    const float vx = -uy, vy = ux;
+    if (t < 0.5f) {
+        const float grow = t < 0.2f ? 0.4f + t * 3 : 1.0f - (t - 0.2f) * 1.8f;
+        const float len = 13 * scale * grow, wid = 5 * scale * grow;
+        auto at = [&](float a, float b) {
+            return ArtPoint{x + ux * a + vx * b, y + uy * a + vy * b};
+        };
+        const ArtPoint outer[6] = {
+            at(-1, 0),           at(len * 0.4f, -wid),       at(len, 0),
+            at(len * 0.4f, wid), at(len * 0.2f, wid * 1.6f), at(len * 0.2f, -wid * 1.6f)};
+        ArtFillPolygon(s, outer, ArtRgb(236, 120, 30));
+        ArtFillEllipse(s, x + ux * len * 0.35f, y + uy * len * 0.35f, wid * 1.2f, wid * 1.2f,
+                       ArtRgb(255, 200, 60));
+        ArtFillCircle(s, x + ux * len * 0.25f, y + uy * len * 0.25f, wid * 0.7f,
+                      ArtRgb(255, 250, 220));
+    }
+    if (t > 0.25f) {
+        const float age = (t - 0.25f) / 0.75f;
+        for (int i = 0; i < 3; ++i) {
+            const float d = (4 + 8 * age) * scale + float(i) * 3,
+                        side = float(i - 1) * 3 * scale * age;
+            Puff(s, x + ux * d + vx * side, y + uy * d + vy * side, (2 + 3 * age) * scale,
+                 170 - int(age * 40));
+        }
+        if (age > 0.5f) Thin(s, int(16 - (age - 0.5f) * 24));
+    }
+}
+
+ShapeWriterImage FrameImage(const Surface& s)
+{
+    ShapeWriterImage img = ShapeImageFromSurface(s);
+    img.boxWidth = s.width;
+    img.boxHeight = s.height;
+    return img;
+}
+
+// "fire.s16": for each of the nine facings a run of frames, the flash at the muzzle. Guns of every
+// class but two: images 0..89, 10 a facing; artillery 90..179; infantry 180..251, 8 a facing;
+// rocket artillery 252..341.
+std::vector<uint8_t> MakeFireFrames()
+{
+    // A box twice the unit frame's, so that flash and smoke have room; the hot spot at
+    // its middle sits on the unit's, and the gun turns about the same point as the
+    // unit's silhouette.
+    constexpr int FIRE_WIDTH = 2 * FRAME_WIDTH, FIRE_HEIGHT = 2 * FRAME_HEIGHT;
+    constexpr float FIRE_PIVOT_X = PIVOT_X + FRAME_WIDTH / 2,
+                    FIRE_PIVOT_Y = PIVOT_Y + FRAME_HEIGHT / 2;
+    std::vector<ShapeWriterImage> frames;
+    Surface s;
+    auto run = [&](int count, float reach, float scale, int kind) {
+        for (int facing = 0; facing < FRAME_COUNT; ++facing) {
+            const float angle = float(facing - 4) * 3.14159265f / 8.0f;
+            const float ux = std::cos(angle), uy = -std::sin(angle);
+            for (int k = 0; k < count; ++k) {
+                ArtNewSurface(s, FIRE_WIDTH, FIRE_HEIGHT);
+                const float t = float(k) / float(count - 1);
+                if (kind == 1) { // a squad's rifles, one after another
+                    const float squad[3][2] = {{8, 0}, {-1, -6}, {-1, 6}};
+                    for (int m = 0; m < 3; ++m) {
+                        const float tm = t * 1.4f - float(m) * 0.2f;
+                        if (tm < 0 || tm > 1) continue;
+                        const float px = FIRE_PIVOT_X + ux * squad[m][0] + uy * squad[m][1];
+                        const float py = FIRE_PIVOT_Y + uy * squad[m][0] - ux * squad[m][1];
+                        Flash(s, px, py, ux, uy, tm, 0.45f);
+                    }
+                } else if (kind == 2) { // rockets: back-blast behind, a streak ahead
+                    Flash(s, FIRE_PIVOT_X - ux * 12, FIRE_PIVOT_Y - uy * 12, -ux, -uy, t, 1.0f);
+                    if (t < 0.7f) {
+                        const float d = 6 + t * 22;
+                        ArtThickLine(s, {FIRE_PIVOT_X + ux * d, FIRE_PIVOT_Y + uy * d},
+                                     {FIRE_PIVOT_X + ux * (d - 6), FIRE_PIVOT_Y + uy * (d - 6)}, 2,
+                                     ArtRgb(255, 220, 120));
+                        ArtFillCircle(s, FIRE_PIVOT_X + ux * d, FIRE_PIVOT_Y + uy * d, 1.5f,
+                                      ART_WHITE);
+                    }
+                } else {
+                    Flash(s, FIRE_PIVOT_X + ux * reach, FIRE_PIVOT_Y + uy * reach, ux, uy, t,
+                          scale);
+                }
+                frames.push_back(FrameImage(s));
+            }
+        }
+    };
+    run(10, 18, 1.0f, 0);
+    run(10, 18, 1.35f, 0);
+    run(8, 9, 0.5f, 1);
+    run(10, 0, 1.0f, 2);
+    return BuildShapeFile(frames);
+}
+
+// "explode.s16": thirteen frames of 64 x 64: a white core that swells into an orange
+// fireball with sparks, then grey smoke that rises, spreads and thins away.
+std::vector<uint8_t> MakeExplosionFrames()
+{
+    constexpr int SIZE = 64, FRAMES = 13;
+    std::vector<ShapeWriterImage> frames;
+    Surface s;
+    const float c = SIZE / 2.0f;
+    for (int k = 0; k < FRAMES; ++k) {
+        ArtNewSurface(s, SIZE, SIZE);
+        const float t = float(k) / float(FRAMES - 1);
+        // Smoke first, so that the fire burns in front of it.
+        if (k >= 3) {
+            const float age = float(k - 3) / float(FRAMES - 4);
+            for (int i = 0; i < 7; ++i) {
+                const float a = float(i) * 0.9f + 0.3f;
+                const float d = 6 + 12 * age;
+                Puff(s, c + std::cos(a) * d, c + std::sin(a) * d * 0.7f - 10 * age, 6 + 8 * age,
+                     150 - int(age * 50));
+            }
+            if (age > 0.4f) Thin(s, int(16 - (age - 0.4f) * 22));
+        }
+        if (k < 9) {
+            const float heat = k < 3 ? float(k + 1) / 3 : 1.0f - float(k - 3) / 6;
+            const float r = 6 + 14 * std::min(1.0f, t * 3);
+            ArtFillCircle(s, c, c, r * (0.6f + 0.4f * heat), ArtRgb(170, 50, 20));
+            ArtFillCircle(s, c - 1, c - 1, r * 0.8f * (0.6f + 0.4f * heat), ArtRgb(236, 120, 30));
+            ArtFillCircle(s, c - 2, c - 2, r * 0.55f * heat, ArtRgb(255, 200, 60));
+            ArtFillCircle(s, c - 2, c - 2, r * 0.3f * heat, ArtRgb(255, 250, 220));
+            for (int i = 0; i < 10 && k >= 1; ++i) { // sparks flung out
+                const float a = float(i) * 0.63f + float(k) * 0.2f, d = r + 2 + float(k) * 1.5f;
+                ArtFillCircle(s, c + std::cos(a) * d, c + std::sin(a) * d, 1.0f,
+                              ArtRgb(255, 220, 120));
+            }
+        }
+        if (k == FRAMES - 1) ArtPutPixel(s, int(c), int(c), ArtRgb(110, 110, 110));
+        frames.push_back(FrameImage(s));
     }
     return BuildShapeFile(frames);
 }
@@ -476,6 +836,7 @@ struct ShapeJob {
     std::string stem;
     int kind;
     int country;
+    const EquipRecord* equipment = nullptr; // none for the fallbacks
 };
 
 bool MakeShapes(MkdataContext& ctx)
@@ -497,18 +858,28 @@ bool MakeShapes(MkdataContext& ctx)
                 return MkdataFail("equipment %d: icon stem \"%s\" is not a name of 1..%zu "
                                   "plain characters",
                                   i, stem.c_str(), MAX_STEM_CHARS);
-            jobs.push_back(
-                {stem, pass == 0 ? e.equipClass : MoveIconKind(e.equipClass), e.country});
+            const int kind = pass == 0 ? e.equipClass : MoveIconKind(e.equipClass);
+            // A unit that rides a truck while it moves shows a plain truck.
+            jobs.push_back({stem, kind, e.country, kind == e.equipClass ? &e : nullptr});
         }
     }
 
     std::set<std::string> made;
     for (const auto& [name, bytes] : ctx.archiveMembers)
         made.insert(Lower(name));
+    for (const auto& [member, make] :
+         {std::pair{"fire.s16", &MakeFireFrames}, std::pair{"explode.s16", &MakeExplosionFrames}}) {
+        if (!made.insert(member).second) continue;
+        std::vector<uint8_t> file = make();
+        if (file.empty()) return MkdataFail("%s: the shape writer refused the frames", member);
+        ctx.AddArchiveMember(member, std::move(file));
+    }
     for (const ShapeJob& job : jobs) {
         const std::string member = job.stem + ".s16";
         if (!made.insert(Lower(member)).second) continue;
-        std::vector<uint8_t> file = MakeUnitShapeFile(job.kind, job.country);
+        Variant variant = VariantOf(job.equipment, job.stem);
+        if (!job.equipment && job.kind == CLASS_TRUCK) variant.armed = false;
+        std::vector<uint8_t> file = MakeUnitShapeFile(job.kind, job.country, variant);
         if (file.empty())
             return MkdataFail("%s: the shape writer refused the frames", member.c_str());
         ctx.AddArchiveMember(member, std::move(file));
