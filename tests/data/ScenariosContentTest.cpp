@@ -43,7 +43,7 @@ void PrintTo(const ScenarioCase& c, std::ostream* os)
 constexpr ScenarioCase kScenarios[] = {
     {"dunmere.scn", 32, 26, CLIMATE_TEMPERATE_COOL, 0},
     {"sarrat.scn", 40, 30, CLIMATE_DESERT, 1},
-    {"serelau.scn", 45, 40, CLIMATE_SUBTROPICAL, 0},
+    {"serelau.scn", 43, 38, CLIMATE_SUBTROPICAL, 0},
     {"kaldvik.scn", 34, 28, CLIMATE_SUBARCTIC, 0},
 };
 
