@@ -108,14 +108,11 @@ uint8_t SaveEquipmentFile(int count, const char* path)
     for (int i = 0; i < count; ++i)
         out.record(gEquipment[i]);
 
-    GameFile f = CreateGameFile(path);
-    if (f == GAMEFILE_NONE) return 0;
-    if (!WriteGameFile(f, out.data().data(), out.size())) {
-        AbandonGameFile(f);
-        return 0;
-    }
-    if (!CloseGameFile(f)) return 0;
-
+    // The names file holds one line per equipment number: the catalogue and its names
+    // replace the old pair together or not at all.
+    GameFileSet files;
+    WriteSetFile(files, path, out.data().data(), out.size());
     SetTxtExtension(names, ".txt");
-    return WriteEquipNames(names);
+    WriteEquipNames(names, &files);
+    return CommitFileSet(files) ? 1 : 0;
 }

@@ -378,28 +378,30 @@ uint8_t SaveScenarioFile(char* path, bool writeDescription)
                 if (scenario == (list == 0)) out.record(FileUnit(u));
             }
 
-    GameFile f = CreateGameFile(path);
-    if (f == GAMEFILE_NONE) return 0;
-    if (!WriteGameFile(f, out.data().data(), out.size())) {
-        AbandonGameFile(f);
-        return 0;
-    }
-    if (!CloseGameFile(f)) return 0;
-
+    // The scenario names its texts by line number: the file, its two texts and its
+    // description replace the old ones together or not at all.
+    GameFileSet files;
+    WriteSetFile(files, path, out.data().data(), out.size());
     ReplaceWithLanguageExtension(path);
-    if (!SaveScenarioText(path)) return 0;
+    SaveScenarioText(path, &files);
 
-    if (!writeDescription) return 1;
-    // The description is found by its name without an extension.
-    char stem[SCENARIO_NAME_FIELD];
-    std::memcpy(stem, gScenarioDescName, sizeof stem);
-    StripExtension(stem);
-    if (!IsBareFileName(stem)) return 0;
-    char name[SCENARIO_NAME_FIELD + 4];
-    std::snprintf(name, sizeof name, "%s.ply", stem);
-    char plyPath[MAX_PATH_CHARS];
-    MakeUserScenPath(name, plyPath);
-    return WriteScenarioDescriptionFile(plyPath);
+    if (writeDescription) {
+        // The description is found by its name without an extension.
+        char stem[SCENARIO_NAME_FIELD];
+        std::memcpy(stem, gScenarioDescName, sizeof stem);
+        StripExtension(stem);
+        if (IsBareFileName(stem)) {
+            char name[SCENARIO_NAME_FIELD + 4];
+            std::snprintf(name, sizeof name, "%s.ply", stem);
+            char plyPath[MAX_PATH_CHARS];
+            MakeUserScenPath(name, plyPath);
+            gScenarioDescription[SCENARIO_DESCRIPTION_SIZE - 1] = 0;
+            WriteSetFile(files, plyPath, gScenarioDescription, sizeof gScenarioDescription);
+        } else {
+            files.failed = true;
+        }
+    }
+    return CommitFileSet(files) ? 1 : 0;
 }
 
 uint8_t LoadScenarioInfo(const char* path, void* buffer)

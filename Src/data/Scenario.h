@@ -201,8 +201,9 @@ extern uint8_t gScenarioJustLoaded;
 // range, a missing text file) changes nothing in memory and gLastLoadError says why.
 // keepArmy is set only by the campaign; loadMap 0 leaves the map as it is.
 uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap);
-// Writes the ".scn" file, its texts and, when asked, the ".ply" description. On
-// return path holds the "_u" text path (path holds 260 bytes).
+// Writes the ".scn" file, its texts and, when asked, the ".ply" description, as one
+// set: either all of them replace the old files or none does. On return path holds
+// the "_u" text path (path holds 260 bytes).
 uint8_t SaveScenarioFile(char* path, bool writeDescription);
 // Reads the first 410 bytes (the header fields and the four players) into buffer.
 uint8_t LoadScenarioInfo(const char* path, void* buffer);

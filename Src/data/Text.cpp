@@ -124,8 +124,10 @@ void AppendFileLine(std::string& out, const char* text, const char* filler)
     out += "\r\n";
 }
 
-bool WriteWholeFile(const char* path, const std::string& bytes)
+// Writes a file on its own, or, given a set, as one of the set's files.
+bool WriteWholeFile(const char* path, const std::string& bytes, GameFileSet* set)
 {
+    if (set) return WriteSetFile(*set, path, bytes.data(), bytes.size());
     GameFile f = CreateGameFile(path);
     if (f == GAMEFILE_NONE) return false;
     if (!bytes.empty() && !WriteGameFile(f, bytes.data(), bytes.size())) {
@@ -137,7 +139,7 @@ bool WriteWholeFile(const char* path, const std::string& bytes)
 
 // Entries up to the last one that holds a string; a none entry below it is written as
 // the slot marker, so every later entry keeps its line number on reading.
-bool WriteScenarioTable(const char* path, int table)
+bool WriteScenarioTable(const char* path, int table, GameFileSet* set)
 {
     int last = -1;
     for (int line = 0; line < TEXT_TABLE_LINES; ++line)
@@ -145,7 +147,7 @@ bool WriteScenarioTable(const char* path, int table)
     std::string bytes;
     for (int line = 0; line <= last; ++line)
         AppendFileLine(bytes, gTextTables[table][line], kFreeMarker);
-    return WriteWholeFile(path, bytes);
+    return WriteWholeFile(path, bytes, set);
 }
 
 // The line a new slot takes: the first "FREE" marker, else the first none entry.
@@ -257,7 +259,7 @@ uint8_t LoadEquipText(const char* path)
     return 1;
 }
 
-uint8_t WriteEquipNames(const char* path)
+uint8_t WriteEquipNames(const char* path, GameFileSet* set)
 {
     if (!path) return 0;
     int count = gEquipTextCount;
@@ -266,7 +268,7 @@ uint8_t WriteEquipNames(const char* path)
     std::string bytes;
     for (int line = 0; line < count; ++line)
         AppendFileLine(bytes, gTextTables[TEXT_EQUIP][line], kNoEquipName);
-    return WriteWholeFile(path, bytes) ? 1 : 0;
+    return WriteWholeFile(path, bytes, set) ? 1 : 0;
 }
 
 uint8_t LoadScenarioText(const char* path)
@@ -296,16 +298,24 @@ uint8_t LoadScenarioText(const char* path)
     return 1;
 }
 
-uint8_t SaveScenarioText(char* path)
+uint8_t SaveScenarioText(char* path, GameFileSet* set)
 {
-    if (!path || std::strlen(path) >= size_t(MAX_PATH_CHARS) - 2) return 0;
+    if (!path || std::strlen(path) >= size_t(MAX_PATH_CHARS) - 2) {
+        if (set) set->failed = true;
+        return 0;
+    }
+    // Both files go out as one set, so that the names of one never meet the line
+    // numbers of the other's previous version.
+    GameFileSet own;
+    GameFileSet* files = set ? set : &own;
     bool ok = true;
     RemoveNameTag(path);
     InsertNameTag(path, "_m", MAX_PATH_CHARS);
-    ok = WriteScenarioTable(path, TEXT_SCENARIO) && ok;
+    ok = WriteScenarioTable(path, TEXT_SCENARIO, files) && ok;
     RemoveNameTag(path);
     InsertNameTag(path, "_u", MAX_PATH_CHARS);
-    ok = WriteScenarioTable(path, TEXT_SCENARIO_UNITS) && ok;
+    ok = WriteScenarioTable(path, TEXT_SCENARIO_UNITS, files) && ok;
+    if (!set) ok = CommitFileSet(own) && ok;
     return ok ? 1 : 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/ByteIO.h"
 #include "data/Equip.h"
+#include "data/FileSizeLimit.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
 #include "support/TestSupport.h"
@@ -204,6 +205,37 @@ TEST_F(EquipFileTest, SaveAndLoadGiveTheSameRecordsAndNames)
     ASSERT_EQ(SaveEquipmentFile(gEquipmentCount, Path("second.eqp").c_str()), 1);
     EXPECT_EQ(folders.user.read("second.eqp"), folders.user.read("first.eqp"));
     EXPECT_EQ(folders.user.read("second.txt"), folders.user.read("first.txt"));
+}
+
+// The names file holds a line per equipment number: when it cannot be written the
+// old catalogue must stay with the old names, not the new catalogue over them.
+TEST_F(EquipFileTest, ASaveWhoseNamesFailKeepsTheOldCatalogueAndNames)
+{
+    const std::vector<EquipRecord> records = SmallCatalogue();
+    for (size_t i = 0; i < records.size(); ++i)
+        gEquipment[i] = records[i];
+    FreeGlobalText();
+    gEquipTextCount = 3;
+    ASSERT_EQ(SaveEquipmentFile(3, Path("cat.eqp").c_str()), 1);
+    const std::vector<uint8_t> oldCatalogue = folders.user.read("cat.eqp");
+    const std::vector<uint8_t> oldNames = folders.user.read("cat.txt");
+
+    // 1000 names of 255 characters make the names file (some 256 KB) far larger than
+    // the catalogue (74 002 bytes).
+    const std::string longName(255, 'x');
+    for (int i = 0; i < MAX_EQUIPMENT; ++i) {
+        gEquipment[i] = MakeRecord(i, CLASS_TANK, 1, "tank");
+        StoreTextLine(TEXT_EQUIP, i, longName.c_str(), TEXT_MAX_LINE + 1);
+    }
+    gEquipTextCount = MAX_EQUIPMENT;
+    {
+        FileSizeLimit limit(128 * 1024);
+        ASSERT_TRUE(limit.set());
+        EXPECT_EQ(SaveEquipmentFile(MAX_EQUIPMENT, Path("cat.eqp").c_str()), 0);
+    }
+    EXPECT_EQ(folders.user.read("cat.eqp"), oldCatalogue);
+    EXPECT_EQ(folders.user.read("cat.txt"), oldNames);
+    FreeGlobalText();
 }
 
 TEST_F(EquipFileTest, SaveRefusesACountTheTableCannotHold)

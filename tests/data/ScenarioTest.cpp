@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/FileSizeLimit.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
@@ -179,6 +181,49 @@ TEST_F(ScenarioFile, SaveWritesHeaderThenListAThenListB)
     // The texts stand beside it.
     EXPECT_FALSE(Read("small_m.txt").empty());
     EXPECT_FALSE(Read("small_u.txt").empty());
+}
+
+// The scenario names its texts by line: a save that fails part way must leave the
+// old file and the old texts together, never the new file over the old names.
+TEST_F(ScenarioFile, ASaveThatFailsPartWayKeepsTheWholeOldSet)
+{
+    BuildScenario();
+    std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "Old description.");
+    char path[MAX_PATH_CHARS];
+    std::snprintf(path, sizeof path, "%s", Path("small.scn").c_str());
+    ASSERT_EQ(SaveScenarioFile(path, true), 1);
+    const std::vector<uint8_t> oldScn = Read("small.scn"), oldNames = Read("small_m.txt"),
+                               oldUnits = Read("small_u.txt"),
+                               oldPly = folders.user.read("userscen/small.ply");
+
+    // A changed scenario whose hex names make its "_m" file far larger than the
+    // scenario file itself (999 names of 255 characters, some 256 KB).
+    gScenarioHeader.totalTurns = 20;
+    std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "New description.");
+    const std::string longName(255, 'n');
+    for (int i = 0; i < 999; ++i)
+        NameHex(i % HEX_MAP_COLUMNS, i / HEX_MAP_COLUMNS, longName.c_str());
+    {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.set());
+        std::snprintf(path, sizeof path, "%s", Path("small.scn").c_str());
+        EXPECT_EQ(SaveScenarioFile(path, true), 0);
+    }
+    EXPECT_EQ(Read("small.scn"), oldScn);
+    EXPECT_EQ(Read("small_m.txt"), oldNames);
+    EXPECT_EQ(Read("small_u.txt"), oldUnits);
+    EXPECT_EQ(folders.user.read("userscen/small.ply"), oldPly);
+    // Nothing half written is left beside them.
+    for (const auto& e : std::filesystem::directory_iterator(folders.user.path() + "scenario"))
+        EXPECT_EQ(e.path().filename().string().find(".vhtmp"), std::string::npos) << e.path();
+
+    // Without the limit the same save replaces all of them.
+    std::snprintf(path, sizeof path, "%s", Path("small.scn").c_str());
+    ASSERT_EQ(SaveScenarioFile(path, true), 1);
+    EXPECT_EQ(Read("small.scn")[1], 20);
+    EXPECT_GT(Read("small_m.txt").size(), 999u * 255u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(folders.user.read("userscen/small.ply").data()),
+                 "New description.");
 }
 
 TEST_F(ScenarioFile, LoadRestoresTheScenario)

@@ -192,6 +192,48 @@ bool IsTempName(const char* name)
     return n > TEMP_TAIL && std::strncmp(name + n - TEMP_TAIL, TEMP_SUFFIX, 6) == 0;
 }
 
+std::string FolderOf(const std::string& host)
+{
+    const size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : host.substr(0, slash);
+}
+
+// Makes the renames in a folder durable: without it a crash right after a save may
+// bring back the old directory entry.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+// Temporary files that an earlier run left beside host when it was killed in the
+// middle of a save. A temporary file this run still writes is kept.
+void RemoveStaleTemps(const std::string& host)
+{
+    const std::string folder = FolderOf(host);
+    const std::string base = host.substr(host.rfind('/') + 1);
+    DIR* d = opendir(folder.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = readdir(d)) {
+        const size_t n = std::strlen(e->d_name);
+        if (n != base.size() + TEMP_TAIL || !IsTempName(e->d_name) ||
+            std::strncmp(e->d_name, base.c_str(), base.size()) != 0)
+            continue;
+        const std::string path = WithSlash(folder) + e->d_name;
+        bool ours = false;
+        for (const OpenFile& f : gFiles)
+            ours = ours || (f.fd >= 0 && f.tempPath == path);
+        if (!ours) stale.push_back(path);
+    }
+    closedir(d);
+    for (const std::string& path : stale)
+        ::unlink(path.c_str());
+}
+
 // A unique temporary file beside host, or -1; path receives its name.
 int MakeTempBeside(const std::string& host, std::string& path)
 {
@@ -355,6 +397,7 @@ KFile KernelCreate(const char* gamePath)
     if (!gamePath || !*gamePath) return KFILE_NONE;
     std::string host = KernelResolveWrite(gamePath);
     if (host.empty() || host.back() == '/' || !MakeParents(host)) return KFILE_NONE;
+    RemoveStaleTemps(host);
     std::string temp;
     int fd = MakeTempBeside(host, temp);
     if (fd < 0) return KFILE_NONE;
@@ -413,16 +456,52 @@ bool KernelCloseFile(KFile h)
 {
     OpenFile* f = Lookup(h);
     if (!f) return false;
-    bool ok = true;
-    if (f->created) {
-        ok = !f->failed && fsync(f->fd) == 0;
-        ok = (::close(f->fd) == 0) && ok;
-        ok = ok && ::rename(f->tempPath.c_str(), f->finalPath.c_str()) == 0;
-        if (!ok) ::unlink(f->tempPath.c_str());
-    } else {
-        ::close(f->fd);
-    }
+    if (f->created) return KernelCommitFiles(&h, 1);
+    ::close(f->fd);
     *f = OpenFile{};
+    return true;
+}
+
+bool KernelCommitFiles(const KFile* files, size_t count)
+{
+    if (!files) return count == 0;
+    bool ok = true;
+    for (size_t i = 0; i < count; ++i) {
+        const OpenFile* f = Lookup(files[i]);
+        ok = ok && f && f->created;
+        for (size_t j = 0; ok && j < i; ++j)
+            ok = files[j] != files[i];
+    }
+    if (!ok) {
+        // Not a set of created files: nothing is put in place.
+        for (size_t i = 0; i < count; ++i)
+            KernelAbandonFile(files[i]);
+        return false;
+    }
+    // Every file reaches the disk under its temporary name before any old file is
+    // replaced, so a failure or a kill up to here leaves the whole old set.
+    for (size_t i = 0; i < count; ++i) {
+        OpenFile& f = gFiles[size_t(files[i])];
+        const bool synced = !f.failed && fsync(f.fd) == 0;
+        ok = (::close(f.fd) == 0) && synced && ok;
+        f.fd = -2; // closed, the handle still held until the set is done
+    }
+    std::vector<std::string> folders;
+    for (size_t i = 0; i < count; ++i) {
+        OpenFile& f = gFiles[size_t(files[i])];
+        if (ok && ::rename(f.tempPath.c_str(), f.finalPath.c_str()) == 0) {
+            const std::string folder = FolderOf(f.finalPath);
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
+        } else {
+            ok = false;
+            ::unlink(f.tempPath.c_str());
+        }
+    }
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
+    for (size_t i = 0; i < count; ++i)
+        gFiles[size_t(files[i])] = OpenFile{};
     return ok;
 }
 
