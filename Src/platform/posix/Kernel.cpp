@@ -479,12 +479,16 @@ bool KernelCommitFiles(const KFile* files, size_t count)
         return false;
     }
     // Every file reaches the disk under its temporary name before any old file is
-    // replaced, so a failure or a kill up to here leaves the whole old set.
+    // replaced, so a failure or a kill up to here leaves the whole old set. A folder
+    // where a file should go would refuse its rename half way through the set, so
+    // it fails the set here.
     for (size_t i = 0; i < count; ++i) {
         OpenFile& f = gFiles[size_t(files[i])];
         const bool synced = !f.failed && fsync(f.fd) == 0;
         ok = (::close(f.fd) == 0) && synced && ok;
         f.fd = -2; // closed, the handle still held until the set is done
+        struct stat st;
+        if (::stat(f.finalPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ok = false;
     }
     std::vector<std::string> folders;
     for (size_t i = 0; i < count; ++i) {
