@@ -138,16 +138,31 @@ bool WriteWholeFile(const char* path, const std::string& bytes, GameFileSet* set
 }
 
 // Entries up to the last one that holds a string; a none entry below it is written as
-// the slot marker, so every later entry keeps its line number on reading.
-bool WriteScenarioTable(const char* path, int table, GameFileSet* set)
+// the slot marker, so every later entry keeps its line number on reading. Line 0 of
+// table 5 is the scenario's title, which the scenario list shows: a scenario without
+// a name is titled by its file's name (untitled), never by the marker.
+bool WriteScenarioTable(const char* path, int table, GameFileSet* set, const char* untitled)
 {
-    int last = -1;
+    int last = table == TEXT_SCENARIO ? 0 : -1;
     for (int line = 0; line < TEXT_TABLE_LINES; ++line)
         if (gTextTables[table][line]) last = line;
     std::string bytes;
-    for (int line = 0; line <= last; ++line)
-        AppendFileLine(bytes, gTextTables[table][line], kFreeMarker);
+    for (int line = 0; line <= last; ++line) {
+        const bool title = table == TEXT_SCENARIO && line == 0;
+        AppendFileLine(bytes, gTextTables[table][line], title ? untitled : kFreeMarker);
+    }
     return WriteWholeFile(path, bytes, set);
+}
+
+// The scenario's file name without its folder, extension and name tag: "rivers" for
+// "...\rivers_m.txt". Falls back to "Untitled" when nothing printable is left.
+void ScenarioStem(const char* path, char (&out)[TEXT_MAX_LINE + 1])
+{
+    char name[MAX_PATH_CHARS];
+    if (!GetFileNamePart(path, name, sizeof name)) name[0] = 0;
+    RemoveNameTag(name);
+    StripExtension(name);
+    if (CleanTextLine(name, out, TEXT_MAX_LINE) == 0) std::snprintf(out, sizeof out, "Untitled");
 }
 
 // The line a new slot takes: the first "FREE" marker, else the first none entry.
@@ -308,13 +323,15 @@ uint8_t SaveScenarioText(char* path, GameFileSet* set)
     // numbers of the other's previous version.
     GameFileSet own;
     GameFileSet* files = set ? set : &own;
+    char stem[TEXT_MAX_LINE + 1];
+    ScenarioStem(path, stem);
     bool ok = true;
     RemoveNameTag(path);
     InsertNameTag(path, "_m", MAX_PATH_CHARS);
-    ok = WriteScenarioTable(path, TEXT_SCENARIO, files) && ok;
+    ok = WriteScenarioTable(path, TEXT_SCENARIO, files, stem) && ok;
     RemoveNameTag(path);
     InsertNameTag(path, "_u", MAX_PATH_CHARS);
-    ok = WriteScenarioTable(path, TEXT_SCENARIO_UNITS, files) && ok;
+    ok = WriteScenarioTable(path, TEXT_SCENARIO_UNITS, files, stem) && ok;
     if (!set) ok = CommitFileSet(own) && ok;
     return ok ? 1 : 0;
 }

@@ -226,6 +226,24 @@ TEST_F(ScenarioFile, ASaveThatFailsPartWayKeepsTheWholeOldSet)
                  "New description.");
 }
 
+TEST_F(ScenarioFile, AScenarioWithoutANameIsTitledByItsFileNotByTheFreeMarker)
+{
+    BuildScenario();
+    FreeTextSlot(TEXT_SCENARIO, 0);
+    std::free(gTextTables[TEXT_SCENARIO][0]);
+    gTextTables[TEXT_SCENARIO][0] = nullptr;
+    gScenarioHeader.nameText = -1;
+    Save("ridge_line.scn");
+
+    char title[TEXT_MAX_LINE + 1] = "";
+    ASSERT_EQ(ReadScenarioTitle(Path("ridge_line.scn").c_str(), title), 1);
+    EXPECT_STREQ(title, "ridge_line");
+    ClearGame();
+    ASSERT_EQ(LoadScenarioFile(Path("ridge_line.scn").c_str(), false, true), 1) << gLastLoadError;
+    EXPECT_STREQ(GetText(TEXT_SCENARIO, HexNameLine(gHexMap[4][3])), "Northtown");
+    EXPECT_STREQ(GetText(TEXT_SCENARIO, HexNameLine(gHexMap[7][7])), "Crossroads");
+}
+
 TEST_F(ScenarioFile, LoadRestoresTheScenario)
 {
     BuildScenario();

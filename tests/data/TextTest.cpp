@@ -268,10 +268,16 @@ TEST_F(TextTables, StoredNamesKeepTheirLinesThroughSaveAndReload)
     ASSERT_EQ(LoadScenarioText(scn.c_str()), 1);
 
     for (int table : {int(TEXT_SCENARIO), int(TEXT_SCENARIO_UNITS)}) {
-        EXPECT_STREQ(GetText(table, 0), "FREE");
         EXPECT_STREQ(GetText(table, 3), "FREE");
         EXPECT_EQ(GetText(table, 7), nullptr);
     }
+    // Line 0 of table 5 is the title the scenario list shows: an unnamed scenario is
+    // titled by its file's name, not by the free-slot marker.
+    EXPECT_STREQ(GetText(TEXT_SCENARIO, 0), "hills");
+    EXPECT_STREQ(GetText(TEXT_SCENARIO_UNITS, 0), "FREE");
+    char title[TEXT_MAX_LINE + 1] = "";
+    ASSERT_EQ(ReadScenarioTitle(scn.c_str(), title), 1);
+    EXPECT_STREQ(title, "hills");
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.given);
         ASSERT_NE(GetText(c.table, c.line), nullptr);
