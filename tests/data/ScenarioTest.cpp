@@ -15,6 +15,7 @@
 #include "data/Scenario.h"
 #include "data/ScenarioPlaceholders.h"
 #include "data/Text.h"
+#include "engine/Debug.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
@@ -149,6 +150,25 @@ class ScenarioFile : public ::testing::Test {
         char path[MAX_PATH_CHARS];
         std::snprintf(path, sizeof path, "%s", Path(name).c_str());
         ASSERT_EQ(SaveScenarioFile(path, false), 1);
+    }
+    // Loads a scenario with the trace on and returns what the diagnostics said.
+    std::string LoadWithDiagnostics(const std::string& name)
+    {
+        const bool trace = gDebugTrace;
+        gDebugTrace = true;
+        testing::internal::CaptureStderr();
+        const uint8_t loaded = LoadScenarioFile(Path(name).c_str(), false, true);
+        std::string said = testing::internal::GetCapturedStderr();
+        gDebugTrace = trace;
+        EXPECT_EQ(loaded, 1) << gLastLoadError;
+        return said;
+    }
+    static int Count(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
     }
     void ClearGame()
     {
@@ -410,7 +430,16 @@ TEST_F(ScenarioFile, OutOfRangeFieldsCountAsNone)
     folders.program.write("scenario/odd_u.txt", Read("small_u.txt"));
     ClearGame();
 
-    ASSERT_EQ(LoadScenarioFile(Path("odd.scn").c_str(), false, true), 1) << gLastLoadError;
+    const std::string diagnostics = LoadWithDiagnostics("odd.scn");
+    // Each dropped record is named: its place in player 1's list A, its equipment and
+    // its hex, and why.
+    for (const char* dropped : {"unit 1 of player 1's list A (equipment 0, hex 10,5)",
+                                "unit 2 of player 1's list A (equipment 500, hex 10,5)",
+                                "unit 3 of player 1's list A (equipment 12, hex 10,5)",
+                                "unit 4 of player 1's list A (equipment 12, hex 50,5)"})
+        EXPECT_NE(diagnostics.find(dropped), std::string::npos) << dropped << "\n" << diagnostics;
+    EXPECT_EQ(Count(diagnostics, "is dropped"), 4) << diagnostics;
+    EXPECT_EQ(Count(diagnostics, "odd.scn: unit"), 4) << "the scenario is named too";
     const uint32_t f = gHexMap[1][1].hexFlags;
     EXPECT_EQ(HexNation(f), 0);
     EXPECT_EQ(HexOwner(f), -1);
@@ -427,6 +456,32 @@ TEST_F(ScenarioFile, OutOfRangeFieldsCountAsNone)
     EXPECT_EQ(+renamed.x, 11);
     EXPECT_FALSE(renamed.flags & UNIT_FLAG_SCENARIO_NAME);
     EXPECT_EQ(+renamed.nameIndex, EQ_TANK);
+}
+
+TEST_F(ScenarioFile, UnitsBeyondAPlayersHundredSlotsAreDroppedByName)
+{
+    BuildScenario();
+    Save("small.scn");
+    std::vector<uint8_t> bytes = Read("small.scn");
+    // Player 1's one record of list A, 102 times over.
+    const std::vector<uint8_t> record(bytes.begin() + HEADER + RECORD,
+                                      bytes.begin() + HEADER + 2 * RECORD);
+    for (int i = 0; i < 101; ++i)
+        bytes.insert(bytes.begin() + HEADER + 2 * RECORD, record.begin(), record.end());
+    WriteAt<int16_t>(bytes, 22 + 97 + 10, 102);
+    Write("crowd.scn", bytes);
+    folders.program.write("scenario/crowd_m.txt", Read("small_m.txt"));
+    folders.program.write("scenario/crowd_u.txt", Read("small_u.txt"));
+    ClearGame();
+
+    const std::string diagnostics = LoadWithDiagnostics("crowd.scn");
+    int used = 0;
+    for (const UnitRecord& u : gUnits[1])
+        used += u.status != UNIT_STATUS_FREE;
+    EXPECT_EQ(used, 100);
+    EXPECT_EQ(Count(diagnostics, "no free unit slot"), 2) << diagnostics;
+    EXPECT_NE(diagnostics.find("unit 100 of player 1's list A"), std::string::npos);
+    EXPECT_NE(diagnostics.find("unit 101 of player 1's list A"), std::string::npos);
 }
 
 TEST_F(ScenarioFile, NameFieldsAreTerminatedAfterEveryRead)
