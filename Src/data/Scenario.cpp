@@ -57,8 +57,8 @@ const char* CheckScenarioUnit(const UnitRecord& u)
 
 // A unit record that a load leaves out is named in the diagnostics, so that a
 // scenario which lost units says which and why.
-void ReportDroppedUnit(const char* scenario, int player, int list, int record,
-                       const UnitRecord& u, const char* why)
+void ReportDroppedUnit(const char* scenario, int player, int list, int record, const UnitRecord& u,
+                       const char* why)
 {
     DebugOutput("%s: unit %d of player %d's list %c (equipment %d, hex %d,%d) is dropped: %s \n",
                 scenario ? scenario : "scenario", record, player, list == 0 ? 'A' : 'B',
@@ -132,8 +132,7 @@ UnitRecord FileUnit(const UnitRecord& u)
 
 } // namespace
 
-uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out,
-                           const char* name)
+uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out, const char* name)
 {
     auto staged = std::make_unique<ScenarioImage>();
     ByteReader in(bytes, size);
