@@ -3,9 +3,11 @@
 // screen needs now.
 #include "data/EquipPlaceholders.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "data/Files.h"
+#include "engine/Shape.h"
 
 // Answers of the open-file box for runs without a screen: the next path handed out,
 // or cancel when empty. Tests set it.
@@ -37,8 +39,16 @@ char* SetTxtExtension(char* path, const char* extension)
 
 uint8_t LoadUnitShapes()
 {
+    for (ShapeSet& set : gUnitShapes)
+        FreeShapeSet(&set);
     ClearShapeNames();
     RegisterEquipmentShapes();
+    // Each registered name's shape file goes to the same position as its name.
+    for (int i = 0; i < gShapeNameCount && i < MAX_UNIT_SHAPES; ++i) {
+        char member[32];
+        std::snprintf(member, sizeof member, "%s.s16", gShapeNames[i]);
+        LoadShapeFile(member, &gUnitShapes[i]);
+    }
     ResolveEquipmentShapes();
     return 1;
 }

@@ -158,6 +158,8 @@ extern int16_t gBridgeShape;
 uint8_t AddShapeName(const char* name);
 bool FindShapeName(const char* name, int16_t* outPosition);
 void ClearShapeNames();
+// Registers both icon names of every catalogue entry, then the class fallbacks
+// ("TBD", "GP20", "I30", "GEN20", "ac23us") and the bridge ("bridg").
 void RegisterEquipmentShapes();
 void ResolveEquipmentShapes();
 // Reads a shape file from the archive (never from a folder) and builds the set.
