@@ -46,7 +46,8 @@ void FinishEquipmentTable()
         // Both stems are copied into 11-byte registry slots as strings.
         e.iconName[sizeof e.iconName - 1] = 0;
         e.moveIconName[sizeof e.moveIconName - 1] = 0;
-        if (e.range == 0) e.range = 1;
+        // Record 0 is no equipment: it stays empty, so it is written back as read.
+        if (e.range == 0 && i > 0) e.range = 1;
         if (e.country < COUNTRY_COUNT) {
             if (e.equipClass == CLASS_SEA_TRANSPORT) gSeaTransportByCountry[e.country] = int16_t(i);
             if (e.equipClass == CLASS_AIR_TRANSPORT) gAirTransportByCountry[e.country] = int16_t(i);

@@ -139,6 +139,7 @@ uint8_t LoadEquipmentFile(const char* path);
 // stay.
 uint8_t SaveEquipmentFile(int count, const char* path);
 // What every newly filled catalogue gets before use: both stems terminated, a range
-// of 0 raised to 1, and the transport of each country found (the last record of
+// of 0 raised to 1 (record 0, which is no equipment, stays empty), and the
+// transport of each country found (the last record of
 // class 13 or 18 of a country wins).
 void FinishEquipmentTable();

@@ -71,6 +71,7 @@ TEST_F(EquipFileTest, RecordsAreFixedUpOnLoad)
     ASSERT_EQ(Load("cat.eqp"), 1);
     EXPECT_EQ(gEquipmentCount, 3);
     EXPECT_EQ(gEquipment[1].range, 1) << "a range of 0 becomes 1";
+    EXPECT_EQ(gEquipment[0].range, 0) << "record 0 is no equipment and stays empty";
     EXPECT_STREQ(gEquipment[2].iconName, "aaaaaaaaaa") << "cut to 10 characters";
     EXPECT_STREQ(gEquipment[2].moveIconName, "bbbbbbbbbb") << "cut to 10 characters";
     EXPECT_EQ(gEquipment[2].hardAttack, records[2].hardAttack);
@@ -170,9 +171,8 @@ TEST_F(EquipFileTest, NamesComeFromTheTxtFileBesideTheCatalogue)
 
 TEST_F(EquipFileTest, SaveAndLoadGiveTheSameRecordsAndNames)
 {
-    // The canonical form the loader makes: every range at least 1, record 0 too.
+    // The canonical form the loader makes: every range at least 1, record 0 empty.
     std::vector<EquipRecord> records = SmallCatalogue();
-    records[0].range = 1;
     records[2].softAttack = 9;
     records[2].hardAttack = 17;
     records[2].startMonth = 7;

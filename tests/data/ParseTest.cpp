@@ -521,6 +521,12 @@ TEST_F(ImportTest, TheEditorCommandWritesTheProgramCatalogue)
     gPlaceholderOpenFilePath[0] = 0;
     ASSERT_EQ(gEquipmentCount, 21);
 
+    // Record 0 is written empty: no equipment, not even a range.
+    const std::vector<uint8_t> written = folders.user.read("equip97.eqp");
+    ASSERT_GE(written.size(), 2 + 2 * sizeof(EquipRecord));
+    EXPECT_EQ(std::vector<uint8_t>(written.begin() + 2, written.begin() + 2 + sizeof(EquipRecord)),
+              std::vector<uint8_t>(sizeof(EquipRecord), 0));
+
     std::memset(gEquipment, 0, sizeof gEquipment);
     char path[MAX_PATH_CHARS];
     ASSERT_EQ(LoadEquipmentFile(MakeProgramPath("equip97.eqp", path)), 1);
