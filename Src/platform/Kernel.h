@@ -100,7 +100,9 @@ std::vector<KFolderMatch> KernelFindFiles(const char* gamePattern);
 
 enum KDriveType { KDRIVE_NONE = 0, KDRIVE_FIXED = 1, KDRIVE_CDROM = 2 };
 // Drive letters stand for mounted optical media: the first disc found (in
-// /proc/mounts order, iso9660 or udf) is D, the next E, and so on. C is the root.
+// /proc/mounts order, iso9660 or udf) is D, the next E, and so on. C is a fixed
+// drive with no folder behind it: a path on C, or on a letter without a disc, names
+// nothing, so the game never reads, lists or writes outside its own folders.
 KDriveType KernelDriveType(char letter);
 // Tests replace the mounted media with folders of their own ("D" -> a folder).
 void KernelSetOpticalDrives(const std::vector<std::string>& mountPoints);

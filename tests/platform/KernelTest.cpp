@@ -333,6 +333,23 @@ TEST_F(Kernel, OpticalDiscsAreDriveLettersFromD)
     EXPECT_EQ(ReadAll("F:\\cine\\intro.mov"), "<none>");
     EXPECT_EQ(Names(KernelFindFiles("e:\\cine\\*.*")), std::vector<std::string>{"intro.mov"});
     EXPECT_TRUE(KernelFindFiles("A:\\*.*").empty());
+
+    // C, where a machine without a disc looks for the media folders, and a letter
+    // without a disc are no folders of the host: the root's files and folders are
+    // neither found, listed nor written.
+    for (const char* drive : {"C:", "c:", "F:"}) {
+        SCOPED_TRACE(drive);
+        const std::string d = drive;
+        EXPECT_EQ(ReadAll(d + "\\etc\\hostname"), "<none>");
+        EXPECT_FALSE(KernelFileExists((d + "\\etc").c_str()));
+        EXPECT_TRUE(KernelFindFiles((d + "\\*.*").c_str()).empty());
+        EXPECT_TRUE(KernelFindFiles((d + "\\etc\\*.*").c_str()).empty());
+        EXPECT_EQ(KernelCreate((d + "\\varnholt-test-file").c_str()), KFILE_NONE);
+        KMapping m;
+        EXPECT_FALSE(KernelMapFile((d + "\\etc\\hostname").c_str(), m));
+    }
+    EXPECT_FALSE(std::filesystem::exists("/varnholt-test-file"));
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-drive"));
 }
 
 TEST_F(Kernel, MappingReadsTheWholeFileAndRefusesAnEmptyOne)

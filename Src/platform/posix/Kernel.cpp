@@ -119,6 +119,9 @@ struct HostPath {
     std::string root; // ends in '/'
     std::string rel;  // no leading '/'
     bool underProgram = false;
+    // The path names no place on this machine (a drive letter without a disc, or C):
+    // nothing can be read, listed or created there.
+    bool nowhere = false;
 };
 
 HostPath Translate(const char* gamePath)
@@ -133,15 +136,17 @@ HostPath Translate(const char* gamePath)
         std::string rest = s.substr(2);
         while (!rest.empty() && rest[0] == '/')
             rest.erase(0, 1);
-        if (letter < 'C' || letter > 'Z') {
-            h.root = "/nonexistent-drive/";
-        } else if (letter >= 'D') {
+        // Only optical discs have letters. C, the letter a machine without a disc
+        // falls back to, is no folder here: the game's own files live in the program
+        // and user folders, and nothing outside them is looked for.
+        h.nowhere = true;
+        if (letter >= 'D' && letter <= 'Z') {
             KernelDriveType(letter); // fills the optical list
             size_t i = size_t(letter - 'D');
-            h.root = i < gOpticalDrives.size() ? WithSlash(gOpticalDrives[i])
-                                               : std::string("/nonexistent-drive/");
-        } else {
-            h.root.assign(1, '/');
+            if (i < gOpticalDrives.size()) {
+                h.root = WithSlash(gOpticalDrives[i]);
+                h.nowhere = false;
+            }
         }
         h.rel = rest;
         return h;
@@ -362,6 +367,7 @@ bool KernelModulePath(char* out, size_t capacity)
 std::string KernelResolveRead(const char* gamePath)
 {
     HostPath h = Translate(gamePath);
+    if (h.nowhere) return std::string();
     if (h.underProgram && gUserDir != gProgramDir) {
         std::string user = ResolveCase(gUserDir, h.rel);
         if (Exists(user)) return user;
@@ -372,6 +378,7 @@ std::string KernelResolveRead(const char* gamePath)
 std::string KernelResolveWrite(const char* gamePath)
 {
     HostPath h = Translate(gamePath);
+    if (h.nowhere) return std::string();
     if (h.underProgram) return ResolveCase(gUserDir, h.rel);
     return ResolveCase(h.root, h.rel);
 }
@@ -530,6 +537,7 @@ bool KernelDeleteFile(const char* gamePath)
     // Only what the game wrote can be deleted: under the program folder that is the
     // user folder's copy, never the installed file.
     HostPath h = Translate(gamePath);
+    if (h.nowhere) return false;
     std::string host = h.underProgram ? ResolveCase(gUserDir, h.rel) : ResolveCase(h.root, h.rel);
     return ::unlink(host.c_str()) == 0;
 }
@@ -574,6 +582,7 @@ std::vector<KFolderMatch> KernelFindFiles(const char* gamePattern)
     std::string folder = cut == std::string::npos ? std::string() : s.substr(0, cut + 1);
     std::string pattern = cut == std::string::npos ? s : s.substr(cut + 1);
     HostPath h = Translate(folder.c_str());
+    if (h.nowhere) return out;
     std::set<std::string> seen;
     if (h.underProgram && gUserDir != gProgramDir)
         ListInto(ResolveCase(gUserDir, h.rel), pattern, out, seen);
