@@ -7,6 +7,7 @@
 
 #include "data/ByteIO.h"
 #include "data/Equip.h"
+#include "data/EquipPlaceholders.h"
 #include "data/FileSizeLimit.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
@@ -236,6 +237,28 @@ TEST_F(EquipFileTest, ASaveWhoseNamesFailKeepsTheOldCatalogueAndNames)
     EXPECT_EQ(folders.user.read("cat.eqp"), oldCatalogue);
     EXPECT_EQ(folders.user.read("cat.txt"), oldNames);
     FreeGlobalText();
+}
+
+TEST(NamesFileExtension, TheGivenExtensionReplacesTheFileNamesOwn)
+{
+    struct Case {
+        const char* path;
+        const char* extension;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\game\\equip97.eqp", ".txt", "C:\\game\\equip97.txt"},
+        {"C:\\game\\equip97.eqp", ".deu", "C:\\game\\equip97.deu"},
+        {"C:\\game.v2\\equip97", ".fra", "C:\\game.v2\\equip97.fra"},
+        {"equip.old.eqp", ".txt", "equip.old.txt"},
+        {"equip97.eqp", ".names", "equip97.eqp"}, // longer than the room the caller keeps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.extension);
+        char path[64];
+        std::snprintf(path, sizeof path, "%s", c.path);
+        EXPECT_STREQ(SetTxtExtension(path, c.extension), c.expected);
+    }
 }
 
 TEST_F(EquipFileTest, SaveRefusesACountTheTableCannotHold)
