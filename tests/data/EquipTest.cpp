@@ -119,10 +119,14 @@ TEST_F(EquipFileTest, ARefusedFileLeavesTheCatalogueInUse)
     std::vector<EquipRecord> three = SmallCatalogue();
     std::vector<uint8_t> cut = EqpBytes(3, three);
     cut.pop_back();
+    // 1001 whole records: the file is long enough for its count, so only the count
+    // limit can refuse it (a table of 1000 has no room for record 1000).
+    std::vector<EquipRecord> full(1001, three[1]);
     const RefusedFile cases[] = {
         {"empty file", {}},
         {"one byte, no whole count", {1}},
-        {"count above 1000", EqpBytes(1001, three)},
+        {"count above 1000, the records all there", EqpBytes(1001, full)},
+        {"count above 1000, the file short of them", EqpBytes(1001, three)},
         {"count 65535", EqpBytes(65535, three)},
         {"three records promised, two held", EqpBytes(3, {three[0], three[1]})},
         {"the last record one byte short", cut},
@@ -149,6 +153,14 @@ TEST_F(EquipFileTest, ExtraBytesAfterTheRecordsAndAnEmptyCatalogueLoad)
     folders.user.write("long.eqp", bytes);
     EXPECT_EQ(Load("long.eqp"), 1);
     EXPECT_EQ(gEquipmentCount, 3);
+
+    // The largest catalogue: every one of the 1000 records.
+    std::vector<EquipRecord> full(MAX_EQUIPMENT, SmallCatalogue()[2]);
+    full[999].hardAttack = 99;
+    folders.user.write("full.eqp", EqpBytes(MAX_EQUIPMENT, full));
+    EXPECT_EQ(Load("full.eqp"), 1);
+    EXPECT_EQ(gEquipmentCount, MAX_EQUIPMENT);
+    EXPECT_EQ(gEquipment[999].hardAttack, 99);
 
     folders.user.write("none.eqp", EqpBytes(0, {}));
     EXPECT_EQ(Load("none.eqp"), 1);

@@ -490,8 +490,10 @@ TEST_F(TextTables, DatasetHoldsTheLinesTheGameUses)
 
 TEST_F(TextTables, DatasetLoadsAtStartUp)
 {
-    if (!KernelFileExists(GamePath(DatasetDir() + "equip97.txt").c_str()))
-        GTEST_SKIP() << "the data set has no equipment names file yet";
+    // The build makes the data set before the tests run; a names file missing from
+    // it is a fault of the data set, not a reason to pass.
+    ASSERT_TRUE(KernelFileExists(GamePath(DatasetDir() + "equip97.txt").c_str()))
+        << "the data set has no equipment names file";
     TempDir user;
     KernelSetFolders(DatasetDir(), user.path());
     ASSERT_EQ(InitDataPaths(), 1);
