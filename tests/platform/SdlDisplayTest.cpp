@@ -285,7 +285,11 @@ TEST(TypedText, Utf8BecomesWindows1252)
         {"Abc", {'A', 'b', 'c'}, "ASCII"},
         {"\xC3\xA9\xC3\x9F", {0xE9, 0xDF}, "Latin-1 letters"},
         {"\xE2\x82\xAC\xE2\x80\x9C", {0x80, 0x93}, "the code page's own 0x80..0x9F"},
-        {"\xC2\x81", {'?'}, "a C1 control the code page lacks"},
+        {"\xC2\x81", {0x81}, "an undefined byte's C1 control, as the font layer reads it"},
+        {"\xE2\x82"
+         "a",
+         {'?', 'a'},
+         "cut short before the next character"},
         {"\xE4\xB8\xAD", {'?'}, "a character the code page lacks"},
         {"\xC3", {'?'}, "cut short"},
         {"\xC0\x8A", {'?'}, "an overlong form of a control"},
