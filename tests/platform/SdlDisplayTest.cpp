@@ -169,6 +169,40 @@ TEST_F(SdlDummy, PresentedPixelsAreTheFrontBuffer)
     gAppActive = 0;
 }
 
+TEST_F(SdlDummy, AnExposedWindowIsDrawnWholeAgainAtOnce)
+{
+    ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
+    gAppActive = 1;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            gBackSurface->row(y)[x] = uint16_t(x * 37 + y * 501);
+    gDirtyOverflow = 1;
+    FlipSurface();
+
+    // The desktop damages the window (another window passed over it): its pixels are
+    // lost, and the game has nothing new to draw.
+    SDL_Window* window = SdlMainWindow();
+    SDL_Surface* pixels = SDL_GetWindowSurface(window);
+    ASSERT_NE(pixels, nullptr);
+    SDL_FillRect(pixels, nullptr, 0);
+    Surface shown;
+    ASSERT_TRUE(SdlReadPresentedFrame(shown));
+    ASSERT_NE(shown.pixels, gPrimarySurface->pixels) << "the damage shows";
+
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    Drain();
+    ASSERT_TRUE(SdlReadPresentedFrame(shown));
+    EXPECT_EQ(shown.pixels, gPrimarySurface->pixels) << "the whole frame is back";
+
+    ReleaseFrameSurfaces();
+    DDReleaseAll();
+    gAppActive = 0;
+}
+
 TEST_F(SdlDummy, MouseMessagesAreInScreenPixels)
 {
     const PresentRect present = SdlCurrentPresentRect();
