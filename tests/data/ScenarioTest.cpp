@@ -145,6 +145,14 @@ class ScenarioFile : public ::testing::Test {
     {
         gHexMap[y][x].nameNumber = uint16_t(StoreTextLine(TEXT_SCENARIO, -1, name, 256, 1) + 1);
     }
+    // Saves with the ".ply" description holding the text given.
+    uint8_t SaveWithDescription(const std::string& name, const char* description)
+    {
+        std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", description);
+        char path[MAX_PATH_CHARS];
+        std::snprintf(path, sizeof path, "%s", Path(name).c_str());
+        return SaveScenarioFile(path, true);
+    }
     void Save(const std::string& name)
     {
         char path[MAX_PATH_CHARS];
@@ -208,10 +216,7 @@ TEST_F(ScenarioFile, SaveWritesHeaderThenListAThenListB)
 TEST_F(ScenarioFile, ASaveThatFailsPartWayKeepsTheWholeOldSet)
 {
     BuildScenario();
-    std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "Old description.");
-    char path[MAX_PATH_CHARS];
-    std::snprintf(path, sizeof path, "%s", Path("small.scn").c_str());
-    ASSERT_EQ(SaveScenarioFile(path, true), 1);
+    ASSERT_EQ(SaveWithDescription("small.scn", "Old description."), 1);
     const std::vector<uint8_t> oldScn = Read("small.scn"), oldNames = Read("small_m.txt"),
                                oldUnits = Read("small_u.txt"),
                                oldPly = folders.user.read("userscen/small.ply");
@@ -219,15 +224,13 @@ TEST_F(ScenarioFile, ASaveThatFailsPartWayKeepsTheWholeOldSet)
     // A changed scenario whose hex names make its "_m" file far larger than the
     // scenario file itself (999 names of 255 characters, some 256 KB).
     gScenarioHeader.totalTurns = 20;
-    std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "New description.");
     const std::string longName(255, 'n');
     for (int i = 0; i < 999; ++i)
         NameHex(i % HEX_MAP_COLUMNS, i / HEX_MAP_COLUMNS, longName.c_str());
     {
         FileSizeLimit limit(64 * 1024);
         ASSERT_TRUE(limit.set());
-        std::snprintf(path, sizeof path, "%s", Path("small.scn").c_str());
-        EXPECT_EQ(SaveScenarioFile(path, true), 0);
+        EXPECT_EQ(SaveWithDescription("small.scn", "New description."), 0);
     }
     EXPECT_EQ(Read("small.scn"), oldScn);
     EXPECT_EQ(Read("small_m.txt"), oldNames);
@@ -238,8 +241,7 @@ TEST_F(ScenarioFile, ASaveThatFailsPartWayKeepsTheWholeOldSet)
         EXPECT_EQ(e.path().filename().string().find(".vhtmp"), std::string::npos) << e.path();
 
     // Without the limit the same save replaces all of them.
-    std::snprintf(path, sizeof path, "%s", Path("small.scn").c_str());
-    ASSERT_EQ(SaveScenarioFile(path, true), 1);
+    ASSERT_EQ(SaveWithDescription("small.scn", "New description."), 1);
     EXPECT_EQ(Read("small.scn")[1], 20);
     EXPECT_GT(Read("small_m.txt").size(), 999u * 255u);
     EXPECT_STREQ(reinterpret_cast<const char*>(folders.user.read("userscen/small.ply").data()),
@@ -568,10 +570,7 @@ TEST_F(ScenarioFile, CampaignMergeRule)
 TEST_F(ScenarioFile, DescriptionsAndInfo)
 {
     BuildScenario();
-    std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "A short fight.");
-    char path[MAX_PATH_CHARS];
-    std::snprintf(path, sizeof path, "%s", Path("small.scn").c_str());
-    ASSERT_EQ(SaveScenarioFile(path, true), 1);
+    ASSERT_EQ(SaveWithDescription("small.scn", "A short fight."), 1);
     const std::vector<uint8_t> ply = folders.user.read("userscen/small.ply");
     ASSERT_EQ(ply.size(), size_t(SCENARIO_DESCRIPTION_SIZE));
     EXPECT_STREQ(reinterpret_cast<const char*>(ply.data()), "A short fight.");
