@@ -46,7 +46,8 @@ void FinishEquipmentTable()
         // Both stems are copied into 11-byte registry slots as strings.
         e.iconName[sizeof e.iconName - 1] = 0;
         e.moveIconName[sizeof e.moveIconName - 1] = 0;
-        if (e.range == 0) e.range = 1;
+        // Record 0 is no equipment: it stays empty, so it is written back as read.
+        if (e.range == 0 && i > 0) e.range = 1;
         if (e.country < COUNTRY_COUNT) {
             if (e.equipClass == CLASS_SEA_TRANSPORT) gSeaTransportByCountry[e.country] = int16_t(i);
             if (e.equipClass == CLASS_AIR_TRANSPORT) gAirTransportByCountry[e.country] = int16_t(i);
@@ -108,14 +109,11 @@ uint8_t SaveEquipmentFile(int count, const char* path)
     for (int i = 0; i < count; ++i)
         out.record(gEquipment[i]);
 
-    GameFile f = CreateGameFile(path);
-    if (f == GAMEFILE_NONE) return 0;
-    if (!WriteGameFile(f, out.data().data(), out.size())) {
-        AbandonGameFile(f);
-        return 0;
-    }
-    if (!CloseGameFile(f)) return 0;
-
+    // The names file holds one line per equipment number: the catalogue and its names
+    // replace the old pair together or not at all.
+    GameFileSet files;
+    WriteSetFile(files, path, out.data().data(), out.size());
     SetTxtExtension(names, ".txt");
-    return WriteEquipNames(names);
+    WriteEquipNames(names, &files);
+    return CommitFileSet(files) ? 1 : 0;
 }

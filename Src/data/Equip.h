@@ -135,9 +135,11 @@ inline EquipRecord* GetEquip(int number)
 // gLastLoadError says why. A missing names file leaves text table 0 empty.
 uint8_t LoadEquipmentFile(const char* path);
 // Writes records 0 .. count - 1 and the names file; 1 when both were written. The
-// old files stay when writing fails.
+// two replace the old pair together: when either cannot be written both old files
+// stay.
 uint8_t SaveEquipmentFile(int count, const char* path);
 // What every newly filled catalogue gets before use: both stems terminated, a range
-// of 0 raised to 1, and the transport of each country found (the last record of
+// of 0 raised to 1 (record 0, which is no equipment, stays empty), and the
+// transport of each country found (the last record of
 // class 13 or 18 of a country wins).
 void FinishEquipmentTable();

@@ -1,17 +1,22 @@
 // Stand-ins for the file dialogs and the start-up services that the equipment
 // import calls, until their own modules are built. Each does what a game without a
-// screen needs now.
+// screen needs now, and each is weak, so the real module's definition takes its
+// place as soon as it is linked.
 #include "data/EquipPlaceholders.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "data/Files.h"
+#include "engine/Shape.h"
+
+#define PLACEHOLDER __attribute__((weak))
 
 // Answers of the open-file box for runs without a screen: the next path handed out,
 // or cancel when empty. Tests set it.
 char gPlaceholderOpenFilePath[MAX_PATH_CHARS] = "";
 
-int ChooseOpenFile(void* owner, char* path, int kind)
+PLACEHOLDER int ChooseOpenFile(void* owner, char* path, int kind)
 {
     if (!path) return 0;
     path[0] = 0;
@@ -21,24 +26,34 @@ int ChooseOpenFile(void* owner, char* path, int kind)
     return 1;
 }
 
-char* SetTxtExtension(char* path, const char* extension)
+PLACEHOLDER char* SetTxtExtension(char* path, const char* extension)
 {
-    if (!path || !extension) return path;
+    // The caller's buffer has room for four more characters, so a longer extension
+    // is not written.
+    if (!path || !extension || std::strlen(extension) > 4) return path;
     char* name = path;
     for (char* p = path; *p; ++p)
         if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
     char* dot = std::strrchr(name, '.');
     if (dot)
-        std::strcpy(dot, ".txt");
+        std::strcpy(dot, extension);
     else
         std::strcat(path, extension);
     return path;
 }
 
-uint8_t LoadUnitShapes()
+PLACEHOLDER uint8_t LoadUnitShapes()
 {
+    for (ShapeSet& set : gUnitShapes)
+        FreeShapeSet(&set);
     ClearShapeNames();
     RegisterEquipmentShapes();
+    // Each registered name's shape file goes to the same position as its name.
+    for (int i = 0; i < gShapeNameCount && i < MAX_UNIT_SHAPES; ++i) {
+        char member[32];
+        std::snprintf(member, sizeof member, "%s.s16", gShapeNames[i]);
+        LoadShapeFile(member, &gUnitShapes[i]);
+    }
     ResolveEquipmentShapes();
     return 1;
 }

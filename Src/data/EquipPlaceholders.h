@@ -12,7 +12,7 @@ int ChooseOpenFile(void* owner, char* path, int kind);
 extern char gPlaceholderOpenFilePath[260];
 // The names file of a catalogue: the file name's extension (from its last '.') is
 // replaced by extension, or extension is appended when it has none. path needs room
-// for four more characters.
+// for four more characters; an extension longer than that changes nothing.
 char* SetTxtExtension(char* path, const char* extension);
 // Reloads every unit shape that the catalogue names and resolves the shape numbers.
 uint8_t LoadUnitShapes();

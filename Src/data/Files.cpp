@@ -235,6 +235,33 @@ void AbandonGameFile(GameFile f)
     KernelAbandonFile(f);
 }
 
+bool WriteSetFile(GameFileSet& set, const char* path, const void* data, size_t length)
+{
+    if (set.failed) return false;
+    GameFile f = set.count < GameFileSet::MAX_FILES ? CreateGameFile(path) : GAMEFILE_NONE;
+    if (f == GAMEFILE_NONE) {
+        set.failed = true;
+        return false;
+    }
+    set.files[set.count++] = f;
+    if (!WriteGameFile(f, data, length)) set.failed = true;
+    return !set.failed;
+}
+
+bool CommitFileSet(GameFileSet& set)
+{
+    bool ok = !set.failed;
+    if (ok) {
+        ok = KernelCommitFiles(set.files, size_t(set.count));
+    } else {
+        for (int i = 0; i < set.count; ++i)
+            AbandonGameFile(set.files[i]);
+    }
+    set.count = 0;
+    set.failed = false;
+    return ok;
+}
+
 uint8_t* LoadDataFile(const char* name, int kind, uint32_t* outSize, void* buffer,
                       uint32_t capacity)
 {

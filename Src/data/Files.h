@@ -63,6 +63,22 @@ bool CloseGameFile(GameFile f);
 // For a created file whose writing failed: throws the bytes away, the old file stays.
 void AbandonGameFile(GameFile f);
 
+// Files saved together whose contents refer to each other (a scenario and its texts,
+// a catalogue and its names): each is written under a temporary name, and none
+// replaces its old file until all of them are written. A failure anywhere keeps the
+// whole old set.
+struct GameFileSet {
+    static constexpr int MAX_FILES = 4;
+    GameFile files[MAX_FILES];
+    int count = 0;
+    bool failed = false;
+};
+// Creates path and writes the bytes as a member of the set; false, and the set
+// failed, when that cannot be done.
+bool WriteSetFile(GameFileSet& set, const char* path, const void* data, size_t length);
+// Puts every file of the set in place, or, for a failed set, none; false then.
+bool CommitFileSet(GameFileSet& set);
+
 // Reads a whole file. Without a buffer it allocates size + 1 zeroed bytes (text ends
 // in a NUL; the caller frees it); with one, it reads only when the file fits the
 // capacity. Null for a missing, empty, over-large or unreadable file.
@@ -142,6 +158,8 @@ extern int16_t gBridgeShape;
 uint8_t AddShapeName(const char* name);
 bool FindShapeName(const char* name, int16_t* outPosition);
 void ClearShapeNames();
+// Registers both icon names of every catalogue entry, then the class fallbacks
+// ("TBD", "GP20", "I30", "GEN20", "ac23us") and the bridge ("bridg").
 void RegisterEquipmentShapes();
 void ResolveEquipmentShapes();
 // Reads a shape file from the archive (never from a folder) and builds the set.

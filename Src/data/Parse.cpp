@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "data/EquipPlaceholders.h"
 #include "data/Files.h"
@@ -342,7 +343,11 @@ bool RunField(const EquipField& field)
     }
     case FIELD_DATE: {
         int32_t year = 0;
-        if (!ReadNumber(&value, '/') || !ReadNumber(&year, '\t')) return false;
+        if (!ReadNumber(&value, '/')) return false;
+        // A date without its year at the end of the line: reading on would take the
+        // next line's first field as the year.
+        if (gParseTokenEndedLine) return false;
+        if (!ReadNumber(&year, '\t')) return false;
         gParseEquip->startMonth = uint8_t(value);
         gParseEquip->startYear = uint8_t(year);
         return true;
@@ -443,16 +448,89 @@ void ParseAllEquipLines()
         if (!ParseEquipmentLine()) ++gImportFailedLines;
 }
 
+namespace {
+
+// What an import replaces, kept so that an import that defines nothing can be undone.
+struct CatalogueBackup {
+    EquipRecord records[MAX_EQUIPMENT];
+    int16_t count;
+    int16_t textCount;
+    char* names[TEXT_TABLE_LINES]; // owned copies of text table 0
+};
+
+bool SaveCatalogue(CatalogueBackup& b)
+{
+    std::memcpy(b.records, gEquipment, sizeof b.records);
+    b.count = gEquipmentCount;
+    b.textCount = gEquipTextCount;
+    for (int i = 0; i < TEXT_TABLE_LINES; ++i) {
+        b.names[i] = nullptr;
+        const char* name = gTextTables[TEXT_EQUIP][i];
+        if (!name) continue;
+        const size_t n = std::strlen(name);
+        b.names[i] = static_cast<char*>(GAME_CALLOC(uint32_t(n + 1), 1));
+        if (!b.names[i]) {
+            for (int k = 0; k < i; ++k)
+                std::free(b.names[k]);
+            return false;
+        }
+        std::memcpy(b.names[i], name, n);
+    }
+    return true;
+}
+
+void RestoreCatalogue(CatalogueBackup& b)
+{
+    std::memcpy(gEquipment, b.records, sizeof b.records);
+    gEquipmentCount = b.count;
+    gEquipTextCount = b.textCount;
+    for (int i = 0; i < TEXT_TABLE_LINES; ++i) {
+        std::free(gTextTables[TEXT_EQUIP][i]);
+        gTextTables[TEXT_EQUIP][i] = b.names[i];
+        b.names[i] = nullptr;
+    }
+}
+
+void DropBackup(CatalogueBackup& b)
+{
+    for (char*& name : b.names) {
+        std::free(name);
+        name = nullptr;
+    }
+}
+
+int CountDefinedEntries()
+{
+    int defined = 0;
+    for (const EquipRecord& e : gEquipment)
+        if (e.flags & EQUIP_DEFINED) ++defined;
+    return defined;
+}
+
+} // namespace
+
 uint8_t ImportEquipmentText(const char* path)
 {
-    if (!ReadParseFile(path)) return 0;
+    auto backup = std::make_unique<CatalogueBackup>();
+    if (!SaveCatalogue(*backup)) return uint8_t(LoadFail("Error in malloc"));
+    if (!ReadParseFile(path)) {
+        DropBackup(*backup);
+        return 0;
+    }
     gImportHighestEquipIx = 0;
     ParseAllEquipLines();
+    FreeParseText();
+    gParseEquip = nullptr;
+    // A file of no usable line (the wrong file picked, or one whose every line fails)
+    // would leave an empty catalogue that the next start-up refuses.
+    if (CountDefinedEntries() == 0) {
+        RestoreCatalogue(*backup);
+        return uint8_t(LoadFail("%s defines no equipment; the catalogue stays as it was", path));
+    }
+    DropBackup(*backup);
     gEquipmentCount = int16_t(gImportHighestEquipIx + 1);
     gEquipTextCount = gEquipmentCount;
     FinishEquipmentTable();
-    FreeParseText();
-    gParseEquip = nullptr;
     return 1;
 }
 
@@ -460,10 +538,22 @@ uint8_t ImportEquipmentFile()
 {
     char path[MAX_PATH_CHARS];
     if (!ChooseOpenFile(nullptr, path, 4)) return 0;
-    if (!ImportEquipmentText(path)) return 0;
+    if (!ImportEquipmentText(path)) {
+        if (gDebugMessageBox) gDebugMessageBox("ERROR", gLastLoadError);
+        return 0;
+    }
     LoadUnitShapes();
     char out[MAX_PATH_CHARS];
-    SaveEquipmentFile(gEquipmentCount, MakeProgramPath("equip97.eqp", out));
+    const uint8_t saved = SaveEquipmentFile(gEquipmentCount, MakeProgramPath("equip97.eqp", out));
     InvalidateScreen(1);
+    if (!saved) {
+        // The import stands for this run, but the next start-up would load the old
+        // files: the user must know.
+        LoadFail("%s and its names file could not be written; the imported catalogue is lost "
+                 "when the game ends",
+                 out);
+        if (gDebugMessageBox) gDebugMessageBox("ERROR", gLastLoadError);
+        return 0;
+    }
     return 1;
 }

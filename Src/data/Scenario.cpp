@@ -55,6 +55,16 @@ const char* CheckScenarioUnit(const UnitRecord& u)
     return nullptr;
 }
 
+// A unit record that a load leaves out is named in the diagnostics, so that a
+// scenario which lost units says which and why.
+void ReportDroppedUnit(const char* scenario, int player, int list, int record, const UnitRecord& u,
+                       const char* why)
+{
+    DebugOutput("%s: unit %d of player %d's list %c (equipment %d, hex %d,%d) is dropped: %s \n",
+                scenario ? scenario : "scenario", record, player, list == 0 ? 'A' : 'B',
+                int(u.equipIds[0]), int(u.x), int(u.y), why);
+}
+
 // Hex fields out of range read as none; bits the format leaves 0 are cleared.
 void CleanHex(HexRecord& h)
 {
@@ -122,7 +132,7 @@ UnitRecord FileUnit(const UnitRecord& u)
 
 } // namespace
 
-uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out)
+uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out, const char* name)
 {
     auto staged = std::make_unique<ScenarioImage>();
     ByteReader in(bytes, size);
@@ -177,12 +187,14 @@ uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out
             for (int i = 0; i < count; ++i) {
                 UnitRecord u;
                 in.record(u);
-                if (CheckScenarioUnit(u)) {
+                if (const char* why = CheckScenarioUnit(u)) {
+                    ReportDroppedUnit(name, p, list, i, u, why);
                     ++staged->dropped;
                     continue;
                 }
                 CleanUnitName(u);
                 staged->units[p][list].push_back(u);
+                staged->recordNumbers[p][list].push_back(i);
             }
         }
     if (!in.ok()) return uint8_t(LoadFail("the scenario's unit lists are cut short"));
@@ -199,7 +211,7 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     uint8_t* bytes = LoadDataFile(scnPath, FOLDER_FULL_PATH, &size);
     if (!bytes) return uint8_t(LoadFail("cannot read the scenario %s", scnPath));
     auto image = std::make_unique<ScenarioImage>();
-    const uint8_t parsed = ParseScenarioImage(bytes, size, *image);
+    const uint8_t parsed = ParseScenarioImage(bytes, size, *image, scnPath);
     std::free(bytes);
     if (!parsed) {
         char why[sizeof gLastLoadError];
@@ -244,8 +256,10 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     if (loadMap) gMapRecord = *map;
 
     for (int list = 0; list < 2; ++list)
-        for (int p = 0; p < SCENARIO_PLAYERS; ++p)
-            for (const UnitRecord& fileUnit : image->units[p][list]) {
+        for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+            for (size_t k = 0; k < image->units[p][list].size(); ++k) {
+                const UnitRecord& fileUnit = image->units[p][list][k];
+                const int record = image->recordNumbers[p][list][k];
                 bool ownArmy = false;
                 if (keepArmy && fileUnit.x < HEX_MAP_COLUMNS && fileUnit.y < HEX_MAP_ROWS &&
                     HexDeployPlayer(gHexMap[fileUnit.y][fileUnit.x].hexFlags) == p) {
@@ -254,7 +268,11 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
                     ownArmy = true;
                 }
                 const int16_t slot = FindFreeUnitSlot(p);
-                if (slot < 0) continue;
+                if (slot < 0) {
+                    ReportDroppedUnit(scnPath, p, list, record, fileUnit,
+                                      "the player has no free unit slot");
+                    continue;
+                }
                 UnitRecord& u = gUnits[p][slot];
                 u = fileUnit;
                 u.mapObject = -1;
@@ -271,6 +289,7 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
                         PromoteLeader(&u, presetPower, 0);
                 }
             }
+        }
 
     char textPath[MAX_PATH_CHARS];
     std::strcpy(textPath, scnPath);
@@ -378,28 +397,30 @@ uint8_t SaveScenarioFile(char* path, bool writeDescription)
                 if (scenario == (list == 0)) out.record(FileUnit(u));
             }
 
-    GameFile f = CreateGameFile(path);
-    if (f == GAMEFILE_NONE) return 0;
-    if (!WriteGameFile(f, out.data().data(), out.size())) {
-        AbandonGameFile(f);
-        return 0;
-    }
-    if (!CloseGameFile(f)) return 0;
-
+    // The scenario names its texts by line number: the file, its two texts and its
+    // description replace the old ones together or not at all.
+    GameFileSet files;
+    WriteSetFile(files, path, out.data().data(), out.size());
     ReplaceWithLanguageExtension(path);
-    if (!SaveScenarioText(path)) return 0;
+    SaveScenarioText(path, &files);
 
-    if (!writeDescription) return 1;
-    // The description is found by its name without an extension.
-    char stem[SCENARIO_NAME_FIELD];
-    std::memcpy(stem, gScenarioDescName, sizeof stem);
-    StripExtension(stem);
-    if (!IsBareFileName(stem)) return 0;
-    char name[SCENARIO_NAME_FIELD + 4];
-    std::snprintf(name, sizeof name, "%s.ply", stem);
-    char plyPath[MAX_PATH_CHARS];
-    MakeUserScenPath(name, plyPath);
-    return WriteScenarioDescriptionFile(plyPath);
+    if (writeDescription) {
+        // The description is found by its name without an extension.
+        char stem[SCENARIO_NAME_FIELD];
+        std::memcpy(stem, gScenarioDescName, sizeof stem);
+        StripExtension(stem);
+        if (IsBareFileName(stem)) {
+            char name[SCENARIO_NAME_FIELD + 4];
+            std::snprintf(name, sizeof name, "%s.ply", stem);
+            char plyPath[MAX_PATH_CHARS];
+            MakeUserScenPath(name, plyPath);
+            gScenarioDescription[SCENARIO_DESCRIPTION_SIZE - 1] = 0;
+            WriteSetFile(files, plyPath, gScenarioDescription, sizeof gScenarioDescription);
+        } else {
+            files.failed = true;
+        }
+    }
+    return CommitFileSet(files) ? 1 : 0;
 }
 
 uint8_t LoadScenarioInfo(const char* path, void* buffer)

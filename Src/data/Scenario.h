@@ -201,8 +201,9 @@ extern uint8_t gScenarioJustLoaded;
 // range, a missing text file) changes nothing in memory and gLastLoadError says why.
 // keepArmy is set only by the campaign; loadMap 0 leaves the map as it is.
 uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap);
-// Writes the ".scn" file, its texts and, when asked, the ".ply" description. On
-// return path holds the "_u" text path (path holds 260 bytes).
+// Writes the ".scn" file, its texts and, when asked, the ".ply" description, as one
+// set: either all of them replace the old files or none does. On return path holds
+// the "_u" text path (path holds 260 bytes).
 uint8_t SaveScenarioFile(char* path, bool writeDescription);
 // Reads the first 410 bytes (the header fields and the four players) into buffer.
 uint8_t LoadScenarioInfo(const char* path, void* buffer);
@@ -217,14 +218,19 @@ void PackScenarioStrings();
 // The checks LoadScenarioFile runs on a file image before it changes anything: the
 // header and the unit lists parsed into a staging copy. Unit records that cannot be
 // placed (equipment outside the catalogue, an on-map hex outside the grid) are left
-// out of the copy; hex fields out of range are cleared to none.
+// out of the copy; hex fields out of range are cleared to none. The load names in
+// the diagnostics every unit it leaves out, those that find no free slot too.
 struct ScenarioImage {
     ScenarioHeader header;
     // For each player, [0] list A and [1] list B as the file holds them.
     std::vector<UnitRecord> units[SCENARIO_PLAYERS][2];
+    // The place of each of those records in its list in the file.
+    std::vector<int> recordNumbers[SCENARIO_PLAYERS][2];
     int dropped = 0; // records left out by the checks
 };
-// Parses an image into out; 1 on success, else 0 with gLastLoadError set.
-uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out);
+// Parses an image into out; 1 on success, else 0 with gLastLoadError set. Each unit
+// record left out is named in the diagnostics, under name.
+uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out,
+                           const char* name = nullptr);
 
 #include "rules/GameState.h"

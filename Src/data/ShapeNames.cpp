@@ -2,6 +2,7 @@
 // A name's position is its index in gUnitShapes and the shape number the catalogue
 // stores, so positions are only ever taken from names that were found.
 #include <cstdlib>
+#include <iterator>
 #include <cstring>
 
 #include "data/Equip.h"
@@ -15,6 +16,10 @@ int16_t gBridgeShape = -1;
 namespace {
 
 constexpr size_t SHAPE_NAME_CHARS = 10;
+
+// The shapes drawn for an entry whose own icon has no images, by class (see
+// FallbackForClass), in the order of its table.
+constexpr const char* kFallbackShapes[] = {"TBD", "GP20", "I30", "GEN20", "ac23us"};
 
 int CompareShapeNames(const char* a, const char* b)
 {
@@ -133,13 +138,18 @@ void RegisterEquipmentShapes()
         CopyStem(gEquipment[i].moveIconName, stem);
         AddShapeName(stem);
     }
+    // No entry needs to name the fallbacks: they are loaded for every catalogue, so
+    // that an entry whose own icon file is missing is still drawn.
+    for (const char* fallback : kFallbackShapes)
+        AddShapeName(fallback);
     AddShapeName("bridg");
 }
 
 void ResolveEquipmentShapes()
 {
-    const int16_t fallbacks[5] = {FoundPosition("TBD"), FoundPosition("GP20"), FoundPosition("I30"),
-                                  FoundPosition("GEN20"), FoundPosition("ac23us")};
+    int16_t fallbacks[std::size(kFallbackShapes)];
+    for (size_t i = 0; i < std::size(kFallbackShapes); ++i)
+        fallbacks[i] = FoundPosition(kFallbackShapes[i]);
     gBridgeShape = FoundPosition("bridg");
 
     int count = gEquipmentCount < 0 ? 0 : gEquipmentCount;

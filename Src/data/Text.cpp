@@ -124,8 +124,10 @@ void AppendFileLine(std::string& out, const char* text, const char* filler)
     out += "\r\n";
 }
 
-bool WriteWholeFile(const char* path, const std::string& bytes)
+// Writes a file on its own, or, given a set, as one of the set's files.
+bool WriteWholeFile(const char* path, const std::string& bytes, GameFileSet* set)
 {
+    if (set) return WriteSetFile(*set, path, bytes.data(), bytes.size());
     GameFile f = CreateGameFile(path);
     if (f == GAMEFILE_NONE) return false;
     if (!bytes.empty() && !WriteGameFile(f, bytes.data(), bytes.size())) {
@@ -136,16 +138,31 @@ bool WriteWholeFile(const char* path, const std::string& bytes)
 }
 
 // Entries up to the last one that holds a string; a none entry below it is written as
-// the slot marker, so every later entry keeps its line number on reading.
-bool WriteScenarioTable(const char* path, int table)
+// the slot marker, so every later entry keeps its line number on reading. Line 0 of
+// table 5 is the scenario's title, which the scenario list shows: a scenario without
+// a name is titled by its file's name (untitled), never by the marker.
+bool WriteScenarioTable(const char* path, int table, GameFileSet* set, const char* untitled)
 {
-    int last = -1;
+    int last = table == TEXT_SCENARIO ? 0 : -1;
     for (int line = 0; line < TEXT_TABLE_LINES; ++line)
         if (gTextTables[table][line]) last = line;
     std::string bytes;
-    for (int line = 0; line <= last; ++line)
-        AppendFileLine(bytes, gTextTables[table][line], kFreeMarker);
-    return WriteWholeFile(path, bytes);
+    for (int line = 0; line <= last; ++line) {
+        const bool title = table == TEXT_SCENARIO && line == 0;
+        AppendFileLine(bytes, gTextTables[table][line], title ? untitled : kFreeMarker);
+    }
+    return WriteWholeFile(path, bytes, set);
+}
+
+// The scenario's file name without its folder, extension and name tag: "rivers" for
+// "...\rivers_m.txt". Falls back to "Untitled" when nothing printable is left.
+void ScenarioStem(const char* path, char (&out)[TEXT_MAX_LINE + 1])
+{
+    char name[MAX_PATH_CHARS];
+    if (!GetFileNamePart(path, name, sizeof name)) name[0] = 0;
+    RemoveNameTag(name);
+    StripExtension(name);
+    if (CleanTextLine(name, out, TEXT_MAX_LINE) == 0) std::snprintf(out, sizeof out, "Untitled");
 }
 
 // The line a new slot takes: the first "FREE" marker, else the first none entry.
@@ -257,7 +274,7 @@ uint8_t LoadEquipText(const char* path)
     return 1;
 }
 
-uint8_t WriteEquipNames(const char* path)
+uint8_t WriteEquipNames(const char* path, GameFileSet* set)
 {
     if (!path) return 0;
     int count = gEquipTextCount;
@@ -266,7 +283,7 @@ uint8_t WriteEquipNames(const char* path)
     std::string bytes;
     for (int line = 0; line < count; ++line)
         AppendFileLine(bytes, gTextTables[TEXT_EQUIP][line], kNoEquipName);
-    return WriteWholeFile(path, bytes) ? 1 : 0;
+    return WriteWholeFile(path, bytes, set) ? 1 : 0;
 }
 
 uint8_t LoadScenarioText(const char* path)
@@ -296,16 +313,26 @@ uint8_t LoadScenarioText(const char* path)
     return 1;
 }
 
-uint8_t SaveScenarioText(char* path)
+uint8_t SaveScenarioText(char* path, GameFileSet* set)
 {
-    if (!path || std::strlen(path) >= size_t(MAX_PATH_CHARS) - 2) return 0;
+    if (!path || std::strlen(path) >= size_t(MAX_PATH_CHARS) - 2) {
+        if (set) set->failed = true;
+        return 0;
+    }
+    // Both files go out as one set, so that the names of one never meet the line
+    // numbers of the other's previous version.
+    GameFileSet own;
+    GameFileSet* files = set ? set : &own;
+    char stem[TEXT_MAX_LINE + 1];
+    ScenarioStem(path, stem);
     bool ok = true;
     RemoveNameTag(path);
     InsertNameTag(path, "_m", MAX_PATH_CHARS);
-    ok = WriteScenarioTable(path, TEXT_SCENARIO) && ok;
+    ok = WriteScenarioTable(path, TEXT_SCENARIO, files, stem) && ok;
     RemoveNameTag(path);
     InsertNameTag(path, "_u", MAX_PATH_CHARS);
-    ok = WriteScenarioTable(path, TEXT_SCENARIO_UNITS) && ok;
+    ok = WriteScenarioTable(path, TEXT_SCENARIO_UNITS, files, stem) && ok;
+    if (!set) ok = CommitFileSet(own) && ok;
     return ok ? 1 : 0;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct GameFileSet;
+
 constexpr int TEXT_TABLE_COUNT = 9;
 constexpr int TEXT_TABLE_LINES = 1000;
 constexpr int TEXT_MAX_LINE = 255;
@@ -45,9 +47,10 @@ const char* GetText(int table, int line);
 
 uint8_t InitGlobalText();
 uint8_t LoadEquipText(const char* path);
-uint8_t WriteEquipNames(const char* path);
+// Given a set, the writers add their files to it and leave the commit to the caller.
+uint8_t WriteEquipNames(const char* path, GameFileSet* set = nullptr);
 uint8_t LoadScenarioText(const char* path);
-uint8_t SaveScenarioText(char* path);
+uint8_t SaveScenarioText(char* path, GameFileSet* set = nullptr);
 // out holds TEXT_MAX_LINE + 1 bytes; it is left as it was when the file holds no line.
 uint8_t ReadScenarioTitle(const char* path, char* out);
 uint8_t LoadCampaignText(const char* path);

@@ -84,8 +84,8 @@ void FontMeasureText(const char* text, size_t length, int maxWidth, uint32_t fla
 int FontDrawText(Surface& target, const FontRect& rect, const FontClip& clip, const char* text,
                  size_t length, uint32_t flags, uint16_t pixel);
 
-// Windows-1252 to UTF-8 and back. The five bytes the code page leaves undefined
-// stand for the C1 controls of the same number, as the Windows conversion does.
-// A character the code page does not hold becomes '?'.
+// Windows-1252 to UTF-8 and back by the conversion of platform/CodePage.h: every byte
+// comes back unchanged; a character the code page does not hold, and a malformed
+// sequence, becomes one '?'.
 std::string Cp1252ToUtf8(const char* text, size_t length);
 std::string Utf8ToCp1252(const char* text, size_t length);

@@ -50,6 +50,7 @@ KFile KernelOpenRead(const char* gamePath);
 // Creates a file for writing. The bytes go to a temporary file in the same folder;
 // KernelCloseFile renames it over the old one only when every write succeeded, so a
 // failed save never destroys the previous file. KernelAbandonFile throws it away.
+// Temporary files of the same name that a killed run left behind are removed.
 KFile KernelCreate(const char* gamePath);
 // Bytes read (0 at the end), or -1 on an error.
 long KernelRead(KFile f, void* buffer, size_t length);
@@ -61,6 +62,12 @@ long long KernelFileSize(KFile f);
 // not be committed (a write or the rename failed; the old file then stays).
 bool KernelCloseFile(KFile f);
 void KernelAbandonFile(KFile f);
+// Commits created files as one set, for files whose contents refer to each other:
+// every file is written out under its temporary name first, and only when all of
+// them are complete are they renamed over their old files, in order, and their
+// folders synced. When any write failed none is renamed and every old file stays.
+// The handles are closed either way; false when the set was not committed whole.
+bool KernelCommitFiles(const KFile* files, size_t count);
 
 bool KernelFileExists(const char* gamePath);
 bool KernelDeleteFile(const char* gamePath);
@@ -93,7 +100,9 @@ std::vector<KFolderMatch> KernelFindFiles(const char* gamePattern);
 
 enum KDriveType { KDRIVE_NONE = 0, KDRIVE_FIXED = 1, KDRIVE_CDROM = 2 };
 // Drive letters stand for mounted optical media: the first disc found (in
-// /proc/mounts order, iso9660 or udf) is D, the next E, and so on. C is the root.
+// /proc/mounts order, iso9660 or udf) is D, the next E, and so on. C is a fixed
+// drive with no folder behind it: a path on C, or on a letter without a disc, names
+// nothing, so the game never reads, lists or writes outside its own folders.
 KDriveType KernelDriveType(char letter);
 // Tests replace the mounted media with folders of their own ("D" -> a folder).
 void KernelSetOpticalDrives(const std::vector<std::string>& mountPoints);

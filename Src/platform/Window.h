@@ -93,6 +93,7 @@ struct WindowSystem {
 };
 
 // One Windows-1252 byte for each character of UTF-8 text (what the machine delivers
-// for typed text), written to out (at most outSize bytes); a character the code page
-// lacks or a malformed sequence gives '?'. Returns the number of bytes written.
+// for typed text), written to out (at most outSize bytes), by the one conversion of
+// platform/CodePage.h: a character the code page lacks or a malformed sequence gives
+// '?'. Returns the number of bytes written.
 int Utf8ToCp1252(std::string_view utf8, uint8_t* out, int outSize);

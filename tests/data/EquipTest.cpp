@@ -7,6 +7,8 @@
 
 #include "data/ByteIO.h"
 #include "data/Equip.h"
+#include "data/EquipPlaceholders.h"
+#include "data/FileSizeLimit.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
 #include "support/TestSupport.h"
@@ -70,6 +72,7 @@ TEST_F(EquipFileTest, RecordsAreFixedUpOnLoad)
     ASSERT_EQ(Load("cat.eqp"), 1);
     EXPECT_EQ(gEquipmentCount, 3);
     EXPECT_EQ(gEquipment[1].range, 1) << "a range of 0 becomes 1";
+    EXPECT_EQ(gEquipment[0].range, 0) << "record 0 is no equipment and stays empty";
     EXPECT_STREQ(gEquipment[2].iconName, "aaaaaaaaaa") << "cut to 10 characters";
     EXPECT_STREQ(gEquipment[2].moveIconName, "bbbbbbbbbb") << "cut to 10 characters";
     EXPECT_EQ(gEquipment[2].hardAttack, records[2].hardAttack);
@@ -116,10 +119,14 @@ TEST_F(EquipFileTest, ARefusedFileLeavesTheCatalogueInUse)
     std::vector<EquipRecord> three = SmallCatalogue();
     std::vector<uint8_t> cut = EqpBytes(3, three);
     cut.pop_back();
+    // 1001 whole records: the file is long enough for its count, so only the count
+    // limit can refuse it (a table of 1000 has no room for record 1000).
+    std::vector<EquipRecord> full(1001, three[1]);
     const RefusedFile cases[] = {
         {"empty file", {}},
         {"one byte, no whole count", {1}},
-        {"count above 1000", EqpBytes(1001, three)},
+        {"count above 1000, the records all there", EqpBytes(1001, full)},
+        {"count above 1000, the file short of them", EqpBytes(1001, three)},
         {"count 65535", EqpBytes(65535, three)},
         {"three records promised, two held", EqpBytes(3, {three[0], three[1]})},
         {"the last record one byte short", cut},
@@ -147,6 +154,14 @@ TEST_F(EquipFileTest, ExtraBytesAfterTheRecordsAndAnEmptyCatalogueLoad)
     EXPECT_EQ(Load("long.eqp"), 1);
     EXPECT_EQ(gEquipmentCount, 3);
 
+    // The largest catalogue: every one of the 1000 records.
+    std::vector<EquipRecord> full(MAX_EQUIPMENT, SmallCatalogue()[2]);
+    full[999].hardAttack = 99;
+    folders.user.write("full.eqp", EqpBytes(MAX_EQUIPMENT, full));
+    EXPECT_EQ(Load("full.eqp"), 1);
+    EXPECT_EQ(gEquipmentCount, MAX_EQUIPMENT);
+    EXPECT_EQ(gEquipment[999].hardAttack, 99);
+
     folders.user.write("none.eqp", EqpBytes(0, {}));
     EXPECT_EQ(Load("none.eqp"), 1);
     EXPECT_EQ(gEquipmentCount, 0);
@@ -169,9 +184,8 @@ TEST_F(EquipFileTest, NamesComeFromTheTxtFileBesideTheCatalogue)
 
 TEST_F(EquipFileTest, SaveAndLoadGiveTheSameRecordsAndNames)
 {
-    // The canonical form the loader makes: every range at least 1, record 0 too.
+    // The canonical form the loader makes: every range at least 1, record 0 empty.
     std::vector<EquipRecord> records = SmallCatalogue();
-    records[0].range = 1;
     records[2].softAttack = 9;
     records[2].hardAttack = 17;
     records[2].startMonth = 7;
@@ -204,6 +218,59 @@ TEST_F(EquipFileTest, SaveAndLoadGiveTheSameRecordsAndNames)
     ASSERT_EQ(SaveEquipmentFile(gEquipmentCount, Path("second.eqp").c_str()), 1);
     EXPECT_EQ(folders.user.read("second.eqp"), folders.user.read("first.eqp"));
     EXPECT_EQ(folders.user.read("second.txt"), folders.user.read("first.txt"));
+}
+
+// The names file holds a line per equipment number: when it cannot be written the
+// old catalogue must stay with the old names, not the new catalogue over them.
+TEST_F(EquipFileTest, ASaveWhoseNamesFailKeepsTheOldCatalogueAndNames)
+{
+    const std::vector<EquipRecord> records = SmallCatalogue();
+    for (size_t i = 0; i < records.size(); ++i)
+        gEquipment[i] = records[i];
+    FreeGlobalText();
+    gEquipTextCount = 3;
+    ASSERT_EQ(SaveEquipmentFile(3, Path("cat.eqp").c_str()), 1);
+    const std::vector<uint8_t> oldCatalogue = folders.user.read("cat.eqp");
+    const std::vector<uint8_t> oldNames = folders.user.read("cat.txt");
+
+    // 1000 names of 255 characters make the names file (some 256 KB) far larger than
+    // the catalogue (74 002 bytes).
+    const std::string longName(255, 'x');
+    for (int i = 0; i < MAX_EQUIPMENT; ++i) {
+        gEquipment[i] = MakeRecord(i, CLASS_TANK, 1, "tank");
+        StoreTextLine(TEXT_EQUIP, i, longName.c_str(), TEXT_MAX_LINE + 1);
+    }
+    gEquipTextCount = MAX_EQUIPMENT;
+    {
+        FileSizeLimit limit(128 * 1024);
+        ASSERT_TRUE(limit.set());
+        EXPECT_EQ(SaveEquipmentFile(MAX_EQUIPMENT, Path("cat.eqp").c_str()), 0);
+    }
+    EXPECT_EQ(folders.user.read("cat.eqp"), oldCatalogue);
+    EXPECT_EQ(folders.user.read("cat.txt"), oldNames);
+    FreeGlobalText();
+}
+
+TEST(NamesFileExtension, TheGivenExtensionReplacesTheFileNamesOwn)
+{
+    struct Case {
+        const char* path;
+        const char* extension;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\game\\equip97.eqp", ".txt", "C:\\game\\equip97.txt"},
+        {"C:\\game\\equip97.eqp", ".deu", "C:\\game\\equip97.deu"},
+        {"C:\\game.v2\\equip97", ".fra", "C:\\game.v2\\equip97.fra"},
+        {"equip.old.eqp", ".txt", "equip.old.txt"},
+        {"equip97.eqp", ".names", "equip97.eqp"}, // longer than the room the caller keeps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.extension);
+        char path[64];
+        std::snprintf(path, sizeof path, "%s", c.path);
+        EXPECT_STREQ(SetTxtExtension(path, c.extension), c.expected);
+    }
 }
 
 TEST_F(EquipFileTest, SaveRefusesACountTheTableCannotHold)

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,13 @@ std::string Line(const std::map<int, std::string>& changes = {}, size_t fields =
     return line + end;
 }
 
+// The texts the message box was given.
+std::vector<std::string>& Shown()
+{
+    static std::vector<std::string> shown;
+    return shown;
+}
+
 class ImportTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -241,12 +250,12 @@ const LineCase kLineCases[] = {
     {"index 0 fails the line",
      {{1, "0"}},
      false,
-     1,
+     4,
      [](const EquipRecord& e) { EXPECT_EQ(+e.flags, 0u); }},
     {"index 1000 fails the line",
      {{1, "1000"}},
      false,
-     1,
+     4,
      [](const EquipRecord& e) { EXPECT_EQ(+e.flags, 0u); }},
     {"a start date of 7/95",
      {{6, "7/95"}},
@@ -341,7 +350,8 @@ TEST_F(ImportTest, OneLineAtATime)
     for (const LineCase& c : kLineCases) {
         SCOPED_TRACE(c.why);
         SetUp();
-        ASSERT_EQ(Import(Line(c.changes)), 1);
+        // A good line for record 3 first, so that every import defines an entry.
+        ASSERT_EQ(Import(Line({{1, "3"}}) + Line(c.changes)), 1);
         EXPECT_EQ(gImportFailedLines, c.imported ? 0 : 1);
         EXPECT_EQ(gEquipmentCount, c.count);
         c.check(gEquipment[12]);
@@ -383,6 +393,46 @@ TEST_F(ImportTest, ALineEndingAfterFieldTenFailsAndTheNextLineStands)
     EXPECT_EQ(gEquipment[5].closeCombat, 0);
     EXPECT_EQ(gEquipment[13].hardAttack, 17);
     EXPECT_STREQ(gEquipment[13].moveIconName, "m1a2mv");
+}
+
+TEST_F(ImportTest, ADateWithoutItsYearAtTheLineEndLeavesTheNextLineAlone)
+{
+    // Line 5 stops after "7", its start date, with no '/' and no year.
+    for (const char* end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end[0] == '\r' ? "CR LF" : "LF");
+        std::memset(gEquipment, 0, sizeof gEquipment);
+        ASSERT_EQ(Import(Line({{1, "5"}, {6, "7"}}, 6, end) + Line({{1, "13"}})), 1);
+        EXPECT_EQ(gImportFailedLines, 1);
+        EXPECT_EQ(gEquipment[5].startYear, 0) << "no year was read from the next line";
+        EXPECT_EQ(gEquipmentCount, 14);
+        EXPECT_EQ(gEquipment[13].country, 1);
+        EXPECT_EQ(gEquipment[13].hardAttack, 17);
+        EXPECT_STREQ(gEquipment[13].moveIconName, "m1a2mv");
+    }
+}
+
+TEST_F(ImportTest, AnImportThatDefinesNothingKeepsTheCatalogue)
+{
+    ASSERT_EQ(Import(Line({{4, "Old tank"}})), 1);
+    const auto before = std::make_unique<EquipRecord[]>(MAX_EQUIPMENT);
+    std::memcpy(before.get(), gEquipment, sizeof gEquipment);
+
+    const std::string nothing[] = {
+        "equip index\tcountry\ticon file name\r\n", // a header alone
+        Line({{1, "0"}}) + Line({{1, "1000"}}),     // indexes outside 1..999
+        Line({{1, "7"}, {2, "xx"}}),                // fails before its icon name
+        std::string("\r\n\r\n"),                    // blank lines
+    };
+    for (const std::string& text : nothing) {
+        SCOPED_TRACE(text);
+        ClearLoadError();
+        EXPECT_EQ(Import(text), 0);
+        EXPECT_NE(gLastLoadError[0], 0);
+        EXPECT_EQ(gEquipmentCount, 13);
+        EXPECT_EQ(gEquipTextCount, 13);
+        EXPECT_EQ(std::memcmp(before.get(), gEquipment, sizeof gEquipment), 0);
+        EXPECT_STREQ(GetText(TEXT_EQUIP, 12), "Old tank");
+    }
 }
 
 TEST_F(ImportTest, ALineEndingAfterFieldThirtyTakesTheRestFromTheNextLine)
@@ -471,12 +521,40 @@ TEST_F(ImportTest, TheEditorCommandWritesTheProgramCatalogue)
     gPlaceholderOpenFilePath[0] = 0;
     ASSERT_EQ(gEquipmentCount, 21);
 
+    // Record 0 is written empty: no equipment, not even a range.
+    const std::vector<uint8_t> written = folders.user.read("equip97.eqp");
+    ASSERT_GE(written.size(), 2 + 2 * sizeof(EquipRecord));
+    EXPECT_EQ(std::vector<uint8_t>(written.begin() + 2, written.begin() + 2 + sizeof(EquipRecord)),
+              std::vector<uint8_t>(sizeof(EquipRecord), 0));
+
     std::memset(gEquipment, 0, sizeof gEquipment);
     char path[MAX_PATH_CHARS];
     ASSERT_EQ(LoadEquipmentFile(MakeProgramPath("equip97.eqp", path)), 1);
     EXPECT_EQ(gEquipmentCount, 21);
     EXPECT_EQ(gEquipment[20].country, 2);
     EXPECT_STREQ(GetText(TEXT_EQUIP, 20), "M1A2 Abrams");
+
+    // A file that defines nothing neither replaces the catalogue nor the saved one.
+    const std::vector<uint8_t> saved = folders.user.read("equip97.eqp");
+    gDebugMessageBox = [](const char*, const char* text) { Shown().push_back(text); };
+    Shown().clear();
+    folders.user.write("header.txt", std::string("equip index\tcountry\r\n"));
+    std::strcpy(gPlaceholderOpenFilePath, GamePath(folders.user.file("header.txt")).c_str());
+    EXPECT_EQ(ImportEquipmentFile(), 0);
+    EXPECT_EQ(gEquipmentCount, 21);
+    EXPECT_EQ(folders.user.read("equip97.eqp"), saved);
+    EXPECT_EQ(Shown().size(), 1u) << "the refusal is shown";
+
+    // A save that fails is reported, not taken for success.
+    std::remove(folders.user.file("equip97.txt").c_str());
+    std::filesystem::create_directories(folders.user.path() + "equip97.txt");
+    std::strcpy(gPlaceholderOpenFilePath, GamePath(folders.user.file("mine.txt")).c_str());
+    Shown().clear();
+    EXPECT_EQ(ImportEquipmentFile(), 0);
+    EXPECT_FALSE(Shown().empty());
+    EXPECT_EQ(folders.user.read("equip97.eqp"), saved) << "the pair stays as it was";
+    gDebugMessageBox = nullptr;
+    gPlaceholderOpenFilePath[0] = 0;
     gExeDir[0] = 0;
 }
 

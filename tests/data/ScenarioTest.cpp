@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/FileSizeLimit.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/ScenarioPlaceholders.h"
 #include "data/Text.h"
+#include "engine/Debug.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
@@ -142,11 +145,38 @@ class ScenarioFile : public ::testing::Test {
     {
         gHexMap[y][x].nameNumber = uint16_t(StoreTextLine(TEXT_SCENARIO, -1, name, 256, 1) + 1);
     }
+    // Saves with the ".ply" description holding the text given.
+    uint8_t SaveWithDescription(const std::string& name, const char* description)
+    {
+        std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", description);
+        char path[MAX_PATH_CHARS];
+        std::snprintf(path, sizeof path, "%s", Path(name).c_str());
+        return SaveScenarioFile(path, true);
+    }
     void Save(const std::string& name)
     {
         char path[MAX_PATH_CHARS];
         std::snprintf(path, sizeof path, "%s", Path(name).c_str());
         ASSERT_EQ(SaveScenarioFile(path, false), 1);
+    }
+    // Loads a scenario with the trace on and returns what the diagnostics said.
+    std::string LoadWithDiagnostics(const std::string& name)
+    {
+        const bool trace = gDebugTrace;
+        gDebugTrace = true;
+        testing::internal::CaptureStderr();
+        const uint8_t loaded = LoadScenarioFile(Path(name).c_str(), false, true);
+        std::string said = testing::internal::GetCapturedStderr();
+        gDebugTrace = trace;
+        EXPECT_EQ(loaded, 1) << gLastLoadError;
+        return said;
+    }
+    static int Count(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
     }
     void ClearGame()
     {
@@ -179,6 +209,61 @@ TEST_F(ScenarioFile, SaveWritesHeaderThenListAThenListB)
     // The texts stand beside it.
     EXPECT_FALSE(Read("small_m.txt").empty());
     EXPECT_FALSE(Read("small_u.txt").empty());
+}
+
+// The scenario names its texts by line: a save that fails part way must leave the
+// old file and the old texts together, never the new file over the old names.
+TEST_F(ScenarioFile, ASaveThatFailsPartWayKeepsTheWholeOldSet)
+{
+    BuildScenario();
+    ASSERT_EQ(SaveWithDescription("small.scn", "Old description."), 1);
+    const std::vector<uint8_t> oldScn = Read("small.scn"), oldNames = Read("small_m.txt"),
+                               oldUnits = Read("small_u.txt"),
+                               oldPly = folders.user.read("userscen/small.ply");
+
+    // A changed scenario whose hex names make its "_m" file far larger than the
+    // scenario file itself (999 names of 255 characters, some 256 KB).
+    gScenarioHeader.totalTurns = 20;
+    const std::string longName(255, 'n');
+    for (int i = 0; i < 999; ++i)
+        NameHex(i % HEX_MAP_COLUMNS, i / HEX_MAP_COLUMNS, longName.c_str());
+    {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.set());
+        EXPECT_EQ(SaveWithDescription("small.scn", "New description."), 0);
+    }
+    EXPECT_EQ(Read("small.scn"), oldScn);
+    EXPECT_EQ(Read("small_m.txt"), oldNames);
+    EXPECT_EQ(Read("small_u.txt"), oldUnits);
+    EXPECT_EQ(folders.user.read("userscen/small.ply"), oldPly);
+    // Nothing half written is left beside them.
+    for (const auto& e : std::filesystem::directory_iterator(folders.user.path() + "scenario"))
+        EXPECT_EQ(e.path().filename().string().find(".vhtmp"), std::string::npos) << e.path();
+
+    // Without the limit the same save replaces all of them.
+    ASSERT_EQ(SaveWithDescription("small.scn", "New description."), 1);
+    EXPECT_EQ(Read("small.scn")[1], 20);
+    EXPECT_GT(Read("small_m.txt").size(), 999u * 255u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(folders.user.read("userscen/small.ply").data()),
+                 "New description.");
+}
+
+TEST_F(ScenarioFile, AScenarioWithoutANameIsTitledByItsFileNotByTheFreeMarker)
+{
+    BuildScenario();
+    FreeTextSlot(TEXT_SCENARIO, 0);
+    std::free(gTextTables[TEXT_SCENARIO][0]);
+    gTextTables[TEXT_SCENARIO][0] = nullptr;
+    gScenarioHeader.nameText = -1;
+    Save("ridge_line.scn");
+
+    char title[TEXT_MAX_LINE + 1] = "";
+    ASSERT_EQ(ReadScenarioTitle(Path("ridge_line.scn").c_str(), title), 1);
+    EXPECT_STREQ(title, "ridge_line");
+    ClearGame();
+    ASSERT_EQ(LoadScenarioFile(Path("ridge_line.scn").c_str(), false, true), 1) << gLastLoadError;
+    EXPECT_STREQ(GetText(TEXT_SCENARIO, HexNameLine(gHexMap[4][3])), "Northtown");
+    EXPECT_STREQ(GetText(TEXT_SCENARIO, HexNameLine(gHexMap[7][7])), "Crossroads");
 }
 
 TEST_F(ScenarioFile, LoadRestoresTheScenario)
@@ -347,7 +432,16 @@ TEST_F(ScenarioFile, OutOfRangeFieldsCountAsNone)
     folders.program.write("scenario/odd_u.txt", Read("small_u.txt"));
     ClearGame();
 
-    ASSERT_EQ(LoadScenarioFile(Path("odd.scn").c_str(), false, true), 1) << gLastLoadError;
+    const std::string diagnostics = LoadWithDiagnostics("odd.scn");
+    // Each dropped record is named: its place in player 1's list A, its equipment and
+    // its hex, and why.
+    for (const char* dropped : {"unit 1 of player 1's list A (equipment 0, hex 10,5)",
+                                "unit 2 of player 1's list A (equipment 500, hex 10,5)",
+                                "unit 3 of player 1's list A (equipment 12, hex 10,5)",
+                                "unit 4 of player 1's list A (equipment 12, hex 50,5)"})
+        EXPECT_NE(diagnostics.find(dropped), std::string::npos) << dropped << "\n" << diagnostics;
+    EXPECT_EQ(Count(diagnostics, "is dropped"), 4) << diagnostics;
+    EXPECT_EQ(Count(diagnostics, "odd.scn: unit"), 4) << "the scenario is named too";
     const uint32_t f = gHexMap[1][1].hexFlags;
     EXPECT_EQ(HexNation(f), 0);
     EXPECT_EQ(HexOwner(f), -1);
@@ -364,6 +458,32 @@ TEST_F(ScenarioFile, OutOfRangeFieldsCountAsNone)
     EXPECT_EQ(+renamed.x, 11);
     EXPECT_FALSE(renamed.flags & UNIT_FLAG_SCENARIO_NAME);
     EXPECT_EQ(+renamed.nameIndex, EQ_TANK);
+}
+
+TEST_F(ScenarioFile, UnitsBeyondAPlayersHundredSlotsAreDroppedByName)
+{
+    BuildScenario();
+    Save("small.scn");
+    std::vector<uint8_t> bytes = Read("small.scn");
+    // Player 1's one record of list A, 102 times over.
+    const std::vector<uint8_t> record(bytes.begin() + HEADER + RECORD,
+                                      bytes.begin() + HEADER + 2 * RECORD);
+    for (int i = 0; i < 101; ++i)
+        bytes.insert(bytes.begin() + HEADER + 2 * RECORD, record.begin(), record.end());
+    WriteAt<int16_t>(bytes, 22 + 97 + 10, 102);
+    Write("crowd.scn", bytes);
+    folders.program.write("scenario/crowd_m.txt", Read("small_m.txt"));
+    folders.program.write("scenario/crowd_u.txt", Read("small_u.txt"));
+    ClearGame();
+
+    const std::string diagnostics = LoadWithDiagnostics("crowd.scn");
+    int used = 0;
+    for (const UnitRecord& u : gUnits[1])
+        used += u.status != UNIT_STATUS_FREE;
+    EXPECT_EQ(used, 100);
+    EXPECT_EQ(Count(diagnostics, "no free unit slot"), 2) << diagnostics;
+    EXPECT_NE(diagnostics.find("unit 100 of player 1's list A"), std::string::npos);
+    EXPECT_NE(diagnostics.find("unit 101 of player 1's list A"), std::string::npos);
 }
 
 TEST_F(ScenarioFile, NameFieldsAreTerminatedAfterEveryRead)
@@ -450,10 +570,7 @@ TEST_F(ScenarioFile, CampaignMergeRule)
 TEST_F(ScenarioFile, DescriptionsAndInfo)
 {
     BuildScenario();
-    std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "A short fight.");
-    char path[MAX_PATH_CHARS];
-    std::snprintf(path, sizeof path, "%s", Path("small.scn").c_str());
-    ASSERT_EQ(SaveScenarioFile(path, true), 1);
+    ASSERT_EQ(SaveWithDescription("small.scn", "A short fight."), 1);
     const std::vector<uint8_t> ply = folders.user.read("userscen/small.ply");
     ASSERT_EQ(ply.size(), size_t(SCENARIO_DESCRIPTION_SIZE));
     EXPECT_STREQ(reinterpret_cast<const char*>(ply.data()), "A short fight.");

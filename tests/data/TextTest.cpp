@@ -268,10 +268,16 @@ TEST_F(TextTables, StoredNamesKeepTheirLinesThroughSaveAndReload)
     ASSERT_EQ(LoadScenarioText(scn.c_str()), 1);
 
     for (int table : {int(TEXT_SCENARIO), int(TEXT_SCENARIO_UNITS)}) {
-        EXPECT_STREQ(GetText(table, 0), "FREE");
         EXPECT_STREQ(GetText(table, 3), "FREE");
         EXPECT_EQ(GetText(table, 7), nullptr);
     }
+    // Line 0 of table 5 is the title the scenario list shows: an unnamed scenario is
+    // titled by its file's name, not by the free-slot marker.
+    EXPECT_STREQ(GetText(TEXT_SCENARIO, 0), "hills");
+    EXPECT_STREQ(GetText(TEXT_SCENARIO_UNITS, 0), "FREE");
+    char title[TEXT_MAX_LINE + 1] = "";
+    ASSERT_EQ(ReadScenarioTitle(scn.c_str(), title), 1);
+    EXPECT_STREQ(title, "hills");
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.given);
         ASSERT_NE(GetText(c.table, c.line), nullptr);
@@ -484,8 +490,10 @@ TEST_F(TextTables, DatasetHoldsTheLinesTheGameUses)
 
 TEST_F(TextTables, DatasetLoadsAtStartUp)
 {
-    if (!KernelFileExists(GamePath(DatasetDir() + "equip97.txt").c_str()))
-        GTEST_SKIP() << "the data set has no equipment names file yet";
+    // The build makes the data set before the tests run; a names file missing from
+    // it is a fault of the data set, not a reason to pass.
+    ASSERT_TRUE(KernelFileExists(GamePath(DatasetDir() + "equip97.txt").c_str()))
+        << "the data set has no equipment names file";
     TempDir user;
     KernelSetFolders(DatasetDir(), user.path());
     ASSERT_EQ(InitDataPaths(), 1);

@@ -173,7 +173,8 @@ TEST(FontCodePage, ConvertsWindows1252BothWays)
     EXPECT_EQ(Utf8ToCp1252(utf8.data(), utf8.size()), all);
     // Outside the code page, and broken sequences, become '?'.
     EXPECT_EQ(Utf8ToCp1252("\xE2\x86\x92", 3), "?");
-    EXPECT_EQ(Utf8ToCp1252("a\xE2\x82", 3), "a??");
+    EXPECT_EQ(Utf8ToCp1252("a\xE2\x82", 3), "a?");
+    EXPECT_EQ(Utf8ToCp1252("\xC0\x8A", 2), "?") << "an overlong form of a control";
     EXPECT_EQ(Utf8ToCp1252("\xFF", 1), "?");
 }
 

@@ -1,6 +1,6 @@
 // The catalogue loader over arbitrary bytes: a refused file leaves the catalogue as
 // it was; an accepted one holds at most 1000 records, terminated stems, ranges of at
-// least 1 and transports that name records of their class and country.
+// least 1 (record 0 aside) and transports that name records of their class and country.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +31,11 @@ void CheckTransports(const int16_t* table, uint8_t equipClass)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static TestFolders folders;
-    static const std::string path = folders.user.file("fuzz.eqp");
+    // In memory-backed scratch, since every input is written as a file first.
+    static const FuzzScratchDir dir;
+    static const bool folders = (KernelSetFolders(dir.path(), dir.path()), true);
+    (void)folders;
+    static const std::string path = dir.file("fuzz.eqp");
     static const std::string gamePath = GamePath(path);
     if (!KernelWriteHostFile(path, data, size)) return 0;
 
@@ -49,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(size >= 2 + size_t(gEquipmentCount) * sizeof(EquipRecord));
     for (int i = 0; i < gEquipmentCount; ++i) {
         Check(gEquipment[i].iconName[10] == 0 && gEquipment[i].moveIconName[10] == 0);
-        Check(gEquipment[i].range >= 1);
+        // Record 0 is no equipment and keeps what the file held.
+        Check(i == 0 || gEquipment[i].range >= 1);
     }
     CheckTransports(gAirTransportByCountry, CLASS_AIR_TRANSPORT);
     CheckTransports(gSeaTransportByCountry, CLASS_SEA_TRANSPORT);

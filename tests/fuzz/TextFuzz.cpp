@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string scn = GamePath(dir.file("fuzz.scn"));
     if (!LoadScenarioText(scn.c_str())) std::abort();
     for (int t = 0; t < 2; ++t) {
-        int last = -1;
+        int last = t == 0 ? 0 : -1; // the title line is always written
         for (int line = 0; line < TEXT_TABLE_LINES; ++line)
             if (!before[t][line].empty()) last = line;
         for (int line = 0; line < TEXT_TABLE_LINES; ++line) {
@@ -71,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (text) std::abort();
                 continue;
             }
-            const std::string& want = before[t][line].empty() ? "FREE" : before[t][line];
+            // An unnamed scenario's title line holds its file's name.
+            const char* filler = t == 0 && line == 0 ? "fuzz" : "FREE";
+            const std::string want = before[t][line].empty() ? filler : before[t][line];
             if (!text || want != text) std::abort();
         }
     }

@@ -136,6 +136,85 @@ TEST_F(Kernel, CreatedBytesReachThePathOnlyWhenCommitted)
     EXPECT_EQ(left, std::vector<std::string>{"high.scr"});
 }
 
+TEST_F(Kernel, FilesCommittedAsASetAllReplaceTheirOldFilesOrNoneDoes)
+{
+    const std::string a = ProgramGameDir() + "set.scn", b = ProgramGameDir() + "set_m.txt";
+    ASSERT_TRUE(WriteAll(a, "old a"));
+    ASSERT_TRUE(WriteAll(b, "old b"));
+
+    // Nothing of a set shows while it is written, even a member already complete.
+    KFile files[2] = {KernelCreate(a.c_str()), KernelCreate(b.c_str())};
+    ASSERT_NE(files[0], KFILE_NONE);
+    ASSERT_NE(files[1], KFILE_NONE);
+    ASSERT_TRUE(KernelWrite(files[0], "new a", 5));
+    ASSERT_TRUE(KernelWrite(files[1], "new b", 5));
+    EXPECT_EQ(ReadAll(a), "old a");
+    EXPECT_TRUE(KernelCommitFiles(files, 2));
+    EXPECT_EQ(ReadAll(a), "new a");
+    EXPECT_EQ(ReadAll(b), "new b");
+    EXPECT_EQ(KernelWrite(files[0], "x", 1), false) << "committing closes the handles";
+
+    // One member whose write failed: the other, complete, must not be put in place.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    files[0] = KernelCreate(a.c_str());
+    files[1] = KernelCreate(b.c_str());
+    ASSERT_TRUE(KernelWrite(files[0], "newer a", 7));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::vector<char> big(4096, 'x');
+    const bool wrote = KernelWrite(files[1], big.data(), big.size());
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(wrote);
+    EXPECT_FALSE(KernelCommitFiles(files, 2));
+    EXPECT_EQ(ReadAll(a), "new a");
+    EXPECT_EQ(ReadAll(b), "new b");
+
+    // A handle opened for reading is no member of a set; nothing is put in place.
+    folders.program.write("plain.txt", std::string("read only"));
+    files[0] = KernelCreate(a.c_str());
+    files[1] = KernelOpenRead("plain.txt");
+    ASSERT_TRUE(KernelWrite(files[0], "newest a", 8));
+    EXPECT_FALSE(KernelCommitFiles(files, 2));
+    EXPECT_EQ(ReadAll(a), "new a");
+
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(folders.user.path()))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"set.scn", "set_m.txt"}))
+        << "no temporary file stays";
+}
+
+TEST_F(Kernel, CreatingAFileRemovesTheTemporaryFilesAKilledRunLeft)
+{
+    const std::string path = ProgramGameDir() + "save\\game.sav";
+    folders.user.write("save/game.sav.vhtmpAb12Cd", std::string("half a save"));
+    folders.user.write("save/game.sav.vhtmpZZZZZZ", std::string("another half"));
+    // Temporary files of other names, and files that only look alike, are not this
+    // file's leftovers.
+    folders.user.write("save/other.sav.vhtmpAb12Cd", std::string("other"));
+    folders.user.write("save/game.sav.vhtmpshort", std::string("not a temporary name"));
+
+    // A set still being written in this run keeps its temporary file.
+    KFile pending = KernelCreate(path.c_str());
+    ASSERT_NE(pending, KFILE_NONE);
+    ASSERT_TRUE(WriteAll(path, "whole save"));
+    EXPECT_TRUE(KernelWrite(pending, "still mine", 10));
+    EXPECT_TRUE(KernelCloseFile(pending));
+    EXPECT_EQ(ReadAll(path), "still mine");
+
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(folders.user.path() + "save"))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"game.sav", "game.sav.vhtmpshort",
+                                              "other.sav.vhtmpAb12Cd"}));
+}
+
 TEST_F(Kernel, AFailedWriteKeepsTheOldFile)
 {
     std::string path = ProgramGameDir() + "equip97.eqp";
@@ -254,6 +333,23 @@ TEST_F(Kernel, OpticalDiscsAreDriveLettersFromD)
     EXPECT_EQ(ReadAll("F:\\cine\\intro.mov"), "<none>");
     EXPECT_EQ(Names(KernelFindFiles("e:\\cine\\*.*")), std::vector<std::string>{"intro.mov"});
     EXPECT_TRUE(KernelFindFiles("A:\\*.*").empty());
+
+    // C, where a machine without a disc looks for the media folders, and a letter
+    // without a disc are no folders of the host: the root's files and folders are
+    // neither found, listed nor written.
+    for (const char* drive : {"C:", "c:", "F:"}) {
+        SCOPED_TRACE(drive);
+        const std::string d = drive;
+        EXPECT_EQ(ReadAll(d + "\\etc\\hostname"), "<none>");
+        EXPECT_FALSE(KernelFileExists((d + "\\etc").c_str()));
+        EXPECT_TRUE(KernelFindFiles((d + "\\*.*").c_str()).empty());
+        EXPECT_TRUE(KernelFindFiles((d + "\\etc\\*.*").c_str()).empty());
+        EXPECT_EQ(KernelCreate((d + "\\varnholt-test-file").c_str()), KFILE_NONE);
+        KMapping m;
+        EXPECT_FALSE(KernelMapFile((d + "\\etc\\hostname").c_str(), m));
+    }
+    EXPECT_FALSE(std::filesystem::exists("/varnholt-test-file"));
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-drive"));
 }
 
 TEST_F(Kernel, MappingReadsTheWholeFileAndRefusesAnEmptyOne)

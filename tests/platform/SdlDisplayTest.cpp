@@ -169,6 +169,40 @@ TEST_F(SdlDummy, PresentedPixelsAreTheFrontBuffer)
     gAppActive = 0;
 }
 
+TEST_F(SdlDummy, AnExposedWindowIsDrawnWholeAgainAtOnce)
+{
+    ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
+    gAppActive = 1;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            gBackSurface->row(y)[x] = uint16_t(x * 37 + y * 501);
+    gDirtyOverflow = 1;
+    FlipSurface();
+
+    // The desktop damages the window (another window passed over it): its pixels are
+    // lost, and the game has nothing new to draw.
+    SDL_Window* window = SdlMainWindow();
+    SDL_Surface* pixels = SDL_GetWindowSurface(window);
+    ASSERT_NE(pixels, nullptr);
+    SDL_FillRect(pixels, nullptr, 0);
+    Surface shown;
+    ASSERT_TRUE(SdlReadPresentedFrame(shown));
+    ASSERT_NE(shown.pixels, gPrimarySurface->pixels) << "the damage shows";
+
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    Drain();
+    ASSERT_TRUE(SdlReadPresentedFrame(shown));
+    EXPECT_EQ(shown.pixels, gPrimarySurface->pixels) << "the whole frame is back";
+
+    ReleaseFrameSurfaces();
+    DDReleaseAll();
+    gAppActive = 0;
+}
+
 TEST_F(SdlDummy, MouseMessagesAreInScreenPixels)
 {
     const PresentRect present = SdlCurrentPresentRect();
@@ -285,7 +319,11 @@ TEST(TypedText, Utf8BecomesWindows1252)
         {"Abc", {'A', 'b', 'c'}, "ASCII"},
         {"\xC3\xA9\xC3\x9F", {0xE9, 0xDF}, "Latin-1 letters"},
         {"\xE2\x82\xAC\xE2\x80\x9C", {0x80, 0x93}, "the code page's own 0x80..0x9F"},
-        {"\xC2\x81", {'?'}, "a C1 control the code page lacks"},
+        {"\xC2\x81", {0x81}, "an undefined byte's C1 control, as the font layer reads it"},
+        {"\xE2\x82"
+         "a",
+         {'?', 'a'},
+         "cut short before the next character"},
         {"\xE4\xB8\xAD", {'?'}, "a character the code page lacks"},
         {"\xC3", {'?'}, "cut short"},
         {"\xC0\x8A", {'?'}, "an overlong form of a control"},

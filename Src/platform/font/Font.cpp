@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/CodePage.h"
 #include "platform/Surface.h"
 
 namespace {
@@ -20,35 +21,6 @@ std::string gFontError;
 // Advance of each byte; the font has no kerning, so a line is as wide as the sum
 // of its bytes (checked when the table is built).
 int gAdvance[256] = {};
-
-// The code points of 0x80..0x9F in Windows-1252; 0 marks the five undefined bytes,
-// which map to the C1 control of the same value.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-uint32_t CodePointOf(uint8_t byte)
-{
-    if (byte >= 0x80 && byte < 0xA0 && kCp1252High[byte - 0x80] != 0)
-        return kCp1252High[byte - 0x80];
-    return byte;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 bool IsControl(uint8_t byte)
 {
@@ -134,7 +106,7 @@ bool DrawLine(Surface& target, const FontClip& clip, int x, int y, const char* t
     utf8.reserve(length + 8);
     for (size_t i = 0; i < length; ++i) {
         const uint8_t b = uint8_t(text[i]);
-        if (!IsControl(b)) AppendUtf8(utf8, CodePointOf(b));
+        if (!IsControl(b)) AppendUtf8(utf8, Cp1252CodePoint(b));
     }
     if (utf8.empty()) return true;
     SDL_Surface* glyphs = TTF_RenderUTF8_Solid(gFont, utf8.c_str(), SDL_Color{255, 255, 255, 255});
@@ -185,7 +157,7 @@ bool FontOpen(const std::string& hostPath)
     for (int b = 0; b < 256; ++b) {
         if (IsControl(uint8_t(b))) continue;
         std::string one;
-        AppendUtf8(one, CodePointOf(uint8_t(b)));
+        AppendUtf8(one, Cp1252CodePoint(uint8_t(b)));
         int w = 0, h = 0;
         if (TTF_SizeUTF8(gFont, one.c_str(), &w, &h) == 0) gAdvance[b] = w;
     }
@@ -284,7 +256,7 @@ std::string Cp1252ToUtf8(const char* text, size_t length)
     if (!text) return out;
     out.reserve(length);
     for (size_t i = 0; i < length; ++i)
-        AppendUtf8(out, CodePointOf(uint8_t(text[i])));
+        AppendUtf8(out, Cp1252CodePoint(uint8_t(text[i])));
     return out;
 }
 
@@ -294,48 +266,10 @@ std::string Utf8ToCp1252(const char* text, size_t length)
     if (!text) return out;
     size_t i = 0;
     while (i < length) {
-        const uint8_t lead = uint8_t(text[i]);
-        uint32_t cp = 0;
-        size_t n = 0;
-        if (lead < 0x80) {
-            cp = lead;
-            n = 1;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F;
-            n = 2;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F;
-            n = 3;
-        } else if ((lead & 0xF8) == 0xF0) {
-            cp = lead & 0x07;
-            n = 4;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        bool ok = i + n <= length;
-        for (size_t k = 1; ok && k < n; ++k) {
-            const uint8_t c = uint8_t(text[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        i += n;
-        int byte = -1;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            byte = int(cp);
-        } else if (cp >= 0x80 && cp < 0xA0) {
-            if (kCp1252High[cp - 0x80] == 0) byte = int(cp);
-        } else {
-            for (int k = 0; k < 32; ++k)
-                if (kCp1252High[k] == cp) byte = 0x80 + k;
-        }
-        out += byte < 0 ? '?' : char(byte);
+        size_t next = i;
+        const int32_t cp = DecodeUtf8(text, length, i, &next);
+        out += char(cp < 0 ? uint8_t('?') : Cp1252FromCodePoint(uint32_t(cp)));
+        i = next;
     }
     return out;
 }

@@ -119,6 +119,9 @@ struct HostPath {
     std::string root; // ends in '/'
     std::string rel;  // no leading '/'
     bool underProgram = false;
+    // The path names no place on this machine (a drive letter without a disc, or C):
+    // nothing can be read, listed or created there.
+    bool nowhere = false;
 };
 
 HostPath Translate(const char* gamePath)
@@ -133,15 +136,17 @@ HostPath Translate(const char* gamePath)
         std::string rest = s.substr(2);
         while (!rest.empty() && rest[0] == '/')
             rest.erase(0, 1);
-        if (letter < 'C' || letter > 'Z') {
-            h.root = "/nonexistent-drive/";
-        } else if (letter >= 'D') {
+        // Only optical discs have letters. C, the letter a machine without a disc
+        // falls back to, is no folder here: the game's own files live in the program
+        // and user folders, and nothing outside them is looked for.
+        h.nowhere = true;
+        if (letter >= 'D' && letter <= 'Z') {
             KernelDriveType(letter); // fills the optical list
             size_t i = size_t(letter - 'D');
-            h.root = i < gOpticalDrives.size() ? WithSlash(gOpticalDrives[i])
-                                               : std::string("/nonexistent-drive/");
-        } else {
-            h.root.assign(1, '/');
+            if (i < gOpticalDrives.size()) {
+                h.root = WithSlash(gOpticalDrives[i]);
+                h.nowhere = false;
+            }
         }
         h.rel = rest;
         return h;
@@ -190,6 +195,48 @@ bool IsTempName(const char* name)
 {
     size_t n = std::strlen(name);
     return n > TEMP_TAIL && std::strncmp(name + n - TEMP_TAIL, TEMP_SUFFIX, 6) == 0;
+}
+
+std::string FolderOf(const std::string& host)
+{
+    const size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : host.substr(0, slash);
+}
+
+// Makes the renames in a folder durable: without it a crash right after a save may
+// bring back the old directory entry.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+// Temporary files that an earlier run left beside host when it was killed in the
+// middle of a save. A temporary file this run still writes is kept.
+void RemoveStaleTemps(const std::string& host)
+{
+    const std::string folder = FolderOf(host);
+    const std::string base = host.substr(host.rfind('/') + 1);
+    DIR* d = opendir(folder.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = readdir(d)) {
+        const size_t n = std::strlen(e->d_name);
+        if (n != base.size() + TEMP_TAIL || !IsTempName(e->d_name) ||
+            std::strncmp(e->d_name, base.c_str(), base.size()) != 0)
+            continue;
+        const std::string path = WithSlash(folder) + e->d_name;
+        bool ours = false;
+        for (const OpenFile& f : gFiles)
+            ours = ours || (f.fd >= 0 && f.tempPath == path);
+        if (!ours) stale.push_back(path);
+    }
+    closedir(d);
+    for (const std::string& path : stale)
+        ::unlink(path.c_str());
 }
 
 // A unique temporary file beside host, or -1; path receives its name.
@@ -320,6 +367,7 @@ bool KernelModulePath(char* out, size_t capacity)
 std::string KernelResolveRead(const char* gamePath)
 {
     HostPath h = Translate(gamePath);
+    if (h.nowhere) return std::string();
     if (h.underProgram && gUserDir != gProgramDir) {
         std::string user = ResolveCase(gUserDir, h.rel);
         if (Exists(user)) return user;
@@ -330,6 +378,7 @@ std::string KernelResolveRead(const char* gamePath)
 std::string KernelResolveWrite(const char* gamePath)
 {
     HostPath h = Translate(gamePath);
+    if (h.nowhere) return std::string();
     if (h.underProgram) return ResolveCase(gUserDir, h.rel);
     return ResolveCase(h.root, h.rel);
 }
@@ -355,6 +404,7 @@ KFile KernelCreate(const char* gamePath)
     if (!gamePath || !*gamePath) return KFILE_NONE;
     std::string host = KernelResolveWrite(gamePath);
     if (host.empty() || host.back() == '/' || !MakeParents(host)) return KFILE_NONE;
+    RemoveStaleTemps(host);
     std::string temp;
     int fd = MakeTempBeside(host, temp);
     if (fd < 0) return KFILE_NONE;
@@ -413,16 +463,56 @@ bool KernelCloseFile(KFile h)
 {
     OpenFile* f = Lookup(h);
     if (!f) return false;
-    bool ok = true;
-    if (f->created) {
-        ok = !f->failed && fsync(f->fd) == 0;
-        ok = (::close(f->fd) == 0) && ok;
-        ok = ok && ::rename(f->tempPath.c_str(), f->finalPath.c_str()) == 0;
-        if (!ok) ::unlink(f->tempPath.c_str());
-    } else {
-        ::close(f->fd);
-    }
+    if (f->created) return KernelCommitFiles(&h, 1);
+    ::close(f->fd);
     *f = OpenFile{};
+    return true;
+}
+
+bool KernelCommitFiles(const KFile* files, size_t count)
+{
+    if (!files) return count == 0;
+    bool ok = true;
+    for (size_t i = 0; i < count; ++i) {
+        const OpenFile* f = Lookup(files[i]);
+        ok = ok && f && f->created;
+        for (size_t j = 0; ok && j < i; ++j)
+            ok = files[j] != files[i];
+    }
+    if (!ok) {
+        // Not a set of created files: nothing is put in place.
+        for (size_t i = 0; i < count; ++i)
+            KernelAbandonFile(files[i]);
+        return false;
+    }
+    // Every file reaches the disk under its temporary name before any old file is
+    // replaced, so a failure or a kill up to here leaves the whole old set. A folder
+    // where a file should go would refuse its rename half way through the set, so
+    // it fails the set here.
+    for (size_t i = 0; i < count; ++i) {
+        OpenFile& f = gFiles[size_t(files[i])];
+        const bool synced = !f.failed && fsync(f.fd) == 0;
+        ok = (::close(f.fd) == 0) && synced && ok;
+        f.fd = -2; // closed, the handle still held until the set is done
+        struct stat st;
+        if (::stat(f.finalPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ok = false;
+    }
+    std::vector<std::string> folders;
+    for (size_t i = 0; i < count; ++i) {
+        OpenFile& f = gFiles[size_t(files[i])];
+        if (ok && ::rename(f.tempPath.c_str(), f.finalPath.c_str()) == 0) {
+            const std::string folder = FolderOf(f.finalPath);
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
+        } else {
+            ok = false;
+            ::unlink(f.tempPath.c_str());
+        }
+    }
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
+    for (size_t i = 0; i < count; ++i)
+        gFiles[size_t(files[i])] = OpenFile{};
     return ok;
 }
 
@@ -447,6 +537,7 @@ bool KernelDeleteFile(const char* gamePath)
     // Only what the game wrote can be deleted: under the program folder that is the
     // user folder's copy, never the installed file.
     HostPath h = Translate(gamePath);
+    if (h.nowhere) return false;
     std::string host = h.underProgram ? ResolveCase(gUserDir, h.rel) : ResolveCase(h.root, h.rel);
     return ::unlink(host.c_str()) == 0;
 }
@@ -491,6 +582,7 @@ std::vector<KFolderMatch> KernelFindFiles(const char* gamePattern)
     std::string folder = cut == std::string::npos ? std::string() : s.substr(0, cut + 1);
     std::string pattern = cut == std::string::npos ? s : s.substr(cut + 1);
     HostPath h = Translate(folder.c_str());
+    if (h.nowhere) return out;
     std::set<std::string> seen;
     if (h.underProgram && gUserDir != gProgramDir)
         ListInto(ResolveCase(gUserDir, h.rel), pattern, out, seen);

@@ -1,6 +1,7 @@
 // The display layer on SDL: the frame goes into one 5-6-5 streaming texture, only the
 // rectangles that changed are uploaded, and the texture is copied into the rectangle
 // ComputePresentRect gives, nearest pixel.
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,12 +42,17 @@ class SdlDisplayDevice : public DisplayDevice {
         m_width = width;
         m_height = height;
         m_windowW = m_windowH = -1;
+        m_hasFrame = false;
+        m_exposed = false;
+        m_thread = SDL_ThreadID();
+        SDL_AddEventWatch(&SdlDisplayDevice::WatchEvents, this);
         gOpenDisplay = this;
         return true;
     }
 
     void Close() override
     {
+        SDL_DelEventWatch(&SdlDisplayDevice::WatchEvents, this);
         if (m_texture) SDL_DestroyTexture(m_texture);
         if (m_renderer) SDL_DestroyRenderer(m_renderer);
         m_texture = nullptr;
@@ -61,7 +67,8 @@ class SdlDisplayDevice : public DisplayDevice {
         if (!m_renderer || frame.width != m_width || frame.height != m_height) return;
         int ww = 0, wh = 0;
         SDL_GetRendererOutputSize(m_renderer, &ww, &wh);
-        bool redrawWindow = false;
+        // A window damaged while no drawing thread could answer is redrawn whole now.
+        bool redrawWindow = m_exposed.exchange(false);
         if (ww != m_windowW || wh != m_windowH) {
             m_windowW = ww;
             m_windowH = wh;
@@ -105,6 +112,7 @@ class SdlDisplayDevice : public DisplayDevice {
             SDL_RenderCopy(m_renderer, m_texture, nullptr, &dr);
         }
         SDL_RenderPresent(m_renderer);
+        m_hasFrame = true;
     }
 
     bool ReadPresented(Surface& out)
@@ -128,6 +136,40 @@ class SdlDisplayDevice : public DisplayDevice {
     const char* Name() const { return m_name.c_str(); }
 
   private:
+    // A window uncovered or otherwise damaged by the desktop asks to be drawn again.
+    // The texture always holds the whole last frame, so the window is redrawn from it
+    // at once, without waiting for the game's next full frame, which may be long in
+    // coming when nothing on screen changes.
+    static int SDLCALL WatchEvents(void* self, SDL_Event* e)
+    {
+        auto* d = static_cast<SdlDisplayDevice*>(self);
+        if (e->type != SDL_WINDOWEVENT || e->window.event != SDL_WINDOWEVENT_EXPOSED) return 0;
+        SDL_Window* window = SdlMainWindow();
+        if (window && e->window.windowID != SDL_GetWindowID(window)) return 0;
+        // Drawing stays on the thread that draws; from any other the next present
+        // redraws the window whole.
+        if (SDL_ThreadID() == d->m_thread)
+            d->RedrawWindow();
+        else
+            d->m_exposed = true;
+        return 0;
+    }
+
+    void RedrawWindow()
+    {
+        if (!m_renderer || !m_hasFrame) return;
+        int ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(m_renderer, &ww, &wh);
+        m_windowW = ww;
+        m_windowH = wh;
+        m_present = ComputePresentRect(ww, wh, m_width, m_height);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        const SDL_Rect dr{m_present.x, m_present.y, m_present.w, m_present.h};
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &dr);
+        SDL_RenderPresent(m_renderer);
+    }
+
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     std::string m_name;
@@ -135,6 +177,9 @@ class SdlDisplayDevice : public DisplayDevice {
     int m_width = 0, m_height = 0;
     int m_windowW = -1, m_windowH = -1;
     PresentRect m_present{0, 0, 0, 0};
+    bool m_hasFrame = false; // the texture holds a whole frame
+    std::atomic<bool> m_exposed{false};
+    SDL_threadID m_thread = 0;
 };
 
 } // namespace
