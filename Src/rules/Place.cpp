@@ -180,7 +180,9 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool sp
     unit->status = UNIT_STATUS_ON_MAP;
     unit->x = uint16_t(x);
     unit->y = uint16_t(y);
-    SetUnitSightLevel(*unit, unit->side == gViewerSide || gInEditor ? 4 : 0);
+    // Unseen by the other side until its spotting finds the unit; the drawing shows the
+    // viewer's own units regardless. The editor shows everything.
+    SetUnitSightLevel(*unit, gInEditor ? 4 : 0);
 
     UnitMapCell& cell = gUnitMap[y][x];
     if (UnitMedium(unit) == MEDIUM_AIR) {

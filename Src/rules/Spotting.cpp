@@ -322,7 +322,9 @@ void StartPlayerTurnUnits(int player)
                      UNIT_FLAG_FREE_ACTION | UNIT_FLAG_HOLD | UNIT_FLAG_SUPPORT_FIRED);
         u.flags |= UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
         ResetMovePoints(&u);
-        if (SlotSide(player) == gViewerSide) SetUnitSightLevel(u, 4);
+        // A unit's sight level is how well the other side sees it, the same on every
+        // machine of a network game; the map drawing shows the viewer's own units
+        // whatever their level, so nothing here depends on who watches.
         if (gLimitedAmmo && u.ammo == 0) u.flags &= ~UNIT_FLAG_MAY_FIRE;
         u.suppression = 0;
     }

@@ -144,7 +144,7 @@ TEST_F(Playthrough, TheScenarioIsPlayedFromItsFirstTurnToItsEnd)
         gGameMode = MODE_MAIN_MAP;
         EXPECT_EQ(gPlaceCount, 0);
         EXPECT_EQ(+hallowmere->status, UNIT_STATUS_ON_MAP);
-        EXPECT_EQ(UnitSightLevel(*hallowmere), 4) << "the viewer's own unit";
+        EXPECT_TRUE(IsUnitVisible(hallowmere)) << "the viewer's own unit";
         EXPECT_EQ(UnitAt(3, 21), hallowmere);
     }
     {

@@ -269,7 +269,8 @@ TEST_F(SpottingTest, TurnStartResetsThePlayersUnits)
         << "no ammunition: may not fire";
     EXPECT_EQ(u.movePoints, 3);
     EXPECT_EQ(u.suppression, 0);
-    EXPECT_EQ(UnitSightLevel(u), 4);
+    EXPECT_EQ(UnitSightLevel(u), 1)
+        << "how well the other side sees the unit does not hang on who watches the screen";
     EXPECT_EQ(UnitSightLevel(enemy), 4) << "spotting is worked out for the new turn";
 
     enemy.flags = UNIT_FLAG_MOVED | UNIT_FLAG_DEPLOYING | UNIT_FLAG_DONE;
