@@ -26,7 +26,6 @@ int16_t gPlaceSelected = -1;
 uint8_t gPlaceEditMode = 0;
 uint8_t gDeployFacing = 0;
 ArrivedReinforcements gArrivedReinforcements[MAX_PLAYERS];
-uint8_t gEditorDeploy = 0;
 
 namespace {
 

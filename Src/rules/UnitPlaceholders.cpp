@@ -75,7 +75,4 @@ static const bool sCreateArmyListCleared = [] {
     return true;
 }();
 
-PLACEHOLDER uint8_t gFogOfWar = 1;
-PLACEHOLDER uint8_t gWeatherEffects = 1;
-PLACEHOLDER uint8_t gLimitedAmmo = 1;
 

@@ -14,7 +14,6 @@
 #include "rules/UnitPlaceholders.h"
 
 UnitMapCell gUnitMap[UNIT_MAP_SIZE][UNIT_MAP_SIZE];
-uint8_t gGroundCondition = 0;
 MoveFrontierEntry gMoveFrontier[MOVE_FRONTIER_SIZE];
 int16_t gMoveFrontierCount = 0;
 uint16_t gUnmovedMP = 0;
