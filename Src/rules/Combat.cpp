@@ -107,7 +107,7 @@ bool HasPower(const UnitRecord* unit, int power)
 // The current equipment of a unit; null for none (number 0 or outside the catalogue).
 const EquipRecord* CurrentEquip(const UnitRecord* unit)
 {
-    if (!unit || unit->equip == 0) return nullptr;
+    if (!unit || unit->currentEquip == 0) return nullptr;
     return UnitEquip(unit);
 }
 

@@ -59,14 +59,9 @@ constexpr int POWER_CLOSE_ASSAULT = 41;
 constexpr int POWER_NO_COUNTER_BATTERY = 42;
 constexpr int POWER_DOUBLE_CAPTURE_PRESTIGE = 43;
 
-const EquipRecord* CurrentEquip(const UnitRecord* unit)
-{
-    return unit ? GetEquip(unit->currentEquip) : nullptr;
-}
-
 int CurrentClass(const UnitRecord* unit)
 {
-    const EquipRecord* e = CurrentEquip(unit);
+    const EquipRecord* e = UnitEquip(unit);
     return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 
@@ -178,7 +173,7 @@ UnitMapCell* UnitMapCellAt(int x, int y)
 
 bool IsAirLayerUnit(const UnitRecord* unit)
 {
-    const EquipRecord* e = CurrentEquip(unit);
+    const EquipRecord* e = UnitEquip(unit);
     return e && e->medium == MEDIUM_AIR;
 }
 
@@ -385,7 +380,7 @@ uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, uint8_t predictio
             UnitRecord* unit = &gUnits[p][i];
             int distance = 0;
             if (!ArtilleryInReach(unit, attacker, defender, prediction, distance)) continue;
-            const EquipRecord* e = CurrentEquip(unit);
+            const EquipRecord* e = UnitEquip(unit);
             if ((unit->flags & UNIT_FLAG_SUPPORT_FIRED) && !(e->flags & EQUIP_MLRS) &&
                 !UnitLeaderHasAbility(unit, POWER_ARTILLERY_FIRES_AGAIN))
                 continue;
@@ -444,7 +439,7 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
             if (unit->status != UNIT_STATUS_ON_MAP || !HasAmmo(unit)) continue;
             int cls = CurrentClass(unit);
             if (cls != CLASS_FLAK && cls != CLASS_AIR_DEFENSE) continue;
-            if (helicopterTarget && (CurrentEquip(unit)->flags & EQUIP_DEF_HELI_ATTACK)) continue;
+            if (helicopterTarget && (UnitEquip(unit)->flags & EQUIP_DEF_HELI_ATTACK)) continue;
             int distance = HexDistance(unit->x, unit->y, target->x, target->y);
             // On a recon flight only what stands close by or has been seen gives itself
             // away by firing.
@@ -566,7 +561,7 @@ uint8_t FindRetreatHex(const UnitRecord* unit, const UnitRecord* attacker, int16
     if (!unit || !attacker) return 0;
     int coin = ROLL_DICE(1, 2) - 1;
     coin = coin < 0 ? 0 : coin > 1 ? 1 : coin;
-    const EquipRecord* e = CurrentEquip(unit);
+    const EquipRecord* e = UnitEquip(unit);
     if (!e) return 0;
     bool airLayer = e->equipClass == CLASS_HELICOPTER;
     int away = HexDirection(attacker->x, attacker->y, unit->x, unit->y);
@@ -607,7 +602,7 @@ uint8_t RetreatAfterCombat(int attackerSlot, int defenderSlot, uint8_t closeComb
             a->layer != COMBAT_LAYER_GROUND || d->layer != COMBAT_LAYER_GROUND)
             return RETREAT_NONE;
         if (!closeCombat && d->unit.entrenchLevel != 0) return RETREAT_NONE;
-        const EquipRecord* e = CurrentEquip(&d->unit);
+        const EquipRecord* e = UnitEquip(&d->unit);
         if (!e || e->equipClass == CLASS_FORT || e->move == 0) {
             DestroyInRetreat(*a, *d);
             return RETREAT_DESTROYED;

@@ -214,8 +214,7 @@ bool PickUpUnit(UnitRecord* unit, bool fromMessage)
     if (!fromMessage) MessagePickUpUnit(unit);
 
     unit->equipIds[1] = 0;
-    unit->currentEquip = unit->equipIds[0];
-    unit->equip = unit->currentEquip;
+    SetUnitCurrentEquip(*unit, unit->equipIds[0]);
     unit->status = UNIT_STATUS_WAITING;
     unit->x = OFF_MAP_COLUMN;
     unit->y = OFF_MAP_ROW;

@@ -471,8 +471,7 @@ uint8_t RestoreUndoState(UnitRecord* unit)
     unit->equipIds[0] = gMoveUndo.equipIds[0];
     unit->equipIds[1] = gMoveUndo.equipIds[1];
     unit->movePoints = gMoveUndo.movePoints;
-    unit->currentEquip = gMoveUndo.currentEquip;
-    unit->equip = gMoveUndo.currentEquip;
+    SetUnitCurrentEquip(*unit, gMoveUndo.currentEquip);
     if (MapObject* o = UnitObject(unit)) {
         o->x = gMoveUndo.objectX;
         o->y = gMoveUndo.objectY;

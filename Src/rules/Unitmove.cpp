@@ -119,23 +119,19 @@ static int TerrainAt(int x, int y)
     return gMapHexes[y][x].terrain;
 }
 
-static inline const EquipRecord* EquipOf(const UnitRecord& u)
-{
-    return GetEquip(int(u.equip));
-}
 static int UnitLayer(const UnitRecord& u)
 {
-    const EquipRecord* e = EquipOf(u);
+    const EquipRecord* e = UnitEquip(&u);
     return e && e->medium == MEDIUM_AIR ? 1 : 0;
 }
 static int UnitMoveMode(const UnitRecord& u)
 {
-    const EquipRecord* e = EquipOf(u);
+    const EquipRecord* e = UnitEquip(&u);
     return e ? e->moveMode : -1;
 }
 static int UnitClass(const UnitRecord& u)
 {
-    const EquipRecord* e = EquipOf(u);
+    const EquipRecord* e = UnitEquip(&u);
     return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 static bool IsBigShip(int equipClass)
@@ -313,7 +309,7 @@ bool FloodMoveMap(UnitRecord* unit, int skipPlayer, int skipUnit)
             RecordUnit(gUnitMap[u.y][u.x], u, p, i);
             if (ignoresUnits) continue;
 
-            const EquipRecord* ue = EquipOf(u);
+            const EquipRecord* ue = UnitEquip(&u);
             const int uMode = ue ? ue->moveMode : -1;
             const int uClass = ue ? int(ue->equipClass) : int(CLASS_NONE);
             const bool isMover = p == unit->player && i == unit->unitIx;
@@ -384,7 +380,7 @@ static bool IsBridgedHex(int x, int y)
     const UnitMapCell& c = gUnitMap[y][x];
     if (c.groundPlayer != gCurrentPlayer) return false;
     const UnitRecord* engineer = GetUnit(c.groundPlayer, c.groundUnit);
-    const EquipRecord* e = engineer ? EquipOf(*engineer) : nullptr;
+    const EquipRecord* e = engineer ? UnitEquip(engineer) : nullptr;
     return e && (e->flags & EQUIP_ENGINEER_2);
 }
 
@@ -457,8 +453,7 @@ void FillMoveMaps(UnitRecord* unit, int skipPlayer, int skipUnit)
                                UnitLeaderHasAbility(unit, POWER_KEEP_MOVING) ||
                                UnitClass(*unit) == CLASS_RECON;
     if (!keepEquipment) {
-        unit->currentEquip = unit->equipIds[0];
-        unit->equip = unit->equipIds[0];
+        SetUnitCurrentEquip(*unit, unit->equipIds[0]);
     }
     const uint8_t points = GetUnmovedMP(unit);
     gUnmovedMP = points;
