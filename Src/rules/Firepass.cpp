@@ -495,8 +495,20 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
     return lastFirer != nullptr;
 }
 
-void TriggerReactionCombat(UnitRecord* moved)
+uint8_t ReactionAttack(UnitRecord* moved, UnitRecord* reacting, bool fromMessage)
 {
+    if (!moved || !reacting) return 0;
+    // The mover is the attacker with ambush set, so the reacting unit fires first.
+    if (!PerformAttack(moved, reacting, 0, 1, 0, 1, !fromMessage, fromMessage)) return 0;
+    // It reacts once a turn.
+    if (reacting->status == UNIT_STATUS_ON_MAP) reacting->flags |= UNIT_FLAG_SUPPORT_FIRED;
+    return 1;
+}
+
+void TriggerReactionCombat(UnitRecord* moved, bool fromMessage)
+{
+    // The acting machine sends each reaction as an attack of its own.
+    if (fromMessage) return;
     if (!moved || moved->status != UNIT_STATUS_ON_MAP || CurrentClass(moved) >= CLASS_FIGHTER)
         return;
     for (int p = 0; p < MAX_PLAYERS; ++p) {
@@ -511,9 +523,7 @@ void TriggerReactionCombat(UnitRecord* moved)
             int distance = HexDistance(unit->x, unit->y, moved->x, moved->y);
             if (distance > 1 || !CanAttack(unit, moved, distance, 1, 1, 0)) continue;
             RotateToFaceEachOther(moved, unit);
-            // The mover is the attacker with ambush set, so the reacting unit fires first.
-            if (!PerformAttack(moved, unit, 0, 1, 0, 1, 1, 0)) continue;
-            if (unit->status == UNIT_STATUS_ON_MAP) unit->flags |= UNIT_FLAG_SUPPORT_FIRED;
+            if (!ReactionAttack(moved, unit, false)) continue;
             UpdateMainBarButtons();
             if (gActiveUnit != -1) {
                 UnitRecord* active = GetUnit(gCurrentPlayer, gActiveUnit);
@@ -707,7 +717,10 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
     }
     hex.hexFlags = flags;
 
-    if ((!fromMessage || gDiceReplay) && (flags & HexTriggerZone(side)) &&
+    // Only the machine that acts runs the trigger: it sends the event with its dice to
+    // the others, whose playback of the move (or of the attack whose retreat or advance
+    // took the hex, which passes as from a message everywhere) must not run it again.
+    if (!fromMessage && (flags & HexTriggerZone(side)) &&
         gTurnNumber <= gScenarioHeader.triggerEndTurn[side]) {
         gUndoAvailable = 0;
         RunCaptureTrigger(x, y, unit, fromMessage);

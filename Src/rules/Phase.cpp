@@ -228,6 +228,11 @@ void EndPlayerTurn(bool fromMessage)
     } else if (gCurrentPlayer == gMyPlayerSlot) {
         PlaySoundEffect(2, 0);
     }
+    // The turn change's dice are sent (or have been played): left recording, the next
+    // trigger or air-defence fire would write into this table and tell the peers that
+    // no dice follow; left replaying, the next action here would replay stale dice.
+    gDiceRecord = 0;
+    gDiceReplay = 0;
 }
 
 int16_t FindNextUnit()
