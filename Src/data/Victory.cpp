@@ -348,21 +348,24 @@ void SetStartPrestige(bool keepArmy)
     for (int i = 0; i < MAX_PLAYERS; ++i) {
         if (!gPlayerTable[i].active) continue;
         int64_t charge;
+        int64_t prestige;
         if (keepArmy && !gPlayerTable[i].computer) {
             // The army comes from the last scenario with the prestige it left.
+            prestige = gPrestige[i];
             charge = 0;
             if (gCampaignScenarioIndex != 0) {
                 charge = int64_t(SumPlayerUnitValue(i, 0)) - GetCampaignTriggerPrestige();
                 if (charge < 0) charge = 0;
             }
         } else {
-            int64_t prestige = gScenarioPlayers[i].startPrestige;
+            prestige = gScenarioPlayers[i].startPrestige;
             if (prestige < 0) prestige = 0;
-            if (gPrestigeMod[i] >= 0) prestige = prestige * gPrestigeMod[i] / 100;
-            if (prestige > PRESTIGE_LIMIT) prestige = PRESTIGE_LIMIT;
-            gPrestige[i] = uint16_t(prestige);
             charge = SumPlayerUnitValue(i, 2);
         }
+        // The slot's modifier scales the purse it starts with, kept or new.
+        if (gPrestigeMod[i] >= 0) prestige = prestige * gPrestigeMod[i] / 100;
+        if (prestige > PRESTIGE_LIMIT) prestige = PRESTIGE_LIMIT;
+        gPrestige[i] = uint16_t(prestige);
         // The purse never exceeds 60000, so a larger charge empties it all the same.
         ChangePrestige(uint16_t(charge > 65535 ? 65535 : charge), i, 1);
     }
