@@ -242,8 +242,7 @@ uint8_t ComputeUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, b
     if (!IsSide(s)) return 0;
     const int other = 1 - s;
 
-    int profile = e->profile;
-    if (profile > 0 && UnitHasAttachment(unit, ATTACHMENT_CAV)) --profile;
+    const int profile = GetUnitProfile(unit);
 
     SpotCell* cell = GetSpotCell(x, y);
     const int f = cell->spot[other];
