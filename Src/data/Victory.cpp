@@ -242,6 +242,9 @@ uint8_t CheckVictory()
     if (gForcedResult[0] < 2) {
         side = gForcedResult[0];
         outcome = gForcedResult[1];
+    } else if (gCampaignGame && GetPlayerSide(0) > 1) {
+        // The campaign is played by slot 0; a scenario that leaves it inactive has no
+        // campaign side, and side 2 has no victory list: only the last turn decides.
     } else if (gCampaignGame) {
         const int s = GetPlayerSide(0);
         // 255, the other side holding one of its own list, reads as -1.

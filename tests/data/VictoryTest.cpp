@@ -310,6 +310,23 @@ TEST_F(CheckVictoryTest, CampaignByVictoryHexThresholds)
     }
 }
 
+// A campaign scenario whose slot 0 is inactive has no campaign side: nothing is counted
+// for a side 2, and the end of the last turn still decides.
+TEST_F(CheckVictoryTest, CampaignWithoutSlotZeroWaitsForTheLastTurn)
+{
+    gCampaignGame = 1;
+    gScenarioHeader.victoryHexes[0] = 3;
+    Hold(3, false);
+    gPlayerTable[0].active = 0;
+    gTurnNumber = 4;
+    gWinningSide = 2;
+    EXPECT_EQ(CheckVictory(), RESULT_NONE);
+    EXPECT_EQ(gWinningSide, 2);
+    gTurnNumber = 11;
+    EXPECT_EQ(CheckVictory(), RESULT_LOSS);
+    EXPECT_EQ(gWinningSide, 2) << "no side to tell it for";
+}
+
 TEST_F(CheckVictoryTest, CampaignByTurnLimitsWhenEveryHexMustBeTaken)
 {
     gCampaignGame = 1;
