@@ -50,15 +50,6 @@ constexpr int MISC_TEXT_COUNTER_BATTERY = 30;
 
 constexpr int SOUND_TRIGGER = 5;
 
-// Leader powers tested here by number.
-constexpr int POWER_ARTILLERY_FIRES_AGAIN = 6;
-constexpr int POWER_REACTION_FIRE = 31;
-constexpr int POWER_HOLDS_GROUND = 35;
-constexpr int POWER_SUPPORTING_FIRE = 38;
-constexpr int POWER_CLOSE_ASSAULT = 41;
-constexpr int POWER_NO_COUNTER_BATTERY = 42;
-constexpr int POWER_DOUBLE_CAPTURE_PRESTIGE = 43;
-
 int CurrentClass(const UnitRecord* unit)
 {
     const EquipRecord* e = UnitEquip(unit);

@@ -12,14 +12,6 @@
 
 uint8_t gRatingBonusShown = 0;
 
-// Leader powers that change the ratings here.
-constexpr int POWER_MOVE_1 = 2;
-constexpr int POWER_RANGE = 5;
-constexpr int POWER_HELI_FULL_MOVE = 7;
-constexpr int POWER_CHEAP_UPGRADE = 14;
-constexpr int POWER_SAVES_AMMO = 15;
-constexpr int POWER_MOVE_2 = 22;
-
 bool UnitHasAttachment(const UnitRecord* unit, int code)
 {
     return unit && (unit->attachments[0] == code || unit->attachments[1] == code);

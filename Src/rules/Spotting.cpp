@@ -34,13 +34,6 @@ const uint8_t gHideTerrain[TERRAIN_COUNT] = {
     0, 3, 0, 2, 3, 1, 2, 0, 0, 0, 0, 4, 1, 0, 0, 0, 1, 0, 0, 0,
 };
 
-// Leader powers read here.
-constexpr int POWER_SPOT_2 = 3;
-constexpr int POWER_ENGINEER = 21;
-constexpr int POWER_SPOT_1 = 23;
-constexpr int POWER_KEEP_MOVING = 24;
-constexpr int POWER_HIDDEN = 29;
-
 // Every terrain, class, side and level here comes from a file: look-ups outside the
 // tables read 0.
 static int EntrenchRate(int equipClass)

@@ -18,8 +18,6 @@
 
 namespace {
 
-// Replacements are not reduced by earlier reinforcements.
-constexpr int POWER_FULL_REPLACEMENTS = 36;
 // Earlier reinforcements lower the reachable strength by at most this much.
 constexpr int MAX_REPLACEMENT_PENALTY = 3;
 // What a computer-controlled slot counts as its purse for replacements.

@@ -51,12 +51,6 @@ const uint8_t gRoadCosts[MOVE_MODE_COUNT][GROUND_CONDITIONS] = {
 };
 // clang-format on
 
-// Leader powers that movement looks at.
-constexpr int POWER_IGNORE_TERRAIN = 17;
-constexpr int POWER_KEEP_MOVING = 24;
-constexpr int POWER_IGNORE_ZONES = 28;
-constexpr int POWER_RIVER_CROSSING = 33;
-
 constexpr uint8_t START_DIRECTION = 8;
 
 uint8_t GetMoveCost(int terrain, int moveMode, int condition)
