@@ -84,12 +84,6 @@ void RaiseSightToThree(UnitRecord& unit)
     if (UnitSightLevel(unit) < 3) SetUnitSightLevel(unit, 3);
 }
 
-bool IsOnMapHex(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < gMapColumns && y < gMapRows && x < HEX_MAP_COLUMNS &&
-           y < HEX_MAP_ROWS;
-}
-
 // A player that fires for the defender's side against this attacker.
 bool IsOpposingPlayer(int player, const UnitRecord& attacker)
 {
@@ -227,7 +221,7 @@ uint8_t FireAirCover(int attackerSlot, int defenderSlot, uint8_t prediction, uin
     constexpr uint8_t kDirections[7] = {0, 1, 3, 4, 5, 7, HEX_DIR_SELF};
     for (uint8_t direction : kDirections) {
         int x = dx, y = dy;
-        if (!StepHex(direction, x, y) || !IsOnMapHex(x, y)) continue;
+        if (!StepHex(direction, x, y) || !IsHexOnMap(x, y)) continue;
         const UnitMapCell& cell = gUnitMap[y][x];
         UnitRecord* unit = GetUnit(cell.airPlayer, cell.airUnit);
         if (!unit || unit->side == attackerSide || unit->status != UNIT_STATUS_ON_MAP ||
@@ -528,7 +522,7 @@ void TriggerReactionCombat(UnitRecord* moved, bool fromMessage)
 uint8_t HexBlocksFire(int x, int y, int direction, int side)
 {
     int nx = x, ny = y;
-    if (!StepHex(direction, nx, ny) || !IsOnMapHex(nx, ny)) return 0;
+    if (!StepHex(direction, nx, ny) || !IsHexOnMap(nx, ny)) return 0;
     if (IsCloseTerrain(GetHexTerrain(nx, ny))) return 1;
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         if (!gPlayerTable[p].active || gPlayerTable[p].side == side) continue;
@@ -573,7 +567,7 @@ uint8_t FindRetreatHex(const UnitRecord* unit, const UnitRecord* attacker, int16
         int x = unit->x, y = unit->y;
         if (!StepHex(direction, x, y)) continue;
         // The outer ring of the map is never a retreat hex.
-        if (x <= 0 || y <= 0 || x >= gMapColumns - 1 || y >= gMapRows - 1 || !IsOnMapHex(x, y))
+        if (x <= 0 || y <= 0 || x >= gMapColumns - 1 || y >= gMapRows - 1 || !IsHexOnMap(x, y))
             continue;
         const UnitMapCell& cell = gUnitMap[y][x];
         if ((airLayer ? cell.airPlayer : cell.groundPlayer) != 255) continue;
@@ -629,7 +623,7 @@ uint8_t RetreatAfterCombat(int attackerSlot, int defenderSlot, uint8_t closeComb
 
 void AdvanceIntoHex(int x, int y, uint8_t /*fromMessage*/)
 {
-    if (!IsOnMapHex(x, y) || GetHexTerrain(x, y) != TERRAIN_CITY) return;
+    if (!IsHexOnMap(x, y) || GetHexTerrain(x, y) != TERRAIN_CITY) return;
     CombatSlot& a = gCombatSlots[0];
     // Nothing may stand in the way: the hex was the defender's and must be empty now.
     if (gUnitMap[y][x].groundPlayer != 255 && !(gUnitMap[y][x].groundPlayer == a.unit.player &&
@@ -649,7 +643,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
 {
     if (!unit || unit->player >= MAX_PLAYERS) return 0;
     int x = unit->x, y = unit->y;
-    if (!IsOnMapHex(x, y)) return 0;
+    if (!IsHexOnMap(x, y)) return 0;
     // A unit riding its transport takes nothing. A unit whose two equipment numbers
     // are the same (an upgraded unit) is on its own feet.
     if (unit->equipIds[1] != 0 && unit->currentEquip == unit->equipIds[1] &&
@@ -721,7 +715,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
 
 void RunCaptureTrigger(int x, int y, UnitRecord* unit, bool fromMessage)
 {
-    if (!unit || unit->player >= MAX_PLAYERS || !IsOnMapHex(x, y)) return;
+    if (!unit || unit->player >= MAX_PLAYERS || !IsHexOnMap(x, y)) return;
     int side = UnitPlayerSide(unit);
     if (side > 1) return;
     gHexMap[y][x].hexFlags &= ~HexTriggerZone(side);

@@ -36,12 +36,6 @@ constexpr int COUNTRY_CHINA = 3;
 constexpr int PLACE_HOTSPOT_IMAGE = 4;
 constexpr int SPOT_KIND_UNIT = 2;
 
-bool OnMap(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < gMapColumns && y < gMapRows && x < MAX_MAP_COLUMNS &&
-           y < MAX_MAP_ROWS;
-}
-
 bool IsDeployMode(int32_t mode)
 {
     return mode == MODE_DEPLOY || mode == MODE_EDIT_DEPLOY || mode == MODE_EDIT_HEX_DEPLOY;
@@ -116,7 +110,8 @@ void BuildPlaceTable(int player)
 bool IsPlaceableHex(int x, int y, UnitRecord* unit)
 {
     if (!unit) return false;
-    if (x < 1 || y < 1 || x > gMapColumns - 2 || y > gMapRows - 2 || !OnMap(x, y)) return false;
+    if (x < 1 || y < 1 || x > gMapColumns - 2 || y > gMapRows - 2 || !IsHexOnMap(x, y))
+        return false;
     const EquipRecord* e = UnitEquip(unit);
     if (!e) return false;
     const UnitMapCell& cell = gUnitMap[y][x];
@@ -147,7 +142,7 @@ bool CanPlaceUnit(int x, int y, UnitRecord* unit)
     if (IsFriendlyHex(x, y, unit->player, withUnits)) return true;
     for (uint8_t dir : kHexNeighbourDirections) {
         int nx = x, ny = y;
-        if (!StepHex(dir, nx, ny) || !OnMap(nx, ny)) continue;
+        if (!StepHex(dir, nx, ny) || !IsHexOnMap(nx, ny)) continue;
         if (IsFriendlyHex(nx, ny, unit->player, withUnits)) return true;
     }
     return false;
@@ -157,7 +152,7 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool sp
 {
     // The playback and the loaders skip the rules test, but their hex still comes from
     // outside and indexes the unit map.
-    if (!unit || !OnMap(x, y) || unit->player >= MAX_PLAYERS || unit->unitIx < 0 ||
+    if (!unit || !IsHexOnMap(x, y) || unit->player >= MAX_PLAYERS || unit->unitIx < 0 ||
         unit->unitIx >= MAX_UNITS_PER_PLAYER || (!skipTest && !CanPlaceUnit(x, y, unit))) {
         DebugLog("ERROR PlaceUnit Failed \n");
         return false;

@@ -49,21 +49,9 @@ static int HideTerrain(int terrain)
     return IsValidTerrain(terrain) ? gHideTerrain[terrain] : 0;
 }
 
-static int MapColumns()
-{
-    return gMapColumns < 0 ? 0 : std::min<int>(gMapColumns, SPOT_COLUMNS);
-}
-static int MapRows()
-{
-    return gMapRows < 0 ? 0 : std::min<int>(gMapRows, SPOT_ROWS);
-}
-static bool OnMap(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < MapColumns() && y < MapRows();
-}
 static int TerrainAt(int x, int y)
 {
-    return OnMap(x, y) ? int(gMapHexes[y][x].terrain) : int(TERRAIN_CLEAR);
+    return IsHexOnMap(x, y) ? int(gMapHexes[y][x].terrain) : int(TERRAIN_CLEAR);
 }
 static bool IsSide(int side)
 {
@@ -99,7 +87,7 @@ void SpotAround(int radius, int x, int y, int side, int kind, const UnitRecord* 
     const int k = kind == SPOT_KIND_RECON_MISSION ? 2 : kind;
     for (int hy = y - radius; hy <= y + radius; ++hy) {
         for (int hx = x - radius; hx <= x + radius; ++hx) {
-            if (!OnMap(hx, hy)) continue;
+            if (!IsHexOnMap(hx, hy)) continue;
             const int d = HexDistance(x, y, hx, hy);
             if (d > radius) continue;
             uint8_t v = uint8_t(base + k * (radius - d + 1));
@@ -179,8 +167,8 @@ void RecomputeSpotting(int player)
             c.spot[s] = 0;
 
     // Cities, airfields and ports the side holds watch their own hex and its neighbours.
-    for (int y = 0; y < MapRows(); ++y) {
-        for (int x = 0; x < MapColumns(); ++x) {
+    for (int y = 0; y < MapRowCount(); ++y) {
+        for (int x = 0; x < MapColumnCount(); ++x) {
             const uint32_t flags = gHexMap[y][x].hexFlags;
             if (HexOwner(flags) < 0 || HexSide(flags) != s) continue;
             const int t = TerrainAt(x, y);

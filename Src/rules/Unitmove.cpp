@@ -70,22 +70,6 @@ uint8_t GetRoadCost(int moveMode, int condition)
 }
 
 // The map's size, never beyond the 45 × 40 grid the tables hold.
-static int MapColumns()
-{
-    return gMapColumns < 0 ? 0 : gMapColumns > MAX_MAP_COLUMNS ? MAX_MAP_COLUMNS : gMapColumns;
-}
-static int MapRows()
-{
-    return gMapRows < 0 ? 0 : gMapRows > MAX_MAP_ROWS ? MAX_MAP_ROWS : gMapRows;
-}
-static bool OnMap(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < MapColumns() && y < MapRows();
-}
-static bool InGrid(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < MAX_MAP_COLUMNS && y < MAX_MAP_ROWS;
-}
 
 // The flood steps to neighbours thousands of times per fill, so it keeps its own copy
 // of the neighbour offsets of StepHex (by column parity and direction code) and the map
@@ -180,7 +164,7 @@ void RebuildUnitMap()
         if (!gPlayerTable[p].active) continue;
         for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
             const UnitRecord& u = gUnits[p][i];
-            if (u.status != UNIT_STATUS_ON_MAP || !InGrid(u.x, u.y)) continue;
+            if (u.status != UNIT_STATUS_ON_MAP || !IsHexInGrid(u.x, u.y)) continue;
             RecordUnit(gUnitMap[u.y][u.x], u, p, i);
         }
     }
@@ -249,7 +233,7 @@ bool FloodMoveMap(UnitRecord* unit, int skipPlayer, int skipUnit)
     const bool flies = mode == MOVE_MODE_AIR;
     const bool bigShip = IsBigShip(moverClass);
     const bool ignoresTerrain = UnitLeaderHasAbility(unit, POWER_IGNORE_TERRAIN);
-    const int columns = MapColumns(), rows = MapRows();
+    const int columns = MapColumnCount(), rows = MapRowCount();
     sColumns = columns;
     sRows = rows;
 
@@ -389,8 +373,8 @@ void PropagateMoveMap(UnitRecord* unit)
                                UnitHasAttachment(unit, ATTACHMENT_BRIDGE_ENG) ||
                                (equip && (equip->flags & EQUIP_ENGINEER_4));
     const uint8_t roadCost = GetRoadCost(mode, gGroundCondition);
-    sColumns = MapColumns();
-    sRows = MapRows();
+    sColumns = MapColumnCount();
+    sRows = MapRowCount();
 
     MoveFrontierEntry e;
     while (PopMoveFrontier(e)) {
@@ -437,7 +421,7 @@ void FillMoveMaps(UnitRecord* unit, int skipPlayer, int skipUnit)
     if (!unit || unit->status != UNIT_STATUS_ON_MAP) return;
     gMoveFrontierCount = 0;
     if (!FloodMoveMap(unit, skipPlayer, skipUnit)) return;
-    if (!OnMap(unit->x, unit->y)) return;
+    if (!IsHexOnMap(unit->x, unit->y)) return;
 
     // Recon units, leaders with power 24, units on their transport and units already
     // under way keep the equipment they have; any other unit about to move starts from
@@ -460,7 +444,7 @@ void FillMoveMaps(UnitRecord* unit, int skipPlayer, int skipUnit)
 
 uint8_t GetHexMoveValue(int x, int y)
 {
-    if (!OnMap(x, y)) return 255;
+    if (!IsHexOnMap(x, y)) return 255;
     const uint16_t v = gUnitMap[y][x].moveValue;
     if (v == MOVE_BLOCKED || (v & (MOVE_NOT_REACHED | MOVE_OCCUPIED))) return 255;
     return uint8_t(v & MOVE_POINTS_MASK);
@@ -489,7 +473,7 @@ static bool CargoMayLandOn(int x, int y)
 
 uint8_t GetUnitPath(int targetX, int targetY, int startX, int startY, UnitRecord* unit, bool report)
 {
-    if (!unit || !InGrid(targetX, targetY) || !InGrid(startX, startY)) return PATH_ERROR;
+    if (!unit || !IsHexInGrid(targetX, targetY) || !IsHexInGrid(startX, startY)) return PATH_ERROR;
     const int slot = unit->pathSlot;
     if (slot >= MOVE_PATH_SLOTS) return PATH_ERROR;
     UnitPathHex* path = gUnitPathHexes[slot];
@@ -512,7 +496,7 @@ uint8_t GetUnitPath(int targetX, int targetY, int startX, int startY, UnitRecord
         const int dir = gUnitMap[y][x].backDir;
         int bx = x, by = y;
         if (n + 1 >= MOVE_PATH_ENTRIES || !IsHexNeighbourDirection(dir) || !StepHex(dir, bx, by) ||
-            !OnMap(bx, by)) {
+            !IsHexOnMap(bx, by)) {
             path[0] = {int16_t(startX), int16_t(startY), START_DIRECTION};
             return PATH_ERROR;
         }
@@ -523,7 +507,7 @@ uint8_t GetUnitPath(int targetX, int targetY, int startX, int startY, UnitRecord
         int bestDir = dir;
         for (uint8_t d : kHexNeighbourDirections) {
             int nx = x, ny = y;
-            if (d == dir || !StepHex(d, nx, ny) || !OnMap(nx, ny)) continue;
+            if (d == dir || !StepHex(d, nx, ny) || !IsHexOnMap(nx, ny)) continue;
             if (gUnitMap[ny][nx].moveValue != want) continue;
             const int sum = std::abs(nx - startX) + std::abs(ny - startY);
             if (sum < best) {
@@ -597,7 +581,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
 
     uint8_t result;
     if (direct) {
-        if (InGrid(x, y)) {
+        if (IsHexInGrid(x, y)) {
             path[1] = path[0];
             path[1].direction = uint8_t(HexDirection(x, y, unit->x, unit->y));
             path[0] = {int16_t(x), int16_t(y), START_DIRECTION};
@@ -610,7 +594,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
         result = GetUnitPath(x, y, unit->x, unit->y, unit, report);
     }
 
-    if (result == PATH_HIDDEN_ENEMY && InGrid(gStopHex.x, gStopHex.y)) {
+    if (result == PATH_HIDDEN_ENEMY && IsHexInGrid(gStopHex.x, gStopHex.y)) {
         const UnitMapCell& c = gUnitMap[gStopHex.y][gStopHex.x];
         const bool air = UnitLayer(*unit) == 1;
         const uint8_t p = air ? c.airPlayer : c.groundPlayer;
