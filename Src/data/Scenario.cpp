@@ -248,7 +248,10 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     ResetAirMissionCounters();
     for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
         const ScenarioPlayer& sp = gScenarioPlayers[p];
-        if (sp.nations[0]) SetPlayerSlot(p, sp.side, sp.stance);
+        if (sp.nations[0])
+            SetPlayerSlot(p, sp.side, sp.stance);
+        else
+            gPlayerTable[p].active = 0; // a slot of an earlier scenario plays no more
     }
 
     // Units are placed on the new map, so its hexes must be known before they are:

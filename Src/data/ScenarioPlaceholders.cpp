@@ -17,5 +17,4 @@ PLACEHOLDER uint8_t ChooseSaveFile(void*, char*, int)
 PLACEHOLDER void ClearMouseButtons() {}
 PLACEHOLDER void StartWaitCursor() {}
 
-PLACEHOLDER int16_t gCampaignScenarioIndex = 0;
 

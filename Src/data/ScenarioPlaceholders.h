@@ -17,7 +17,6 @@ void StartWaitCursor();
 
 // --- Campaign progress -------------------------------------------------------------
 // The label index of the current campaign scenario; 0 for the first.
-extern int16_t gCampaignScenarioIndex;
 
 // --- Victory and the tables derived from a loaded scenario: data/Victory.h ----------
 // (bodies here until the module's own are linked)

@@ -56,19 +56,6 @@ int CompareTitles(const char* a, const char* b)
 }
 
 // The part of gScenarioHeader's grid that belongs to the loaded map.
-int MapColumns()
-{
-    return gMapColumns < 0 ? 0 : gMapColumns > HEX_MAP_COLUMNS ? HEX_MAP_COLUMNS : gMapColumns;
-}
-int MapRows()
-{
-    return gMapRows < 0 ? 0 : gMapRows > HEX_MAP_ROWS ? HEX_MAP_ROWS : gMapRows;
-}
-
-bool OnGrid(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < HEX_MAP_COLUMNS && y < HEX_MAP_ROWS;
-}
 
 int HexTerrain(int x, int y)
 {
@@ -169,8 +156,8 @@ void BuildVictoryHexLists()
     gForcedResult[0] = 255;
     gForcedResult[1] = 255;
     for (int side = 0; side < 2; ++side)
-        for (int y = 0; y < MapRows(); ++y)
-            for (int x = 0; x < MapColumns(); ++x) {
+        for (int y = 0; y < MapRowCount(); ++y)
+            for (int x = 0; x < MapColumnCount(); ++x) {
                 if (GetVictoryHexSide(x, y) != side) continue;
                 if (gVictoryHexCount[side] < MAX_VICTORY_HEXES) {
                     VictoryHexEntry& v = gVictoryHexes[side][gVictoryHexCount[side]++];
@@ -191,15 +178,15 @@ void BuildAirfieldList()
 {
     std::memset(gAirfieldList, 0, sizeof gAirfieldList);
     gAirfieldCount = 0;
-    for (int y = 0; y < MapRows(); ++y)
-        for (int x = 0; x < MapColumns(); ++x) {
+    for (int y = 0; y < MapRowCount(); ++y)
+        for (int x = 0; x < MapColumnCount(); ++x) {
             if (HexTerrain(x, y) != TERRAIN_AIRFIELD) continue;
             if (gAirfieldCount >= MAX_AIRFIELDS) return;
             int holderX = x, holderY = y;
             if (HexOwner(gHexMap[y][x].hexFlags) < 0) {
                 for (uint8_t dir : kHexNeighbourDirections) {
                     int nx = x, ny = y;
-                    if (!StepHex(dir, nx, ny) || !OnGrid(nx, ny)) continue;
+                    if (!StepHex(dir, nx, ny) || !IsHexInGrid(nx, ny)) continue;
                     if (HexTerrain(nx, ny) == TERRAIN_AIRFIELD &&
                         HexOwner(gHexMap[ny][nx].hexFlags) >= 0) {
                         holderX = nx;
@@ -215,16 +202,16 @@ void BuildAirfieldList()
 
 void MarkOwnedPorts()
 {
-    for (int y = 0; y < MapRows(); ++y)
-        for (int x = 0; x < MapColumns(); ++x)
+    for (int y = 0; y < MapRowCount(); ++y)
+        for (int x = 0; x < MapColumnCount(); ++x)
             if (HexTerrain(x, y) == TERRAIN_PORT && HexOwner(gHexMap[y][x].hexFlags) >= 0)
                 gHexMap[y][x].hexFlags |= HEX_SUPPLY;
 }
 
 void UpdateHexSides()
 {
-    for (int y = 0; y < MapRows(); ++y)
-        for (int x = 0; x < MapColumns(); ++x) {
+    for (int y = 0; y < MapRowCount(); ++y)
+        for (int x = 0; x < MapColumnCount(); ++x) {
             const uint32_t flags = gHexMap[y][x].hexFlags;
             const int owner = HexOwner(flags);
             if (owner < 0) continue;
@@ -242,6 +229,9 @@ uint8_t CheckVictory()
     if (gForcedResult[0] < 2) {
         side = gForcedResult[0];
         outcome = gForcedResult[1];
+    } else if (gCampaignGame && GetPlayerSide(0) > 1) {
+        // The campaign is played by slot 0; a scenario that leaves it inactive has no
+        // campaign side, and side 2 has no victory list: only the last turn decides.
     } else if (gCampaignGame) {
         const int s = GetPlayerSide(0);
         // 255, the other side holding one of its own list, reads as -1.
@@ -313,7 +303,7 @@ uint8_t EndScenarioForSide(int side)
 uint8_t IsFriendlyHex(int x, int y, int player, bool withUnits)
 {
     const int side = GetPlayerSide(player);
-    if (side > 1 || !OnGrid(x, y)) return 0;
+    if (side > 1 || !IsHexInGrid(x, y)) return 0;
     const uint32_t flags = gHexMap[y][x].hexFlags;
     const int owner = HexOwner(flags);
     if ((flags & HEX_SUPPLY) && owner >= 0 && GetPlayerSide(owner) == side &&
@@ -337,7 +327,7 @@ uint8_t GetPlayerSide(int player)
 
 uint8_t GetVictoryHexSide(int x, int y)
 {
-    if (!OnGrid(x, y)) return 2;
+    if (!IsHexInGrid(x, y)) return 2;
     const uint32_t flags = gHexMap[y][x].hexFlags;
     if (!(flags & HEX_VICTORY)) return 2;
     return uint8_t(1 - HexStartSide(flags));
@@ -348,21 +338,24 @@ void SetStartPrestige(bool keepArmy)
     for (int i = 0; i < MAX_PLAYERS; ++i) {
         if (!gPlayerTable[i].active) continue;
         int64_t charge;
+        int64_t prestige;
         if (keepArmy && !gPlayerTable[i].computer) {
             // The army comes from the last scenario with the prestige it left.
+            prestige = gPrestige[i];
             charge = 0;
             if (gCampaignScenarioIndex != 0) {
                 charge = int64_t(SumPlayerUnitValue(i, 0)) - GetCampaignTriggerPrestige();
                 if (charge < 0) charge = 0;
             }
         } else {
-            int64_t prestige = gScenarioPlayers[i].startPrestige;
+            prestige = gScenarioPlayers[i].startPrestige;
             if (prestige < 0) prestige = 0;
-            if (gPrestigeMod[i] >= 0) prestige = prestige * gPrestigeMod[i] / 100;
-            if (prestige > PRESTIGE_LIMIT) prestige = PRESTIGE_LIMIT;
-            gPrestige[i] = uint16_t(prestige);
             charge = SumPlayerUnitValue(i, 2);
         }
+        // The slot's modifier scales the purse it starts with, kept or new.
+        if (gPrestigeMod[i] >= 0) prestige = prestige * gPrestigeMod[i] / 100;
+        if (prestige > PRESTIGE_LIMIT) prestige = PRESTIGE_LIMIT;
+        gPrestige[i] = uint16_t(prestige);
         // The purse never exceeds 60000, so a larger charge empties it all the same.
         ChangePrestige(uint16_t(charge > 65535 ? 65535 : charge), i, 1);
     }

@@ -70,24 +70,6 @@ constexpr int READOUT_ATTACKER = 1;
 constexpr int READOUT_CENTRE = 2;
 constexpr int READOUT_DEFENDER = 3;
 
-// Leader powers tested by number.
-constexpr int POWER_RECON_RANGE = 4;
-constexpr int POWER_NO_AMBUSH_8 = 8;
-constexpr int POWER_NO_AMBUSH_11 = 11;
-constexpr int POWER_HARD_TO_HIT = 13;
-constexpr int POWER_SUPPRESSOR = 16;
-constexpr int POWER_ALL_WEATHER = 18;
-constexpr int POWER_OVERRUN = 19;
-constexpr int POWER_ENGINEER = 21;
-constexpr int POWER_ADVANCE = 26;
-constexpr int POWER_SHARPSHOOTER = 27;
-constexpr int POWER_ENTRENCHED = 30;
-constexpr int POWER_EXTRA_ATTACK = 32;
-constexpr int POWER_KEEP_SUPPRESSION = 34;
-constexpr int POWER_FULL_RANGE_FIRE = 37;
-constexpr int POWER_EXPECTED_LOSSES = 39;
-constexpr int POWER_SHAKE_DEFENDER = 40;
-
 // Air mission numbers the rules test.
 constexpr uint8_t AIR_MISSION_CARRY_GROUND = 2;
 constexpr uint8_t AIR_MISSION_CARRY_AIRBORNE = 3;
@@ -107,7 +89,7 @@ bool HasPower(const UnitRecord* unit, int power)
 // The current equipment of a unit; null for none (number 0 or outside the catalogue).
 const EquipRecord* CurrentEquip(const UnitRecord* unit)
 {
-    if (!unit || unit->equip == 0) return nullptr;
+    if (!unit || unit->currentEquip == 0) return nullptr;
     return UnitEquip(unit);
 }
 
@@ -211,7 +193,7 @@ int NeighbourLeaderBonus(int x, int y, int layer, int side)
         if (!StepHex(dir, nx, ny)) continue;
         const UnitRecord* u = UnitMapUnit(nx, ny, layer);
         if (!u || u->status != UNIT_STATUS_ON_MAP || u->side != side) continue;
-        if (HasPower(u, LEADER_POWER_LEADER)) bonus += u->level;
+        if (HasPower(u, POWER_LEADER)) bonus += u->level;
     }
     return bonus;
 }
@@ -476,11 +458,11 @@ uint8_t ComputeCombatValues(int a, int d, int range, uint8_t ambush, uint8_t clo
     } else {
         attD = GetCloseCombat(att);
         defD = GetCloseCombat(def);
-        if (HasPower(att, LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK)) {
+        if (HasPower(att, POWER_GOOD_CLOSE_ATTACK)) {
             attD += 4;
             AddClamped(attA, 0, 4);
         }
-        if (HasPower(def, LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK)) {
+        if (HasPower(def, POWER_GOOD_CLOSE_ATTACK)) {
             defD += 4;
             AddClamped(defA, 0, 4);
         }
@@ -553,15 +535,15 @@ uint8_t ComputeCombatValues(int a, int d, int range, uint8_t ambush, uint8_t clo
         }
     }
 
-    if (HasPower(att, LEADER_POWER_STRAFFER) && as->layer == COMBAT_LAYER_AIR &&
+    if (HasPower(att, POWER_STRAFFER) && as->layer == COMBAT_LAYER_AIR &&
         ds->layer == COMBAT_LAYER_GROUND)
         AddClamped(attA, 0, 4);
 
-    if (HasPower(att, LEADER_POWER_ATTACK)) {
+    if (HasPower(att, POWER_ATTACK)) {
         AddClamped(attA, 0, 2);
         attD += 2;
     }
-    if (HasPower(def, LEADER_POWER_DEFEND)) {
+    if (HasPower(def, POWER_DEFEND)) {
         AddClamped(defA, 0, 2);
         defD += 2;
     }
@@ -884,8 +866,8 @@ bool RunOpeningFirePasses(uint8_t prediction, uint8_t ambush, uint8_t closeComba
 int FireOrder(const UnitRecord* attacker, uint8_t ambush)
 {
     if (ambush) return 1;
-    const bool attackerFirst = HasPower(&gCombatSlots[0].unit, LEADER_POWER_FIRE_ORDER);
-    const bool defenderFirst = HasPower(&gCombatSlots[1].unit, LEADER_POWER_FIRE_ORDER);
+    const bool attackerFirst = HasPower(&gCombatSlots[0].unit, POWER_FIRE_ORDER);
+    const bool defenderFirst = HasPower(&gCombatSlots[1].unit, POWER_FIRE_ORDER);
     if (attackerFirst != defenderFirst) return 0;
     if (gCombatSlots[0].layer == COMBAT_LAYER_AIR &&
         attacker->airMission == AIR_MISSION_GROUND_SUPPORT && SlotClass(1) == CLASS_AIR_DEFENSE)

@@ -12,7 +12,6 @@
 #define PLACEHOLDER __attribute__((weak))
 
 PLACEHOLDER UnitRecord* gAirMissionCargo = nullptr;
-PLACEHOLDER uint8_t gCampaignGame = 0;
 PLACEHOLDER ShapeSet gShapesFlags1;
 
 PLACEHOLDER void WaitSeconds(int, uint8_t) {}

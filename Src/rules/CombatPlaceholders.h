@@ -17,7 +17,6 @@ extern uint8_t gAirLayer;           // the map shows the air layer
 extern UnitRecord* gAirMissionUnit; // the aircraft of the mission in progress
 // The ground unit the mission aircraft carries, null none.
 extern UnitRecord* gAirMissionCargo;
-extern uint8_t gCampaignGame;
 
 // --- Modal overlays --------------------------------------------------------------------
 // Waits that long, ended early by a key or a click; flushFirst drops waiting input.

@@ -50,23 +50,9 @@ constexpr int MISC_TEXT_COUNTER_BATTERY = 30;
 
 constexpr int SOUND_TRIGGER = 5;
 
-// Leader powers tested here by number.
-constexpr int POWER_ARTILLERY_FIRES_AGAIN = 6;
-constexpr int POWER_REACTION_FIRE = 31;
-constexpr int POWER_HOLDS_GROUND = 35;
-constexpr int POWER_SUPPORTING_FIRE = 38;
-constexpr int POWER_CLOSE_ASSAULT = 41;
-constexpr int POWER_NO_COUNTER_BATTERY = 42;
-constexpr int POWER_DOUBLE_CAPTURE_PRESTIGE = 43;
-
-const EquipRecord* CurrentEquip(const UnitRecord* unit)
-{
-    return unit ? GetEquip(unit->currentEquip) : nullptr;
-}
-
 int CurrentClass(const UnitRecord* unit)
 {
-    const EquipRecord* e = CurrentEquip(unit);
+    const EquipRecord* e = UnitEquip(unit);
     return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 
@@ -96,12 +82,6 @@ bool HiddenFromPrediction(const UnitRecord* unit, uint8_t prediction, int bound)
 void RaiseSightToThree(UnitRecord& unit)
 {
     if (UnitSightLevel(unit) < 3) SetUnitSightLevel(unit, 3);
-}
-
-bool IsOnMapHex(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < gMapColumns && y < gMapRows && x < HEX_MAP_COLUMNS &&
-           y < HEX_MAP_ROWS;
 }
 
 // A player that fires for the defender's side against this attacker.
@@ -178,7 +158,7 @@ UnitMapCell* UnitMapCellAt(int x, int y)
 
 bool IsAirLayerUnit(const UnitRecord* unit)
 {
-    const EquipRecord* e = CurrentEquip(unit);
+    const EquipRecord* e = UnitEquip(unit);
     return e && e->medium == MEDIUM_AIR;
 }
 
@@ -241,7 +221,7 @@ uint8_t FireAirCover(int attackerSlot, int defenderSlot, uint8_t prediction, uin
     constexpr uint8_t kDirections[7] = {0, 1, 3, 4, 5, 7, HEX_DIR_SELF};
     for (uint8_t direction : kDirections) {
         int x = dx, y = dy;
-        if (!StepHex(direction, x, y) || !IsOnMapHex(x, y)) continue;
+        if (!StepHex(direction, x, y) || !IsHexOnMap(x, y)) continue;
         const UnitMapCell& cell = gUnitMap[y][x];
         UnitRecord* unit = GetUnit(cell.airPlayer, cell.airUnit);
         if (!unit || unit->side == attackerSide || unit->status != UNIT_STATUS_ON_MAP ||
@@ -385,7 +365,7 @@ uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, uint8_t predictio
             UnitRecord* unit = &gUnits[p][i];
             int distance = 0;
             if (!ArtilleryInReach(unit, attacker, defender, prediction, distance)) continue;
-            const EquipRecord* e = CurrentEquip(unit);
+            const EquipRecord* e = UnitEquip(unit);
             if ((unit->flags & UNIT_FLAG_SUPPORT_FIRED) && !(e->flags & EQUIP_MLRS) &&
                 !UnitLeaderHasAbility(unit, POWER_ARTILLERY_FIRES_AGAIN))
                 continue;
@@ -444,7 +424,7 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
             if (unit->status != UNIT_STATUS_ON_MAP || !HasAmmo(unit)) continue;
             int cls = CurrentClass(unit);
             if (cls != CLASS_FLAK && cls != CLASS_AIR_DEFENSE) continue;
-            if (helicopterTarget && (CurrentEquip(unit)->flags & EQUIP_DEF_HELI_ATTACK)) continue;
+            if (helicopterTarget && (UnitEquip(unit)->flags & EQUIP_DEF_HELI_ATTACK)) continue;
             int distance = HexDistance(unit->x, unit->y, target->x, target->y);
             // On a recon flight only what stands close by or has been seen gives itself
             // away by firing.
@@ -500,8 +480,20 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
     return lastFirer != nullptr;
 }
 
-void TriggerReactionCombat(UnitRecord* moved)
+uint8_t ReactionAttack(UnitRecord* moved, UnitRecord* reacting, bool fromMessage)
 {
+    if (!moved || !reacting) return 0;
+    // The mover is the attacker with ambush set, so the reacting unit fires first.
+    if (!PerformAttack(moved, reacting, 0, 1, 0, 1, !fromMessage, fromMessage)) return 0;
+    // It reacts once a turn.
+    if (reacting->status == UNIT_STATUS_ON_MAP) reacting->flags |= UNIT_FLAG_SUPPORT_FIRED;
+    return 1;
+}
+
+void TriggerReactionCombat(UnitRecord* moved, bool fromMessage)
+{
+    // The acting machine sends each reaction as an attack of its own.
+    if (fromMessage) return;
     if (!moved || moved->status != UNIT_STATUS_ON_MAP || CurrentClass(moved) >= CLASS_FIGHTER)
         return;
     for (int p = 0; p < MAX_PLAYERS; ++p) {
@@ -516,9 +508,7 @@ void TriggerReactionCombat(UnitRecord* moved)
             int distance = HexDistance(unit->x, unit->y, moved->x, moved->y);
             if (distance > 1 || !CanAttack(unit, moved, distance, 1, 1, 0)) continue;
             RotateToFaceEachOther(moved, unit);
-            // The mover is the attacker with ambush set, so the reacting unit fires first.
-            if (!PerformAttack(moved, unit, 0, 1, 0, 1, 1, 0)) continue;
-            if (unit->status == UNIT_STATUS_ON_MAP) unit->flags |= UNIT_FLAG_SUPPORT_FIRED;
+            if (!ReactionAttack(moved, unit, false)) continue;
             UpdateMainBarButtons();
             if (gActiveUnit != -1) {
                 UnitRecord* active = GetUnit(gCurrentPlayer, gActiveUnit);
@@ -532,7 +522,7 @@ void TriggerReactionCombat(UnitRecord* moved)
 uint8_t HexBlocksFire(int x, int y, int direction, int side)
 {
     int nx = x, ny = y;
-    if (!StepHex(direction, nx, ny) || !IsOnMapHex(nx, ny)) return 0;
+    if (!StepHex(direction, nx, ny) || !IsHexOnMap(nx, ny)) return 0;
     if (IsCloseTerrain(GetHexTerrain(nx, ny))) return 1;
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         if (!gPlayerTable[p].active || gPlayerTable[p].side == side) continue;
@@ -566,7 +556,7 @@ uint8_t FindRetreatHex(const UnitRecord* unit, const UnitRecord* attacker, int16
     if (!unit || !attacker) return 0;
     int coin = ROLL_DICE(1, 2) - 1;
     coin = coin < 0 ? 0 : coin > 1 ? 1 : coin;
-    const EquipRecord* e = CurrentEquip(unit);
+    const EquipRecord* e = UnitEquip(unit);
     if (!e) return 0;
     bool airLayer = e->equipClass == CLASS_HELICOPTER;
     int away = HexDirection(attacker->x, attacker->y, unit->x, unit->y);
@@ -577,7 +567,7 @@ uint8_t FindRetreatHex(const UnitRecord* unit, const UnitRecord* attacker, int16
         int x = unit->x, y = unit->y;
         if (!StepHex(direction, x, y)) continue;
         // The outer ring of the map is never a retreat hex.
-        if (x <= 0 || y <= 0 || x >= gMapColumns - 1 || y >= gMapRows - 1 || !IsOnMapHex(x, y))
+        if (x <= 0 || y <= 0 || x >= gMapColumns - 1 || y >= gMapRows - 1 || !IsHexOnMap(x, y))
             continue;
         const UnitMapCell& cell = gUnitMap[y][x];
         if ((airLayer ? cell.airPlayer : cell.groundPlayer) != 255) continue;
@@ -607,7 +597,7 @@ uint8_t RetreatAfterCombat(int attackerSlot, int defenderSlot, uint8_t closeComb
             a->layer != COMBAT_LAYER_GROUND || d->layer != COMBAT_LAYER_GROUND)
             return RETREAT_NONE;
         if (!closeCombat && d->unit.entrenchLevel != 0) return RETREAT_NONE;
-        const EquipRecord* e = CurrentEquip(&d->unit);
+        const EquipRecord* e = UnitEquip(&d->unit);
         if (!e || e->equipClass == CLASS_FORT || e->move == 0) {
             DestroyInRetreat(*a, *d);
             return RETREAT_DESTROYED;
@@ -633,7 +623,7 @@ uint8_t RetreatAfterCombat(int attackerSlot, int defenderSlot, uint8_t closeComb
 
 void AdvanceIntoHex(int x, int y, uint8_t /*fromMessage*/)
 {
-    if (!IsOnMapHex(x, y) || GetHexTerrain(x, y) != TERRAIN_CITY) return;
+    if (!IsHexOnMap(x, y) || GetHexTerrain(x, y) != TERRAIN_CITY) return;
     CombatSlot& a = gCombatSlots[0];
     // Nothing may stand in the way: the hex was the defender's and must be empty now.
     if (gUnitMap[y][x].groundPlayer != 255 && !(gUnitMap[y][x].groundPlayer == a.unit.player &&
@@ -653,7 +643,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
 {
     if (!unit || unit->player >= MAX_PLAYERS) return 0;
     int x = unit->x, y = unit->y;
-    if (!IsOnMapHex(x, y)) return 0;
+    if (!IsHexOnMap(x, y)) return 0;
     // A unit riding its transport takes nothing. A unit whose two equipment numbers
     // are the same (an upgraded unit) is on its own feet.
     if (unit->equipIds[1] != 0 && unit->currentEquip == unit->equipIds[1] &&
@@ -712,7 +702,10 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
     }
     hex.hexFlags = flags;
 
-    if ((!fromMessage || gDiceReplay) && (flags & HexTriggerZone(side)) &&
+    // Only the machine that acts runs the trigger: it sends the event with its dice to
+    // the others, whose playback of the move (or of the attack whose retreat or advance
+    // took the hex, which passes as from a message everywhere) must not run it again.
+    if (!fromMessage && (flags & HexTriggerZone(side)) &&
         gTurnNumber <= gScenarioHeader.triggerEndTurn[side]) {
         gUndoAvailable = 0;
         RunCaptureTrigger(x, y, unit, fromMessage);
@@ -722,7 +715,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
 
 void RunCaptureTrigger(int x, int y, UnitRecord* unit, bool fromMessage)
 {
-    if (!unit || unit->player >= MAX_PLAYERS || !IsOnMapHex(x, y)) return;
+    if (!unit || unit->player >= MAX_PLAYERS || !IsHexOnMap(x, y)) return;
     int side = UnitPlayerSide(unit);
     if (side > 1) return;
     gHexMap[y][x].hexFlags &= ~HexTriggerZone(side);

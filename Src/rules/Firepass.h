@@ -42,7 +42,13 @@ uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, uint8_t predictio
 // recon air mission, 0 from the end of a move. Leaves the dice flags as it found them.
 uint8_t FireHiddenADA(bool recon, bool fromMessage);
 // Units with leader power 31 fire at an enemy ground unit that moved next to them.
-void TriggerReactionCombat(UnitRecord* moved);
+// One reaction: the attack with the mover as ambushed attacker, and the mark that the
+// reacting unit has reacted this turn. A peer's reaction is played here too (from a
+// message, with its dice replayed), since the attack alone does not carry the mark.
+uint8_t ReactionAttack(UnitRecord* moved, UnitRecord* reacting, bool fromMessage);
+// fromMessage: the move is a peer's playback; its reactions arrive as their own attacks,
+// so nothing fires here.
+void TriggerReactionCombat(UnitRecord* moved, bool fromMessage = false);
 
 // Range-2 fire from (x1, y1) to (x2, y2) by a unit of that side.
 uint8_t IsLineOfFireClear(int x1, int y1, int x2, int y2, int side);

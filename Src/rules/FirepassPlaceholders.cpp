@@ -11,7 +11,6 @@
 #define PLACEHOLDER __attribute__((weak))
 
 PLACEHOLDER uint8_t gMyPlayerSlot = 255;
-PLACEHOLDER int32_t gPrestigeMod[MAX_PLAYERS] = {100, 100, 100, 100};
 PLACEHOLDER char gScratchText[SCRATCH_TEXT_SIZE] = {};
 
 // No campaign state exists yet: its bonus chance reads as a new campaign's.

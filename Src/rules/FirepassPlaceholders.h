@@ -17,16 +17,11 @@
 #include "rules/Unitmove.h"
 
 // --- Turn state, options and player slots ---------------------------------------------
-extern uint8_t gFogOfWar;
-extern uint8_t gLimitedAmmo;
 // This machine's player slot in a network game, 255 none.
 extern uint8_t gMyPlayerSlot;
 // Prestige percentage per slot, applied to every prestige award.
-extern int32_t gPrestigeMod[MAX_PLAYERS];
 
 // --- Campaign progress -----------------------------------------------------------------
-extern uint8_t gCampaignGame;
-extern int16_t gCampaignScenarioIndex; // label index of the current campaign scenario
 // The campaign state's bonusChance field (percent chance of a free reward unit).
 int16_t GetCampaignBonusChance();
 void SetCampaignBonusChance(int16_t chance);

@@ -16,6 +16,22 @@
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 
+// The options of a game that the rules read: every machine of a network game plays
+// with the same ones, so they travel with the rest of the state in a snapshot.
+struct GameOptions {
+    int32_t prestigeMod[MAX_PLAYERS] = {100, 100, 100, 100}; // gPrestigeMod: percent of prestige each slot earns
+    int16_t campaignScenarioIndex = 0; // gCampaignScenarioIndex: label index of the campaign's scenario
+    uint8_t fogOfWar = 1;       // gFogOfWar: units are hidden until spotted
+    uint8_t weatherEffects = 1; // gWeatherEffects: weather shortens sight and stops aircraft
+    uint8_t limitedAmmo = 1;    // gLimitedAmmo: a unit without ammunition may not fire
+    uint8_t groundCondition = 0; // gGroundCondition: 0 dry, 1 frozen or muddy (movement costs)
+    uint8_t campaignGame = 0;   // gCampaignGame: a campaign is being played
+    uint8_t inEditor = 0;       // gInEditor: the scenario editor runs
+    uint8_t editorDeploy = 0;   // gEditorDeploy: the first deployment, before play begins
+    uint8_t reserved[3] = {};   // keeps the record a whole number of words
+};
+static_assert(sizeof(GameOptions) == 28);
+
 struct GameState {
     UnitRecord units[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
     PlayerRecord players[MAX_PLAYERS];
@@ -36,6 +52,7 @@ struct GameState {
     LeaderRecord leaders[MAX_PLAYERS][LEADERS_PER_PLAYER]; // the leaders of each player slot
     uint8_t reserved2[2];
     TurnState turn; // weather, night, the scenario's result
+    GameOptions options; // the game's options, the same on every machine
 };
 static_assert(std::is_trivially_copyable_v<GameState>);
 // No padding: a member added above must bring its filler with it.
@@ -73,3 +90,12 @@ inline auto& gForcedResult = gGameState.turn.forcedResult;
 inline auto& gCurrentPlayer = gGameState.turn.currentPlayer;
 inline auto& gActiveUnit = gGameState.turn.activeUnit;
 inline auto& gTurnNumber = gGameState.turn.turnNumber;
+inline auto& gPrestigeMod = gGameState.options.prestigeMod;
+inline auto& gCampaignScenarioIndex = gGameState.options.campaignScenarioIndex;
+inline auto& gFogOfWar = gGameState.options.fogOfWar;
+inline auto& gWeatherEffects = gGameState.options.weatherEffects;
+inline auto& gLimitedAmmo = gGameState.options.limitedAmmo;
+inline auto& gGroundCondition = gGameState.options.groundCondition;
+inline auto& gCampaignGame = gGameState.options.campaignGame;
+inline auto& gInEditor = gGameState.options.inEditor;
+inline auto& gEditorDeploy = gGameState.options.editorDeploy;

@@ -36,29 +36,24 @@ uint8_t gHexGridOn = 0;
 uint8_t gAllTerrainClear = 0;
 ShadeCallback gShadeCallback = ShadeSelectedUnitView;
 
-namespace {
-
-// The loaded map's size, kept inside the grid even if the record says otherwise.
-int MapColumns()
+int MapColumnCount()
 {
-    int c = gMapColumns;
+    const int c = gMapColumns;
     return c < 0 ? 0 : c > MAX_MAP_COLUMNS ? MAX_MAP_COLUMNS : c;
 }
-int MapRows()
+int MapRowCount()
 {
-    int r = gMapRows;
+    const int r = gMapRows;
     return r < 0 ? 0 : r > MAX_MAP_ROWS ? MAX_MAP_ROWS : r;
 }
-bool OnMap(int x, int y)
+bool IsHexOnMap(int x, int y)
 {
-    return x >= 0 && y >= 0 && x < MapColumns() && y < MapRows();
+    return x >= 0 && y >= 0 && x < MapColumnCount() && y < MapRowCount();
 }
-bool InGrid(int x, int y)
+bool IsHexInGrid(int x, int y)
 {
     return x >= 0 && y >= 0 && x < MAX_MAP_COLUMNS && y < MAX_MAP_ROWS;
 }
-
-} // namespace
 
 // The step of each direction code 0..7, for an even column and for an odd one, which
 // sits half a hex lower.
@@ -75,7 +70,7 @@ bool StepHex(int direction, int& x, int& y)
     const int nx = x + step[0], ny = y + step[1];
     // A step off the map leaves the pair as it was, so a careless caller still holds a
     // hex of the map.
-    if (!OnMap(nx, ny)) return false;
+    if (!IsHexOnMap(nx, ny)) return false;
     x = nx;
     y = ny;
     return true;
@@ -186,7 +181,7 @@ bool ScreenToHex(int sx, int sy, int& x, int& y)
 
 int16_t GetHexTerrain(int x, int y)
 {
-    if (gAllTerrainClear || !OnMap(x, y)) return TERRAIN_CLEAR;
+    if (gAllTerrainClear || !IsHexOnMap(x, y)) return TERRAIN_CLEAR;
     const int16_t t = gMapHexes[y][x].terrain;
     // The loader refuses other values; a map edited in memory still reads as clear.
     return IsValidTerrain(t) ? t : int16_t(TERRAIN_CLEAR);
@@ -194,18 +189,18 @@ int16_t GetHexTerrain(int x, int y)
 
 bool HexHasRoad(int x, int y)
 {
-    return OnMap(x, y) && gMapHexes[y][x].roads != 0;
+    return IsHexOnMap(x, y) && gMapHexes[y][x].roads != 0;
 }
 
 uint32_t GetHexState(int x, int y)
 {
-    if (!InGrid(x, y)) x = y = 0;
+    if (!IsHexInGrid(x, y)) x = y = 0;
     return gHexMap[y][x].hexFlags;
 }
 
 int16_t GetMapHex(int x, int y)
 {
-    if (!InGrid(x, y)) x = y = 0;
+    if (!IsHexInGrid(x, y)) x = y = 0;
     return gMapHexes[y][x].terrain;
 }
 
@@ -341,7 +336,7 @@ void ClearShadeMasks()
 
 void ShadeHex(int x, int y, int mode)
 {
-    if (!OnMap(x, y) || !gMapSurface) return;
+    if (!IsHexOnMap(x, y) || !gMapSurface) return;
     SurfaceLock lock{};
     if (DDLock(gMapSurface, nullptr, &lock) != DD_OK) return;
     const bool restore = mode == 1;
@@ -407,7 +402,7 @@ void ShadeHex(int x, int y, int mode)
 
 void ShadeAllHexes()
 {
-    const int columns = MapColumns(), rows = MapRows();
+    const int columns = MapColumnCount(), rows = MapRowCount();
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x)
             ShadeHex(x, y, 1);
@@ -432,7 +427,7 @@ void ShadeSelectedUnitView()
         ShadeAllHexes();
         return;
     }
-    const int columns = MapColumns(), rows = MapRows();
+    const int columns = MapColumnCount(), rows = MapRowCount();
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x) {
             const uint16_t v = gUnitMap[y][x].moveValue;
@@ -448,7 +443,7 @@ void ShadeUnitReach()
         ShadeAllHexes();
         return;
     }
-    const int columns = MapColumns(), rows = MapRows();
+    const int columns = MapColumnCount(), rows = MapRowCount();
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x)
             ShadeHex(x, y, CanPlaceUnit(x, y, unit) ? 0 : 1);
@@ -467,7 +462,7 @@ void DrawHexGrid(int restoreFirst)
         RestoreObjectBackBuffers();
         ShadeAllHexes();
     }
-    const int columns = MapColumns(), rows = MapRows();
+    const int columns = MapColumnCount(), rows = MapRowCount();
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x) {
             int cx, cy;

@@ -17,6 +17,15 @@ struct UnitRecord;
 constexpr int MAX_MAP_COLUMNS = 45;
 constexpr int MAX_MAP_ROWS = 40;
 
+// The loaded map's size (gMapColumns, gMapRows), held inside the 45 × 40 grid whatever
+// the map record says.
+int MapColumnCount();
+int MapRowCount();
+// A hex of the loaded map.
+bool IsHexOnMap(int x, int y);
+// A hex of the 45 × 40 grid that the tables hold, on the loaded map or not.
+bool IsHexInGrid(int x, int y);
+
 enum HexDirectionCode : uint8_t {
     HEX_DIR_UP = 0,
     HEX_DIR_UPPER_RIGHT = 1,

@@ -27,9 +27,6 @@ static_assert(sizeof(gClassLeaderPower) == CLASS_COUNT);
 
 namespace {
 
-// Powers whose rule lives here.
-constexpr int POWER_CHEAP_UPGRADE = 14;
-
 // Promotion sounds, by the side of the promoted unit.
 constexpr int SOUND_PROMOTION_SIDE_0 = 4;
 constexpr int SOUND_PROMOTION_SIDE_1 = 3;
@@ -226,44 +223,44 @@ bool AbilitySuitsUnit(int power, const UnitRecord* unit)
     const bool artilleryOrAirDefence = c == CLASS_ARTILLERY || c == CLASS_AIR_DEFENSE;
     const bool flier = c >= CLASS_FIGHTER && c <= CLASS_AIR_TRANSPORT;
     switch (power) {
-    case 11:
-    case 12:
-    case 40:
+    case POWER_NO_AMBUSH_11:
+    case POWER_FIRE_ORDER:
+    case POWER_SHAKE_DEFENDER:
         return !artilleryOrAirDefence;
     case POWER_CHEAP_UPGRADE:
         return (gCampaignGame || gInEditor) && !(unit->flags & UNIT_FLAG_REWARD);
-    case 17:
-    case 41:
+    case POWER_IGNORE_TERRAIN:
+    case POWER_CLOSE_ASSAULT:
         return c == CLASS_INFANTRY;
-    case 18:
-    case 25:
-    case 38:
+    case POWER_ALL_WEATHER:
+    case POWER_STRAFFER:
+    case POWER_SUPPORTING_FIRE:
         return flier;
-    case 19:
+    case POWER_OVERRUN:
         return c != CLASS_TANK && !artilleryOrAirDefence;
-    case 21:
+    case POWER_ENGINEER:
         return c == CLASS_INFANTRY && !(flags & EQUIP_ENGINEER_2);
-    case 24:
+    case POWER_KEEP_MOVING:
         return c != CLASS_RECON && c != CLASS_HELICOPTER;
-    case 27:
+    case POWER_SHARPSHOOTER:
         return !(c >= CLASS_AIR_DEFENSE && c <= CLASS_AIR_TRANSPORT);
-    case 28:
+    case POWER_IGNORE_ZONES:
         return !artilleryOrAirDefence && !(flags & EQUIP_LIGHT_INFANTRY);
-    case 30:
+    case POWER_ENTRENCHED:
         return c == CLASS_INFANTRY || c == CLASS_ANTI_TANK || c == CLASS_AIR_DEFENSE;
-    case 31:
+    case POWER_REACTION_FIRE:
         return c == CLASS_TANK;
-    case 33:
-    case 43:
+    case POWER_RIVER_CROSSING:
+    case POWER_DOUBLE_CAPTURE_PRESTIGE:
         return !flier;
-    case 16:
-    case 26:
-    case 35:
+    case POWER_SUPPRESSOR:
+    case POWER_ADVANCE:
+    case POWER_HOLDS_GROUND:
         return !(c >= CLASS_ARTILLERY && c <= CLASS_AIR_TRANSPORT);
-    case 37:
+    case POWER_FULL_RANGE_FIRE:
         return e && e->range >= 2 && c != CLASS_ANTI_TANK &&
                !(c >= CLASS_ARTILLERY && c <= CLASS_AIR_TRANSPORT);
-    case 42:
+    case POWER_NO_COUNTER_BATTERY:
         return c == CLASS_ARTILLERY;
     default:
         return true;

@@ -17,16 +17,56 @@ constexpr int LEADERS_PER_PLAYER = 15;
 // LeaderRecord::leaderFlags: the leader belongs to a unit.
 constexpr uint16_t LEADER_IN_USE = 0x1;
 
-// The powers a leader may draw; below them lie the class powers 1..8.
-constexpr int LEADER_POWER_FIRST = 9;
-constexpr int LEADER_POWER_LAST = 43;
-// Powers the rules test by name; the others are tested by number.
-constexpr int LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK = 1;
-constexpr int LEADER_POWER_ATTACK = 9;
-constexpr int LEADER_POWER_DEFEND = 10;
-constexpr int LEADER_POWER_FIRE_ORDER = 12;
-constexpr int LEADER_POWER_LEADER = 20;
-constexpr int LEADER_POWER_STRAFFER = 25;
+// The leader powers: 1..8 are the class powers a leader takes from the class of the unit
+// it is given to (gClassLeaderPower), 9..43 the powers it may draw.
+enum LeaderPower : int {
+    POWER_GOOD_CLOSE_ATTACK = 1,
+    POWER_MOVE_1 = 2,
+    POWER_SPOT_2 = 3,
+    POWER_RECON_RANGE = 4,
+    POWER_RANGE = 5,
+    POWER_ARTILLERY_FIRES_AGAIN = 6,
+    POWER_HELI_FULL_MOVE = 7,
+    POWER_NO_AMBUSH_8 = 8,
+    POWER_ATTACK = 9,
+    POWER_DEFEND = 10,
+    POWER_NO_AMBUSH_11 = 11,
+    POWER_FIRE_ORDER = 12,
+    POWER_HARD_TO_HIT = 13,
+    POWER_CHEAP_UPGRADE = 14,
+    POWER_SAVES_AMMO = 15,
+    POWER_SUPPRESSOR = 16,
+    POWER_IGNORE_TERRAIN = 17,
+    POWER_ALL_WEATHER = 18,
+    POWER_OVERRUN = 19,
+    POWER_LEADER = 20,
+    POWER_ENGINEER = 21,
+    POWER_MOVE_2 = 22,
+    POWER_SPOT_1 = 23,
+    POWER_KEEP_MOVING = 24,
+    POWER_STRAFFER = 25,
+    POWER_ADVANCE = 26,
+    POWER_SHARPSHOOTER = 27,
+    POWER_IGNORE_ZONES = 28,
+    POWER_HIDDEN = 29,
+    POWER_ENTRENCHED = 30,
+    POWER_REACTION_FIRE = 31,
+    POWER_EXTRA_ATTACK = 32,
+    POWER_RIVER_CROSSING = 33,
+    POWER_KEEP_SUPPRESSION = 34,
+    POWER_HOLDS_GROUND = 35,
+    POWER_FULL_REPLACEMENTS = 36,
+    POWER_FULL_RANGE_FIRE = 37,
+    POWER_SUPPORTING_FIRE = 38,
+    POWER_EXPECTED_LOSSES = 39,
+    POWER_SHAKE_DEFENDER = 40,
+    POWER_CLOSE_ASSAULT = 41,
+    POWER_NO_COUNTER_BATTERY = 42,
+    POWER_DOUBLE_CAPTURE_PRESTIGE = 43,
+};
+// The powers a leader may draw.
+constexpr int LEADER_POWER_FIRST = POWER_ATTACK;
+constexpr int LEADER_POWER_LAST = POWER_DOUBLE_CAPTURE_PRESTIGE;
 // UnitRecord::presetLeaderPower asking for a drawn power.
 constexpr uint8_t LEADER_PRESET_RANDOM = 127;
 

@@ -6,8 +6,3 @@
 #include <cstdint>
 
 #include "engine/Sound.h"
-
-// --- Editors and campaign ----------------------------------------------------------
-extern uint8_t gInEditor;     // the scenario editor runs
-extern uint8_t gCampaignGame; // a campaign is being played
-

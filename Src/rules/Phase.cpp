@@ -68,6 +68,14 @@ int16_t FindSlotAfter(int from)
     return -1;
 }
 
+// The first active slot of a side, -1 when none plays it.
+int FirstActiveSlotOfSide(int side)
+{
+    for (int slot = 0; slot < MAX_PLAYERS; ++slot)
+        if (gPlayerTable[slot].active && gPlayerTable[slot].side == side) return slot;
+    return -1;
+}
+
 const WeatherEntry& CurrentWeatherEntry()
 {
     return GetWeatherEntry(gScenarioHeader.climate, gScenarioHeader.month);
@@ -155,7 +163,9 @@ int16_t NewTurn(bool checkEnd, uint8_t screenArg)
         gCurrentPlayer = int16_t(slot);
         SetViewerSide(slot);
         StartPlayerTurnUnits(slot);
-        RecomputeSpotting(gViewerPlayer);
+        // Both sides look afresh at a new turn, whoever watches on this machine: the
+        // other side first, then the side on turn.
+        RecomputeSpotting(FirstActiveSlotOfSide(1 - p.side));
         RecomputeSpotting(slot);
         UpdateEnemySpotted(p.side);
         UpdateMainBarButtons();
@@ -218,6 +228,11 @@ void EndPlayerTurn(bool fromMessage)
     } else if (gCurrentPlayer == gMyPlayerSlot) {
         PlaySoundEffect(2, 0);
     }
+    // The turn change's dice are sent (or have been played): left recording, the next
+    // trigger or air-defence fire would write into this table and tell the peers that
+    // no dice follow; left replaying, the next action here would replay stale dice.
+    gDiceRecord = 0;
+    gDiceReplay = 0;
 }
 
 int16_t FindNextUnit()

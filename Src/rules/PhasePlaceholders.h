@@ -13,15 +13,12 @@
 
 // --- Network session and game kinds -----------------------------------------------
 extern uint8_t gMyPlayerSlot; // this machine's slot in a network game, 255 none
-extern uint8_t gCampaignGame; // a campaign is being played
 extern int16_t gTimeLimit;    // minutes a network turn may take, 0 no limit
 void MessageEndTurn();
 void MessageSetUnitActive(int player, int unitIx, bool redraw);
 
 // --- Campaign progress and the choosing screens ------------------------------------
-extern int16_t gCampaignScenarioIndex; // label index of the current campaign scenario
 extern uint8_t gScenarioStartReview;   // the start-of-scenario review of the army runs
-extern int32_t gPrestigeMod[MAX_PLAYERS];
 // The campaign state's triggerPrestige: prestige player 0 earned from trigger hexes.
 uint16_t GetCampaignTriggerPrestige();
 

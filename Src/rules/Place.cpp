@@ -26,7 +26,6 @@ int16_t gPlaceSelected = -1;
 uint8_t gPlaceEditMode = 0;
 uint8_t gDeployFacing = 0;
 ArrivedReinforcements gArrivedReinforcements[MAX_PLAYERS];
-uint8_t gEditorDeploy = 0;
 
 namespace {
 
@@ -36,12 +35,6 @@ constexpr int COUNTRY_CHINA = 3;
 // The unit shape image whose size gives a placed unit's hot spot.
 constexpr int PLACE_HOTSPOT_IMAGE = 4;
 constexpr int SPOT_KIND_UNIT = 2;
-
-bool OnMap(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < gMapColumns && y < gMapRows && x < MAX_MAP_COLUMNS &&
-           y < MAX_MAP_ROWS;
-}
 
 bool IsDeployMode(int32_t mode)
 {
@@ -117,7 +110,8 @@ void BuildPlaceTable(int player)
 bool IsPlaceableHex(int x, int y, UnitRecord* unit)
 {
     if (!unit) return false;
-    if (x < 1 || y < 1 || x > gMapColumns - 2 || y > gMapRows - 2 || !OnMap(x, y)) return false;
+    if (x < 1 || y < 1 || x > gMapColumns - 2 || y > gMapRows - 2 || !IsHexOnMap(x, y))
+        return false;
     const EquipRecord* e = UnitEquip(unit);
     if (!e) return false;
     const UnitMapCell& cell = gUnitMap[y][x];
@@ -148,7 +142,7 @@ bool CanPlaceUnit(int x, int y, UnitRecord* unit)
     if (IsFriendlyHex(x, y, unit->player, withUnits)) return true;
     for (uint8_t dir : kHexNeighbourDirections) {
         int nx = x, ny = y;
-        if (!StepHex(dir, nx, ny) || !OnMap(nx, ny)) continue;
+        if (!StepHex(dir, nx, ny) || !IsHexOnMap(nx, ny)) continue;
         if (IsFriendlyHex(nx, ny, unit->player, withUnits)) return true;
     }
     return false;
@@ -158,7 +152,7 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool sp
 {
     // The playback and the loaders skip the rules test, but their hex still comes from
     // outside and indexes the unit map.
-    if (!unit || !OnMap(x, y) || unit->player >= MAX_PLAYERS || unit->unitIx < 0 ||
+    if (!unit || !IsHexOnMap(x, y) || unit->player >= MAX_PLAYERS || unit->unitIx < 0 ||
         unit->unitIx >= MAX_UNITS_PER_PLAYER || (!skipTest && !CanPlaceUnit(x, y, unit))) {
         DebugLog("ERROR PlaceUnit Failed \n");
         return false;
@@ -180,7 +174,9 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool sp
     unit->status = UNIT_STATUS_ON_MAP;
     unit->x = uint16_t(x);
     unit->y = uint16_t(y);
-    SetUnitSightLevel(*unit, unit->side == gViewerSide || gInEditor ? 4 : 0);
+    // Unseen by the other side until its spotting finds the unit; the drawing shows the
+    // viewer's own units regardless. The editor shows everything.
+    SetUnitSightLevel(*unit, gInEditor ? 4 : 0);
 
     UnitMapCell& cell = gUnitMap[y][x];
     if (UnitMedium(unit) == MEDIUM_AIR) {
@@ -213,8 +209,7 @@ bool PickUpUnit(UnitRecord* unit, bool fromMessage)
     if (!fromMessage) MessagePickUpUnit(unit);
 
     unit->equipIds[1] = 0;
-    unit->currentEquip = unit->equipIds[0];
-    unit->equip = unit->currentEquip;
+    SetUnitCurrentEquip(*unit, unit->equipIds[0]);
     unit->status = UNIT_STATUS_WAITING;
     unit->x = OFF_MAP_COLUMN;
     unit->y = OFF_MAP_ROW;

@@ -47,9 +47,8 @@ extern uint8_t gPlaceEditMode;
 // The facing the next unit placed in the editor takes, 0 .. gFacingCount - 1.
 extern uint8_t gDeployFacing;
 extern ArrivedReinforcements gArrivedReinforcements[MAX_PLAYERS];
-// Relaxes the placement rules: set in the editor's deployment modes and for the first
-// deployment of a scenario, clear for deployment during play.
-extern uint8_t gEditorDeploy;
+// gEditorDeploy (rules/GameState.h) relaxes the placement rules: set in the editor's
+// deployment modes and for the first deployment of a scenario, clear during play.
 
 void BuildPlaceTable(int player);
 // The part of the placement test that holds in every mode: inside the outer ring, the

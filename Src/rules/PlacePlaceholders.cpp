@@ -11,7 +11,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gInEditor = 0;
 
 // The forces roster's order: tank, antitank, artillery, recon, air defence, flak,
 // infantry, helicopter; then the country's place among the player's nations. Other

@@ -16,7 +16,6 @@ struct PlaceEntry;
 
 // --- Scenario editor -------------------------------------------------------------
 // The scenario editor runs.
-extern uint8_t gInEditor;
 
 // --- Forces roster -----------------------------------------------------------------
 // Sets the keys of a list of gCurrentPlayer's units and sorts it by them.

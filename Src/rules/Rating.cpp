@@ -12,14 +12,6 @@
 
 uint8_t gRatingBonusShown = 0;
 
-// Leader powers that change the ratings here.
-constexpr int POWER_MOVE_1 = 2;
-constexpr int POWER_RANGE = 5;
-constexpr int POWER_HELI_FULL_MOVE = 7;
-constexpr int POWER_CHEAP_UPGRADE = 14;
-constexpr int POWER_SAVES_AMMO = 15;
-constexpr int POWER_MOVE_2 = 22;
-
 bool UnitHasAttachment(const UnitRecord* unit, int code)
 {
     return unit && (unit->attachments[0] == code || unit->attachments[1] == code);
@@ -140,6 +132,16 @@ uint16_t GetMaxMovePoints(const UnitRecord* unit)
     return uint16_t(m);
 }
 
+int GetUnitProfile(const UnitRecord* unit)
+{
+    const EquipRecord* e = UnitEquip(unit);
+    if (!e) return 0;
+    int profile = e->profile;
+    if (profile > 0 && UnitHasAttachment(unit, ATTACHMENT_CAV)) --profile;
+    // The smallest profile does not count: a unit of profile 1 is as hard to see as 0.
+    return profile == 1 ? 0 : profile;
+}
+
 void ResetMovePoints(UnitRecord* unit)
 {
     if (unit) unit->movePoints = ClampByte(GetMaxMovePoints(unit));
@@ -216,9 +218,7 @@ int FormatUnitDebugInfo(const UnitRecord* unit, bool withCombat, char* out, size
     out[0] = 0;
     const EquipRecord* e = UnitEquip(unit);
     if (!e) return 0;
-    int profile = e->profile;
-    if (UnitHasAttachment(unit, ATTACHMENT_CAV) && profile > 0) --profile;
-    if (profile == 1) profile = 0;
+    const int profile = GetUnitProfile(unit);
     bool spotted = !(gFogOfWar && UnitSightLevel(*unit) < 2);
 
     TextBuilder t{out, size};

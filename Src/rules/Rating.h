@@ -41,6 +41,9 @@ uint16_t GetUnitRange(const UnitRecord* unit);
 
 uint16_t GetMaxMovePoints(const UnitRecord* unit);
 void ResetMovePoints(UnitRecord* unit);
+// The profile that spotting and the unit's readouts count: the equipment's, one less
+// with a cavalry attachment (not below 0), and 0 for a profile of 1.
+int GetUnitProfile(const UnitRecord* unit);
 uint8_t GetMaxStrength(const UnitRecord* unit);
 void ConsumeAmmo(UnitRecord* unit);
 int16_t GetUpgradeCost(const UnitRecord* unit, int newEquip);

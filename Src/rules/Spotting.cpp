@@ -34,13 +34,6 @@ const uint8_t gHideTerrain[TERRAIN_COUNT] = {
     0, 3, 0, 2, 3, 1, 2, 0, 0, 0, 0, 4, 1, 0, 0, 0, 1, 0, 0, 0,
 };
 
-// Leader powers read here.
-constexpr int POWER_SPOT_2 = 3;
-constexpr int POWER_ENGINEER = 21;
-constexpr int POWER_SPOT_1 = 23;
-constexpr int POWER_KEEP_MOVING = 24;
-constexpr int POWER_HIDDEN = 29;
-
 // Every terrain, class, side and level here comes from a file: look-ups outside the
 // tables read 0.
 static int EntrenchRate(int equipClass)
@@ -56,21 +49,9 @@ static int HideTerrain(int terrain)
     return IsValidTerrain(terrain) ? gHideTerrain[terrain] : 0;
 }
 
-static int MapColumns()
-{
-    return gMapColumns < 0 ? 0 : std::min<int>(gMapColumns, SPOT_COLUMNS);
-}
-static int MapRows()
-{
-    return gMapRows < 0 ? 0 : std::min<int>(gMapRows, SPOT_ROWS);
-}
-static bool OnMap(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < MapColumns() && y < MapRows();
-}
 static int TerrainAt(int x, int y)
 {
-    return OnMap(x, y) ? int(gMapHexes[y][x].terrain) : int(TERRAIN_CLEAR);
+    return IsHexOnMap(x, y) ? int(gMapHexes[y][x].terrain) : int(TERRAIN_CLEAR);
 }
 static bool IsSide(int side)
 {
@@ -106,7 +87,7 @@ void SpotAround(int radius, int x, int y, int side, int kind, const UnitRecord* 
     const int k = kind == SPOT_KIND_RECON_MISSION ? 2 : kind;
     for (int hy = y - radius; hy <= y + radius; ++hy) {
         for (int hx = x - radius; hx <= x + radius; ++hx) {
-            if (!OnMap(hx, hy)) continue;
+            if (!IsHexOnMap(hx, hy)) continue;
             const int d = HexDistance(x, y, hx, hy);
             if (d > radius) continue;
             uint8_t v = uint8_t(base + k * (radius - d + 1));
@@ -186,8 +167,8 @@ void RecomputeSpotting(int player)
             c.spot[s] = 0;
 
     // Cities, airfields and ports the side holds watch their own hex and its neighbours.
-    for (int y = 0; y < MapRows(); ++y) {
-        for (int x = 0; x < MapColumns(); ++x) {
+    for (int y = 0; y < MapRowCount(); ++y) {
+        for (int x = 0; x < MapColumnCount(); ++x) {
             const uint32_t flags = gHexMap[y][x].hexFlags;
             if (HexOwner(flags) < 0 || HexSide(flags) != s) continue;
             const int t = TerrainAt(x, y);
@@ -242,8 +223,7 @@ uint8_t ComputeUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, b
     if (!IsSide(s)) return 0;
     const int other = 1 - s;
 
-    int profile = e->profile;
-    if (profile > 0 && UnitHasAttachment(unit, ATTACHMENT_CAV)) --profile;
+    const int profile = GetUnitProfile(unit);
 
     SpotCell* cell = GetSpotCell(x, y);
     const int f = cell->spot[other];
@@ -322,7 +302,9 @@ void StartPlayerTurnUnits(int player)
                      UNIT_FLAG_FREE_ACTION | UNIT_FLAG_HOLD | UNIT_FLAG_SUPPORT_FIRED);
         u.flags |= UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
         ResetMovePoints(&u);
-        if (SlotSide(player) == gViewerSide) SetUnitSightLevel(u, 4);
+        // A unit's sight level is how well the other side sees it, the same on every
+        // machine of a network game; the map drawing shows the viewer's own units
+        // whatever their level, so nothing here depends on who watches.
         if (gLimitedAmmo && u.ammo == 0) u.flags &= ~UNIT_FLAG_MAY_FIRE;
         u.suppression = 0;
     }
@@ -469,8 +451,7 @@ uint8_t RestoreUndoState(UnitRecord* unit)
     unit->equipIds[0] = gMoveUndo.equipIds[0];
     unit->equipIds[1] = gMoveUndo.equipIds[1];
     unit->movePoints = gMoveUndo.movePoints;
-    unit->currentEquip = gMoveUndo.currentEquip;
-    unit->equip = gMoveUndo.currentEquip;
+    SetUnitCurrentEquip(*unit, gMoveUndo.currentEquip);
     if (MapObject* o = UnitObject(unit)) {
         o->x = gMoveUndo.objectX;
         o->y = gMoveUndo.objectY;

@@ -18,8 +18,6 @@
 
 namespace {
 
-// Replacements are not reduced by earlier reinforcements.
-constexpr int POWER_FULL_REPLACEMENTS = 36;
 // Earlier reinforcements lower the reachable strength by at most this much.
 constexpr int MAX_REPLACEMENT_PENALTY = 3;
 // What a computer-controlled slot counts as its purse for replacements.
@@ -336,14 +334,16 @@ void ReinforceUnit(UnitRecord* unit, bool fromMessage)
     if (!unit) return;
     uint16_t experience = 0, cost = 0;
     const uint8_t n = ComputeReinforcement(unit, AdjacentEnemiesOf(unit), experience, cost, false);
-    // Nothing to bring: the unit keeps its turn and its count of reinforcements.
-    if (n == 0) return;
-    unit->strength = ClampByte(unit->strength + n);
-    if (unit->replacements < 255) ++unit->replacements;
-    ChangePrestige(cost, unit->player, 1);
-    unit->experience = experience;
-    const int level = experience / 100;
-    unit->level = uint8_t(level > 6 ? 6 : level);
+    // With no men to bring the action still takes the unit's turn and resupplies it;
+    // only a reinforcement that brought men counts towards the dearer later ones.
+    if (n > 0) {
+        unit->strength = ClampByte(unit->strength + n);
+        if (unit->replacements < 255) ++unit->replacements;
+        ChangePrestige(cost, unit->player, 1);
+        unit->experience = experience;
+        const int level = experience / 100;
+        unit->level = uint8_t(level > 6 ? 6 : level);
+    }
     unit->flags |= UNIT_FLAG_DONE;
     unit->flags &= ~(UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT);
     ResupplyUnit(unit, fromMessage);

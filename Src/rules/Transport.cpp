@@ -20,12 +20,6 @@ namespace {
 
 constexpr uint8_t NO_PLAYER = 255;
 
-bool OnMap(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < gMapColumns && y < gMapRows && x < MAX_MAP_COLUMNS &&
-           y < MAX_MAP_ROWS;
-}
-
 // The map's outer ring is never a landing hex.
 bool InsideOuterRing(int x, int y)
 {
@@ -70,7 +64,7 @@ void AddDisembarkHex(int x, int y)
 
 void LeaveLayer(const UnitRecord* unit, int layer)
 {
-    if (!OnMap(unit->x, unit->y)) return;
+    if (!IsHexOnMap(unit->x, unit->y)) return;
     UnitMapCell& cell = gUnitMap[unit->y][unit->x];
     uint8_t& player = layer == MEDIUM_AIR ? cell.airPlayer : cell.groundPlayer;
     uint8_t& ix = layer == MEDIUM_AIR ? cell.airUnit : cell.groundUnit;
@@ -94,7 +88,7 @@ bool CanSwitchEquipment(UnitRecord* unit, int slot)
     if (unit->flags & (UNIT_FLAG_MOVED | UNIT_FLAG_DONE)) return false;
     if (slot == 0 && unit->equipIds[0] == 0) return false;
     const EquipRecord* own = GetEquip(unit->equipIds[0]);
-    if (!own || unit->player >= MAX_PLAYERS || !OnMap(unit->x, unit->y)) return false;
+    if (!own || unit->player >= MAX_PLAYERS || !IsHexOnMap(unit->x, unit->y)) return false;
     const int x = unit->x, y = unit->y;
 
     if (slot == 1) {
@@ -129,7 +123,7 @@ bool FindDisembarkHexes(UnitRecord* unit)
         h = {-1, -1};
     if (!unit || !RidesTransport(unit)) return false;
     const EquipRecord* own = GetEquip(unit->equipIds[0]);
-    if (!own || !OnMap(unit->x, unit->y)) return false;
+    if (!own || !IsHexOnMap(unit->x, unit->y)) return false;
     const int x = unit->x, y = unit->y;
 
     if (CurrentClass(unit) == CLASS_AIR_TRANSPORT && own->transportType != TRANSPORT_AIRBORNE) {
@@ -147,7 +141,7 @@ bool FindDisembarkHexes(UnitRecord* unit)
     consider(x, y);
     for (uint8_t dir : kHexNeighbourDirections) {
         int nx = x, ny = y;
-        if (StepHex(dir, nx, ny) && OnMap(nx, ny)) consider(nx, ny);
+        if (StepHex(dir, nx, ny) && IsHexOnMap(nx, ny)) consider(nx, ny);
     }
     return gDisembarkHexCount > 0;
 }

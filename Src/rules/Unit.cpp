@@ -42,7 +42,13 @@ static bool IsUsed(const UnitRecord& u)
 
 EquipRecord* UnitEquip(const UnitRecord* unit)
 {
-    return unit ? GetEquip(int(unit->equip)) : nullptr;
+    return unit ? GetEquip(int(unit->currentEquip)) : nullptr;
+}
+
+void SetUnitCurrentEquip(UnitRecord& unit, uint16_t number)
+{
+    unit.currentEquip = number;
+    unit.equip = number;
 }
 
 UnitRecord* GetUnit(int player, int unitIx)
@@ -110,8 +116,7 @@ int16_t CreateUnit(UnitSpawnSpec spec)
     u.attachments[0] = spec.attachment1;
     u.attachments[1] = spec.attachment2;
     u.equipIds[0] = uint16_t(spec.equipment);
-    u.currentEquip = uint16_t(spec.equipment);
-    u.equip = uint32_t(spec.equipment);
+    SetUnitCurrentEquip(u, uint16_t(spec.equipment));
     u.country = equip.country;
     u.level = uint8_t(spec.grade);
     u.bestLevel = uint8_t(spec.grade);
@@ -183,8 +188,9 @@ uint8_t SetupUnitMapObject(int player, int unitIx, bool keepValues)
         // starts out aboard its transport.
         u->currentEquip = u->equipIds[1] ? u->equipIds[1] : u->equipIds[0];
     }
+    // A file writes the mirror as 0; it follows currentEquip again here.
+    SetUnitCurrentEquip(*u, u->currentEquip);
     const EquipRecord& equip = gEquipment[u->currentEquip];
-    u->equip = u->currentEquip;
     u->player = uint8_t(player);
     u->unitIx = int16_t(unitIx);
     u->country = equip.country;
@@ -303,8 +309,7 @@ void SwitchUnitEquipment(UnitRecord* unit, int slot, bool send)
     int number = unit->equipIds[slot];
     if (number == 0 || number >= MAX_EQUIPMENT) return;
     if (send) MessageChangeMount(unit, slot, number);
-    unit->currentEquip = uint16_t(number);
-    unit->equip = uint32_t(number);
+    SetUnitCurrentEquip(*unit, uint16_t(number));
     ResetMovePoints(unit);
 
     const EquipRecord& equip = gEquipment[number];

@@ -139,5 +139,9 @@ bool IsUnitVisible(const UnitRecord* unit);
 const char* GetUnitName(const UnitRecord* unit);
 const char* GetUnitEquipName(const UnitRecord* unit);
 const char* GetClassName(const EquipRecord* equip);
-// The catalogue entry of the unit's current equipment (null for none).
+// The catalogue entry of the unit's current equipment, read from currentEquip (null
+// outside the catalogue): every rule reads a unit's equipment here.
 EquipRecord* UnitEquip(const UnitRecord* unit);
+// Mounts a unit on one of its equipment numbers: currentEquip and the in-memory
+// mirror `equip` change together, so the two never disagree.
+void SetUnitCurrentEquip(UnitRecord& unit, uint16_t number);

@@ -60,7 +60,7 @@ PLACEHOLDER uint16_t ComputeUnitWorth(const UnitRecord* unit)
     if (m < s)
         f = m * 10 / s;
     else
-        f = UnitLeaderHasAbility(unit, 14) ? 10 : (m - s) * 2 + 10;
+        f = UnitLeaderHasAbility(unit, POWER_CHEAP_UPGRADE) ? 10 : (m - s) * 2 + 10;
     int worth = ApplyGradePrice(GetUnitGrade(unit), f * own->value);
     for (uint8_t a : unit->attachments)
         if (a) worth += unit->side == 1 ? 30 : 50;
@@ -74,8 +74,3 @@ static const bool sCreateArmyListCleared = [] {
             e = {-1, -1};
     return true;
 }();
-
-PLACEHOLDER uint8_t gFogOfWar = 1;
-PLACEHOLDER uint8_t gWeatherEffects = 1;
-PLACEHOLDER uint8_t gLimitedAmmo = 1;
-

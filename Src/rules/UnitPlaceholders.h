@@ -64,11 +64,8 @@ struct CreateArmyListEntry {
 extern CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
 
 // --- Turn state and options ------------------------------------------------------
-// The turn state is the turn sequence's (gNightTurn and gWeather in rules/GameState.h).
+// The turn state and the game options live in the shared game state (rules/GameState.h).
 #include "rules/Phase.h"
-extern uint8_t gFogOfWar;
-extern uint8_t gWeatherEffects;
-extern uint8_t gLimitedAmmo;
 
 // --- Combat working records ------------------------------------------------------
 // The real record and gCombatSlots live in the combat rules.

@@ -14,7 +14,6 @@
 #include "rules/UnitPlaceholders.h"
 
 UnitMapCell gUnitMap[UNIT_MAP_SIZE][UNIT_MAP_SIZE];
-uint8_t gGroundCondition = 0;
 MoveFrontierEntry gMoveFrontier[MOVE_FRONTIER_SIZE];
 int16_t gMoveFrontierCount = 0;
 uint16_t gUnmovedMP = 0;
@@ -52,12 +51,6 @@ const uint8_t gRoadCosts[MOVE_MODE_COUNT][GROUND_CONDITIONS] = {
 };
 // clang-format on
 
-// Leader powers that movement looks at.
-constexpr int POWER_IGNORE_TERRAIN = 17;
-constexpr int POWER_KEEP_MOVING = 24;
-constexpr int POWER_IGNORE_ZONES = 28;
-constexpr int POWER_RIVER_CROSSING = 33;
-
 constexpr uint8_t START_DIRECTION = 8;
 
 uint8_t GetMoveCost(int terrain, int moveMode, int condition)
@@ -77,22 +70,6 @@ uint8_t GetRoadCost(int moveMode, int condition)
 }
 
 // The map's size, never beyond the 45 × 40 grid the tables hold.
-static int MapColumns()
-{
-    return gMapColumns < 0 ? 0 : gMapColumns > MAX_MAP_COLUMNS ? MAX_MAP_COLUMNS : gMapColumns;
-}
-static int MapRows()
-{
-    return gMapRows < 0 ? 0 : gMapRows > MAX_MAP_ROWS ? MAX_MAP_ROWS : gMapRows;
-}
-static bool OnMap(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < MapColumns() && y < MapRows();
-}
-static bool InGrid(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < MAX_MAP_COLUMNS && y < MAX_MAP_ROWS;
-}
 
 // The flood steps to neighbours thousands of times per fill, so it keeps its own copy
 // of the neighbour offsets of StepHex (by column parity and direction code) and the map
@@ -120,23 +97,19 @@ static int TerrainAt(int x, int y)
     return gMapHexes[y][x].terrain;
 }
 
-static inline const EquipRecord* EquipOf(const UnitRecord& u)
-{
-    return GetEquip(int(u.equip));
-}
 static int UnitLayer(const UnitRecord& u)
 {
-    const EquipRecord* e = EquipOf(u);
+    const EquipRecord* e = UnitEquip(&u);
     return e && e->medium == MEDIUM_AIR ? 1 : 0;
 }
 static int UnitMoveMode(const UnitRecord& u)
 {
-    const EquipRecord* e = EquipOf(u);
+    const EquipRecord* e = UnitEquip(&u);
     return e ? e->moveMode : -1;
 }
 static int UnitClass(const UnitRecord& u)
 {
-    const EquipRecord* e = EquipOf(u);
+    const EquipRecord* e = UnitEquip(&u);
     return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 static bool IsBigShip(int equipClass)
@@ -191,7 +164,7 @@ void RebuildUnitMap()
         if (!gPlayerTable[p].active) continue;
         for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
             const UnitRecord& u = gUnits[p][i];
-            if (u.status != UNIT_STATUS_ON_MAP || !InGrid(u.x, u.y)) continue;
+            if (u.status != UNIT_STATUS_ON_MAP || !IsHexInGrid(u.x, u.y)) continue;
             RecordUnit(gUnitMap[u.y][u.x], u, p, i);
         }
     }
@@ -260,7 +233,7 @@ bool FloodMoveMap(UnitRecord* unit, int skipPlayer, int skipUnit)
     const bool flies = mode == MOVE_MODE_AIR;
     const bool bigShip = IsBigShip(moverClass);
     const bool ignoresTerrain = UnitLeaderHasAbility(unit, POWER_IGNORE_TERRAIN);
-    const int columns = MapColumns(), rows = MapRows();
+    const int columns = MapColumnCount(), rows = MapRowCount();
     sColumns = columns;
     sRows = rows;
 
@@ -314,7 +287,7 @@ bool FloodMoveMap(UnitRecord* unit, int skipPlayer, int skipUnit)
             RecordUnit(gUnitMap[u.y][u.x], u, p, i);
             if (ignoresUnits) continue;
 
-            const EquipRecord* ue = EquipOf(u);
+            const EquipRecord* ue = UnitEquip(&u);
             const int uMode = ue ? ue->moveMode : -1;
             const int uClass = ue ? int(ue->equipClass) : int(CLASS_NONE);
             const bool isMover = p == unit->player && i == unit->unitIx;
@@ -385,7 +358,7 @@ static bool IsBridgedHex(int x, int y)
     const UnitMapCell& c = gUnitMap[y][x];
     if (c.groundPlayer != gCurrentPlayer) return false;
     const UnitRecord* engineer = GetUnit(c.groundPlayer, c.groundUnit);
-    const EquipRecord* e = engineer ? EquipOf(*engineer) : nullptr;
+    const EquipRecord* e = engineer ? UnitEquip(engineer) : nullptr;
     return e && (e->flags & EQUIP_ENGINEER_2);
 }
 
@@ -400,8 +373,8 @@ void PropagateMoveMap(UnitRecord* unit)
                                UnitHasAttachment(unit, ATTACHMENT_BRIDGE_ENG) ||
                                (equip && (equip->flags & EQUIP_ENGINEER_4));
     const uint8_t roadCost = GetRoadCost(mode, gGroundCondition);
-    sColumns = MapColumns();
-    sRows = MapRows();
+    sColumns = MapColumnCount();
+    sRows = MapRowCount();
 
     MoveFrontierEntry e;
     while (PopMoveFrontier(e)) {
@@ -448,7 +421,7 @@ void FillMoveMaps(UnitRecord* unit, int skipPlayer, int skipUnit)
     if (!unit || unit->status != UNIT_STATUS_ON_MAP) return;
     gMoveFrontierCount = 0;
     if (!FloodMoveMap(unit, skipPlayer, skipUnit)) return;
-    if (!OnMap(unit->x, unit->y)) return;
+    if (!IsHexOnMap(unit->x, unit->y)) return;
 
     // Recon units, leaders with power 24, units on their transport and units already
     // under way keep the equipment they have; any other unit about to move starts from
@@ -458,8 +431,7 @@ void FillMoveMaps(UnitRecord* unit, int skipPlayer, int skipUnit)
                                UnitLeaderHasAbility(unit, POWER_KEEP_MOVING) ||
                                UnitClass(*unit) == CLASS_RECON;
     if (!keepEquipment) {
-        unit->currentEquip = unit->equipIds[0];
-        unit->equip = unit->equipIds[0];
+        SetUnitCurrentEquip(*unit, unit->equipIds[0]);
     }
     const uint8_t points = GetUnmovedMP(unit);
     gUnmovedMP = points;
@@ -472,7 +444,7 @@ void FillMoveMaps(UnitRecord* unit, int skipPlayer, int skipUnit)
 
 uint8_t GetHexMoveValue(int x, int y)
 {
-    if (!OnMap(x, y)) return 255;
+    if (!IsHexOnMap(x, y)) return 255;
     const uint16_t v = gUnitMap[y][x].moveValue;
     if (v == MOVE_BLOCKED || (v & (MOVE_NOT_REACHED | MOVE_OCCUPIED))) return 255;
     return uint8_t(v & MOVE_POINTS_MASK);
@@ -501,7 +473,7 @@ static bool CargoMayLandOn(int x, int y)
 
 uint8_t GetUnitPath(int targetX, int targetY, int startX, int startY, UnitRecord* unit, bool report)
 {
-    if (!unit || !InGrid(targetX, targetY) || !InGrid(startX, startY)) return PATH_ERROR;
+    if (!unit || !IsHexInGrid(targetX, targetY) || !IsHexInGrid(startX, startY)) return PATH_ERROR;
     const int slot = unit->pathSlot;
     if (slot >= MOVE_PATH_SLOTS) return PATH_ERROR;
     UnitPathHex* path = gUnitPathHexes[slot];
@@ -524,7 +496,7 @@ uint8_t GetUnitPath(int targetX, int targetY, int startX, int startY, UnitRecord
         const int dir = gUnitMap[y][x].backDir;
         int bx = x, by = y;
         if (n + 1 >= MOVE_PATH_ENTRIES || !IsHexNeighbourDirection(dir) || !StepHex(dir, bx, by) ||
-            !OnMap(bx, by)) {
+            !IsHexOnMap(bx, by)) {
             path[0] = {int16_t(startX), int16_t(startY), START_DIRECTION};
             return PATH_ERROR;
         }
@@ -535,7 +507,7 @@ uint8_t GetUnitPath(int targetX, int targetY, int startX, int startY, UnitRecord
         int bestDir = dir;
         for (uint8_t d : kHexNeighbourDirections) {
             int nx = x, ny = y;
-            if (d == dir || !StepHex(d, nx, ny) || !OnMap(nx, ny)) continue;
+            if (d == dir || !StepHex(d, nx, ny) || !IsHexOnMap(nx, ny)) continue;
             if (gUnitMap[ny][nx].moveValue != want) continue;
             const int sum = std::abs(nx - startX) + std::abs(ny - startY);
             if (sum < best) {
@@ -609,7 +581,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
 
     uint8_t result;
     if (direct) {
-        if (InGrid(x, y)) {
+        if (IsHexInGrid(x, y)) {
             path[1] = path[0];
             path[1].direction = uint8_t(HexDirection(x, y, unit->x, unit->y));
             path[0] = {int16_t(x), int16_t(y), START_DIRECTION};
@@ -622,7 +594,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
         result = GetUnitPath(x, y, unit->x, unit->y, unit, report);
     }
 
-    if (result == PATH_HIDDEN_ENEMY && InGrid(gStopHex.x, gStopHex.y)) {
+    if (result == PATH_HIDDEN_ENEMY && IsHexInGrid(gStopHex.x, gStopHex.y)) {
         const UnitMapCell& c = gUnitMap[gStopHex.y][gStopHex.x];
         const bool air = UnitLayer(*unit) == 1;
         const uint8_t p = air ? c.airPlayer : c.groundPlayer;

@@ -35,8 +35,8 @@ constexpr int UNIT_MAP_SIZE = 50;
 // Row y, column x; maps use at most 45 × 40 of it.
 extern UnitMapCell gUnitMap[UNIT_MAP_SIZE][UNIT_MAP_SIZE];
 
-// The second index of the movement costs, 0 or 1, copied from the scenario header.
-extern uint8_t gGroundCondition;
+// gGroundCondition (rules/GameState.h), 0 or 1, copied from the scenario header, is the
+// second index of the movement costs.
 
 // Move modes of EquipRecord::moveMode; mode 5 flies.
 constexpr int MOVE_MODE_COUNT = 12;

@@ -310,6 +310,23 @@ TEST_F(CheckVictoryTest, CampaignByVictoryHexThresholds)
     }
 }
 
+// A campaign scenario whose slot 0 is inactive has no campaign side: nothing is counted
+// for a side 2, and the end of the last turn still decides.
+TEST_F(CheckVictoryTest, CampaignWithoutSlotZeroWaitsForTheLastTurn)
+{
+    gCampaignGame = 1;
+    gScenarioHeader.victoryHexes[0] = 3;
+    Hold(3, false);
+    gPlayerTable[0].active = 0;
+    gTurnNumber = 4;
+    gWinningSide = 2;
+    EXPECT_EQ(CheckVictory(), RESULT_NONE);
+    EXPECT_EQ(gWinningSide, 2);
+    gTurnNumber = 11;
+    EXPECT_EQ(CheckVictory(), RESULT_LOSS);
+    EXPECT_EQ(gWinningSide, 2) << "no side to tell it for";
+}
+
 TEST_F(CheckVictoryTest, CampaignByTurnLimitsWhenEveryHexMustBeTaken)
 {
     gCampaignGame = 1;
@@ -461,15 +478,21 @@ TEST_F(VictoryTest, StartPrestigeOfAKeptArmy)
     Unit(0, 1, EQ_TANK, 30).flags |= UNIT_FLAG_SCENARIO; // given by the scenario
     Unit(1, 0, EQ_TANK, 30);
 
+    // The kept purse is scaled by the slot's modifier like a new one.
     gCampaignScenarioIndex = 0;
     SetStartPrestige(true);
-    EXPECT_EQ(gPrestige[0], 2000) << "the first scenario charges nothing";
+    EXPECT_EQ(gPrestige[0], 3000) << "the first scenario charges nothing";
     EXPECT_EQ(gPrestige[1], 800 - 300) << "the computer gets its budget less its units";
     EXPECT_EQ(gPrestige[2], 99) << "an inactive slot is left alone";
 
+    gPrestige[0] = 2000;
     gCampaignScenarioIndex = 2;
     SetStartPrestige(true);
-    EXPECT_EQ(gPrestige[0], 2000 - 300) << "later: the army's own units are charged";
+    EXPECT_EQ(gPrestige[0], 3000 - 300) << "later: the army's own units are charged";
+
+    gPrestige[0] = 50000;
+    SetStartPrestige(true);
+    EXPECT_EQ(gPrestige[0], 60000 - 300) << "scaled, then held to the purse's limit";
 }
 
 TEST_F(VictoryTest, ScenarioMusicFollowsPlayerZerosNation)

@@ -512,22 +512,22 @@ const ChainCase kChain[] = {
      [](UnitRecord&, UnitRecord& d) { d.attacksReceived = 2; }, 2, 5, 7, 6},
     {"many earlier attacks stop at 0", [](UnitRecord&, UnitRecord& d) { d.attacksReceived = 9; }, 2,
      5, 7, 0},
-    {"attack leader", [](UnitRecord& a, UnitRecord&) { GiveLeader(a, 0, LEADER_POWER_ATTACK); }, 4,
-     7, 7, 10},
-    {"defend leader", [](UnitRecord&, UnitRecord& d) { GiveLeader(d, 0, LEADER_POWER_DEFEND); }, 2,
-     5, 9, 12},
+    {"attack leader", [](UnitRecord& a, UnitRecord&) { GiveLeader(a, 0, POWER_ATTACK); }, 4, 7, 7,
+     10},
+    {"defend leader", [](UnitRecord&, UnitRecord& d) { GiveLeader(d, 0, POWER_DEFEND); }, 2, 5, 9,
+     12},
     {"a leader of the attacker's side next to it",
      [](UnitRecord&, UnitRecord&) {
          UnitRecord& l = PutUnit(0, 1, EQ_INFANTRY, 4, 5);
          l.level = 3;
-         GiveLeader(l, 0, LEADER_POWER_LEADER);
+         GiveLeader(l, 0, POWER_LEADER);
      },
      5, 8, 7, 10},
     {"a leader of the other side next to the attacker counts for nobody",
      [](UnitRecord&, UnitRecord&) {
          UnitRecord& l = PutUnit(1, 1, EQ_INFANTRY, 4, 5);
          l.level = 3;
-         GiveLeader(l, 0, LEADER_POWER_LEADER);
+         GiveLeader(l, 0, POWER_LEADER);
      },
      2, 5, 7, 10},
 };

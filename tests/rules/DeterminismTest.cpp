@@ -12,10 +12,87 @@
 #include "data/Scenario.h"
 #include "data/Victory.h"
 #include "rules/Combat.h"
+#include "rules/CombatPlaceholders.h"
+#include "rules/Firepass.h"
+#include "rules/FirepassPlaceholders.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
+#include "rules/Spotting.h"
+#include "rules/Transport.h"
 #include "rules/Unitmove.h"
+
+namespace {
+
+// What the acting machine of a network game sends, as far as the rules send it: the
+// player's own action, and the attacks, trigger events, air-defence fire and move
+// undos that the rules send of their own accord, each with the dice it rolled.
+enum SentKind { SENT_MOVE, SENT_ATTACK, SENT_TRIGGER, SENT_HIDDEN_ADA, SENT_ABORT_MOVE, SENT_END_TURN };
+struct Sent {
+    SentKind kind;
+    int player, unitIx;
+    int targetPlayer, target;
+    int x, y;
+    int range, ambush, verbose;
+    int flag; // the player's own attack click; the trigger's dice follow; a recon flight;
+              // a reaction to the move
+    int16_t dice[DICE_TABLE_SIZE];
+    MoveUndoSnapshot undo;
+};
+std::vector<Sent>* gOutbox = nullptr;
+bool gOwnAttackPending = false;
+
+Sent Envelope(SentKind kind, int player, int unitIx)
+{
+    Sent m{};
+    m.kind = kind;
+    m.player = player;
+    m.unitIx = unitIx;
+    std::memcpy(m.dice, gDiceTable, sizeof m.dice);
+    m.undo = gMoveUndo;
+    return m;
+}
+
+} // namespace
+
+// The messages the rules send, kept while a test listens (the game's network layer
+// stands here).
+void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,
+                       uint8_t ambush, uint8_t verbose)
+{
+    if (!gOutbox) return;
+    Sent m = Envelope(SENT_ATTACK, attacker->player, attacker->unitIx);
+    m.targetPlayer = defender->player;
+    m.target = defender->unitIx;
+    m.range = range;
+    m.ambush = ambush;
+    m.verbose = verbose;
+    m.flag = gOwnAttackPending;
+    gOwnAttackPending = false;
+    gOutbox->push_back(m);
+}
+void MessageGoodTrigger(int x, int y, const UnitRecord* unit, int diceFollow)
+{
+    if (!gOutbox) return;
+    Sent m = Envelope(SENT_TRIGGER, unit->player, unit->unitIx);
+    m.x = x;
+    m.y = y;
+    m.flag = diceFollow;
+    gOutbox->push_back(m);
+}
+void MessageFireHiddenADA(int player, int unitIx, int recon)
+{
+    if (!gOutbox) return;
+    Sent m = Envelope(SENT_HIDDEN_ADA, player, unitIx);
+    m.flag = recon;
+    gOutbox->push_back(m);
+}
+void MessageAbortMove(int player, int unitIx)
+{
+    if (gOutbox) gOutbox->push_back(Envelope(SENT_ABORT_MOVE, player, unitIx));
+}
 
 namespace {
 
@@ -155,6 +232,235 @@ TEST_F(Determinism, ASecondMachineReplayingTheRecordedDiceStaysEqual)
         const long at = FirstDifference(after[i], now);
         ASSERT_EQ(at, -1) << "action " << i << " (kind " << actions[i].kind << ", player "
                           << actions[i].player << ", unit " << actions[i].unitIx
+                          << ") differs first in " << GameStateMemberAt(at);
+    }
+}
+
+// A network game of two machines, each with its own local slot and so its own viewer:
+// the first acts for every slot and sends what it did, the second plays the messages
+// with the dice they carry and a generator of its own. Moves run into hidden units
+// (ambushes), cross trigger hexes, meet reaction fire and defensive fire, retreats and
+// captures follow from the attacks, some moves are taken back, and every slot ends its
+// turns. After every action the shared states are equal byte for byte.
+class NetworkLockStep : public Determinism {
+  protected:
+    static void LoadDice(const Sent& m)
+    {
+        std::memcpy(gDiceTable, m.dice, sizeof gDiceTable);
+        gDiceIndex = 0;
+        gDiceReplay = 1;
+        gDiceRecord = 0;
+    }
+
+    // The receiving machine's playback of one message.
+    static void Play(const Sent& m)
+    {
+        UnitRecord* u = GetUnit(m.player, m.unitIx);
+        switch (m.kind) {
+        case SENT_MOVE:
+            Move(u, m.x, m.y, true);
+            break;
+        case SENT_ATTACK:
+            LoadDice(m);
+            if (m.flag == 1) {
+                Attack(u, GetUnit(m.targetPlayer, m.target), true);
+            } else if (m.flag == 2) {
+                ReactionAttack(u, GetUnit(m.targetPlayer, m.target), true);
+            } else {
+                PerformAttack(u, GetUnit(m.targetPlayer, m.target), uint16_t(m.range),
+                              uint8_t(m.ambush), 0, uint8_t(m.verbose), 0, 1);
+            }
+            break;
+        case SENT_TRIGGER:
+            if (m.flag) LoadDice(m);
+            RunCaptureTrigger(m.x, m.y, u, true);
+            break;
+        case SENT_HIDDEN_ADA:
+            LoadDice(m);
+            FireHiddenADA(m.flag, true);
+            break;
+        case SENT_ABORT_MOVE:
+            gMoveUndo = m.undo;
+            UndoMove(u, true);
+            break;
+        case SENT_END_TURN:
+            LoadDice(m);
+            EndTurn(true);
+            break;
+        }
+        gDiceRecord = gDiceReplay = 0;
+    }
+
+    // A move that may end on a hex the enemy holds goes there instead: a capture, and
+    // the trigger the test put on it.
+    static void PreferEnemyHex(UnitRecord& u, Action& a)
+    {
+        FillMoveMaps(&u, 255, 255);
+        int x = 0, y = 0;
+        const bool found = NearestReachable(a.x, a.y, x, y, [&](int hx, int hy) {
+            const uint32_t f = gHexMap[hy][hx].hexFlags;
+            return (hx != u.x || hy != u.y) && HexOwner(f) >= 0 && HexSide(f) != u.side &&
+                   GetUnitPath(hx, hy, u.x, u.y, &u, false) == PATH_COMPLETE;
+        });
+        FillMoveMaps(&u, 255, 255);
+        if (!found) return;
+        a.x = x;
+        a.y = y;
+    }
+
+    // The move entry point up to the reactions it draws.
+    static bool MoveWithoutReactions(UnitRecord* unit, int x, int y)
+    {
+        if (!SetUnitActive(unit->player, unit->unitIx, false, false)) return false;
+        FillMoveMaps(unit, 255, 255);
+        if (GetHexMoveValue(x, y) == 255) return false;
+        SaveUndoState(unit);
+        MoveUnit(unit->player, unit->unitIx, x, y, false, false, true);
+        EndUnitAction(unit, true, false);
+        return true;
+    }
+
+    // A machine of the network game: its own slot, and so its own viewer.
+    static void JoinAs(int slot)
+    {
+        gNetworkGame = 1;
+        gMyPlayerSlot = uint8_t(slot);
+        SetViewerSide(gCurrentPlayer);
+    }
+
+    // Gives the first units of a slot a leader who fires at an enemy moving next to it.
+    static void GiveReactionLeaders(int player, int count)
+    {
+        for (UnitRecord& u : gUnits[player]) {
+            if (count == 0) return;
+            if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u) || u.leaderSlot) continue;
+            const int16_t slot = AllocLeader(player);
+            if (slot < 0) return;
+            gLeaders[player][slot].power = 31;
+            u.leaderSlot = uint8_t(slot + 1);
+            --count;
+        }
+    }
+};
+
+TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
+{
+    StartScenarioPlay(true, 0);
+    // Trigger hexes everywhere the enemy holds, for the whole game; reaction leaders on
+    // both sides; options away from their defaults.
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x) {
+            const uint32_t f = gHexMap[y][x].hexFlags;
+            if (HexOwner(f) >= 0) gHexMap[y][x].hexFlags = f | HexTriggerZone(1 - HexSide(f));
+        }
+    gScenarioHeader.triggerEndTurn[0] = gScenarioHeader.triggerEndTurn[1] = 50;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        if (gPlayerTable[p].active) GiveReactionLeaders(p, 4);
+    gWeatherEffects = 0;
+    gPrestigeMod[0] = 150;
+    const MachineState start = CaptureMachine();
+
+    std::vector<Sent> outbox;
+    std::vector<size_t> actionEnds;
+    std::vector<MachineState> after;
+    int own[6] = {};     // by SentKind: the player's actions
+    int nested[6] = {};  // by SentKind: what the rules sent of their own accord
+    int moves = 0, captures = 0;
+    JoinAs(0);
+    gOutbox = &outbox;
+    auto close = [&](size_t from) {
+        for (size_t i = from + 1; i < outbox.size(); ++i)
+            ++nested[outbox[i].kind];
+        actionEnds.push_back(outbox.size());
+        after.push_back(CaptureMachine());
+    };
+    auto owners = [] {
+        int n = 0;
+        for (int y = 0; y < HEX_MAP_ROWS; ++y)
+            for (int x = 0; x < HEX_MAP_COLUMNS; ++x)
+                n += HexOwner(gHexMap[y][x].hexFlags) * (x + 1) * (y + 1);
+        return n;
+    };
+    while (gTurnNumber <= 8 && gScenarioResult == RESULT_NONE) {
+        for (int round = 0; round < 2; ++round)
+            for (UnitRecord& u : gUnits[gCurrentPlayer]) {
+                if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u)) continue;
+                Action a;
+                if (!ChooseAction(u, a)) continue;
+                if (a.kind == ACTION_MOVE) PreferEnemyHex(u, a);
+                const int before = owners();
+                const size_t from = outbox.size();
+                if (a.kind == ACTION_ATTACK) {
+                    gOwnAttackPending = true;
+                    if (!Attack(&u, GetUnit(a.targetPlayer, a.target))) {
+                        gOwnAttackPending = false;
+                        continue;
+                    }
+                    gOwnAttackPending = false;
+                    ASSERT_GT(outbox.size(), from) << "the attack sent itself";
+                    // The player's own attack is the first message it sent.
+                    ++own[SENT_ATTACK];
+                    close(from);
+                } else {
+                    Sent m = Envelope(SENT_MOVE, u.player, u.unitIx);
+                    m.x = a.x;
+                    m.y = a.y;
+                    outbox.push_back(m);
+                    if (!MoveWithoutReactions(&u, a.x, a.y)) {
+                        outbox.pop_back();
+                        continue;
+                    }
+                    // The attacks the move draws from here are reactions.
+                    const size_t reactionsFrom = outbox.size();
+                    TriggerReactionCombat(&u);
+                    for (size_t k = reactionsFrom; k < outbox.size(); ++k)
+                        outbox[k].flag = 2;
+                    ++own[SENT_MOVE];
+                    close(from);
+                    // Every third move that may still be taken back is.
+                    if (++moves % 3 == 0 && gUndoAvailable && u.status == UNIT_STATUS_ON_MAP) {
+                        const size_t undoFrom = outbox.size();
+                        ASSERT_TRUE(UndoMove(&u, false));
+                        ASSERT_EQ(outbox.size(), undoFrom + 1);
+                        ++own[SENT_ABORT_MOVE];
+                        actionEnds.push_back(outbox.size());
+                        after.push_back(CaptureMachine());
+                    }
+                }
+                captures += owners() != before;
+                if (gScenarioResult != RESULT_NONE) break;
+            }
+        outbox.push_back(Envelope(SENT_END_TURN, gCurrentPlayer, 0));
+        const size_t from = outbox.size() - 1;
+        EndTurn();
+        // The end of a turn rolls the weather: its dice go with the message.
+        std::memcpy(outbox[from].dice, gDiceTable, sizeof gDiceTable);
+        ++own[SENT_END_TURN];
+        close(from);
+    }
+    gOutbox = nullptr;
+    // The game must have met what the test is about.
+    EXPECT_GE(own[SENT_ATTACK], 3);
+    EXPECT_GE(own[SENT_ABORT_MOVE], 1) << "undo";
+    int reactions = 0;
+    for (const Sent& m : outbox)
+        reactions += m.kind == SENT_ATTACK && m.flag == 2;
+    EXPECT_GE(reactions, 1) << "reaction fire";
+    EXPECT_GE(nested[SENT_TRIGGER], 1) << "trigger";
+    EXPECT_GE(captures, 1);
+    EXPECT_GE(own[SENT_END_TURN], 4) << "turns of every slot";
+
+    // The second machine: another local slot, its own local options and generator.
+    ResetLocalState(999);
+    RestoreMachine(start);
+    JoinAs(1);
+    size_t next = 0;
+    for (size_t i = 0; i < actionEnds.size(); ++i) {
+        for (; next < actionEnds[i]; ++next)
+            Play(outbox[next]);
+        const long at = FirstDifference(after[i], CaptureMachine());
+        ASSERT_EQ(at, -1) << "action " << i << " (message " << next - 1 << ", kind "
+                          << outbox[next - 1].kind << ", player " << outbox[next - 1].player
                           << ") differs first in " << GameStateMemberAt(at);
     }
 }

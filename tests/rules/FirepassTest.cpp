@@ -537,6 +537,30 @@ TEST_F(FireWorld, TriggerRunsOnlyUpToTheSidesLastTriggerTurn)
     }
 }
 
+// A machine that plays a peer's move or attack takes the hex but leaves the trigger to
+// the peer's own message, whether or not dice are being replayed just then: else the
+// event would run twice there, or only on the receivers.
+TEST_F(FireWorld, OnlyTheActingMachineRunsATrigger)
+{
+    const struct {
+        bool fromMessage;
+        uint8_t replay;
+        bool runs;
+    } cases[] = {{false, 0, true}, {true, 0, false}, {true, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromMessage << " replay " << int(c.replay));
+        SetUp();
+        gTurnNumber = 1;
+        gScenarioHeader.triggerEndTurn[0] = 4;
+        UnitRecord& u = Put(0, 0, EQ_INF, 5, 5);
+        gHexMap[5][5].hexFlags = kEnemyHex | HEX_TRIGGER_ZONE_0;
+        gDiceReplay = c.replay;
+        ASSERT_EQ(CaptureHex(&u, c.fromMessage), 1);
+        EXPECT_EQ((gHexMap[5][5].hexFlags & HEX_TRIGGER_ZONE_0) == 0, c.runs);
+        gDiceReplay = 0;
+    }
+}
+
 // --- Trigger events -------------------------------------------------------------------
 
 struct TriggerCase {
@@ -1041,6 +1065,8 @@ TEST_F(FireWorld, ReactionFireComesFromLeadersNextToTheMovedUnit)
     UnitRecord& far = Put(1, 1, EQ_INF, 10, 12);
     GiveLeader(adjacent, 31);
     far.leaderSlot = 1; // the same leader record: power 31 too
+    TriggerReactionCombat(&moved, true);
+    EXPECT_FALSE(SupportFired(adjacent)) << "a peer's move: its reactions come as messages";
     TriggerReactionCombat(&moved);
     EXPECT_TRUE(SupportFired(adjacent));
     EXPECT_FALSE(SupportFired(far));

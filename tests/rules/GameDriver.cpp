@@ -73,6 +73,7 @@ std::string GameStateMemberAt(long offset)
         {"spottingMap", offsetof(GameState, spottingMap)},
         {"leaders", offsetof(GameState, leaders)},
         {"turn", offsetof(GameState, turn)},
+        {"options", offsetof(GameState, options)},
         {"(turn globals)", sizeof(GameState)},
     };
     std::string name = "?";
@@ -175,7 +176,7 @@ bool GameDriver::Move(UnitRecord* unit, int x, int y, bool fromMessage)
     MoveUnit(unit->player, unit->unitIx, x, y, false, false, true);
     EndUnitAction(unit, true, fromMessage);
     // Reaction fire is an attack of its own, which the acting machine records and sends.
-    if (!fromMessage) TriggerReactionCombat(unit);
+    TriggerReactionCombat(unit, fromMessage);
     return true;
 }
 

@@ -368,7 +368,7 @@ TEST_F(PhaseTest, EndPlayerTurnPassesToTheNextSlotThenStartsTheNextTurn)
 
     gGameMode = MODE_MAIN_MAP;
     EndPlayerTurn(false);
-    EXPECT_EQ(gDiceRecord, 1) << "the turn's dice are recorded for the end-turn message";
+    EXPECT_EQ(gDiceRecord, 0) << "the turn's dice have gone with the end-turn message";
     EXPECT_EQ(gCurrentPlayer, 2);
     EXPECT_EQ(gActiveUnit, 7);
     EXPECT_EQ(gViewerSide, 1);

@@ -183,7 +183,7 @@ TEST_F(PlacementRulesTest, TheEditorRelaxesAllButTheHexRules)
     }
 }
 
-TEST_F(PlaceTest, PlacingPutsTheUnitInItsLayerAndShowsItToItsSide)
+TEST_F(PlaceTest, PlacingPutsTheUnitInItsLayerUnseenByTheOtherSide)
 {
     gViewerSide = 1;
     gCurrentPlayer = 1;
@@ -194,7 +194,8 @@ TEST_F(PlaceTest, PlacingPutsTheUnitInItsLayerAndShowsItToItsSide)
     EXPECT_EQ(+tank.status, UNIT_STATUS_ON_MAP);
     EXPECT_EQ(+tank.x, 4);
     EXPECT_EQ(+tank.y, 3);
-    EXPECT_EQ(UnitSightLevel(tank), 4);
+    EXPECT_EQ(UnitSightLevel(tank), 0) << "even on the machine whose viewer is its side";
+    EXPECT_TRUE(IsUnitVisible(&tank)) << "the viewer's own unit is drawn all the same";
     EXPECT_EQ(GroundPlayerAt(4, 3), 1);
     EXPECT_EQ(+gUnitMap[3][4].groundUnit, 1);
     EXPECT_EQ(AirPlayerAt(4, 3), 255);

@@ -17,6 +17,7 @@
 
 #include "GameDriver.h"
 #include "data/Equip.h"
+#include "data/Files.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
@@ -144,7 +145,7 @@ TEST_F(Playthrough, TheScenarioIsPlayedFromItsFirstTurnToItsEnd)
         gGameMode = MODE_MAIN_MAP;
         EXPECT_EQ(gPlaceCount, 0);
         EXPECT_EQ(+hallowmere->status, UNIT_STATUS_ON_MAP);
-        EXPECT_EQ(UnitSightLevel(*hallowmere), 4) << "the viewer's own unit";
+        EXPECT_TRUE(IsUnitVisible(hallowmere)) << "the viewer's own unit";
         EXPECT_EQ(UnitAt(3, 21), hallowmere);
     }
     {
@@ -513,6 +514,23 @@ TEST_F(Playthrough, TheScenarioIsPlayedFromItsFirstTurnToItsEnd)
         EXPECT_EQ(gWinningSide, EAST_SIDE);
         EXPECT_EQ(gGameMode, MODE_SCORE);
     }
+}
+
+// A scenario takes the slots its players name, and only those: a slot an earlier
+// scenario used plays no more, and the end of the turns passes it by.
+TEST_F(Playthrough, ALoadedScenarioLeavesNoSlotOfAnEarlierOneActive)
+{
+    int unused = -1;
+    for (int p = 0; p < MAX_PLAYERS && unused < 0; ++p)
+        if (!gPlayerTable[p].active) unused = p;
+    ASSERT_GE(unused, 0) << "the scenario must leave a slot unused";
+    gPlayerTable[unused].active = 1;
+    gPlayerTable[unused].side = 1;
+    // Loaded over the state in memory, as the game loads one scenario after another.
+    char path[MAX_PATH_CHARS];
+    MakeScenarioPath("dunmere.scn", path);
+    ASSERT_EQ(LoadScenarioFile(path, false, true), 1);
+    EXPECT_EQ(gPlayerTable[unused].active, 0);
 }
 
 } // namespace

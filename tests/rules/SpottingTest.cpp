@@ -102,7 +102,8 @@ TEST_F(SpottingTest, SpottingRangeByNightWeatherAndBonuses)
 
 TEST_F(SpottingTest, SightLevelFromTheMarginBetweenHideAndSpot)
 {
-    // A side 1 infantry of profile 1 and experience level 0 on clear ground hides 9.
+    // A side 1 infantry of profile 2 and experience level 1 on clear ground hides
+    // 1 + 10 - 2 = 9.
     struct Case {
         int terrain, spot, cover;
         bool moved, fired;
@@ -129,7 +130,9 @@ TEST_F(SpottingTest, SightLevelFromTheMarginBetweenHideAndSpot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         SetTerrain(5, 5, c.terrain);
+        gEquipment[EQ_INFANTRY].profile = 2;
         UnitRecord& u = Put(1, 0, EQ_INFANTRY, 5, 5);
+        u.level = 1;
         u.entrenchLevel = uint8_t(c.entrench);
         u.attachments[0] = uint8_t(c.attachment);
         if (c.leaderPower) GiveLeaderPower(u, uint8_t(c.leaderPower));
@@ -137,6 +140,15 @@ TEST_F(SpottingTest, SightLevelFromTheMarginBetweenHideAndSpot)
         Cell(5, 5).cover[1] = uint8_t(c.cover);
         EXPECT_EQ(ComputeUnitSpotState(&u, 5, 5, c.moved, c.fired), c.expected);
     }
+    // A profile of 1 counts as 0, as the unit's readouts show it: hide 11, spot 7,
+    // margin 4.
+    gEquipment[EQ_INFANTRY].profile = 1;
+    UnitRecord& small = Put(1, 0, EQ_INFANTRY, 5, 5);
+    small.level = 1;
+    SetTerrain(5, 5, TERRAIN_CLEAR);
+    Cell(5, 5).spot[0] = 7;
+    Cell(5, 5).cover[1] = 0;
+    EXPECT_EQ(ComputeUnitSpotState(&small, 5, 5, false, false), 3);
 }
 
 TEST_F(SpottingTest, SpotStateSpecialCases)
@@ -155,11 +167,12 @@ TEST_F(SpottingTest, SpotStateSpecialCases)
     Cell(5, 3).cover[1] = 2;
     Cell(5, 3).coverUnit = 1;
     Cell(5, 3).coverPlayer = 1;
-    EXPECT_EQ(ComputeUnitSpotState(&u, 5, 3, false, false), 2) << "5 less a cover of 2: margin 6";
+    // The infantry's profile of 1 counts as 0: it hides 10.
+    EXPECT_EQ(ComputeUnitSpotState(&u, 5, 3, false, false), 1) << "5 less a cover of 2: margin 7";
     EXPECT_EQ(recon.sight, 0x23) << "level 3, the shown level kept";
     gReconSpotPass = 1;
-    EXPECT_EQ(ComputeUnitSpotState(&u, 5, 3, false, false), 3)
-        << "no cover during the recon mission";
+    EXPECT_EQ(ComputeUnitSpotState(&u, 5, 3, false, false), 2)
+        << "no cover during the recon mission: margin 5";
 
     u.status = UNIT_STATUS_WAITING;
     EXPECT_EQ(ComputeUnitSpotState(&u, 5, 3, false, false), 0);
@@ -269,7 +282,8 @@ TEST_F(SpottingTest, TurnStartResetsThePlayersUnits)
         << "no ammunition: may not fire";
     EXPECT_EQ(u.movePoints, 3);
     EXPECT_EQ(u.suppression, 0);
-    EXPECT_EQ(UnitSightLevel(u), 4);
+    EXPECT_EQ(UnitSightLevel(u), 1)
+        << "how well the other side sees the unit does not hang on who watches the screen";
     EXPECT_EQ(UnitSightLevel(enemy), 4) << "spotting is worked out for the new turn";
 
     enemy.flags = UNIT_FLAG_MOVED | UNIT_FLAG_DEPLOYING | UNIT_FLAG_DONE;

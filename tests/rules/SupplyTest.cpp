@@ -260,8 +260,11 @@ TEST_F(Supply, NeitherNextToAnEnemy)
     EXPECT_FALSE(CanReinforceUnit(&u));
     const UnitRecord before = u;
     ResupplyUnit(&u, false);
-    ReinforceUnit(&u, false);
     EXPECT_TRUE(SameRecord(u, before));
+    ReinforceUnit(&u, false);
+    EXPECT_EQ(u.strength, 6);
+    EXPECT_EQ(u.ammo, 4);
+    EXPECT_EQ(u.replacements, 0);
     uint8_t amount = 99;
     EXPECT_FALSE(ComputeResupply(&u, 1, amount, true));
     EXPECT_EQ(amount, 0);
@@ -441,14 +444,20 @@ TEST_F(Supply, ReinforceTwiceCountsEachTime)
     EXPECT_EQ(u.replacements, 2);
 }
 
-TEST_F(Supply, ReinforcingAFullUnitChangesNothing)
+TEST_F(Supply, ReinforcingAFullUnitOnlyResupplies)
 {
     UnitRecord& u = Place(0, 0, EQ_INFANTRY);
     u.ammo = 4;
-    const UnitRecord before = u;
+    const uint16_t purse = gPrestige[0];
     EXPECT_FALSE(CanReinforceUnit(&u));
     ReinforceUnit(&u, false);
-    EXPECT_TRUE(SameRecord(u, before)) << "no turn used and no reinforcement counted";
+    EXPECT_EQ(u.strength, 10);
+    EXPECT_EQ(u.replacements, 0) << "no reinforcement counted for no men";
+    EXPECT_EQ(gPrestige[0], purse);
+    EXPECT_GT(u.ammo, 4) << "the resupply that goes with it still comes";
+    EXPECT_EQ(uint32_t(u.flags) & (UNIT_FLAG_DONE | UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE),
+              UNIT_FLAG_DONE)
+        << "the action takes the unit's turn";
 }
 
 TEST_F(Supply, AircraftAreReinforcedOnlyAtAnOwnAirfield)

@@ -557,3 +557,29 @@ TEST_F(UnitTable, CheckLoadedUnitRefusesIndexesOutsideTheirTables)
         EXPECT_EQ(CheckLoadedUnit(u) != nullptr, c.refused);
     }
 }
+
+// Movement, sight and combat read one current equipment: the number in currentEquip.
+// A record that leaves the in-memory mirror behind (a file writes it as 0; an older
+// mirror after a remount) still counts as what it is mounted on.
+TEST_F(UnitTable, EveryRuleReadsTheMountedEquipment)
+{
+    gEquipment[EQ_TRUCK].spotting = 1;
+    gEquipment[EQ_US_INFANTRY].spotting = 2;
+    const struct {
+        uint32_t mirror;
+        const char* what;
+    } cases[] = {{0, "as a file leaves it"}, {uint32_t(EQ_US_INFANTRY), "a stale mirror"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitRecord& u = LoadedRecord(0, 2);
+        u.currentEquip = EQ_TRUCK;
+        u.equip = c.mirror;
+        EXPECT_EQ(UnitEquip(&u), &gEquipment[EQ_TRUCK]);
+        ResetMovePoints(&u);
+        EXPECT_EQ(u.movePoints, 9) << "the truck's move";
+        EXPECT_EQ(GetSpottingRange(&u, true), 1) << "the truck's sight";
+    }
+    UnitRecord& u = LoadedRecord(0, 2);
+    SetUnitCurrentEquip(u, EQ_TRUCK);
+    EXPECT_EQ(+u.equip, uint32_t(EQ_TRUCK)) << "the mirror follows the mount";
+}
