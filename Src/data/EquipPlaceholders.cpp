@@ -34,11 +34,3 @@ char* SetTxtExtension(char* path, const char* extension)
         std::strcat(path, extension);
     return path;
 }
-
-uint8_t LoadUnitShapes()
-{
-    ClearShapeNames();
-    RegisterEquipmentShapes();
-    ResolveEquipmentShapes();
-    return 1;
-}

@@ -8,8 +8,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gAppActive = 0;
-PLACEHOLDER int32_t gMouseButtonDown = 0;
 PLACEHOLDER int16_t gScrollX = 0;
 PLACEHOLDER int16_t gScrollY = 0;
 PLACEHOLDER uint8_t gChatBlink = 0;
@@ -54,12 +52,6 @@ PLACEHOLDER int PlaySoundEffect(int, int)
 PLACEHOLDER void HandleMenuCommand(uint16_t) {}
 
 // The screens, by their own names.
-PLACEHOLDER void EnterStartScreen() {}
-PLACEHOLDER void DrawStartScreen() {}
-PLACEHOLDER void EnterTextPage() {}
-PLACEHOLDER void DrawTextPage() {}
-PLACEHOLDER void EnterModeSelect() {}
-PLACEHOLDER void DrawModeSelectScreen() {}
 PLACEHOLDER void InitMainScreen() {}
 PLACEHOLDER void DrawMainScreen() {}
 PLACEHOLDER void EnterPurchaseScreen() {}

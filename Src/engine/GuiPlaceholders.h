@@ -11,10 +11,10 @@
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainmenu.h"
 
 // --- Program-wide state of the shell, the turn sequence and the chat ---------------
-extern uint8_t gAppActive;         // the window is the active application
-extern int32_t gMouseButtonDown;   // the left button is held
 extern int16_t gScrollX, gScrollY; // map pixel at the viewport's top-left corner
 extern uint8_t gChatBlink;         // a chat line came while the chat window was closed
 
@@ -49,12 +49,6 @@ extern ShapeSet gShapesEdplshdn;
 extern ShapeSet gShapesScendesc;
 
 // --- The screens' init and draw routines, by the screens' own names ---------------
-void EnterStartScreen();
-void DrawStartScreen();
-void EnterTextPage();
-void DrawTextPage();
-void EnterModeSelect();
-void DrawModeSelectScreen();
 void InitMainScreen();
 void DrawMainScreen();
 void EnterPurchaseScreen();
