@@ -1,7 +1,6 @@
 // Stand-ins for what the display frame calls in modules that are not built yet: the
 // main loop's frame decision and surface recovery (CheckEdgeScroll,
-// RestoreLostSurfaces), the software cursor (DrawCursorOverlay, RestoreCursorOverlay)
-// and the diagnostics (OutputError).
+// RestoreLostSurfaces) and the software cursor (DrawCursorOverlay, RestoreCursorOverlay).
 // Each is weak, so the real module's definition takes its place as soon as it is linked.
 #include <cstdio>
 
@@ -38,14 +37,3 @@ PLACEHOLDER DDResult RestoreLostSurfaces()
 
 PLACEHOLDER void DrawCursorOverlay() {}
 PLACEHOLDER void RestoreCursorOverlay() {}
-
-PLACEHOLDER void OutputError(DDResult result, int line, const char* file)
-{
-    const char* name = DDResultName(result);
-    char text[32];
-    if (!name) {
-        std::snprintf(text, sizeof text, "Confused = %i ", int(result));
-        name = text;
-    }
-    DebugPrintf("OutputError : %s at %d from %s", name, line, file);
-}
