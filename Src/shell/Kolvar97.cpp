@@ -7,6 +7,7 @@
 
 #include "data/Files.h"
 #include "data/Text.h"
+#include "engine/Capture.h"
 #include "engine/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -236,9 +237,14 @@ int RunVarnholt(const PlatformServices& platform)
 {
     SetPlatformServices(platform);
     ResetProgramState();
+    const bool trace = gDebugTrace;
     int code = EXIT_QUIT;
     try {
-        if (ActivateRunningInstance()) code = WinMain();
+        if (ActivateRunningInstance()) {
+            // The log belongs to the copy that runs, so it is opened only now.
+            OpenDebugLog();
+            code = WinMain();
+        }
     } catch (const ProgramExit& exit) {
         code = exit.code;
     }
@@ -249,6 +255,8 @@ int RunVarnholt(const PlatformServices& platform)
         ReleaseDirectDrawObjects();
         if (gPlatform.window) gPlatform.window->Destroy();
     }
+    CloseDebugLog();
+    gDebugTrace = trace;
     KernelUnlockInstance();
     SetPlatformServices({});
     return code;

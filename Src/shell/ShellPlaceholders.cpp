@@ -80,7 +80,6 @@ PLACEHOLDER uint8_t PlayMovie(const char*)
     InvalidateScreen(1);
     return 1;
 }
-PLACEHOLDER void CaptureScreenToBmp() {}
 
 PLACEHOLDER char gTextEntryBuffer[TEXT_ENTRY_BUFFER_SIZE] = {};
 PLACEHOLDER uint8_t gTextEntryCancelled = 0;

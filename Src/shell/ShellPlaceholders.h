@@ -27,10 +27,9 @@ void StopClockThread();
 // The command the accelerator table gives a key-down message, 0 for none.
 uint16_t TranslateAccelerator(const WindowMessage& message);
 
-// --- Movies, screen capture ---------------------------------------------------------
+// --- Movies ----------------------------------------------------------------------------
 uint8_t InitQuickTime();
 uint8_t PlayMovie(const char* name);
-void CaptureScreenToBmp();
 
 // --- Modal overlays ----------------------------------------------------------------
 constexpr int TEXT_ENTRY_BUFFER_SIZE = 512;
