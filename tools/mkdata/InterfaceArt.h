@@ -1,0 +1,109 @@
+// Drawing for the interface pictures: a canvas in 8-bit-per-channel colour with
+// coverage (so edges are smooth), rounded to 5-6-5 once at the end with an ordered
+// 4 x 4 dither, so gradients show no bands. The light falls from the top left.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/ShapeWriter.h"
+
+struct Rgb {
+    float r, g, b; // 0..255
+};
+
+constexpr Rgb RgbOf(int r, int g, int b)
+{
+    return {float(r), float(g), float(b)};
+}
+Rgb RgbMix(Rgb a, Rgb b, float t); // a at 0, b at 1
+Rgb RgbScale(Rgb c, float f);      // brightness, each channel capped at 255
+Rgb RgbGrey(Rgb c, float amount);  // towards its own grey: 0 keeps it, 1 is grey
+
+// The interface palette.
+constexpr Rgb UI_PANEL_DARK = RgbOf(0x3C, 0x44, 0x34);
+constexpr Rgb UI_PANEL_LIGHT = RgbOf(0x55, 0x60, 0x4A);
+constexpr Rgb UI_PARCHMENT = RgbOf(0xE8, 0xE0, 0xC0);
+constexpr Rgb UI_GOLD = RgbOf(0xD8, 0xB0, 0x48);
+constexpr Rgb UI_BLACK = RgbOf(0, 0, 0);
+
+struct Canvas {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> colour;
+    std::vector<float> alpha; // 0 transparent .. 1 solid
+
+    Canvas() = default;
+    Canvas(int w, int h, Rgb fill, float a = 1.0f);
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    Rgb& At(int x, int y) { return colour[size_t(y) * size_t(width) + size_t(x)]; }
+    float& AlphaAt(int x, int y) { return alpha[size_t(y) * size_t(width) + size_t(x)]; }
+    // Lays colour over the pixel with the given opacity; a transparent pixel takes it.
+    void Blend(int x, int y, Rgb c, float a);
+};
+
+// Coverage of a shape, sampled 4 x 4 per pixel; drawn into, then painted.
+struct Mask {
+    int width = 0;
+    int height = 0;
+    std::vector<float> cover;
+
+    Mask(int w, int h) : width(w), height(h), cover(size_t(w) * size_t(h), 0.0f) {}
+    float At(int x, int y) const
+    {
+        return (x < 0 || y < 0 || x >= width || y >= height)
+                   ? 0.0f
+                   : cover[size_t(y) * size_t(width) + size_t(x)];
+    }
+};
+
+struct Pt {
+    float x, y;
+};
+
+// Adds shapes to a mask (coordinates in pixels; a pixel's centre is at +0.5).
+void MaskPolygon(Mask& m, std::span<const Pt> points);
+void MaskRect(Mask& m, float x, float y, float w, float h);
+void MaskEllipse(Mask& m, float cx, float cy, float rx, float ry);
+void MaskRing(Mask& m, float cx, float cy, float outer, float inner);
+void MaskLine(Mask& m, Pt a, Pt b, float width);
+// Takes the second mask's coverage out of the first.
+void MaskSubtract(Mask& m, const Mask& cut);
+// Text in the game's own font, scaled up by `scale` with smooth edges (1 keeps the
+// strike's own pixels); the text's left edge at x, top of the strike at y. Returns
+// the width in pixels, 0 when no font opens.
+int MaskText(Mask& m, int x, int y, const char* text, int scale = 1);
+int TextWidth(const char* text); // in the game font, unscaled
+
+// Paints a colour through a mask, offset by (dx, dy), at opacity a.
+void PaintMask(Canvas& c, const Mask& m, Rgb colour, float a = 1.0f, int dx = 0, int dy = 0);
+// Paints a vertical gradient (top colour at y0, bottom at y1) through a mask.
+void PaintMaskGradient(Canvas& c, const Mask& m, Rgb top, Rgb bottom, int y0, int y1);
+// The one light: the mask's top-left edges lit, bottom-right edges shaded.
+void PaintMaskRelief(Canvas& c, const Mask& m, float strength);
+
+void FillRect(Canvas& c, int x, int y, int w, int h, Rgb colour, float a = 1.0f);
+void Gradient(Canvas& c, int x, int y, int w, int h, Rgb top, Rgb bottom);
+// A raised (or, swapped, sunken) bevel of `thickness` pixels inside the rectangle.
+void Bevel(Canvas& c, int x, int y, int w, int h, int thickness, bool raised,
+           float strength = 1.0f);
+// A bevelled olive-steel panel with a little texture.
+void Panel(Canvas& c, int x, int y, int w, int h, bool raised, uint32_t seed);
+// Varies brightness by up to +-percent by a fixed hash (the same picture every build).
+void Grain(Canvas& c, int x, int y, int w, int h, float percent, uint32_t seed);
+// Smooth value noise in 0..1 with two octaves; the same for the same arguments.
+float ValueNoise(float x, float y, uint32_t seed);
+
+// The canvas as a shape image: dithered to 5-6-5, pixels under half cover transparent.
+ShapeWriterImage CanvasImage(const Canvas& c);
+// Unpacks a shape image's pixels into 8-bit colour (for previews).
+Rgb Rgb565ToRgb(uint16_t p);
+
+// A plain image: an olive-steel bevelled panel of the size, for screens to come.
+ShapeWriterImage PlainInterfaceImage(int width, int height, uint32_t seed);
+
+// The size the data set gives image n of an interface file; false when it has none.
+bool InterfaceImageSize(const char* file, int image, int* width, int* height);
+// Fills images with the finished pictures of a file that has them; false (images
+// untouched) for a file that is drawn plainly.
+bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& images);

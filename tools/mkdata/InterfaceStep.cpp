@@ -1,0 +1,207 @@
+// The interface shape files that start-up loads: one ".s16" member per file, with
+// every image the screens draw, at the sizes the screens place them.
+//
+// The start menu, the e-mail menu and the text page have their finished pictures
+// (InterfaceScreens.cpp). Every other file is drawn plainly here from the size table:
+// a bevelled panel of the right size for each image, so that the game starts and the
+// screens that are still to come have something of the right shape to draw. A file
+// that an earlier step already made (the cursor, effects or flags drawn elsewhere) is
+// left as that step made it.
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "InterfaceArt.h"
+#include "Mkdata.h"
+#include "engine/ShapeWriter.h"
+
+namespace {
+
+// A run of images first..last of a file, each width x height.
+struct ImageRun {
+    const char* file;
+    int first;
+    int last;
+    int width;
+    int height;
+};
+
+// The image count of every file, then its sizes: later runs of a file override earlier
+// ones, so each file starts with its default size over all of its images.
+struct FileCount {
+    const char* file;
+    int images;
+};
+
+constexpr FileCount kFiles[] = {
+    {"button2.s16", 222}, {"start.s16", 4},     {"mouse.s16", 36},    {"fire.s16", 342},
+    {"explode.s16", 13},  {"hex.s16", 1},       {"olduInfo.s16", 17}, {"purchase.s16", 25},
+    {"flags1.s16", 120},  {"brief.s16", 10},    {"dossier.s16", 3},   {"oldneqp.s16", 1},
+    {"career.s16", 1},    {"loadsave.s16", 21}, {"dialog.s16", 20},   {"oldescen.s16", 44},
+    {"mg_scen.s16", 115}, {"infoicn2.s16", 80}, {"mainbar.s16", 3},   {"audio.s16", 2},
+    {"airset.s16", 19},   {"gamefunc.s16", 4},  {"airslct.s16", 27},  {"inspunit.s16", 17},
+    {"deploy.s16", 1},    {"vicflags.s16", 3},  {"leaders.s16", 6},   {"strngm.s16", 264},
+    {"edplshdn.s16", 6},  {"scendesc.s16", 2},
+};
+
+constexpr ImageRun kSizes[] = {
+    // Picture buttons: normal 0..73, pressed 74..147, inactive 148..221.
+    {"button2.s16", 0, 221, 25, 25},
+    {"button2.s16", 45, 52, 26, 26},
+    {"button2.s16", 119, 126, 26, 26},
+    {"button2.s16", 193, 200, 26, 26},
+    {"button2.s16", 53, 60, 20, 20},
+    {"button2.s16", 127, 134, 20, 20},
+    {"button2.s16", 201, 208, 20, 20},
+    {"button2.s16", 66, 70, 26, 26},
+    {"button2.s16", 140, 144, 26, 26},
+    {"button2.s16", 214, 218, 26, 26},
+    // The start backdrop and the multiplayer screen's panel pictures, all full screen.
+    {"start.s16", 0, 3, 800, 600},
+    // Cursors: at most 80 x 60; the attack cursor is a hex.
+    {"mouse.s16", 0, 35, 32, 32},
+    {"mouse.s16", 1, 1, 60, 50},
+    // Firing frames and explosions, centred on a hex.
+    {"fire.s16", 0, 341, 40, 40},
+    {"explode.s16", 0, 12, 60, 50},
+    {"hex.s16", 0, 0, 60, 50},
+    // Deployment markers and the can-fire marker.
+    {"olduInfo.s16", 0, 16, 20, 20},
+    // Purchase screen: full-screen picture, three backdrop pieces, class tabs in
+    // three states.
+    {"purchase.s16", 0, 0, 800, 600},
+    {"purchase.s16", 1, 1, 84, 520},
+    {"purchase.s16", 2, 2, 516, 520},
+    {"purchase.s16", 3, 3, 162, 520},
+    {"purchase.s16", 4, 24, 53, 50},
+    // Small flags, large flags, two unused runs, strategic-view dots.
+    {"flags1.s16", 0, 19, 20, 13},
+    {"flags1.s16", 20, 79, 60, 40},
+    {"flags1.s16", 80, 119, 4, 4},
+    // Between-turns panel and the message box frame pieces.
+    {"brief.s16", 0, 0, 532, 214},
+    {"brief.s16", 1, 8, 16, 16},
+    {"brief.s16", 9, 9, 64, 64},
+    {"dossier.s16", 0, 2, 26, 52},
+    {"oldneqp.s16", 0, 0, 578, 472},
+    {"career.s16", 0, 0, 560, 300},
+    // File screen panel and its button in three states.
+    {"loadsave.s16", 0, 0, 412, 444},
+    {"loadsave.s16", 1, 20, 25, 25},
+    // Multiplayer frames, radio buttons and rows.
+    {"dialog.s16", 0, 19, 20, 20},
+    {"dialog.s16", 2, 2, 258, 253},
+    {"dialog.s16", 7, 7, 258, 253},
+    {"dialog.s16", 12, 12, 258, 253},
+    {"dialog.s16", 3, 3, 290, 227},
+    {"dialog.s16", 8, 8, 290, 227},
+    {"dialog.s16", 13, 13, 290, 227},
+    // Prestige table and unit editor backdrops, hex editor flags and buttons.
+    {"oldescen.s16", 0, 43, 26, 20},
+    {"oldescen.s16", 0, 0, 800, 600},
+    {"oldescen.s16", 4, 4, 800, 600},
+    {"oldescen.s16", 1, 1, 200, 60},
+    // Scenario and editor pictures: choice buttons and tabs in three states.
+    {"mg_scen.s16", 0, 114, 26, 26},
+    {"mg_scen.s16", 1, 1, 240, 18},
+    {"mg_scen.s16", 13, 13, 240, 18},
+    {"mg_scen.s16", 49, 49, 240, 18},
+    {"mg_scen.s16", 85, 85, 240, 18},
+    {"mg_scen.s16", 48, 48, 300, 20},
+    {"mg_scen.s16", 84, 84, 300, 20},
+    {"mg_scen.s16", 25, 25, 35, 28},
+    {"mg_scen.s16", 61, 61, 35, 28},
+    {"mg_scen.s16", 97, 97, 35, 28},
+    // Unit boxes and badges: normal 0..22, pressed 23..45.
+    {"infoicn2.s16", 0, 79, 20, 20},
+    {"infoicn2.s16", 32, 33, 118, 56},
+    {"infoicn2.s16", 56, 56, 118, 56},
+    {"infoicn2.s16", 79, 79, 118, 56},
+    // Main bar frame: the long piece at the top and the bottom, the two right ends.
+    {"mainbar.s16", 0, 0, 796, 30},
+    {"mainbar.s16", 1, 2, 4, 30},
+    // Audio panel: slider track and panel.
+    {"audio.s16", 0, 0, 12, 240},
+    {"audio.s16", 1, 1, 49, 550},
+    // Air panels: the panel, the supremacy bar fills, the slider scale, the picture,
+    // mission icons.
+    {"airset.s16", 0, 0, 340, 500},
+    {"airset.s16", 1, 2, 65, 10},
+    {"airset.s16", 3, 3, 20, 279},
+    {"airset.s16", 4, 4, 208, 40},
+    {"airset.s16", 5, 18, 40, 40},
+    // Prompt and e-mail panel, the row highlight, the row in two states.
+    {"gamefunc.s16", 0, 0, 400, 144},
+    {"gamefunc.s16", 1, 3, 152, 20},
+    // Air mission and roster strength buttons: normal, pressed (+8), inactive (+16).
+    {"airslct.s16", 0, 26, 60, 40},
+    {"airslct.s16", 9, 10, 25, 25},
+    {"airslct.s16", 17, 18, 25, 25},
+    {"airslct.s16", 25, 26, 25, 25},
+    // History marker, kill category icons with and without kills.
+    {"inspunit.s16", 0, 0, 12, 12},
+    {"inspunit.s16", 1, 16, 28, 28},
+    {"deploy.s16", 0, 0, 180, 550},
+    {"vicflags.s16", 0, 2, 20, 20},
+    {"leaders.s16", 0, 5, 16, 16},
+    // Strength badges: 66 per player, 22 each for may act, may not, campaign unit.
+    {"strngm.s16", 0, 263, 18, 12},
+    // Sides screen column headings.
+    {"edplshdn.s16", 0, 5, 64, 18},
+    {"scendesc.s16", 0, 1, 300, 150},
+};
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+bool InterfaceImageSize(const char* file, int image, int* width, int* height)
+{
+    bool found = false;
+    for (const ImageRun& run : kSizes) {
+        if (std::string(run.file) != file || image < run.first || image > run.last) continue;
+        *width = run.width;
+        *height = run.height;
+        found = true;
+    }
+    return found;
+}
+
+namespace {
+
+bool MakeInterfaceShapes(MkdataContext& ctx)
+{
+    std::set<std::string> made;
+    for (const auto& [name, bytes] : ctx.archiveMembers)
+        made.insert(Lower(name));
+
+    for (const FileCount& f : kFiles) {
+        if (made.count(Lower(f.file))) continue;
+        std::vector<ShapeWriterImage> images;
+        if (!DrawFinishedInterfaceFile(f.file, images)) {
+            for (int i = 0; i < f.images; ++i) {
+                int w = 0, h = 0;
+                if (!InterfaceImageSize(f.file, i, &w, &h))
+                    return MkdataFail("%s: no size for image %d", f.file, i);
+                images.push_back(PlainInterfaceImage(w, h, uint32_t(i)));
+            }
+        }
+        if (int(images.size()) != f.images)
+            return MkdataFail("%s: %zu images drawn, %d wanted", f.file, images.size(), f.images);
+        std::vector<uint8_t> bytes = BuildShapeFile(images);
+        if (bytes.empty()) return MkdataFail("%s: the shape writer refused the images", f.file);
+        ctx.AddArchiveMember(f.file, std::move(bytes));
+    }
+    return true;
+}
+
+// After every step that may draw one of these files itself, before the archive.
+MkdataStep s("interface shapes", 85, MakeInterfaceShapes);
+
+} // namespace
