@@ -5,12 +5,69 @@
 // soon as it is linked.
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
+#include "engine/Capture.h"
+#include "engine/Hotspot.h"
+#include "platform/Window.h"
 
 #define PLACEHOLDER __attribute__((weak))
 
 PLACEHOLDER int16_t gScrollX = 0;
 PLACEHOLDER int16_t gScrollY = 0;
 PLACEHOLDER uint8_t gChatBlink = 0;
+PLACEHOLDER int32_t gRightButtonDown = 0;
+PLACEHOLDER uint8_t gMusicFileMode = 0;
+
+PLACEHOLDER void UpdateMusic() {}
+PLACEHOLDER void PauseMusic() {}
+PLACEHOLDER void ReceiveMessages() {}
+
+// The shared handling: activation, the pointer and its buttons (fed to the screen's
+// buttons at the last move's position), F11.
+PLACEHOLDER int32_t DefaultWndProc(const WindowMessage& m)
+{
+    switch (m.type) {
+    case WM_ACTIVATE:
+        gAppActive = m.active;
+        break;
+    case WM_KEY_DOWN:
+        if (m.key == KEY_F11) CaptureScreenToBmp();
+        break;
+    case WM_MOUSE_MOVE:
+        gMouseX = m.x;
+        gMouseY = m.y;
+        break;
+    case WM_LEFT_DOWN:
+        gMouseButtonDown = 1;
+        scanbuttons(SCAN_LEFT_DOWN, gMouseX, gMouseY);
+        break;
+    case WM_LEFT_UP:
+        gMouseButtonDown = 0;
+        scanbuttons(SCAN_LEFT_UP, gMouseX, gMouseY);
+        break;
+    case WM_RIGHT_DOWN:
+        gRightButtonDown = 1;
+        scanbuttons(SCAN_RIGHT_DOWN, gMouseX, gMouseY);
+        break;
+    case WM_RIGHT_UP:
+        gRightButtonDown = 0;
+        scanbuttons(0x205, gMouseX, gMouseY);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+PLACEHOLDER int32_t MainWndProc(const WindowMessage& m)
+{
+    if (m.type == WM_KEY_DOWN && m.key == KEY_F11) {
+        CaptureScreenToBmp();
+        return 0;
+    }
+    if (gGameMode == MODE_WAIT) return WaitWndProc(m);
+    if (gGameMode == MODE_TEXT_ENTRY) return TextEntryWndProc(m);
+    return DefaultWndProc(m);
+}
 
 PLACEHOLDER ShapeSet gShapesPurchase;
 PLACEHOLDER ShapeSet gShapesDossier;
@@ -82,15 +139,11 @@ PLACEHOLDER void DrawMapChooserScreen() {}
 PLACEHOLDER void InitForcesScreen() {}
 PLACEHOLDER void DrawForcesScreen() {}
 PLACEHOLDER void InitDeployScreen(int16_t) {}
-PLACEHOLDER void InitWaitMode() {}
-PLACEHOLDER void InitPromptMode() {}
-PLACEHOLDER void DrawPromptScreen() {}
 PLACEHOLDER void InitMovieScreen() {}
 PLACEHOLDER void EnterUnitScreen() {}
 PLACEHOLDER void DrawUnitScreen() {}
 PLACEHOLDER void EnterNewEquipmentScreen() {}
 PLACEHOLDER void DrawNewEquipmentScreen() {}
-PLACEHOLDER void DrawMessageText() {}
 PLACEHOLDER void InitAirMissionScreen() {}
 PLACEHOLDER void DrawAirMissionScreen() {}
 PLACEHOLDER void InitAirSupremacyScreen() {}

@@ -11,12 +11,29 @@
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"
+#include "engine/Modal.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 
 // --- Program-wide state of the shell, the turn sequence and the chat ---------------
 extern int16_t gScrollX, gScrollY; // map pixel at the viewport's top-left corner
 extern uint8_t gChatBlink;         // a chat line came while the chat window was closed
+extern int32_t gMouseX, gMouseY;   // the pointer at the last mouse move, screen pixels
+extern int32_t gRightButtonDown;   // the right button is held
+
+// --- The window procedures of the shell ---------------------------------------------
+struct WindowMessage;
+// Routes a message by the mode (the wait's and the entry's own procedures, the rest
+// to the shared handling); F11 captures the screen in every mode.
+int32_t MainWndProc(const WindowMessage& message);
+int32_t DefaultWndProc(const WindowMessage& message);
+// The network receive pump.
+void ReceiveMessages();
+
+// --- Music ------------------------------------------------------------------------
+extern uint8_t gMusicFileMode; // a named music file plays
+void UpdateMusic();
+void PauseMusic();
 
 // --- Map view, animation, main screen bars ----------------------------------------
 void DrawMapView(int16_t scrollX, int16_t scrollY, uint8_t redrawButtons);
@@ -79,15 +96,11 @@ void DrawMapChooserScreen();
 void InitForcesScreen();
 void DrawForcesScreen();
 void InitDeployScreen(int16_t player);
-void InitWaitMode();
-void InitPromptMode();
-void DrawPromptScreen();
 void InitMovieScreen();
 void EnterUnitScreen();
 void DrawUnitScreen();
 void EnterNewEquipmentScreen();
 void DrawNewEquipmentScreen();
-void DrawMessageText();
 void InitAirMissionScreen();
 void DrawAirMissionScreen();
 void InitAirSupremacyScreen();

@@ -13,6 +13,7 @@
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/Modal.h"
 #include "engine/TextDraw.h"
 #include "platform/InstanceLock.h"
 #include "rules/GameState.h"
@@ -262,18 +263,27 @@ int RunVarnholt(const PlatformServices& platform)
     return code;
 }
 
-void MainWndProc(const WindowMessage& m)
+int32_t MainWndProc(const WindowMessage& m)
 {
     // A screenshot works on every screen, whichever procedure the screen has.
     if (m.type == WM_KEY_DOWN && m.key == KEY_F11) {
         gLastMessage = m.type;
         CaptureScreenToBmp();
-        return;
+        return 0;
     }
-    DefaultWndProc(m);
+    switch (gGameMode) {
+    case MODE_WAIT:
+        return WaitWndProc(m);
+    case MODE_TEXT_ENTRY:
+        return TextEntryWndProc(m);
+    default:
+        // The popup menu, the map editor and the movie player have procedures of
+        // their own once they are built; until then the shared handling serves them.
+        return DefaultWndProc(m);
+    }
 }
 
-void DefaultWndProc(const WindowMessage& m)
+int32_t DefaultWndProc(const WindowMessage& m)
 {
     gLastMessage = m.type;
     switch (m.type) {
@@ -311,6 +321,7 @@ void DefaultWndProc(const WindowMessage& m)
     default:
         break;
     }
+    return 0;
 }
 
 void HandleMouseHover(uint32_t message)

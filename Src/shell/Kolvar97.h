@@ -44,8 +44,8 @@ int WinMain();
 
 // The window procedures: MainWndProc routes by mode; DefaultWndProc is the shared
 // handling.
-void MainWndProc(const WindowMessage& message);
-void DefaultWndProc(const WindowMessage& message);
+int32_t MainWndProc(const WindowMessage& message);
+int32_t DefaultWndProc(const WindowMessage& message);
 void HandleMouseHover(uint32_t message);
 uint8_t CheckEdgeScroll();
 DDResult RestoreLostSurfaces();

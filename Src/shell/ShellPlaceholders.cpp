@@ -19,8 +19,6 @@ PLACEHOLDER uint8_t InitSound()
     return 1;
 }
 PLACEHOLDER void ShutdownSound() {}
-PLACEHOLDER void UpdateMusic() {}
-PLACEHOLDER void PauseMusic() {}
 PLACEHOLDER void SetMusicVolume(int percent)
 {
     gSettings.musicVolume = uint16_t(percent);
@@ -81,22 +79,6 @@ PLACEHOLDER uint8_t PlayMovie(const char*)
     return 1;
 }
 
-PLACEHOLDER char gTextEntryBuffer[TEXT_ENTRY_BUFFER_SIZE] = {};
-PLACEHOLDER uint8_t gTextEntryCancelled = 0;
-// No modal entry yet: the entry ends at once, empty and cancelled.
-PLACEHOLDER uint8_t InputText(int, uint8_t, const char* initialText, void (*callback)(const char*))
-{
-    gTextEntryBuffer[0] = 0;
-    gTextEntryCancelled = 1;
-    if (!callback) return 0;
-    callback(gTextEntryBuffer);
-    return 1;
-}
-PLACEHOLDER uint8_t AskYesNo(const char*, uint8_t)
-{
-    return 1;
-}
-
 PLACEHOLDER void ClearMapObjects() {}
 PLACEHOLDER int16_t gMapPixelWidth = 0;
 PLACEHOLDER int16_t gMapPixelHeight = 0;
@@ -118,6 +100,5 @@ PLACEHOLDER uint8_t ConnectUsingLobby()
 }
 PLACEHOLDER uint8_t gKeepNetSession = 0;
 PLACEHOLDER void CloseNetworkSession() {}
-PLACEHOLDER void ReceiveMessages() {}
 PLACEHOLDER void RefreshSessionList() {}
 PLACEHOLDER void RunAiTurn(int16_t) {}

@@ -7,13 +7,13 @@
 #include <cstdint>
 
 #include "platform/Window.h"
+#include "engine/GuiPlaceholders.h" // UpdateMusic, PauseMusic, ReceiveMessages
+#include "engine/Modal.h"
 #include "rules/PhasePlaceholders.h" // PlayMusicTrack
 
 // --- Sound and music ---------------------------------------------------------------
 uint8_t InitSound();
 void ShutdownSound();
-void UpdateMusic();
-void PauseMusic();
 void SetMusicVolume(int percent);
 void SetSoundVolume(int percent);
 
@@ -30,15 +30,6 @@ uint16_t TranslateAccelerator(const WindowMessage& message);
 // --- Movies ----------------------------------------------------------------------------
 uint8_t InitQuickTime();
 uint8_t PlayMovie(const char* name);
-
-// --- Modal overlays ----------------------------------------------------------------
-constexpr int TEXT_ENTRY_BUFFER_SIZE = 512;
-extern char gTextEntryBuffer[TEXT_ENTRY_BUFFER_SIZE];
-extern uint8_t gTextEntryCancelled;
-uint8_t InputText(int maxLength, uint8_t namesOnly, const char* initialText,
-                  void (*callback)(const char* text));
-// A message with OK (and Cancel unless single); 1 for OK.
-uint8_t AskYesNo(const char* text, uint8_t withCancel);
 
 // --- Map objects, map view, main screen ------------------------------------------------
 void ClearMapObjects();
@@ -57,6 +48,5 @@ uint8_t LoadHighScores();
 uint8_t ConnectUsingLobby();
 extern uint8_t gKeepNetSession;
 void CloseNetworkSession();
-void ReceiveMessages();
 void RefreshSessionList();
 void RunAiTurn(int16_t player);

@@ -11,7 +11,6 @@
 #include "engine/GuiPlaceholders.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "rules/FirepassPlaceholders.h"
 #include "rules/GameState.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
@@ -23,6 +22,10 @@ uint32_t gStartChoiceClickTime = 0;
 EmailGameInfo gEmailGameInfo = {};
 uint8_t gEmailGame = 0;
 char* gLocalizedText = nullptr;
+
+// The shared scratch text (its owner's header also declares the fire passes' waits,
+// which the modal overlays now declare in their own form).
+extern char gScratchText[1500];
 
 namespace {
 
