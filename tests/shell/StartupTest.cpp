@@ -293,7 +293,8 @@ TEST(Startup, ASecondCopyStandsDownAndADeadCopysLockIsTakenOver)
     EXPECT_NE(err.find("already running (process " + std::to_string(child) + ")"),
               std::string::npos)
         << err;
-    EXPECT_FALSE(player.platform().window.created) << "the second copy opens no window";
+    EXPECT_FALSE(player.sawStartMenu()) << "the second copy shows nothing";
+    EXPECT_EQ(player.presents(), 0u);
 
     (void)!write(release[1], "x", 1);
     int status = 0;
@@ -302,7 +303,7 @@ TEST(Startup, ASecondCopyStandsDownAndADeadCopysLockIsTakenOver)
     HeadlessPlayer again(TestName());
     again.InUserFolder(player.userDir()).Wait(1);
     EXPECT_EQ(again.Run(), EXIT_QUIT);
-    EXPECT_TRUE(again.platform().window.created);
+    EXPECT_TRUE(again.sawStartMenu());
     for (int fd : {ready[0], ready[1], release[0], release[1]})
         close(fd);
 }
