@@ -46,12 +46,18 @@ constexpr uint32_t HOVER_INTERVAL_MS = 100;
 // Full frames are paced to about 60 a second; so are the small frames of passes that
 // had nothing to do, which only keep the cursor overlay live.
 constexpr uint32_t FRAME_INTERVAL_MS = 16;
-// A pass with nothing to do waits this long before the next look at the queue.
+// A pass with nothing to do waits about a millisecond before the next look at the
+// queue. Once nothing has happened for a while it waits a frame: every wake-up costs
+// the machine something (on a virtual machine a thousand a second took a tenth of a
+// core), and the first message after a rest is then served at most a frame late.
 constexpr uint32_t IDLE_WAIT_MS = 1;
+constexpr uint32_t LONG_IDLE_AFTER_MS = 50;
+constexpr uint32_t LONG_IDLE_WAIT_MS = 16;
 
 uint32_t gLastHoverTime = 0;
 uint32_t gLastFullFrameTime = 0;
 uint32_t gLastSmallFrameTime = 0;
+uint32_t gLastBusyTime = 0;
 
 void Wait(uint32_t ms)
 {
@@ -159,9 +165,12 @@ int MainLoop()
             ++gMainLoopStats.smallFrames;
         }
 
-        if (!busy) {
+        if (busy) {
+            gLastBusyTime = gFrameTime;
+        } else {
             ++gMainLoopStats.idleWaits;
-            Wait(IDLE_WAIT_MS);
+            const bool longIdle = ClockElapsed(gLastBusyTime, gFrameTime) >= LONG_IDLE_AFTER_MS;
+            Wait(longIdle ? LONG_IDLE_WAIT_MS : IDLE_WAIT_MS);
         }
         if (gMainLoopPassHook) gMainLoopPassHook();
     }
@@ -186,7 +195,7 @@ void ResetProgramState()
     gHotspotCount = 0;
     gActiveButton = gPressedButton = gLastActiveButton = -1;
     gLanguage = LANGUAGE_ENGLISH;
-    gLastHoverTime = gLastFullFrameTime = gLastSmallFrameTime = 0;
+    gLastHoverTime = gLastFullFrameTime = gLastSmallFrameTime = gLastBusyTime = 0;
     gMainLoopStats = {};
     ResetSettings();
     ResetStartScreens();
@@ -331,8 +340,10 @@ void HandleMouseHover(uint32_t message)
     SetCursorShape(0);
     if (noted == -1) return;
     HideFloatingText();
+    // SetHoverHotspot forgets the entry, so the one that showed is noted first.
+    const int16_t shown = gLastActiveButton;
     SetHoverHotspot(-1);
-    RedrawHotspot(gLastActiveButton);
+    RedrawHotspot(shown);
     switch (gGameMode) {
     case MODE_MAIN_MAP:
     case MODE_AIR_MISSION_TARGET:

@@ -168,7 +168,7 @@ TEST(Startup, EnteringTheStartMenuKeepsTheEmailGameOnlyAfterAnOverlay)
 TEST(Startup, IdleMenuWaitsInsteadOfSpinning)
 {
     HeadlessPlayer player(TestName());
-    MainLoopStats before, after;
+    MainLoopStats before, after, beforeInput, afterInput;
     int presentsBefore = 0, presentsAfter = 0;
     player.Wait(2)
         .Do([&] {
@@ -179,15 +179,22 @@ TEST(Startup, IdleMenuWaitsInsteadOfSpinning)
         .Do([&] {
             after = gMainLoopStats;
             presentsAfter = int(player.presents());
-        });
+        })
+        .Move(400, 300)
+        .Do([&] { beforeInput = gMainLoopStats; })
+        .Wait(2)
+        .Do([&] { afterInput = gMainLoopStats; });
     EXPECT_EQ(player.Run(), EXIT_QUIT);
+    // After input the loop looks again about every millisecond: 32 ms, about 32 passes.
+    EXPECT_GE(afterInput.passes - beforeInput.passes, 25u);
     const uint64_t passes = after.passes - before.passes;
-    // Each idle pass waits about a millisecond, so 960 ms hold about 960 passes, and
-    // the small frames that keep the cursor live come about 60 times a second.
-    EXPECT_GE(passes, 900u);
-    EXPECT_LE(passes, 1000u);
-    EXPECT_GE(after.idleWaits - before.idleWaits, passes - 70);
-    EXPECT_LE(after.smallFrames - before.smallFrames, 62u);
+    // An idle pass waits about a millisecond for the first 50 ms of rest, then a frame
+    // (16 ms). The menu has rested since start-up, so 960 ms hold about 60 passes; the
+    // small frames that keep the cursor live come at most once a pass.
+    EXPECT_GE(passes, 55u);
+    EXPECT_LE(passes, 70u);
+    EXPECT_GE(after.idleWaits - before.idleWaits, passes - 2);
+    EXPECT_LE(after.smallFrames - before.smallFrames, passes);
     EXPECT_EQ(after.fullFrames, before.fullFrames);
     EXPECT_LE(presentsAfter - presentsBefore, 62);
 }
