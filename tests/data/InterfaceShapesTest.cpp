@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -326,6 +327,40 @@ TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
         for (int x = 0; x < big.width; ++x)
             big.row(y)[x] = small.row(y / 4)[x / 4];
     WritePng(folder + "buttons.png", big);
+
+    // The map marks and the flags, three times their size.
+    {
+        const char* files[] = {"flags1.s16",   "strngm.s16", "leaders.s16",
+                               "vicflags.s16", "hex.s16",    "mouse.s16"};
+        Surface marks;
+        marks.Allocate(700, 250);
+        std::fill(marks.pixels.begin(), marks.pixels.end(), Rgb565(96, 120, 72));
+        SurfaceView mv{0, 0, marks.width - 1, marks.height - 1, &marks};
+        ShapeSet set2{};
+        int y = 2;
+        for (const char* f : files) {
+            ASSERT_EQ(LoadShapeFile(f, &set2), 1) << f;
+            int x = 2, rowH = 0;
+            for (uint32_t i = 0; i < set2.count && i < 264; ++i) {
+                if (std::string(f) == "flags1.s16" && i >= 40 && i < 80) continue;
+                if (std::string(f) == "strngm.s16" && i % 22 > 12) continue;
+                if (std::string(f) == "mouse.s16" && i > 1 && i != 35) continue;
+                const int w = set2.images[i].width, h = set2.images[i].height;
+                if (x + w > marks.width) x = 2, y += rowH + 2, rowH = 0;
+                DrawShapeImage(&mv, &set2, int(i), x, y, BLT_WAIT | BLT_KEYSRC, nullptr);
+                x += w + 2;
+                rowH = std::max(rowH, h);
+            }
+            y += rowH + 4;
+            FreeShapeSet(&set2);
+        }
+        Surface big3;
+        big3.Allocate(marks.width * 2, marks.height * 2);
+        for (int yy = 0; yy < big3.height; ++yy)
+            for (int xx = 0; xx < big3.width; ++xx)
+                big3.row(yy)[xx] = marks.row(yy / 2)[xx / 2];
+        WritePng(folder + "marks.png", big3);
+    }
 
     FreeShapeSet(&start);
     FreeShapeSet(&buttons);

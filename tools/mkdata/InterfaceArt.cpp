@@ -344,10 +344,14 @@ ShapeWriterImage CanvasImage(const Canvas& c)
     return img;
 }
 
-ShapeWriterImage PlainInterfaceImage(int width, int height, uint32_t seed)
+ShapeWriterImage PlainInterfaceImage(int width, int height, PlainState state)
 {
+    // Untextured, so that the plain pictures pack small.
     Canvas c(width, height, UI_PANEL_DARK);
-    (void)seed; // plain pictures stay untextured, so they pack small
-    Panel(c, 0, 0, width, height, true, 0);
+    Panel(c, 0, 0, width, height, state != PlainState::PRESSED, 0);
+    if (state == PlainState::PRESSED) FillRect(c, 0, 0, width, height, UI_BLACK, 0.2f);
+    if (state == PlainState::INACTIVE)
+        for (Rgb& px : c.colour)
+            px = RgbScale(RgbGrey(px, 0.85f), 0.62f);
     return CanvasImage(c);
 }

@@ -99,11 +99,17 @@ ShapeWriterImage CanvasImage(const Canvas& c);
 // Unpacks a shape image's pixels into 8-bit colour (for previews).
 Rgb Rgb565ToRgb(uint16_t p);
 
-// A plain image: an olive-steel bevelled panel of the size, for screens to come.
-ShapeWriterImage PlainInterfaceImage(int width, int height, uint32_t seed);
+// A plain image: an olive-steel bevelled panel of the size, for screens to come;
+// pressed it is sunken and darker, greyed it is desaturated and dim.
+enum class PlainState { NORMAL, PRESSED, INACTIVE };
+ShapeWriterImage PlainInterfaceImage(int width, int height, PlainState state = PlainState::NORMAL);
 
 // The size the data set gives image n of an interface file; false when it has none.
 bool InterfaceImageSize(const char* file, int image, int* width, int* height);
 // Fills images with the finished pictures of a file that has them; false (images
 // untouched) for a file that is drawn plainly.
 bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& images);
+// The map marks among them (strength badges, leader stars, victory and supply marks,
+// the selection hexagon) and the national flags; the same contract.
+bool DrawMarksFile(const char* file, std::vector<ShapeWriterImage>& images);
+bool DrawFlagsFile(const char* file, std::vector<ShapeWriterImage>& images);

@@ -569,7 +569,7 @@ bool Start(std::vector<ShapeWriterImage>& images)
     for (int i = 1; i < 4; ++i) {
         int w, h;
         if (!InterfaceImageSize("start.s16", i, &w, &h)) return false;
-        images.push_back(PlainInterfaceImage(w, h, uint32_t(i)));
+        images.push_back(PlainInterfaceImage(w, h));
     }
     return true;
 }
@@ -582,5 +582,6 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
     if (name == "start.s16") return Start(images);
     if (name == "button2.s16") return Button2(images);
     if (name == "gamefunc.s16") return Gamefunc(images);
-    return false;
+    if (name == "flags1.s16") return DrawFlagsFile(file, images);
+    return DrawMarksFile(file, images);
 }

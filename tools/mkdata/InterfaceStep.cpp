@@ -62,6 +62,8 @@ constexpr ImageRun kSizes[] = {
     // Cursors: at most 80 x 60; the attack cursor is a hex.
     {"mouse.s16", 0, 35, 32, 32},
     {"mouse.s16", 1, 1, 60, 50},
+    // The marker of a spotted but unidentified unit, drawn in a unit frame's place.
+    {"mouse.s16", 35, 35, 48, 40},
     // Firing frames and explosions, centred on a hex.
     {"fire.s16", 0, 341, 40, 40},
     {"explode.s16", 0, 12, 60, 50},
@@ -152,6 +154,35 @@ constexpr ImageRun kSizes[] = {
     {"scendesc.s16", 0, 1, 300, 150},
 };
 
+// Which images of a plainly drawn file are the pressed or the greyed picture of a
+// button, so that a press or a greyed button shows even before the file's art is made.
+struct StateRun {
+    const char* file;
+    int first;
+    int last;
+    PlainState state;
+};
+
+constexpr StateRun kStates[] = {
+    {"purchase.s16", 11, 17, PlainState::PRESSED},  {"purchase.s16", 18, 24, PlainState::INACTIVE},
+    {"loadsave.s16", 10, 19, PlainState::PRESSED},  {"loadsave.s16", 20, 20, PlainState::INACTIVE},
+    {"mg_scen.s16", 36, 71, PlainState::PRESSED},   {"mg_scen.s16", 72, 114, PlainState::INACTIVE},
+    {"infoicn2.s16", 23, 45, PlainState::PRESSED},  {"infoicn2.s16", 79, 79, PlainState::PRESSED},
+    {"airslct.s16", 0, 10, PlainState::INACTIVE},   {"airslct.s16", 19, 26, PlainState::PRESSED},
+    {"inspunit.s16", 9, 16, PlainState::INACTIVE},  {"dialog.s16", 5, 9, PlainState::INACTIVE},
+    {"dialog.s16", 10, 14, PlainState::PRESSED},    {"scendesc.s16", 1, 1, PlainState::PRESSED},
+    {"airset.s16", 5, 11, PlainState::INACTIVE},    {"oldescen.s16", 24, 24, PlainState::PRESSED},
+    {"oldescen.s16", 43, 43, PlainState::INACTIVE},
+};
+
+PlainState StateOf(const char* file, int image)
+{
+    for (const StateRun& run : kStates)
+        if (std::string(run.file) == file && image >= run.first && image <= run.last)
+            return run.state;
+    return PlainState::NORMAL;
+}
+
 std::string Lower(std::string s)
 {
     for (char& c : s)
@@ -189,7 +220,7 @@ bool MakeInterfaceShapes(MkdataContext& ctx)
                 int w = 0, h = 0;
                 if (!InterfaceImageSize(f.file, i, &w, &h))
                     return MkdataFail("%s: no size for image %d", f.file, i);
-                images.push_back(PlainInterfaceImage(w, h, uint32_t(i)));
+                images.push_back(PlainInterfaceImage(w, h, StateOf(f.file, i)));
             }
         }
         if (int(images.size()) != f.images)
