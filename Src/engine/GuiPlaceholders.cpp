@@ -1,6 +1,6 @@
 // Stand-ins for the services that the mode switch and the screen buttons call in
 // modules that are not built yet. Each does what a game needs at this stage: the
-// screens' routines install no buttons and draw nothing, sound is silent, the cursor
+// screens' routines install no buttons and draw nothing, the cursor
 // keeps no picture. Each is weak, so the real module's definition takes its place as
 // soon as it is linked.
 #include "engine/Gui.h"
@@ -101,10 +101,6 @@ PLACEHOLDER void ClearScreenBars()
 }
 
 PLACEHOLDER void SetCursorShape(int16_t) {}
-PLACEHOLDER int PlaySoundEffect(int, int)
-{
-    return -1;
-}
 
 PLACEHOLDER void HandleMenuCommand(uint16_t) {}
 

@@ -8,6 +8,7 @@
 
 #include "engine/Draw.h"
 #include "engine/Shape.h"
+#include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"
@@ -40,9 +41,8 @@ void DrawMapView(int16_t scrollX, int16_t scrollY, uint8_t redrawButtons);
 void DrawAnimationLayer();
 void ClearScreenBars();
 
-// --- Cursor and sound ----------------------------------------------------------
+// --- Cursor ----------------------------------------------------------------------
 void SetCursorShape(int16_t frame);
-int PlaySoundEffect(int effect, int loop);
 
 // --- Interface shape sets, loaded at start-up and named after their files ---------
 extern ShapeSet gShapesPurchase;

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Window.h"
@@ -11,6 +12,7 @@ struct PlatformServices {
     WindowSystem* window = nullptr;
     DisplayDevice* display = nullptr;
     Clock* clock = nullptr;
+    AudioDevice* audio = nullptr;
 };
 
 // What the game's code calls through. Empty until SetPlatformServices.
@@ -22,7 +24,11 @@ struct PlatformSet {
     std::unique_ptr<WindowSystem> window;
     std::unique_ptr<DisplayDevice> display;
     std::unique_ptr<Clock> clock;
-    PlatformServices Services() const { return {window.get(), display.get(), clock.get()}; }
+    std::unique_ptr<AudioDevice> audio;
+    PlatformServices Services() const
+    {
+        return {window.get(), display.get(), clock.get(), audio.get()};
+    }
 };
 
 PlatformSet CreateSdlPlatformSet();  // Src/platform/sdl/

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Sound.h"
+
 #include "data/Victory.h"
 #include "rules/Airpower.h"
 #include "rules/GameState.h"
@@ -45,12 +47,11 @@ void DrawHexMarker(int x, int y);
 void RestoreObjectBackBuffers();
 void DrawMapObjects(int noRestore, int shade);
 
-// --- Modal overlays, sound, main bar -------------------------------------------------
+// --- Modal overlays, main bar -------------------------------------------------------------
 void WaitSeconds(int seconds, uint8_t flushFirst);
 void ShowTimedMessage(const char* text, int seconds, int redraw);
 constexpr int SCRATCH_TEXT_SIZE = 1500;
 extern char gScratchText[SCRATCH_TEXT_SIZE];
-int PlaySoundEffect(int effect, int loop);
 void UpdateMainBarButtons();
 
 // --- Network senders -------------------------------------------------------------------

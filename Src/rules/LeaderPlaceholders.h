@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Sound.h"
+
 // --- Editors and campaign ----------------------------------------------------------
 extern uint8_t gInEditor;     // the scenario editor runs
 extern uint8_t gCampaignGame; // a campaign is being played
 
-// --- Sound -------------------------------------------------------------------------
-int PlaySoundEffect(int effect, int loop);

@@ -57,13 +57,6 @@ PLACEHOLDER bool ScrollToObject(int, bool)
     return false;
 }
 
-PLACEHOLDER uint8_t gMusicTrack = 3;
-
-PLACEHOLDER void PlayMusicTrack(int track)
-{
-    if (track >= 0 && track <= 2) gMusicTrack = uint8_t(track);
-}
-
 // The two nation groups as the purchase rules hold them: China, then the United
 // States. The group lists end in zeros that count, so country 0 falls in group 0.
 PLACEHOLDER uint8_t GetNationSide(int country)

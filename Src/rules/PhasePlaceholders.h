@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Sound.h"
+
 #include "rules/Unit.h"
 
 // --- Network session and game kinds -----------------------------------------------
@@ -34,9 +36,6 @@ void UpdateMainBarButtons();
 bool ScrollToObject(int object, bool force);
 void DrawMapObjects(int noRestore, int shade);
 
-// --- Sound and music, purchase rules -------------------------------------------------
-extern uint8_t gMusicTrack; // 0..2, 3 a named file or none
-void PlayMusicTrack(int track);
-int PlaySoundEffect(int effect, int loop);
+// --- Purchase rules ----------------------------------------------------------------------
 // 0 or 1 for a country of the two nation groups, 2 for one in neither.
 uint8_t GetNationSide(int country);

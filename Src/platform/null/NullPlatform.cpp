@@ -108,5 +108,6 @@ PlatformSet CreateNullPlatformSet()
     set.window = std::make_unique<NullWindowSystem>();
     set.display = std::make_unique<NullDisplay>();
     set.clock = std::make_unique<ManualClock>();
+    set.audio = CreateNullAudioDevice();
     return set;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/null/NullAudio.h"
 
 class NullWindowSystem : public WindowSystem {
   public:
@@ -59,5 +60,6 @@ struct NullPlatform {
     NullWindowSystem window;
     NullDisplay display;
     ManualClock clock;
-    PlatformServices Services() { return {&window, &display, &clock}; }
+    NullAudio audio;
+    PlatformServices Services() { return {&window, &display, &clock, &audio}; }
 };

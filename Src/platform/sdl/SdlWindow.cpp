@@ -268,5 +268,6 @@ PlatformSet CreateSdlPlatformSet()
     set.window = std::make_unique<SdlWindowSystem>();
     set.display = CreateSdlDisplayDevice();
     set.clock = std::make_unique<SdlClock>();
+    set.audio = CreateSdlAudioDevice();
     return set;
 }

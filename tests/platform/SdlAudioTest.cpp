@@ -1,0 +1,97 @@
+// The SDL sound device: on SDL's dummy driver, and on a machine whose sound driver
+// cannot open, where it must still open and keep working unheard.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Half a second of a quiet square wave at 22050 Hz, 16-bit mono.
+std::vector<uint8_t> SquareWav()
+{
+    const uint32_t frames = 11025, data = frames * 2;
+    std::vector<uint8_t> f(44 + data);
+    auto put = [&](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            f[at + i] = uint8_t(v >> (8 * i));
+    };
+    std::memcpy(&f[0], "RIFF", 4);
+    put(4, 36 + data, 4);
+    std::memcpy(&f[8], "WAVEfmt ", 8);
+    put(16, 16, 4);
+    put(20, 1, 2);
+    put(22, 1, 2);
+    put(24, 22050, 4);
+    put(28, 44100, 4);
+    put(32, 2, 2);
+    put(34, 16, 2);
+    std::memcpy(&f[36], "data", 4);
+    put(40, data, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+        put(44 + 2 * i, (i / 50) % 2 ? 2000u : uint32_t(uint16_t(-2000)), 2);
+    return f;
+}
+
+void ExerciseDevice(AudioDevice& device)
+{
+    ASSERT_TRUE(device.Open(22050));
+    EXPECT_EQ(device.ChannelCount(), 4);
+    const std::vector<uint8_t> wav = SquareWav();
+    const int sample = device.CreateSample(wav);
+    ASSERT_GE(sample, 0);
+    std::vector<uint8_t> damaged = wav;
+    std::memcpy(&damaged[36], "junk", 4);
+    EXPECT_EQ(device.CreateSample(damaged), -1);
+    EXPECT_EQ(device.CreateSample({}), -1);
+
+    EXPECT_TRUE(device.PlaySample(3, sample, 100, true));
+    EXPECT_TRUE(device.IsPlaying(3));
+    EXPECT_FALSE(device.IsPlaying(0));
+    EXPECT_FALSE(device.PlaySample(4, sample, 100, false));
+    EXPECT_FALSE(device.PlaySample(0, sample + 99, 100, false));
+    device.StopChannel(3);
+    EXPECT_FALSE(device.IsPlaying(3));
+    EXPECT_TRUE(device.PlaySample(1, sample, 300, true)); // volume clamped, not refused
+    device.ReleaseSample(sample);
+    EXPECT_FALSE(device.IsPlaying(1));
+
+    TempDir dir;
+    dir.write("track.wav", wav);
+    dir.write("junk.wav", std::string("not a sound file at all"));
+    EXPECT_FALSE(device.OpenMusic(dir.file("junk.wav").c_str()));
+    EXPECT_FALSE(device.OpenMusic(dir.file("none.wav").c_str()));
+    ASSERT_TRUE(device.OpenMusic(dir.file("track.wav").c_str()));
+    EXPECT_FALSE(device.MusicPlaying()); // opened, not started
+    device.StartMusic();
+    EXPECT_TRUE(device.MusicPlaying());
+    device.PauseMusic();
+    EXPECT_FALSE(device.MusicPlaying()); // paused is not playing
+    device.StartMusic();
+    EXPECT_TRUE(device.MusicPlaying());
+    device.CloseMusic();
+    EXPECT_FALSE(device.MusicPlaying());
+    device.Close();
+    EXPECT_FALSE(device.IsOpen());
+}
+
+TEST(SdlAudio, PlaysOnTheDummyDriver)
+{
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = CreateSdlAudioDevice();
+    ExerciseDevice(*device);
+}
+
+TEST(SdlAudio, FallsBackToSilenceWhenNoDriverOpens)
+{
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto device = CreateSdlAudioDevice();
+    ExerciseDevice(*device);
+}
+
+} // namespace
