@@ -100,7 +100,7 @@ void BM_IdleStartMenuCpuSdlDummy(benchmark::State& state)
         gTimed = &window;
         gMainLoopPassHook = StartIdleOnStartMenu;
         const int code =
-            RunVarnholt(PlatformServices{&window, sdl.display.get(), sdl.clock.get()});
+            RunVarnholt(PlatformServices{&window, sdl.display.get(), sdl.clock.get(), sdl.audio.get()});
         gMainLoopPassHook = nullptr;
         gTimed = nullptr;
         KernelSetFolders("", "");

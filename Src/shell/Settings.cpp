@@ -9,9 +9,11 @@
 #include "data/Text.h"
 #include "rules/Hex.h"
 #include "shell/Kolvar97.h"
+#include "engine/Sound.h"
 #include "shell/ShellPlaceholders.h"
 
-SettingsRecord gSettings = {};
+// The program-start values, which hold until a settings file is read.
+SettingsRecord gSettings = {100, 100, 127, 127, 1, 1, 0, 1, {}};
 uint8_t gShowTips = 1;
 char gVersionText[VERSION_TEXT_SIZE] = {};
 const char* const kBuildVersion = "Varnholt 1.0";

@@ -1,5 +1,5 @@
 // Stand-ins for what start-up, the main loop and the start screens call in modules
-// that are not built yet. Each does what the game needs at this stage: no sound, no
+// that are not built yet. Each does what the game needs at this stage: no
 // movies, no network, no computer opponent; the clock thread is a thread that only
 // waits for its end. Each is weak, so the real module's definition takes its place as
 // soon as it is linked.
@@ -13,20 +13,6 @@
 #include "shell/Settings.h"
 
 #define PLACEHOLDER __attribute__((weak))
-
-PLACEHOLDER uint8_t InitSound()
-{
-    return 1;
-}
-PLACEHOLDER void ShutdownSound() {}
-PLACEHOLDER void SetMusicVolume(int percent)
-{
-    gSettings.musicVolume = uint16_t(percent);
-}
-PLACEHOLDER void SetSoundVolume(int percent)
-{
-    gSettings.soundVolume = uint16_t(percent);
-}
 
 namespace {
 std::thread gClockThread;

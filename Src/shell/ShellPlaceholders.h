@@ -9,13 +9,7 @@
 #include "platform/Window.h"
 #include "engine/GuiPlaceholders.h" // UpdateMusic, PauseMusic, ReceiveMessages
 #include "engine/Modal.h"
-#include "rules/PhasePlaceholders.h" // PlayMusicTrack
-
-// --- Sound and music ---------------------------------------------------------------
-uint8_t InitSound();
-void ShutdownSound();
-void SetMusicVolume(int percent);
-void SetSoundVolume(int percent);
+#include "engine/Sound.h"
 
 // --- Cursor timer and clock thread --------------------------------------------------
 // Started once after start-up; while the application is inactive its passes pause.

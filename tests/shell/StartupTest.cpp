@@ -12,6 +12,7 @@
 #include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "platform/InstanceLock.h"
 #include "platform/Kernel.h"
@@ -73,6 +74,10 @@ TEST(Startup, WalksTheStartScreensAndQuitsInOrder)
             EXPECT_TRUE(gMainMenuButtons[0].flags & HOTSPOT_INACTIVE);
             EXPECT_TRUE(gMainMenuButtons[EMAIL].flags & HOTSPOT_ACTIVE);
             EXPECT_TRUE(gMainMenuButtons[QUIT].flags & HOTSPOT_ACTIVE);
+            // The start music: the credits track, started once the loop begins.
+            EXPECT_EQ(gMusicTrack, 2);
+            EXPECT_TRUE(player.platform().audio.musicPlaying);
+            EXPECT_NE(player.platform().audio.musicPath.find("credit.wav"), std::string::npos);
         })
         .Move(ButtonX(EMAIL), BUTTON_Y)
         .Wait(10)

@@ -171,7 +171,8 @@ int HeadlessPlayer::Run()
     gFirstStartMenuFrameNs = 0;
     gRunning = this;
     gMainLoopPassHook = PassHook;
-    const PlatformServices services{&m_platform->window, m_display.get(), &m_platform->clock};
+    const PlatformServices services{&m_platform->window, m_display.get(), &m_platform->clock,
+                                    &m_platform->audio};
     const int code = RunVarnholt(services);
     gMainLoopPassHook = nullptr;
     gRunning = nullptr;
