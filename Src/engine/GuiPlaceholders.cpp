@@ -5,89 +5,15 @@
 // soon as it is linked.
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
-#include "engine/Capture.h"
 #include "engine/Hotspot.h"
-#include "platform/Window.h"
 
 #define PLACEHOLDER __attribute__((weak))
 
 PLACEHOLDER int16_t gScrollX = 0;
 PLACEHOLDER int16_t gScrollY = 0;
 PLACEHOLDER uint8_t gChatBlink = 0;
-PLACEHOLDER int32_t gRightButtonDown = 0;
-PLACEHOLDER uint8_t gMusicFileMode = 0;
 
-PLACEHOLDER void UpdateMusic() {}
-PLACEHOLDER void PauseMusic() {}
 PLACEHOLDER void ReceiveMessages() {}
-
-// The shared handling: activation, the pointer and its buttons (fed to the screen's
-// buttons at the last move's position), F11.
-PLACEHOLDER int32_t DefaultWndProc(const WindowMessage& m)
-{
-    switch (m.type) {
-    case WM_ACTIVATE:
-        gAppActive = m.active;
-        break;
-    case WM_KEY_DOWN:
-        if (m.key == KEY_F11) CaptureScreenToBmp();
-        break;
-    case WM_MOUSE_MOVE:
-        gMouseX = m.x;
-        gMouseY = m.y;
-        break;
-    case WM_LEFT_DOWN:
-        gMouseButtonDown = 1;
-        scanbuttons(SCAN_LEFT_DOWN, gMouseX, gMouseY);
-        break;
-    case WM_LEFT_UP:
-        gMouseButtonDown = 0;
-        scanbuttons(SCAN_LEFT_UP, gMouseX, gMouseY);
-        break;
-    case WM_RIGHT_DOWN:
-        gRightButtonDown = 1;
-        scanbuttons(SCAN_RIGHT_DOWN, gMouseX, gMouseY);
-        break;
-    case WM_RIGHT_UP:
-        gRightButtonDown = 0;
-        scanbuttons(0x205, gMouseX, gMouseY);
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
-PLACEHOLDER int32_t MainWndProc(const WindowMessage& m)
-{
-    if (m.type == WM_KEY_DOWN && m.key == KEY_F11) {
-        CaptureScreenToBmp();
-        return 0;
-    }
-    if (gGameMode == MODE_WAIT) return WaitWndProc(m);
-    if (gGameMode == MODE_TEXT_ENTRY) return TextEntryWndProc(m);
-    return DefaultWndProc(m);
-}
-
-PLACEHOLDER ShapeSet gShapesPurchase;
-PLACEHOLDER ShapeSet gShapesDossier;
-PLACEHOLDER ShapeSet gShapesLoadsave;
-PLACEHOLDER ShapeSet gShapesOldescen;
-PLACEHOLDER ShapeSet gShapesCareer;
-PLACEHOLDER ShapeSet gShapesOldneqp;
-PLACEHOLDER ShapeSet gShapesButton2;
-PLACEHOLDER ShapeSet gShapesMgScen;
-PLACEHOLDER ShapeSet gShapesStart;
-PLACEHOLDER ShapeSet gShapesInfoicn2;
-PLACEHOLDER ShapeSet gShapesMainbar;
-PLACEHOLDER ShapeSet gShapesAudio;
-PLACEHOLDER ShapeSet gShapesAirset;
-PLACEHOLDER ShapeSet gShapesGamefunc;
-PLACEHOLDER ShapeSet gShapesAirslct;
-PLACEHOLDER ShapeSet gShapesInspunit;
-PLACEHOLDER ShapeSet gShapesDialog;
-PLACEHOLDER ShapeSet gShapesEdplshdn;
-PLACEHOLDER ShapeSet gShapesScendesc;
 
 PLACEHOLDER void DrawMapView(int16_t, int16_t, uint8_t) {}
 PLACEHOLDER void DrawAnimationLayer() {}

@@ -22,12 +22,6 @@ extern uint8_t gChatBlink;         // a chat line came while the chat window was
 extern int32_t gMouseX, gMouseY;   // the pointer at the last mouse move, screen pixels
 extern int32_t gRightButtonDown;   // the right button is held
 
-// --- The window procedures of the shell ---------------------------------------------
-struct WindowMessage;
-// Routes a message by the mode (the wait's and the entry's own procedures, the rest
-// to the shared handling); F11 captures the screen in every mode.
-int32_t MainWndProc(const WindowMessage& message);
-int32_t DefaultWndProc(const WindowMessage& message);
 // The network receive pump.
 void ReceiveMessages();
 
