@@ -1,6 +1,6 @@
 // Stand-ins for what the display frame calls in modules that are not built yet: the
 // main loop's frame decision and surface recovery (CheckEdgeScroll,
-// RestoreLostSurfaces) and the software cursor (DrawCursorOverlay, RestoreCursorOverlay).
+// RestoreLostSurfaces).
 // Each is weak, so the real module's definition takes its place as soon as it is linked.
 #include <cstdio>
 
@@ -35,5 +35,3 @@ PLACEHOLDER DDResult RestoreLostSurfaces()
     return DD_OK;
 }
 
-PLACEHOLDER void DrawCursorOverlay() {}
-PLACEHOLDER void RestoreCursorOverlay() {}

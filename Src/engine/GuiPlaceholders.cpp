@@ -90,6 +90,7 @@ PLACEHOLDER ShapeSet gShapesInspunit;
 PLACEHOLDER ShapeSet gShapesDialog;
 PLACEHOLDER ShapeSet gShapesEdplshdn;
 PLACEHOLDER ShapeSet gShapesScendesc;
+PLACEHOLDER ShapeSet gShapesMouse;
 
 PLACEHOLDER void DrawMapView(int16_t, int16_t, uint8_t) {}
 PLACEHOLDER void DrawAnimationLayer() {}
@@ -102,7 +103,6 @@ PLACEHOLDER void ClearScreenBars()
     FillRectPixel(0, 572, 800, 600, black);
 }
 
-PLACEHOLDER void SetCursorShape(int16_t) {}
 PLACEHOLDER int PlaySoundEffect(int, int)
 {
     return -1;

@@ -11,6 +11,7 @@
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"
+#include "engine/Cursor.h"
 #include "engine/Modal.h"
 
 // --- Program-wide state of the shell, the turn sequence and the chat ---------------
@@ -40,8 +41,7 @@ void DrawMapView(int16_t scrollX, int16_t scrollY, uint8_t redrawButtons);
 void DrawAnimationLayer();
 void ClearScreenBars();
 
-// --- Cursor and sound ----------------------------------------------------------
-void SetCursorShape(int16_t frame);
+// --- Sound ---------------------------------------------------------------------
 int PlaySoundEffect(int effect, int loop);
 
 // --- Interface shape sets, loaded at start-up and named after their files ---------

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/Victory.h"
+#include "engine/Modal.h" // WaitSeconds, ShowTimedMessage
 #include "rules/Airpower.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
@@ -46,8 +47,6 @@ void RestoreObjectBackBuffers();
 void DrawMapObjects(int noRestore, int shade);
 
 // --- Modal overlays, sound, main bar -------------------------------------------------
-void WaitSeconds(int seconds, uint8_t flushFirst);
-void ShowTimedMessage(const char* text, int seconds, int redraw);
 constexpr int SCRATCH_TEXT_SIZE = 1500;
 extern char gScratchText[SCRATCH_TEXT_SIZE];
 int PlaySoundEffect(int effect, int loop);

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Cursor.h" // SetTurnClock
 #include "rules/Unit.h"
 
 // --- Network session and game kinds -----------------------------------------------
@@ -24,7 +25,6 @@ extern int32_t gPrestigeMod[MAX_PLAYERS];
 uint16_t GetCampaignTriggerPrestige();
 
 // --- Turn clock, screens, map view -------------------------------------------------
-void SetTurnClock(int minutes);
 void OpenWinnerScreen(int autoContinue);
 void OpenScoreScreen(int value);
 // The number of victory hexes of the side's list that it holds; 255 when the other
