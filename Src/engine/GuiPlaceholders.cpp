@@ -108,7 +108,6 @@ PLACEHOLDER int PlaySoundEffect(int, int)
     return -1;
 }
 
-PLACEHOLDER void HandleMenuCommand(uint16_t) {}
 
 // The screens, by their own names.
 PLACEHOLDER void EnterStartScreen() {}
