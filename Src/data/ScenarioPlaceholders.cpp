@@ -14,8 +14,6 @@ PLACEHOLDER uint8_t ChooseSaveFile(void*, char*, int)
     return 0;
 }
 
-PLACEHOLDER void ClearMouseButtons() {}
-PLACEHOLDER void StartWaitCursor() {}
 
 PLACEHOLDER int16_t gCampaignScenarioIndex = 0;
 

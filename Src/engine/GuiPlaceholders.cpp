@@ -28,7 +28,6 @@ PLACEHOLDER void ClearScreenBars()
 
 PLACEHOLDER void SetCursorShape(int16_t) {}
 
-PLACEHOLDER void HandleMenuCommand(uint16_t) {}
 
 // The screens, by their own names.
 PLACEHOLDER void InitMainScreen() {}

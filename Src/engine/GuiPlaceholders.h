@@ -12,6 +12,7 @@
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"
+#include "engine/Cursor.h"
 #include "engine/Modal.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
@@ -35,8 +36,9 @@ void DrawMapView(int16_t scrollX, int16_t scrollY, uint8_t redrawButtons);
 void DrawAnimationLayer();
 void ClearScreenBars();
 
-// --- Cursor ----------------------------------------------------------------------
-void SetCursorShape(int16_t frame);
+// --- Cursor and sound -------------------------------------------------------------
+#include "engine/Cursor.h"
+#include "engine/Sound.h"
 
 // --- Interface shape sets, loaded at start-up and named after their files ---------
 extern ShapeSet gShapesPurchase;

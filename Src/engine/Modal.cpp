@@ -121,6 +121,7 @@ namespace {
 
 int32_t RunWait(uint32_t ms, bool skippable, uint8_t flushFirst)
 {
+    if (!gPlatform.clock) return 0; // no clock to wait on (a program without a platform set)
     if (flushFirst) CopyDirtyRects(0);
     const uint32_t deadline = timeGetTime() + ms;
     if (skippable) gWaitSkipped = 0;
@@ -617,7 +618,7 @@ void ShowTimedMessage(const char* text, int32_t seconds, uint8_t redraw)
 {
     const uint32_t start = timeGetTime();
     ShowMessage(text);
-    while (gGameMode == MODE_MESSAGE_BOX) {
+    while (gGameMode == MODE_MESSAGE_BOX && gPlatform.clock) {
         if (PumpPendingMessages()) break;
         if (ClockElapsed(start, timeGetTime()) > uint32_t(std::max(0, seconds)) * 1000u)
             CloseMessageBox();

@@ -15,7 +15,6 @@ PLACEHOLDER UnitRecord* gAirMissionCargo = nullptr;
 PLACEHOLDER uint8_t gCampaignGame = 0;
 PLACEHOLDER ShapeSet gShapesFlags1;
 
-PLACEHOLDER void WaitSeconds(int, uint8_t) {}
 
 PLACEHOLDER bool ScrollToShowPair(int, int)
 {

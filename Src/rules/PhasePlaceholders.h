@@ -9,6 +9,7 @@
 
 #include "engine/Sound.h"
 
+#include "engine/Cursor.h" // SetTurnClock
 #include "rules/Unit.h"
 
 // --- Network session and game kinds -----------------------------------------------
@@ -26,7 +27,6 @@ extern int32_t gPrestigeMod[MAX_PLAYERS];
 uint16_t GetCampaignTriggerPrestige();
 
 // --- Turn clock, screens, map view -------------------------------------------------
-void SetTurnClock(int minutes);
 void OpenWinnerScreen(int autoContinue);
 void OpenScoreScreen(int value);
 // The number of victory hexes of the side's list that it holds; 255 when the other

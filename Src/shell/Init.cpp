@@ -10,6 +10,7 @@
 #include "data/LoadError.h"
 #include "data/Text.h"
 #include "data/Victory.h"
+#include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
@@ -169,6 +170,12 @@ void FreeAllShapes()
 void ReleaseDirectDrawObjects()
 {
     FreeAllShapes();
+    // The cursor's picture was a surface of "mouse.s16"; nothing may draw it now, and
+    // the next start-up chooses the arrow afresh.
+    gCursorShape = -1;
+    gCursorPicture = nullptr;
+    gCursorSaved = 0;
+    gLabelSaved = 0;
     if (gDisplayMade) {
         ReleaseFrameSurfaces();
         gDisplayMade = 0;

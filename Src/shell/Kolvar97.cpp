@@ -7,7 +7,9 @@
 
 #include "data/Files.h"
 #include "data/Text.h"
+#include "engine/Accel.h"
 #include "engine/Capture.h"
+#include "engine/Cursor.h"
 #include "engine/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -33,9 +35,6 @@ uint32_t gLastMessage = 0;
 int32_t gMouseX = 0, gMouseY = 0;
 int32_t gMouseButtonDown = 0, gRightButtonDown = 0;
 uint32_t gFrameTime = 0;
-std::atomic<uint8_t> gTurnTimeUp{0};
-std::atomic<uint8_t> gRepeatPress{0};
-uint8_t gScrollStep = 16;
 MainLoopStats gMainLoopStats;
 void (*gMainLoopPassHook)() = nullptr;
 
@@ -125,14 +124,12 @@ int MainLoop()
         if (window && window->PeekMessage(m, true)) {
             busy = true;
             if (m.type == WM_QUIT) return m.code;
-            const uint16_t command =
-                RoutedToOwnProcedure(gGameMode) ? 0 : TranslateAccelerator(m);
-            if (command) {
+            // A key of the accelerator table becomes its command (handled at once);
+            // the screens with procedures of their own take their keys themselves.
+            if (!RoutedToOwnProcedure(gGameMode) && TranslateAccelerator(m))
                 gLastMessage = m.type;
-                HandleMenuCommand(command);
-            } else {
+            else
                 MainWndProc(m);
-            }
         }
 
         if (gLastMessage == WM_MOUSE_MOVE &&
@@ -238,7 +235,7 @@ uint8_t ActivateRunningInstance()
 int WinMain()
 {
     if (!DoInit()) return EXIT_STARTUP_FAILED;
-    StartClockThread();
+    StartClockThread(gPlatform.window);
     PlayMusicTrack(2);
     return MainLoop();
 }

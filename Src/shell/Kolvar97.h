@@ -27,10 +27,6 @@ extern uint32_t gLastMessage; // the type of the last window message seen
 extern int32_t gMouseX, gMouseY;
 extern int32_t gMouseButtonDown, gRightButtonDown;
 extern uint32_t gFrameTime;
-// Raised by the clock thread, served by the main loop.
-extern std::atomic<uint8_t> gTurnTimeUp;
-extern std::atomic<uint8_t> gRepeatPress;
-extern uint8_t gScrollStep;
 
 // Runs the whole program on a platform set: the check for a running copy, start-up,
 // the main loop and shut-down. Returns the process exit code. The SDL game's main and

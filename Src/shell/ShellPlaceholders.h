@@ -6,20 +6,9 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Window.h"
-#include "engine/GuiPlaceholders.h" // UpdateMusic, PauseMusic, ReceiveMessages
+#include "engine/GuiPlaceholders.h" // ReceiveMessages
 #include "engine/Modal.h"
 #include "engine/Sound.h"
-
-// --- Cursor timer and clock thread --------------------------------------------------
-// Started once after start-up; while the application is inactive its passes pause.
-// StopClockThread ends it and waits for it (shut-down, before the surfaces go).
-void StartClockThread();
-void StopClockThread();
-
-// --- Key commands ------------------------------------------------------------------
-// The command the accelerator table gives a key-down message, 0 for none.
-uint16_t TranslateAccelerator(const WindowMessage& message);
 
 // --- Movies ----------------------------------------------------------------------------
 uint8_t InitQuickTime();

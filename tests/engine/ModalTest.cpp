@@ -53,6 +53,7 @@ class Overlay : public ::testing::Test {
         gGameModeTable[MODE_DOSSIER] = {nullptr, DrawGreenScreen, nullptr};
         gGameMode = MODE_START_MENU;
         SetGameMode(MODE_DOSSIER, 1); // the screen up, entered from the start menu
+        SetHotspotList(nullptr);      // a screen without buttons
         gBaseDraws = 0;
         gSwitchToOnDraw = 0;
         gTextEntryInsert = 0;
@@ -60,6 +61,7 @@ class Overlay : public ::testing::Test {
     void TearDown() override
     {
         gGameModeTable[MODE_DOSSIER] = savedDraw;
+        SetHotspotList(nullptr);
         FreeShapeSet(&gShapesGamefunc);
         FreeShapeSet(&gShapesBrief);
         ReleaseFrameSurfaces();
