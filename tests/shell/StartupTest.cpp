@@ -65,6 +65,7 @@ TEST(Startup, WalksTheStartScreensAndQuitsInOrder)
     bool okGreyed = false, newSelected = false, startFlagsCleared = false;
     int emptyInk = -1, neighbourInk = -1;
     uint8_t emailFlag = 0;
+    bool helpShown = false;
     player.Wait(2)
         .Capture("start-menu")
         .Do([&] {
@@ -81,6 +82,10 @@ TEST(Startup, WalksTheStartScreensAndQuitsInOrder)
         })
         .Move(ButtonX(EMAIL), BUTTON_Y)
         .Wait(10)
+        .Do([&] {
+            helpShown = gFloatingTexts[0].active &&
+                        std::string(gFloatingTexts[0].text) == GetText(TEXT_GUI, 57);
+        })
         .Capture("start-menu-help")
         .Click(ButtonX(EMAIL), BUTTON_Y)
         .Wait(2)
@@ -116,6 +121,7 @@ TEST(Startup, WalksTheStartScreensAndQuitsInOrder)
     EXPECT_EQ(player.Run(), EXIT_QUIT);
     EXPECT_FALSE(player.scriptRanOut()) << "the quit button did not end the program";
     EXPECT_TRUE(player.sawStartMenu());
+    EXPECT_TRUE(helpShown) << "hovering button 3 floats its help text";
     EXPECT_EQ(modeAfterEmail, MODE_EMAIL_MENU);
     EXPECT_EQ(emailFlag, 1);
     EXPECT_TRUE(okGreyed) << "OK must be greyed on entry";

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/Cursor.h"
 #include "engine/Gui.h"
 #include "platform/Kernel.h"
 #include "shell/Kolvar97.h"
@@ -137,8 +138,12 @@ void HeadlessPlayer::OnPass()
             m_waitUntil = m_platform->clock.NowMs() + uint32_t(s.a) * FRAME_MS;
             break;
         case Step::CAPTURE: {
+            // The picture as the player sees it: with the cursor and the floating label,
+            // which the frame code lays over the back buffer only while it presents.
             const std::string path = m_artefacts + s.text + ".png";
+            DrawCursorOverlay();
             if (WriteScreenPng(path)) m_captures.push_back(path);
+            RestoreCursorOverlay();
             break;
         }
         case Step::DO:

@@ -28,7 +28,8 @@ class HeadlessPlayer {
     HeadlessPlayer& Type(const char* cp1252);
     // Lets frames of the game's time pass (about 16 ms each) with no input.
     HeadlessPlayer& Wait(int frames);
-    // Writes the back buffer as <name>.png into the test's artefact folder.
+    // Writes the screen (the back buffer with the cursor and the floating label over it)
+    // as <name>.png into the test's artefact folder.
     HeadlessPlayer& Capture(const std::string& name);
     // Runs code between two passes of the main loop (checks of the game's state, or a
     // screen that no button reaches yet).
