@@ -47,11 +47,6 @@ PLACEHOLDER uint8_t QuickSave()
 }
 PLACEHOLDER void ToggleSoundEffects() {}
 PLACEHOLDER void ToggleMusic() {}
-// Until the shell's orderly shut-down is linked: the quit message ends the loops.
-PLACEHOLDER void endgame(int, const char*)
-{
-    if (gPlatform.window) gPlatform.window->PostQuit(0);
-}
 PLACEHOLDER void DeployBuyButton() {}
 PLACEHOLDER void DeployToggleHexView() {}
 PLACEHOLDER void PlayerEditorDeployCommand() {}
@@ -61,8 +56,6 @@ PLACEHOLDER void ScrollScenarioListUp() {}
 PLACEHOLDER void ScrollScenarioListDown() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
-PLACEHOLDER void MainMenuClick() {}
-PLACEHOLDER void TextPageClick() {}
 PLACEHOLDER void LeavePurchaseScreen() {}
 PLACEHOLDER void LeaveLoadSaveScreen() {}
 PLACEHOLDER void LeaveGameOptionsMenu() {}

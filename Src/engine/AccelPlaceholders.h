@@ -31,7 +31,6 @@ void ToggleFullMapPanel();
 uint8_t QuickSave();
 void ToggleSoundEffects();
 void ToggleMusic();
-void endgame(int line, const char* file);
 
 // --- Deployment ---------------------------------------------------------------------
 void DeployBuyButton();
@@ -47,8 +46,6 @@ void ScrollMapListUp();
 void ScrollMapListDown();
 
 // --- Esc by screen ------------------------------------------------------------------
-void MainMenuClick();
-void TextPageClick();
 void LeavePurchaseScreen();
 void LeaveLoadSaveScreen();
 void LeaveGameOptionsMenu();

@@ -24,14 +24,8 @@ PLACEHOLDER uint8_t PlayMovie(const char*)
 }
 
 PLACEHOLDER void ClearMapObjects() {}
-PLACEHOLDER int16_t gMapPixelWidth = 0;
-PLACEHOLDER int16_t gMapPixelHeight = 0;
-PLACEHOLDER uint8_t gStrategicView = 0;
 PLACEHOLDER uint8_t gPanelFlags = 0;
 PLACEHOLDER void PlaceAudioSliderKnobs() {}
-PLACEHOLDER void MainBarButton() {}
-
-PLACEHOLDER int32_t gReturnMode = MODE_START_MENU;
 
 PLACEHOLDER uint8_t LoadHighScores()
 {

@@ -6,7 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/GuiPlaceholders.h" // ReceiveMessages
+#include "engine/AccelPlaceholders.h" // map picture size, strategic view, main bar, gReturnMode
+#include "engine/GuiPlaceholders.h"   // ReceiveMessages
 #include "engine/Modal.h"
 #include "engine/Sound.h"
 
@@ -16,12 +17,8 @@ uint8_t PlayMovie(const char* name);
 
 // --- Map objects, map view, main screen ------------------------------------------------
 void ClearMapObjects();
-extern int16_t gMapPixelWidth;
-extern int16_t gMapPixelHeight;
-extern uint8_t gStrategicView;
 extern uint8_t gPanelFlags;
 void PlaceAudioSliderKnobs();
-void MainBarButton();
 
 // --- High scores ----------------------------------------------------------------------
 uint8_t LoadHighScores();

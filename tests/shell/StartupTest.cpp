@@ -16,6 +16,7 @@
 #include "engine/TextDraw.h"
 #include "platform/InstanceLock.h"
 #include "platform/Kernel.h"
+#include "rules/GameState.h"
 #include "rules/Random.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
@@ -324,4 +325,48 @@ TEST(Startup, ASecondCopyStandsDownAndADeadCopysLockIsTakenOver)
     EXPECT_TRUE(again.sawStartMenu());
     for (int fd : {ready[0], ready[1], release[0], release[1]})
         close(fd);
+}
+
+TEST(Startup, TheNameEntryStoresTheTypedNameInItsSlot)
+{
+    struct Case {
+        const char* why;
+        int turn, slot;
+        const char* stored; // the slot's name before
+        const char* typed;
+        uint8_t accepted;
+        int storedIn; // the slot that then holds the typed name
+    };
+    constexpr Case kCases[] = {
+        {"an empty slot takes any name", 3, 2, "", "Mira", 1, 2},
+        {"the same name again", 3, 2, "Mira", "Mira", 1, 2},
+        {"on turn 1 any slot but 0 stores into slot 1", 1, 3, "", "Jon", 1, 1},
+    };
+    HeadlessPlayer player(TestName());
+    std::string entered;
+    player.Wait(1)
+        .Do([&] {
+            NullWindowSystem& w = player.platform().window;
+            w.PushText("Ada Lind");
+            w.PushKey(KEY_RETURN);
+            EnterPlayerName(0);
+            entered = gEmailGameInfo.names[0];
+        })
+        .Capture("name-entry-done");
+    for (const Case& c : kCases) {
+        player.Do([&player, c] {
+            SCOPED_TRACE(c.why);
+            gEmailGameInfo = {};
+            std::snprintf(gEmailGameInfo.names[c.slot], sizeof gEmailGameInfo.names[0], "%s",
+                          c.stored);
+            gTurnNumber = int16_t(c.turn);
+            NullWindowSystem& w = player.platform().window;
+            w.PushText(c.typed);
+            w.PushKey(KEY_RETURN);
+            EXPECT_EQ(EditPlayerName(c.slot), c.accepted);
+            EXPECT_STREQ(gEmailGameInfo.names[c.storedIn], c.typed);
+        });
+    }
+    EXPECT_EQ(player.Run(), EXIT_QUIT);
+    EXPECT_EQ(entered, "Ada Lind");
 }
