@@ -14,6 +14,7 @@
 #include "rules/Place.h"
 #include "engine/Cursor.h"
 #include "engine/Modal.h"
+#include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 
@@ -40,26 +41,7 @@ void ClearScreenBars();
 #include "engine/Cursor.h"
 #include "engine/Sound.h"
 
-// --- Interface shape sets, loaded at start-up and named after their files ---------
-extern ShapeSet gShapesPurchase;
-extern ShapeSet gShapesDossier;
-extern ShapeSet gShapesLoadsave;
-extern ShapeSet gShapesOldescen;
-extern ShapeSet gShapesCareer;
-extern ShapeSet gShapesOldneqp;
-extern ShapeSet gShapesButton2;
-extern ShapeSet gShapesMgScen;
-extern ShapeSet gShapesStart;
-extern ShapeSet gShapesInfoicn2;
-extern ShapeSet gShapesMainbar;
-extern ShapeSet gShapesAudio;
-extern ShapeSet gShapesAirset;
-extern ShapeSet gShapesGamefunc;
-extern ShapeSet gShapesAirslct;
-extern ShapeSet gShapesInspunit;
-extern ShapeSet gShapesDialog;
-extern ShapeSet gShapesEdplshdn;
-extern ShapeSet gShapesScendesc;
+// --- Interface shape sets: shell/Init.h
 
 // --- The screens' init and draw routines, by the screens' own names ---------------
 void InitMainScreen();
