@@ -41,19 +41,3 @@ PLACEHOLDER char* SetTxtExtension(char* path, const char* extension)
         std::strcat(path, extension);
     return path;
 }
-
-PLACEHOLDER uint8_t LoadUnitShapes()
-{
-    for (ShapeSet& set : gUnitShapes)
-        FreeShapeSet(&set);
-    ClearShapeNames();
-    RegisterEquipmentShapes();
-    // Each registered name's shape file goes to the same position as its name.
-    for (int i = 0; i < gShapeNameCount && i < MAX_UNIT_SHAPES; ++i) {
-        char member[32];
-        std::snprintf(member, sizeof member, "%s.s16", gShapeNames[i]);
-        LoadShapeFile(member, &gUnitShapes[i]);
-    }
-    ResolveEquipmentShapes();
-    return 1;
-}

@@ -14,7 +14,5 @@ PLACEHOLDER uint8_t ChooseSaveFile(void*, char*, int)
     return 0;
 }
 
-PLACEHOLDER void ClearMouseButtons() {}
-PLACEHOLDER void StartWaitCursor() {}
 
 

@@ -6,14 +6,15 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Cursor.h" // StartWaitCursor
+#include "engine/Modal.h"  // ClearMouseButtons
+
 // --- File dialogs ------------------------------------------------------------------
 // Asks for a file to write (kind 1 map files, 2 scenarios); the chosen full path goes
 // to path (260 bytes). 0 when cancelled.
 uint8_t ChooseSaveFile(void* owner, char* path, int kind);
 
 // --- Input and the wait cursor -----------------------------------------------------
-void ClearMouseButtons();
-void StartWaitCursor();
 
 // --- Campaign progress -------------------------------------------------------------
 // The label index of the current campaign scenario; 0 for the first.

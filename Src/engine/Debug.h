@@ -1,7 +1,14 @@
-// Diagnostics. The debug sinks receive every error and trace text of the program;
-// they write nothing unless a test or a developer switches the trace on.
+// Diagnostics. The debug sinks receive every error and trace text of the program.
+// Once the game has opened its log (OpenDebugLog, at start-up), each text goes to
+// standard error and to "varnholt.log" in the user's data folder, started afresh each
+// run, so a player can see why something failed. Before that (tests, tools) they write
+// nothing unless VARNHOLT_TRACE is set in the environment or a test sets gDebugTrace.
+// Nothing the game does depends on what was logged.
 #pragma once
+#include <cstdint>
 #include <string>
+
+#include "engine/DirectDraw.h"
 
 #if defined(__GNUC__)
 #define VARNHOLT_PRINTF(a, b) __attribute__((format(printf, a, b)))
@@ -9,15 +16,33 @@
 #define VARNHOLT_PRINTF(a, b)
 #endif
 
+// The two sinks: they never fail. A text longer than the sink's buffer (1500
+// characters) is cut.
 void DebugPrintf(const char* format, ...) VARNHOLT_PRINTF(1, 2);
 void DebugLog(const char* format, ...) VARNHOLT_PRINTF(1, 2);
+// The developer trace (the debugger output of a Windows build): the same sink.
 void DebugOutput(const char* format, ...) VARNHOLT_PRINTF(1, 2);
 
 // A condition a developer must see: the text goes to the debug sink and to the
 // message box of the platform layer, captioned "Debug Message".
 void ShowDebugMessage(const char* format, ...) VARNHOLT_PRINTF(1, 2);
 
-// When set (VARNHOLT_TRACE in the environment, or a test), the sinks write to stderr.
+// Network traces: only in a network game and when skip is 0.
+void NetLog(int skip, const char* format, ...) VARNHOLT_PRINTF(2, 3);
+
+// Passes "OutputError : <name> at <line> from <file>" to DebugPrintf, the name being
+// that of the display result (with a line feed), or "Confused = <value> " for a value
+// that is none of them.
+void OutputError(DDResult result, int line, const char* file);
+
+// Opens hostPath (truncating it) as the log and turns standard error on. False, with a
+// note on standard error, when the file cannot be made; standard error still works.
+bool OpenDebugLog(const std::string& hostPath);
+// The log at its usual place: "varnholt.log" in the user's data folder.
+bool OpenDebugLog();
+void CloseDebugLog();
+
+// Standard error is written while set: by OpenDebugLog, VARNHOLT_TRACE or a test.
 extern bool gDebugTrace;
 // The text of the last ShowDebugMessage, and how many there were; tests read them.
 extern std::string gLastDebugMessage;

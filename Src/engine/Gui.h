@@ -111,6 +111,5 @@ uint8_t DrawScreen();
 // drawn at once and DrawScreen's result returned, else 1.
 uint8_t InvalidateScreen(uint8_t redrawNow);
 
-// Acts on one key command of the accelerator table, by the current mode. The window
-// procedure hands every command here.
-void HandleMenuCommand(uint16_t command);
+// Key commands: engine/Accel.h.
+#include "engine/Accel.h"

@@ -5,34 +5,15 @@
 // soon as it is linked.
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
+#include "engine/Hotspot.h"
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gAppActive = 0;
-PLACEHOLDER int32_t gMouseButtonDown = 0;
 PLACEHOLDER int16_t gScrollX = 0;
 PLACEHOLDER int16_t gScrollY = 0;
 PLACEHOLDER uint8_t gChatBlink = 0;
 
-PLACEHOLDER ShapeSet gShapesPurchase;
-PLACEHOLDER ShapeSet gShapesDossier;
-PLACEHOLDER ShapeSet gShapesLoadsave;
-PLACEHOLDER ShapeSet gShapesOldescen;
-PLACEHOLDER ShapeSet gShapesCareer;
-PLACEHOLDER ShapeSet gShapesOldneqp;
-PLACEHOLDER ShapeSet gShapesButton2;
-PLACEHOLDER ShapeSet gShapesMgScen;
-PLACEHOLDER ShapeSet gShapesStart;
-PLACEHOLDER ShapeSet gShapesInfoicn2;
-PLACEHOLDER ShapeSet gShapesMainbar;
-PLACEHOLDER ShapeSet gShapesAudio;
-PLACEHOLDER ShapeSet gShapesAirset;
-PLACEHOLDER ShapeSet gShapesGamefunc;
-PLACEHOLDER ShapeSet gShapesAirslct;
-PLACEHOLDER ShapeSet gShapesInspunit;
-PLACEHOLDER ShapeSet gShapesDialog;
-PLACEHOLDER ShapeSet gShapesEdplshdn;
-PLACEHOLDER ShapeSet gShapesScendesc;
+PLACEHOLDER void ReceiveMessages() {}
 
 PLACEHOLDER void DrawMapView(int16_t, int16_t, uint8_t) {}
 PLACEHOLDER void DrawAnimationLayer() {}
@@ -47,15 +28,8 @@ PLACEHOLDER void ClearScreenBars()
 
 PLACEHOLDER void SetCursorShape(int16_t) {}
 
-PLACEHOLDER void HandleMenuCommand(uint16_t) {}
 
 // The screens, by their own names.
-PLACEHOLDER void EnterStartScreen() {}
-PLACEHOLDER void DrawStartScreen() {}
-PLACEHOLDER void EnterTextPage() {}
-PLACEHOLDER void DrawTextPage() {}
-PLACEHOLDER void EnterModeSelect() {}
-PLACEHOLDER void DrawModeSelectScreen() {}
 PLACEHOLDER void InitMainScreen() {}
 PLACEHOLDER void DrawMainScreen() {}
 PLACEHOLDER void EnterPurchaseScreen() {}
@@ -86,15 +60,11 @@ PLACEHOLDER void DrawMapChooserScreen() {}
 PLACEHOLDER void InitForcesScreen() {}
 PLACEHOLDER void DrawForcesScreen() {}
 PLACEHOLDER void InitDeployScreen(int16_t) {}
-PLACEHOLDER void InitWaitMode() {}
-PLACEHOLDER void InitPromptMode() {}
-PLACEHOLDER void DrawPromptScreen() {}
 PLACEHOLDER void InitMovieScreen() {}
 PLACEHOLDER void EnterUnitScreen() {}
 PLACEHOLDER void DrawUnitScreen() {}
 PLACEHOLDER void EnterNewEquipmentScreen() {}
 PLACEHOLDER void DrawNewEquipmentScreen() {}
-PLACEHOLDER void DrawMessageText() {}
 PLACEHOLDER void InitAirMissionScreen() {}
 PLACEHOLDER void DrawAirMissionScreen() {}
 PLACEHOLDER void InitAirSupremacyScreen() {}

@@ -12,49 +12,38 @@
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"
+#include "engine/Cursor.h"
+#include "engine/Modal.h"
+#include "shell/Init.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainmenu.h"
 
 // --- Program-wide state of the shell, the turn sequence and the chat ---------------
-extern uint8_t gAppActive;         // the window is the active application
-extern int32_t gMouseButtonDown;   // the left button is held
 extern int16_t gScrollX, gScrollY; // map pixel at the viewport's top-left corner
 extern uint8_t gChatBlink;         // a chat line came while the chat window was closed
+extern int32_t gMouseX, gMouseY;   // the pointer at the last mouse move, screen pixels
+extern int32_t gRightButtonDown;   // the right button is held
+
+// The network receive pump.
+void ReceiveMessages();
+
+// --- Music ------------------------------------------------------------------------
+extern uint8_t gMusicFileMode; // a named music file plays
+void UpdateMusic();
+void PauseMusic();
 
 // --- Map view, animation, main screen bars ----------------------------------------
 void DrawMapView(int16_t scrollX, int16_t scrollY, uint8_t redrawButtons);
 void DrawAnimationLayer();
 void ClearScreenBars();
 
-// --- Cursor ----------------------------------------------------------------------
-void SetCursorShape(int16_t frame);
+// --- Cursor and sound -------------------------------------------------------------
+#include "engine/Cursor.h"
+#include "engine/Sound.h"
 
-// --- Interface shape sets, loaded at start-up and named after their files ---------
-extern ShapeSet gShapesPurchase;
-extern ShapeSet gShapesDossier;
-extern ShapeSet gShapesLoadsave;
-extern ShapeSet gShapesOldescen;
-extern ShapeSet gShapesCareer;
-extern ShapeSet gShapesOldneqp;
-extern ShapeSet gShapesButton2;
-extern ShapeSet gShapesMgScen;
-extern ShapeSet gShapesStart;
-extern ShapeSet gShapesInfoicn2;
-extern ShapeSet gShapesMainbar;
-extern ShapeSet gShapesAudio;
-extern ShapeSet gShapesAirset;
-extern ShapeSet gShapesGamefunc;
-extern ShapeSet gShapesAirslct;
-extern ShapeSet gShapesInspunit;
-extern ShapeSet gShapesDialog;
-extern ShapeSet gShapesEdplshdn;
-extern ShapeSet gShapesScendesc;
+// --- Interface shape sets: shell/Init.h
 
 // --- The screens' init and draw routines, by the screens' own names ---------------
-void EnterStartScreen();
-void DrawStartScreen();
-void EnterTextPage();
-void DrawTextPage();
-void EnterModeSelect();
-void DrawModeSelectScreen();
 void InitMainScreen();
 void DrawMainScreen();
 void EnterPurchaseScreen();
@@ -85,15 +74,11 @@ void DrawMapChooserScreen();
 void InitForcesScreen();
 void DrawForcesScreen();
 void InitDeployScreen(int16_t player);
-void InitWaitMode();
-void InitPromptMode();
-void DrawPromptScreen();
 void InitMovieScreen();
 void EnterUnitScreen();
 void DrawUnitScreen();
 void EnterNewEquipmentScreen();
 void DrawNewEquipmentScreen();
-void DrawMessageText();
 void InitAirMissionScreen();
 void DrawAirMissionScreen();
 void InitAirSupremacyScreen();

@@ -6,7 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/SoundPlaceholders.h"
+#include "shell/Kolvar97.h"  // ExitError
+#include "shell/Settings.h"  // gSettings
 #include "platform/Audio.h"
 
 constexpr int SOUND_CHANNELS = 4;

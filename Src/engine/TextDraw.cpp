@@ -14,6 +14,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Shape.h"
+#include "engine/Cursor.h" // RenderLabelText
 #include "engine/TextDrawPlaceholders.h"
 #include "platform/Blit.h"
 #include "platform/Clock.h"

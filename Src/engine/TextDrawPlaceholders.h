@@ -1,6 +1,6 @@
 // What text drawing calls in modules that are not built yet, declared by the names
 // and forms those modules will give them: the map viewport (map view), the chat
-// window (chat and game room), the floating label (cursor overlay) and the interface
+// window (chat and game room) and the interface
 // shape sets (start-up). The stand-ins in TextDrawPlaceholders.cpp are weak, so each
 // module's own definition replaces its stand-in as soon as it is linked; this header
 // goes once they all are.
@@ -19,9 +19,6 @@ extern int16_t gScrollY;
 extern int32_t gChatWindowOpen;
 void BlitChatWindow();
 
-// Renders the floating label's text into gLabelSurface and stores its size in
-// floating text slot 0.
-void RenderLabelText(const char* text);
 
 // Interface shape sets, loaded at start-up and named after their files.
 extern ShapeSet gShapesPurchase;

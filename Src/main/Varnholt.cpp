@@ -1,10 +1,9 @@
-// The game's entry point. The start-up, main loop and screens are not built yet:
-// until they are, the program says so and ends.
-#include <cstdio>
+// The game's entry point: the SDL platform set, then the whole program.
+#include "platform/Platform.h"
+#include "shell/Kolvar97.h"
 
 int main()
 {
-    std::printf("Varnholt: the data set is ready; the game's start-up and screens are not "
-                "built yet.\n");
-    return 0;
+    PlatformSet platform = CreateSdlPlatformSet();
+    return RunVarnholt(platform.Services());
 }

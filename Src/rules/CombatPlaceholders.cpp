@@ -14,7 +14,6 @@
 PLACEHOLDER UnitRecord* gAirMissionCargo = nullptr;
 PLACEHOLDER ShapeSet gShapesFlags1;
 
-PLACEHOLDER void WaitSeconds(int, uint8_t) {}
 
 PLACEHOLDER bool ScrollToShowPair(int, int)
 {

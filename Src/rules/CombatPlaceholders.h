@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/Victory.h"
+#include "engine/Modal.h" // WaitSeconds
 #include "rules/Airpower.h"
 #include "rules/GameState.h"
 
@@ -20,7 +21,6 @@ extern UnitRecord* gAirMissionCargo;
 
 // --- Modal overlays --------------------------------------------------------------------
 // Waits that long, ended early by a key or a click; flushFirst drops waiting input.
-void WaitSeconds(int seconds, uint8_t flushFirst);
 
 // --- Map view, map objects and animation ---------------------------------------------
 // Scrolls so that both map objects show; true when the view moved.

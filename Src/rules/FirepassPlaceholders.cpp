@@ -39,7 +39,6 @@ PLACEHOLDER void AnimateRetreat(UnitRecord* unit, int x, int y)
         u->entrenchPoints = 0;
     }
 }
-PLACEHOLDER void ShowTimedMessage(const char*, int, int) {}
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageFireHiddenADA(int, int, int) {}
 PLACEHOLDER void MessageGoodTrigger(int, int, const UnitRecord*, int) {}

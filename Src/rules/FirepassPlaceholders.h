@@ -9,6 +9,7 @@
 #include "engine/Sound.h"
 
 #include "data/Victory.h"
+#include "engine/Modal.h" // WaitSeconds, ShowTimedMessage
 #include "rules/Airpower.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
@@ -42,9 +43,7 @@ void DrawHexMarker(int x, int y);
 void RestoreObjectBackBuffers();
 void DrawMapObjects(int noRestore, int shade);
 
-// --- Modal overlays, main bar -------------------------------------------------------------
-void WaitSeconds(int seconds, uint8_t flushFirst);
-void ShowTimedMessage(const char* text, int seconds, int redraw);
+// --- Modal overlays, sound, main bar -------------------------------------------------
 constexpr int SCRATCH_TEXT_SIZE = 1500;
 extern char gScratchText[SCRATCH_TEXT_SIZE];
 void UpdateMainBarButtons();

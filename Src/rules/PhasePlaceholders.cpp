@@ -22,7 +22,6 @@ PLACEHOLDER uint16_t GetCampaignTriggerPrestige()
 }
 
 // Without a network game there is no turn clock to run.
-PLACEHOLDER void SetTurnClock(int) {}
 
 PLACEHOLDER void OpenWinnerScreen(int)
 {

@@ -9,6 +9,7 @@
 
 #include "engine/Sound.h"
 
+#include "engine/Cursor.h" // SetTurnClock
 #include "rules/Unit.h"
 
 // --- Network session and game kinds -----------------------------------------------
@@ -23,7 +24,6 @@ extern uint8_t gScenarioStartReview;   // the start-of-scenario review of the ar
 uint16_t GetCampaignTriggerPrestige();
 
 // --- Turn clock, screens, map view -------------------------------------------------
-void SetTurnClock(int minutes);
 void OpenWinnerScreen(int autoContinue);
 void OpenScoreScreen(int value);
 // The number of victory hexes of the side's list that it holds; 255 when the other

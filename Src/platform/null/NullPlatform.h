@@ -1,6 +1,7 @@
 // The null platform set: the window is a script of messages, the display keeps what
 // was presented for the test to read, the clock moves only when the test moves it.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -50,7 +51,8 @@ class ManualClock : public Clock {
     uint32_t NowMs() override { return now; }
     void SleepMs(uint32_t ms) override { now += ms; }
     void Advance(uint32_t ms) { now += ms; }
-    uint32_t now = 0;
+    // Atomic: the clock thread reads it while a test moves it.
+    std::atomic<uint32_t> now{0};
 };
 
 // The null set with its concrete layers, for tests that script and read them.

@@ -1,0 +1,449 @@
+#include "engine/Accel.h"
+
+#include <algorithm>
+
+#include "engine/AccelPlaceholders.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/GuiPlaceholders.h"
+#include "engine/Hotspot.h"
+#include "engine/TextDrawPlaceholders.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/HexPlaceholders.h"
+#include "rules/Phase.h"
+#include "rules/Place.h"
+#include "rules/PlacePlaceholders.h"
+#include "rules/Random.h"
+#include "rules/Unit.h"
+#include "rules/UnitPlaceholders.h"
+#include "platform/Window.h"
+
+uint8_t gScrollStep = 16;
+
+constexpr uint16_t NONE = 0;
+constexpr uint16_t CTRL = KEYMOD_CTRL;
+constexpr uint16_t ALT = KEYMOD_ALT;
+constexpr uint16_t SHIFT = KEYMOD_SHIFT;
+
+const AcceleratorEntry gAccelerators[ACCELERATOR_COUNT] = {
+    {'1', NONE, IDM_STATUS},
+    {'2', NONE, IDM_TEXT_PAGE},
+    {'3', NONE, IDM_SOUND_TOGGLE},
+    {'4', NONE, IDM_MUSIC_TOGGLE},
+    {'5', NONE, IDM_UNUSED_5},
+    {'6', NONE, IDM_HIDE_UNITS},
+    {'7', NONE, IDM_HEX_GRID},
+    {'8', NONE, IDM_UNIT_MARKERS},
+    {'a', NONE, IDM_AIR_LAYER},
+    {'a', CTRL, IDM_QUICK_SAVE},
+    {'a', ALT, IDM_UNUSED_ALT_A},
+    {'b', NONE, IDM_INSPECT_UNIT},
+    {'c', NONE, IDM_CHAT},
+    {'d', NONE, IDM_DEPLOY},
+    {'e', ALT, IDM_AIR_TRANSPORT},
+    {'e', SHIFT, IDM_END_TURN},
+    {'f', NONE, IDM_FORCES},
+    {'f', SHIFT, IDM_FULL_MAP},
+    {'g', NONE, IDM_DOSSIER},
+    {'l', NONE, IDM_AMMO_OPTION},
+    {'l', CTRL, IDM_LOAD_GAME},
+    {'m', NONE, IDM_AIR_MISSIONS},
+    {'n', NONE, IDM_NEXT_UNIT},
+    {'o', NONE, IDM_HOLD_UNIT},
+    {'p', NONE, IDM_PREV_UNIT},
+    {'q', CTRL, IDM_QUIT},
+    {'r', NONE, IDM_PURCHASE},
+    {'r', ALT, IDM_REINFORCE},
+    {'r', SHIFT, IDM_UNUSED_SHIFT_R},
+    {'s', NONE, IDM_STRATEGIC_VIEW},
+    {'s', CTRL, IDM_SAVE_GAME},
+    {'s', ALT, IDM_RESUPPLY},
+    {'t', NONE, IDM_UNIT_LABEL_STYLE},
+    {'v', NONE, IDM_UNIT_INFO},
+    {KEY_KP_PLUS, NONE, IDM_SCROLL_STEP_UP},
+    {KEY_DOWN, NONE, IDM_SCROLL_DOWN},
+    {KEY_ESCAPE, NONE, IDM_ESCAPE},
+    {KEY_LEFT, NONE, IDM_SCROLL_LEFT},
+    {KEY_RIGHT, NONE, IDM_SCROLL_RIGHT},
+    {KEY_SPACE, NONE, IDM_CENTER_UNIT},
+    {KEY_KP_MINUS, NONE, IDM_SCROLL_STEP_DOWN},
+    {KEY_UP, NONE, IDM_SCROLL_UP},
+    {'w', NONE, IDM_WEATHER_OPTION},
+    {'x', NONE, IDM_UNDO_MOVE},
+};
+
+uint16_t FindAcceleratorCommand(int32_t key, uint16_t mods)
+{
+    const uint16_t held = mods & (KEYMOD_SHIFT | KEYMOD_CTRL | KEYMOD_ALT);
+    for (const AcceleratorEntry& e : gAccelerators)
+        if (e.key == key && e.mods == held) return e.command;
+    return 0;
+}
+
+bool TranslateAccelerator(const WindowMessage& message)
+{
+    if (message.type != WM_KEY_DOWN) return false;
+    const uint16_t command = FindAcceleratorCommand(message.key, message.mods);
+    if (!command) return false;
+    HandleMenuCommand(command);
+    return true;
+}
+
+namespace {
+
+constexpr int16_t CHAT_BUTTON = 8;
+
+void Button(int16_t n)
+{
+    gActiveButton = n;
+    MainBarButton();
+}
+
+void PanelButton(int16_t n)
+{
+    gActiveButton = n;
+    OptionsPanelButton();
+}
+
+UnitRecord* ActiveUnit()
+{
+    if (gCurrentPlayer < 0 || gActiveUnit < 0) return nullptr;
+    return GetUnit(gCurrentPlayer, gActiveUnit);
+}
+
+// The largest scroll position that keeps the viewport on the picture; a picture smaller
+// than the viewport gives 0, so the lower bound wins.
+int ScrollLimit(int pictureSize, int viewSize)
+{
+    return std::max(0, pictureSize - viewSize - 1);
+}
+
+// A scenario is being played on these screens: there, keys act only on the local
+// player's turn. The menus before and after a game take keys whoever played last.
+bool InScenarioScreen(int32_t mode)
+{
+    switch (mode) {
+    case MODE_MAIN_MAP:
+    case MODE_PURCHASE:
+    case MODE_UPGRADE:
+    case MODE_OPTIONS_MENU:
+    case MODE_POPUP_MENU:
+    case MODE_REVEALED_MAP:
+    case MODE_DOSSIER:
+    case MODE_INSPECT_UNIT:
+    case MODE_DEPLOY:
+    case MODE_UNIT_INFO:
+    case MODE_NEW_EQUIPMENT:
+    case MODE_AIR_MISSIONS:
+    case MODE_AIR_MISSION_FLIGHT:
+    case MODE_AIR_MISSION_TARGET:
+    case MODE_AIR_SUPREMACY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+using EscapeFn = void (*)();
+
+EscapeFn EscapeAction(int32_t mode)
+{
+    switch (mode) {
+    case MODE_START_MENU:
+        return [] {
+            gActiveButton = 9;
+            MainMenuClick();
+        };
+    case MODE_TEXT_PAGE:
+        return TextPageClick;
+    case MODE_EMAIL_MENU:
+        return EnterModeSelect;
+    case MODE_MAIN_MAP:
+        return [] { Button(12); };
+    case MODE_PURCHASE:
+    case MODE_UPGRADE:
+    case MODE_EDITOR_PURCHASE:
+        return LeavePurchaseScreen;
+    case MODE_SAVE_GAME:
+    case MODE_LOAD_GAME:
+    case MODE_SAVE_SCENARIO:
+        return LeaveLoadSaveScreen;
+    case MODE_OPTIONS_MENU:
+        return LeaveGameOptionsMenu;
+    case MODE_WINNER:
+    case MODE_SCORE:
+        return FullScreenButton;
+    case MODE_REVEALED_MAP:
+        return LeaveFinishedScenario;
+    case MODE_DOSSIER:
+        return LeaveDossierScreen;
+    case MODE_HIGH_SCORES:
+        return LeaveHighScoreScreen;
+    case MODE_MULTIPLAYER:
+        return StartMPlayGameCommand;
+    case MODE_INSPECT_UNIT:
+        return InspectUnitDone;
+    case MODE_USER_SCENARIOS:
+    case MODE_SCENARIO_SELECT:
+        return ScenarioScreenBackHandler;
+    case MODE_CAMPAIGN_SELECT:
+        return LeaveCampaignScreen;
+    case MODE_MAP_CHOOSER:
+        return MapChooserExitCommand;
+    case MODE_FORCES:
+        return ForcesDoneCommand;
+    case MODE_DEPLOY:
+        return EndDeployment;
+    case MODE_UNIT_INFO:
+        return CloseUnitScreen;
+    case MODE_NEW_EQUIPMENT:
+        return ContinueFromNewEquipment;
+    case MODE_AIR_MISSIONS:
+        return LeaveAirMissionScreen;
+    case MODE_AIR_MISSION_TARGET:
+        return CancelAirMission;
+    case MODE_AIR_SUPREMACY:
+        return LeaveAirSupremacyScreen;
+    case MODE_EDIT_SCENARIO:
+        return ScenarioEditorExitCommand;
+    case MODE_EDIT_PLAYERS:
+        return PlayerEditorExitCommand;
+    case MODE_EDIT_GAME_CONFIG:
+        return LeaveGameConfig;
+    case MODE_EDIT_SIDES:
+        return SidesExitCommand;
+    case MODE_EDIT_FORCES:
+        return ForcesEditorExit;
+    case MODE_EDIT_LEADERS:
+        return LeaderScreenExit;
+    default:
+        return nullptr;
+    }
+}
+
+void MainMapCommand(uint16_t command)
+{
+    const bool local = !gNetworkGame;
+    UnitRecord* unit = ActiveUnit();
+    const int viewW = gViewRight - gViewLeft + 1;
+    const int viewH = gViewBottom - gViewTop + 1;
+    switch (command) {
+    case IDM_AIR_MISSIONS:
+        Button(0);
+        break;
+    case IDM_NEXT_UNIT:
+        Button(1);
+        break;
+    case IDM_UNDO_MOVE:
+        if (CanUndoMove()) Button(2);
+        break;
+    case IDM_PURCHASE:
+        Button(3);
+        break;
+    case IDM_DEPLOY:
+        if (HasUnitsToDeploy()) Button(4);
+        break;
+    case IDM_FORCES:
+        Button(5);
+        break;
+    case IDM_AIR_LAYER:
+        Button(6);
+        break;
+    case IDM_STRATEGIC_VIEW:
+        Button(7);
+        break;
+    case IDM_CHAT:
+        if (gNetworkGame) Button(CHAT_BUTTON);
+        break;
+    case IDM_END_TURN:
+        Button(11);
+        break;
+    case IDM_UNIT_LABEL_STYLE:
+        Button(18);
+        break;
+    case IDM_INSPECT_UNIT:
+        if (unit) {
+            gInspectUnitPtr = unit;
+            SetGameMode(MODE_INSPECT_UNIT, 1);
+        }
+        break;
+    case IDM_UNIT_INFO:
+        if (unit) {
+            gUnitScreenUnit = unit;
+            SetGameMode(MODE_UNIT_INFO, 1);
+        }
+        break;
+    case IDM_HOLD_UNIT:
+        if (unit) unit->flags ^= UNIT_FLAG_HOLD;
+        break;
+    case IDM_PREV_UNIT:
+        gActiveUnit = FindPrevUnit();
+        SetUnitActive(gCurrentPlayer, gActiveUnit, true, false);
+        break;
+    case IDM_STATUS:
+        PanelButton(0);
+        break;
+    case IDM_TEXT_PAGE:
+        PanelButton(1);
+        break;
+    case IDM_HIDE_UNITS:
+        PanelButton(3);
+        break;
+    case IDM_HEX_GRID:
+        if (!gStrategicView) PanelButton(4);
+        break;
+    case IDM_SOUND_TOGGLE:
+        ToggleSoundEffects();
+        break;
+    case IDM_MUSIC_TOGGLE:
+        ToggleMusic();
+        break;
+    case IDM_UNIT_MARKERS:
+        gShowUnitMarkers = gShowUnitMarkers ? 0 : 1;
+        DrawMapObjects(1, 0);
+        InvalidateScreen(1);
+        break;
+    case IDM_CENTER_UNIT:
+        if (unit) ScrollToObject(unit->mapObject, true);
+        break;
+    case IDM_AIR_TRANSPORT:
+        if (unit && CanFlyAirMission(unit, 2, unit->player)) UnitScreenActionClick();
+        break;
+    case IDM_RESUPPLY:
+        if (UnitCanResupply(unit)) ResupplyClick();
+        break;
+    case IDM_REINFORCE:
+        if (UnitCanReinforce(unit)) ReinforceClick();
+        break;
+    case IDM_SAVE_GAME:
+    case IDM_LOAD_GAME:
+        if (local) {
+            gReturnMode = MODE_MAIN_MAP;
+            SetGameMode(command == IDM_SAVE_GAME ? MODE_SAVE_GAME : MODE_LOAD_GAME, 1);
+        }
+        break;
+    case IDM_QUICK_SAVE:
+        if (local) QuickSave();
+        break;
+    case IDM_WEATHER_OPTION:
+        if (local) gWeatherEffects = gWeatherEffects ? 0 : 1;
+        break;
+    case IDM_AMMO_OPTION:
+        if (local) gLimitedAmmo = gLimitedAmmo ? 0 : 1;
+        break;
+    case IDM_DOSSIER:
+        SetGameMode(MODE_DOSSIER, 1);
+        break;
+    case IDM_FULL_MAP:
+        ToggleFullMapPanel();
+        break;
+    case IDM_SCROLL_UP:
+    case IDM_SCROLL_DOWN: {
+        const int step = command == IDM_SCROLL_UP ? -gScrollStep : gScrollStep;
+        gScrollY = int16_t(std::clamp(gScrollY + step, 0, ScrollLimit(gMapPixelHeight, viewH)));
+        gRedrawAll = 1;
+        break;
+    }
+    case IDM_SCROLL_LEFT:
+    case IDM_SCROLL_RIGHT: {
+        const int step = command == IDM_SCROLL_LEFT ? -gScrollStep : gScrollStep;
+        gScrollX = int16_t(std::clamp(gScrollX + step, 0, ScrollLimit(gMapPixelWidth, viewW)));
+        gRedrawAll = 1;
+        break;
+    }
+    case IDM_SCROLL_STEP_UP:
+        gScrollStep = uint8_t(std::min(gScrollStep + 8, 80));
+        break;
+    case IDM_SCROLL_STEP_DOWN:
+        if (gScrollStep > 8) gScrollStep = uint8_t(std::max(gScrollStep - 8, 8));
+        break;
+    default: // 5, Alt+A, Shift+R
+        break;
+    }
+}
+
+void DeployCommand(uint16_t command)
+{
+    switch (command) {
+    case IDM_PURCHASE:
+        gActiveButton = 3;
+        DeployBuyButton();
+        break;
+    case IDM_AIR_LAYER:
+        gActiveButton = 4;
+        ToggleMapViewFlag();
+        break;
+    case IDM_STRATEGIC_VIEW:
+        gActiveButton = 5;
+        DeployToggleHexView();
+        break;
+    case IDM_HEX_GRID:
+        if (!gStrategicView) {
+            gActiveButton = 6;
+            ToggleHexGridButton();
+        }
+        break;
+    case IDM_SCROLL_STEP_UP:
+    case IDM_SCROLL_STEP_DOWN: {
+        const int count = gFacingCount;
+        if (count <= 0) break;
+        gDeployFacing = command == IDM_SCROLL_STEP_UP
+                            ? uint8_t((gDeployFacing + 1) % count)
+                            : uint8_t((gDeployFacing + count - 1) % count);
+        // Until a unit is placed there is no unit to turn: the facing alone steps.
+        const int player = gCurrentPlayer;
+        if (player < 0 || player >= 4 || gLastPlacedUnit[player] < 0) break;
+        const UnitRecord* placed = GetUnit(player, gLastPlacedUnit[player]);
+        if (!placed || placed->mapObject < 0) break;
+        SetSpriteFacing(placed->mapObject, gDeployFacing);
+        DrawMapObjects(1, 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void HandleMenuCommand(uint16_t command)
+{
+    if (InScenarioScreen(gGameMode) && !IsLocalPlayersTurn()) {
+        // On another player's turn only the chat key acts, and only over the map.
+        if (command == IDM_CHAT && gNetworkGame && gGameMode == MODE_MAIN_MAP) Button(CHAT_BUTTON);
+        return;
+    }
+    if (command == IDM_ESCAPE) {
+        if (EscapeFn fn = EscapeAction(gGameMode)) fn();
+        return;
+    }
+    if (gGameMode == MODE_MAIN_MAP) MainMapCommand(command);
+
+    if (gGameMode == MODE_START_MENU) {
+        if (command == IDM_SOUND_TOGGLE) ToggleSoundEffects();
+        if (command == IDM_MUSIC_TOGGLE) ToggleMusic();
+    }
+    if (gGameMode == MODE_EDIT_PLAYERS && command == IDM_DEPLOY) PlayerEditorDeployCommand();
+    if (gGameMode == MODE_DEPLOY) DeployCommand(command);
+    if (command == IDM_QUIT) endgame(__LINE__, __FILE__);
+    if (command == IDM_SCROLL_UP || command == IDM_SCROLL_DOWN) {
+        const bool up = command == IDM_SCROLL_UP;
+        switch (gGameMode) {
+        case MODE_SAVE_GAME:
+        case MODE_LOAD_GAME:
+        case MODE_SAVE_SCENARIO:
+            up ? ScrollSaveListUp() : ScrollSaveListDown();
+            break;
+        case MODE_USER_SCENARIOS:
+        case MODE_SCENARIO_SELECT:
+            up ? ScrollScenarioListUp() : ScrollScenarioListDown();
+            break;
+        case MODE_MAP_CHOOSER:
+            up ? ScrollMapListUp() : ScrollMapListDown();
+            break;
+        default:
+            break;
+        }
+    }
+}

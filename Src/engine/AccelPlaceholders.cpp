@@ -1,0 +1,83 @@
+// Stand-ins for what the key commands call in modules not built yet: each does
+// nothing or answers no. Weak, so the real definition takes its place once linked.
+#include "engine/AccelPlaceholders.h"
+
+#include "platform/Platform.h"
+
+#define PLACEHOLDER __attribute__((weak))
+
+PLACEHOLDER uint8_t gStrategicView = 0;
+PLACEHOLDER uint8_t gShowUnitMarkers = 0;
+PLACEHOLDER int16_t gMapPixelWidth = 0;
+PLACEHOLDER int16_t gMapPixelHeight = 0;
+PLACEHOLDER int32_t gReturnMode = 0;
+PLACEHOLDER UnitRecord* gInspectUnitPtr = nullptr;
+PLACEHOLDER UnitRecord* gUnitScreenUnit = nullptr;
+PLACEHOLDER int16_t gLastPlacedUnit[4] = {-1, -1, -1, -1};
+
+PLACEHOLDER void MainBarButton() {}
+PLACEHOLDER void OptionsPanelButton() {}
+PLACEHOLDER bool CanUndoMove()
+{
+    return false;
+}
+PLACEHOLDER bool HasUnitsToDeploy()
+{
+    return false;
+}
+PLACEHOLDER bool CanFlyAirMission(const UnitRecord*, int, int)
+{
+    return false;
+}
+PLACEHOLDER bool UnitCanResupply(const UnitRecord*)
+{
+    return false;
+}
+PLACEHOLDER bool UnitCanReinforce(const UnitRecord*)
+{
+    return false;
+}
+PLACEHOLDER void UnitScreenActionClick() {}
+PLACEHOLDER void ResupplyClick() {}
+PLACEHOLDER void ReinforceClick() {}
+PLACEHOLDER void ToggleFullMapPanel() {}
+PLACEHOLDER uint8_t QuickSave()
+{
+    return 0;
+}
+PLACEHOLDER void ToggleSoundEffects() {}
+PLACEHOLDER void ToggleMusic() {}
+PLACEHOLDER void DeployBuyButton() {}
+PLACEHOLDER void DeployToggleHexView() {}
+PLACEHOLDER void PlayerEditorDeployCommand() {}
+PLACEHOLDER void ScrollSaveListUp() {}
+PLACEHOLDER void ScrollSaveListDown() {}
+PLACEHOLDER void ScrollScenarioListUp() {}
+PLACEHOLDER void ScrollScenarioListDown() {}
+PLACEHOLDER void ScrollMapListUp() {}
+PLACEHOLDER void ScrollMapListDown() {}
+PLACEHOLDER void LeavePurchaseScreen() {}
+PLACEHOLDER void LeaveLoadSaveScreen() {}
+PLACEHOLDER void LeaveGameOptionsMenu() {}
+PLACEHOLDER void FullScreenButton() {}
+PLACEHOLDER void LeaveFinishedScenario() {}
+PLACEHOLDER void LeaveDossierScreen() {}
+PLACEHOLDER void LeaveHighScoreScreen() {}
+PLACEHOLDER void StartMPlayGameCommand() {}
+PLACEHOLDER void InspectUnitDone() {}
+PLACEHOLDER void ScenarioScreenBackHandler() {}
+PLACEHOLDER void LeaveCampaignScreen() {}
+PLACEHOLDER void MapChooserExitCommand() {}
+PLACEHOLDER void ForcesDoneCommand() {}
+PLACEHOLDER void EndDeployment() {}
+PLACEHOLDER void CloseUnitScreen() {}
+PLACEHOLDER void ContinueFromNewEquipment() {}
+PLACEHOLDER void LeaveAirMissionScreen() {}
+PLACEHOLDER void CancelAirMission() {}
+PLACEHOLDER void LeaveAirSupremacyScreen() {}
+PLACEHOLDER void ScenarioEditorExitCommand() {}
+PLACEHOLDER void PlayerEditorExitCommand() {}
+PLACEHOLDER void LeaveGameConfig() {}
+PLACEHOLDER void SidesExitCommand() {}
+PLACEHOLDER void ForcesEditorExit() {}
+PLACEHOLDER void LeaderScreenExit() {}

@@ -1,0 +1,73 @@
+// What the key commands call in modules that are not built yet, declared by the names
+// and forms those modules give them. Each stand-in in AccelPlaceholders.cpp is weak and
+// does nothing (or answers no), so a key whose screen is not built yet does nothing;
+// the screen's own definition replaces it once linked.
+#pragma once
+#include <cstdint>
+
+struct UnitRecord;
+
+// --- Map screen state ---------------------------------------------------------------
+extern uint8_t gStrategicView;
+extern uint8_t gShowUnitMarkers;
+extern int16_t gMapPixelWidth, gMapPixelHeight; // the loaded map picture
+extern int32_t gReturnMode;                     // where the save and load screens return
+extern UnitRecord* gInspectUnitPtr;
+extern UnitRecord* gUnitScreenUnit;
+extern int16_t gLastPlacedUnit[4]; // per player slot, -1 until a unit is placed
+
+// --- Main bar, options panel, unit actions --------------------------------------------
+void MainBarButton();
+void OptionsPanelButton();
+bool CanUndoMove();
+bool HasUnitsToDeploy();
+bool CanFlyAirMission(const UnitRecord* unit, int type, int player);
+bool UnitCanResupply(const UnitRecord* unit);
+bool UnitCanReinforce(const UnitRecord* unit);
+void UnitScreenActionClick();
+void ResupplyClick();
+void ReinforceClick();
+void ToggleFullMapPanel();
+uint8_t QuickSave();
+void ToggleSoundEffects();
+void ToggleMusic();
+
+// --- Deployment ---------------------------------------------------------------------
+void DeployBuyButton();
+void DeployToggleHexView();
+void PlayerEditorDeployCommand();
+
+// --- Lists scrolled by Up and Down ----------------------------------------------------
+void ScrollSaveListUp();
+void ScrollSaveListDown();
+void ScrollScenarioListUp();
+void ScrollScenarioListDown();
+void ScrollMapListUp();
+void ScrollMapListDown();
+
+// --- Esc by screen ------------------------------------------------------------------
+void LeavePurchaseScreen();
+void LeaveLoadSaveScreen();
+void LeaveGameOptionsMenu();
+void FullScreenButton();
+void LeaveFinishedScenario();
+void LeaveDossierScreen();
+void LeaveHighScoreScreen();
+void StartMPlayGameCommand();
+void InspectUnitDone();
+void ScenarioScreenBackHandler();
+void LeaveCampaignScreen();
+void MapChooserExitCommand();
+void ForcesDoneCommand();
+void EndDeployment();
+void CloseUnitScreen();
+void ContinueFromNewEquipment();
+void LeaveAirMissionScreen();
+void CancelAirMission();
+void LeaveAirSupremacyScreen();
+void ScenarioEditorExitCommand();
+void PlayerEditorExitCommand();
+void LeaveGameConfig();
+void SidesExitCommand();
+void ForcesEditorExit();
+void LeaderScreenExit();

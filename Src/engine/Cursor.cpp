@@ -1,0 +1,433 @@
+#include "engine/Cursor.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/GuiPlaceholders.h"
+#include "engine/Hotspot.h"
+#include "engine/Modal.h"
+#include "engine/TextDraw.h"
+#include "engine/TextDrawPlaceholders.h"
+#include "rules/Combat.h"
+#include "rules/CombatPlaceholders.h"
+#include "rules/GameState.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Random.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
+std::atomic<int16_t> gCursorShape{-1};
+Surface* gCursorPicture = nullptr;
+PixelRect gCursorSourceRect = {};
+int16_t gCursorHotX = 0, gCursorHotY = 0;
+uint8_t gCursorSaved = 0;
+PixelRect gCursorSavedRect = {};
+int32_t gCursorSaveX = 0, gCursorSaveY = 0;
+uint8_t gLabelSaved = 0;
+PixelRect gLabelSavedRect = {};
+int32_t gLabelSaveX = 0, gLabelSaveY = 0;
+uint32_t gCursorTimerId = 0;
+uint32_t gTimerResolution = 0;
+uint32_t gCursorLastTick = 0;
+
+std::atomic<int32_t> gTurnClockOn{0};
+std::atomic<int32_t> gTurnClockMinutes{5};
+std::atomic<int32_t> gTurnClockSeconds{0};
+std::atomic<uint32_t> gTurnClockLastTick{0};
+std::atomic<int16_t> gRepeatButton{-1};
+std::atomic<uint8_t> gTurnTimeUp{0};
+std::atomic<uint8_t> gRepeatPress{0};
+std::atomic<uint8_t> gTurnClockRedraw{0};
+std::atomic<uint8_t> gChatButtonRedraw{0};
+
+namespace {
+
+bool IsWaitFrame(int16_t frame)
+{
+    return frame >= CURSOR_WAIT_FIRST && frame <= CURSOR_WAIT_LAST;
+}
+
+// Frames whose hot spot is the picture's centre; the others point with their corner.
+bool CentredHotSpot(int16_t frame)
+{
+    switch (frame) {
+    case 1:
+    case 11:
+    case 12:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The part of the w × h rectangle at (x, y) that lies on the screen, and how far its
+// corner moved (the offsets into the save surface).
+PixelRect ClipToScreen(int x, int y, int w, int h, int32_t* offX, int32_t* offY)
+{
+    PixelRect r{x, y, x + w, y + h};
+    *offX = std::max(0, -x);
+    *offY = std::max(0, -y);
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, SCREEN_WIDTH);
+    r.bottom = std::min(r.bottom, SCREEN_HEIGHT);
+    return r;
+}
+
+bool HasArea(const PixelRect& r)
+{
+    return r.right > r.left && r.bottom > r.top;
+}
+
+} // namespace
+
+// --- Cursor picture and overlay -------------------------------------------------------------
+
+void SetCursorShape(int16_t frame)
+{
+    if (frame == gCursorShape.load()) return;
+    if (!IsWaitFrame(frame)) StopCursorTimer();
+    int32_t w = 0, h = 0;
+    Surface* picture = nullptr;
+    if (GetShapeImageSize(&gShapesMouse, frame, &w, &h))
+        picture = gShapesMouse.images[frame].surface;
+    gCursorSourceRect = {0, 0, w - 1, h - 1};
+    gCursorPicture = picture;
+    gCursorComposeView.surface = picture;
+    gCursorShape = frame;
+    if (CentredHotSpot(frame)) {
+        gCursorHotX = int16_t(w / 2);
+        gCursorHotY = int16_t(h / 2);
+    } else {
+        gCursorHotX = gCursorHotY = 0;
+    }
+}
+
+void DrawCursorOverlay()
+{
+    PublishClockInputs();
+    if (!gAppActive || !gBackSurface) return;
+    ServeClockRequests();
+    const int x = gMouseX - gCursorHotX;
+    const int y = gMouseY - gCursorHotY;
+    // Without a picture (before "mouse.s16" is loaded) nothing is drawn, so nothing
+    // needs saving either.
+    if (!gCursorSaved && gCursorPicture) {
+        gCursorSavedRect =
+            ClipToScreen(x, y, CURSOR_SAVE_WIDTH, CURSOR_SAVE_HEIGHT, &gCursorSaveX, &gCursorSaveY);
+        if (HasArea(gCursorSavedRect) && gCursorSaveSurface)
+            DDBltFast(gCursorSaveSurface, gCursorSaveX, gCursorSaveY, gBackSurface,
+                      &gCursorSavedRect, BLTFAST_WAIT);
+    }
+    const FloatingText& label = gFloatingTexts[0];
+    if (label.active && !gLabelSaved && gLabelSaveSurface && gLabelSurface) {
+        gLabelSavedRect =
+            ClipToScreen(label.x, label.y, LABEL_WIDTH, LABEL_HEIGHT, &gLabelSaveX, &gLabelSaveY);
+        if (HasArea(gLabelSavedRect)) {
+            DDBltFast(gLabelSaveSurface, gLabelSaveX, gLabelSaveY, gBackSurface, &gLabelSavedRect,
+                      BLTFAST_WAIT);
+            PixelRect source{0, 0, LABEL_WIDTH, LABEL_HEIGHT};
+            BltToBackClipped(label.x, label.y, gLabelSurface, &source, nullptr,
+                             BLT_WAIT | BLT_KEYSRC);
+            gLabelSaved = 1;
+        }
+    }
+    if (!gCursorSaved && gCursorPicture) {
+        if (HasArea(gCursorSavedRect)) {
+            PixelRect source = gCursorSourceRect;
+            BltToBackClipped(x, y, gCursorPicture, &source, nullptr, BLT_WAIT | BLT_KEYSRC);
+        }
+        gCursorSaved = 1;
+    }
+}
+
+void RestoreLabelOverlay()
+{
+    if (!gLabelSaved) return;
+    const PixelRect& r = gLabelSavedRect;
+    PixelRect source{gLabelSaveX, gLabelSaveY, gLabelSaveX + (r.right - r.left),
+                     gLabelSaveY + (r.bottom - r.top)};
+    DDBltFast(gBackSurface, r.left, r.top, gLabelSaveSurface, &source, BLTFAST_WAIT);
+    AddDirtyRect(r.left, r.top, r.right - 1, r.bottom - 1);
+    gLabelSaved = 0;
+}
+
+void RestoreCursorOverlay()
+{
+    if (!gAppActive || !gBackSurface) return;
+    RestoreLabelOverlay();
+    if (!gCursorSaved) return;
+    const PixelRect& r = gCursorSavedRect;
+    if (HasArea(r) && gCursorSaveSurface) {
+        PixelRect source{gCursorSaveX, gCursorSaveY, gCursorSaveX + (r.right - r.left),
+                         gCursorSaveY + (r.bottom - r.top)};
+        DDBltFast(gBackSurface, r.left, r.top, gCursorSaveSurface, &source, BLTFAST_WAIT);
+        AddDirtyRect(r.left, r.top, r.right - 1, r.bottom - 1);
+    }
+    gCursorSaved = 0;
+}
+
+// The outlined label: black at the four neighbouring offsets, then the current
+// colour, on a key-filled surface; its measured size goes to slot 0.
+void RenderLabelText(const char* text)
+{
+    const TextRect box{0, 0, LABEL_WIDTH, LABEL_HEIGHT};
+    int width = 0, height = 0;
+    MeasureText(text, &width, &height, nullptr, &box);
+    gFloatingTexts[0].width = int16_t(std::min(width, LABEL_WIDTH));
+    gFloatingTexts[0].height = int16_t(std::min(height, LABEL_HEIGHT));
+    if (!gLabelSurface || gLabelSurface->pixels.empty()) return;
+    std::fill(gLabelSurface->pixels.begin(), gLabelSurface->pixels.end(), gColourKey);
+    const uint32_t colour = gTextColour;
+    SetTextColour(7);
+    constexpr int kOutline[4][2] = {{1, 0}, {2, 1}, {1, 2}, {0, 1}};
+    for (const auto& o : kOutline)
+        DrawTextOnSurface(&box, o[0], o[1], gLabelSurface, text, 0);
+    gTextColour = colour;
+    DrawTextOnSurface(&box, 1, 1, gLabelSurface, text, 0);
+}
+
+void DrawAttackCursor(const UnitRecord* attacker, const UnitRecord* defender)
+{
+    if (!attacker || !defender || !gAttackCursorSurface || gShapesMouse.count <= CURSOR_ATTACK)
+        return;
+    gCursorComposeView = {0, 0, 89, 69, gAttackCursorSurface};
+    gCursorPicture = gAttackCursorSurface;
+    std::fill(gAttackCursorSurface->pixels.begin(), gAttackCursorSurface->pixels.end(), gColourKey);
+    const UnitRecord& a = *attacker;
+    const UnitRecord& d = *defender;
+    if ((d.sight & 0x0F) > 3) {
+        if (a.country > 0)
+            DrawShapeImage(&gCursorComposeView, &gShapesFlags1, a.country - 1, 4, 9,
+                           BLT_WAIT | BLT_KEYSRC, nullptr);
+        if (d.country > 0)
+            DrawShapeImage(&gCursorComposeView, &gShapesFlags1, d.country - 1, 34, 9,
+                           BLT_WAIT | BLT_KEYSRC, nullptr);
+        const int lossA = int(a.strength) - int(gCombatSlots[0].remaining);
+        const int lossD = int(d.strength) - int(gCombatSlots[1].remaining);
+        if (lossA >= 0 && lossA <= 15)
+            DrawShapeImage(&gCursorComposeView, &gShapesMouse, CURSOR_LOSS_DIGITS + lossA, 10, 27,
+                           BLT_WAIT | BLT_KEYSRC, nullptr);
+        if (lossD >= 0 && lossD <= 15)
+            DrawShapeImage(&gCursorComposeView, &gShapesMouse, CURSOR_LOSS_DIGITS + lossD, 41, 27,
+                           BLT_WAIT | BLT_KEYSRC, nullptr);
+    }
+    const ShapeImage& frame = gShapesMouse.images[CURSOR_ATTACK];
+    DrawShapeImage(&gCursorComposeView, &gShapesMouse, CURSOR_ATTACK, frame.xOffset, frame.yOffset,
+                   BLT_WAIT | BLT_KEYSRC, nullptr);
+    gCursorSourceRect = {0, 0, 60, 50};
+    gCursorHotX = int16_t(frame.width / 2);
+    gCursorHotY = int16_t(frame.height / 2);
+    gCursorShape = CURSOR_ATTACK;
+}
+
+// --- Wait cursor ------------------------------------------------------------------------------
+
+void StartWaitCursor()
+{
+    if (IsWaitFrame(gCursorShape)) return;
+    gMouseX = 400;
+    gMouseY = 300;
+    if (gPlatform.window) gPlatform.window->SetMousePosition(400, 300);
+    FlipToGDI();
+    SetCursorShape(CURSOR_WAIT_FIRST);
+    StartCursorTimer();
+}
+
+void StartCursorTimer()
+{
+    if (gCursorTimerId) return;
+    gCursorTimerId = 1;
+    gCursorLastTick = timeGetTime();
+}
+
+void StopCursorTimer()
+{
+    gCursorTimerId = 0;
+    HideMouseCursor();
+}
+
+void CursorTimerProc()
+{
+    if (!gCursorTimerId || !IsWaitFrame(gCursorShape)) return;
+    const uint32_t now = timeGetTime();
+    if (ClockElapsed(gCursorLastTick, now) < CURSOR_TIMER_MS) return;
+    gCursorLastTick = now;
+    const int16_t next =
+        gCursorShape >= CURSOR_WAIT_LAST ? CURSOR_WAIT_FIRST : int16_t(gCursorShape + 1);
+    // The overlay of the last frame comes off before the picture changes.
+    SetCursorShape(next);
+
+    WindowMessage m;
+    while (gPlatform.window && gPlatform.window->PeekMessage(m, true)) {
+        if (m.type == WM_QUIT) {
+            gPlatform.window->PostQuit(m.code); // for the loop that owns the program's end
+            break;
+        }
+        const bool input = m.type == WM_LEFT_DOWN || m.type == WM_LEFT_UP ||
+                           m.type == WM_RIGHT_DOWN || m.type == WM_RIGHT_UP || m.type == WM_CHAR ||
+                           m.type == WM_KEY_UP || (m.type == WM_KEY_DOWN && m.key != KEY_F11);
+        if (!input) MainWndProc(m);
+    }
+    UpdateScreen();
+}
+
+// --- The clock thread ---------------------------------------------------------------------------
+
+namespace {
+
+// What the thread reads, published by the main thread.
+std::atomic<uint8_t> gClockAppActive{0};
+std::atomic<uint8_t> gClockTurnCounts{0};  // a network game and my slot on turn
+std::atomic<uint8_t> gClockShowsTime{0};   // a screen with the clock text (5, 35, 36)
+std::atomic<int16_t> gClockHeldButton{-1}; // the entry the left button holds, -1 none
+std::atomic<uint8_t> gClockHeldRepeats{0}; // that entry has HOTSPOT_REPEAT
+std::atomic<uint8_t> gClockChatButtonShown{0};
+
+constexpr int16_t MAIN_BAR_CHAT_BUTTON = 8;
+
+std::mutex gClockLock; // only for the thread's sleep and its end
+std::condition_variable gClockWake;
+bool gClockQuit = false;
+std::thread gClockThread;
+
+void ClockThreadProc()
+{
+    uint32_t pause = 1000;
+    gTurnClockLastTick = timeGetTime();
+    std::unique_lock<std::mutex> hold(gClockLock);
+    while (!gClockQuit) {
+        uint32_t sleepMs = pause;
+        if (!gClockAppActive) {
+            sleepMs = 50; // idle while switched away; back as soon as the window is
+        } else if (IsWaitFrame(gCursorShape)) {
+            sleepMs = 10; // nothing to do while a long load runs
+        } else {
+            hold.unlock();
+            pause = ClockThreadPass(timeGetTime(), pause);
+            sleepMs = pause;
+            hold.lock();
+        }
+        gClockWake.wait_for(hold, std::chrono::milliseconds(sleepMs), [] { return gClockQuit; });
+    }
+}
+
+} // namespace
+
+uint32_t ClockThreadPass(uint32_t now, uint32_t pause)
+{
+    if (gClockTurnCounts && gTurnClockOn) {
+        uint32_t last = gTurnClockLastTick;
+        if (last == 0) last = now;
+        if (ClockElapsed(last, now) > 1000) {
+            int32_t seconds = gTurnClockSeconds - int32_t(ClockElapsed(last, now) / 1000);
+            if (seconds < 0) {
+                const int32_t minutes = gTurnClockMinutes - 1;
+                gTurnClockMinutes = minutes;
+                if (minutes < 0) {
+                    gTurnTimeUp = 1;
+                    gTurnClockOn = 0;
+                }
+                seconds += 60;
+            }
+            gTurnClockSeconds = seconds;
+            last = now;
+            if (gClockShowsTime) gTurnClockRedraw = 1;
+        }
+        gTurnClockLastTick = last;
+        pause = 1000;
+    }
+    const int16_t held = gClockHeldButton;
+    if (held >= 0) {
+        if (held == gRepeatButton) {
+            if (gClockHeldRepeats) gRepeatPress = 1;
+            pause = 100;
+        } else {
+            gRepeatButton = held;
+            pause = 400;
+        }
+    } else {
+        gRepeatButton = -1;
+    }
+    if (gClockChatButtonShown) gChatButtonRedraw = 1;
+    return pause;
+}
+
+void PublishClockInputs()
+{
+    gClockAppActive = gAppActive ? 1 : 0;
+    gClockTurnCounts = (gNetworkGame && int(gMyPlayerSlot) == int(gCurrentPlayer)) ? 1 : 0;
+    gClockShowsTime = (gGameMode == MODE_MAIN_MAP || gGameMode == MODE_AIR_MISSION_FLIGHT ||
+                       gGameMode == MODE_AIR_MISSION_TARGET)
+                          ? 1
+                          : 0;
+    const bool valid = gHotspotTable && gActiveButton >= 0 && gActiveButton < gHotspotCount;
+    if (gMouseButtonDown && valid) {
+        gClockHeldRepeats = (gHotspotTable[gActiveButton].flags & HOTSPOT_REPEAT) ? 1 : 0;
+        gClockHeldButton = gActiveButton;
+    } else {
+        gClockHeldButton = -1;
+    }
+    gClockChatButtonShown = (gGameMode == MODE_MAIN_MAP && gNetworkGame && !gChatWindowOpen &&
+                             gHotspotTable && MAIN_BAR_CHAT_BUTTON < gHotspotCount &&
+                             (gHotspotTable[MAIN_BAR_CHAT_BUTTON].flags & HOTSPOT_VISIBLE))
+                                ? 1
+                                : 0;
+}
+
+void ServeClockRequests()
+{
+    if (gTurnClockRedraw.exchange(0) && gClockShowsTime) {
+        DrawElement(3);
+        PrintInElement(10, "%d:%02d", int(gTurnClockMinutes), int(gTurnClockSeconds));
+    }
+    if (gChatButtonRedraw.exchange(0) && gClockChatButtonShown)
+        DrawHotspot(gHotspotTable, MAIN_BAR_CHAT_BUTTON);
+}
+
+void StartClockThread(WindowSystem*)
+{
+    if (gClockThread.joinable()) return;
+    PublishClockInputs();
+    {
+        std::lock_guard<std::mutex> hold(gClockLock);
+        gClockQuit = false;
+    }
+    gClockThread = std::thread(ClockThreadProc);
+}
+
+void StopClockThread()
+{
+    if (!gClockThread.joinable()) return;
+    {
+        std::lock_guard<std::mutex> hold(gClockLock);
+        gClockQuit = true;
+    }
+    gClockWake.notify_all();
+    gClockThread.join();
+}
+
+bool ClockThreadRunning()
+{
+    return gClockThread.joinable();
+}
+
+void SetTurnClock(int32_t minutes)
+{
+    if (minutes == 0) return;
+    gTurnClockMinutes = minutes - 1;
+    gTurnClockSeconds = 60;
+    gTurnClockLastTick = 0;
+    gTurnClockOn = minutes;
+}

@@ -1,0 +1,683 @@
+#include "engine/Modal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "data/Text.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/GuiPlaceholders.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "engine/TextDrawPlaceholders.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
+uint8_t gWaitActive = 0;
+uint8_t gWaitSkipped = 0;
+
+uint8_t gModalOpen = 0;
+uint8_t gPromptTwoButtons = 0;
+uint8_t gPromptAnswer = 1;
+char gPromptText[PROMPT_TEXT_CHARS + 1] = {};
+
+char gTextEntryBuffer[TEXT_ENTRY_CHARS + 1] = {};
+int16_t gTextEntryLength = 0;
+int16_t gTextEntryCursor = 0;
+int16_t gTextEntryMaxLength = 0;
+uint8_t gTextEntryNamesOnly = 0;
+uint8_t gTextEntryInsert = 0;
+uint8_t gNumberEntryOpen = 0;
+int32_t gNumberEntryMin = 0;
+int32_t gNumberEntryMax = 0;
+uint8_t gTextEntryOpen = 0;
+uint8_t gTextEntryCancelled = 0;
+uint8_t gTextEntryClickedAway = 0;
+uint32_t gDeferredClickMsg = 0;
+int16_t gDeferredClickX = 0;
+int16_t gDeferredClickY = 0;
+
+MessageBoxRect gMessageBoxRect = {};
+char gMessageText[MESSAGE_TEXT_CHARS + 1] = {};
+
+constexpr uint16_t PROMPT_BUTTON_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
+HotspotRecord gPromptButtons[4] = {
+    {PROMPT_BUTTON_FLAGS,
+     {501, 287, 526, 322},
+     98,
+     -1,
+     PromptButtonPreDraw,
+     nullptr,
+     PromptOk,
+     PromptOk,
+     HoverHighlight},
+    {PROMPT_BUTTON_FLAGS,
+     {540, 287, 565, 322},
+     88,
+     -1,
+     PromptButtonPreDraw,
+     nullptr,
+     PromptCancel,
+     PromptCancel,
+     HoverHighlight},
+    {HOTSPOT_ACTIVE,
+     {0, 0, 800, 600},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     PromptClickAnywhere,
+     PromptClickAnywhere,
+     HoverHighlight},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+HotspotRecord gMessageBoxButtons[2] = {
+    {HOTSPOT_ACTIVE,
+     {0, 0, 799, 599},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     CloseMessageBox,
+     CloseMessageBox,
+     nullptr},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+namespace {
+
+constexpr uint32_t SCAN_RIGHT_UP = 0x205;
+
+// Copies at most capacity - 1 bytes and terminates; a null source gives "".
+void CopyBounded(char* out, size_t capacity, const char* text)
+{
+    size_t n = 0;
+    if (text)
+        while (n + 1 < capacity && text[n])
+            ++n;
+    if (n) std::memcpy(out, text, n);
+    out[n] = 0;
+}
+
+// The next message off the queue; false when none waits.
+bool TakeMessage(WindowMessage& message)
+{
+    return gPlatform.window && gPlatform.window->PeekMessage(message, true);
+}
+
+} // namespace
+
+void ModalIdleFrame()
+{
+    UpdateScreen();
+    if (gPlatform.clock) gPlatform.clock->SleepMs(1);
+}
+
+// --- Waits ------------------------------------------------------------------------------
+
+namespace {
+
+int32_t RunWait(uint32_t ms, bool skippable, uint8_t flushFirst)
+{
+    if (!gPlatform.clock) return 0; // no clock to wait on (a program without a platform set)
+    if (flushFirst) CopyDirtyRects(0);
+    const uint32_t deadline = timeGetTime() + ms;
+    if (skippable) gWaitSkipped = 0;
+    SetGameMode(MODE_WAIT, 0);
+    gWaitActive = 1;
+    while (gWaitActive && gGameMode == MODE_WAIT && !(skippable && gWaitSkipped)) {
+        if (!skippable) UpdateMusic();
+        WindowMessage m;
+        if (TakeMessage(m)) {
+            if (m.type == WM_QUIT) {
+                gWaitActive = 0;
+                return m.code;
+            }
+            MainWndProc(m);
+        } else {
+            ModalIdleFrame();
+        }
+        // The wait's own timer: the time, read across the clock's wrap.
+        if (ClockReached(timeGetTime(), deadline)) gWaitActive = 0;
+    }
+    gWaitActive = 0;
+    RestoreLastGameMode();
+    gLastGameMode = gModalBaseMode;
+    return 1;
+}
+
+} // namespace
+
+int32_t WaitMilliseconds(int32_t ms, uint8_t flushFirst)
+{
+    if (ms <= 0) return 0;
+    return RunWait(uint32_t(ms), false, flushFirst);
+}
+
+int32_t WaitSeconds(int32_t seconds, uint8_t flushFirst)
+{
+    if (seconds <= 0) return 0;
+    return RunWait(uint32_t(seconds) * 1000u, true, flushFirst);
+}
+
+void InitWaitMode()
+{
+    gModalBaseMode = gLastGameMode;
+}
+
+int32_t WaitWndProc(const WindowMessage& m)
+{
+    switch (m.type) {
+    case WM_KEY_DOWN:
+        if (m.key != KEY_F11) gWaitSkipped = 1;
+        break;
+    case WM_LEFT_UP:
+    case WM_RIGHT_UP:
+        gWaitSkipped = 1;
+        break;
+    case WM_MOUSE_MOVE:
+        gMouseX = m.x;
+        gMouseY = m.y;
+        return 0;
+    case WM_DESTROY:
+        if (gPlatform.window) gPlatform.window->PostQuit(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefaultWndProc(m);
+}
+
+// --- Prompt -----------------------------------------------------------------------------
+
+uint8_t AskYesNo(const char* text, uint8_t twoButtons)
+{
+    if (!text || !*text) return 1;
+    gPromptTwoButtons = twoButtons;
+    CopyBounded(gPromptText, sizeof gPromptText, text);
+    // The screen under the prompt, recorded as the entries do, so that leaving it gives
+    // that screen its own previous mode back.
+    gModalBaseMode = gLastGameMode;
+    gModalOpen = 1;
+    SetGameMode(MODE_PROMPT, 1);
+    while (gModalOpen && gGameMode == MODE_PROMPT) {
+        WindowMessage m;
+        if (TakeMessage(m)) {
+            if (m.type == WM_QUIT) {
+                gModalOpen = 0;
+                RestoreLastGameMode();
+                gLastGameMode = gModalBaseMode;
+                return 0;
+            }
+            MainWndProc(m);
+        } else {
+            ReceiveMessages();
+            ModalIdleFrame();
+        }
+    }
+    // A message handler may have switched screens under the prompt (a network turn's
+    // end): then no button answered it, and the screen now up stays.
+    if (gGameMode != MODE_PROMPT) {
+        gModalOpen = 0;
+        return 0;
+    }
+    RestoreLastGameMode();
+    gLastGameMode = gModalBaseMode;
+    return gPromptAnswer;
+}
+
+void InitPromptMode()
+{
+    SetHotspotList(gPromptButtons);
+    const uint8_t two = gPromptTwoButtons ? 1 : 0;
+    for (int16_t i = 0; i < 2; ++i) {
+        SetButtonActive(i, two);
+        SetButtonVisible(i, two);
+    }
+    gPromptAnswer = 1;
+}
+
+void DrawPromptScreen()
+{
+    if (!DrawShape(&gBackView, &gShapesGamefunc, 0, 194, 184)) return;
+    SetTextColour(9);
+    const int areaLeft = 224, areaRight = 561;
+    const int areaTop = gPromptTwoButtons ? 187 : 211;
+    const int areaBottom = gPromptTwoButtons ? 284 : 310;
+    const TextRect wrap{0, 0, areaRight - areaLeft, 600};
+    int w = 0, h = 0;
+    MeasureText(gPromptText, &w, &h, nullptr, &wrap);
+    const int left = areaLeft + std::max(0, (areaRight - areaLeft - w) / 2);
+    const int top = areaTop + std::max(0, (areaBottom - areaTop - h) / 2);
+    PrintInBoxCentered(left, top, left + w + 1, top + h, &gBackView, "%s", gPromptText);
+    SetTextColour(0);
+    DrawHotspotTable(gPromptButtons);
+}
+
+void PromptOk()
+{
+    gPromptAnswer = 1;
+    gModalOpen = 0;
+}
+
+void PromptCancel()
+{
+    gPromptAnswer = 0;
+    gModalOpen = 0;
+}
+
+void PromptClickAnywhere()
+{
+    if (!gPromptTwoButtons) gModalOpen = 0;
+}
+
+void PromptButtonPreDraw(int16_t) {}
+
+void HoverHighlight()
+{
+    if (!gPromptTwoButtons || gActiveButton == gLastActiveButton) return;
+    const int16_t before = gLastActiveButton;
+    gLastActiveButton = gActiveButton;
+    if (before == 0 || before == 1) RedrawHotspot(before);
+    if (gActiveButton == 0 || gActiveButton == 1) DrawHotspotHighlight();
+}
+
+// --- Text and number entry ----------------------------------------------------------------
+
+namespace {
+
+// Letters by the Windows-1252 table: ASCII always, the accented letters of the upper
+// half once the language allows those bytes at all.
+bool IsEntryLetter(uint8_t c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+    if (c < 0x80 || !IsPrintableByte(c)) return false;
+    if (c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F)
+        return true;
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+}
+
+// The most characters the current entry may hold.
+int EntryLimit()
+{
+    if (gNumberEntryOpen) return TEXT_ENTRY_CHARS;
+    return std::clamp<int>(gTextEntryMaxLength, 0, TEXT_ENTRY_CHARS);
+}
+
+// The number in the buffer, saturated rather than overflowing on a long run of digits.
+int64_t EntryNumber()
+{
+    int64_t v = 0;
+    for (int i = 0;
+         i < gTextEntryLength && gTextEntryBuffer[i] >= '0' && gTextEntryBuffer[i] <= '9'; ++i) {
+        v = v * 10 + (gTextEntryBuffer[i] - '0');
+        if (v > INT32_MAX) return INT32_MAX;
+    }
+    return v;
+}
+
+void SetEntryText(const char* text)
+{
+    CopyBounded(gTextEntryBuffer, sizeof gTextEntryBuffer, text);
+    gTextEntryLength = int16_t(std::strlen(gTextEntryBuffer));
+}
+
+void TypeCharacter(uint8_t c)
+{
+    if (gNumberEntryOpen) {
+        if (c < '0' || c > '9') return;
+    } else {
+        if (!IsPrintableByte(c)) return;
+        if (gTextEntryNamesOnly) {
+            const bool ok = IsEntryLetter(c) || (c >= '0' && c <= '9') || c == '_' ||
+                            (c == ' ' && gTextEntryCursor > 0);
+            if (!ok) return;
+        }
+    }
+    const int limit = EntryLimit();
+    if (gTextEntryInsert) {
+        // A real insertion: the tail moves right; a full text takes nothing more.
+        if (gTextEntryLength >= limit) return;
+        std::memmove(gTextEntryBuffer + gTextEntryCursor + 1, gTextEntryBuffer + gTextEntryCursor,
+                     size_t(gTextEntryLength - gTextEntryCursor));
+        gTextEntryBuffer[gTextEntryCursor++] = char(c);
+        ++gTextEntryLength;
+    } else {
+        if (gTextEntryCursor >= limit) return;
+        gTextEntryBuffer[gTextEntryCursor++] = char(c);
+        gTextEntryLength = std::max(gTextEntryLength, gTextEntryCursor);
+    }
+    gTextEntryBuffer[gTextEntryLength] = 0;
+    if (gNumberEntryOpen) ClampNumberEntry();
+}
+
+void EndEntryByClick(const WindowMessage& m)
+{
+    gTextEntryOpen = 0;
+    gTextEntryClickedAway = 1;
+    gDeferredClickMsg = m.type == WM_LEFT_UP ? SCAN_LEFT_UP : SCAN_RIGHT_UP;
+    gDeferredClickX = int16_t(gMouseX);
+    gDeferredClickY = int16_t(gMouseY);
+}
+
+// The loop the two entries share; the callback after every dispatched message, and
+// with idleCallback on idle passes too (with the network receive).
+void RunEntryLoop(TextEntryCallback callback, bool idleCallback)
+{
+    SetGameMode(MODE_TEXT_ENTRY, 0);
+    while (gTextEntryOpen && gGameMode == MODE_TEXT_ENTRY) {
+        WindowMessage m;
+        if (TakeMessage(m)) {
+            if (m.type == WM_QUIT) {
+                gTextEntryOpen = 0;
+                break;
+            }
+            MainWndProc(m);
+            callback(gTextEntryBuffer);
+        } else {
+            if (idleCallback) {
+                callback(gTextEntryBuffer);
+                ReceiveMessages();
+            }
+            ModalIdleFrame();
+        }
+    }
+}
+
+void LeaveEntry()
+{
+    if (gGameMode != MODE_TEXT_ENTRY) return;
+    RestoreLastGameMode();
+    gLastGameMode = gModalBaseMode;
+}
+
+} // namespace
+
+uint8_t InputText(int16_t maxLength, uint8_t namesOnly, const char* initialText,
+                  TextEntryCallback callback)
+{
+    if (!callback) return 0;
+    gNumberEntryOpen = 0;
+    gTextEntryMaxLength = maxLength;
+    SetEntryText(initialText);
+    gTextEntryLength = int16_t(std::min<int>(gTextEntryLength, EntryLimit()));
+    gTextEntryBuffer[gTextEntryLength] = 0;
+    gTextEntryCursor = gTextEntryLength;
+    gModalBaseMode = gLastGameMode;
+    gTextEntryNamesOnly = namesOnly;
+    gTextEntryOpen = 1;
+    gTextEntryCancelled = 0;
+    gTextEntryClickedAway = 0;
+    gDeferredClickMsg = 0;
+    RunEntryLoop(callback, true);
+    LeaveEntry();
+    return 1;
+}
+
+int32_t InputNumberEx(int32_t initial, int32_t minimum, int32_t maximum, TextEntryCallback callback,
+                      uint8_t cursorAfter)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", int(initial));
+    SetEntryText(digits);
+    gTextEntryCursor = cursorAfter ? gTextEntryLength : int16_t(std::max(0, gTextEntryLength - 1));
+    gNumberEntryMin = minimum;
+    gNumberEntryMax = maximum;
+    gDeferredClickMsg = 0;
+    gModalBaseMode = gLastGameMode;
+    gNumberEntryOpen = 1;
+    gTextEntryOpen = 1;
+    gTextEntryCancelled = 0;
+    gTextEntryClickedAway = 0;
+    if (callback)
+        RunEntryLoop(callback, false);
+    else
+        gTextEntryOpen = 0;
+    gNumberEntryOpen = 0;
+    // A negative initial leaves a '-' that is no digit: it reads as 0 and is raised.
+    const int32_t value = int32_t(EntryNumber());
+    LeaveEntry();
+    return std::max(value, minimum);
+}
+
+void ClampNumberEntry()
+{
+    if (EntryNumber() <= gNumberEntryMax) return;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", int(gNumberEntryMax));
+    SetEntryText(digits);
+    gTextEntryCursor = gTextEntryLength;
+}
+
+uint8_t ReplayDeferredClick()
+{
+    if (!gTextEntryClickedAway || !gDeferredClickMsg) return 1;
+    const uint32_t message = gDeferredClickMsg;
+    gDeferredClickMsg = 0;
+    gTextEntryClickedAway = 0;
+    return scanbuttons(message, gDeferredClickX, gDeferredClickY);
+}
+
+int32_t TextEntryWndProc(const WindowMessage& m)
+{
+    switch (m.type) {
+    case WM_KEY_DOWN:
+        switch (m.key) {
+        case KEY_BACKSPACE:
+            if (gTextEntryLength > 0) {
+                const int follow = gTextEntryLength - gTextEntryCursor - 1;
+                if (follow > 0)
+                    std::memmove(gTextEntryBuffer + gTextEntryCursor,
+                                 gTextEntryBuffer + gTextEntryCursor + 1, size_t(follow));
+                gTextEntryBuffer[--gTextEntryLength] = 0;
+                if (gTextEntryCursor > 0) --gTextEntryCursor;
+                if (gNumberEntryOpen) ClampNumberEntry();
+            }
+            return 0;
+        case KEY_DELETE:
+            if (gTextEntryCursor < gTextEntryLength - 1) {
+                std::memmove(gTextEntryBuffer + gTextEntryCursor,
+                             gTextEntryBuffer + gTextEntryCursor + 1,
+                             size_t(gTextEntryLength - gTextEntryCursor - 1));
+                gTextEntryBuffer[--gTextEntryLength] = 0;
+                if (gNumberEntryOpen) ClampNumberEntry();
+            }
+            return 0;
+        case KEY_ESCAPE:
+            gTextEntryCancelled = 1;
+            gTextEntryOpen = 0;
+            return 0;
+        case KEY_RETURN:
+        case KEY_KP_ENTER:
+            gTextEntryOpen = 0;
+            return 0;
+        case KEY_END:
+            gTextEntryCursor = int16_t(std::max(0, gTextEntryLength - 1));
+            return 0;
+        case KEY_HOME:
+            gTextEntryCursor = 0;
+            return 0;
+        case KEY_INSERT:
+            gTextEntryInsert = gTextEntryInsert ? 0 : 1;
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_CHAR:
+        TypeCharacter(m.character);
+        return 0;
+    case WM_MOUSE_MOVE:
+        gMouseX = m.x;
+        gMouseY = m.y;
+        return 0;
+    case WM_LEFT_UP:
+    case WM_RIGHT_UP:
+        EndEntryByClick(m);
+        return 0;
+    case WM_DESTROY:
+        if (gPlatform.window) gPlatform.window->PostQuit(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefaultWndProc(m);
+}
+
+// --- Message box ------------------------------------------------------------------------------
+
+void OpenMessageBox(const char* text, int left, int top, int right, int bottom)
+{
+    gMessageBoxRect.left = std::max(0, left - 10);
+    gMessageBoxRect.top = std::max(0, top - 10);
+    gMessageBoxRect.right = std::min(799, right + 10);
+    gMessageBoxRect.bottom = std::min(599, bottom + 10);
+    CopyBounded(gMessageText, sizeof gMessageText, text);
+    InvalidateScreen(1);
+    DrawMessageFrame();
+    // The screen under the box, recorded as the entries do.
+    gModalBaseMode = gLastGameMode;
+    SetGameMode(MODE_MESSAGE_BOX, 1);
+    SetHotspotList(gMessageBoxButtons);
+    AddDirtyRect(gMessageBoxRect.left, gMessageBoxRect.top, gMessageBoxRect.right,
+                 gMessageBoxRect.bottom);
+}
+
+void CloseMessageBox()
+{
+    RestoreLastGameMode();
+    gLastGameMode = gModalBaseMode;
+    InvalidateScreen(1);
+    if (gMusicFileMode) PauseMusic();
+}
+
+void DrawMessageFrame()
+{
+    static bool measured = false;
+    static int32_t widths[10], heights[10];
+    if (!measured) {
+        measured = true;
+        for (int i = 0; i < 10; ++i)
+            if (!GetShapeImageSize(&gShapesBrief, i, &widths[i], &heights[i]))
+                widths[i] = heights[i] = 0;
+    }
+    const MessageBoxRect& b = gMessageBoxRect;
+    if (widths[9] > 0) {
+        DrawShapeBlended(&gBackView, &gShapesBrief, 9, b.left, b.top);
+        if (b.bottom - b.top >= heights[9])
+            DrawShapeBlended(&gBackView, &gShapesBrief, 9, b.left, b.top + heights[9]);
+        if (b.right - b.left >= widths[9])
+            DrawShapeBlended(&gBackView, &gShapesBrief, 9, b.left + widths[9], b.top);
+    }
+    SaveScreenBackground();
+}
+
+void DrawMessageText()
+{
+    RestoreScreenBackground();
+    SetTextColour(6);
+    const MessageBoxRect& b = gMessageBoxRect;
+    SurfaceView inside{};
+    SetBackSurfaceView(&inside, b.left + 10, b.top + 10, b.right - 10, b.bottom - 10);
+    DrawTextInRect(0, 0, gMessageText, &inside, TEXT_FORMAT_LEFT);
+    SetTextColour(0);
+}
+
+void ShowMessage(const char* text)
+{
+    const TextRect area{100, 10, 700, 590};
+    int w = 0, h = 0;
+    MeasureText(text, &w, &h, nullptr, &area);
+    ++w;
+    if (w <= 0 || h <= 0) return;
+    const int left = 400 - w / 2;
+    const int top = 300 - h / 2;
+    OpenMessageBox(text, left, top, left + w, top + h);
+    DrawMessageText();
+}
+
+void ShowMessageAt(const char* text)
+{
+    const TextRect area{0, 0, 400, 600};
+    int w = 0, h = 0;
+    MeasureText(text, &w, &h, nullptr, &area);
+    gMessageBoxRect.left = std::max(0, 400 - w / 2 - 10);
+    gMessageBoxRect.top = std::max(0, 400 - h / 2 - 10);
+    gMessageBoxRect.right = std::min(799, 400 - w / 2 + w + 10);
+    gMessageBoxRect.bottom = std::min(599, 400 + h - h / 2 + 10);
+    CopyBounded(gMessageText, sizeof gMessageText, text);
+    AddDirtyRect(gMessageBoxRect.left, gMessageBoxRect.top, gMessageBoxRect.right,
+                 gMessageBoxRect.bottom);
+    DrawMessageFrame();
+    DrawMessageText();
+}
+
+void ShowTimedMessage(const char* text, int32_t seconds, uint8_t redraw)
+{
+    const uint32_t start = timeGetTime();
+    ShowMessage(text);
+    while (gGameMode == MODE_MESSAGE_BOX && gPlatform.clock) {
+        if (PumpPendingMessages()) break;
+        if (ClockElapsed(start, timeGetTime()) > uint32_t(std::max(0, seconds)) * 1000u)
+            CloseMessageBox();
+    }
+    if (redraw) InvalidateScreen(1);
+}
+
+// --- Pumps ------------------------------------------------------------------------------------
+
+int32_t PumpPendingMessages()
+{
+    WindowMessage m;
+    while (TakeMessage(m)) {
+        if (m.type == WM_QUIT) {
+            // Left on the queue for the loop that owns the program's end.
+            if (gPlatform.window) gPlatform.window->PostQuit(m.code);
+            return m.code ? m.code : 1;
+        }
+        MainWndProc(m);
+    }
+    ModalIdleFrame();
+    return 0;
+}
+
+int32_t PumpMessages()
+{
+    WindowMessage m;
+    while (TakeMessage(m)) {
+        if (m.type == WM_QUIT) {
+            if (gPlatform.window) gPlatform.window->PostQuit(m.code);
+            return m.code ? m.code : 1;
+        }
+        MainWndProc(m);
+        if (gGameMode != MODE_MOVIE_DSHOW && gGameMode != MODE_MOVIE) UpdateMusic();
+    }
+    return 0;
+}
+
+void ClearMouseButtons()
+{
+    gMouseButtonDown = 0;
+    gRightButtonDown = 0;
+}
+
+namespace {
+bool gSystemCursorHidden = false;
+}
+
+void HideMouseCursor()
+{
+    if (gSystemCursorHidden) return;
+    gSystemCursorHidden = true;
+    if (gPlatform.window) gPlatform.window->ShowSystemCursor(false);
+}
+
+uint8_t ShowMouseCursor()
+{
+    if (!gSystemCursorHidden) return 0;
+    gSystemCursorHidden = false;
+    if (gPlatform.window) gPlatform.window->ShowSystemCursor(true);
+    return 1;
+}

@@ -1,0 +1,116 @@
+// Modal overlays: small interactions that interrupt a screen. The timed wait (mode 27),
+// the yes/no prompt (28) and the text or number entry (29) run their own message loop
+// and return a result to the caller; the screen under them keeps being drawn. The
+// message box (33) has no loop of its own: a click anywhere closes it. The message
+// pumps that long operations use live here as well.
+//
+// The loops dispatch messages without the accelerator table, so no key command runs
+// inside a wait, a prompt or an entry. All of this runs on the main thread.
+#pragma once
+#include <cstdint>
+
+#include "engine/Hotspot.h"
+#include "platform/Window.h"
+
+// --- Waits ----------------------------------------------------------------------------
+extern uint8_t gWaitActive;  // a wait runs
+extern uint8_t gWaitSkipped; // a key or button release ended WaitSeconds early
+
+// 1 when the time passed, 0 for ms <= 0, the quit code when the program is told to quit.
+// flushFirst copies the dirty rectangles to the screen first. Only the time ends it.
+int32_t WaitMilliseconds(int32_t ms, uint8_t flushFirst);
+// The same for seconds; a key (other than F11) or a button release also ends it.
+int32_t WaitSeconds(int32_t seconds, uint8_t flushFirst);
+void InitWaitMode();
+int32_t WaitWndProc(const WindowMessage& message);
+
+// --- Prompt ---------------------------------------------------------------------------
+constexpr int PROMPT_TEXT_CHARS = 99;
+extern uint8_t gModalOpen;
+extern uint8_t gPromptTwoButtons;
+extern uint8_t gPromptAnswer;
+extern char gPromptText[PROMPT_TEXT_CHARS + 1];
+extern HotspotRecord gPromptButtons[4];
+
+// 1 for OK (or any click on a one-button prompt), 0 for Cancel, for the quit message
+// and when something else switched the screen away under it; 1 at once for a missing
+// or empty text.
+uint8_t AskYesNo(const char* text, uint8_t twoButtons);
+void InitPromptMode();
+void DrawPromptScreen();
+void PromptOk();
+void PromptCancel();
+void PromptClickAnywhere();
+void PromptButtonPreDraw(int16_t index);
+void HoverHighlight();
+
+// --- Text and number entry --------------------------------------------------------------
+// Big enough for the longest text edited through it (a scenario description of up to
+// 499 characters); every length is bounded by it as well as by the caller's maximum.
+constexpr int TEXT_ENTRY_CHARS = 511;
+extern char gTextEntryBuffer[TEXT_ENTRY_CHARS + 1];
+extern int16_t gTextEntryLength;
+extern int16_t gTextEntryCursor;
+extern int16_t gTextEntryMaxLength;
+extern uint8_t gTextEntryNamesOnly;
+extern uint8_t gTextEntryInsert;
+extern uint8_t gNumberEntryOpen;
+extern int32_t gNumberEntryMin;
+extern int32_t gNumberEntryMax;
+extern uint8_t gTextEntryOpen;
+extern uint8_t gTextEntryCancelled;
+extern uint8_t gTextEntryClickedAway;
+extern uint32_t gDeferredClickMsg; // SCAN_LEFT_UP or 0x205 (right up); 0 none
+extern int16_t gDeferredClickX;
+extern int16_t gDeferredClickY;
+
+using TextEntryCallback = void (*)(const char* text);
+// 0 without a callback, else 1; the text is left in gTextEntryBuffer and
+// gTextEntryCancelled tells whether Esc ended it.
+uint8_t InputText(int16_t maxLength, uint8_t namesOnly, const char* initialText,
+                  TextEntryCallback callback);
+// The number entered, at least the minimum.
+int32_t InputNumberEx(int32_t initial, int32_t minimum, int32_t maximum, TextEntryCallback callback,
+                      uint8_t cursorAfter);
+// When the entry just ended was ended by a click, that click goes to scanbuttons now
+// and is forgotten; its result, or 1 when there was none.
+uint8_t ReplayDeferredClick();
+// A number entry above its maximum becomes the maximum's text, cursor at its end.
+void ClampNumberEntry();
+int32_t TextEntryWndProc(const WindowMessage& message);
+
+// --- Message box ------------------------------------------------------------------------
+constexpr int MESSAGE_TEXT_CHARS = 1500;
+struct MessageBoxRect {
+    int32_t left, top, right, bottom;
+};
+extern MessageBoxRect gMessageBoxRect;
+extern char gMessageText[MESSAGE_TEXT_CHARS + 1];
+extern HotspotRecord gMessageBoxButtons[2];
+
+void OpenMessageBox(const char* text, int left, int top, int right, int bottom);
+void CloseMessageBox();
+void DrawMessageFrame();
+void DrawMessageText();
+void ShowMessage(const char* text);
+void ShowMessageAt(const char* text);
+void ShowTimedMessage(const char* text, int32_t seconds, uint8_t redraw);
+
+// --- Pumps and the system cursor --------------------------------------------------------
+// Dispatches the waiting messages, then one idle frame; the quit code, else 0.
+int32_t PumpPendingMessages();
+// Dispatches every waiting message (music upkeep in between, except in the movie
+// modes); 0, or the quit code.
+int32_t PumpMessages();
+void ClearMouseButtons();
+void HideMouseCursor();
+// Returns whether it was hidden.
+uint8_t ShowMouseCursor();
+// The answer of a yes/no box captioned "Debug Message" (the platform's message box;
+// without one the answer is yes).
+uint8_t AskDebugYesNo(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// One idle pass of a modal loop: a full frame when the frame decision asks for one,
+// else the cursor overlay and the dirty rectangles; then a short sleep so an idle loop
+// does not spin a core.
+void ModalIdleFrame();

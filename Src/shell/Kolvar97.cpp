@@ -1,0 +1,435 @@
+// The program's spine: the running-copy check, the main loop, the window procedures,
+// the frame decision with edge scrolling, surface recovery and the two ways out.
+#include "shell/Kolvar97.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "data/Files.h"
+#include "data/Text.h"
+#include "engine/Accel.h"
+#include "engine/Capture.h"
+#include "engine/Cursor.h"
+#include "engine/Debug.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/GuiPlaceholders.h"
+#include "engine/Hotspot.h"
+#include "engine/Modal.h"
+#include "engine/TextDraw.h"
+#include "platform/InstanceLock.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/HexPlaceholders.h"
+#include "rules/Phase.h"
+#include "rules/PlacePlaceholders.h"
+#include "rules/Random.h"
+#include "engine/TextDrawPlaceholders.h"
+#include "shell/Init.h"
+#include "shell/Mainmenu.h"
+#include "shell/Settings.h"
+#include "shell/ShellPlaceholders.h"
+
+uint8_t gAppActive = 0;
+uint32_t gLastMessage = 0;
+int32_t gMouseX = 0, gMouseY = 0;
+int32_t gMouseButtonDown = 0, gRightButtonDown = 0;
+uint32_t gFrameTime = 0;
+MainLoopStats gMainLoopStats;
+void (*gMainLoopPassHook)() = nullptr;
+
+namespace {
+
+// Hover hit-testing runs at most this often after a mouse move.
+constexpr uint32_t HOVER_INTERVAL_MS = 100;
+// Full frames are paced to about 60 a second; so are the small frames of passes that
+// had nothing to do, which only keep the cursor overlay live.
+constexpr uint32_t FRAME_INTERVAL_MS = 16;
+// A pass with nothing to do waits about a millisecond before the next look at the
+// queue. Once nothing has happened for a while it waits a frame: every wake-up costs
+// the machine something (on a virtual machine a thousand a second took a tenth of a
+// core), and the first message after a rest is then served at most a frame late.
+constexpr uint32_t IDLE_WAIT_MS = 1;
+constexpr uint32_t LONG_IDLE_AFTER_MS = 50;
+constexpr uint32_t LONG_IDLE_WAIT_MS = 16;
+
+uint32_t gLastHoverTime = 0;
+uint32_t gLastFullFrameTime = 0;
+uint32_t gLastSmallFrameTime = 0;
+uint32_t gLastBusyTime = 0;
+
+void Wait(uint32_t ms)
+{
+    if (gPlatform.clock) gPlatform.clock->SleepMs(ms);
+}
+
+// Everything endgame does short of ending the program. Runs once: afterwards the
+// display is gone and a second call finds nothing to do.
+bool ShutDown()
+{
+    if (!gDisplayMade) return false;
+    SaveInitFile();
+    gAppActive = 0;
+    // The clock thread must be gone before the surfaces it could touch are released.
+    StopClockThread();
+    CloseNetworkSession();
+    ShutdownSound();
+    ReleaseDirectDrawObjects();
+    if (gPlatform.window) {
+        gPlatform.window->PostQuit(0);
+        gPlatform.window->Destroy();
+    }
+    return true;
+}
+
+// The forced end of turn is served only where it still means something: in a running
+// network scenario on the local player's turn. While a move animation runs it waits.
+void ServeTurnTimeUp()
+{
+    if (!gTurnTimeUp.load()) return;
+    if (gAnimationBusy) return;
+    gTurnTimeUp.store(0);
+    if (!gNetworkGame || gScenarioResult != 255 || !IsLocalPlayersTurn()) return;
+    SetGameMode(MODE_MAIN_MAP, 1);
+    gActiveButton = 11;
+    MainBarButton();
+}
+
+// The modes whose screens run a procedure of their own get their messages there; they
+// have none yet, so the shared handling serves them.
+bool RoutedToOwnProcedure(int32_t mode)
+{
+    return mode == MODE_POPUP_MENU || mode == MODE_WAIT || mode == MODE_TEXT_ENTRY ||
+           mode == MODE_EDIT_MAP || mode == MODE_MOVIE;
+}
+
+int MainLoop()
+{
+    WindowSystem* window = gPlatform.window;
+    for (;;) {
+        ++gMainLoopStats.passes;
+        bool busy = false;
+        ServeTurnTimeUp();
+        if (gGameMode != MODE_MOVIE_DSHOW && gGameMode != MODE_MOVIE) UpdateMusic();
+        if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS &&
+            gPlayerTable[gCurrentPlayer].computer && gGameMode == MODE_MAIN_MAP) {
+            RunAiTurn(gCurrentPlayer);
+            if (gScenarioResult == 255 && NextPlayerTurn(0) == -1) NewTurn(true, 0);
+            busy = true;
+        }
+        gFrameTime = timeGetTime();
+        if (gGameMode == MODE_MULTIPLAYER) RefreshSessionList();
+
+        WindowMessage m;
+        if (window && window->PeekMessage(m, true)) {
+            busy = true;
+            if (m.type == WM_QUIT) return m.code;
+            // A key of the accelerator table becomes its command (handled at once);
+            // the screens with procedures of their own take their keys themselves.
+            if (!RoutedToOwnProcedure(gGameMode) && TranslateAccelerator(m))
+                gLastMessage = m.type;
+            else
+                MainWndProc(m);
+        }
+
+        if (gLastMessage == WM_MOUSE_MOVE &&
+            ClockElapsed(gLastHoverTime, gFrameTime) > HOVER_INTERVAL_MS) {
+            HandleMouseHover(SCAN_MOUSE_MOVE);
+            gLastMessage = 0;
+            gLastHoverTime = gFrameTime;
+        }
+
+        ReceiveMessages();
+
+        if (gRepeatPress.exchange(0)) {
+            scanbuttons(SCAN_REPEAT_PRESS, gMouseX, gMouseY);
+            busy = true;
+        }
+
+        if (CheckEdgeScroll()) {
+            const uint32_t since = ClockElapsed(gLastFullFrameTime, timeGetTime());
+            if (since < FRAME_INTERVAL_MS) Wait(FRAME_INTERVAL_MS - since);
+            if (gRedrawAll) gBufferScrollX[0] = gBufferScrollX[1] = -1;
+            DrawScreen();
+            gLastFullFrameTime = timeGetTime();
+            ++gMainLoopStats.fullFrames;
+            busy = true;
+        } else if (busy || ClockElapsed(gLastSmallFrameTime, gFrameTime) >= FRAME_INTERVAL_MS) {
+            RedrawChatOverlay();
+            DrawCursorOverlay();
+            CopyDirtyRects(0);
+            gLastSmallFrameTime = gFrameTime;
+            ++gMainLoopStats.smallFrames;
+        }
+
+        if (busy) {
+            gLastBusyTime = gFrameTime;
+        } else {
+            ++gMainLoopStats.idleWaits;
+            const bool longIdle = ClockElapsed(gLastBusyTime, gFrameTime) >= LONG_IDLE_AFTER_MS;
+            Wait(longIdle ? LONG_IDLE_WAIT_MS : IDLE_WAIT_MS);
+        }
+        if (gMainLoopPassHook) gMainLoopPassHook();
+    }
+}
+
+// What a new run starts from, so that the program can run more than once in one
+// process (the tests do).
+void ResetProgramState()
+{
+    gGameMode = 0;
+    gLastGameMode = 0;
+    gModalBaseMode = 0;
+    gRedrawBackground = 0;
+    gRedrawAll = 0;
+    gAppActive = 0;
+    gLastMessage = 0;
+    gMouseX = gMouseY = 0;
+    gMouseButtonDown = gRightButtonDown = 0;
+    gTurnTimeUp.store(0);
+    gRepeatPress.store(0);
+    gHotspotTable = nullptr;
+    gHotspotCount = 0;
+    gActiveButton = gPressedButton = gLastActiveButton = -1;
+    gLanguage = LANGUAGE_ENGLISH;
+    gLastHoverTime = gLastFullFrameTime = gLastSmallFrameTime = gLastBusyTime = 0;
+    gMainLoopStats = {};
+    ResetSettings();
+    ResetStartScreens();
+}
+
+} // namespace
+
+void ReportToUser(const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::fprintf(stderr, "Varnholt: %s\n", text);
+    std::fflush(stderr);
+}
+
+uint8_t ActivateRunningInstance()
+{
+    long holder = 0;
+    switch (KernelLockInstance(&holder)) {
+    case INSTANCE_LOCK_TAKEN:
+        return 1;
+    case INSTANCE_LOCK_HELD:
+        if (holder > 0)
+            ReportToUser("already running (process %ld); this copy ends", holder);
+        else
+            ReportToUser("already running; this copy ends");
+        return 0;
+    case INSTANCE_LOCK_UNAVAILABLE:
+    default:
+        // Without the lock the only loss is the check itself; the game still runs.
+        ReportToUser("the lock file %s%s cannot be made; a second copy would not be noticed",
+                     KernelUserDir().c_str(), INSTANCE_LOCK_FILE);
+        return 1;
+    }
+}
+
+int WinMain()
+{
+    if (!DoInit()) return EXIT_STARTUP_FAILED;
+    StartClockThread(gPlatform.window);
+    PlayMusicTrack(2);
+    return MainLoop();
+}
+
+int RunVarnholt(const PlatformServices& platform)
+{
+    SetPlatformServices(platform);
+    ResetProgramState();
+    const bool trace = gDebugTrace;
+    int code = EXIT_QUIT;
+    try {
+        if (ActivateRunningInstance()) {
+            // The log belongs to the copy that runs, so it is opened only now.
+            OpenDebugLog();
+            code = WinMain();
+        }
+    } catch (const ProgramExit& exit) {
+        code = exit.code;
+    }
+    // Whichever way the run ended, nothing it started is left behind.
+    StopClockThread();
+    if (gDisplayMade) {
+        ShutdownSound();
+        ReleaseDirectDrawObjects();
+        if (gPlatform.window) gPlatform.window->Destroy();
+    }
+    CloseDebugLog();
+    gDebugTrace = trace;
+    KernelUnlockInstance();
+    SetPlatformServices({});
+    return code;
+}
+
+int32_t MainWndProc(const WindowMessage& m)
+{
+    // A screenshot works on every screen, whichever procedure the screen has.
+    if (m.type == WM_KEY_DOWN && m.key == KEY_F11) {
+        gLastMessage = m.type;
+        CaptureScreenToBmp();
+        return 0;
+    }
+    switch (gGameMode) {
+    case MODE_WAIT:
+        return WaitWndProc(m);
+    case MODE_TEXT_ENTRY:
+        return TextEntryWndProc(m);
+    default:
+        // The popup menu, the map editor and the movie player have procedures of
+        // their own once they are built; until then the shared handling serves them.
+        return DefaultWndProc(m);
+    }
+}
+
+int32_t DefaultWndProc(const WindowMessage& m)
+{
+    gLastMessage = m.type;
+    switch (m.type) {
+    case WM_DESTROY:
+        endgame(__LINE__, __FILE__);
+        break;
+    case WM_ACTIVATE:
+        gAppActive = m.active;
+        // Nothing was drawn while inactive; the screen comes back whole.
+        if (m.active) gRedrawAll = 1;
+        break;
+    case WM_KEY_DOWN:
+        if (m.key == KEY_F11) CaptureScreenToBmp();
+        break;
+    case WM_MOUSE_MOVE:
+        gMouseX = m.x;
+        gMouseY = m.y;
+        break;
+    case WM_LEFT_DOWN:
+        gMouseButtonDown = 1;
+        scanbuttons(SCAN_LEFT_DOWN, gMouseX, gMouseY);
+        break;
+    case WM_LEFT_UP:
+        gMouseButtonDown = 0;
+        scanbuttons(SCAN_LEFT_UP, gMouseX, gMouseY);
+        break;
+    case WM_RIGHT_DOWN:
+        gRightButtonDown = 1;
+        scanbuttons(SCAN_RIGHT_DOWN, gMouseX, gMouseY);
+        break;
+    case WM_RIGHT_UP:
+        gRightButtonDown = 0;
+        scanbuttons(SCAN_RIGHT_DOWN + 1, gMouseX, gMouseY);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void HandleMouseHover(uint32_t message)
+{
+    const int16_t noted = gActiveButton;
+    if (scanbuttons(message, gMouseX, gMouseY)) return;
+    SetCursorShape(0);
+    if (noted == -1) return;
+    HideFloatingText();
+    // SetHoverHotspot forgets the entry, so the one that showed is noted first.
+    const int16_t shown = gLastActiveButton;
+    SetHoverHotspot(-1);
+    RedrawHotspot(shown);
+    switch (gGameMode) {
+    case MODE_MAIN_MAP:
+    case MODE_AIR_MISSION_TARGET:
+        ClearScreenBars();
+        break;
+    case MODE_PURCHASE:
+    case MODE_UPGRADE:
+    case MODE_EDITOR_PURCHASE:
+    case MODE_INSPECT_UNIT:
+    case MODE_FORCES:
+        DrawElement(2);
+        break;
+    default:
+        break;
+    }
+}
+
+uint8_t CheckEdgeScroll()
+{
+    const bool applies =
+        !gStrategicView &&
+        ((gGameMode == MODE_MAIN_MAP && !(gPanelFlags & 4)) || gGameMode == MODE_REVEALED_MAP ||
+         gGameMode == MODE_DEPLOY || gGameMode >= MODE_AIR_MISSION_TARGET ||
+         (gGameMode == MODE_TEXT_ENTRY && gChatWindowOpen && gLastGameMode == MODE_MAIN_MAP));
+    if (!applies) return (gRedrawAll || gAnimationBusy == 2) ? 1 : 0;
+    const bool sameScroll =
+        gBufferScrollX[0] == gBufferScrollX[1] && gBufferScrollY[0] == gBufferScrollY[1];
+    if (!gRedrawAll && gAnimationBusy != 2 && gMouseX != 0 && gMouseX != SCREEN_WIDTH - 1 &&
+        gMouseY != 0 && gMouseY != SCREEN_HEIGHT - 1 && sameScroll)
+        return 0;
+    // A map picture smaller than the viewport has no room to scroll: the upper bound is
+    // applied first and 0 last, so the view never goes negative.
+    const int maxX = gMapPixelWidth - (gViewRight - gViewLeft + 1) - 1;
+    const int maxY = gMapPixelHeight - (gViewBottom - gViewTop + 1) - 1;
+    int x = gScrollX, y = gScrollY;
+    if (gMouseX == 0) x -= gScrollStep;
+    if (gMouseX == SCREEN_WIDTH - 1) {
+        x += gScrollStep;
+        if (x > maxX) x = maxX;
+    }
+    if (gMouseY == 0) y -= gScrollStep;
+    if (gMouseY == SCREEN_HEIGHT - 1) {
+        y += gScrollStep;
+        if (y > maxY) y = maxY;
+    }
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    gScrollX = int16_t(x);
+    gScrollY = int16_t(y);
+    return 1;
+}
+
+DDResult RestoreLostSurfaces()
+{
+    Surface* const surfaces[] = {gPrimarySurface,   gMapSurface,   gCursorSaveSurface,
+                                 gAttackCursorSurface, gMapBackupSurface, gLabelSurface,
+                                 gLabelSaveSurface, gChatSurface,  gSavedScreenSurface};
+    for (Surface* s : surfaces) {
+        if (!s) continue;
+        const DDResult r = DDRestore(s);
+        if (r != DD_OK) return r;
+    }
+    gBufferScrollX[0] = gBufferScrollX[1] = -1;
+    gBufferScrollY[0] = gBufferScrollY[1] = -1;
+    const int16_t picture = gMapPictureIndex;
+    gMapPictureIndex = -1;
+    if (picture >= 0) LoadMapPicture(picture);
+    if (gHexGridOn) DrawHexGrid(0);
+    if (gPlatform.window) gPlatform.window->ShowSystemCursor(false);
+    DrawMapObjects(1, 0);
+    SetCursorShape(0);
+    const int32_t mode = gGameMode, last = gLastGameMode;
+    gGameMode = last;
+    SetGameMode(mode, 1);
+    gGameMode = mode;
+    gLastGameMode = last;
+    return DD_OK;
+}
+
+void endgame(int line, const char* file)
+{
+    DebugLog("endgame from %d of %s\n", line, file ? file : "?");
+    if (!ShutDown()) return;
+    throw ProgramExit{EXIT_QUIT};
+}
+
+void ExitError(const char* text)
+{
+    ReportToUser("%s", text ? text : "fatal error");
+    ShutDown();
+    throw ProgramExit{EXIT_FATAL_ERROR};
+}

@@ -1,0 +1,69 @@
+// The program's spine: the entry that both the SDL game and the headless test player
+// call, the refusal of a second copy, the main loop, the window procedures, the
+// orderly shut-down and the fatal exit.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "engine/DirectDraw.h"
+#include "platform/Platform.h"
+#include "platform/Window.h"
+
+// Exit codes of the process.
+constexpr int EXIT_QUIT = 0;           // an orderly quit, or a second copy that stood down
+constexpr int EXIT_FATAL_ERROR = 1;    // ExitError during play
+constexpr int EXIT_STARTUP_FAILED = 2; // start-up could not finish (the message says why)
+
+// How the program ends from deep inside a call (endgame, InitFail, ExitError): thrown,
+// and caught only by RunVarnholt, which then returns the code. So the end is the same
+// for the game and for a test that runs the program in its own process.
+struct ProgramExit {
+    int code;
+};
+
+extern uint8_t gAppActive;
+extern uint32_t gLastMessage; // the type of the last window message seen
+// The pointer of the last mouse move, in screen pixels (i32, as the map code reads it).
+extern int32_t gMouseX, gMouseY;
+extern int32_t gMouseButtonDown, gRightButtonDown;
+extern uint32_t gFrameTime;
+
+// Runs the whole program on a platform set: the check for a running copy, start-up,
+// the main loop and shut-down. Returns the process exit code. The SDL game's main and
+// the headless test player both come through here.
+int RunVarnholt(const PlatformServices& platform);
+
+// 1 when no other copy runs (this one now holds the lock), 0 when one does.
+uint8_t ActivateRunningInstance();
+// Start-up, the main loop and its end; the exit code.
+int WinMain();
+
+// The window procedures: MainWndProc routes by mode; DefaultWndProc is the shared
+// handling.
+int32_t MainWndProc(const WindowMessage& message);
+int32_t DefaultWndProc(const WindowMessage& message);
+void HandleMouseHover(uint32_t message);
+uint8_t CheckEdgeScroll();
+DDResult RestoreLostSurfaces();
+
+// Orderly shut-down: settings written, clock thread joined, network closed, sound off,
+// display and every loaded file released; then the program ends with code 0. Returns
+// at once when the display is already gone.
+void endgame(int line, const char* file);
+// endgame, then the program ends with EXIT_FATAL_ERROR; the text goes to standard error.
+[[noreturn]] void ExitError(const char* text);
+
+// A line for the person at the machine on standard error, "Varnholt: " first.
+void ReportToUser(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Counts of the main loop, for the tests and the idle benchmark.
+struct MainLoopStats {
+    uint64_t passes = 0;      // passes of the main loop
+    uint64_t idleWaits = 0;   // passes that found nothing to do and waited
+    uint64_t fullFrames = 0;  // full redraws started by the loop
+    uint64_t smallFrames = 0; // cursor and dirty-rectangle frames
+};
+extern MainLoopStats gMainLoopStats;
+// Called after every pass of the main loop when set (the headless player feeds its
+// script from here).
+extern void (*gMainLoopPassHook)();

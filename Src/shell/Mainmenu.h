@@ -1,0 +1,80 @@
+// The start menu (mode 2), the text page (mode 3) and the e-mail menu (mode 4) with
+// the e-mail player-name entry, and the loader of a whole language text file.
+#pragma once
+#include <cstdint>
+
+#include "engine/Hotspot.h"
+
+// Which screens this build has: a start-menu button whose screen is not among them is
+// shown inactive, and the e-mail menu's OK stays greyed for such a choice.
+bool ScreenBuilt(int32_t mode);
+
+// The start menu's ten picture buttons, in table order, and the whole-screen entry.
+constexpr int MAIN_MENU_BUTTONS = 10;
+constexpr int MAIN_MENU_ENTRIES = 11;
+extern HotspotRecord gMainMenuButtons[MAIN_MENU_ENTRIES + 1];
+// The screen each button opens (0: none; 7 and 8 play movies, 9 quits).
+extern const int32_t kMainMenuTargets[MAIN_MENU_BUTTONS];
+constexpr int START_CHOICE_ENTRIES = 5;
+extern HotspotRecord gStartChoiceButtons[START_CHOICE_ENTRIES + 1];
+extern HotspotRecord gTextPageButtons[2];
+
+// The start backdrop, its picture and corner text.
+constexpr int START_BACKDROP_IMAGE = 0;
+constexpr int START_CORNER_TEXT = 462;
+
+extern int16_t gStartChoice;          // 0 new e-mail game, 1 load one, -1 none
+extern int16_t gStartChoiceLastButton; // the choice clicked last, for the double click
+extern uint32_t gStartChoiceClickTime;
+constexpr uint32_t DOUBLE_CLICK_MS = 500;
+
+// The e-mail game's player names, one per slot; saved at the end of e-mail games.
+constexpr int EMAIL_NAME_CHARS = 20;
+struct EmailGameInfo {
+    char names[4][EMAIL_NAME_CHARS + 1];
+};
+extern EmailGameInfo gEmailGameInfo;
+extern uint8_t gEmailGame;
+extern int32_t gReturnMode;
+// The text file last read by LoadLocalizedTextFile; its user frees it.
+extern char* gLocalizedText;
+
+// What a new run of the program starts from.
+void ResetStartScreens();
+
+void EnterStartScreen();
+void DrawStartScreen();
+void MainMenuClick();
+void MainMenuHover();
+void DrawMainMenuButton(int16_t index);
+
+void EnterModeSelect();
+void DrawModeSelectScreen();
+void ModeSelectClick();
+void ConfirmModeSelect();
+void ModeSelectCancel();
+void ModeSelectHover();
+void DrawModeSelectButtonFace(int16_t index);
+void DrawModeSelectButton(int16_t index);
+
+void EnterTextPage();
+void DrawTextPage();
+void PrintTextPageLines();
+void TextPageClick();
+void DrawTextPageButton(int16_t index);
+
+void DrawStartBackdrop();
+void EnterPlayerName(int slot);
+uint8_t EditPlayerName(int slot);
+uint8_t OpenNameEntry();
+void DrawNameEntry(const char* text);
+uint8_t LoadLocalizedTextFile(const char* name);
+
+// The text page: elements 203..243 take interface texts 381..421 (element 236 stays
+// empty), element 244 text 447.
+constexpr int TEXT_PAGE_FIRST_ELEMENT = 203;
+constexpr int TEXT_PAGE_LAST_ELEMENT = 243;
+constexpr int TEXT_PAGE_TEXT_OFFSET = 178;
+constexpr int TEXT_PAGE_EMPTY_ELEMENT = 236;
+constexpr int TEXT_PAGE_FOOT_ELEMENT = 244;
+constexpr int TEXT_PAGE_FOOT_TEXT = 447;

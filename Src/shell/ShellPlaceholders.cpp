@@ -1,0 +1,42 @@
+// Stand-ins for what start-up, the main loop and the start screens call in modules
+// that are not built yet. Each does what the game needs at this stage: no
+// movies, no network, no computer opponent. Each is weak, so the real module's definition takes its place as
+// soon as it is linked.
+#include "shell/ShellPlaceholders.h"
+
+#include "engine/Gui.h"
+#include "shell/Settings.h"
+
+#define PLACEHOLDER __attribute__((weak))
+
+PLACEHOLDER uint8_t InitQuickTime()
+{
+    return 0;
+}
+
+// Without a movie player a movie is skipped: the music pauses and the screen is
+// drawn again, as when the movie cannot be opened.
+PLACEHOLDER uint8_t PlayMovie(const char*)
+{
+    PauseMusic();
+    InvalidateScreen(1);
+    return 1;
+}
+
+PLACEHOLDER void ClearMapObjects() {}
+PLACEHOLDER uint8_t gPanelFlags = 0;
+PLACEHOLDER void PlaceAudioSliderKnobs() {}
+
+PLACEHOLDER uint8_t LoadHighScores()
+{
+    return 0;
+}
+
+PLACEHOLDER uint8_t ConnectUsingLobby()
+{
+    return 1;
+}
+PLACEHOLDER uint8_t gKeepNetSession = 0;
+PLACEHOLDER void CloseNetworkSession() {}
+PLACEHOLDER void RefreshSessionList() {}
+PLACEHOLDER void RunAiTurn(int16_t) {}

@@ -1,0 +1,32 @@
+// What start-up, the main loop, shut-down and the start screens call in modules that
+// are not built yet, declared by the names and forms those modules will give them.
+// The stand-ins in ShellPlaceholders.cpp are weak, so each module's own definition
+// replaces its stand-in as soon as it is linked; when a module's header exists, it
+// replaces the matching block here.
+#pragma once
+#include <cstdint>
+
+#include "engine/AccelPlaceholders.h" // map picture size, strategic view, main bar, gReturnMode
+#include "engine/GuiPlaceholders.h"   // ReceiveMessages
+#include "engine/Modal.h"
+#include "engine/Sound.h"
+
+// --- Movies ----------------------------------------------------------------------------
+uint8_t InitQuickTime();
+uint8_t PlayMovie(const char* name);
+
+// --- Map objects, map view, main screen ------------------------------------------------
+void ClearMapObjects();
+extern uint8_t gPanelFlags;
+void PlaceAudioSliderKnobs();
+
+// --- High scores ----------------------------------------------------------------------
+uint8_t LoadHighScores();
+
+// --- Network, lobby, computer opponent ------------------------------------------------
+// 0 when a lobby started the program and its connection was made.
+uint8_t ConnectUsingLobby();
+extern uint8_t gKeepNetSession;
+void CloseNetworkSession();
+void RefreshSessionList();
+void RunAiTurn(int16_t player);

@@ -1,0 +1,265 @@
+// The e-mail menu, the e-mail player-name entry and the loader of a whole language
+// text file.
+#include <cstdlib>
+#include <cstring>
+
+#include "data/Files.h"
+#include "data/Text.h"
+#include "engine/Draw.h"
+#include "engine/Elements.h"
+#include "engine/Gui.h"
+#include "engine/GuiPlaceholders.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "rules/GameState.h"
+#include "shell/Init.h"
+#include "shell/Mainmenu.h"
+#include "shell/ShellPlaceholders.h"
+
+int16_t gStartChoice = -1;
+int16_t gStartChoiceLastButton = -1;
+uint32_t gStartChoiceClickTime = 0;
+EmailGameInfo gEmailGameInfo = {};
+uint8_t gEmailGame = 0;
+char* gLocalizedText = nullptr;
+
+// The shared scratch text (its owner's header also declares the fire passes' waits,
+// which the modal overlays now declare in their own form).
+extern char gScratchText[1500];
+
+namespace {
+
+constexpr uint16_t CHOICE_FLAGS =
+    HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW;
+constexpr int CHOICE_NEW = 0;
+constexpr int CHOICE_LOAD = 1;
+constexpr int CHOICE_OK = 2;
+constexpr int CHOICE_CANCEL = 3;
+// The highlight over a choice, and the translucent panel of the start backdrop.
+constexpr int GAMEFUNC_PANEL = 0;
+constexpr int GAMEFUNC_CHOICE_HIGHLIGHT = 1;
+// Screen elements behind the two choices, and the name entry's line.
+constexpr int ELEMENT_CHOICE_NEW = 260;
+constexpr int ELEMENT_CHOICE_LOAD = 259;
+constexpr int ELEMENT_NAME_ENTRY = 263;
+constexpr int TEXT_NAME_PROMPT = 322;
+constexpr int TEXT_NAME_REFUSED = 444;
+
+// The screen a choice leads to.
+int32_t ChoiceTarget(int choice)
+{
+    return choice == CHOICE_NEW ? MODE_SCENARIO_SELECT : MODE_LOAD_GAME;
+}
+
+bool OverlayReturn(int32_t mode)
+{
+    return mode == MODE_WAIT || mode == MODE_PROMPT || mode == MODE_TEXT_ENTRY ||
+           mode == MODE_MESSAGE_BOX;
+}
+
+const char* GuiText(int line)
+{
+    const char* text = GetText(TEXT_GUI, line);
+    return text ? text : "";
+}
+
+void CopyName(char* out, const char* text)
+{
+    std::strncpy(out, text, EMAIL_NAME_CHARS);
+    out[EMAIL_NAME_CHARS] = 0;
+}
+
+} // namespace
+
+HotspotRecord gStartChoiceButtons[START_CHOICE_ENTRIES + 1] = {
+    {CHOICE_FLAGS, {215, 242, 366, 261}, 262, 239, DrawModeSelectButtonFace, DrawModeSelectButton,
+     ModeSelectClick, nullptr, ModeSelectHover},
+    {CHOICE_FLAGS, {215, 207, 366, 226}, 262, 236, DrawModeSelectButtonFace, DrawModeSelectButton,
+     ModeSelectClick, nullptr, ModeSelectHover},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, {501, 287, 526, 322}, 98, -1,
+     DrawModeSelectButtonFace, nullptr, ConfirmModeSelect, nullptr, ModeSelectHover},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, {540, 287, 565, 322}, 88, -1,
+     DrawModeSelectButtonFace, nullptr, ModeSelectCancel, nullptr, ModeSelectHover},
+    // The panel: hovering it clears the highlight; a click there does nothing.
+    {HOTSPOT_ACTIVE, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, nullptr, nullptr,
+     ModeSelectHover},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+void ResetStartScreens()
+{
+    gStartChoice = -1;
+    gStartChoiceLastButton = -1;
+    gStartChoiceClickTime = 0;
+    gEmailGameInfo = {};
+    gEmailGame = 0;
+    std::free(gLocalizedText);
+    gLocalizedText = nullptr;
+}
+
+void DrawStartBackdrop()
+{
+    DrawShape(&gBackView, &gShapesStart, START_BACKDROP_IMAGE, 0, 0);
+    DrawShapeBlended(&gBackView, &gShapesGamefunc, GAMEFUNC_PANEL, 194, 184);
+    SaveScreenBackground();
+}
+
+void EnterModeSelect()
+{
+    SetHotspotList(gStartChoiceButtons);
+    DrawStartBackdrop();
+    // The overlays return to the menu as they found it, choice and all.
+    if (OverlayReturn(gLastGameMode)) return;
+    gStartChoice = -1;
+    SetButtonActive(CHOICE_OK, 0);
+    gStartChoiceButtons[CHOICE_NEW].flags &= ~HOTSPOT_SELECTED;
+    gStartChoiceButtons[CHOICE_LOAD].flags &= ~HOTSPOT_SELECTED;
+}
+
+void DrawModeSelectScreen()
+{
+    RestoreScreenBackground();
+    DrawHotspotTable(gStartChoiceButtons);
+}
+
+void DrawModeSelectButtonFace(int16_t index)
+{
+    gRedrawBackground = 0;
+    if (index == CHOICE_NEW) DrawElement(ELEMENT_CHOICE_NEW);
+    if (index == CHOICE_LOAD) DrawElement(ELEMENT_CHOICE_LOAD);
+}
+
+void DrawModeSelectButton(int16_t index)
+{
+    if (index != CHOICE_NEW && index != CHOICE_LOAD) return;
+    const HotspotRecord& h = gStartChoiceButtons[index];
+    const bool lit = gActiveButton == index || (h.flags & HOTSPOT_SELECTED);
+    SetTextColour(lit ? 11 : 9);
+    PrintXY(h.rect.left + 19, h.rect.top + 2, &gBackView, "%s", GuiText(h.textId));
+    SetTextColour(0);
+}
+
+void ModeSelectHover()
+{
+    const int16_t now = gActiveButton;
+    if (now == gLastActiveButton || now < 0 || now > gHotspotCount) return;
+    if (gLastActiveButton >= 0 && gLastActiveButton <= CHOICE_CANCEL)
+        RedrawHotspot(gLastActiveButton);
+    if (now == CHOICE_NEW || now == CHOICE_LOAD) {
+        RedrawHotspot(now);
+        const HotspotRect& r = gStartChoiceButtons[now].rect;
+        DrawShape(&gBackView, &gShapesGamefunc, GAMEFUNC_CHOICE_HIGHLIGHT, r.left, r.top);
+    } else if (now == CHOICE_OK || now == CHOICE_CANCEL) {
+        DrawHotspotHighlight();
+    }
+    gLastActiveButton = now;
+}
+
+void ModeSelectClick()
+{
+    const int16_t clicked = gActiveButton;
+    if (clicked != CHOICE_NEW && clicked != CHOICE_LOAD) return;
+    gRedrawBackground = 0;
+    // OK lights up only for a choice whose next screen this build has.
+    SetButtonActive(CHOICE_OK, ScreenBuilt(ChoiceTarget(clicked)) ? 1 : 0);
+    RedrawHotspot(CHOICE_OK);
+    const int16_t other = clicked == CHOICE_NEW ? CHOICE_LOAD : CHOICE_NEW;
+    gStartChoiceButtons[clicked].flags |= HOTSPOT_SELECTED;
+    gStartChoiceButtons[other].flags &= ~HOTSPOT_SELECTED;
+    gStartChoice = clicked;
+    RedrawHotspot(clicked);
+    RedrawHotspot(other);
+    const uint32_t now = timeGetTime();
+    if (clicked == gStartChoiceLastButton &&
+        ClockElapsed(gStartChoiceClickTime, now) < DOUBLE_CLICK_MS) {
+        ConfirmModeSelect();
+    } else {
+        gStartChoiceClickTime = now;
+        gStartChoiceLastButton = clicked;
+    }
+}
+
+void ConfirmModeSelect()
+{
+    if (gStartChoice != CHOICE_NEW && gStartChoice != CHOICE_LOAD) return;
+    if (!ScreenBuilt(ChoiceTarget(gStartChoice))) return;
+    if (gStartChoice == CHOICE_NEW) {
+        EnterPlayerName(0);
+        SetGameMode(MODE_SCENARIO_SELECT, 1);
+    } else {
+        gReturnMode = MODE_START_MENU;
+        SetGameMode(MODE_LOAD_GAME, 1);
+    }
+}
+
+void ModeSelectCancel()
+{
+    gRedrawAll = 1;
+    SetGameMode(MODE_START_MENU, 1);
+}
+
+uint8_t OpenNameEntry()
+{
+    SetScreenElementRect(ELEMENT_NAME_ENTRY, 234, 234, 581, 254);
+    SetCursorShape(0);
+    DrawStartBackdrop();
+    PrintInBoxCentered(204, 194, 581, 214, &gBackView, "%s", GuiText(TEXT_NAME_PROMPT));
+    InputText(EMAIL_NAME_CHARS, 0, nullptr, DrawNameEntry);
+    return 1;
+}
+
+void DrawNameEntry(const char* text)
+{
+    gRedrawBackground = 0;
+    DrawElement(ELEMENT_NAME_ENTRY);
+    SurfaceView line;
+    SetBackSurfaceView(&line, 234, 234, 581, 254);
+    PrintInputText(1, text ? text : "", &line);
+}
+
+void EnterPlayerName(int slot)
+{
+    if (slot < 0 || slot > 3) return;
+    OpenNameEntry();
+    CopyName(gEmailGameInfo.names[slot], gTextEntryBuffer);
+}
+
+uint8_t EditPlayerName(int slot)
+{
+    if (slot < 0 || slot > 3) return 0;
+    OpenNameEntry();
+    const char* typed = gTextEntryBuffer;
+    if (gTurnNumber == 1 && slot != 0) {
+        CopyName(gEmailGameInfo.names[1], typed);
+        return 1;
+    }
+    char* stored = gEmailGameInfo.names[slot];
+    if (std::strncmp(typed, stored, EMAIL_NAME_CHARS) == 0 &&
+        std::strlen(typed) <= EMAIL_NAME_CHARS)
+        return 1;
+    if (stored[0] == 0) {
+        CopyName(stored, typed);
+        return 1;
+    }
+    InvalidateScreen(0);
+    AskYesNo(GuiText(TEXT_NAME_REFUSED), 0);
+    InvalidateScreen(0);
+    return 0;
+}
+
+uint8_t LoadLocalizedTextFile(const char* name)
+{
+    if (name) {
+        char local[256];
+        if (std::strlen(name) >= sizeof local) return 0;
+        std::strcpy(local, name);
+        StripExtension(local);
+        if (std::strlen(local) + 5 > sizeof gScratchText) return 0;
+        std::strcpy(gScratchText, local);
+        AddLanguageExtension(gScratchText);
+    }
+    uint32_t size = 0;
+    uint8_t* bytes = LoadDataFile(gScratchText, FOLDER_FULL_PATH, &size);
+    gLocalizedText = reinterpret_cast<char*>(bytes);
+    return bytes ? 1 : 0;
+}

@@ -1,0 +1,326 @@
+// The software cursor over the frame, the wait cursor turned by the loaders' tick, and
+// the clock thread: its passes on a manual clock, then the thread itself.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/Cursor.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/GuiPlaceholders.h"
+#include "engine/Hotspot.h"
+#include "engine/ShapeWriter.h"
+#include "platform/null/NullPlatform.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Random.h"
+
+namespace {
+
+constexpr uint16_t BACK = 0x0010;
+constexpr uint16_t ARROW = 0xF800;
+
+class CursorFixture : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        SetPlatformServices(platform.Services());
+        ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
+        gAppActive = 1;
+        // Frames 0..10 of 80 × 60 and frame 1 of 60 × 50, all solid.
+        std::vector<ShapeWriterImage> images(11);
+        for (size_t i = 0; i < images.size(); ++i) {
+            images[i].width = i == 1 ? 60 : 80;
+            images[i].height = i == 1 ? 50 : 60;
+            images[i].pixels.assign(size_t(images[i].width * images[i].height),
+                                    uint16_t(ARROW + i));
+        }
+        file = BuildShapeFile(images);
+        ASSERT_EQ(LoadShapeSetFromMemory(file.data(), uint32_t(file.size()), &gShapesMouse), 1);
+        gCursorShape = -1;
+        gCursorSaved = 0;
+        SetCursorShape(CURSOR_ARROW);
+        std::fill(gBackSurface->pixels.begin(), gBackSurface->pixels.end(), BACK);
+        ClearDirtyRects();
+    }
+    void TearDown() override
+    {
+        StopClockThread();
+        SetCursorShape(CURSOR_ARROW);
+        FreeShapeSet(&gShapesMouse);
+        gCursorPicture = nullptr;
+        gCursorComposeView.surface = nullptr;
+        gCursorShape = -1;
+        ReleaseFrameSurfaces();
+        DDReleaseAll();
+        SetPlatformServices({});
+        gAppActive = 0;
+        gMouseButtonDown = 0;
+        gNetworkGame = 0;
+        gTurnClockOn = 0;
+        gTurnTimeUp = 0;
+        gRepeatPress = 0;
+        gRepeatButton = -1;
+        gActiveButton = -1;
+        SetHotspotList(nullptr);
+    }
+    uint16_t Back(int x, int y) const { return gBackSurface->row(y)[x]; }
+
+    NullPlatform platform;
+    std::vector<uint8_t> file;
+};
+
+TEST_F(CursorFixture, OverlaySavesDrawsAndRestoresClippedToTheScreen)
+{
+    struct Case {
+        int x, y;
+        PixelRect saved;
+    } const cases[] = {
+        {5, 5, {5, 5, 85, 65}}, {790, 590, {790, 590, 800, 600}}, // 10 × 10 left on the screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        gMouseX = c.x;
+        gMouseY = c.y;
+        DrawCursorOverlay();
+        EXPECT_EQ(gCursorSaved, 1);
+        EXPECT_EQ(gCursorSavedRect.left, c.saved.left);
+        EXPECT_EQ(gCursorSavedRect.top, c.saved.top);
+        EXPECT_EQ(gCursorSavedRect.right, c.saved.right);
+        EXPECT_EQ(gCursorSavedRect.bottom, c.saved.bottom);
+        EXPECT_EQ(Back(c.x, c.y), ARROW);
+        EXPECT_EQ(Back(c.x - 1, c.y), BACK);
+        // The picture's last column and row are outside its source rectangle.
+        EXPECT_EQ(Back(std::min(c.x + 78, 799), std::min(c.y + 58, 599)), ARROW);
+        DrawCursorOverlay(); // already saved: nothing moves
+        RestoreCursorOverlay();
+        EXPECT_EQ(gCursorSaved, 0);
+        EXPECT_EQ(Back(c.x, c.y), BACK);
+        ASSERT_EQ(gDirtyRectCount, 1);
+        EXPECT_EQ(gDirtyRects[0].left, c.saved.left);
+        EXPECT_EQ(gDirtyRects[0].right, c.saved.right);
+        ClearDirtyRects();
+    }
+}
+
+TEST_F(CursorFixture, AttackAndMoveFramesPointWithTheirCentre)
+{
+    SetCursorShape(CURSOR_ATTACK);
+    EXPECT_EQ(gCursorHotX, 30);
+    EXPECT_EQ(gCursorHotY, 25);
+    gMouseX = 400;
+    gMouseY = 300;
+    DrawCursorOverlay();
+    EXPECT_EQ(Back(370, 275), ARROW + 1);
+    EXPECT_EQ(Back(369, 275), BACK);
+    RestoreCursorOverlay();
+    SetCursorShape(4);
+    EXPECT_EQ(gCursorHotX, 0);
+    EXPECT_EQ(gCursorHotY, 0);
+}
+
+int gClicks = 0;
+void CountClick()
+{
+    ++gClicks;
+}
+
+TEST_F(CursorFixture, WaitCursorTurnsOnTheLoadersTickAndDropsInput)
+{
+    HotspotRecord table[] = {
+        {HOTSPOT_ACTIVE,
+         {0, 0, 799, 599},
+         -1,
+         -1,
+         nullptr,
+         nullptr,
+         CountClick,
+         CountClick,
+         nullptr},
+        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    SetHotspotList(table);
+    gClicks = 0;
+    StartWaitCursor();
+    EXPECT_EQ(gCursorShape, 3);
+    EXPECT_EQ(platform.window.mouseX, 400);
+    EXPECT_EQ(platform.window.mouseY, 300);
+
+    platform.window.PushClick(100, 100);
+    platform.window.PushKey('q');
+    const size_t waiting = platform.window.queue.size();
+    CursorTimerProc(); // too early: nothing
+    EXPECT_EQ(gCursorShape, 3);
+    EXPECT_EQ(platform.window.queue.size(), waiting);
+
+    std::vector<int> frames;
+    for (int i = 0; i < 9; ++i) {
+        platform.clock.Advance(100);
+        CursorTimerProc();
+        frames.push_back(gCursorShape);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 3, 4}));
+    EXPECT_TRUE(platform.window.queue.empty());
+    EXPECT_EQ(gMouseX, 100); // the move was taken
+    EXPECT_EQ(gClicks, 0);   // the click was not
+    EXPECT_EQ(gMouseButtonDown, 0);
+
+    SetCursorShape(CURSOR_ARROW); // the load is done
+    EXPECT_EQ(gCursorTimerId, 0u);
+    platform.clock.Advance(500);
+    CursorTimerProc();
+    EXPECT_EQ(gCursorShape, CURSOR_ARROW);
+}
+
+// --- Clock passes on a manual clock --------------------------------------------------------------
+
+TEST_F(CursorFixture, TurnClockCountsDownAndRunsOut)
+{
+    gNetworkGame = 1;
+    gMyPlayerSlot = 0;
+    gCurrentPlayer = 0;
+    gGameMode = MODE_MAIN_MAP;
+    PublishClockInputs();
+    SetTurnClock(3);
+    SetTurnClock(0); // changes nothing
+    EXPECT_EQ(gTurnClockOn, 3);
+
+    uint32_t now = 5000;
+    EXPECT_EQ(ClockThreadPass(now, 400), 1000u);
+    EXPECT_EQ(gTurnClockMinutes, 2);
+    EXPECT_EQ(gTurnClockSeconds, 60);
+    ClockThreadPass(now + 1000, 1000); // not more than a second yet
+    EXPECT_EQ(gTurnClockSeconds, 60);
+    now += 1001;
+    ClockThreadPass(now, 1000);
+    EXPECT_EQ(gTurnClockMinutes, 2);
+    EXPECT_EQ(gTurnClockSeconds, 59); // shows 2:59
+    EXPECT_EQ(gTurnClockRedraw.exchange(0), 1);
+
+    int passes = 1;
+    while (!gTurnTimeUp && passes < 1000) {
+        now += 1001;
+        ClockThreadPass(now, 1000);
+        ++passes;
+    }
+    EXPECT_EQ(gTurnTimeUp, 1);
+    EXPECT_EQ(gTurnClockOn, 0);
+    EXPECT_EQ(passes, 3 * 60 + 1); // 2:59 ... 0:00, then below it
+    gGameMode = 0;
+}
+
+TEST_F(CursorFixture, TurnClockStandsWhileAnotherSlotIsOnTurn)
+{
+    gNetworkGame = 1;
+    gMyPlayerSlot = 1;
+    gCurrentPlayer = 0;
+    PublishClockInputs();
+    SetTurnClock(2);
+    EXPECT_EQ(ClockThreadPass(10000, 400), 400u); // the pause is left as it was
+    ClockThreadPass(20000, 400);
+    EXPECT_EQ(gTurnClockSeconds, 60);
+}
+
+TEST_F(CursorFixture, HeldRepeatButtonRepeatsAfter400ThenEvery100)
+{
+    HotspotRecord table[] = {
+        {HOTSPOT_ACTIVE | HOTSPOT_REPEAT,
+         {0, 0, 50, 50},
+         -1,
+         -1,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr},
+        {HOTSPOT_ACTIVE, {60, 0, 90, 50}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    SetHotspotList(table);
+    gMouseButtonDown = 1;
+    gActiveButton = 0;
+    PublishClockInputs();
+    EXPECT_EQ(ClockThreadPass(0, 1000), 400u);
+    EXPECT_EQ(gRepeatPress, 0);
+    EXPECT_EQ(ClockThreadPass(400, 400), 100u);
+    EXPECT_EQ(gRepeatPress.exchange(0), 1);
+    EXPECT_EQ(ClockThreadPass(500, 100), 100u);
+    EXPECT_EQ(gRepeatPress.exchange(0), 1);
+
+    // A held button without the repeat flag: the same timing, no presses.
+    gActiveButton = 1;
+    PublishClockInputs();
+    EXPECT_EQ(ClockThreadPass(600, 100), 400u);
+    EXPECT_EQ(ClockThreadPass(1000, 400), 100u);
+    EXPECT_EQ(gRepeatPress, 0);
+
+    // Released, or held over no entry of the table: forgotten, pause kept.
+    gActiveButton = 5;
+    PublishClockInputs();
+    EXPECT_EQ(ClockThreadPass(1100, 100), 100u);
+    EXPECT_EQ(gRepeatButton, -1);
+    gActiveButton = 0;
+    gMouseButtonDown = 0;
+    PublishClockInputs();
+    ClockThreadPass(1200, 100);
+    EXPECT_EQ(gRepeatButton, -1);
+}
+
+// --- The thread itself
+// ----------------------------------------------------------------------------
+
+template <typename Pred> bool WaitFor(Pred done)
+{
+    for (int i = 0; i < 300 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+TEST_F(CursorFixture, ClockThreadRepeatsAndCountsAndOutlivesASwitchAway)
+{
+    HotspotRecord table[] = {
+        {HOTSPOT_ACTIVE | HOTSPOT_REPEAT,
+         {0, 0, 50, 50},
+         -1,
+         -1,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr},
+        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    SetHotspotList(table);
+    gMouseButtonDown = 1;
+    gActiveButton = 0;
+    gNetworkGame = 1;
+    gMyPlayerSlot = 0;
+    gCurrentPlayer = 0;
+    platform.clock.now = 1000;
+    StartClockThread();
+    StartClockThread(); // one thread only
+    EXPECT_TRUE(ClockThreadRunning());
+    EXPECT_TRUE(WaitFor([] { return gRepeatPress.load() == 1; }));
+
+    // Switched away and back: the thread idles, then works again.
+    gAppActive = 0;
+    PublishClockInputs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    gAppActive = 1;
+    SetTurnClock(1);
+    PublishClockInputs();
+    gMouseButtonDown = 0;
+    PublishClockInputs();
+    // The thread's first pass notes when the clock started; only then does time pass.
+    EXPECT_TRUE(WaitFor([] { return gTurnClockLastTick.load() != 0; }));
+    platform.clock.Advance(1500);
+    EXPECT_TRUE(WaitFor([] { return gTurnClockSeconds.load() < 60; }));
+    platform.clock.Advance(60000);
+    EXPECT_TRUE(WaitFor([] { return gTurnTimeUp.load() == 1; }));
+
+    StopClockThread();
+    EXPECT_FALSE(ClockThreadRunning());
+}
+
+} // namespace

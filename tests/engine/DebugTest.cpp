@@ -1,0 +1,71 @@
+// Diagnostics: the log file, the result names, the network trace gate and long texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Debug.h"
+#include "rules/Random.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class DebugLogFile : public ::testing::Test {
+  protected:
+    void SetUp() override { saved = gDebugTrace; }
+    void TearDown() override
+    {
+        CloseDebugLog();
+        gDebugTrace = saved;
+        gNetworkGame = 0;
+    }
+    std::string Log() const
+    {
+        const auto b = dir.read("varnholt.log");
+        return std::string(b.begin(), b.end());
+    }
+    bool saved = false;
+    TestFolders dir_; // the user folder the default log goes to
+    const TempDir& dir = dir_.user;
+};
+
+TEST_F(DebugLogFile, StartsAfreshAndHoldsEverySink)
+{
+    dir.write("varnholt.log", std::string("left from the last run\n"));
+    ASSERT_TRUE(OpenDebugLog());
+    EXPECT_TRUE(gDebugTrace); // and standard error too
+    DebugPrintf("ERROR : %s %d\n", "one", 1);
+    DebugLog("two\n");
+    DebugOutput("three\n");
+    NetLog(0, "not a network game\n");
+    gNetworkGame = 1;
+    NetLog(1, "skipped\n");
+    NetLog(0, "net %d\n", 4);
+    EXPECT_EQ(Log(), "ERROR : one 1\ntwo\nthree\nnet 4\n");
+}
+
+TEST_F(DebugLogFile, OutputErrorNamesResults)
+{
+    ASSERT_TRUE(OpenDebugLog());
+    OutputError(DDERR_SURFACELOST, 12, "Draw.cpp");
+    OutputError(12345, 7, "Init.cpp");
+    EXPECT_EQ(Log(), "OutputError : DDERR_SURFACELOST\n at 12 from Draw.cpp"
+                     "OutputError : Confused = 12345  at 7 from Init.cpp");
+}
+
+TEST_F(DebugLogFile, OverlongTextIsCutNotOverrun)
+{
+    ASSERT_TRUE(OpenDebugLog());
+    const std::string big(5000, 'x');
+    DebugPrintf("%s", big.c_str());
+    EXPECT_EQ(Log(), std::string(1500, 'x'));
+}
+
+TEST_F(DebugLogFile, UnwritableLogStillLeavesTheSinksWorking)
+{
+    EXPECT_FALSE(OpenDebugLog(dir.path() + "missing/folder/varnholt.log"));
+    DebugPrintf("to standard error only\n");
+    ShowDebugMessage("too many objects on map %s", "\n");
+    EXPECT_EQ(gLastDebugMessage, "too many objects on map \n");
+}
+
+} // namespace

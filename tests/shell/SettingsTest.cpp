@@ -1,0 +1,158 @@
+// The settings file, the language file and the version text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "data/Files.h"
+#include "data/Text.h"
+#include "rules/Hex.h"
+#include "shell/Settings.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Program and user folders of their own, the settings as at program start.
+struct SettingsFolders : testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(InitDataPaths());
+        ResetSettings();
+        gLanguage = LANGUAGE_ENGLISH;
+    }
+    void TearDown() override { gLanguage = LANGUAGE_ENGLISH; }
+    TestFolders folders;
+};
+
+std::vector<uint8_t> Record(uint16_t music, uint16_t sound, uint8_t musicOn, uint8_t soundOn,
+                            uint8_t grid, uint8_t tips)
+{
+    std::vector<uint8_t> r(40, 0);
+    r[0] = uint8_t(music);
+    r[1] = uint8_t(music >> 8);
+    r[2] = uint8_t(sound);
+    r[3] = uint8_t(sound >> 8);
+    r[4] = 127;
+    r[6] = 127;
+    r[8] = musicOn;
+    r[9] = soundOn;
+    r[10] = grid;
+    r[11] = tips;
+    for (int i = 12; i < 40; ++i)
+        r[size_t(i)] = uint8_t(0xA0 + i); // the reserved tail, which must come back as it was
+    return r;
+}
+
+// What a run that read no usable file writes at the end: 100, 100, 127, 127, on, on,
+// grid off, tips on, 28 zero bytes.
+const std::vector<uint8_t> kDefaultFile = {100, 0, 100, 0, 127, 0, 127, 0, 1, 1, 0, 1,
+                                           0,   0, 0,   0, 0,   0, 0,   0, 0, 0, 0, 0,
+                                           0,   0, 0,   0, 0,   0, 0,   0, 0, 0, 0, 0,
+                                           0,   0, 0,   0};
+
+} // namespace
+
+TEST_F(SettingsFolders, NoFileKeepsTheDefaultsAndTheSaveWritesThem)
+{
+    EXPECT_EQ(LoadInitFile(), 0);
+    EXPECT_EQ(gHexGridOn, 0);
+    EXPECT_EQ(gShowTips, 1);
+    ASSERT_EQ(SaveInitFile(), 1);
+    EXPECT_EQ(folders.user.read(SETTINGS_FILE_NAME), kDefaultFile);
+}
+
+TEST_F(SettingsFolders, AWholeFileIsTakenAndItsReservedBytesSurvive)
+{
+    const std::vector<uint8_t> file = Record(40, 75, 0, 1, 1, 0);
+    folders.user.write(SETTINGS_FILE_NAME, file);
+    ASSERT_EQ(LoadInitFile(), 1);
+    EXPECT_EQ(gSettings.musicVolume, 40);
+    EXPECT_EQ(gSettings.soundVolume, 75);
+    EXPECT_EQ(gSettings.musicOn, 0);
+    EXPECT_EQ(gHexGridOn, 1);
+    EXPECT_EQ(gShowTips, 0);
+    ASSERT_EQ(SaveInitFile(), 1);
+    EXPECT_EQ(folders.user.read(SETTINGS_FILE_NAME), file);
+}
+
+TEST_F(SettingsFolders, ABadFileIsRefusedAndTheDefaultsAreSavedInItsPlace)
+{
+    struct Case {
+        const char* why;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> shortFile = Record(40, 40, 1, 1, 1, 1);
+    shortFile.resize(10);
+    std::vector<uint8_t> longFile = Record(40, 40, 1, 1, 1, 1);
+    longFile.push_back(0);
+    const Case kCases[] = {
+        {"cut short at 10 bytes", shortFile},
+        {"a byte too long", longFile},
+        {"music volume 101", Record(101, 40, 1, 1, 1, 1)},
+        {"a switch of 2", Record(40, 40, 2, 1, 1, 1)},
+        {"a tips flag of 255", Record(40, 40, 1, 1, 1, 255)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.why);
+        ResetSettings();
+        folders.user.write(SETTINGS_FILE_NAME, c.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadInitFile(), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(SETTINGS_FILE_NAME), std::string::npos) << err;
+        EXPECT_EQ(gSettings.musicVolume, 100);
+        EXPECT_EQ(gHexGridOn, 0);
+        EXPECT_EQ(gShowTips, 1);
+        ASSERT_EQ(SaveInitFile(), 1);
+        EXPECT_EQ(folders.user.read(SETTINGS_FILE_NAME), kDefaultFile);
+    }
+}
+
+TEST_F(SettingsFolders, SavingLeavesNoTemporaryFileBehind)
+{
+    ASSERT_EQ(SaveInitFile(), 1);
+    ASSERT_EQ(SaveInitFile(), 1);
+    const auto entries = KernelFindFiles((GamePath(folders.user.path()) + "*.*").c_str());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, SETTINGS_FILE_NAME);
+}
+
+TEST_F(SettingsFolders, TheLanguageFileChoosesByItsFirstSixCharacters)
+{
+    struct Case {
+        const char* text;
+        int language;
+    };
+    constexpr Case kCases[] = {
+        {"german\r\n", LANGUAGE_GERMAN}, {"German\r\n", LANGUAGE_ENGLISH},
+        {"frenchfries", LANGUAGE_FRENCH}, {"french", LANGUAGE_FRENCH},
+        {"germa", LANGUAGE_ENGLISH},     {"english", LANGUAGE_ENGLISH},
+        {"", LANGUAGE_ENGLISH},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        gLanguage = LANGUAGE_ENGLISH;
+        folders.user.write(LANGUAGE_FILE_NAME, std::string(c.text));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadLanguageConfigFile(), 1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gLanguage, c.language);
+    }
+}
+
+TEST_F(SettingsFolders, NoLanguageFileKeepsEnglish)
+{
+    EXPECT_EQ(LoadLanguageConfigFile(), 0);
+    EXPECT_EQ(gLanguage, LANGUAGE_ENGLISH);
+}
+
+TEST(VersionText, HeadsSavedGamesInItsFixedForm)
+{
+    FormatVersionText();
+    const std::string expected = std::string(kBuildVersion) + "\n\n";
+    EXPECT_EQ(std::string(gVersionText), expected);
+    EXPECT_LE(std::strlen(kBuildVersion), size_t(VERSION_TEXT_MAX));
+    for (size_t i = expected.size(); i < 50; ++i)
+        EXPECT_EQ(gVersionText[i], 0) << i;
+    EXPECT_EQ(gVersionText[50], 0);
+    EXPECT_EQ(gVersionText[51], 1);
+}

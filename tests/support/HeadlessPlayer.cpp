@@ -1,0 +1,186 @@
+#include "support/HeadlessPlayer.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/Cursor.h"
+#include "engine/Gui.h"
+#include "platform/Kernel.h"
+#include "shell/Kolvar97.h"
+#include "support/ScreenPng.h"
+
+int64_t gFirstStartMenuFrameNs = 0;
+
+namespace {
+HeadlessPlayer* gRunning = nullptr;
+// A run that never ends by itself is closed after this many passes of the main loop.
+constexpr uint64_t PASS_LIMIT = 2000000;
+constexpr uint32_t FRAME_MS = 16;
+} // namespace
+
+// The null display, noting when the start menu is first presented whole.
+class HeadlessPlayer::Display : public NullDisplay {
+  public:
+    explicit Display(HeadlessPlayer* owner) : m_owner(owner) {}
+    void Present(const Surface& frame, std::span<const PixelRect> changed) override
+    {
+        NullDisplay::Present(frame, changed);
+        if (changed.empty() && gGameMode == MODE_START_MENU && !m_owner->m_sawStartMenu) {
+            m_owner->m_sawStartMenu = true;
+            gFirstStartMenuFrameNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count();
+        }
+    }
+
+  private:
+    HeadlessPlayer* m_owner;
+};
+
+HeadlessPlayer::HeadlessPlayer(const std::string& testName)
+    : m_userDir(m_user.path()), m_artefacts(ArtefactFolder(testName)), m_platform(std::make_unique<NullPlatform>()),
+      m_display(std::make_unique<Display>(this))
+{
+}
+
+HeadlessPlayer::~HeadlessPlayer() = default;
+
+HeadlessPlayer& HeadlessPlayer::InUserFolder(const std::string& dir)
+{
+    m_userDir = dir;
+    return *this;
+}
+
+uint32_t HeadlessPlayer::presents() const
+{
+    return m_display->presentCount;
+}
+
+HeadlessPlayer& HeadlessPlayer::Move(int x, int y)
+{
+    m_steps.push_back({Step::MOVE, x, y, {}, {}});
+    return *this;
+}
+HeadlessPlayer& HeadlessPlayer::Click(int x, int y)
+{
+    m_steps.push_back({Step::CLICK, x, y, {}, {}});
+    return *this;
+}
+HeadlessPlayer& HeadlessPlayer::Key(int32_t key, uint16_t mods)
+{
+    m_steps.push_back({Step::KEY, key, mods, {}, {}});
+    return *this;
+}
+HeadlessPlayer& HeadlessPlayer::Type(const char* cp1252)
+{
+    m_steps.push_back({Step::TEXT, 0, 0, cp1252 ? cp1252 : "", {}});
+    return *this;
+}
+HeadlessPlayer& HeadlessPlayer::Wait(int frames)
+{
+    m_steps.push_back({Step::WAIT, frames, 0, {}, {}});
+    return *this;
+}
+HeadlessPlayer& HeadlessPlayer::Capture(const std::string& name)
+{
+    m_steps.push_back({Step::CAPTURE, 0, 0, name, {}});
+    return *this;
+}
+HeadlessPlayer& HeadlessPlayer::Do(std::function<void()> step)
+{
+    m_steps.push_back({Step::DO, 0, 0, {}, std::move(step)});
+    return *this;
+}
+HeadlessPlayer& HeadlessPlayer::Close()
+{
+    m_steps.push_back({Step::CLOSE, 0, 0, {}, {}});
+    return *this;
+}
+
+void HeadlessPlayer::PassHook()
+{
+    if (gRunning) gRunning->OnPass();
+}
+
+void HeadlessPlayer::OnPass()
+{
+    NullWindowSystem& window = m_platform->window;
+    if (++m_passes > PASS_LIMIT) {
+        m_ranOut = true;
+        WindowMessage destroy;
+        destroy.type = WM_DESTROY;
+        window.Push(destroy);
+        return;
+    }
+    if (!window.queue.empty()) return;
+    if (m_waiting) {
+        if (!ClockReached(m_platform->clock.NowMs(), m_waitUntil)) return;
+        m_waiting = false;
+    }
+    // Steps that need no pass of their own run together, up to the next input.
+    while (m_next < m_steps.size() && window.queue.empty() && !m_waiting) {
+        Step& s = m_steps[m_next++];
+        switch (s.kind) {
+        case Step::MOVE:
+            window.PushMouseMove(s.a, s.b);
+            break;
+        case Step::CLICK:
+            window.PushClick(s.a, s.b);
+            break;
+        case Step::KEY:
+            window.PushKey(s.a, uint16_t(s.b));
+            break;
+        case Step::TEXT:
+            window.PushText(s.text.c_str());
+            break;
+        case Step::WAIT:
+            m_waiting = true;
+            m_waitUntil = m_platform->clock.NowMs() + uint32_t(s.a) * FRAME_MS;
+            break;
+        case Step::CAPTURE: {
+            // The picture as the player sees it: with the cursor and the floating label,
+            // which the frame code lays over the back buffer only while it presents.
+            const std::string path = m_artefacts + s.text + ".png";
+            DrawCursorOverlay();
+            if (WriteScreenPng(path)) m_captures.push_back(path);
+            RestoreCursorOverlay();
+            break;
+        }
+        case Step::DO:
+            if (s.fn) s.fn();
+            break;
+        case Step::CLOSE: {
+            WindowMessage destroy;
+            destroy.type = WM_DESTROY;
+            window.Push(destroy);
+            break;
+        }
+        }
+    }
+    if (m_next >= m_steps.size() && window.queue.empty() && !m_waiting && !m_ranOut) {
+        m_ranOut = true;
+        WindowMessage destroy;
+        destroy.type = WM_DESTROY;
+        window.Push(destroy);
+    }
+}
+
+int HeadlessPlayer::Run()
+{
+    KernelSetFolders(DatasetDir(), m_userDir);
+    m_next = 0;
+    m_passes = 0;
+    m_ranOut = false;
+    m_waiting = false;
+    m_sawStartMenu = false;
+    gFirstStartMenuFrameNs = 0;
+    gRunning = this;
+    gMainLoopPassHook = PassHook;
+    const PlatformServices services{&m_platform->window, m_display.get(), &m_platform->clock,
+                                    &m_platform->audio};
+    const int code = RunVarnholt(services);
+    gMainLoopPassHook = nullptr;
+    gRunning = nullptr;
+    KernelSetFolders("", "");
+    return code;
+}

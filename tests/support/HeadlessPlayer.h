@@ -1,0 +1,85 @@
+// The headless player: runs the real program (start-up, main loop, shut-down) on the
+// null platform with the build's data set, feeds it a script of input as a player
+// would give it, and keeps pictures of the screen as PNG artefacts of the test.
+// Tests only; no part of the game.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/null/NullPlatform.h"
+#include "support/TestSupport.h"
+
+class HeadlessPlayer {
+  public:
+    // testName names the folder of the pictures (one per test). The program folder is
+    // the data set; the user folder is a fresh temporary one (userDir()), laid over it,
+    // so a test puts a file there to stand in for the data set's own.
+    explicit HeadlessPlayer(const std::string& testName);
+    ~HeadlessPlayer();
+
+    // The script, run in order once start-up has finished. Each step waits until the
+    // program has taken every message of the step before.
+    HeadlessPlayer& Move(int x, int y);
+    HeadlessPlayer& Click(int x, int y);
+    HeadlessPlayer& Key(int32_t key, uint16_t mods = 0);
+    HeadlessPlayer& Type(const char* cp1252);
+    // Lets frames of the game's time pass (about 16 ms each) with no input.
+    HeadlessPlayer& Wait(int frames);
+    // Writes the screen (the back buffer with the cursor and the floating label over it)
+    // as <name>.png into the test's artefact folder.
+    HeadlessPlayer& Capture(const std::string& name);
+    // Runs code between two passes of the main loop (checks of the game's state, or a
+    // screen that no button reaches yet).
+    HeadlessPlayer& Do(std::function<void()> step);
+    // Closes the window, as the player closing it would.
+    HeadlessPlayer& Close();
+
+    // Runs the program to its end; the exit code. A script that runs out without
+    // ending the program closes the window (scriptRanOut() tells).
+    int Run();
+
+    // Runs in another user folder instead of the player's own (a second run over the
+    // files of a first).
+    HeadlessPlayer& InUserFolder(const std::string& dir);
+    const std::string& userDir() const { return m_userDir; }
+    const std::string& artefacts() const { return m_artefacts; }
+    bool scriptRanOut() const { return m_ranOut; }
+    // The pictures written, as paths.
+    const std::vector<std::string>& captures() const { return m_captures; }
+    // Frames presented, and whether the start menu was ever shown whole.
+    uint32_t presents() const;
+    bool sawStartMenu() const { return m_sawStartMenu; }
+    NullPlatform& platform() { return *m_platform; }
+
+  private:
+    struct Step {
+        enum Kind { MOVE, CLICK, KEY, TEXT, WAIT, CAPTURE, DO, CLOSE } kind;
+        int a = 0, b = 0;
+        std::string text;
+        std::function<void()> fn;
+    };
+    class Display;
+    static void PassHook();
+    void OnPass();
+
+    TempDir m_user;
+    std::string m_userDir;
+    std::string m_artefacts;
+    std::unique_ptr<NullPlatform> m_platform;
+    std::unique_ptr<Display> m_display;
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    uint32_t m_waitUntil = 0;
+    bool m_waiting = false;
+    bool m_ranOut = false;
+    bool m_sawStartMenu = false;
+    uint64_t m_passes = 0;
+    std::vector<std::string> m_captures;
+};
+
+// The clock of the first whole start-menu frame of the last run, for the start-up
+// benchmark: steady-clock nanoseconds, 0 when none was shown.
+extern int64_t gFirstStartMenuFrameNs;
