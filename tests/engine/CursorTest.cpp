@@ -2,10 +2,14 @@
 // the clock thread: its passes on a manual clock, then the thread itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "data/Files.h"
+#include "data/LoadError.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -15,6 +19,8 @@
 #include "platform/null/NullPlatform.h"
 #include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
+#include "support/ScreenPng.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -321,6 +327,44 @@ TEST_F(CursorFixture, ClockThreadRepeatsAndCountsAndOutlivesASwitchAway)
 
     StopClockThread();
     EXPECT_FALSE(ClockThreadRunning());
+}
+
+} // namespace
+
+namespace {
+
+// The data set's cursor pictures: every frame a screen selects, each within what the
+// overlay saves (80 × 60) and the attack frame within its 60 × 50 source; a picture of
+// them all is kept.
+TEST(CursorDataSet, EveryFrameIsThereAndFitsTheOverlay)
+{
+    NullPlatform platform;
+    SetPlatformServices(platform.Services());
+    ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
+    const std::string archive = GamePath(DatasetDir() + "corvex.dat");
+    ASSERT_EQ(InitFastFile(archive.c_str(), 10), 1) << gLastLoadError;
+    ShapeSet set{};
+    ASSERT_EQ(LoadShapeFile("mouse.s16", &set), 1) << gLastLoadError;
+    ASSERT_GE(set.count, 36u);
+    std::fill(gBackSurface->pixels.begin(), gBackSurface->pixels.end(), uint16_t(0x4A69));
+    for (uint32_t f = 0; f < set.count; ++f) {
+        SCOPED_TRACE(f);
+        const ShapeImage& img = set.images[f];
+        EXPECT_LE(img.width, f == 1 ? 60 : 80);
+        EXPECT_LE(img.height, f == 1 ? 50 : 60);
+        int drawn = 0;
+        for (uint16_t p : img.surface->pixels)
+            drawn += p != COLOR_KEY_565;
+        EXPECT_GT(drawn, 10);
+        DrawShapeImage(&gBackView, &set, int(f), 20 + int(f % 9) * 85, 20 + int(f / 9) * 70,
+                       BLT_WAIT | BLT_KEYSRC, nullptr);
+    }
+    WriteScreenPng(ArtefactFolder("CursorTest") + "mouse.png");
+    FreeShapeSet(&set);
+    CloseFastFile();
+    ReleaseFrameSurfaces();
+    DDReleaseAll();
+    SetPlatformServices({});
 }
 
 } // namespace
