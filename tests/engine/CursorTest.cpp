@@ -73,6 +73,21 @@ class CursorFixture : public ::testing::Test {
     }
     uint16_t Back(int x, int y) const { return gBackSurface->row(y)[x]; }
 
+    // A button that repeats while held, and one that does not.
+    HotspotRecord buttons[3] = {
+        {HOTSPOT_ACTIVE | HOTSPOT_REPEAT,
+         {0, 0, 50, 50},
+         -1,
+         -1,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr},
+        {HOTSPOT_ACTIVE, {60, 0, 90, 50}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+
     NullPlatform platform;
     std::vector<uint8_t> file;
 };
@@ -230,20 +245,7 @@ TEST_F(CursorFixture, TurnClockStandsWhileAnotherSlotIsOnTurn)
 
 TEST_F(CursorFixture, HeldRepeatButtonRepeatsAfter400ThenEvery100)
 {
-    HotspotRecord table[] = {
-        {HOTSPOT_ACTIVE | HOTSPOT_REPEAT,
-         {0, 0, 50, 50},
-         -1,
-         -1,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr},
-        {HOTSPOT_ACTIVE, {60, 0, 90, 50}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
-    };
-    SetHotspotList(table);
+    SetHotspotList(buttons);
     gMouseButtonDown = 1;
     gActiveButton = 0;
     PublishClockInputs();
@@ -285,19 +287,7 @@ template <typename Pred> bool WaitFor(Pred done)
 
 TEST_F(CursorFixture, ClockThreadRepeatsAndCountsAndOutlivesASwitchAway)
 {
-    HotspotRecord table[] = {
-        {HOTSPOT_ACTIVE | HOTSPOT_REPEAT,
-         {0, 0, 50, 50},
-         -1,
-         -1,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr},
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
-    };
-    SetHotspotList(table);
+    SetHotspotList(buttons);
     gMouseButtonDown = 1;
     gActiveButton = 0;
     gNetworkGame = 1;
