@@ -628,33 +628,37 @@ void ShowTimedMessage(const char* text, int32_t seconds, uint8_t redraw)
 
 // --- Pumps ------------------------------------------------------------------------------------
 
-int32_t PumpPendingMessages()
+namespace {
+
+// Dispatches every waiting message, with the music upkeep after each when asked. A quit
+// message is put back for the loop that owns the program's end, and its code (at least
+// 1) returned; else 0.
+int32_t DispatchWaiting(bool musicBetween)
 {
     WindowMessage m;
     while (TakeMessage(m)) {
         if (m.type == WM_QUIT) {
-            // Left on the queue for the loop that owns the program's end.
             if (gPlatform.window) gPlatform.window->PostQuit(m.code);
             return m.code ? m.code : 1;
         }
         MainWndProc(m);
+        if (musicBetween && gGameMode != MODE_MOVIE_DSHOW && gGameMode != MODE_MOVIE) UpdateMusic();
     }
+    return 0;
+}
+
+} // namespace
+
+int32_t PumpPendingMessages()
+{
+    if (const int32_t quit = DispatchWaiting(false)) return quit;
     ModalIdleFrame();
     return 0;
 }
 
 int32_t PumpMessages()
 {
-    WindowMessage m;
-    while (TakeMessage(m)) {
-        if (m.type == WM_QUIT) {
-            if (gPlatform.window) gPlatform.window->PostQuit(m.code);
-            return m.code ? m.code : 1;
-        }
-        MainWndProc(m);
-        if (gGameMode != MODE_MOVIE_DSHOW && gGameMode != MODE_MOVIE) UpdateMusic();
-    }
-    return 0;
+    return DispatchWaiting(true);
 }
 
 void ClearMouseButtons()

@@ -2,10 +2,14 @@
 // the clock thread: its passes on a manual clock, then the thread itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "data/Files.h"
+#include "data/LoadError.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -15,6 +19,8 @@
 #include "platform/null/NullPlatform.h"
 #include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
+#include "support/ScreenPng.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -66,6 +72,21 @@ class CursorFixture : public ::testing::Test {
         SetHotspotList(nullptr);
     }
     uint16_t Back(int x, int y) const { return gBackSurface->row(y)[x]; }
+
+    // A button that repeats while held, and one that does not.
+    HotspotRecord buttons[3] = {
+        {HOTSPOT_ACTIVE | HOTSPOT_REPEAT,
+         {0, 0, 50, 50},
+         -1,
+         -1,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr},
+        {HOTSPOT_ACTIVE, {60, 0, 90, 50}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
 
     NullPlatform platform;
     std::vector<uint8_t> file;
@@ -224,20 +245,7 @@ TEST_F(CursorFixture, TurnClockStandsWhileAnotherSlotIsOnTurn)
 
 TEST_F(CursorFixture, HeldRepeatButtonRepeatsAfter400ThenEvery100)
 {
-    HotspotRecord table[] = {
-        {HOTSPOT_ACTIVE | HOTSPOT_REPEAT,
-         {0, 0, 50, 50},
-         -1,
-         -1,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr},
-        {HOTSPOT_ACTIVE, {60, 0, 90, 50}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
-    };
-    SetHotspotList(table);
+    SetHotspotList(buttons);
     gMouseButtonDown = 1;
     gActiveButton = 0;
     PublishClockInputs();
@@ -279,19 +287,7 @@ template <typename Pred> bool WaitFor(Pred done)
 
 TEST_F(CursorFixture, ClockThreadRepeatsAndCountsAndOutlivesASwitchAway)
 {
-    HotspotRecord table[] = {
-        {HOTSPOT_ACTIVE | HOTSPOT_REPEAT,
-         {0, 0, 50, 50},
-         -1,
-         -1,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr},
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
-    };
-    SetHotspotList(table);
+    SetHotspotList(buttons);
     gMouseButtonDown = 1;
     gActiveButton = 0;
     gNetworkGame = 1;
@@ -321,6 +317,44 @@ TEST_F(CursorFixture, ClockThreadRepeatsAndCountsAndOutlivesASwitchAway)
 
     StopClockThread();
     EXPECT_FALSE(ClockThreadRunning());
+}
+
+} // namespace
+
+namespace {
+
+// The data set's cursor pictures: every frame a screen selects, each within what the
+// overlay saves (80 × 60) and the attack frame within its 60 × 50 source; a picture of
+// them all is kept.
+TEST(CursorDataSet, EveryFrameIsThereAndFitsTheOverlay)
+{
+    NullPlatform platform;
+    SetPlatformServices(platform.Services());
+    ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
+    const std::string archive = GamePath(DatasetDir() + "corvex.dat");
+    ASSERT_EQ(InitFastFile(archive.c_str(), 10), 1) << gLastLoadError;
+    ShapeSet set{};
+    ASSERT_EQ(LoadShapeFile("mouse.s16", &set), 1) << gLastLoadError;
+    ASSERT_GE(set.count, 36u);
+    std::fill(gBackSurface->pixels.begin(), gBackSurface->pixels.end(), uint16_t(0x4A69));
+    for (uint32_t f = 0; f < set.count; ++f) {
+        SCOPED_TRACE(f);
+        const ShapeImage& img = set.images[f];
+        EXPECT_LE(img.width, f == 1 ? 60 : 80);
+        EXPECT_LE(img.height, f == 1 ? 50 : 60);
+        int drawn = 0;
+        for (uint16_t p : img.surface->pixels)
+            drawn += p != COLOR_KEY_565;
+        EXPECT_GT(drawn, 10);
+        DrawShapeImage(&gBackView, &set, int(f), 20 + int(f % 9) * 85, 20 + int(f / 9) * 70,
+                       BLT_WAIT | BLT_KEYSRC, nullptr);
+    }
+    WriteScreenPng(ArtefactFolder("CursorTest") + "mouse.png");
+    FreeShapeSet(&set);
+    CloseFastFile();
+    ReleaseFrameSurfaces();
+    DDReleaseAll();
+    SetPlatformServices({});
 }
 
 } // namespace
