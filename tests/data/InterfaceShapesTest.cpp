@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -122,6 +123,21 @@ TEST_F(InterfaceData, PicturesHaveTheSizesTheirScreensPlaceThemAt)
         {"gamefunc.s16", 2, 152, 20, EXACT},
         {"gamefunc.s16", 3, 152, 20, EXACT},
         {"gamefunc.s16", 0, 581 - 194 + 1, 322 - 184 + 1, AT_LEAST},
+        // The between-turns panel at (134, 193) covers its texts (x 176..642, y
+        // 214..332) and stays on the screen; the message box frame's corners, its
+        // edges (thinner than the 10 px between the box and its text) and the
+        // ground tile.
+        {"brief.s16", 0, 642 - 134 + 1, 332 - 193 + 1, AT_LEAST},
+        {"brief.s16", 0, 800 - 134, 600 - 193, AT_MOST},
+        {"brief.s16", 1, 12, 12, EXACT},
+        {"brief.s16", 3, 12, 12, EXACT},
+        {"brief.s16", 5, 12, 12, EXACT},
+        {"brief.s16", 7, 12, 12, EXACT},
+        {"brief.s16", 2, 12, 6, EXACT},
+        {"brief.s16", 6, 12, 6, EXACT},
+        {"brief.s16", 4, 6, 12, EXACT},
+        {"brief.s16", 8, 6, 12, EXACT},
+        {"brief.s16", 9, 64, 64, EXACT},
         {"hex.s16", 0, 60, 50, EXACT},
         {"deploy.s16", 0, 180, 550, EXACT},
         {"airset.s16", 1, 65, 10, AT_LEAST},
@@ -173,6 +189,29 @@ TEST_F(InterfaceData, StartMenuButtonsShowTheirThreeStatesApart)
     for (int a = 0; a < 10; ++a)
         for (int b = a + 1; b < 10; ++b)
             EXPECT_FALSE(same(row[a], row[b])) << row[a] << " and " << row[b];
+}
+
+// The message box lays its ground tile side by side: the tile's opposite borders must
+// meet as smoothly as its neighbouring columns and rows do inside, or the box shows a
+// grid of seams. Green carries 6 bits, so it shows a seam first.
+TEST_F(InterfaceData, TheMessageBoxGroundTileMeetsItselfWithoutASeam)
+{
+    ASSERT_TRUE(Load("brief.s16"));
+    const Surface* t = set.images[9].surface;
+    ASSERT_NE(t, nullptr);
+    auto green = [&](int x, int y) { return int((t->row(y)[x] >> 5) & 63); };
+    const int w = t->width, h = t->height;
+    double inside = 0, seamX = 0, seamY = 0;
+    for (int i = 0; i < h; ++i) {
+        seamX += std::abs(green(w - 1, i) - green(0, i));
+        for (int x = 1; x < w; ++x)
+            inside += std::abs(green(x, i) - green(x - 1, i));
+    }
+    for (int x = 0; x < w; ++x)
+        seamY += std::abs(green(x, h - 1) - green(x, 0));
+    inside /= double(h) * double(w - 1);
+    EXPECT_LE(seamX / h, inside * 1.5 + 0.5);
+    EXPECT_LE(seamY / w, inside * 1.5 + 0.5);
 }
 
 // Every text these screens print exists, and each line of the text page fits the
