@@ -333,6 +333,37 @@ TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
     print(462, 234, 581, 234, yellow, FONT_ALIGN_LEFT);
     WritePng(folder + "name-entry.png", screen);
 
+    // The between-turns panel blended over a map-table ground, its lines printed as
+    // elements 172..182 print them (light grey 13, green 9).
+    {
+        ShapeSet brief{}, table{};
+        ASSERT_EQ(LoadShapeFile("brief.s16", &brief), 1);
+        ASSERT_EQ(LoadShapeFile("oldescen.s16", &table), 1);
+        draw(table, 0, 0, 0);
+        DrawShapeImageBlended(&view, &brief, 0, 134, 193, 60);
+        const uint16_t grey = Rgb565(200, 200, 200);
+        auto line = [&](const char* t, int x1, int x2, int y, uint16_t colour, uint32_t a) {
+            const FontClip clip{0, 0, 799, 599};
+            FontDrawText(screen, {x1 + 1, y + 1, x2 + 2, y + 15}, clip, t, std::strlen(t), a,
+                         Rgb565(0, 0, 0));
+            FontDrawText(screen, {x1, y, x2 + 1, y + 14}, clip, t, std::strlen(t), a, colour);
+        };
+        line("The Crossing at Holm", 176, 642, 214, grey, FONT_ALIGN_CENTRE);
+        const char* left[] = {"Northern Alliance: turn 3 of 12", "14 April 2026",
+                              "Fair weather, day"};
+        const char* mid[] = {"Brilliant victory", "Victory", "Minor victory"};
+        const char* right[] = {"4 turns", "7 turns", "9 turns"};
+        for (int i = 0; i < 3; ++i) {
+            line(left[i], 176, 398, 238 + 27 * i, grey, FONT_ALIGN_LEFT);
+            line(mid[i], 405, 552, 238 + 27 * i, grey, FONT_ALIGN_LEFT);
+            line(right[i], 562, 642, 238 + 27 * i, grey, FONT_ALIGN_RIGHT);
+        }
+        line("Air supremacy: 62 %", 176, 642, 319, green, FONT_ALIGN_LEFT);
+        WritePng(folder + "between-turns.png", screen);
+        FreeShapeSet(&brief);
+        FreeShapeSet(&table);
+    }
+
     // The text page.
     draw(start, 0, 0, 0);
     print(381, 86, 712, 4, green, FONT_ALIGN_CENTRE);
