@@ -564,13 +564,34 @@ void DrawMessageFrame()
                 widths[i] = heights[i] = 0;
     }
     const MessageBoxRect& b = gMessageBoxRect;
-    if (widths[9] > 0) {
-        DrawShapeBlended(&gBackView, &gShapesBrief, 9, b.left, b.top);
-        if (b.bottom - b.top >= heights[9])
-            DrawShapeBlended(&gBackView, &gShapesBrief, 9, b.left, b.top + heights[9]);
-        if (b.right - b.left >= widths[9])
-            DrawShapeBlended(&gBackView, &gShapesBrief, 9, b.left + widths[9], b.top);
-    }
+    // Everything is clipped to the box, so a ground tile larger than a small box does
+    // not spill past it.
+    SurfaceView box{};
+    SetBackSurfaceView(&box, b.left, b.top, b.right, b.bottom);
+    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+    // The ground, 60 percent translucent: image 9 from the box's corner in tiles, so a
+    // box of any size is covered whole (its first tiles lie at the corner, below it and
+    // to its right).
+    if (widths[9] > 0 && heights[9] > 0)
+        for (int y = 0; y < h; y += heights[9])
+            for (int x = 0; x < w; x += widths[9])
+                DrawShapeBlended(&box, &gShapesBrief, 9, x, y);
+    // The frame: images 2, 4, 6 and 8 repeated along the top, right, bottom and left
+    // edges, then the corners 1, 3, 5 and 7 over their ends.
+    if (widths[2] > 0 && widths[6] > 0)
+        for (int x = 0; x < w; x += std::min(widths[2], widths[6])) {
+            DrawShape(&box, &gShapesBrief, 2, x, 0);
+            DrawShape(&box, &gShapesBrief, 6, x, h - heights[6]);
+        }
+    if (heights[4] > 0 && heights[8] > 0)
+        for (int y = 0; y < h; y += std::min(heights[4], heights[8])) {
+            DrawShape(&box, &gShapesBrief, 8, 0, y);
+            DrawShape(&box, &gShapesBrief, 4, w - widths[4], y);
+        }
+    if (widths[1] > 0) DrawShape(&box, &gShapesBrief, 1, 0, 0);
+    if (widths[3] > 0) DrawShape(&box, &gShapesBrief, 3, w - widths[3], 0);
+    if (widths[5] > 0) DrawShape(&box, &gShapesBrief, 5, w - widths[5], h - heights[5]);
+    if (widths[7] > 0) DrawShape(&box, &gShapesBrief, 7, 0, h - heights[7]);
     SaveScreenBackground();
 }
 

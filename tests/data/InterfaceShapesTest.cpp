@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -122,6 +123,21 @@ TEST_F(InterfaceData, PicturesHaveTheSizesTheirScreensPlaceThemAt)
         {"gamefunc.s16", 2, 152, 20, EXACT},
         {"gamefunc.s16", 3, 152, 20, EXACT},
         {"gamefunc.s16", 0, 581 - 194 + 1, 322 - 184 + 1, AT_LEAST},
+        // The between-turns panel at (134, 193) covers its texts (x 176..642, y
+        // 214..332) and stays on the screen; the message box frame's corners, its
+        // edges (thinner than the 10 px between the box and its text) and the
+        // ground tile.
+        {"brief.s16", 0, 642 - 134 + 1, 332 - 193 + 1, AT_LEAST},
+        {"brief.s16", 0, 800 - 134, 600 - 193, AT_MOST},
+        {"brief.s16", 1, 12, 12, EXACT},
+        {"brief.s16", 3, 12, 12, EXACT},
+        {"brief.s16", 5, 12, 12, EXACT},
+        {"brief.s16", 7, 12, 12, EXACT},
+        {"brief.s16", 2, 12, 6, EXACT},
+        {"brief.s16", 6, 12, 6, EXACT},
+        {"brief.s16", 4, 6, 12, EXACT},
+        {"brief.s16", 8, 6, 12, EXACT},
+        {"brief.s16", 9, 64, 64, EXACT},
         {"hex.s16", 0, 60, 50, EXACT},
         {"deploy.s16", 0, 180, 550, EXACT},
         {"airset.s16", 1, 65, 10, AT_LEAST},
@@ -173,6 +189,29 @@ TEST_F(InterfaceData, StartMenuButtonsShowTheirThreeStatesApart)
     for (int a = 0; a < 10; ++a)
         for (int b = a + 1; b < 10; ++b)
             EXPECT_FALSE(same(row[a], row[b])) << row[a] << " and " << row[b];
+}
+
+// The message box lays its ground tile side by side: the tile's opposite borders must
+// meet as smoothly as its neighbouring columns and rows do inside, or the box shows a
+// grid of seams. Green carries 6 bits, so it shows a seam first.
+TEST_F(InterfaceData, TheMessageBoxGroundTileMeetsItselfWithoutASeam)
+{
+    ASSERT_TRUE(Load("brief.s16"));
+    const Surface* t = set.images[9].surface;
+    ASSERT_NE(t, nullptr);
+    auto green = [&](int x, int y) { return int((t->row(y)[x] >> 5) & 63); };
+    const int w = t->width, h = t->height;
+    double inside = 0, seamX = 0, seamY = 0;
+    for (int i = 0; i < h; ++i) {
+        seamX += std::abs(green(w - 1, i) - green(0, i));
+        for (int x = 1; x < w; ++x)
+            inside += std::abs(green(x, i) - green(x - 1, i));
+    }
+    for (int x = 0; x < w; ++x)
+        seamY += std::abs(green(x, h - 1) - green(x, 0));
+    inside /= double(h) * double(w - 1);
+    EXPECT_LE(seamX / h, inside * 1.5 + 0.5);
+    EXPECT_LE(seamY / w, inside * 1.5 + 0.5);
 }
 
 // Every text these screens print exists, and each line of the text page fits the
@@ -293,6 +332,37 @@ TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
     print(322, 204, 581, 194, green, FONT_ALIGN_CENTRE);
     print(462, 234, 581, 234, yellow, FONT_ALIGN_LEFT);
     WritePng(folder + "name-entry.png", screen);
+
+    // The between-turns panel blended over a map-table ground, its lines printed as
+    // elements 172..182 print them (light grey 13, green 9).
+    {
+        ShapeSet brief{}, table{};
+        ASSERT_EQ(LoadShapeFile("brief.s16", &brief), 1);
+        ASSERT_EQ(LoadShapeFile("oldescen.s16", &table), 1);
+        draw(table, 0, 0, 0);
+        DrawShapeImageBlended(&view, &brief, 0, 134, 193, 60);
+        const uint16_t grey = Rgb565(200, 200, 200);
+        auto line = [&](const char* t, int x1, int x2, int y, uint16_t colour, uint32_t a) {
+            const FontClip clip{0, 0, 799, 599};
+            FontDrawText(screen, {x1 + 1, y + 1, x2 + 2, y + 15}, clip, t, std::strlen(t), a,
+                         Rgb565(0, 0, 0));
+            FontDrawText(screen, {x1, y, x2 + 1, y + 14}, clip, t, std::strlen(t), a, colour);
+        };
+        line("The Crossing at Holm", 176, 642, 214, grey, FONT_ALIGN_CENTRE);
+        const char* left[] = {"Northern Alliance: turn 3 of 12", "14 April 2026",
+                              "Fair weather, day"};
+        const char* mid[] = {"Brilliant victory", "Victory", "Minor victory"};
+        const char* right[] = {"4 turns", "7 turns", "9 turns"};
+        for (int i = 0; i < 3; ++i) {
+            line(left[i], 176, 398, 238 + 27 * i, grey, FONT_ALIGN_LEFT);
+            line(mid[i], 405, 552, 238 + 27 * i, grey, FONT_ALIGN_LEFT);
+            line(right[i], 562, 642, 238 + 27 * i, grey, FONT_ALIGN_RIGHT);
+        }
+        line("Air supremacy: 62 %", 176, 642, 319, green, FONT_ALIGN_LEFT);
+        WritePng(folder + "between-turns.png", screen);
+        FreeShapeSet(&brief);
+        FreeShapeSet(&table);
+    }
 
     // The text page.
     draw(start, 0, 0, 0);

@@ -31,6 +31,7 @@ class HeadlessPlayer::Display : public NullDisplay {
                                          std::chrono::steady_clock::now().time_since_epoch())
                                          .count();
         }
+        if (m_owner->m_onPresent) m_owner->m_onPresent();
     }
 
   private:

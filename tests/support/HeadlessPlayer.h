@@ -53,6 +53,9 @@ class HeadlessPlayer {
     uint32_t presents() const;
     bool sawStartMenu() const { return m_sawStartMenu; }
     NullPlatform& platform() { return *m_platform; }
+    // Runs after every frame presented, also inside the overlays' own message loops
+    // (a prompt or an entry), which the script's steps do not reach.
+    void OnPresent(std::function<void()> hook) { m_onPresent = std::move(hook); }
 
   private:
     struct Step {
@@ -78,6 +81,7 @@ class HeadlessPlayer {
     bool m_sawStartMenu = false;
     uint64_t m_passes = 0;
     std::vector<std::string> m_captures;
+    std::function<void()> m_onPresent;
 };
 
 // The clock of the first whole start-menu frame of the last run, for the start-up

@@ -81,9 +81,14 @@ constexpr ImageRun kSizes[] = {
     {"flags1.s16", 0, 19, 20, 13},
     {"flags1.s16", 20, 79, 60, 40},
     {"flags1.s16", 80, 119, 4, 4},
-    // Between-turns panel and the message box frame pieces.
-    {"brief.s16", 0, 0, 532, 214},
-    {"brief.s16", 1, 8, 16, 16},
+    // Between-turns panel, the message box's frame corners and edges and its ground
+    // tile (drawn by their own step).
+    {"brief.s16", 0, 0, 550, 164},
+    {"brief.s16", 1, 8, 12, 12},
+    {"brief.s16", 2, 2, 12, 6},
+    {"brief.s16", 4, 4, 6, 12},
+    {"brief.s16", 6, 6, 12, 6},
+    {"brief.s16", 8, 8, 6, 12},
     {"brief.s16", 9, 9, 64, 64},
     {"dossier.s16", 0, 2, 26, 52},
     {"oldneqp.s16", 0, 0, 578, 472},
