@@ -30,10 +30,6 @@ static bool IconImageSize(int shape, int image, int& width, int& height)
     return true;
 }
 
-static bool IsValidPlayer(int player)
-{
-    return player >= 0 && player < MAX_PLAYERS;
-}
 
 static bool IsUsed(const UnitRecord& u)
 {
