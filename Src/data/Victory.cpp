@@ -9,6 +9,7 @@
 #include "data/Map.h"
 #include "data/Text.h"
 #include "engine/Gui.h"
+#include "engine/Sound.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/PhasePlaceholders.h"

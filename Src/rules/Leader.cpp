@@ -3,6 +3,7 @@
 
 #include "data/Equip.h"
 #include "data/Text.h"
+#include "engine/Sound.h"
 #include "rules/GameState.h"
 #include "rules/LeaderPlaceholders.h"
 #include "rules/Random.h"

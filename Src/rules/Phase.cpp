@@ -4,6 +4,7 @@
 
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "engine/Sound.h"
 #include "rules/Airpower.h"
 #include "rules/GameState.h"
 #include "rules/PhasePlaceholders.h"

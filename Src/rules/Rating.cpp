@@ -7,6 +7,8 @@
 
 #include "data/Equip.h"
 #include "engine/Debug.h"
+#include "rules/Airpower.h"
+#include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"

@@ -7,6 +7,8 @@
 #include "engine/Debug.h"
 #include "engine/Shape.h"
 #include "rules/GameState.h"
+#include "rules/Phase.h"
+#include "rules/Place.h"
 #include "rules/Rating.h"
 #include "rules/UnitPlaceholders.h"
 
