@@ -36,6 +36,22 @@ enum EquipClass : uint8_t {
     CLASS_TAC_BOMBER = CLASS_TACTICAL_BOMBER,
 };
 
+// The three families of classes. Ground classes run up to air defence (and take in
+// CLASS_NONE); aircraft are fighters to air transports; ships are submarines to light
+// cruisers.
+constexpr bool IsGroundClass(int c)
+{
+    return c < CLASS_FIGHTER;
+}
+constexpr bool IsAirClass(int c)
+{
+    return c >= CLASS_FIGHTER && c <= CLASS_AIR_TRANSPORT;
+}
+constexpr bool IsNavalClass(int c)
+{
+    return c >= CLASS_SUBMARINE && c <= CLASS_LIGHT_CRUISER;
+}
+
 enum TargetType : uint8_t { TARGET_SOFT = 0, TARGET_HARD = 1, TARGET_AIR = 2, TARGET_HELI = 3 };
 enum Medium : uint8_t { MEDIUM_SURFACE = 0, MEDIUM_AIR = 1 };
 enum TransportType : uint8_t {

@@ -12,6 +12,7 @@
 #include "engine/Gui.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "rules/GameState.h"
 #include "rules/HexPlaceholders.h"
 #include "rules/UnitPlaceholders.h"
 

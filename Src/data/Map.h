@@ -123,5 +123,4 @@ uint8_t WriteMapFile(const char* path);
 uint8_t SaveMapFile();
 
 // gMapRecord, gMapColumns, gMapRows and gMapHexes are declared with the shared game
-// state.
-#include "rules/GameState.h"
+// state (rules/GameState.h).

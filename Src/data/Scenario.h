@@ -232,5 +232,3 @@ struct ScenarioImage {
 // record left out is named in the diagnostics, under name.
 uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out,
                            const char* name = nullptr);
-
-#include "rules/GameState.h"

@@ -9,6 +9,7 @@
 #include "data/Map.h"
 #include "data/Text.h"
 #include "engine/Gui.h"
+#include "engine/Sound.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/PhasePlaceholders.h"
@@ -321,7 +322,7 @@ uint8_t IsFriendlyHex(int x, int y, int player, bool withUnits)
 
 uint8_t GetPlayerSide(int player)
 {
-    if (player < 0 || player >= MAX_PLAYERS || !gPlayerTable[player].active) return 2;
+    if (!IsActiveSlot(player)) return 2;
     return gPlayerTable[player].side;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Draw.h"
+#include "engine/Shape.h"
 #include "engine/TextDraw.h"
 
 #define PLACEHOLDER __attribute__((weak))

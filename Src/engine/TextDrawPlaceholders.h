@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Shape.h"
+struct ShapeSet;
 
 // The map viewport's top-left corner on the screen, and the map pixel shown there.
 extern int16_t gViewLeft;

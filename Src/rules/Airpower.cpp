@@ -8,6 +8,7 @@
 #include "rules/GameState.h"
 #include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
+#include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 
 const uint8_t gSupremacyMissionList[6] = {4, 5, 1, 6, 2, 3};
@@ -18,10 +19,6 @@ namespace {
 
 constexpr uint32_t OBJECT_MISSION_SHOWN = 0x100;
 
-bool IsSlot(int player)
-{
-    return player >= 0 && player < MAX_PLAYERS;
-}
 
 bool IsMissionType(int type)
 {
@@ -36,7 +33,7 @@ int16_t ClampPoints(int32_t points)
 // The owner's record of a tac bomber flying a mission; null for any other unit.
 PlayerRecord* MissionOwner(const UnitRecord* unit)
 {
-    if (!unit || !IsSlot(unit->player) || !IsMissionType(unit->airMission)) return nullptr;
+    if (!unit || !IsValidPlayer(unit->player) || !IsMissionType(unit->airMission)) return nullptr;
     const EquipRecord* e = UnitEquip(unit);
     if (!e || e->equipClass != CLASS_TAC_BOMBER) return nullptr;
     return &gPlayerTable[unit->player];
@@ -68,7 +65,7 @@ void ResetAirMissionCounters()
 
 int16_t GetAirMissionBasePoints(int player)
 {
-    if (!IsSlot(player) || !gPlayerTable[player].active) return 0;
+    if (!IsValidPlayer(player) || !gPlayerTable[player].active) return 0;
     return gScenarioPlayers[player].baseAirPoints;
 }
 
@@ -99,7 +96,7 @@ uint8_t GetSideNation(int side)
 
 void SpendAirMissionPoints(int player, int type)
 {
-    if (!IsSlot(player) || !IsMissionType(type)) return;
+    if (!IsValidPlayer(player) || !IsMissionType(type)) return;
     ScenarioPlayer& pool = gScenarioPlayers[player];
     const int cost = std::clamp<int>(gAirMissionCosts[type], 0, std::max<int>(pool.airPoints, 0));
     pool.airPoints = int16_t(pool.airPoints - cost);
@@ -109,7 +106,7 @@ void SpendAirMissionPoints(int player, int type)
 
 void RefundAirMissionPoints(int player)
 {
-    if (!IsSlot(player)) return;
+    if (!IsValidPlayer(player)) return;
     PlayerRecord& p = gPlayerTable[player];
     int32_t refund = int32_t(p.airPointsSpent) * GetAirSupremacy(p.side) / 100;
     p.airPointsSpent = 0;

@@ -7,10 +7,12 @@
 #include "data/Equip.h"
 #include "data/ScenarioPlaceholders.h"
 #include "data/Text.h"
+#include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "rules/Airpower.h"
 #include "rules/CombatPlaceholders.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
@@ -18,6 +20,7 @@
 #include "rules/Random.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
+#include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 
@@ -99,15 +102,7 @@ int EquipClassOf(const UnitRecord* unit)
     return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 
-bool IsAirClass(int equipClass)
-{
-    return equipClass >= CLASS_FIGHTER && equipClass <= CLASS_AIR_TRANSPORT;
-}
 
-bool IsNavalClass(int equipClass)
-{
-    return equipClass >= CLASS_SUBMARINE && equipClass <= CLASS_LIGHT_CRUISER;
-}
 
 int SlotClass(int n)
 {
@@ -115,10 +110,6 @@ int SlotClass(int n)
     return s.equip ? int(s.equip->equipClass) : int(CLASS_NONE);
 }
 
-uint8_t AddByte(uint8_t value, int amount)
-{
-    return uint8_t(std::clamp(int(value) + amount, 0, 255));
-}
 
 // The name shown for an enemy: only an identified unit shows its own name under fog.
 const char* ShownUnitName(const UnitRecord* unit)
@@ -313,7 +304,7 @@ uint8_t IsValidCombatPair(const UnitRecord* attacker, const UnitRecord* defender
     if (EquipClassOf(defender) > CLASS_AIR_DEFENSE) return 0;
     const int a = EquipClassOf(attacker);
     if (allowHelicopter && a == CLASS_HELICOPTER) return 1;
-    return a < CLASS_FIGHTER && (a != CLASS_ARTILLERY || ambush);
+    return IsGroundClass(a) && (a != CLASS_ARTILLERY || ambush);
 }
 
 uint8_t IsCloseCombat(const UnitRecord* attacker, const UnitRecord* defender, int range,
@@ -349,7 +340,7 @@ uint8_t CanAttack(const UnitRecord* firer, const UnitRecord* target, int range, 
         (HasPower(target, POWER_NO_AMBUSH_8) || HasPower(target, POWER_NO_AMBUSH_11)))
         return 0;
     const bool returnFire = !attacking && !ambush;
-    if (returnFire && (f->flags & EQUIP_NO_RETURN_FIRE) && t->equipClass < CLASS_FIGHTER) return 0;
+    if (returnFire && (f->flags & EQUIP_NO_RETURN_FIRE) && IsGroundClass(t->equipClass)) return 0;
     if (attacking && (firer->flags & UNIT_FLAG_MOVED) &&
         !UnitHasAttachment(firer, ATTACHMENT_BRIDGE_ENG) && !(f->flags & EQUIP_ENGINEER_4)) {
         // A unit that crossed into a river hex this turn cannot fire out of it.
@@ -957,7 +948,7 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
     if (!finished) {
         if (!prediction && ambush) {
             const int dc = EquipClassOf(defender);
-            const int text = dc < CLASS_FIGHTER ? TEXT_AMBUSH_GROUND
+            const int text = IsGroundClass(dc) ? TEXT_AMBUSH_GROUND
                              : IsAirClass(dc)   ? TEXT_AMBUSH_AIR
                                                 : TEXT_AMBUSH_NAVAL;
             PrintInElement(READOUT_CENTRE, "%s", GuiText(text));

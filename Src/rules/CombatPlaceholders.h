@@ -5,11 +5,6 @@
 #pragma once
 #include <cstdint>
 
-#include "data/Victory.h"
-#include "engine/Modal.h" // WaitSeconds
-#include "rules/Airpower.h"
-#include "rules/GameState.h"
-
 struct ShapeSet;
 struct UnitRecord;
 

@@ -6,8 +6,11 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/Victory.h"
 #include "engine/Draw.h"
+#include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "rules/Airpower.h"
 #include "rules/Combat.h"
 #include "rules/FirepassPlaceholders.h"
 #include "rules/GameState.h"
@@ -62,10 +65,6 @@ int OwnClass(const UnitRecord* unit)
     return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 
-bool IsNavalClass(int equipClass)
-{
-    return equipClass >= CLASS_SUBMARINE && equipClass <= CLASS_LIGHT_CRUISER;
-}
 
 bool HasAmmo(const UnitRecord* unit)
 {
@@ -410,8 +409,8 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
     }
 
     int targetClass = CurrentClass(target);
-    if (target->status != UNIT_STATUS_ON_MAP || targetClass < CLASS_FIGHTER ||
-        targetClass > CLASS_AIR_TRANSPORT || !LoadCombatant(1, target))
+    if (target->status != UNIT_STATUS_ON_MAP || !IsAirClass(targetClass) ||
+        !LoadCombatant(1, target))
         return 0;
     bool helicopterTarget =
         targetClass == CLASS_HELICOPTER || target->airMission == AIR_MISSION_TRANSPORT_HELI;
@@ -494,7 +493,7 @@ void TriggerReactionCombat(UnitRecord* moved, bool fromMessage)
 {
     // The acting machine sends each reaction as an attack of its own.
     if (fromMessage) return;
-    if (!moved || moved->status != UNIT_STATUS_ON_MAP || CurrentClass(moved) >= CLASS_FIGHTER)
+    if (!moved || moved->status != UNIT_STATUS_ON_MAP || !IsGroundClass(CurrentClass(moved)))
         return;
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         if (!gPlayerTable[p].active || gPlayerTable[p].side == moved->side) continue;
@@ -529,7 +528,7 @@ uint8_t HexBlocksFire(int x, int y, int direction, int side)
         for (const UnitRecord& u : gUnits[p]) {
             if (u.status != UNIT_STATUS_ON_MAP || u.x != nx || u.y != ny) continue;
             int cls = CurrentClass(&u);
-            if (cls < CLASS_FIGHTER || cls > CLASS_AIR_TRANSPORT) return 1;
+            if (!IsAirClass(cls)) return 1;
         }
     }
     return 0;
@@ -649,7 +648,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
     if (unit->equipIds[1] != 0 && unit->currentEquip == unit->equipIds[1] &&
         unit->equipIds[1] != unit->equipIds[0])
         return 0;
-    if (OwnClass(unit) >= CLASS_FIGHTER) return 0;
+    if (!IsGroundClass(OwnClass(unit))) return 0;
     HexRecord& hex = gHexMap[y][x];
     uint32_t flags = hex.hexFlags;
     int side = UnitPlayerSide(unit);

@@ -6,16 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Sound.h"
-
-#include "data/Victory.h"
-#include "engine/Modal.h" // WaitSeconds, ShowTimedMessage
-#include "rules/Airpower.h"
-#include "rules/GameState.h"
-#include "rules/Leader.h"
-#include "rules/Spotting.h"
-#include "rules/Unit.h"
-#include "rules/Unitmove.h"
+struct UnitRecord;
 
 // --- Turn state, options and player slots ---------------------------------------------
 // This machine's player slot in a network game, 255 none.

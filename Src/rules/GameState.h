@@ -99,3 +99,9 @@ inline auto& gGroundCondition = gGameState.options.groundCondition;
 inline auto& gCampaignGame = gGameState.options.campaignGame;
 inline auto& gInEditor = gGameState.options.inEditor;
 inline auto& gEditorDeploy = gGameState.options.editorDeploy;
+
+// A player slot that takes part in the game.
+inline bool IsActiveSlot(int player)
+{
+    return IsValidPlayer(player) && gPlayerTable[player].active;
+}

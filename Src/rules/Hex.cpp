@@ -12,8 +12,10 @@
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/HexPlaceholders.h"
+#include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/UnitPlaceholders.h"
+#include "rules/Unitmove.h"
 
 const int16_t gHexOutline[6][4] = {
     {15, 0, 44, 0},   {44, 0, 59, 24}, {59, 25, 44, 49},

@@ -6,13 +6,11 @@
 #pragma once
 #include <cstdint>
 
-#include "rules/GameState.h"
-
 struct Surface;
 struct UnitRecord;
 
-// --- Occupancy and movement map: declared by movement, defined here until it is built
-#include "rules/Unitmove.h"
+// The occupancy and movement map are declared by movement (rules/Unitmove.h) and
+// defined in HexPlaceholders.cpp until it is built.
 
 // --- Map objects -------------------------------------------------------------------
 constexpr uint32_t OBJECT_FOG_HIDDEN = 0x10;

@@ -3,9 +3,11 @@
 
 #include "data/Equip.h"
 #include "data/Text.h"
+#include "engine/Sound.h"
 #include "rules/GameState.h"
 #include "rules/LeaderPlaceholders.h"
 #include "rules/Random.h"
+#include "rules/Unit.h"
 
 const uint8_t gClassLeaderPower[22] = {
     0, // none
@@ -86,20 +88,12 @@ NameRange LeaderNameRange(int nation)
     }
 }
 
-bool IsValidPlayer(int player)
-{
-    return player >= 0 && player < MAX_PLAYERS;
-}
 
 int ClassOf(const EquipRecord* e)
 {
     return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 
-bool IsShipClass(int c)
-{
-    return c >= CLASS_SUBMARINE && c <= CLASS_LIGHT_CRUISER;
-}
 
 // Units whose own equipment may win a leader: a class with a class power, and not a
 // fort, a supply base, a fixed-wing aircraft or a ship.
@@ -110,7 +104,7 @@ bool MayWinLeader(const UnitRecord& unit)
     const int c = own->equipClass;
     if (c == CLASS_FORT || (own->flags & EQUIP_CSB)) return false;
     if (c == CLASS_FIGHTER || c == CLASS_TACTICAL_BOMBER || c == CLASS_AIR_TRANSPORT) return false;
-    if (IsShipClass(c)) return false;
+    if (IsNavalClass(c)) return false;
     return GetClassLeaderPower(c) != 0;
 }
 
@@ -193,7 +187,7 @@ void PromoteLeader(UnitRecord* unit, int presetPower, int announce)
     const int roll = ROLL_DICE(1, 100);
     if (chance < roll) {
         const int points = unit->leaderPoints + ROLL_DICE(1, 10);
-        unit->leaderPoints = uint8_t(points > 255 ? 255 : points);
+        unit->leaderPoints = ClampByte(points);
         return;
     }
 
@@ -221,7 +215,7 @@ bool AbilitySuitsUnit(int power, const UnitRecord* unit)
     const int c = ClassOf(e);
     const uint32_t flags = e ? e->flags : 0;
     const bool artilleryOrAirDefence = c == CLASS_ARTILLERY || c == CLASS_AIR_DEFENSE;
-    const bool flier = c >= CLASS_FIGHTER && c <= CLASS_AIR_TRANSPORT;
+    const bool flier = IsAirClass(c);
     switch (power) {
     case POWER_NO_AMBUSH_11:
     case POWER_FIRE_ORDER:

@@ -114,5 +114,3 @@ const char* GetLeaderName(int nation);
 // What a loader does with a unit's leader slot read from a file: a slot number beyond
 // the 15 leaders names none.
 void CheckLoadedLeaderSlot(UnitRecord& unit);
-
-#include "rules/GameState.h"

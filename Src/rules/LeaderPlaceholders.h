@@ -5,4 +5,3 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Sound.h"

@@ -6,8 +6,6 @@
 #pragma once
 #include <cstdint>
 
-#include "rules/GameState.h"
-
 struct UnitRecord;
 
 // --- Turn state --------------------------------------------------------------------

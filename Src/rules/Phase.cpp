@@ -4,6 +4,7 @@
 
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "engine/Sound.h"
 #include "rules/Airpower.h"
 #include "rules/GameState.h"
 #include "rules/PhasePlaceholders.h"
@@ -11,6 +12,7 @@
 #include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
+#include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 
@@ -43,10 +45,6 @@ namespace {
 
 constexpr int16_t NO_UNIT = -1;
 
-bool IsSlot(int player)
-{
-    return player >= 0 && player < MAX_PLAYERS;
-}
 
 // A unit of the slot on turn that the next/previous keys may select.
 bool UnitCanAct(int unitIx)
@@ -107,7 +105,7 @@ uint8_t SetPlayerSlot(int slot, int side, int stance)
 {
     // The side indexes the two-sided spotting and cover tables, so only 0 and 1 are
     // accepted; a bad start message or editor value leaves the slot as it was.
-    if (!IsSlot(slot) || side < 0 || side > 1) return 0;
+    if (!IsValidPlayer(slot) || side < 0 || side > 1) return 0;
     PlayerRecord& p = gPlayerTable[slot];
     p.active = 1;
     p.done = 0;
@@ -130,7 +128,7 @@ void StartScenarioPlay(bool checkEnd, uint8_t screenArg)
         StartPlayerTurnUnits(slot);
         UpdateEnemySpotted(p.side);
     }
-    if (gCampaignGame && gCampaignScenarioIndex != 0 && IsSlot(gCurrentPlayer) &&
+    if (gCampaignGame && gCampaignScenarioIndex != 0 && IsValidPlayer(gCurrentPlayer) &&
         !gPlayerTable[gCurrentPlayer].computer) {
         // The roster's Done command rolls the start weather and starts the first turn.
         gScenarioStartReview = 1;
@@ -145,7 +143,7 @@ void StartScenarioPlay(bool checkEnd, uint8_t screenArg)
 
 int16_t NewTurn(bool checkEnd, uint8_t screenArg)
 {
-    if (IsSlot(gCurrentPlayer)) ResetPlayerUnitFlags(gCurrentPlayer);
+    if (IsValidPlayer(gCurrentPlayer)) ResetPlayerUnitFlags(gCurrentPlayer);
     if (gFirstTurnPending)
         gFirstTurnPending = 0;
     else
@@ -188,7 +186,7 @@ int16_t NewTurn(bool checkEnd, uint8_t screenArg)
 
 int16_t NextPlayerTurn(uint8_t screenArg)
 {
-    if (!IsSlot(gCurrentPlayer)) {
+    if (!IsValidPlayer(gCurrentPlayer)) {
         gCurrentPlayer = 0;
     } else {
         AutoResupplyPlayer(gCurrentPlayer);
@@ -237,7 +235,7 @@ void EndPlayerTurn(bool fromMessage)
 
 int16_t FindNextUnit()
 {
-    if (!IsSlot(gCurrentPlayer)) return NO_UNIT;
+    if (!IsValidPlayer(gCurrentPlayer)) return NO_UNIT;
     const int start = (gActiveUnit >= 0 && gActiveUnit < MAX_UNITS_PER_PLAYER)
                           ? gActiveUnit
                           : MAX_UNITS_PER_PLAYER - 1;
@@ -250,7 +248,7 @@ int16_t FindNextUnit()
 
 int16_t FindPrevUnit()
 {
-    if (IsSlot(gCurrentPlayer)) {
+    if (IsValidPlayer(gCurrentPlayer)) {
         const bool selected = gActiveUnit >= 0 && gActiveUnit < MAX_UNITS_PER_PLAYER;
         // With nothing selected every unit is a candidate, unit 99 first.
         const int start = selected ? gActiveUnit : 0;
@@ -265,7 +263,7 @@ int16_t FindPrevUnit()
 
 bool AnyOtherUnitCanAct()
 {
-    if (!IsSlot(gCurrentPlayer)) return false;
+    if (!IsValidPlayer(gCurrentPlayer)) return false;
     for (int ix = 0; ix < MAX_UNITS_PER_PLAYER; ++ix)
         if (ix != gActiveUnit && UnitCanAct(ix)) return true;
     return false;
@@ -290,12 +288,12 @@ uint8_t SetUnitActive(int player, int unitIx, bool scroll, bool fromMessage)
 
 void SetViewerSide(int player)
 {
-    if (gNetworkGame && IsSlot(gMyPlayerSlot)) {
+    if (gNetworkGame && IsValidPlayer(gMyPlayerSlot)) {
         gViewerSide = gPlayerTable[gMyPlayerSlot].side;
         gViewerPlayer = gMyPlayerSlot;
         return;
     }
-    if (!IsSlot(player)) return;
+    if (!IsValidPlayer(player)) return;
     if (!gPlayerTable[player].computer) {
         gViewerSide = gPlayerTable[player].side;
         gViewerPlayer = int16_t(player);
@@ -318,14 +316,14 @@ void SetViewerSide(int player)
 
 bool IsLocalPlayersTurn()
 {
-    if (!IsSlot(gCurrentPlayer) || gPlayerTable[gCurrentPlayer].computer)
+    if (!IsValidPlayer(gCurrentPlayer) || gPlayerTable[gCurrentPlayer].computer)
         return gGameMode == MODE_MAP_CHOOSER || gGameMode >= MODE_EDIT_SCENARIO;
     return gCurrentPlayer == gMyPlayerSlot || gMyPlayerSlot == 255;
 }
 
 int16_t FindNextActivePlayer()
 {
-    if (!IsSlot(gCurrentPlayer)) gCurrentPlayer = 0;
+    if (!IsValidPlayer(gCurrentPlayer)) gCurrentPlayer = 0;
     for (int slot = MAX_PLAYERS - 1; slot >= 0; --slot)
         if (gPlayerTable[slot].active && gPlayerTable[slot].done) {
             gCurrentPlayer = int16_t(slot);

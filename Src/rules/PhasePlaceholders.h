@@ -7,11 +7,6 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Sound.h"
-
-#include "engine/Cursor.h" // SetTurnClock
-#include "rules/Unit.h"
-
 // --- Network session and game kinds -----------------------------------------------
 extern uint8_t gMyPlayerSlot; // this machine's slot in a network game, 255 none
 extern int16_t gTimeLimit;    // minutes a network turn may take, 0 no limit

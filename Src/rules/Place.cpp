@@ -7,6 +7,7 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
+#include "data/Victory.h"
 #include "engine/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -14,8 +15,11 @@
 #include "engine/Shape.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Phase.h"
 #include "rules/PlacePlaceholders.h"
 #include "rules/Spotting.h"
+#include "rules/Supply.h"
+#include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 
@@ -96,7 +100,7 @@ void BuildPlaceTable(int player)
     ClearPlaceTable();
     gPlaceTop = 0;
     gPlaceSelected = -1;
-    if (player < 0 || player >= MAX_PLAYERS) return;
+    if (!IsValidPlayer(player)) return;
     for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
         UnitRecord& u = gUnits[player][i];
         if (u.status != UNIT_STATUS_WAITING || u.arrivalTurn != 0) continue;
@@ -124,7 +128,7 @@ bool CanPlaceUnit(int x, int y, UnitRecord* unit)
 {
     if (!IsPlaceableHex(x, y, unit)) return false;
     const EquipRecord* e = UnitEquip(unit);
-    const bool aircraft = e->equipClass >= CLASS_FIGHTER && e->equipClass <= CLASS_AIR_TRANSPORT &&
+    const bool aircraft = IsAirClass(e->equipClass) &&
                           unit->currentEquip == unit->equipIds[0];
     if (IsEditorDeployMode(gGameMode)) return true;
 
@@ -362,7 +366,7 @@ int16_t FindTransportEquipment(int country, int side, bool air)
 
 void ArriveReinforcements(int player)
 {
-    if (player < 0 || player >= MAX_PLAYERS) return;
+    if (!IsValidPlayer(player)) return;
     ArrivedReinforcements& arrived = gArrivedReinforcements[player];
     arrived = ArrivedReinforcements{};
     int listed = 0;
@@ -388,7 +392,7 @@ void ArriveReinforcements(int player)
         if (listed < ARRIVALS_LISTED) arrived.units[listed++] = int16_t(i);
 
         const EquipRecord* own = GetEquip(u.equipIds[0]);
-        if (GetHexTerrain(u.x, u.y) == TERRAIN_OCEAN && own && own->equipClass < CLASS_FIGHTER) {
+        if (GetHexTerrain(u.x, u.y) == TERRAIN_OCEAN && own && IsGroundClass(own->equipClass)) {
             const int16_t transport =
                 FindTransportEquipment(u.country, gPlayerTable[player].side, false);
             if (transport >= 0) {

@@ -10,9 +10,6 @@ struct UnitRecord;
 struct PlaceEntry;
 
 // --- Turn state, supply and the hexes that supply a side: built ------------------
-#include "data/Victory.h"
-#include "rules/Phase.h"
-#include "rules/Supply.h"
 
 // --- Scenario editor -------------------------------------------------------------
 // The scenario editor runs.

@@ -7,7 +7,10 @@
 
 #include "data/Equip.h"
 #include "engine/Debug.h"
+#include "rules/Airpower.h"
+#include "rules/Combat.h"
 #include "rules/GameState.h"
+#include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 
 uint8_t gRatingBonusShown = 0;
@@ -26,10 +29,6 @@ static void AddBonus(const UnitRecord* unit, int code, int bonus, int& value)
     gRatingBonusShown = 1;
 }
 
-static uint8_t ClampByte(int value)
-{
-    return uint8_t(value > 255 ? 255 : value);
-}
 
 uint8_t GetSoftAttack(const UnitRecord* unit)
 {
@@ -184,7 +183,7 @@ int16_t GetUpgradeCost(const UnitRecord* unit, int newEquip)
 
 void ChangePrestige(uint16_t amount, int player, int mode)
 {
-    if (player < 0 || player >= MAX_PLAYERS) return;
+    if (!IsValidPlayer(player)) return;
     int prestige = gPrestige[player];
     if (mode == 1)
         prestige = prestige < amount ? 0 : prestige - amount;

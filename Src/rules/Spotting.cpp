@@ -16,6 +16,7 @@
 #include "rules/MovePlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Rating.h"
+#include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 
@@ -56,10 +57,6 @@ static int TerrainAt(int x, int y)
 static bool IsSide(int side)
 {
     return side == 0 || side == 1;
-}
-static bool IsActiveSlot(int player)
-{
-    return player >= 0 && player < MAX_PLAYERS && gPlayerTable[player].active;
 }
 static int SlotSide(int player)
 {
@@ -140,7 +137,7 @@ uint8_t GetSpottingRange(const UnitRecord* unit, bool unreduced)
 
 void RecomputeReconCover(int player)
 {
-    if (player < 0 || player >= MAX_PLAYERS) return;
+    if (!IsValidPlayer(player)) return;
     const int mine = SlotSide(player);
     if (!IsSide(mine)) return;
     const int e = 1 - mine;
@@ -461,7 +458,7 @@ uint8_t RestoreUndoState(UnitRecord* unit)
         if (!(gMoveUndo.capturedBefore.hexFlags & HEX_CAPTURED))
             CountDossierCapture(1, unit->player);
         gHexMap[gMoveUndo.capturedY][gMoveUndo.capturedX] = gMoveUndo.capturedBefore;
-        if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS && gMoveUndo.capturePrestige > 0)
+        if (IsValidPlayer(gCurrentPlayer) && gMoveUndo.capturePrestige > 0)
             ChangePrestige(uint16_t(gMoveUndo.capturePrestige), gCurrentPlayer, 1);
     }
     return 1;

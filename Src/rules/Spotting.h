@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/Scenario.h"
 #include "rules/Unit.h"
 
 #pragma pack(push, 1)
@@ -22,9 +23,6 @@ static_assert(sizeof(SpotCell) == 6);
 constexpr int SPOT_ROWS = 40;
 constexpr int SPOT_COLUMNS = 45;
 
-// The shared game state holds the spotting map, and the scenario header pulls the
-// shared game state in: SpotCell has to be complete before this include.
-#include "data/Scenario.h"
 
 #pragma pack(push, 1)
 

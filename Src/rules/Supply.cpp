@@ -14,6 +14,7 @@
 #include "rules/Random.h"
 #include "rules/Rating.h"
 #include "rules/SupplyPlaceholders.h"
+#include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 
 namespace {
@@ -23,10 +24,6 @@ constexpr int MAX_REPLACEMENT_PENALTY = 3;
 // What a computer-controlled slot counts as its purse for replacements.
 constexpr int COMPUTER_REPLACEMENT_PURSE = 1000;
 
-bool IsValidPlayer(int player)
-{
-    return player >= 0 && player < MAX_PLAYERS;
-}
 
 bool IsOnMap(const UnitRecord& u)
 {
@@ -38,15 +35,7 @@ int ClassOf(const EquipRecord* e)
     return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 
-bool IsAirClass(int c)
-{
-    return c >= CLASS_FIGHTER && c <= CLASS_AIR_TRANSPORT;
-}
 
-bool IsShipClass(int c)
-{
-    return c >= CLASS_SUBMARINE && c <= CLASS_LIGHT_CRUISER;
-}
 
 int LayerOf(const UnitRecord& u)
 {
@@ -93,10 +82,6 @@ int16_t AdjacentEnemiesOf(const UnitRecord* unit)
     return FindAdjacentEnemy(unit->x, unit->y, unit);
 }
 
-uint8_t ClampByte(int value)
-{
-    return uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
-}
 
 // A start date (year, month) later than another.
 bool DateAfter(int year, int month, int otherYear, int otherMonth)
@@ -206,7 +191,7 @@ bool ComputeResupply(const UnitRecord* unit, int adjacentEnemies, uint8_t& amoun
         if (IsAirClass(c)) {
             if (!IsNearOwnAirfield(unit)) return false;
             atBase = true;
-        } else if (IsShipClass(c)) {
+        } else if (IsNavalClass(c)) {
             if (!IsOwnPort(unit->x, unit->y, unit->side)) return false;
         }
     }
@@ -307,7 +292,7 @@ uint8_t ComputeReinforcement(UnitRecord* unit, int adjacentEnemies, uint16_t& ne
         const int c = ClassOf(GetEquip(unit->equipIds[0]));
         if (IsAirClass(c)) {
             if (!IsNearOwnAirfield(unit)) return 0;
-        } else if (IsShipClass(c)) {
+        } else if (IsNavalClass(c)) {
             // An own port, as for resupply: the port's owner must be of the ship's side.
             if (!IsOwnPort(unit->x, unit->y, unit->side)) return 0;
         }

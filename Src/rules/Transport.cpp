@@ -10,6 +10,7 @@
 #include "rules/PlacePlaceholders.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
+#include "rules/Supply.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 

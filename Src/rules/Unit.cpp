@@ -7,6 +7,8 @@
 #include "engine/Debug.h"
 #include "engine/Shape.h"
 #include "rules/GameState.h"
+#include "rules/Phase.h"
+#include "rules/Place.h"
 #include "rules/Rating.h"
 #include "rules/UnitPlaceholders.h"
 
@@ -30,10 +32,6 @@ static bool IconImageSize(int shape, int image, int& width, int& height)
     return true;
 }
 
-static bool IsValidPlayer(int player)
-{
-    return player >= 0 && player < MAX_PLAYERS;
-}
 
 static bool IsUsed(const UnitRecord& u)
 {

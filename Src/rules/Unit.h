@@ -10,6 +10,23 @@ struct EquipRecord;
 constexpr int MAX_PLAYERS = 4;
 constexpr int MAX_UNITS_PER_PLAYER = 100;
 
+// A player slot number that indexes the slot tables (taking part or not; see
+// IsActiveSlot for a slot in the game).
+inline bool IsValidPlayer(int player)
+{
+    return player >= 0 && player < MAX_PLAYERS;
+}
+
+// A count or rating stored in one byte of a record: below 0 is 0, above 255 is 255.
+inline uint8_t ClampByte(int value)
+{
+    return uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+inline uint8_t AddByte(uint8_t value, int amount)
+{
+    return ClampByte(int(value) + amount);
+}
+
 enum UnitStatus : uint8_t {
     UNIT_STATUS_FREE = 0,
     UNIT_STATUS_WAITING = 1,

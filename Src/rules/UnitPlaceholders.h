@@ -5,9 +5,6 @@
 #pragma once
 #include <cstdint>
 
-#include "rules/Airpower.h"
-#include "rules/Leader.h"
-#include "rules/Spotting.h"
 #include "rules/Unit.h"
 
 struct Surface;
@@ -43,9 +40,6 @@ extern MapObject gMapObjects[MAX_MAP_OBJECTS];
 int16_t CreateObjectBackBuffer(int width, int height);
 void ReleaseObjectBackBuffer(int index);
 
-// --- Deployment and removal ------------------------------------------------------
-#include "rules/Place.h"
-
 // --- Network sender --------------------------------------------------------------
 void MessageChangeMount(const UnitRecord* unit, int slot, int equipment);
 
@@ -63,10 +57,3 @@ struct CreateArmyListEntry {
 };
 extern CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
 
-// --- Turn state and options ------------------------------------------------------
-// The turn state and the game options live in the shared game state (rules/GameState.h).
-#include "rules/Phase.h"
-
-// --- Combat working records ------------------------------------------------------
-// The real record and gCombatSlots live in the combat rules.
-#include "rules/Combat.h"

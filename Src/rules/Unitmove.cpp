@@ -602,8 +602,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
         if (p < MAX_PLAYERS && u < MAX_UNITS_PER_PLAYER) gAmbush = {1, p, u};
     }
     const int cls = UnitClass(*unit);
-    if ((result == PATH_HIDDEN_ZONE || result == PATH_HIDDEN_ENEMY) && cls >= CLASS_FIGHTER &&
-        cls <= CLASS_AIR_TRANSPORT)
+    if ((result == PATH_HIDDEN_ZONE || result == PATH_HIDDEN_ENEMY) && IsAirClass(cls))
         gAirStopped = 1;
 
     if (result == PATH_ERROR) {

@@ -17,6 +17,7 @@
 #include "data/Text.h"
 #include "engine/Debug.h"
 #include "rules/GameState.h"
+#include "rules/Phase.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
 #include "rules/UnitWorld.h"

@@ -13,6 +13,7 @@
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "engine/Sound.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/PhasePlaceholders.h"

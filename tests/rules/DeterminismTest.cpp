@@ -308,6 +308,24 @@ class NetworkLockStep : public Determinism {
         a.y = y;
     }
 
+    // A move whose way runs into a hidden enemy goes that way: the move stops before the
+    // enemy and the enemy springs its ambush. The unit makes for the hex just beyond the
+    // enemy it is closest to.
+    static bool PreferAmbush(UnitRecord& u, Action& a)
+    {
+        FillMoveMaps(&u, 255, 255);
+        int x = 0, y = 0;
+        const bool found = NearestReachable(u.x, u.y, x, y, [&](int hx, int hy) {
+            return (hx != u.x || hy != u.y) &&
+                   GetUnitPath(hx, hy, u.x, u.y, &u, false) == PATH_HIDDEN_ENEMY;
+        });
+        FillMoveMaps(&u, 255, 255);
+        if (!found) return false;
+        a.x = x;
+        a.y = y;
+        return true;
+    }
+
     // The move entry point up to the reactions it draws.
     static bool MoveWithoutReactions(UnitRecord* unit, int x, int y)
     {
@@ -387,7 +405,7 @@ TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
                 if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u)) continue;
                 Action a;
                 if (!ChooseAction(u, a)) continue;
-                if (a.kind == ACTION_MOVE) PreferEnemyHex(u, a);
+                if (a.kind == ACTION_MOVE && !PreferAmbush(u, a)) PreferEnemyHex(u, a);
                 const int before = owners();
                 const size_t from = outbox.size();
                 if (a.kind == ACTION_ATTACK) {
@@ -446,6 +464,10 @@ TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
     for (const Sent& m : outbox)
         reactions += m.kind == SENT_ATTACK && m.flag == 2;
     EXPECT_GE(reactions, 1) << "reaction fire";
+    int ambushes = 0;
+    for (const Sent& m : outbox)
+        ambushes += m.kind == SENT_ATTACK && m.ambush;
+    EXPECT_GE(ambushes, 1) << "ambush";
     EXPECT_GE(nested[SENT_TRIGGER], 1) << "trigger";
     EXPECT_GE(captures, 1);
     EXPECT_GE(own[SENT_END_TURN], 4) << "turns of every slot";

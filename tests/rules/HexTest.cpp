@@ -12,8 +12,10 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/HexPlaceholders.h"
+#include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/UnitPlaceholders.h"
+#include "rules/Unitmove.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "rules/GameState.h"
 #include "rules/Leader.h"
 #include "rules/MovePlaceholders.h"
+#include "rules/Phase.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/UnitPlaceholders.h"

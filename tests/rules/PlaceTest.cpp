@@ -1,6 +1,7 @@
 // The place table, the placement tests, placing and picking up, and the scheduled
 // arrivals.
 #include "DeployWorld.h"
+#include "rules/Phase.h"
 
 #include <vector>
 

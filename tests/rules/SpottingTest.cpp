@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MoveWorld.h"
+#include "rules/Phase.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "UnitWorld.h"
+#include "rules/Phase.h"
 
 using UnitTable = UnitWorldTest;
 

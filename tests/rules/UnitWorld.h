@@ -13,6 +13,7 @@
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
+#include "rules/Phase.h"
 #include "rules/Rating.h"
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"

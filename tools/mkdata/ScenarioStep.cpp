@@ -14,6 +14,7 @@
 #include "data/ScenarioSource.h"
 #include "data/Text.h"
 #include "platform/Kernel.h"
+#include "rules/GameState.h"
 #include "rules/HexPlaceholders.h"
 
 namespace {
