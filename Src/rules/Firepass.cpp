@@ -8,6 +8,7 @@
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "engine/Draw.h"
+#include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "rules/Airpower.h"

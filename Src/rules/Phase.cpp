@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/Victory.h"
+#include "engine/Cursor.h"
 #include "engine/Gui.h"
 #include "engine/Sound.h"
 #include "rules/Airpower.h"
