@@ -6,10 +6,7 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gStrategicView = 0;
 PLACEHOLDER uint8_t gShowUnitMarkers = 0;
-PLACEHOLDER int16_t gMapPixelWidth = 0;
-PLACEHOLDER int16_t gMapPixelHeight = 0;
 PLACEHOLDER int32_t gReturnMode = 0;
 PLACEHOLDER UnitRecord* gInspectUnitPtr = nullptr;
 PLACEHOLDER UnitRecord* gUnitScreenUnit = nullptr;

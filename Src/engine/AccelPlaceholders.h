@@ -5,12 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Mapview.h"
+
 struct UnitRecord;
 
 // --- Map screen state ---------------------------------------------------------------
-extern uint8_t gStrategicView;
 extern uint8_t gShowUnitMarkers;
-extern int16_t gMapPixelWidth, gMapPixelHeight; // the loaded map picture
 extern int32_t gReturnMode;                     // where the save and load screens return
 extern UnitRecord* gInspectUnitPtr;
 extern UnitRecord* gUnitScreenUnit;

@@ -9,13 +9,10 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER int16_t gScrollX = 0;
-PLACEHOLDER int16_t gScrollY = 0;
 PLACEHOLDER uint8_t gChatBlink = 0;
 
 PLACEHOLDER void ReceiveMessages() {}
 
-PLACEHOLDER void DrawMapView(int16_t, int16_t, uint8_t) {}
 PLACEHOLDER void DrawAnimationLayer() {}
 
 // The two black bars of the map screens: top 0..21, bottom 572..600.

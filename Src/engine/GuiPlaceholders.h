@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/Draw.h"
+#include "engine/Mapview.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
@@ -19,7 +20,6 @@
 #include "shell/Mainmenu.h"
 
 // --- Program-wide state of the shell, the turn sequence and the chat ---------------
-extern int16_t gScrollX, gScrollY; // map pixel at the viewport's top-left corner
 extern uint8_t gChatBlink;         // a chat line came while the chat window was closed
 extern int32_t gMouseX, gMouseY;   // the pointer at the last mouse move, screen pixels
 extern int32_t gRightButtonDown;   // the right button is held
@@ -33,7 +33,6 @@ void UpdateMusic();
 void PauseMusic();
 
 // --- Map view, animation, main screen bars ----------------------------------------
-void DrawMapView(int16_t scrollX, int16_t scrollY, uint8_t redrawButtons);
 void DrawAnimationLayer();
 void ClearScreenBars();
 

@@ -10,9 +10,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-// The full-screen map viewport until the map view sets its own.
-PLACEHOLDER int16_t gViewLeft = 0;
-PLACEHOLDER int16_t gViewTop = 0;
 
 PLACEHOLDER int32_t gChatWindowOpen = 0;
 // No chat window is ever rendered yet, so there is nothing to copy.

@@ -9,11 +9,8 @@
 
 struct ShapeSet;
 
-// The map viewport's top-left corner on the screen, and the map pixel shown there.
-extern int16_t gViewLeft;
-extern int16_t gViewTop;
-extern int16_t gScrollX;
-extern int16_t gScrollY;
+// The map viewport and the map pixel shown at its corner.
+#include "engine/Mapview.h"
 
 // The chat window is open over the main map; BlitChatWindow copies it to the screen.
 extern int32_t gChatWindowOpen;

@@ -15,10 +15,6 @@ PLACEHOLDER UnitRecord* gAirMissionCargo = nullptr;
 PLACEHOLDER ShapeSet gShapesFlags1;
 
 
-PLACEHOLDER bool ScrollToShowPair(int, int)
-{
-    return false;
-}
 PLACEHOLDER void RotateUnitToTarget(UnitRecord*, const UnitRecord*) {}
 PLACEHOLDER void AnimateFiring(int) {}
 PLACEHOLDER void ShowCombatPrediction(const UnitRecord*, int, int) {}

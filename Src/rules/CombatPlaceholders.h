@@ -18,8 +18,6 @@ extern UnitRecord* gAirMissionCargo;
 // Waits that long, ended early by a key or a click; flushFirst drops waiting input.
 
 // --- Map view, map objects and animation ---------------------------------------------
-// Scrolls so that both map objects show; true when the view moved.
-bool ScrollToShowPair(int objectA, int objectB);
 void RotateUnitToTarget(UnitRecord* unit, const UnitRecord* other);
 void AnimateFiring(int object);
 void DrawMapObjects(int noRestore, int shade);

@@ -17,19 +17,8 @@ constexpr uint32_t OBJECT_FOG_HIDDEN = 0x10;
 void RestoreObjectBackBuffers();
 void DrawMapObjects(int noRestore, int shade);
 
-// --- Map picture -------------------------------------------------------------------
-extern int16_t gMapPictureIndex; // -1 forces a reload
-uint8_t LoadMapPicture(int16_t picture);
-uint8_t DrawLineOnSurface(Surface* surface, int x1, int y1, int x2, int y2);
-
-// --- Map viewport and turn state ---------------------------------------------------
-// The map viewport (inclusive screen coordinates) and the map pixel at its top left.
-extern int16_t gViewLeft;
-extern int16_t gViewTop;
-extern int16_t gViewRight;
-extern int16_t gViewBottom;
-extern int16_t gScrollX;
-extern int16_t gScrollY;
+// --- Map picture and viewport ------------------------------------------------------
+#include "engine/Mapview.h"
 
 // --- Air layer and air missions ----------------------------------------------------
 extern uint8_t gAirLayer;           // the map shows the air layer

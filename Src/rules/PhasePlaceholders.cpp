@@ -51,11 +51,6 @@ PLACEHOLDER uint8_t CountVictoryHexes(int side)
     return uint8_t(held);
 }
 
-PLACEHOLDER bool ScrollToObject(int, bool)
-{
-    return false;
-}
-
 // The two nation groups as the purchase rules hold them: China, then the United
 // States. The group lists end in zeros that count, so country 0 falls in group 0.
 PLACEHOLDER uint8_t GetNationSide(int country)

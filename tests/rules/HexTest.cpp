@@ -5,6 +5,10 @@
 #include <iterator>
 
 #include "data/Equip.h"
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "engine/ShapeWriter.h"
+#include "support/TestSupport.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
@@ -717,6 +721,16 @@ TEST_F(GridWorld, GridDrawsEachSharedEdgeTowardExistingNeighbours)
 
 TEST_F(GridWorld, ToggleDrawsTheGridAndTakesItOffAgain)
 {
+    // Taking the grid off reads the picture again from its tile: the same white picture.
+    TestFolders folders;
+    ShapeWriterImage tile;
+    tile.width = tile.height = 200;
+    tile.pixels.assign(200 * 200, 0xFFFF);
+    folders.program.write("map/map0000.s16", BuildShapeFile({&tile, 1}));
+    ASSERT_TRUE(InitDataPaths());
+    gMapPictureIndex = -1;
+    ASSERT_EQ(LoadMapPicture(0), 1) << gLastLoadError << " " << gMapDir;
+
     ShadeHex(1, 1, 0);
     ToggleHexGrid();
     EXPECT_EQ(gHexGridOn, 1);
