@@ -19,7 +19,6 @@ PLACEHOLDER bool ScrollToShowPair(int, int)
 {
     return false;
 }
-PLACEHOLDER void RotateUnitToTarget(UnitRecord*, const UnitRecord*) {}
 PLACEHOLDER void AnimateFiring(int) {}
 PLACEHOLDER void ShowCombatPrediction(const UnitRecord*, int, int) {}
 

@@ -8,10 +8,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-// No object saves the map under it yet, so there is nothing to put back or draw.
-PLACEHOLDER void RestoreObjectBackBuffers() {}
-PLACEHOLDER void DrawMapObjects(int, int) {}
-
 PLACEHOLDER int16_t gMapPictureIndex = -1;
 
 // Until map pictures are read from their tiles, a fresh picture is the clean backup.

@@ -15,9 +15,7 @@ struct UnitRecord;
 #include "rules/Unitmove.h"
 
 // --- Map objects -------------------------------------------------------------------
-constexpr uint32_t OBJECT_FOG_HIDDEN = 0x10;
-void RestoreObjectBackBuffers();
-void DrawMapObjects(int noRestore, int shade);
+#include "engine/Mapobj.h"
 
 // --- Map picture -------------------------------------------------------------------
 extern int16_t gMapPictureIndex; // -1 forces a reload
