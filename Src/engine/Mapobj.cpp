@@ -276,8 +276,8 @@ void DrawMapObjects(int noRestore, int shade)
         if (drawn && o.kind == OBJECT_KIND_UNIT)
             drawn = u && u->status == UNIT_STATUS_ON_MAP &&
                     !((o.flags & OBJECT_FOG_HIDDEN) && gFogOfWar == 1) &&
-                    ((gCurrentPlayer != -1 && u->side == gViewerSide) ||
-                     UnitSightLevel(*u) >= 2 || gFogOfWar == 0);
+                    ((gCurrentPlayer != -1 && u->side == gViewerSide) || UnitSightLevel(*u) >= 2 ||
+                     gFogOfWar == 0);
         if (!drawn) o.flags &= ~OBJECT_DRAWN;
     }
     for (int pass = 0; pass < 2; ++pass)
@@ -412,7 +412,8 @@ int FindPathSlotOfObject(int object)
 uint8_t CountActivePathSlots()
 {
     uint8_t n = 0;
-    while (n < MOVE_SLOT_COUNT && gMovePaths[n].steps > 0 && gPathStepIndex[n] < gMovePaths[n].steps)
+    while (n < MOVE_SLOT_COUNT && gMovePaths[n].steps > 0 &&
+           gPathStepIndex[n] < gMovePaths[n].steps)
         ++n;
     return n;
 }
@@ -553,10 +554,9 @@ int StepMovingSprites()
         SetUnitVisibility(p.object, p.level[i]);
         const bool follow = (o.flags & OBJECT_MOVING) && (o.flags & OBJECT_REVEALED) &&
                             !(o.flags & OBJECT_SHOW_MOVING);
-        const bool nearEdge = (dx > 0 && o.x > gScrollX + ViewportWidth() - 60) ||
-                              (dx < 0 && o.x < gScrollX + 60) ||
-                              (dy > 0 && o.y > gScrollY + ViewportHeight() - 40) ||
-                              (dy < 0 && o.y < gScrollY + 40);
+        const bool nearEdge =
+            (dx > 0 && o.x > gScrollX + ViewportWidth() - 60) || (dx < 0 && o.x < gScrollX + 60) ||
+            (dy > 0 && o.y > gScrollY + ViewportHeight() - 40) || (dy < 0 && o.y < gScrollY + 40);
         if (follow && nearEdge) {
             gScrollX = ClampScroll(gScrollX + dx, gMapPixelWidth, ViewportWidth());
             gScrollY = ClampScroll(gScrollY + dy, gMapPixelHeight, ViewportHeight());
@@ -594,8 +594,8 @@ void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender)
     const bool regD = !(d->flags & OBJECT_MOVING);
     if (regD) ActivateSprite(defender->mapObject, 0);
     const EquipRecord* equip = UnitEquip(attacker);
-    const bool defenderTurns = !equip || (equip->equipClass != CLASS_ARTILLERY &&
-                                          equip->equipClass != CLASS_AIR_DEFENSE);
+    const bool defenderTurns =
+        !equip || (equip->equipClass != CLASS_ARTILLERY && equip->equipClass != CLASS_AIR_DEFENSE);
     const int16_t frameA = RotToTarget(attacker, defender);
     const int16_t frameD = RotToTarget(defender, attacker);
     // This turn runs only on the machine where the action happens (reaction fire and

@@ -129,7 +129,6 @@ int StepMovingSprites();
 // --- Moves ------------------------------------------------------------------------------------
 extern uint8_t gTurboMove; // a click asked the running move to finish at once
 // 1 when the unit moved and is still on the map (or already stood there), else 0.
-uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage,
-                         bool fromMessage);
+uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage, bool fromMessage);
 // A received move that is not shown: 1 when the unit already stood there, else 0.
 uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage);
