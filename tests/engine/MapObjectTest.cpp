@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "engine/Draw.h"
+#include "data/Files.h"
 #include "engine/Mapobj.h"
+#include "engine/Shape.h"
+#include "platform/Kernel.h"
 #include "platform/Platform.h"
 #include "platform/null/NullPlatform.h"
 #include "rules/Hex.h"
 #include "rules/MoveWorld.h"
 #include "rules/PlacePlaceholders.h"
 #include "shell/Kolvar97.h"
+#include "support/ScreenPng.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -222,6 +227,61 @@ TEST_F(MapObjects, AFullTableAndAUnitOffTheMap)
     EXPECT_EQ(int(w.y), 5);
     EXPECT_EQ(MoveUnitComplete(&u, 3, 4, false, false), 1) << "already there";
     EXPECT_EQ(MoveUnitComplete(nullptr, 3, 4, false, false), 0);
+}
+
+// The data set's unit pictures at their facings over a plain map, copied to the
+// screen and kept as a picture; the resting drawing leaves the map clean underneath.
+TEST_F(MapObjects, UnitSpritesOverTheMapPicture)
+{
+    TempDir user;
+    KernelSetFolders(DatasetDir(), user.path());
+    InitShapeLibrary(0, COLOR_KEY_565);
+    ASSERT_EQ(InitFastFile(GamePath(DatasetDir() + "corvex.dat").c_str(), 10), 1);
+    ASSERT_EQ(LoadShapeFile("m1a2abus.s16", &gUnitShapes[5]), 1);
+    ASSERT_EQ(LoadShapeFile("t90aru.s16", &gUnitShapes[6]), 1);
+    gEquipment[EQ_INFANTRY].iconShape = 5;
+    gEquipment[EQ_TANK].iconShape = 6;
+    // Olive ground with darker hex centres.
+    FillSurface(gMapSurface, 0x6B26);
+    for (int y = 1; y < MAP_H - 1; ++y)
+        for (int x = 1; x < MAP_W - 1; ++x) {
+            int px, py;
+            HexToPixel(x, y, px, py);
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    gMapSurface->row(py + dy)[px + dx] = 0x4200;
+        }
+    const std::vector<uint16_t> plain = gMapSurface->pixels;
+    for (int i = 0; i < 8; ++i) {
+        UnitRecord* unit = &PlaceWithObject(i, 1 + i, 2 + (i % 3));
+        UnitRecord& u = *unit;
+        if (i % 2) {
+            u.currentEquip = uint16_t(EQ_TANK);
+            u.player = 1;
+            u.side = 1;
+            gMapObjects[u.mapObject].player = 1;
+            u.unitIx = int16_t(i);
+            gUnits[1][i] = u;
+            gUnits[0][i] = UnitRecord{};
+            unit = &gUnits[1][i];
+        }
+        SetSpriteFacing(unit->mapObject, i * 2); // 0, 2, .., 14: 9..15 drawn mirrored
+        EXPECT_EQ(int(unit->facing), i * 2) << "the unit keeps its sprite's facing";
+    }
+    gFogOfWar = 0;
+    RebuildUnitMap();
+    DrawMapObjects(1, 0);
+    EXPECT_FALSE(gMapSurface->pixels == plain) << "the units are drawn";
+    PixelRect view{0, 0, 800, 600};
+    ASSERT_EQ(DDBltFast(gBackSurface, 0, 0, gMapSurface, &view, 0), DD_OK);
+    EXPECT_TRUE(WriteScreenPng(ArtefactFolder("MapObjects") + "unit-sprites.png"));
+    RestoreObjectBackBuffers();
+    EXPECT_TRUE(gMapSurface->pixels == plain) << "the map under every sprite comes back";
+    ClearMapObjects();
+    FreeShapeSet(&gUnitShapes[5]);
+    FreeShapeSet(&gUnitShapes[6]);
+    CloseFastFile();
+    KernelSetFolders("", "");
 }
 
 } // namespace
