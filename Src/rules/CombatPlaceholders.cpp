@@ -14,8 +14,6 @@
 PLACEHOLDER UnitRecord* gAirMissionCargo = nullptr;
 PLACEHOLDER ShapeSet gShapesFlags1;
 
-
-PLACEHOLDER void RotateUnitToTarget(UnitRecord*, const UnitRecord*) {}
 PLACEHOLDER void AnimateFiring(int) {}
 PLACEHOLDER void ShowCombatPrediction(const UnitRecord*, int, int) {}
 

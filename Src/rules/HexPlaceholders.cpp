@@ -8,9 +8,5 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-// No object saves the map under it yet, so there is nothing to put back or draw.
-PLACEHOLDER void RestoreObjectBackBuffers() {}
-PLACEHOLDER void DrawMapObjects(int, int) {}
-
 PLACEHOLDER uint8_t gAirLayer = 0;
 PLACEHOLDER UnitRecord* gAirMissionUnit = nullptr;

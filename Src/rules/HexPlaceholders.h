@@ -13,9 +13,7 @@ struct UnitRecord;
 // defined in HexPlaceholders.cpp until it is built.
 
 // --- Map objects -------------------------------------------------------------------
-constexpr uint32_t OBJECT_FOG_HIDDEN = 0x10;
-void RestoreObjectBackBuffers();
-void DrawMapObjects(int noRestore, int shade);
+#include "engine/Mapobj.h"
 
 // --- Map picture and viewport ------------------------------------------------------
 #include "engine/Mapview.h"

@@ -30,13 +30,6 @@ PLACEHOLDER void FinishAirMission()
     if (aircraft && aircraft->status == UNIT_STATUS_ON_MAP) RemoveUnit(aircraft, false, true);
 }
 
-// No move is animated yet, so every slot is free at once.
-PLACEHOLDER uint8_t CountActivePathSlots()
-{
-    return 0;
-}
-PLACEHOLDER void BuildUnitMovePath(UnitRecord*, int) {}
-PLACEHOLDER void RotateToFaceEachOther(UnitRecord*, UnitRecord*) {}
 PLACEHOLDER void AnimateExplosion(int) {}
 
 PLACEHOLDER void CountDossierCapture(int, int) {}

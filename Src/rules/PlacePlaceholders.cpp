@@ -49,37 +49,6 @@ PLACEHOLDER uint8_t gAnimationBusy = 0;
 
 PLACEHOLDER void DrawHexMarker(int, int) {}
 
-// Nothing animates yet: a sprite is only marked as moving while it is registered.
-PLACEHOLDER void ActivateSprite(int object, int)
-{
-    if (object >= 0 && object < MAX_MAP_OBJECTS) gMapObjects[object].flags |= OBJECT_MOVING;
-}
-PLACEHOLDER void DeactivateSprite(int object)
-{
-    if (object >= 0 && object < MAX_MAP_OBJECTS)
-        gMapObjects[object].flags &= ~(OBJECT_MOVING | OBJECT_BACKGROUND_SAVED);
-}
-PLACEHOLDER void SetSpriteFacing(int object, int frame)
-{
-    if (object >= 0 && object < MAX_MAP_OBJECTS) gMapObjects[object].facing = int16_t(frame & 15);
-}
-
-// 16 directions: 0 right, 4 up, 8 left, 12 down.
-PLACEHOLDER int16_t DirectionToTarget(int x0, int y0, int x1, int y1)
-{
-    constexpr int N = 16;
-    const int dx = x1 > x0 ? x1 - x0 : x0 - x1;
-    const int dy = y1 > y0 ? y1 - y0 : y0 - y1;
-    if (dx == 0 && dy == 0) return 0;
-    int d = dx < dy ? N / 4 - (N / 8 * dx) / dy : (N / 8 * dy) / dx;
-    if (x1 < x0) d = N / 2 - d;
-    if (y0 < y1) d = N - d;
-    return int16_t(d >= N ? 0 : d);
-}
-extern PLACEHOLDER const int16_t gFacingFrame[16] = {4,  5,  6,  7,  8, 9, 10, 11,
-                                                     12, 13, 14, 15, 0, 1, 2,  3};
-extern PLACEHOLDER const int16_t gFacingCount = 16;
-
 PLACEHOLDER void ShowUnitLabel(UnitRecord*, bool) {}
 PLACEHOLDER void MapRightClick() {}
 PLACEHOLDER void FillDeployList() {}

@@ -9,28 +9,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER MapObject gMapObjects[MAX_MAP_OBJECTS];
-
-PLACEHOLDER int16_t CreateObjectBackBuffer(int width, int height)
-{
-    for (int i = 0; i < MAX_MAP_OBJECTS; ++i) {
-        MapObject& o = gMapObjects[i];
-        if (o.flags & OBJECT_ALLOCATED) continue;
-        o = MapObject{};
-        o.flags = OBJECT_ALLOCATED;
-        o.width = width;
-        o.height = height;
-        return int16_t(i);
-    }
-    return -1;
-}
-
-PLACEHOLDER void ReleaseObjectBackBuffer(int index)
-{
-    if (index < 0 || index >= MAX_MAP_OBJECTS) return;
-    gMapObjects[index].flags &= ~(OBJECT_ALLOCATED | OBJECT_DRAWN | OBJECT_MOVING);
-}
-
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageChangeMount(const UnitRecord*, int, int) {}
 

@@ -23,7 +23,6 @@ PLACEHOLDER uint8_t PlayMovie(const char*)
     return 1;
 }
 
-PLACEHOLDER void ClearMapObjects() {}
 PLACEHOLDER uint8_t gPanelFlags = 0;
 PLACEHOLDER void PlaceAudioSliderKnobs() {}
 
