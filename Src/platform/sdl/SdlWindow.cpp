@@ -9,6 +9,11 @@ namespace {
 
 SDL_Window* gWindow = nullptr;
 
+bool IsHeadlessDriver(const char* name)
+{
+    return name && (SDL_strcmp(name, "offscreen") == 0 || SDL_strcmp(name, "dummy") == 0);
+}
+
 class SdlWindowSystem : public WindowSystem {
   public:
     ~SdlWindowSystem() override { Destroy(); }
@@ -18,6 +23,14 @@ class SdlWindowSystem : public WindowSystem {
         if (gWindow) return true;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
         m_initialised = true;
+        // With no display SDL falls back to a driver that shows nothing; a player would
+        // face a game running unseen. Only a driver asked for by name (the tests' dummy
+        // driver) may be one of those.
+        if (!SDL_getenv("SDL_VIDEODRIVER") && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            m_initialised = false;
+            return false;
+        }
         gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                    height, SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (!gWindow) {
