@@ -117,12 +117,7 @@ uint8_t CommitMapRecord(const MapRecord& map)
     if (picture >= MAP_OBJECT_PICTURES || gMapObjectTable[picture][0].pixelX < 0) return 1;
 
     char member[16];
-    if (picture == 0)
-        std::snprintf(member, sizeof member, "br_32.s16");
-    else if (picture < 10)
-        std::snprintf(member, sizeof member, "br_0%d.s16", picture);
-    else
-        std::snprintf(member, sizeof member, "br_%d.s16", picture);
+    MapObjectFileName(picture, member, sizeof member);
     if (!LoadShapeFile(member, &gMapObjectShapes)) {
         DebugOutput("error loading map object shape %d \n", picture);
         return 1;
@@ -171,4 +166,22 @@ uint8_t SaveMapFile()
     InvalidateScreen(1);
     ClearMouseButtons();
     return ok;
+}
+
+void MapTileName(int picture, int column, int row, char* out, size_t size)
+{
+    if (picture < 10)
+        std::snprintf(out, size, "map0%i%i%i.s16", picture, column, row);
+    else
+        std::snprintf(out, size, "map%i%i%i.s16", picture, column, row);
+}
+
+void MapObjectFileName(int picture, char* out, size_t size)
+{
+    if (picture == 0)
+        std::snprintf(out, size, "br_32.s16");
+    else if (picture < 10)
+        std::snprintf(out, size, "br_0%d.s16", picture);
+    else
+        std::snprintf(out, size, "br_%d.s16", picture);
 }

@@ -106,6 +106,12 @@ extern ShapeSet gMapObjectShapes;
 // Returns 1 on success. A missing file, a file of any size but 14561 bytes, a negative
 // picture number or a terrain outside 0..19 is refused: 0, gLastLoadError says why,
 // and the map in memory stays as it was.
+// The member names of a map picture: tile (column, row) of picture n, pictures below 10
+// with a leading zero ("map0300.s16"), and the picture's map-object shapes ("br_03.s16",
+// picture 0 as "br_32.s16"). The game and mkdata both name them here.
+void MapTileName(int picture, int column, int row, char* out, size_t size);
+void MapObjectFileName(int picture, char* out, size_t size);
+
 uint8_t LoadMapFile(const char* name, bool fromScenarioFolder);
 // The two halves of LoadMapFile, so that the scenario loader can check a map before
 // it changes anything: ReadMapFile reads and checks the file into out (nothing else

@@ -90,14 +90,6 @@ void CopyBackupRect(int left, int top, int right, int bottom) // right, bottom e
     BlitCopy(*gMapSurface, r.left, r.top, *gMapBackupSurface, r, 0);
 }
 
-void TileName(int picture, int column, int row, char* out, size_t size)
-{
-    if (picture < 10)
-        std::snprintf(out, size, "map0%i%i%i.s16", picture, column, row);
-    else
-        std::snprintf(out, size, "map%i%i%i.s16", picture, column, row);
-}
-
 // Sets the grid from the picture's size, clamps the view and pads a narrow picture.
 void AdoptPictureSize()
 {
@@ -175,7 +167,7 @@ uint8_t LoadMapPicture(int16_t picture)
         // the one on screen.
         char name[32], path[MAX_PATH_CHARS];
         ShapeSet tile{};
-        TileName(picture, 0, 0, name, sizeof name);
+        MapTileName(picture, 0, 0, name, sizeof name);
         if (!LoadShapeSetFile(MakeMapPath(name, path), &tile) || !Image(tile, 0)) {
             FreeShapeSet(&tile);
             DebugOutput("map picture %d: no tile %s \n", picture, name);
@@ -187,7 +179,7 @@ uint8_t LoadMapPicture(int16_t picture)
         for (int row = 0; row < MAP_TILE_ROWS; ++row)
             for (int column = 0; column < MAP_TILE_COLUMNS; ++column) {
                 if (row || column) {
-                    TileName(picture, column, row, name, sizeof name);
+                    MapTileName(picture, column, row, name, sizeof name);
                     if (!LoadShapeSetFile(MakeMapPath(name, path), &tile) || !Image(tile, 0)) {
                         FreeShapeSet(&tile);
                         break; // a missing tile ends its row

@@ -26,22 +26,14 @@ constexpr int TILE_HEIGHT = 480;
 std::string TileName(int picture, int column, int row)
 {
     char name[32];
-    if (picture < 10)
-        std::snprintf(name, sizeof name, "map0%i%i%i.s16", picture, column, row);
-    else
-        std::snprintf(name, sizeof name, "map%i%i%i.s16", picture, column, row);
+    MapTileName(picture, column, row, name, sizeof name);
     return name;
 }
 
 std::string ObjectFileName(int picture)
 {
     char name[32];
-    if (picture == 0)
-        std::snprintf(name, sizeof name, "br_32.s16");
-    else if (picture < 10)
-        std::snprintf(name, sizeof name, "br_0%d.s16", picture);
-    else
-        std::snprintf(name, sizeof name, "br_%d.s16", picture);
+    MapObjectFileName(picture, name, sizeof name);
     return name;
 }
 
