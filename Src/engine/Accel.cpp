@@ -8,6 +8,7 @@
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
 #include "engine/TextDrawPlaceholders.h"
+#include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/HexPlaceholders.h"
@@ -17,7 +18,8 @@
 #include "rules/Random.h"
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
-#include "platform/Window.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainmenu.h"
 
 uint8_t gScrollStep = 16;
 

@@ -13,13 +13,14 @@
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
 #include "engine/TextDrawPlaceholders.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
 #include "rules/Combat.h"
 #include "rules/CombatPlaceholders.h"
 #include "rules/GameState.h"
 #include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
-#include "platform/Clock.h"
-#include "platform/Platform.h"
+#include "shell/Kolvar97.h"
 
 std::atomic<int16_t> gCursorShape{-1};
 Surface* gCursorPicture = nullptr;

@@ -1,9 +1,17 @@
 // The game-mode switch and the draw hub.
 #include "engine/Gui.h"
 
+#include "engine/Accel.h"
+#include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/TextDraw.h"
+#include "rules/GameState.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainmenu.h"
 
 int32_t gGameMode = 0;
 int32_t gLastGameMode = 0;

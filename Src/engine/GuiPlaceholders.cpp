@@ -4,8 +4,9 @@
 // keeps no picture. Each is weak, so the real module's definition takes its place as
 // soon as it is linked.
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/TextDraw.h"
+#include "engine/GuiPlaceholders.h"
 
 #define PLACEHOLDER __attribute__((weak))
 

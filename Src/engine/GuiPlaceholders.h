@@ -1,23 +1,9 @@
 // Services that the mode switch and the screen buttons call in modules that are not
 // built yet, declared by the names and forms those modules will give them. Each is
 // defined by a small stand-in in GuiPlaceholders.cpp; when its module is built, its
-// own header replaces the declaration here and its stand-in goes. Text drawing and
-// the display frame are built: their own headers are included.
+// own header replaces the declaration here and its stand-in goes.
 #pragma once
 #include <cstdint>
-
-#include "engine/Draw.h"
-#include "engine/Mapview.h"
-#include "engine/Shape.h"
-#include "engine/Sound.h"
-#include "engine/TextDraw.h"
-#include "rules/GameState.h"
-#include "rules/Place.h"
-#include "engine/Cursor.h"
-#include "engine/Modal.h"
-#include "shell/Init.h"
-#include "shell/Kolvar97.h"
-#include "shell/Mainmenu.h"
 
 // --- Program-wide state of the shell, the turn sequence and the chat ---------------
 extern uint8_t gChatBlink;         // a chat line came while the chat window was closed
@@ -35,12 +21,6 @@ void PauseMusic();
 // --- Map view, animation, main screen bars ----------------------------------------
 void DrawAnimationLayer();
 void ClearScreenBars();
-
-// --- Cursor and sound -------------------------------------------------------------
-#include "engine/Cursor.h"
-#include "engine/Sound.h"
-
-// --- Interface shape sets: shell/Init.h
 
 // --- The screens' init and draw routines, by the screens' own names ---------------
 void InitMainScreen();

@@ -2,10 +2,16 @@
 #include "engine/Hotspot.h"
 
 #include "data/Text.h"
+#include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Shape.h"
+#include "engine/Sound.h"
+#include "engine/TextDraw.h"
+#include "platform/Blit.h"
+#include "shell/Init.h"
+#include "shell/Kolvar97.h"
 
 HotspotRecord* gHotspotTable = nullptr;
 int16_t gHotspotCount = 0;

@@ -13,6 +13,7 @@
 #include "engine/TextDrawPlaceholders.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "shell/Kolvar97.h"
 
 uint8_t gWaitActive = 0;
 uint8_t gWaitSkipped = 0;

@@ -6,6 +6,7 @@
 #include "engine/Draw.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "shell/Kolvar97.h"
 
 uint8_t gPaletteExists = 0;
 

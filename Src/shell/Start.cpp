@@ -5,6 +5,7 @@
 
 #include "data/Files.h"
 #include "data/Text.h"
+#include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"

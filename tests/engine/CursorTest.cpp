@@ -14,6 +14,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
+#include "shell/Kolvar97.h"
 #include "engine/Hotspot.h"
 #include "engine/ShapeWriter.h"
 #include "platform/null/NullPlatform.h"

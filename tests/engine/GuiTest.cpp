@@ -8,6 +8,9 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
+#include "engine/Mapview.h"
+#include "rules/GameState.h"
+#include "shell/Kolvar97.h"
 #include "engine/Hotspot.h"
 #include "platform/null/NullPlatform.h"
 

@@ -11,6 +11,10 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
+#include "shell/Kolvar97.h"
+#include "shell/Init.h"
+#include "engine/TextDraw.h"
+#include "engine/Shape.h"
 #include "engine/Hotspot.h"
 
 namespace {

@@ -11,6 +11,8 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
+#include "engine/TextDraw.h"
+#include "shell/Kolvar97.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/ShapeWriter.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GuiPlaceholders.h"
+#include "shell/Kolvar97.h"
 #include "engine/Hotspot.h"
 #include "engine/Scrollbar.h"
 

@@ -10,6 +10,7 @@
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
+#include "shell/Kolvar97.h"
 #include "engine/Hotspot.h"
 #include "rules/Airpower.h"
 #include "rules/Place.h"
