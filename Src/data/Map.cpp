@@ -10,6 +10,7 @@
 #include "data/ScenarioPlaceholders.h"
 #include "engine/Debug.h"
 #include "engine/Gui.h"
+#include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"

@@ -13,13 +13,14 @@
 #include "data/ScenarioPlaceholders.h"
 #include "data/Text.h"
 #include "data/Victory.h"
+#include "engine/Cursor.h"
 #include "engine/GuiPlaceholders.h"
 #include "rules/Airpower.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"
-#include "rules/Unitmove.h"
 #include "rules/Unit.h"
+#include "rules/Unitmove.h"
 
 char gScenarioPath[260];
 char gScenarioDescription[SCENARIO_DESCRIPTION_SIZE];

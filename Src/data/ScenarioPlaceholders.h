@@ -6,8 +6,6 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Cursor.h" // StartWaitCursor
-#include "engine/Modal.h"  // ClearMouseButtons
 
 // --- File dialogs ------------------------------------------------------------------
 // Asks for a file to write (kind 1 map files, 2 scenarios); the chosen full path goes

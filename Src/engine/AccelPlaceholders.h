@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Mapview.h"
 
 struct UnitRecord;
 

@@ -7,7 +7,6 @@
 #include "engine/AccelPlaceholders.h"
 #include "rules/HexPlaceholders.h"
 #include "rules/PlacePlaceholders.h"
-#include "shell/Kolvar97.h"
 
 // --- Network sender ------------------------------------------------------------------
 void MessageMoveUnit(int player, int unitIx, int x, int y);

@@ -11,10 +11,11 @@
 
 #include "data/Text.h"
 #include "engine/Alloc.h"
+#include "engine/Cursor.h" // RenderLabelText
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/Mapview.h"
 #include "engine/Shape.h"
-#include "engine/Cursor.h" // RenderLabelText
 #include "engine/TextDrawPlaceholders.h"
 #include "platform/Blit.h"
 #include "platform/Clock.h"

@@ -1,5 +1,5 @@
 // What text drawing calls in modules that are not built yet, declared by the names
-// and forms those modules will give them: the map viewport (map view), the chat
+// and forms those modules will give them: the chat
 // window (chat and game room) and the interface
 // shape sets (start-up). The stand-ins in TextDrawPlaceholders.cpp are weak, so each
 // module's own definition replaces its stand-in as soon as it is linked; this header
@@ -8,9 +8,6 @@
 #include <cstdint>
 
 struct ShapeSet;
-
-// The map viewport and the map pixel shown at its corner.
-#include "engine/Mapview.h"
 
 // The chat window is open over the main map; BlitChatWindow copies it to the screen.
 extern int32_t gChatWindowOpen;

@@ -15,6 +15,7 @@
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Shape.h"
+#include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "platform/Font.h"
 #include "rules/GameState.h"

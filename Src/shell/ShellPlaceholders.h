@@ -8,8 +8,6 @@
 
 #include "engine/AccelPlaceholders.h" // map picture size, strategic view, main bar, gReturnMode
 #include "engine/GuiPlaceholders.h"   // ReceiveMessages
-#include "engine/Modal.h"
-#include "engine/Sound.h"
 
 // --- Movies ----------------------------------------------------------------------------
 uint8_t InitQuickTime();

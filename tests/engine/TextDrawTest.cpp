@@ -14,6 +14,7 @@
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Shape.h"
+#include "engine/Mapview.h"
 #include "engine/TextDraw.h"
 #include "engine/TextDrawPlaceholders.h"
 #include "engine/TextFormat.h"
