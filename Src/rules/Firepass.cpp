@@ -8,6 +8,7 @@
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "engine/Draw.h"
+#include "engine/Mapobj.h"
 #include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"

@@ -31,8 +31,6 @@ void CountDossierCapture(int how, int player);
 void AnimateRetreat(UnitRecord* unit, int x, int y);
 void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender);
 void DrawHexMarker(int x, int y);
-void RestoreObjectBackBuffers();
-void DrawMapObjects(int noRestore, int shade);
 
 // --- Modal overlays, sound, main bar -------------------------------------------------
 constexpr int SCRATCH_TEXT_SIZE = 1500;

@@ -27,8 +27,6 @@ uint8_t CountActivePathSlots();
 void BuildUnitMovePath(UnitRecord* unit, int slot);
 void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender);
 void AnimateExplosion(int mapObject);
-void RestoreObjectBackBuffers();
-void DrawMapObjects(int noRestore, int shade);
 
 // --- Dossier -------------------------------------------------------------------------
 // how 0 counts a capture for the player, how 1 takes one back.

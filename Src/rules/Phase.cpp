@@ -5,6 +5,7 @@
 #include "data/Victory.h"
 #include "engine/Cursor.h"
 #include "engine/Gui.h"
+#include "engine/Mapview.h"
 #include "engine/Sound.h"
 #include "rules/Airpower.h"
 #include "rules/GameState.h"

@@ -25,8 +25,6 @@ void OpenScoreScreen(int value);
 // side holds any hex of its own list, or for a side above 1.
 uint8_t CountVictoryHexes(int side);
 void UpdateMainBarButtons();
-bool ScrollToObject(int object, bool force);
-void DrawMapObjects(int noRestore, int shade);
 
 // --- Purchase rules ----------------------------------------------------------------------
 // 0 or 1 for a country of the two nation groups, 2 for one in neither.

@@ -27,10 +27,7 @@ extern int32_t gMouseX, gMouseY; // the last mouse position on the screen
 extern uint8_t gAnimationBusy;   // a sprite animation runs
 extern uint8_t gAirLayer;        // the map shows the air layer
 // Moves the view so that the object shows; true when it moved.
-bool ScrollToObject(int object, bool force);
 void DrawHexMarker(int column, int row);
-void RestoreObjectBackBuffers();
-void DrawMapObjects(int noRestore, int shade);
 void ActivateSprite(int object, int current);
 void DeactivateSprite(int object);
 void SetSpriteFacing(int object, int frame);

@@ -5,6 +5,7 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "engine/Gui.h"
+#include "engine/Mapview.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/PlacePlaceholders.h"
