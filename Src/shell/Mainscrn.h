@@ -1,0 +1,68 @@
+// The main map screen: the map view between the top and bottom bars, the column of
+// buttons down the right edge in its four lists (main bar, options panel, audio panel,
+// full-map panel), the audio sliders, the status line under the pointer and the drawing
+// of the whole screen. Its init and draw also serve every mode without its own.
+#pragma once
+#include <cstdint>
+
+struct HotspotRecord;
+
+// --- Panels -------------------------------------------------------------------------
+constexpr uint16_t PANEL_OPTIONS = 0x1;
+constexpr uint16_t PANEL_AUDIO = 0x2;
+constexpr uint16_t PANEL_FULL_MAP = 0x8;
+extern uint16_t gPanelFlags; // none set: the main bar
+
+extern HotspotRecord gMainBarButtons[];
+extern HotspotRecord gOptionsPanelButtons[];
+extern HotspotRecord gAudioPanelButtons[];
+extern HotspotRecord gFullMapButtons[];
+
+// --- Screen state -------------------------------------------------------------------
+extern uint8_t gUnitLabelStyle; // 0 labels float beside the unit, 1 in the info panel
+extern uint8_t gAirLayer;       // the map shows the air layer
+extern int16_t gVolumeLevelMusic, gVolumeLevelSound; // slider levels 0..15
+
+// The status line's cache: the hex last described (-1 forces a redraw), whether the
+// unit label shows something, the unit last shown, and an attack preview on the cursor.
+extern int16_t gStatusLineHexX, gStatusLineHexY;
+extern uint8_t gStatusLineDirty;
+extern int16_t gStatusUnitPlayer, gStatusUnitIx;
+extern uint8_t gAttackPredictionShown;
+
+// --- Mode routines --------------------------------------------------------------------
+void InitMainScreen();
+void DrawMainScreen();
+
+// --- Buttons ---------------------------------------------------------------------------
+void MainBarButton();
+void OptionsPanelButton();
+void AudioPanelButton();
+void UpdateMainBarButtons();
+void UpdateOptionsPanel();
+void UpdateAudioPanel();
+
+// --- Panels and toggles -----------------------------------------------------------------
+// how: 0 toggles the options panel, 1 swaps options and audio, 3 toggles the full map.
+void SwitchMainPanel(int how);
+void ToggleFullMapPanel();
+void CloseMainPanels();
+void RefreshHover();
+void ToggleMusic();
+void ToggleSoundEffects();
+void ToggleHideUnits();
+void ToggleUnitLabelStyle();
+void LeaveFinishedScenario();
+
+// --- Audio sliders ---------------------------------------------------------------------
+void AudioSliderClick();
+void AudioSliderDrag();
+void PlaceAudioSliderKnobs();
+
+// --- Status line and bars -----------------------------------------------------------------
+void RefreshStatusLine();
+void DrawStatusLine();
+void DrawScreenBars();
+void DrawMainBar();
+void ClearScreenBars();
+bool RestoreMainHotspotBackground(int entry);
