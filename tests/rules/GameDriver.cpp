@@ -23,69 +23,6 @@
 TempDir* GameDriver::sUser = nullptr;
 bool GameDriver::sCatalogueLoaded = false;
 
-MachineState CaptureMachine()
-{
-    MachineState s;
-    std::memset(static_cast<void*>(&s), 0, sizeof s);
-    std::memcpy(&s.game, &gGameState, sizeof(GameState));
-    s.turnNumber = gTurnNumber;
-    s.currentPlayer = gCurrentPlayer;
-    s.activeUnit = gActiveUnit;
-    return s;
-}
-
-void RestoreMachine(const MachineState& s)
-{
-    std::memcpy(&gGameState, &s.game, sizeof(GameState));
-    gTurnNumber = s.turnNumber;
-    gCurrentPlayer = s.currentPlayer;
-    gActiveUnit = s.activeUnit;
-    // The derived tables follow the restored state, as after loading a saved game.
-    RebuildUnitMap();
-    BuildVictoryHexLists();
-    BuildAirfieldList();
-}
-
-long FirstDifference(const MachineState& a, const MachineState& b)
-{
-    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
-    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
-    for (size_t i = 0; i < sizeof(MachineState); ++i)
-        if (pa[i] != pb[i]) return long(i);
-    return -1;
-}
-
-std::string GameStateMemberAt(long offset)
-{
-    static const struct {
-        const char* name;
-        size_t offset;
-    } kMembers[] = {
-        {"units", offsetof(GameState, units)},
-        {"players", offsetof(GameState, players)},
-        {"prestige", offsetof(GameState, prestige)},
-        {"diceTable", offsetof(GameState, diceTable)},
-        {"randomSeed", offsetof(GameState, randomSeed)},
-        {"diceIndex", offsetof(GameState, diceIndex)},
-        {"map", offsetof(GameState, map)},
-        {"scenario", offsetof(GameState, scenario)},
-        {"mapObjectState", offsetof(GameState, mapObjectState)},
-        {"spottingMap", offsetof(GameState, spottingMap)},
-        {"leaders", offsetof(GameState, leaders)},
-        {"turn", offsetof(GameState, turn)},
-        {"options", offsetof(GameState, options)},
-        {"(turn globals)", sizeof(GameState)},
-    };
-    std::string name = "?";
-    size_t base = 0;
-    for (const auto& m : kMembers)
-        if (size_t(offset) >= m.offset) {
-            name = m.name;
-            base = m.offset;
-        }
-    return name + " + " + std::to_string(size_t(offset) - base);
-}
-
 void GameDriver::SetUpTestSuite()
 {
     sUser = new TempDir;
@@ -169,25 +106,12 @@ UnitRecord* GameDriver::UnitAt(int x, int y, int layer)
 
 bool GameDriver::Move(UnitRecord* unit, int x, int y, bool fromMessage)
 {
-    if (!SetUnitActive(unit->player, unit->unitIx, false, fromMessage)) return false;
-    FillMoveMaps(unit, 255, 255);
-    if (GetHexMoveValue(x, y) == 255) return false;
-    SaveUndoState(unit);
-    MoveUnit(unit->player, unit->unitIx, x, y, false, false, true);
-    EndUnitAction(unit, true, fromMessage);
-    // Reaction fire is an attack of its own, which the acting machine records and sends.
-    TriggerReactionCombat(unit, fromMessage);
-    return true;
+    return MoveByCalls(unit, x, y, fromMessage);
 }
 
 bool GameDriver::Attack(UnitRecord* attacker, UnitRecord* defender, bool fromMessage)
 {
-    const int range = HexDistance(attacker->x, attacker->y, defender->x, defender->y);
-    if (!CanAttack(attacker, defender, range, 1, 0, 0)) return false;
-    if (!PerformAttack(attacker, defender, uint16_t(range), 0, 0, 1, !fromMessage, fromMessage))
-        return false;
-    if (attacker->status == UNIT_STATUS_ON_MAP) EndUnitAction(attacker, false, fromMessage);
-    return true;
+    return AttackByCalls(attacker, defender, fromMessage);
 }
 
 void GameDriver::EndTurn(bool fromMessage)

@@ -10,24 +10,10 @@
 
 #include "rules/GameState.h"
 #include "rules/Unit.h"
+#include "support/MachineState.h"
+#include "support/RulesActions.h"
 
 class TempDir;
-
-// Everything one machine of a network game must hold alike: the shared game state and
-// the turn globals the rules keep beside it.
-struct MachineState {
-    GameState game;
-    int16_t turnNumber;
-    int16_t currentPlayer;
-    int16_t activeUnit;
-};
-MachineState CaptureMachine();
-void RestoreMachine(const MachineState& s);
-
-// The first offset at which two snapshots differ, -1 when they are equal byte for byte.
-long FirstDifference(const MachineState& a, const MachineState& b);
-// The GameState member that holds a byte offset, for failure messages.
-std::string GameStateMemberAt(long offset);
 
 class GameDriver : public ::testing::Test {
   protected:

@@ -67,6 +67,11 @@ HeadlessPlayer& HeadlessPlayer::Click(int x, int y)
     m_steps.push_back({Step::CLICK, x, y, {}, {}});
     return *this;
 }
+HeadlessPlayer& HeadlessPlayer::ClickWhere(std::function<bool(int&, int&)> where)
+{
+    m_steps.push_back({Step::CLICK, 0, 0, {}, {}, std::move(where)});
+    return *this;
+}
 HeadlessPlayer& HeadlessPlayer::Key(int32_t key, uint16_t mods)
 {
     m_steps.push_back({Step::KEY, key, mods, {}, {}});
@@ -126,7 +131,10 @@ void HeadlessPlayer::OnPass()
             window.PushMouseMove(s.a, s.b);
             break;
         case Step::CLICK:
-            window.PushClick(s.a, s.b);
+            if (!s.where)
+                window.PushClick(s.a, s.b);
+            else if (int x = 0, y = 0; s.where(x, y))
+                window.PushClick(x, y);
             break;
         case Step::KEY:
             window.PushKey(s.a, uint16_t(s.b));

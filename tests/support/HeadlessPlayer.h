@@ -24,6 +24,9 @@ class HeadlessPlayer {
     // program has taken every message of the step before.
     HeadlessPlayer& Move(int x, int y);
     HeadlessPlayer& Click(int x, int y);
+    // A click at a point worked out when the step runs (a hex's place on the screen
+    // depends on the scroll at that moment); no click when `where` answers false.
+    HeadlessPlayer& ClickWhere(std::function<bool(int& x, int& y)> where);
     HeadlessPlayer& Key(int32_t key, uint16_t mods = 0);
     HeadlessPlayer& Type(const char* cp1252);
     // Lets frames of the game's time pass (about 16 ms each) with no input.
@@ -63,6 +66,7 @@ class HeadlessPlayer {
         int a = 0, b = 0;
         std::string text;
         std::function<void()> fn;
+        std::function<bool(int&, int&)> where;
     };
     class Display;
     static void PassHook();

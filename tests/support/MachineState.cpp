@@ -1,0 +1,70 @@
+#include "support/MachineState.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "data/Victory.h"
+#include "rules/Unitmove.h"
+
+MachineState CaptureMachine()
+{
+    MachineState s;
+    std::memset(static_cast<void*>(&s), 0, sizeof s);
+    std::memcpy(&s.game, &gGameState, sizeof(GameState));
+    s.turnNumber = gTurnNumber;
+    s.currentPlayer = gCurrentPlayer;
+    s.activeUnit = gActiveUnit;
+    return s;
+}
+
+void RestoreMachine(const MachineState& s)
+{
+    std::memcpy(&gGameState, &s.game, sizeof(GameState));
+    gTurnNumber = s.turnNumber;
+    gCurrentPlayer = s.currentPlayer;
+    gActiveUnit = s.activeUnit;
+    // The derived tables follow the restored state, as after loading a saved game.
+    RebuildUnitMap();
+    BuildVictoryHexLists();
+    BuildAirfieldList();
+}
+
+long FirstDifference(const MachineState& a, const MachineState& b)
+{
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    for (size_t i = 0; i < sizeof(MachineState); ++i)
+        if (pa[i] != pb[i]) return long(i);
+    return -1;
+}
+
+std::string GameStateMemberAt(long offset)
+{
+    static const struct {
+        const char* name;
+        size_t offset;
+    } kMembers[] = {
+        {"units", offsetof(GameState, units)},
+        {"players", offsetof(GameState, players)},
+        {"prestige", offsetof(GameState, prestige)},
+        {"diceTable", offsetof(GameState, diceTable)},
+        {"randomSeed", offsetof(GameState, randomSeed)},
+        {"diceIndex", offsetof(GameState, diceIndex)},
+        {"map", offsetof(GameState, map)},
+        {"scenario", offsetof(GameState, scenario)},
+        {"mapObjectState", offsetof(GameState, mapObjectState)},
+        {"spottingMap", offsetof(GameState, spottingMap)},
+        {"leaders", offsetof(GameState, leaders)},
+        {"turn", offsetof(GameState, turn)},
+        {"options", offsetof(GameState, options)},
+        {"(turn globals)", sizeof(GameState)},
+    };
+    std::string name = "?";
+    size_t base = 0;
+    for (const auto& m : kMembers)
+        if (size_t(offset) >= m.offset) {
+            name = m.name;
+            base = m.offset;
+        }
+    return name + " + " + std::to_string(size_t(offset) - base);
+}

@@ -1,0 +1,22 @@
+// A snapshot of what every machine of a game must hold alike, for tests that compare
+// two ways of playing the same actions byte for byte.
+#pragma once
+#include <string>
+
+#include "rules/GameState.h"
+
+// Everything one machine of a network game must hold alike: the shared game state and
+// the turn globals the rules keep beside it.
+struct MachineState {
+    GameState game;
+    int16_t turnNumber;
+    int16_t currentPlayer;
+    int16_t activeUnit;
+};
+MachineState CaptureMachine();
+void RestoreMachine(const MachineState& s);
+
+// The first offset at which two snapshots differ, -1 when they are equal byte for byte.
+long FirstDifference(const MachineState& a, const MachineState& b);
+// The GameState member that holds a byte offset, for failure messages.
+std::string GameStateMemberAt(long offset);
