@@ -1,0 +1,234 @@
+// Hot-seat play on the main map: the real program, started from the start menu, plays
+// three full turns of both sides of the default scenario by clicks on the map and on the
+// end-turn button. After every action the shared game state is kept; the same actions are
+// then done by calls into the rules from the same start with the same generator state,
+// and the two must agree byte for byte after every action.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/Equip.h"
+#include "data/Files.h"
+#include "engine/Gui.h"
+#include "engine/Mapview.h"
+#include "platform/Kernel.h"
+#include "platform/Window.h"
+#include "rules/Combat.h"
+#include "rules/Hex.h"
+#include "rules/Phase.h"
+#include "rules/Random.h"
+#include "rules/Spotting.h"
+#include "rules/Unit.h"
+#include "rules/Unitmove.h"
+#include "support/HeadlessPlayer.h"
+#include "support/MachineState.h"
+#include "support/RulesActions.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// The start menu's first button (single scenario) and the main bar's end-of-turn button.
+constexpr int START_BUTTON_X = 382, START_BUTTON_Y = 555;
+constexpr int END_TURN_X = 774, END_TURN_Y = 449;
+constexpr int TURNS = 3;
+constexpr int ACTIONS_PER_SIDE = 4;
+
+enum ActionKind { ACTION_NONE, ACTION_MOVE, ACTION_ATTACK, ACTION_END_TURN };
+struct Action {
+    ActionKind kind = ACTION_NONE;
+    int player = -1, unitIx = -1;
+    int targetPlayer = -1, target = -1;
+    int x = -1, y = -1; // the hex clicked second: the move's end or the defender's hex
+};
+
+bool IsGround(const UnitRecord& u)
+{
+    const EquipRecord* e = UnitEquip(&u);
+    return e && e->equipClass < CLASS_FIGHTER && e->move > 0;
+}
+
+// What the player on turn does next: the first of its ground units that may attack an
+// adjacent enemy it sees does so; else the first that may still move closes in on the
+// nearest enemy. ACTION_NONE when no unit has anything to do.
+Action ChooseAction()
+{
+    Action a;
+    const int p = gCurrentPlayer;
+    if (p < 0 || p >= MAX_PLAYERS) return a;
+    for (UnitRecord& u : gUnits[p]) {
+        if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u)) continue;
+        for (int q = 0; q < MAX_PLAYERS; ++q)
+            for (UnitRecord& e : gUnits[q])
+                if (e.status == UNIT_STATUS_ON_MAP && e.side != u.side && IsGround(e) &&
+                    UnitSightLevel(e) >= 4 && HexDistance(u.x, u.y, e.x, e.y) == 1 &&
+                    CanAttack(&u, &e, 1, 1, 0, 0))
+                    return {ACTION_ATTACK, p, u.unitIx, q, e.unitIx, e.x, e.y};
+    }
+    for (UnitRecord& u : gUnits[p]) {
+        if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u) || !(u.flags & UNIT_FLAG_MAY_ACT) ||
+            (u.flags & UNIT_FLAG_MOVED))
+            continue;
+        const UnitRecord* nearest = nullptr;
+        int best = 1 << 30;
+        for (int q = 0; q < MAX_PLAYERS; ++q)
+            for (const UnitRecord& e : gUnits[q])
+                if (e.status == UNIT_STATUS_ON_MAP && e.side != u.side && IsGround(e) &&
+                    HexDistance(u.x, u.y, e.x, e.y) < best) {
+                    best = HexDistance(u.x, u.y, e.x, e.y);
+                    nearest = &e;
+                }
+        if (!nearest) continue;
+        // The movement map is the selection's own working table, not shared state: the
+        // click fills it again for the unit it selects.
+        FillMoveMaps(&u, 255, 255);
+        int bx = -1, by = -1, bestDistance = 1 << 30;
+        for (int y = 0; y < gMapRows; ++y)
+            for (int x = 0; x < gMapColumns; ++x) {
+                if ((x == u.x && y == u.y) || GetHexMoveValue(x, y) == 255) continue;
+                const UnitMapCell& c = gUnitMap[y][x];
+                if (c.groundPlayer < MAX_PLAYERS) continue; // a visible hex holder
+                const int d = HexDistance(x, y, nearest->x, nearest->y);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    bx = x;
+                    by = y;
+                }
+            }
+        if (bx < 0) continue;
+        return {ACTION_MOVE, p, u.unitIx, -1, -1, bx, by};
+    }
+    return a;
+}
+
+// The screen point of a hex's centre; the view is centred on it first when it lies too
+// near the edge of the map window to be clicked, as a player would scroll to it.
+bool HexScreenPoint(int column, int row, int& sx, int& sy)
+{
+    int px = 0, py = 0;
+    HexToPixel(column, row, px, py);
+    auto place = [&] {
+        sx = px - gScrollX + gViewLeft;
+        sy = py - gScrollY + gViewTop;
+    };
+    place();
+    if (sx < gViewLeft + 40 || sx > gViewRight - 60 || sy < gViewTop + 30 || sy > gViewBottom - 30) {
+        CenterViewOnHex(column, row);
+        place();
+    }
+    int hx = -1, hy = -1;
+    EXPECT_TRUE(ScreenToHex(sx, sy, hx, hy) && hx == column && hy == row)
+        << "hex " << column << "," << row << " is not under the point " << sx << "," << sy;
+    return true;
+}
+
+// The rules' state outside the shared record that the actions read.
+struct LocalState {
+    uint32_t randomState;
+    uint8_t viewerSide;
+    int16_t viewerPlayer;
+};
+
+} // namespace
+
+TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
+{
+    HeadlessPlayer player("HotSeat");
+    MachineState start{};
+    LocalState local{};
+    std::vector<Action> actions;
+    std::vector<MachineState> after;
+    Action current;
+
+    // The reinforcement prompt at a turn's start has one button: the player reads it and
+    // goes on.
+    player.OnPresent([&] {
+        if (gGameMode == MODE_PROMPT) player.platform().window.PushKey(KEY_RETURN);
+    });
+
+    player.Wait(10).Do([] { gRandomState = 20261215; }).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    player.Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP) << "the first button does not start the scenario";
+        start = CaptureMachine();
+        local = {gRandomState, gViewerSide, gViewerPlayer};
+    });
+    player.Capture("turn-1-start");
+    for (int turn = 1; turn <= TURNS; ++turn)
+        for (int side = 0; side < 2; ++side) {
+            for (int k = 0; k <= ACTIONS_PER_SIDE; ++k) {
+                player.Do([&, k] {
+                    current = k < ACTIONS_PER_SIDE ? ChooseAction() : Action{ACTION_END_TURN};
+                });
+                // Select the unit unless it is already the selection (a click on the
+                // selected unit's own hex would let it go).
+                player.ClickWhere([&](int& sx, int& sy) {
+                    if (current.kind != ACTION_MOVE && current.kind != ACTION_ATTACK) return false;
+                    if (gActiveUnit == current.unitIx && gCurrentPlayer == current.player)
+                        return false;
+                    const UnitRecord* u = GetUnit(current.player, current.unitIx);
+                    return u && HexScreenPoint(u->x, u->y, sx, sy);
+                });
+                player.Wait(3);
+                player.ClickWhere([&](int& sx, int& sy) {
+                    if (current.kind == ACTION_END_TURN) {
+                        sx = END_TURN_X;
+                        sy = END_TURN_Y;
+                        return true;
+                    }
+                    return current.kind != ACTION_NONE && HexScreenPoint(current.x, current.y, sx, sy);
+                });
+                player.Wait(30);
+                player.Do([&] {
+                    actions.push_back(current);
+                    after.push_back(CaptureMachine());
+                });
+                if (k == 1 && turn == 2) player.Capture("turn-2-side-" + std::to_string(side));
+            }
+        }
+    player.Capture("turn-4-start");
+    player.Run();
+    ASSERT_FALSE(player.scriptRanOut() && after.size() != size_t(TURNS * 2 * (ACTIONS_PER_SIDE + 1)))
+        << "the script stopped after " << after.size() << " actions";
+    ASSERT_EQ(gTurnNumber, TURNS + 1) << "three full turns were not played";
+    int moves = 0, attacks = 0;
+    for (const Action& a : actions) {
+        moves += a.kind == ACTION_MOVE;
+        attacks += a.kind == ACTION_ATTACK;
+    }
+    EXPECT_GE(moves, 6) << "the armies must move for the test to mean anything";
+
+    // The same actions by calls, from the same start and generator state.
+    TempDir user;
+    KernelSetFolders(DatasetDir(), user.path());
+    const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
+    ASSERT_TRUE(InitDataPaths() && LoadEquipmentFile(catalogue.c_str()));
+    RestoreMachine(start);
+    gRandomState = local.randomState;
+    gViewerSide = local.viewerSide;
+    gViewerPlayer = local.viewerPlayer;
+    gDiceRecord = gDiceReplay = 0;
+    gGameMode = MODE_MAIN_MAP;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const Action& a = actions[i];
+        UnitRecord* u = a.player >= 0 ? GetUnit(a.player, a.unitIx) : nullptr;
+        switch (a.kind) {
+        case ACTION_MOVE:
+            EXPECT_TRUE(MoveByCalls(u, a.x, a.y)) << "action " << i;
+            break;
+        case ACTION_ATTACK:
+            EXPECT_TRUE(AttackByCalls(u, GetUnit(a.targetPlayer, a.target))) << "action " << i;
+            break;
+        case ACTION_END_TURN:
+            EndPlayerTurn(false);
+            break;
+        case ACTION_NONE:
+            break;
+        }
+        const long at = FirstDifference(after[i], CaptureMachine());
+        ASSERT_EQ(at, -1) << "action " << i << " (kind " << a.kind << ", player " << a.player
+                          << ", unit " << a.unitIx << " to " << a.x << "," << a.y
+                          << ") differs first in " << GameStateMemberAt(at);
+    }
+    KernelSetFolders("", "");
+    RecordProperty("attacks", attacks);
+}
