@@ -7,6 +7,7 @@
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapdraw.h"
 #include "engine/TextDrawPlaceholders.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"

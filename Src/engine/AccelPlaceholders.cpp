@@ -6,7 +6,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gShowUnitMarkers = 0;
 PLACEHOLDER int32_t gReturnMode = 0;
 PLACEHOLDER UnitRecord* gInspectUnitPtr = nullptr;
 PLACEHOLDER UnitRecord* gUnitScreenUnit = nullptr;

@@ -9,7 +9,6 @@
 struct UnitRecord;
 
 // --- Map screen state ---------------------------------------------------------------
-extern uint8_t gShowUnitMarkers;
 extern int32_t gReturnMode;                     // where the save and load screens return
 extern UnitRecord* gInspectUnitPtr;
 extern UnitRecord* gUnitScreenUnit;

@@ -6,6 +6,7 @@
 #include "engine/Draw.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"

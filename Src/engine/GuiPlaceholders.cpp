@@ -14,8 +14,6 @@ PLACEHOLDER uint8_t gChatBlink = 0;
 
 PLACEHOLDER void ReceiveMessages() {}
 
-PLACEHOLDER void DrawAnimationLayer() {}
-
 // The two black bars of the map screens: top 0..21, bottom 572..600.
 PLACEHOLDER void ClearScreenBars()
 {

@@ -18,8 +18,7 @@ extern uint8_t gMusicFileMode; // a named music file plays
 void UpdateMusic();
 void PauseMusic();
 
-// --- Map view, animation, main screen bars ----------------------------------------
-void DrawAnimationLayer();
+// --- Main screen bars ----------------------------------------
 void ClearScreenBars();
 
 // --- The screens' init and draw routines, by the screens' own names ---------------

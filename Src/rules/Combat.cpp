@@ -10,6 +10,7 @@
 #include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
+#include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"

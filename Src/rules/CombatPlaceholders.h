@@ -19,9 +19,6 @@ extern UnitRecord* gAirMissionCargo;
 
 // --- Map view, map objects and animation ---------------------------------------------
 void RotateUnitToTarget(UnitRecord* unit, const UnitRecord* other);
-void AnimateFiring(int object);
-// The floating label of the unit with the predicted losses and kills.
-void ShowCombatPrediction(const UnitRecord* unit, int losses, int kills);
 extern ShapeSet gShapesFlags1;
 
 // --- Dossier --------------------------------------------------------------------------

@@ -26,9 +26,6 @@ void UpdateDossier(const UnitRecord* killer, const UnitRecord* victim);
 void CountDossierCapture(int how, int player);
 
 // --- Map view, map objects and animation ---------------------------------------------
-// Moves the unit (and the table record of the same player and index) to the hex along
-// a one-step path and shows the move.
-void AnimateRetreat(UnitRecord* unit, int x, int y);
 void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender);
 void DrawHexMarker(int x, int y);
 

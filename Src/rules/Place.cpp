@@ -12,6 +12,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapdraw.h"
 #include "engine/Shape.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

@@ -49,7 +49,6 @@ PLACEHOLDER uint8_t gAnimationBusy = 0;
 
 PLACEHOLDER void DrawHexMarker(int, int) {}
 
-PLACEHOLDER void ShowUnitLabel(UnitRecord*, bool) {}
 PLACEHOLDER void MapRightClick() {}
 PLACEHOLDER void FillDeployList() {}
 

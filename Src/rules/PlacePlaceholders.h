@@ -36,7 +36,6 @@ int16_t DirectionToTarget(int x0, int y0, int x1, int y1);
 // The sprite frame that faces each direction.
 extern const int16_t gFacingFrame[16];
 extern const int16_t gFacingCount;
-void ShowUnitLabel(UnitRecord* unit, bool inPanel);
 
 // --- Main map screen and the deployment panel --------------------------------------
 void MapRightClick();

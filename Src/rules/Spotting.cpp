@@ -9,6 +9,7 @@
 #include "data/Map.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "engine/Mapdraw.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
