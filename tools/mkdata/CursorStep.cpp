@@ -162,14 +162,16 @@ ShapeWriterImage Target(uint16_t colour, bool struck)
     return Finish(s);
 }
 
-// A unit seen but not identified: a question mark on a plate.
+// A unit seen but not identified: a blank counter about a unit's size with a question
+// mark, so it reads as "something stands here" on the map.
 ShapeWriterImage Unidentified()
 {
     Surface s;
-    ArtNewSurface(s, 18, 16);
-    ArtFillRect(s, 1, 1, 16, 14, STEEL);
-    ArtBevel(s, 1, 1, 16, 14, 1, ArtShade(STEEL, 140), ArtShade(STEEL, 60));
-    ArtText(s, 1, 1, 16, 14, "?", PARCHMENT, FONT_ALIGN_CENTRE);
+    ArtNewSurface(s, 28, 22);
+    ArtFillRect(s, 1, 1, 26, 20, STEEL);
+    ArtBevel(s, 1, 1, 26, 20, 2, ArtShade(STEEL, 150), ArtShade(STEEL, 55));
+    ArtFrameRect(s, 5, 5, 18, 12, ArtShade(STEEL, 70));
+    ArtText(s, 5, 4, 18, 14, "?", PARCHMENT, FONT_ALIGN_CENTRE);
     return Finish(s);
 }
 

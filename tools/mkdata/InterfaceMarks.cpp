@@ -14,7 +14,7 @@ namespace {
 // its offsets, so the offsets place it.
 constexpr int BADGE_W = 18;
 constexpr int BADGE_H = 12;
-constexpr int BADGE_X = 21; // (60 - 18) / 2
+constexpr int BADGE_X = 14; // left of the middle, beside the leader star
 constexpr int BADGE_Y = 36; // its bottom 2 px above the hex's
 constexpr int PLAYERS = 4;
 constexpr int STRENGTHS = 22; // 0..21 for each kind of badge
