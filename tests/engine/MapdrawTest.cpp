@@ -158,6 +158,7 @@ class MapDrawing : public MoveWorldTest {
         gGameMode = MODE_MAP_BACKDROP;
         gLastGameMode = MODE_MAP_BACKDROP;
         gAppActive = 1;
+        gRedrawBackground = 0; // elements are not drawn while a backdrop redraw is due
         gSeenFrames.clear();
         gPictureAtFrame = -1;
         gPicturePath.clear();
@@ -590,6 +591,41 @@ TEST_F(MapDrawing, LabelAndPredictionTexts)
     FreeGlobalText();
 }
 
+// In the info panel the name, the equipment and the ammunition fill the bottom bar's
+// elements 5, 4 and 6; an enemy not yet identified leaves them blank.
+TEST_F(MapDrawing, ThePanelLabelFillsTheBottomBar)
+{
+    ASSERT_EQ(StoreTextLine(TEXT_MISC, 28, "Ammo ", 64), 28);
+    ASSERT_EQ(StoreTextLine(TEXT_EQUIP, EQ_INFANTRY, "Rifles", 64), EQ_INFANTRY);
+    // Elements fill from their left and top up to, not including, their right and bottom.
+    auto inked = [](int x1, int x2) {
+        int n = 0;
+        for (int y = 576; y < 594; ++y)
+            for (int x = x1; x < x2; ++x)
+                n += gBackSurface->row(y)[x] != TextColourToPixel16(TEXT_COLOUR_BLACK);
+        return n;
+    };
+    gUnitLabelStyle = 1;
+    UnitRecord& enemy = Put(1, 0, EQ_INFANTRY, 6, 6);
+    enemy.nameIndex = EQ_INFANTRY;
+    enemy.sight = 3;
+    gFogOfWar = 1;
+    FillSurface(gBackSurface, 0xFFFF);
+    HideFloatingText();
+    ShowUnitLabel(&enemy, false);
+    EXPECT_FALSE(gFloatingTexts[0].active) << "the panel, not the floating label";
+    EXPECT_EQ(inked(86, 241), 0);
+    EXPECT_EQ(inked(242, 569), 0);
+    EXPECT_EQ(inked(570, 712), 0);
+    enemy.sight = 4;
+    ShowUnitLabel(&enemy, false);
+    EXPECT_GT(inked(86, 241), 0);
+    EXPECT_GT(inked(242, 569), 0);
+    EXPECT_GT(inked(570, 712), 0);
+    gUnitLabelStyle = 0;
+    FreeGlobalText();
+}
+
 TEST_F(MapDrawing, ARetreatMovesBothRecordsAndTheSprite)
 {
     LoadFixtureShapes();
@@ -701,7 +737,8 @@ TEST_F(MapDrawingPictures, MapPieceWithBadgesMarkersAndEffects)
     gFogOfWar = 1;
     UnitRecord& sel = Place(0, 0, EQ_INFANTRY, 3, 3, 4);
     sel.leaderSlot = 1;
-    UnitRecord& done = Place(0, 1, EQ_INFANTRY, 5, 3, 2);
+    DefineMoveEquip(32, CLASS_TANK, 0, 3).iconShape = UNIT_SHAPE; // an own tank
+    UnitRecord& done = Place(0, 1, 32, 5, 3, 2);
     done.flags = 0;
     done.strength = 7;
     Place(0, 2, EQ_INFANTRY, 3, 6, 12);
