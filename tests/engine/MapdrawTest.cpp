@@ -788,6 +788,12 @@ TEST_F(MapDrawingPictures, RosterBoxesInTheirThreeStates)
                       120 + 26 * grade);
     for (int a = 1; a <= 9; ++a)
         DrawShape(&gBackView, &gShapesInfoicn2, AttachmentIcon(a), 40 + 26 * (a - 1), 210);
+    // The strength badges: per player, may act, may not, a campaign's own unit.
+    for (int player = 0; player < 4; ++player)
+        for (int kind = 0; kind < 3; ++kind)
+            for (int k = 0; k < 4; ++k)
+                DrawShape(&gBackView, &gShapesStrngm, player * 66 + kind * 22 + 1 + 5 * k,
+                          440 + (kind * 4 + k) * 26, 40 + player * 20);
     HotspotRecord heli{HOTSPOT_ACTIVE, {300, 240, 417, 295}, -1, -1};
     UnitRecord& h = Put(0, 1, EQ_TANK, 4, 4);
     h.level = 5;
