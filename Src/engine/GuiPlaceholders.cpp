@@ -10,8 +10,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gChatBlink = 0;
-
 PLACEHOLDER void ReceiveMessages() {}
 
 PLACEHOLDER void DrawAnimationLayer() {}

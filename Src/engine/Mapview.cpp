@@ -385,6 +385,17 @@ PixelRect StrategicMapRect(int pictureWidth, int pictureHeight)
     return {gViewLeft, top, gViewLeft + vw, top + height};
 }
 
+bool MiniMapToMapScroll(int sx, int sy)
+{
+    const int pw = sPictureWidth, ph = sPictureHeight;
+    const PixelRect r = StrategicMapRect(pw, ph);
+    if (pw <= 0 || ph <= 0 || r.right <= r.left || r.bottom <= r.top) return false;
+    if (sx < r.left || sx >= r.right || sy < r.top || sy >= r.bottom) return false;
+    CenterViewOnPixel((sx - r.left) * pw / (r.right - r.left),
+                      (sy - r.top) * ph / (r.bottom - r.top));
+    return true;
+}
+
 void DrawStrategicMap()
 {
     if (!gBackSurface || !gMapSurface) return;

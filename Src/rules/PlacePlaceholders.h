@@ -38,8 +38,7 @@ extern const int16_t gFacingFrame[16];
 extern const int16_t gFacingCount;
 void ShowUnitLabel(UnitRecord* unit, bool inPanel);
 
-// --- Main map screen and the deployment panel --------------------------------------
-void MapRightClick();
+// --- Deployment panel ----------------------------------------------------------------
 void FillDeployList();
 
 // --- Air missions ----------------------------------------------------------------

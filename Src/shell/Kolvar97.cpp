@@ -28,6 +28,7 @@
 #include "rules/Random.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
+#include "shell/Mapclick.h"
 #include "shell/Settings.h"
 #include "shell/ShellPlaceholders.h"
 
