@@ -165,6 +165,18 @@ void DrawBlownBridge(int bridge)
     DrawMapObjects(1, 1);
 }
 
+// An engineer that may blow a bridge on the hex: on the map, not yet fired this turn,
+// beside the hex, infantry with engineer capacity.
+bool EngineerMayBlowAt(const UnitRecord* unit, int column, int row)
+{
+    if (!unit || unit->status != UNIT_STATUS_ON_MAP || (unit->flags & UNIT_FLAG_ATTACKED))
+        return false;
+    if (!IsHexOnMap(column, row) || HexDistance(unit->x, unit->y, column, row) != 1) return false;
+    const EquipRecord* e = UnitEquip(unit);
+    return e && e->equipClass == CLASS_INFANTRY &&
+           (e->flags & (EQUIP_ENGINEER_1 | EQUIP_ENGINEER_2));
+}
+
 // The status line describes the hex under the pointer afresh.
 void ForgetStatusLineHex()
 {
@@ -192,13 +204,7 @@ int16_t FindMapObjectAt(int x, int y)
 
 int16_t CanDemolishBridge(const UnitRecord* unit, int column, int row)
 {
-    if (!unit || unit->status != UNIT_STATUS_ON_MAP || (unit->flags & UNIT_FLAG_ATTACKED))
-        return -1;
-    if (!IsHexOnMap(column, row) || HexDistance(unit->x, unit->y, column, row) != 1) return -1;
-    const EquipRecord* e = UnitEquip(unit);
-    if (!e || e->equipClass != CLASS_INFANTRY ||
-        !(e->flags & (EQUIP_ENGINEER_1 | EQUIP_ENGINEER_2)))
-        return -1;
+    if (!EngineerMayBlowAt(unit, column, row)) return -1;
     const int16_t bridge = FindMapObjectAt(column, row);
     // A bridge already blown has nothing left to blow.
     if (bridge < 0 || gScenarioMarkers[bridge] || gMapObjectState[bridge]) return -1;
@@ -255,12 +261,9 @@ void MapLeftClick()
     UnitRecord* target = PickedUnit(column, row, true);
     UnitRecord* targetOther = OtherLayerUnit(target);
     if (!target && selected && gBridgeDemolitionArmed) {
-        // The engineer's checks passed whether or not a bridge stands there: the armed
-        // click is spent either way.
-        const EquipRecord* e = UnitEquip(selected);
-        if (!(selected->flags & UNIT_FLAG_ATTACKED) &&
-            HexDistance(selected->x, selected->y, column, row) == 1 && e &&
-            e->equipClass == CLASS_INFANTRY && (e->flags & (EQUIP_ENGINEER_1 | EQUIP_ENGINEER_2))) {
+        // Once the engineer may act here, the armed click is spent whether or not a
+        // bridge stands there.
+        if (EngineerMayBlowAt(selected, column, row)) {
             gBridgeDemolitionArmed = 0;
             DemolishBridge(selected, column, row, false);
             DeselectUnit();

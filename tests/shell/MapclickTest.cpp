@@ -183,10 +183,9 @@ void Place(UnitRecord* u, int x, int y)
 }
 
 // A neighbour of the hex that no unit holds (ground or air) and that is not the river.
-bool FreeNeighbour(int x, int y, int& nx, int& ny, int skipDirection = -1)
+bool FreeNeighbour(int x, int y, int& nx, int& ny)
 {
     for (int d : {0, 1, 3, 4, 5, 7}) {
-        if (d == skipDirection) continue;
         int cx = x, cy = y;
         if (!StepHex(d, cx, cy)) continue;
         const UnitMapCell& c = gUnitMap[cy][cx];
@@ -464,6 +463,16 @@ TEST_F(Bridges, RightClickArmsTheDemolitionAndLeftClickBlowsTheBridge)
     EXPECT_EQ(gActiveUnit, -1);
     EXPECT_EQ(gCursorShape.load(), 30);
     EXPECT_NE(gMapSurface->pixels, standing) << "the picture shows the bridge blown";
+    {
+        // Nothing is selected now, so nothing is shaded: around the bridge the map shows
+        // its clean copy, which holds the blown bridge too.
+        int cx, cy, differ = 0;
+        HexToPixel(BRIDGE_X, BRIDGE_Y, cx, cy);
+        for (int y = cy - 22; y <= cy + 22; ++y)
+            for (int x = cx - 22; x <= cx + 22; ++x)
+                differ += gMapSurface->row(y)[x] != gMapBackupSurface->row(y)[x];
+        EXPECT_EQ(differ, 0);
+    }
     DrawMap();
     EXPECT_TRUE(WriteScreenPng(ArtefactFolder("MapClicks") + "bridge-blown.png"));
     DrawCloseUp(BRIDGE_X, BRIDGE_Y);
@@ -621,12 +630,17 @@ class Chat : public ::testing::Test {
         gChatReopen = 0;
         gNetworkGame = 1;
         gMyPlayerSlot = 2;
+        // The entry runs over the main map; here that screen is a plain one with no
+        // buttons of its own, so the entry's frames draw nothing the test depends on.
+        savedMainMap = gGameModeTable[MODE_MAIN_MAP];
+        gGameModeTable[MODE_MAIN_MAP] = {nullptr, nullptr, nullptr};
         gGameMode = MODE_MAIN_MAP;
         gLastGameMode = 0;
         SetHotspotList(nullptr);
     }
     void TearDown() override
     {
+        gGameModeTable[MODE_MAIN_MAP] = savedMainMap;
         gChatWindowOpen = 0;
         gNetworkGame = 0;
         gMyPlayerSlot = 255;
@@ -647,6 +661,7 @@ class Chat : public ::testing::Test {
     }
     TestFolders folders;
     NullPlatform platform;
+    GameModeEntry savedMainMap{};
 };
 
 TEST_F(Chat, TheBufferKeepsTheLast25LinesAndShowsTheNewestAtTheBottom)
