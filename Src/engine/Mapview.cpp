@@ -445,11 +445,21 @@ void DrawMapIcons()
 {
     const int picture = gMapPictureIndex;
     if (picture < 0 || picture >= MAP_OBJECT_PICTURES) return;
-    for (int slot = 0; slot < MAP_OBJECTS_PER_PICTURE; ++slot)
-        if (gMapObjectState[slot] && gMapObjectTable[picture][slot].pixelX >= 0)
-            DrawShapeImage(&gMapView, &gMapObjectShapes, slot,
-                           gMapObjectTable[picture][slot].pixelX,
-                           gMapObjectTable[picture][slot].pixelY, BLT_WAIT | BLT_KEYSRC, nullptr);
+    // Into the clean copy as well: what erases markers and sprites copies from it, and a
+    // blown bridge must not come back standing.
+    SurfaceView backup{};
+    if (gMapBackupSurface)
+        backup = {0, 0, gMapBackupSurface->width - 1, gMapBackupSurface->height - 1,
+                  gMapBackupSurface};
+    for (int slot = 0; slot < MAP_OBJECTS_PER_PICTURE; ++slot) {
+        const MapObjectEntry& e = gMapObjectTable[picture][slot];
+        if (!gMapObjectState[slot] || e.pixelX < 0) continue;
+        DrawShapeImage(&gMapView, &gMapObjectShapes, slot, e.pixelX, e.pixelY,
+                       BLT_WAIT | BLT_KEYSRC, nullptr);
+        if (backup.surface)
+            DrawShapeImage(&backup, &gMapObjectShapes, slot, e.pixelX, e.pixelY,
+                           BLT_WAIT | BLT_KEYSRC, nullptr);
+    }
 }
 
 uint8_t DrawLineOnSurface(Surface* surface, int x1, int y1, int x2, int y2)

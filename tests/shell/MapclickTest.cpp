@@ -77,6 +77,7 @@ class MapClicks : public ::testing::Test {
         gFogOfWar = 1;
         gAirLayer = 0;
         gStrategicView = 0;
+        gHexGridOn = 0;
         gAnimationBusy = 0;
         gTurboMove = 0;
         gBridgeDemolitionArmed = 0;
@@ -473,6 +474,12 @@ TEST_F(Bridges, RightClickArmsTheDemolitionAndLeftClickBlowsTheBridge)
                 differ += gMapSurface->row(y)[x] != gMapBackupSurface->row(y)[x];
         EXPECT_EQ(differ, 0);
     }
+    // Taking the grid off reads the picture afresh: the bridge stays down in it.
+    const std::vector<uint16_t> blownPicture = gMapSurface->pixels;
+    ToggleHexGrid();
+    ToggleHexGrid();
+    ASSERT_EQ(gHexGridOn, 0);
+    EXPECT_EQ(gMapSurface->pixels, blownPicture);
     DrawMap();
     EXPECT_TRUE(WriteScreenPng(ArtefactFolder("MapClicks") + "bridge-blown.png"));
     DrawCloseUp(BRIDGE_X, BRIDGE_Y);
