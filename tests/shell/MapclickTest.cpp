@@ -1,6 +1,7 @@
 // Clicks on the main map over the data set's first scenario, and the in-game chat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -139,6 +140,7 @@ class MapClicks : public ::testing::Test {
     // The screen as the main map shows it: the view and its sprites.
     static void DrawMap()
     {
+        std::fill(gBackSurface->pixels.begin(), gBackSurface->pixels.end(), uint16_t(0));
         DrawMapObjects(0, 1);
         DrawMapView(gScrollX, gScrollY, 0);
     }
