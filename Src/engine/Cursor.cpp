@@ -21,6 +21,7 @@
 #include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
 #include "shell/Kolvar97.h"
+#include "shell/Mapclick.h"
 
 std::atomic<int16_t> gCursorShape{-1};
 Surface* gCursorPicture = nullptr;

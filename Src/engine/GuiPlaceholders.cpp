@@ -10,8 +10,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gChatBlink = 0;
-
 PLACEHOLDER void ReceiveMessages() {}
 
 // The two black bars of the map screens: top 0..21, bottom 572..600.

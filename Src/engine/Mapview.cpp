@@ -385,6 +385,17 @@ PixelRect StrategicMapRect(int pictureWidth, int pictureHeight)
     return {gViewLeft, top, gViewLeft + vw, top + height};
 }
 
+bool MiniMapToMapScroll(int sx, int sy)
+{
+    const int pw = sPictureWidth, ph = sPictureHeight;
+    const PixelRect r = StrategicMapRect(pw, ph);
+    if (pw <= 0 || ph <= 0 || r.right <= r.left || r.bottom <= r.top) return false;
+    if (sx < r.left || sx >= r.right || sy < r.top || sy >= r.bottom) return false;
+    CenterViewOnPixel((sx - r.left) * pw / (r.right - r.left),
+                      (sy - r.top) * ph / (r.bottom - r.top));
+    return true;
+}
+
 void DrawStrategicMap()
 {
     if (!gBackSurface || !gMapSurface) return;
@@ -434,11 +445,21 @@ void DrawMapIcons()
 {
     const int picture = gMapPictureIndex;
     if (picture < 0 || picture >= MAP_OBJECT_PICTURES) return;
-    for (int slot = 0; slot < MAP_OBJECTS_PER_PICTURE; ++slot)
-        if (gMapObjectState[slot] && gMapObjectTable[picture][slot].pixelX >= 0)
-            DrawShapeImage(&gMapView, &gMapObjectShapes, slot,
-                           gMapObjectTable[picture][slot].pixelX,
-                           gMapObjectTable[picture][slot].pixelY, BLT_WAIT | BLT_KEYSRC, nullptr);
+    // Into the clean copy as well: what erases markers and sprites copies from it, and a
+    // blown bridge must not come back standing.
+    SurfaceView backup{};
+    if (gMapBackupSurface)
+        backup = {0, 0, gMapBackupSurface->width - 1, gMapBackupSurface->height - 1,
+                  gMapBackupSurface};
+    for (int slot = 0; slot < MAP_OBJECTS_PER_PICTURE; ++slot) {
+        const MapObjectEntry& e = gMapObjectTable[picture][slot];
+        if (!gMapObjectState[slot] || e.pixelX < 0) continue;
+        DrawShapeImage(&gMapView, &gMapObjectShapes, slot, e.pixelX, e.pixelY,
+                       BLT_WAIT | BLT_KEYSRC, nullptr);
+        if (backup.surface)
+            DrawShapeImage(&backup, &gMapObjectShapes, slot, e.pixelX, e.pixelY,
+                           BLT_WAIT | BLT_KEYSRC, nullptr);
+    }
 }
 
 uint8_t DrawLineOnSurface(Surface* surface, int x1, int y1, int x2, int y2)

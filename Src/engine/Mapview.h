@@ -89,8 +89,12 @@ void ToggleStrategicMap();
 void DrawStrategicMap();
 // The strategic view's rectangle on the screen for a picture of the given size.
 PixelRect StrategicMapRect(int pictureWidth, int pictureHeight);
+// A screen point on the strategic view's scaled picture: the normal view is centred
+// on the map pixel it shows. False, changing nothing, for a point beside the picture.
+bool MiniMapToMapScroll(int sx, int sy);
 
-// The icons of the picture's map objects whose state byte is set.
+// The icons of the picture's map objects whose state byte is set (the blown bridges),
+// into the map and its clean copy. Whatever reads the picture afresh draws them again.
 void DrawMapIcons();
 // A one-pixel black line from the first point to the second, its last point left out;
 // pixels off the surface are skipped. 1 on success.

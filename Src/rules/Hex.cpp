@@ -9,6 +9,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapview.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/HexPlaceholders.h"
@@ -501,6 +502,7 @@ void ApplyHexGridState()
     const int16_t picture = gMapPictureIndex >= 0 ? gMapPictureIndex : gMapRecord.mapPicture;
     gMapPictureIndex = -1;
     if (LoadMapPicture(picture)) {
+        DrawMapIcons();
         ClearShadeMasks();
         DrawMapObjects(1, 1);
     }

@@ -37,8 +37,7 @@ int16_t DirectionToTarget(int x0, int y0, int x1, int y1);
 extern const int16_t gFacingFrame[16];
 extern const int16_t gFacingCount;
 
-// --- Main map screen and the deployment panel --------------------------------------
-void MapRightClick();
+// --- Deployment panel ----------------------------------------------------------------
 void FillDeployList();
 
 // --- Air missions ----------------------------------------------------------------

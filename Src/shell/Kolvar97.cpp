@@ -15,6 +15,7 @@
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
@@ -28,6 +29,7 @@
 #include "rules/Random.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
+#include "shell/Mapclick.h"
 #include "shell/Settings.h"
 #include "shell/ShellPlaceholders.h"
 
@@ -408,7 +410,7 @@ DDResult RestoreLostSurfaces()
     gBufferScrollY[0] = gBufferScrollY[1] = -1;
     const int16_t picture = gMapPictureIndex;
     gMapPictureIndex = -1;
-    if (picture >= 0) LoadMapPicture(picture);
+    if (picture >= 0 && LoadMapPicture(picture)) DrawMapIcons();
     if (gHexGridOn) DrawHexGrid(0);
     if (gPlatform.window) gPlatform.window->ShowSystemCursor(false);
     DrawMapObjects(1, 0);

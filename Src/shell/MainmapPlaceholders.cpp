@@ -17,13 +17,3 @@ PLACEHOLDER uint8_t gAttackPredictionShown = 0;
 PLACEHOLDER void DrawStatusLine() {}
 PLACEHOLDER void CloseMainPanels() {}
 PLACEHOLDER void RefreshHover() {}
-
-// --- The map clicks and the chat --------------------------------------------------------
-PLACEHOLDER uint8_t gBridgeDemolitionArmed = 0;
-PLACEHOLDER uint8_t gChatReopen = 0;
-PLACEHOLDER void MapLeftClick() {}
-PLACEHOLDER void ToggleChatWindow() {}
-PLACEHOLDER void ChatInputLoop() {}
-PLACEHOLDER void EnableChatLines(bool) {}
-PLACEHOLDER void ShowStatusLines(bool) {}
-PLACEHOLDER void CancelTextEntry() {}
