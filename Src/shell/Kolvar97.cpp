@@ -15,6 +15,7 @@
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
@@ -372,25 +373,11 @@ uint8_t CheckEdgeScroll()
     if (!gRedrawAll && gAnimationBusy != 2 && gMouseX != 0 && gMouseX != SCREEN_WIDTH - 1 &&
         gMouseY != 0 && gMouseY != SCREEN_HEIGHT - 1 && sameScroll)
         return 0;
-    // A map picture smaller than the viewport has no room to scroll: the upper bound is
-    // applied first and 0 last, so the view never goes negative.
-    const int maxX = gMapPixelWidth - (gViewRight - gViewLeft + 1) - 1;
-    const int maxY = gMapPixelHeight - (gViewBottom - gViewTop + 1) - 1;
-    int x = gScrollX, y = gScrollY;
-    if (gMouseX == 0) x -= gScrollStep;
-    if (gMouseX == SCREEN_WIDTH - 1) {
-        x += gScrollStep;
-        if (x > maxX) x = maxX;
-    }
-    if (gMouseY == 0) y -= gScrollStep;
-    if (gMouseY == SCREEN_HEIGHT - 1) {
-        y += gScrollStep;
-        if (y > maxY) y = maxY;
-    }
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    gScrollX = int16_t(x);
-    gScrollY = int16_t(y);
+    if (gMouseX == 0) gScrollX = int16_t(gScrollX - gScrollStep);
+    if (gMouseX == SCREEN_WIDTH - 1) gScrollX = int16_t(gScrollX + gScrollStep);
+    if (gMouseY == 0) gScrollY = int16_t(gScrollY - gScrollStep);
+    if (gMouseY == SCREEN_HEIGHT - 1) gScrollY = int16_t(gScrollY + gScrollStep);
+    ClampScrollPosition();
     return 1;
 }
 
