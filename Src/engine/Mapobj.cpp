@@ -10,6 +10,7 @@
 #include "engine/Draw.h"
 #include "engine/Mapdraw.h"
 #include "engine/MapobjPlaceholders.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
@@ -87,15 +88,6 @@ int ViewportWidth()
 int ViewportHeight()
 {
     return gViewBottom - gViewTop + 1;
-}
-
-int16_t ClampScroll(int value, int pictureSize, int viewSize)
-{
-    // The upper bound first, then the lower: a picture smaller than the view scrolls to 0.
-    int high = pictureSize - viewSize - 1;
-    if (value > high) value = high;
-    if (value < 0) value = 0;
-    return int16_t(value);
 }
 
 bool ShowsEveryLevel(const UnitRecord* unit)
@@ -491,8 +483,9 @@ int StepMovingSprites()
             (dx > 0 && o.x > gScrollX + ViewportWidth() - 60) || (dx < 0 && o.x < gScrollX + 60) ||
             (dy > 0 && o.y > gScrollY + ViewportHeight() - 40) || (dy < 0 && o.y < gScrollY + 40);
         if (follow && nearEdge) {
-            gScrollX = ClampScroll(gScrollX + dx, gMapPixelWidth, ViewportWidth());
-            gScrollY = ClampScroll(gScrollY + dy, gMapPixelHeight, ViewportHeight());
+            gScrollX = int16_t(gScrollX + dx);
+            gScrollY = int16_t(gScrollY + dy);
+            ClampScrollPosition();
         }
         ++gPathStepIndex[s];
     }

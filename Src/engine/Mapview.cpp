@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
@@ -13,10 +14,12 @@
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapobj.h"
 #include "engine/Shape.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/HexPlaceholders.h"
+#include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
@@ -124,6 +127,23 @@ bool SpanInView(int lowX, int highX, int lowY, int highY)
 {
     return lowX < gScrollX + ViewWidth() - 80 && highX > gScrollX + 80 &&
            lowY < gScrollY + ViewHeight() - 40 && highY > gScrollY + 40;
+}
+
+// A unit gets a dot in the strategic view when its map object would be drawn on the
+// map: on the map, not hidden by the fog, and seen by the viewer. On the air layer
+// only what flies counts: fighters, bombers, helicopters and air transports, by the
+// equipment the unit uses now (a unit carried by air shows as its transport).
+bool ShowsAsStrategicDot(const UnitRecord& unit)
+{
+    if (unit.mapObject < 0 || unit.mapObject >= MAX_MAP_OBJECTS) return false;
+    if (unit.status != UNIT_STATUS_ON_MAP || !IsHexOnMap(unit.x, unit.y)) return false;
+    if ((gMapObjects[unit.mapObject].flags & OBJECT_FOG_HIDDEN) && gFogOfWar == 1) return false;
+    const bool seen = (gCurrentPlayer != -1 && unit.side == gViewerSide) ||
+                      UnitSightLevel(unit) >= 2 || gFogOfWar == 0;
+    if (!seen) return false;
+    if (!gAirLayer) return true;
+    const EquipRecord* e = GetEquip(unit.currentEquip);
+    return e && IsAirClass(e->equipClass);
 }
 
 } // namespace
@@ -429,8 +449,7 @@ void DrawStrategicMap()
     if (!gHideUnits)
         for (int player = 0; player < MAX_PLAYERS; ++player)
             for (UnitRecord& unit : gUnits[player]) {
-                if (unit.mapObject < 0 || unit.country == 0 || !IsUnitVisible(&unit)) continue;
-                if (!IsHexOnMap(unit.x, unit.y)) continue;
+                if (unit.country == 0 || !ShowsAsStrategicDot(unit)) continue;
                 const bool spent = player == gCurrentPlayer && !(unit.flags & UNIT_FLAG_MAY_ACT);
                 int sx, sy;
                 scaled(unit.x, unit.y, sx, sy);
