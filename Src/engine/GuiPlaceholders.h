@@ -18,13 +18,10 @@ extern uint8_t gMusicFileMode; // a named music file plays
 void UpdateMusic();
 void PauseMusic();
 
-// --- Map view, animation, main screen bars ----------------------------------------
+// --- Map view, animation ----------------------------------------------------------
 void DrawAnimationLayer();
-void ClearScreenBars();
 
 // --- The screens' init and draw routines, by the screens' own names ---------------
-void InitMainScreen();
-void DrawMainScreen();
 void EnterPurchaseScreen();
 void DrawPurchaseScreen();
 void InitLoadSaveScreen();

@@ -33,8 +33,6 @@ void AnimateExplosion(int mapObject);
 void CountDossierCapture(int how, int player);
 
 // --- Main map screen -------------------------------------------------------------------
-void UpdateMainBarButtons();
-void RefreshStatusLine();
 
 // --- Network senders ---------------------------------------------------------------------
 void MessageDestroyUnit(const UnitRecord* unit, bool destroyed);

@@ -6,6 +6,7 @@
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "rules/GameState.h"
+#include "shell/Mainscrn.h"
 
 #define PLACEHOLDER __attribute__((weak))
 
@@ -23,9 +24,22 @@ PLACEHOLDER uint16_t GetCampaignTriggerPrestige()
 
 // Without a network game there is no turn clock to run.
 
+// Until the between-turns screen exists the turn passes straight onto the main map,
+// so that both sides play at this machine in turn.
 PLACEHOLDER void OpenWinnerScreen(int)
 {
-    SetGameMode(MODE_WINNER, 0);
+    OpenMainMapForNextTurn();
+}
+
+PLACEHOLDER void OpenMainMapForNextTurn()
+{
+    if (gGameMode != MODE_MAIN_MAP) {
+        SetGameMode(MODE_MAIN_MAP, 1);
+        return;
+    }
+    // The screen is already up: its init runs again for the side now on turn.
+    InitMainScreen();
+    InvalidateScreen(0);
 }
 
 PLACEHOLDER void OpenScoreScreen(int)

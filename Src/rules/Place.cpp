@@ -22,6 +22,7 @@
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 
 PlaceEntry gPlaceTable[PLACE_TABLE_SIZE];
 int16_t gPlaceCount = 0;

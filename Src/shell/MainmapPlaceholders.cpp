@@ -6,18 +6,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-// --- The main map screen ------------------------------------------------------------------
-PLACEHOLDER uint8_t gUnitLabelStyle = 0;
-PLACEHOLDER int16_t gStatusLineHexX = -1;
-PLACEHOLDER int16_t gStatusLineHexY = -1;
-PLACEHOLDER uint8_t gStatusLineDirty = 0;
-PLACEHOLDER int16_t gStatusUnitPlayer = -1;
-PLACEHOLDER int16_t gStatusUnitIx = -1;
-PLACEHOLDER uint8_t gAttackPredictionShown = 0;
-PLACEHOLDER void DrawStatusLine() {}
-PLACEHOLDER void CloseMainPanels() {}
-PLACEHOLDER void RefreshHover() {}
-
 // --- The map clicks and the chat --------------------------------------------------------
 PLACEHOLDER uint8_t gBridgeDemolitionArmed = 0;
 PLACEHOLDER uint8_t gChatReopen = 0;
