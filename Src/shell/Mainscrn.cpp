@@ -546,6 +546,12 @@ void DrawMainBar()
     DrawShape(&gBackView, &gShapesMainbar, 0, 0, 570);
     DrawShape(&gBackView, &gShapesMainbar, 2, SCREEN_WIDTH - 4, 570);
     RedrawVisibleHotspots();
+    // The fill took the status line with it, while its cache still holds the hex: it is
+    // described again at once rather than when the pointer reaches another hex.
+    const bool onButton = gHotspotTable && gLastActiveButton >= 0 &&
+                          gLastActiveButton < gHotspotCount &&
+                          gHotspotTable[gLastActiveButton].buttonShape >= 0;
+    if (!onButton) RefreshStatusLine();
 }
 
 void ClearScreenBars()
