@@ -6,7 +6,6 @@
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "rules/GameState.h"
-#include "shell/Mainscrn.h"
 
 #define PLACEHOLDER __attribute__((weak))
 
@@ -37,8 +36,7 @@ PLACEHOLDER void OpenMainMapForNextTurn()
         SetGameMode(MODE_MAIN_MAP, 1);
         return;
     }
-    // The screen is already up: its init runs again for the side now on turn.
-    InitMainScreen();
+    // The screen is already up: it is drawn again for the side now on turn.
     InvalidateScreen(0);
 }
 

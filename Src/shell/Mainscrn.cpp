@@ -484,8 +484,11 @@ void InitMainScreen()
             UpdateMainBarButtons();
         }
 
+        // Only the main map itself shows the arrivals: the message box, the air
+        // mission modes and the other screens that share this init must not move the
+        // selection or open a prompt of their own.
         const int player = gCurrentPlayer;
-        if (IsValidPlayer(player) && !gPlayerTable[player].computer &&
+        if (gGameMode == MODE_MAIN_MAP && IsValidPlayer(player) && !gPlayerTable[player].computer &&
             (gMyPlayerSlot == player || gMyPlayerSlot == 255 || !gNetworkGame) &&
             gArrivedReinforcements[player].pending) {
             gArrivedReinforcements[player].pending = 0;
@@ -617,13 +620,13 @@ void UpdateMainBarButtons()
             SetActive(t, MB_UNDO, CanUndoMove());
             SetActive(t, MB_CHAT, gNetworkGame != 0);
             SetActive(t, MB_DEPLOY, HasUnitsToDeploy());
-            // The screens behind these buttons are still to come in this build.
-            if (!ScreenBuilt(MODE_PURCHASE)) SetActive(t, MB_PURCHASE, false);
-            if (!ScreenBuilt(MODE_DEPLOY)) SetActive(t, MB_DEPLOY, false);
-            if (!ScreenBuilt(MODE_FORCES)) SetActive(t, MB_FORCES, false);
-            if (!ScreenBuilt(MODE_OPTIONS_MENU)) SetActive(t, MB_GAME_MENU, gNetworkGame && false);
         }
         SetActive(t, MB_OPTIONS, mine);
+        // The screens behind these buttons are still to come in this build.
+        if (!ScreenBuilt(MODE_PURCHASE)) SetActive(t, MB_PURCHASE, false);
+        if (!ScreenBuilt(MODE_DEPLOY)) SetActive(t, MB_DEPLOY, false);
+        if (!ScreenBuilt(MODE_FORCES)) SetActive(t, MB_FORCES, false);
+        if (!ScreenBuilt(MODE_OPTIONS_MENU)) SetActive(t, MB_GAME_MENU, false);
     }
     SetSelected(t, MB_STRATEGIC, gStrategicView != 0);
     SetSelected(t, MB_LAYER, gAirLayer != 0);
@@ -659,15 +662,17 @@ void MainBarButton()
             UpdateMainBarButtons();
         }
         break;
+    // The keys reach these too; a screen this build does not have yet is not opened.
     case MB_PURCHASE:
-        SetGameMode(MODE_PURCHASE, 1);
+        if (ScreenBuilt(MODE_PURCHASE)) SetGameMode(MODE_PURCHASE, 1);
         break;
     case MB_DEPLOY:
+        if (!ScreenBuilt(MODE_DEPLOY)) break;
         gEditorDeploy = 0;
         SetGameMode(MODE_DEPLOY, 1);
         break;
     case MB_FORCES:
-        SetGameMode(MODE_FORCES, 1);
+        if (ScreenBuilt(MODE_FORCES)) SetGameMode(MODE_FORCES, 1);
         break;
     case MB_LAYER:
         gAirLayer = gAirLayer ? 0 : 1;
@@ -708,6 +713,7 @@ void MainBarButton()
         UpdateMainBarButtons();
         break;
     case MB_GAME_MENU:
+        if (!ScreenBuilt(MODE_OPTIONS_MENU)) break;
         gReturnMode = gGameMode;
         SetGameMode(MODE_OPTIONS_MENU, 1);
         break;
@@ -864,7 +870,6 @@ void ToggleMusic()
 void ToggleSoundEffects()
 {
     gSettings.soundOn = gSettings.soundOn ? 0 : 1;
-    if (!gSettings.soundOn) StopAllSounds();
     if (gGameMode == MODE_MAIN_MAP && (gPanelFlags & PANEL_AUDIO)) UpdateAudioPanel();
 }
 

@@ -132,7 +132,11 @@ TEST_F(Keys, MapScreenKeysWorkTheirButtons)
         gActiveButton = -1;
         Press(c.key, c.mods);
         EXPECT_EQ(gActiveButton, c.button) << c.key;
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
+        // The end of turn goes on to what follows the turn and key 2 opens the text
+        // page; every other key stays on the map.
+        if (c.button != 11 && c.key != '2') EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
+        gGameMode = MODE_MAIN_MAP;
+        gCurrentPlayer = 0;
     }
     gStrategicView = 1;
     gActiveButton = -1;
