@@ -19,7 +19,7 @@
 #include "data/Scenario.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
+#include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
@@ -138,51 +138,6 @@ template <typename Fn> void RunInProgram(benchmark::State& state, Fn fn)
         state.SkipWithError("the program did not end cleanly");
 }
 
-// What the animation layer does for one moving unit, for as long as the layer itself is
-// a stand-in that draws nothing: the map under the area the sprite last covered (grown
-// by the unit margin) comes back from the map surface, clipped to the viewport, and the
-// sprite is drawn keyed at its new place.
-class ComposedAnimationLayer {
-  public:
-    void Draw(const MapObject& o)
-    {
-        Restore(m_last);
-        m_last = {o.x - o.hotX - UNIT_OBJECT_MARGIN, o.y - o.hotY - UNIT_OBJECT_MARGIN,
-                  o.x - o.hotX + o.width + UNIT_OBJECT_MARGIN,
-                  o.y - o.hotY + o.height + UNIT_OBJECT_MARGIN};
-        const int facing = o.facing <= 8 ? o.facing : 16 - o.facing;
-        DrawShapeImage(&gBackView, &gUnitShapes[o.shape], facing,
-                       o.x - o.hotX - gScrollX + gViewLeft, o.y - o.hotY - gScrollY + gViewTop,
-                       BLT_WAIT | BLT_KEYSRC, nullptr);
-    }
-
-  private:
-    void Restore(const PixelRect& area)
-    {
-        const PixelRect view{gScrollX, gScrollY, gScrollX + ViewWidth(), gScrollY + ViewHeight()};
-        const PixelRect r{std::max(area.left, view.left), std::max(area.top, view.top),
-                          std::min(area.right, view.right), std::min(area.bottom, view.bottom)};
-        if (r.Width() <= 0 || r.Height() <= 0) return;
-        BlitCopy(*gBackSurface, r.left - gScrollX + gViewLeft, r.top - gScrollY + gViewTop,
-                 *gMapSurface, r, 0);
-    }
-    PixelRect m_last{0, 0, 0, 0};
-};
-
-// Whether the animation layer draws the moving object: it is built once it paints the
-// viewport where the object stands.
-bool AnimationLayerDraws(const MapObject& o)
-{
-    const int x = o.x - gScrollX + gViewLeft, y = o.y - gScrollY + gViewTop;
-    if (x < gViewLeft || x > gViewRight || y < gViewTop || y > gViewBottom) return false;
-    FillRect(*gBackSurface, {gViewLeft, gViewTop, gViewRight + 1, gViewBottom + 1}, 0x0821);
-    DrawAnimationLayer();
-    for (int dy = -o.height / 2; dy < o.height / 2; ++dy)
-        for (int dx = -o.width / 2; dx < o.width / 2; ++dx)
-            if (gBackSurface->row(y + dy)[x + dx] != 0x0821) return true;
-    return false;
-}
-
 // One step of a unit sprite moving along its path, and the animation layer putting the
 // map back under it and drawing it at its new place in the viewport. The path runs
 // across eight hexes and starts again at its end.
@@ -213,8 +168,6 @@ void BM_MovingSpriteStep(benchmark::State& state)
             state.SkipWithError("no path was built");
             return;
         }
-        const bool layerBuilt = AnimationLayerDraws(o);
-        ComposedAnimationLayer composed;
         for (auto _ : state) {
             gFrameTime += MOVE_STEP_DELAY_MS;
             if (StepMovingSprites() == 0) {
@@ -223,33 +176,14 @@ void BM_MovingSpriteStep(benchmark::State& state)
                 gPathStepIndex[0] = 0;
                 StepMovingSprites();
             }
-            if (layerBuilt)
-                DrawAnimationLayer();
-            else
-                composed.Draw(o);
+            DrawAnimationLayer();
         }
         state.counters["path_steps"] = gMovePaths[0].steps;
-        state.SetLabel(layerBuilt ? "animation layer" : "composed (animation layer not built)");
         DeactivateSprite(object);
         ClearPathSlot(0);
     });
 }
 BENCHMARK(BM_MovingSpriteStep)->Unit(benchmark::kMicrosecond)->Iterations(20000);
-
-// Whether the main screen's own draw paints the map view: until that screen is built its
-// draw is a stand-in that paints nothing, and the frame below draws the map view, the
-// moving sprites and the bars itself.
-bool MainScreenDrawsTheMap()
-{
-    if (!gBackSurface) return false;
-    FillRect(*gBackSurface, {gViewLeft, gViewTop, gViewRight + 1, gViewBottom + 1}, 0x0821);
-    gRedrawAll = 1;
-    gRedrawBackground = 1;
-    gBufferScrollX[0] = gBufferScrollX[1] = -1;
-    if (auto draw = GameModeDraw(MODE_MAIN_MAP)) draw();
-    const int x = (gViewLeft + gViewRight) / 2, y = (gViewTop + gViewBottom) / 2;
-    return gBackSurface->row(y)[x] != 0x0821;
-}
 
 // A full main-map frame, as after a move: every one of the 400 unit objects put back
 // and drawn again on the map with the hex markers, then the screen redrawn through the
@@ -263,24 +197,15 @@ void BM_MainMapFullFrame(benchmark::State& state)
         }
         const int objects = FillTo400Units();
         DrawMapObjects(0, 0);
-        const bool screenBuilt = MainScreenDrawsTheMap();
         for (auto _ : state) {
             RestoreObjectBackBuffers();
             DrawAllHexMarkers();
             DrawMapObjects(1, 0);
             gRedrawAll = 1;
             gRedrawBackground = 1;
-            if (!screenBuilt) {
-                gBufferScrollX[gBackBufferIndex] = gScrollX;
-                gBufferScrollY[gBackBufferIndex] = gScrollY;
-                DrawMapView(gScrollX, gScrollY, 0);
-                DrawAnimationLayer();
-                ClearScreenBars();
-            }
             DrawScreen();
         }
         state.counters["objects"] = objects;
-        state.SetLabel(screenBuilt ? "main screen draw" : "composed (main screen draw not built)");
     });
 }
 BENCHMARK(BM_MainMapFullFrame)->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -22,6 +22,7 @@
 #include "rules/UnitPlaceholders.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
+#include "shell/Mainscrn.h"
 
 uint8_t gScrollStep = 16;
 

@@ -15,8 +15,6 @@ extern UnitRecord* gUnitScreenUnit;
 extern int16_t gLastPlacedUnit[4]; // per player slot, -1 until a unit is placed
 
 // --- Main bar, options panel, unit actions --------------------------------------------
-void MainBarButton();
-void OptionsPanelButton();
 bool CanUndoMove();
 bool HasUnitsToDeploy();
 bool CanFlyAirMission(const UnitRecord* unit, int type, int player);
@@ -25,10 +23,7 @@ bool UnitCanReinforce(const UnitRecord* unit);
 void UnitScreenActionClick();
 void ResupplyClick();
 void ReinforceClick();
-void ToggleFullMapPanel();
 uint8_t QuickSave();
-void ToggleSoundEffects();
-void ToggleMusic();
 
 // --- Deployment ---------------------------------------------------------------------
 void DeployBuyButton();
@@ -48,7 +43,6 @@ void LeavePurchaseScreen();
 void LeaveLoadSaveScreen();
 void LeaveGameOptionsMenu();
 void FullScreenButton();
-void LeaveFinishedScenario();
 void LeaveDossierScreen();
 void LeaveHighScoreScreen();
 void StartMPlayGameCommand();

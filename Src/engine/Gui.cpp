@@ -13,6 +13,7 @@
 #include "rules/GameState.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
+#include "shell/Mainscrn.h"
 
 int32_t gGameMode = 0;
 int32_t gLastGameMode = 0;

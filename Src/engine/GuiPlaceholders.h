@@ -17,12 +17,8 @@ extern uint8_t gMusicFileMode; // a named music file plays
 void UpdateMusic();
 void PauseMusic();
 
-// --- Main screen bars ----------------------------------------
-void ClearScreenBars();
 
 // --- The screens' init and draw routines, by the screens' own names ---------------
-void InitMainScreen();
-void DrawMainScreen();
 void EnterPurchaseScreen();
 void DrawPurchaseScreen();
 void InitLoadSaveScreen();

@@ -24,6 +24,7 @@
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "shell/Init.h"
+#include "shell/Mainscrn.h"
 
 int16_t gMapPictureIndex = -1;
 int16_t gMapPixelWidth = 0;

@@ -40,7 +40,6 @@ extern uint8_t gStrategicView; // the whole map is shown scaled into the viewpor
 // Asked of other screens, declared by their names (weak stand-ins in
 // MapviewPlaceholders.cpp until those screens exist).
 extern int16_t gHexEditLayer; // the hex property editor's layer; 4 is deployment
-extern uint8_t gHideUnits;    // the unit sprites are hidden
 
 // The viewport's size.
 inline int ViewWidth()

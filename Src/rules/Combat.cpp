@@ -26,6 +26,7 @@
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 
 CombatSlot gCombatSlots[COMBAT_SLOT_COUNT];
 

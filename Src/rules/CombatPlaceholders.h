@@ -9,7 +9,6 @@ struct ShapeSet;
 struct UnitRecord;
 
 // --- Turn state and the map screen ---------------------------------------------------
-extern uint8_t gAirLayer;           // the map shows the air layer
 extern UnitRecord* gAirMissionUnit; // the aircraft of the mission in progress
 // The ground unit the mission aircraft carries, null none.
 extern UnitRecord* gAirMissionCargo;

@@ -32,7 +32,6 @@ void DrawHexMarker(int x, int y);
 // --- Modal overlays, sound, main bar -------------------------------------------------
 constexpr int SCRATCH_TEXT_SIZE = 1500;
 extern char gScratchText[SCRATCH_TEXT_SIZE];
-void UpdateMainBarButtons();
 
 // --- Network senders -------------------------------------------------------------------
 void MessageFireHiddenADA(int player, int unitIx, int recon);

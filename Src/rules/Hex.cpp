@@ -17,6 +17,7 @@
 #include "rules/Place.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 
 const int16_t gHexOutline[6][4] = {
     {15, 0, 44, 0},   {44, 0, 59, 24}, {59, 25, 44, 49},

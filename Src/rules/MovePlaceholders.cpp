@@ -31,7 +31,5 @@ PLACEHOLDER void FinishAirMission()
 }
 
 PLACEHOLDER void CountDossierCapture(int, int) {}
-PLACEHOLDER void UpdateMainBarButtons() {}
-PLACEHOLDER void RefreshStatusLine() {}
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageDestroyUnit(const UnitRecord*, bool) {}

@@ -32,8 +32,6 @@ void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender);
 void CountDossierCapture(int how, int player);
 
 // --- Main map screen -------------------------------------------------------------------
-void UpdateMainBarButtons();
-void RefreshStatusLine();
 
 // --- Network senders ---------------------------------------------------------------------
 void MessageDestroyUnit(const UnitRecord* unit, bool destroyed);

@@ -23,6 +23,7 @@
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
 
 PlaceEntry gPlaceTable[PLACE_TABLE_SIZE];

@@ -20,6 +20,7 @@
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 
 MoveUndoSnapshot gMoveUndo;
 uint8_t gUndoAvailable = 0;

@@ -33,6 +33,7 @@
 #include "shell/Mapclick.h"
 #include "shell/Settings.h"
 #include "shell/ShellPlaceholders.h"
+#include "shell/Mainscrn.h"
 
 uint8_t gAppActive = 0;
 uint32_t gLastMessage = 0;
@@ -389,7 +390,7 @@ uint8_t CheckEdgeScroll()
 {
     const bool applies =
         !gStrategicView &&
-        ((gGameMode == MODE_MAIN_MAP && !(gPanelFlags & 4)) || gGameMode == MODE_REVEALED_MAP ||
+        ((gGameMode == MODE_MAIN_MAP && !(gPanelFlags & PANEL_AUDIO)) || gGameMode == MODE_REVEALED_MAP ||
          gGameMode == MODE_DEPLOY || gGameMode >= MODE_AIR_MISSION_TARGET ||
          (gGameMode == MODE_TEXT_ENTRY && gChatWindowOpen && gLastGameMode == MODE_MAIN_MAP));
     if (!applies) return (gRedrawAll || gAnimationBusy == 2) ? 1 : 0;

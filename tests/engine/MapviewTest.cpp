@@ -26,6 +26,7 @@
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "shell/Init.h"
+#include "shell/Mainscrn.h"
 #include "support/ScreenPng.h"
 #include "support/TestSupport.h"
 
