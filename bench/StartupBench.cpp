@@ -64,6 +64,17 @@ class TimedWindow : public WindowSystem {
         }
         return m_real->PeekMessage(out, remove);
     }
+    bool WaitMessage(uint32_t timeoutMs) override
+    {
+        // The rest ends in time for the window to be closed when the idle span is up.
+        if (m_idleSince && !m_closed) {
+            const int64_t left = m_idleSince + m_idleNs - NowNs();
+            if (left <= 0) return true;
+            if (left < int64_t(timeoutMs) * 1'000'000) timeoutMs = uint32_t(left / 1'000'000) + 1;
+        }
+        return m_real->WaitMessage(timeoutMs);
+    }
+    void Wake() override { m_real->Wake(); }
     void PostQuit(int code) override { m_real->PostQuit(code); }
     void ShowSystemCursor(bool show) override { m_real->ShowSystemCursor(show); }
     void SetMousePosition(int x, int y) override { m_real->SetMousePosition(x, y); }

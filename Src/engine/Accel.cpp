@@ -7,6 +7,8 @@
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapview.h"
 #include "engine/TextDrawPlaceholders.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
@@ -20,6 +22,7 @@
 #include "rules/UnitPlaceholders.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
+#include "shell/Mainscrn.h"
 
 uint8_t gScrollStep = 16;
 
@@ -112,13 +115,6 @@ UnitRecord* ActiveUnit()
 {
     if (gCurrentPlayer < 0 || gActiveUnit < 0) return nullptr;
     return GetUnit(gCurrentPlayer, gActiveUnit);
-}
-
-// The largest scroll position that keeps the viewport on the picture; a picture smaller
-// than the viewport gives 0, so the lower bound wins.
-int ScrollLimit(int pictureSize, int viewSize)
-{
-    return std::max(0, pictureSize - viewSize - 1);
 }
 
 // A scenario is being played on these screens: there, keys act only on the local
@@ -228,8 +224,6 @@ void MainMapCommand(uint16_t command)
 {
     const bool local = !gNetworkGame;
     UnitRecord* unit = ActiveUnit();
-    const int viewW = gViewRight - gViewLeft + 1;
-    const int viewH = gViewBottom - gViewTop + 1;
     switch (command) {
     case IDM_AIR_MISSIONS:
         Button(0);
@@ -343,14 +337,16 @@ void MainMapCommand(uint16_t command)
     case IDM_SCROLL_UP:
     case IDM_SCROLL_DOWN: {
         const int step = command == IDM_SCROLL_UP ? -gScrollStep : gScrollStep;
-        gScrollY = int16_t(std::clamp(gScrollY + step, 0, ScrollLimit(gMapPixelHeight, viewH)));
+        gScrollY = int16_t(gScrollY + step);
+        ClampScrollPosition();
         gRedrawAll = 1;
         break;
     }
     case IDM_SCROLL_LEFT:
     case IDM_SCROLL_RIGHT: {
         const int step = command == IDM_SCROLL_LEFT ? -gScrollStep : gScrollStep;
-        gScrollX = int16_t(std::clamp(gScrollX + step, 0, ScrollLimit(gMapPixelWidth, viewW)));
+        gScrollX = int16_t(gScrollX + step);
+        ClampScrollPosition();
         gRedrawAll = 1;
         break;
     }

@@ -6,14 +6,11 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gShowUnitMarkers = 0;
 PLACEHOLDER int32_t gReturnMode = 0;
 PLACEHOLDER UnitRecord* gInspectUnitPtr = nullptr;
 PLACEHOLDER UnitRecord* gUnitScreenUnit = nullptr;
 PLACEHOLDER int16_t gLastPlacedUnit[4] = {-1, -1, -1, -1};
 
-PLACEHOLDER void MainBarButton() {}
-PLACEHOLDER void OptionsPanelButton() {}
 PLACEHOLDER bool CanUndoMove()
 {
     return false;
@@ -37,13 +34,10 @@ PLACEHOLDER bool UnitCanReinforce(const UnitRecord*)
 PLACEHOLDER void UnitScreenActionClick() {}
 PLACEHOLDER void ResupplyClick() {}
 PLACEHOLDER void ReinforceClick() {}
-PLACEHOLDER void ToggleFullMapPanel() {}
 PLACEHOLDER uint8_t QuickSave()
 {
     return 0;
 }
-PLACEHOLDER void ToggleSoundEffects() {}
-PLACEHOLDER void ToggleMusic() {}
 PLACEHOLDER void DeployBuyButton() {}
 PLACEHOLDER void DeployToggleHexView() {}
 PLACEHOLDER void PlayerEditorDeployCommand() {}
@@ -57,7 +51,6 @@ PLACEHOLDER void LeavePurchaseScreen() {}
 PLACEHOLDER void LeaveLoadSaveScreen() {}
 PLACEHOLDER void LeaveGameOptionsMenu() {}
 PLACEHOLDER void FullScreenButton() {}
-PLACEHOLDER void LeaveFinishedScenario() {}
 PLACEHOLDER void LeaveDossierScreen() {}
 PLACEHOLDER void LeaveHighScoreScreen() {}
 PLACEHOLDER void StartMPlayGameCommand() {}

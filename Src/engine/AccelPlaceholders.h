@@ -9,15 +9,12 @@
 struct UnitRecord;
 
 // --- Map screen state ---------------------------------------------------------------
-extern uint8_t gShowUnitMarkers;
 extern int32_t gReturnMode;                     // where the save and load screens return
 extern UnitRecord* gInspectUnitPtr;
 extern UnitRecord* gUnitScreenUnit;
 extern int16_t gLastPlacedUnit[4]; // per player slot, -1 until a unit is placed
 
 // --- Main bar, options panel, unit actions --------------------------------------------
-void MainBarButton();
-void OptionsPanelButton();
 bool CanUndoMove();
 bool HasUnitsToDeploy();
 bool CanFlyAirMission(const UnitRecord* unit, int type, int player);
@@ -26,10 +23,7 @@ bool UnitCanReinforce(const UnitRecord* unit);
 void UnitScreenActionClick();
 void ResupplyClick();
 void ReinforceClick();
-void ToggleFullMapPanel();
 uint8_t QuickSave();
-void ToggleSoundEffects();
-void ToggleMusic();
 
 // --- Deployment ---------------------------------------------------------------------
 void DeployBuyButton();
@@ -49,7 +43,6 @@ void LeavePurchaseScreen();
 void LeaveLoadSaveScreen();
 void LeaveGameOptionsMenu();
 void FullScreenButton();
-void LeaveFinishedScenario();
 void LeaveDossierScreen();
 void LeaveHighScoreScreen();
 void StartMPlayGameCommand();

@@ -21,6 +21,7 @@
 #include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
 #include "shell/Kolvar97.h"
+#include "shell/Mapclick.h"
 
 std::atomic<int16_t> gCursorShape{-1};
 Surface* gCursorPicture = nullptr;
@@ -298,6 +299,15 @@ std::atomic<uint8_t> gClockChatButtonShown{0};
 
 constexpr int16_t MAIN_BAR_CHAT_BUTTON = 8;
 
+// The window whose rest the thread ends when it raises a request, so the main loop
+// serves it at once rather than after its rest.
+std::atomic<WindowSystem*> gClockWindow{nullptr};
+
+bool ClockRequestRaised()
+{
+    return gTurnTimeUp || gRepeatPress || gTurnClockRedraw || gChatButtonRedraw;
+}
+
 std::mutex gClockLock; // only for the thread's sleep and its end
 std::condition_variable gClockWake;
 bool gClockQuit = false;
@@ -318,6 +328,8 @@ void ClockThreadProc()
             hold.unlock();
             pause = ClockThreadPass(timeGetTime(), pause);
             sleepMs = pause;
+            if (WindowSystem* window = gClockWindow.load(); window && ClockRequestRaised())
+                window->Wake();
             hold.lock();
         }
         gClockWake.wait_for(hold, std::chrono::milliseconds(sleepMs), [] { return gClockQuit; });
@@ -397,9 +409,10 @@ void ServeClockRequests()
         DrawHotspot(gHotspotTable, MAIN_BAR_CHAT_BUTTON);
 }
 
-void StartClockThread(WindowSystem*)
+void StartClockThread(WindowSystem* window)
 {
     if (gClockThread.joinable()) return;
+    gClockWindow = window;
     PublishClockInputs();
     {
         std::lock_guard<std::mutex> hold(gClockLock);
@@ -417,6 +430,7 @@ void StopClockThread()
     }
     gClockWake.notify_all();
     gClockThread.join();
+    gClockWindow = nullptr;
 }
 
 bool ClockThreadRunning()

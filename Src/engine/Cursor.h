@@ -84,7 +84,8 @@ extern std::atomic<uint8_t> gTurnClockRedraw;
 extern std::atomic<uint8_t> gChatButtonRedraw;
 
 // Starts the thread once (a second call does nothing). It idles while the application
-// is inactive and ends only at StopClockThread.
+// is inactive and ends only at StopClockThread. When it raises a request it wakes the
+// window's rest (WindowSystem::Wake), so the main loop serves it without delay.
 void StartClockThread(WindowSystem* window = nullptr);
 void StopClockThread();
 bool ClockThreadRunning();

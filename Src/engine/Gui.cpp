@@ -6,12 +6,14 @@
 #include "engine/Draw.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
+#include "shell/Mainscrn.h"
 
 int32_t gGameMode = 0;
 int32_t gLastGameMode = 0;

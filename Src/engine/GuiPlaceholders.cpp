@@ -10,26 +10,13 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gChatBlink = 0;
-
 PLACEHOLDER void ReceiveMessages() {}
 
-PLACEHOLDER void DrawAnimationLayer() {}
-
-// The two black bars of the map screens: top 0..21, bottom 572..600.
-PLACEHOLDER void ClearScreenBars()
-{
-    const uint16_t black = TextColourToPixel16(7);
-    FillRectPixel(0, 0, 800, 21, black);
-    FillRectPixel(0, 572, 800, 600, black);
-}
 
 PLACEHOLDER void SetCursorShape(int16_t) {}
 
 
 // The screens, by their own names.
-PLACEHOLDER void InitMainScreen() {}
-PLACEHOLDER void DrawMainScreen() {}
 PLACEHOLDER void EnterPurchaseScreen() {}
 PLACEHOLDER void DrawPurchaseScreen() {}
 PLACEHOLDER void InitLoadSaveScreen() {}

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 // --- Program-wide state of the shell, the turn sequence and the chat ---------------
-extern uint8_t gChatBlink;         // a chat line came while the chat window was closed
 extern int32_t gMouseX, gMouseY;   // the pointer at the last mouse move, screen pixels
 extern int32_t gRightButtonDown;   // the right button is held
 
@@ -18,13 +17,8 @@ extern uint8_t gMusicFileMode; // a named music file plays
 void UpdateMusic();
 void PauseMusic();
 
-// --- Map view, animation, main screen bars ----------------------------------------
-void DrawAnimationLayer();
-void ClearScreenBars();
 
 // --- The screens' init and draw routines, by the screens' own names ---------------
-void InitMainScreen();
-void DrawMainScreen();
 void EnterPurchaseScreen();
 void DrawPurchaseScreen();
 void InitLoadSaveScreen();

@@ -12,6 +12,7 @@
 #include "platform/Blit.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/Mapclick.h"
 
 HotspotRecord* gHotspotTable = nullptr;
 int16_t gHotspotCount = 0;

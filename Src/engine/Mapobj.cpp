@@ -8,7 +8,9 @@
 #include "data/Equip.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
+#include "engine/Mapdraw.h"
 #include "engine/MapobjPlaceholders.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
@@ -88,15 +90,6 @@ int ViewportHeight()
     return gViewBottom - gViewTop + 1;
 }
 
-int16_t ClampScroll(int value, int pictureSize, int viewSize)
-{
-    // The upper bound first, then the lower: a picture smaller than the view scrolls to 0.
-    int high = pictureSize - viewSize - 1;
-    if (value > high) value = high;
-    if (value < 0) value = 0;
-    return int16_t(value);
-}
-
 bool ShowsEveryLevel(const UnitRecord* unit)
 {
     return unit->side == gViewerSide || !gFogOfWar;
@@ -125,44 +118,6 @@ void SetObjectRects(MapObject& o)
         r[2] = o.x - o.hotX + o.width + margin;
         r[3] = o.y - o.hotY + o.height + margin;
     }
-}
-
-// Draws one resting unit: its own picture at its facing, mirrored for 9..15.
-void DrawUnitObject(MapObject& o, const UnitRecord& u)
-{
-    const EquipRecord* equip = UnitEquip(&u);
-    if (!equip) return;
-    const int16_t wanted = (o.flags & OBJECT_ALT_SHAPE) ? equip->moveIconShape : equip->iconShape;
-    if (o.shape != wanted) {
-        o.shape = wanted;
-        int32_t w = 0, h = 0;
-        if (GetShapeImageSize(UnitShapeSet(wanted), 4, &w, &h)) {
-            o.hotX = int16_t(w / 2);
-            o.hotY = int16_t(h / 2);
-        }
-    }
-    const ShapeSet* set = UnitShapeSet(o.shape);
-    if (!set || !gMapView.surface) return;
-    const int image = ImageOfFacing(o.facing);
-    int32_t w = 0, h = 0;
-    if (!GetShapeImageSize(set, image, &w, &h)) return;
-    BltEffects fx;
-    uint32_t flags = BLT_WAIT | BLT_KEYSRC;
-    if (o.facing > 8) {
-        fx.fx = BLTFX_MIRROR_LR;
-        flags |= BLT_EFFECTS;
-    }
-    DrawShapeImage(&gMapView, set, image, o.x - w / 2, o.y - h / 2, flags,
-                   o.facing > 8 ? &fx : nullptr);
-}
-
-void DrawSpriteObject(const MapObject& o)
-{
-    if (!o.shapeSet || !gMapView.surface) return;
-    if (o.flags & OBJECT_TRANSLUCENT)
-        DrawShapeBlended(&gMapView, o.shapeSet, o.shape, o.x, o.y);
-    else
-        DrawShape(&gMapView, o.shapeSet, o.shape, o.x, o.y);
 }
 
 } // namespace
@@ -262,37 +217,6 @@ void RestoreObjectBackBuffers()
     for (int i = MAX_MAP_OBJECTS - 1; i >= 0; --i)
         if ((gMapObjects[i].flags & OBJECT_BACKGROUND_SAVED) && gMapObjects[i].surface)
             RestoreObjectBackBuffer(i);
-}
-
-void DrawMapObjects(int noRestore, int shade)
-{
-    if (!noRestore) RestoreObjectBackBuffers();
-    if (shade && gShadeCallback) gShadeCallback();
-    SaveObjectBackBuffers();
-
-    for (MapObject& o : gMapObjects) {
-        o.flags |= OBJECT_DRAWN;
-        const UnitRecord* u = ObjectUnit(o);
-        bool drawn = !(o.flags & OBJECT_MOVING) && (o.flags & OBJECT_ALLOCATED);
-        if (drawn && o.kind == OBJECT_KIND_UNIT)
-            drawn = u && u->status == UNIT_STATUS_ON_MAP &&
-                    !((o.flags & OBJECT_FOG_HIDDEN) && gFogOfWar == 1) &&
-                    ((gCurrentPlayer != -1 && u->side == gViewerSide) || UnitSightLevel(*u) >= 2 ||
-                     gFogOfWar == 0);
-        if (!drawn) o.flags &= ~OBJECT_DRAWN;
-    }
-    for (int pass = 0; pass < 2; ++pass)
-        for (MapObject& o : gMapObjects) {
-            if (!(o.flags & OBJECT_DRAWN)) continue;
-            if (o.kind == OBJECT_KIND_EFFECT) {
-                DrawSpriteObject(o);
-                continue;
-            }
-            const UnitRecord* u = ObjectUnit(o);
-            if (!u) continue;
-            const EquipRecord* e = UnitEquip(u);
-            if ((e && e->medium == MEDIUM_AIR ? 1 : 0) == pass) DrawUnitObject(o, *u);
-        }
 }
 
 // --- Facing -----------------------------------------------------------------------------------
@@ -559,8 +483,9 @@ int StepMovingSprites()
             (dx > 0 && o.x > gScrollX + ViewportWidth() - 60) || (dx < 0 && o.x < gScrollX + 60) ||
             (dy > 0 && o.y > gScrollY + ViewportHeight() - 40) || (dy < 0 && o.y < gScrollY + 40);
         if (follow && nearEdge) {
-            gScrollX = ClampScroll(gScrollX + dx, gMapPixelWidth, ViewportWidth());
-            gScrollY = ClampScroll(gScrollY + dy, gMapPixelHeight, ViewportHeight());
+            gScrollX = int16_t(gScrollX + dx);
+            gScrollY = int16_t(gScrollY + dy);
+            ClampScrollPosition();
         }
         ++gPathStepIndex[s];
     }
@@ -747,4 +672,95 @@ uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage)
     }
     if (registered) DeactivateSprite(object);
     return 0;
+}
+
+void AnimateRetreat(UnitRecord* unit, int column, int row)
+{
+    if (!unit) return;
+    UnitRecord* table = GetUnit(unit->player, unit->unitIx);
+    if (!table || !IsHexInGrid(column, row)) return;
+    MapObject* o = UnitObject(table);
+    const int object = table->mapObject;
+    bool registered = false;
+    if (o && !(o->flags & OBJECT_MOVING)) {
+        ActivateSprite(object, 0);
+        registered = o->flags & OBJECT_MOVING;
+    }
+    const bool moved = table->status == UNIT_STATUS_ON_MAP &&
+                       MoveUnit(table->player, table->unitIx, column, row, true, true, false) != 0;
+    // Without a free path slot the unit still gives way: the rules need it on the hex.
+    table->x = uint16_t(column);
+    table->y = uint16_t(row);
+    gAnimationBusy = 1;
+    if (o) o->flags &= ~OBJECT_BACKGROUND_SAVED;
+    const int slot = o ? FindPathSlotOfObject(object) : MOVE_SLOT_COUNT;
+    if (moved && gPlatform.clock) {
+        while (StepMovingSprites()) {
+            WaitMilliseconds(15, 1);
+            gFrameTime = timeGetTime();
+        }
+    } else if (slot < MOVE_SLOT_COUNT) {
+        // Nothing to wait on: the path is not run, the sprite goes to its end.
+        ClearPathSlot(slot);
+    }
+    if (o) {
+        int px, py;
+        HexToPixel(column, row, px, py);
+        o->x = int16_t(px);
+        o->y = int16_t(py);
+    }
+    gAnimationBusy = 0;
+    for (UnitRecord* u : {unit, table}) {
+        u->x = uint16_t(column);
+        u->y = uint16_t(row);
+        u->entrenchLevel = 0;
+        u->entrenchPoints = 0;
+    }
+    if (registered) DeactivateSprite(object);
+    if (UnitRecord* selected = GetUnit(gCurrentPlayer, gActiveUnit))
+        FillMoveMaps(selected, 255, 255);
+    DrawMapObjects(0, 1);
+    gRedrawAll = 1;
+}
+
+uint8_t PickAirEntryCorner(const UnitRecord* unit, int& column, int& row)
+{
+    if (!unit || unit->status != UNIT_STATUS_ON_MAP) return 0;
+    const int ux = unit->x, uy = unit->y;
+    int ax = 1, ay = 1;
+    if (gAirMissionUnit) {
+        ax = gAirMissionUnit->x;
+        ay = gAirMissionUnit->y;
+    }
+    const int lastColumn = gMapColumns - 2, lastRow = gMapRows - 2;
+    const int corners[4][2] = {{1, 1}, {1, lastRow}, {lastColumn, 1}, {lastColumn, lastRow}};
+    int best = -1;
+    for (const auto& c : corners) {
+        if (GetHexMoveValue(c[0], c[1]) == 255) continue;
+        const int toUnit = ApproxDistance(ux, uy, c[0], c[1]);
+        // A corner nearer the aircraft would fly the unit back into it.
+        if (ApproxDistance(ax, ay, c[0], c[1]) < toUnit) continue;
+        if (best < 0 || toUnit < best) {
+            best = toUnit;
+            column = c[0];
+            row = c[1];
+        }
+    }
+    if (best >= 0) return 1;
+
+    // No corner: the reachable hex farthest from the aircraft on the unit's far side.
+    const int x0 = ax <= ux ? ux : 1, x1 = ax <= ux ? lastColumn : ux;
+    const int y0 = ay > uy ? 1 : uy, y1 = ay > uy ? uy : lastRow;
+    int farthest = -1;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y) {
+            if (GetHexMoveValue(x, y) == 255) continue;
+            const int d = ApproxDistance(ax, ay, x, y);
+            if (d >= farthest) {
+                farthest = d;
+                column = x;
+                row = y;
+            }
+        }
+    return farthest >= 0 ? 1 : 0;
 }

@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Mapdraw.h"
+
 struct Surface;
 struct ShapeSet;
 struct UnitRecord;
@@ -76,9 +78,7 @@ void SaveObjectBackBuffers();
 // The save-under surface back onto the map surface at its saved area.
 void RestoreObjectBackBuffer(int index);
 void RestoreObjectBackBuffers();
-// Puts back the map under the objects (unless noRestore), runs the shading with shade,
-// saves the areas again and draws every visible resting object onto the map surface.
-void DrawMapObjects(int noRestore, int shade);
+// DrawMapObjects and the drawing of the objects: engine/Mapdraw.h.
 
 // --- Facing ---------------------------------------------------------------------------
 // The sprite frame that faces each of the 16 directions: (direction + 4) mod 16.
@@ -132,3 +132,10 @@ extern uint8_t gTurboMove; // a click asked the running move to finish at once
 uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage, bool fromMessage);
 // A received move that is not shown: 1 when the unit already stood there, else 0.
 uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage);
+// A retreat or an advance after combat: the unit moves to the hex along a one-step
+// path, shown. The given record (a combat slot's copy) and the table record of the
+// same player and index both end on the hex, unentrenched.
+void AnimateRetreat(UnitRecord* unit, int column, int row);
+// The hex to which a unit driven off by an air mission flies: 1 with the hex, 0 when
+// the unit is not on the map or the movement map reaches no hex it could take.
+uint8_t PickAirEntryCorner(const UnitRecord* unit, int& column, int& row);

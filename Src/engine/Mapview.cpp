@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
@@ -13,14 +14,17 @@
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapobj.h"
 #include "engine/Shape.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/HexPlaceholders.h"
+#include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "shell/Init.h"
+#include "shell/Mainscrn.h"
 
 int16_t gMapPictureIndex = -1;
 int16_t gMapPixelWidth = 0;
@@ -124,6 +128,23 @@ bool SpanInView(int lowX, int highX, int lowY, int highY)
 {
     return lowX < gScrollX + ViewWidth() - 80 && highX > gScrollX + 80 &&
            lowY < gScrollY + ViewHeight() - 40 && highY > gScrollY + 40;
+}
+
+// A unit gets a dot in the strategic view when its map object would be drawn on the
+// map: on the map, not hidden by the fog, and seen by the viewer. On the air layer
+// only what flies counts: fighters, bombers, helicopters and air transports, by the
+// equipment the unit uses now (a unit carried by air shows as its transport).
+bool ShowsAsStrategicDot(const UnitRecord& unit)
+{
+    if (unit.mapObject < 0 || unit.mapObject >= MAX_MAP_OBJECTS) return false;
+    if (unit.status != UNIT_STATUS_ON_MAP || !IsHexOnMap(unit.x, unit.y)) return false;
+    if ((gMapObjects[unit.mapObject].flags & OBJECT_FOG_HIDDEN) && gFogOfWar == 1) return false;
+    const bool seen = (gCurrentPlayer != -1 && unit.side == gViewerSide) ||
+                      UnitSightLevel(unit) >= 2 || gFogOfWar == 0;
+    if (!seen) return false;
+    if (!gAirLayer) return true;
+    const EquipRecord* e = GetEquip(unit.currentEquip);
+    return e && IsAirClass(e->equipClass);
 }
 
 } // namespace
@@ -385,6 +406,17 @@ PixelRect StrategicMapRect(int pictureWidth, int pictureHeight)
     return {gViewLeft, top, gViewLeft + vw, top + height};
 }
 
+bool MiniMapToMapScroll(int sx, int sy)
+{
+    const int pw = sPictureWidth, ph = sPictureHeight;
+    const PixelRect r = StrategicMapRect(pw, ph);
+    if (pw <= 0 || ph <= 0 || r.right <= r.left || r.bottom <= r.top) return false;
+    if (sx < r.left || sx >= r.right || sy < r.top || sy >= r.bottom) return false;
+    CenterViewOnPixel((sx - r.left) * pw / (r.right - r.left),
+                      (sy - r.top) * ph / (r.bottom - r.top));
+    return true;
+}
+
 void DrawStrategicMap()
 {
     if (!gBackSurface || !gMapSurface) return;
@@ -418,8 +450,7 @@ void DrawStrategicMap()
     if (!gHideUnits)
         for (int player = 0; player < MAX_PLAYERS; ++player)
             for (UnitRecord& unit : gUnits[player]) {
-                if (unit.mapObject < 0 || unit.country == 0 || !IsUnitVisible(&unit)) continue;
-                if (!IsHexOnMap(unit.x, unit.y)) continue;
+                if (unit.country == 0 || !ShowsAsStrategicDot(unit)) continue;
                 const bool spent = player == gCurrentPlayer && !(unit.flags & UNIT_FLAG_MAY_ACT);
                 int sx, sy;
                 scaled(unit.x, unit.y, sx, sy);
@@ -434,11 +465,21 @@ void DrawMapIcons()
 {
     const int picture = gMapPictureIndex;
     if (picture < 0 || picture >= MAP_OBJECT_PICTURES) return;
-    for (int slot = 0; slot < MAP_OBJECTS_PER_PICTURE; ++slot)
-        if (gMapObjectState[slot] && gMapObjectTable[picture][slot].pixelX >= 0)
-            DrawShapeImage(&gMapView, &gMapObjectShapes, slot,
-                           gMapObjectTable[picture][slot].pixelX,
-                           gMapObjectTable[picture][slot].pixelY, BLT_WAIT | BLT_KEYSRC, nullptr);
+    // Into the clean copy as well: what erases markers and sprites copies from it, and a
+    // blown bridge must not come back standing.
+    SurfaceView backup{};
+    if (gMapBackupSurface)
+        backup = {0, 0, gMapBackupSurface->width - 1, gMapBackupSurface->height - 1,
+                  gMapBackupSurface};
+    for (int slot = 0; slot < MAP_OBJECTS_PER_PICTURE; ++slot) {
+        const MapObjectEntry& e = gMapObjectTable[picture][slot];
+        if (!gMapObjectState[slot] || e.pixelX < 0) continue;
+        DrawShapeImage(&gMapView, &gMapObjectShapes, slot, e.pixelX, e.pixelY,
+                       BLT_WAIT | BLT_KEYSRC, nullptr);
+        if (backup.surface)
+            DrawShapeImage(&backup, &gMapObjectShapes, slot, e.pixelX, e.pixelY,
+                           BLT_WAIT | BLT_KEYSRC, nullptr);
+    }
 }
 
 uint8_t DrawLineOnSurface(Surface* surface, int x1, int y1, int x2, int y2)

@@ -40,7 +40,6 @@ extern uint8_t gStrategicView; // the whole map is shown scaled into the viewpor
 // Asked of other screens, declared by their names (weak stand-ins in
 // MapviewPlaceholders.cpp until those screens exist).
 extern int16_t gHexEditLayer; // the hex property editor's layer; 4 is deployment
-extern uint8_t gHideUnits;    // the unit sprites are hidden
 
 // The viewport's size.
 inline int ViewWidth()
@@ -89,8 +88,12 @@ void ToggleStrategicMap();
 void DrawStrategicMap();
 // The strategic view's rectangle on the screen for a picture of the given size.
 PixelRect StrategicMapRect(int pictureWidth, int pictureHeight);
+// A screen point on the strategic view's scaled picture: the normal view is centred
+// on the map pixel it shows. False, changing nothing, for a point beside the picture.
+bool MiniMapToMapScroll(int sx, int sy);
 
-// The icons of the picture's map objects whose state byte is set.
+// The icons of the picture's map objects whose state byte is set (the blown bridges),
+// into the map and its clean copy. Whatever reads the picture afresh draws them again.
 void DrawMapIcons();
 // A one-pixel black line from the first point to the second, its last point left out;
 // pixels off the surface are skipped. 1 on success.

@@ -5,4 +5,3 @@
 #define PLACEHOLDER __attribute__((weak))
 
 PLACEHOLDER int16_t gHexEditLayer = 0;
-PLACEHOLDER uint8_t gHideUnits = 0;

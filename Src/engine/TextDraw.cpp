@@ -22,6 +22,7 @@
 #include "platform/Font.h"
 #include "platform/Kernel.h"
 #include "rules/Rating.h"
+#include "shell/Mapclick.h"
 
 uint32_t gTextColour = 0x0099FBFBu;
 char gTextBuffer[TEXT_BUFFER_SIZE];

@@ -11,7 +11,6 @@
 #define PLACEHOLDER __attribute__((weak))
 
 
-PLACEHOLDER int32_t gChatWindowOpen = 0;
 // No chat window is ever rendered yet, so there is nothing to copy.
 PLACEHOLDER void BlitChatWindow() {}
 

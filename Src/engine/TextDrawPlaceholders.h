@@ -9,8 +9,7 @@
 
 struct ShapeSet;
 
-// The chat window is open over the main map; BlitChatWindow copies it to the screen.
-extern int32_t gChatWindowOpen;
+// BlitChatWindow copies the chat window to the screen.
 void BlitChatWindow();
 
 

@@ -84,6 +84,14 @@ struct WindowSystem {
     // Looks at the oldest message; remove takes it off the queue. False when none waits.
     // Pumps first when the queue is empty.
     virtual bool PeekMessage(WindowMessage& out, bool remove) = 0;
+    // Rests until a message waits, Wake is called or timeoutMs have passed, whichever
+    // comes first; true when a message waits. The loops rest here when a pass found
+    // nothing to do, so that input is served at once and an idle game costs nothing
+    // between its timers.
+    virtual bool WaitMessage(uint32_t timeoutMs) = 0;
+    // Ends a WaitMessage early (or the next one, when none is resting). The one call
+    // that may come from another thread: the clock thread raises its requests with it.
+    virtual void Wake() = 0;
     // Queues the quit message; the loops end when they take it.
     virtual void PostQuit(int code) = 0;
     // The system pointer over the window (the game draws its own cursor).

@@ -10,6 +10,7 @@
 #include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
+#include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
@@ -25,6 +26,7 @@
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 
 CombatSlot gCombatSlots[COMBAT_SLOT_COUNT];
 

@@ -14,8 +14,6 @@
 PLACEHOLDER UnitRecord* gAirMissionCargo = nullptr;
 PLACEHOLDER ShapeSet gShapesFlags1;
 
-PLACEHOLDER void AnimateFiring(int) {}
-PLACEHOLDER void ShowCombatPrediction(const UnitRecord*, int, int) {}
 
 PLACEHOLDER void UpdateDossier(const UnitRecord*, const UnitRecord*) {}
 PLACEHOLDER void RecordCampaignLevelReached(int, int) {}

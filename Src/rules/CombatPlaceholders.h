@@ -9,7 +9,6 @@ struct ShapeSet;
 struct UnitRecord;
 
 // --- Turn state and the map screen ---------------------------------------------------
-extern uint8_t gAirLayer;           // the map shows the air layer
 extern UnitRecord* gAirMissionUnit; // the aircraft of the mission in progress
 // The ground unit the mission aircraft carries, null none.
 extern UnitRecord* gAirMissionCargo;
@@ -19,9 +18,6 @@ extern UnitRecord* gAirMissionCargo;
 
 // --- Map view, map objects and animation ---------------------------------------------
 void RotateUnitToTarget(UnitRecord* unit, const UnitRecord* other);
-void AnimateFiring(int object);
-// The floating label of the unit with the predicted losses and kills.
-void ShowCombatPrediction(const UnitRecord* unit, int losses, int kills);
 extern ShapeSet gShapesFlags1;
 
 // --- Dossier --------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "rules/Spotting.h"
 #include "rules/Rating.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 
 const uint8_t kRetreatOffsets[8][2] = {
     {0, 0}, {7, 1}, {1, 7}, {6, 2}, {2, 6}, {3, 5}, {5, 3}, {4, 4},

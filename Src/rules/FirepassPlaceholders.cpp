@@ -25,20 +25,6 @@ PLACEHOLDER void SetCampaignBonusChance(int16_t chance)
 }
 PLACEHOLDER void AddCampaignTriggerPrestige(int) {}
 
-// The rules half of the retreat: both the given record (a combat slot's copy) and the
-// table record stand on the new hex, unentrenched, and the unit map shows them there.
-PLACEHOLDER void AnimateRetreat(UnitRecord* unit, int x, int y)
-{
-    if (!unit || x < 0 || y < 0 || x >= UNIT_MAP_SIZE || y >= UNIT_MAP_SIZE) return;
-    UnitRecord* table = GetUnit(unit->player, unit->unitIx);
-    for (UnitRecord* u : {unit, table}) {
-        if (!u) continue;
-        u->x = uint16_t(x);
-        u->y = uint16_t(y);
-        u->entrenchLevel = 0;
-        u->entrenchPoints = 0;
-    }
-}
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageFireHiddenADA(int, int, int) {}
 PLACEHOLDER void MessageGoodTrigger(int, int, const UnitRecord*, int) {}

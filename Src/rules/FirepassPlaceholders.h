@@ -26,16 +26,12 @@ void UpdateDossier(const UnitRecord* killer, const UnitRecord* victim);
 void CountDossierCapture(int how, int player);
 
 // --- Map view, map objects and animation ---------------------------------------------
-// Moves the unit (and the table record of the same player and index) to the hex along
-// a one-step path and shows the move.
-void AnimateRetreat(UnitRecord* unit, int x, int y);
 void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender);
 void DrawHexMarker(int x, int y);
 
 // --- Modal overlays, sound, main bar -------------------------------------------------
 constexpr int SCRATCH_TEXT_SIZE = 1500;
 extern char gScratchText[SCRATCH_TEXT_SIZE];
-void UpdateMainBarButtons();
 
 // --- Network senders -------------------------------------------------------------------
 void MessageFireHiddenADA(int player, int unitIx, int recon);

@@ -9,6 +9,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapview.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/HexPlaceholders.h"
@@ -16,6 +17,7 @@
 #include "rules/Place.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 
 const int16_t gHexOutline[6][4] = {
     {15, 0, 44, 0},   {44, 0, 59, 24}, {59, 25, 44, 49},
@@ -501,6 +503,7 @@ void ApplyHexGridState()
     const int16_t picture = gMapPictureIndex >= 0 ? gMapPictureIndex : gMapRecord.mapPicture;
     gMapPictureIndex = -1;
     if (LoadMapPicture(picture)) {
+        DrawMapIcons();
         ClearShadeMasks();
         DrawMapObjects(1, 1);
     }

@@ -8,5 +8,4 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gAirLayer = 0;
 PLACEHOLDER UnitRecord* gAirMissionUnit = nullptr;

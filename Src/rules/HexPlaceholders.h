@@ -19,5 +19,4 @@ struct UnitRecord;
 #include "engine/Mapview.h"
 
 // --- Air layer and air missions ----------------------------------------------------
-extern uint8_t gAirLayer;           // the map shows the air layer
 extern UnitRecord* gAirMissionUnit; // the aircraft of the mission in progress

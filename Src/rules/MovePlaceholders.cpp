@@ -30,10 +30,6 @@ PLACEHOLDER void FinishAirMission()
     if (aircraft && aircraft->status == UNIT_STATUS_ON_MAP) RemoveUnit(aircraft, false, true);
 }
 
-PLACEHOLDER void AnimateExplosion(int) {}
-
 PLACEHOLDER void CountDossierCapture(int, int) {}
-PLACEHOLDER void UpdateMainBarButtons() {}
-PLACEHOLDER void RefreshStatusLine() {}
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageDestroyUnit(const UnitRecord*, bool) {}

@@ -26,15 +26,12 @@ void FinishAirMission();
 uint8_t CountActivePathSlots();
 void BuildUnitMovePath(UnitRecord* unit, int slot);
 void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender);
-void AnimateExplosion(int mapObject);
 
 // --- Dossier -------------------------------------------------------------------------
 // how 0 counts a capture for the player, how 1 takes one back.
 void CountDossierCapture(int how, int player);
 
 // --- Main map screen -------------------------------------------------------------------
-void UpdateMainBarButtons();
-void RefreshStatusLine();
 
 // --- Network senders ---------------------------------------------------------------------
 void MessageDestroyUnit(const UnitRecord* unit, bool destroyed);

@@ -17,6 +17,7 @@
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 
 uint8_t gViewerSide = 2;
 int16_t gViewerPlayer = 0;

@@ -23,9 +23,21 @@ PLACEHOLDER uint16_t GetCampaignTriggerPrestige()
 
 // Without a network game there is no turn clock to run.
 
+// Until the between-turns screen exists the turn passes straight onto the main map,
+// so that both sides play at this machine in turn.
 PLACEHOLDER void OpenWinnerScreen(int)
 {
-    SetGameMode(MODE_WINNER, 0);
+    OpenMainMapForNextTurn();
+}
+
+PLACEHOLDER void OpenMainMapForNextTurn()
+{
+    if (gGameMode != MODE_MAIN_MAP) {
+        SetGameMode(MODE_MAIN_MAP, 1);
+        return;
+    }
+    // The screen is already up: it is drawn again for the side now on turn.
+    InvalidateScreen(0);
 }
 
 PLACEHOLDER void OpenScoreScreen(int)

@@ -12,6 +12,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapdraw.h"
 #include "engine/Shape.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -22,6 +23,8 @@
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
+#include "shell/Mapclick.h"
 
 PlaceEntry gPlaceTable[PLACE_TABLE_SIZE];
 int16_t gPlaceCount = 0;

@@ -49,8 +49,6 @@ PLACEHOLDER uint8_t gAnimationBusy = 0;
 
 PLACEHOLDER void DrawHexMarker(int, int) {}
 
-PLACEHOLDER void ShowUnitLabel(UnitRecord*, bool) {}
-PLACEHOLDER void MapRightClick() {}
 PLACEHOLDER void FillDeployList() {}
 
 extern PLACEHOLDER const uint8_t gAirMissionCosts[8] = {0, 2, 4, 4, 5, 10, 6, 4};

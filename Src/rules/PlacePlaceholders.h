@@ -25,7 +25,6 @@ void CountDossierCapture(int how, int player);
 // --- Map view, map objects and their animation -----------------------------------
 extern int32_t gMouseX, gMouseY; // the last mouse position on the screen
 extern uint8_t gAnimationBusy;   // a sprite animation runs
-extern uint8_t gAirLayer;        // the map shows the air layer
 // Moves the view so that the object shows; true when it moved.
 void DrawHexMarker(int column, int row);
 void ActivateSprite(int object, int current);
@@ -36,10 +35,8 @@ int16_t DirectionToTarget(int x0, int y0, int x1, int y1);
 // The sprite frame that faces each direction.
 extern const int16_t gFacingFrame[16];
 extern const int16_t gFacingCount;
-void ShowUnitLabel(UnitRecord* unit, bool inPanel);
 
-// --- Main map screen and the deployment panel --------------------------------------
-void MapRightClick();
+// --- Deployment panel ----------------------------------------------------------------
 void FillDeployList();
 
 // --- Air missions ----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "data/Map.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "engine/Mapdraw.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
@@ -19,6 +20,7 @@
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 
 MoveUndoSnapshot gMoveUndo;
 uint8_t gUndoAvailable = 0;

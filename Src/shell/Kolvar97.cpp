@@ -2,6 +2,7 @@
 // the frame decision with edge scrolling, surface recovery and the two ways out.
 #include "shell/Kolvar97.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -15,6 +16,7 @@
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
@@ -28,8 +30,10 @@
 #include "rules/Random.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
+#include "shell/Mapclick.h"
 #include "shell/Settings.h"
 #include "shell/ShellPlaceholders.h"
+#include "shell/Mainscrn.h"
 
 uint8_t gAppActive = 0;
 uint32_t gLastMessage = 0;
@@ -46,10 +50,11 @@ constexpr uint32_t HOVER_INTERVAL_MS = 100;
 // Full frames are paced to about 60 a second; so are the small frames of passes that
 // had nothing to do, which only keep the cursor overlay live.
 constexpr uint32_t FRAME_INTERVAL_MS = 16;
-// A pass with nothing to do waits about a millisecond before the next look at the
-// queue. Once nothing has happened for a while it waits a frame: every wake-up costs
+// A pass with nothing to do rests about a millisecond before the next look at the
+// queue. Once nothing has happened for a while it rests a frame: every wake-up costs
 // the machine something (on a virtual machine a thousand a second took a tenth of a
-// core), and the first message after a rest is then served at most a frame late.
+// core). The rest is a wait on the window's queue, so input ends it at once, and so
+// does the clock thread when it raises a request.
 constexpr uint32_t IDLE_WAIT_MS = 1;
 constexpr uint32_t LONG_IDLE_AFTER_MS = 50;
 constexpr uint32_t LONG_IDLE_WAIT_MS = 16;
@@ -62,6 +67,29 @@ uint32_t gLastBusyTime = 0;
 void Wait(uint32_t ms)
 {
     if (gPlatform.clock) gPlatform.clock->SleepMs(ms);
+}
+
+// How long an idle pass may rest: never past the next small frame, which keeps the
+// cursor overlay and the clock's requests live, nor past the hover test a mouse move
+// left due. At least a millisecond, so a deadline already reached does not spin.
+uint32_t IdleRestMs(uint32_t now)
+{
+    const bool longIdle = ClockElapsed(gLastBusyTime, now) >= LONG_IDLE_AFTER_MS;
+    uint32_t rest = longIdle ? LONG_IDLE_WAIT_MS : IDLE_WAIT_MS;
+    auto notPast = [&](uint32_t deadline) {
+        rest = std::min(rest, ClockReached(now, deadline) ? 0u : deadline - now);
+    };
+    notPast(gLastSmallFrameTime + FRAME_INTERVAL_MS);
+    if (gLastMessage == WM_MOUSE_MOVE) notPast(gLastHoverTime + HOVER_INTERVAL_MS + 1);
+    return std::max(rest, 1u);
+}
+
+void RestUntilInput(uint32_t ms)
+{
+    if (gPlatform.window)
+        gPlatform.window->WaitMessage(ms);
+    else
+        Wait(ms);
 }
 
 // Everything endgame does short of ending the program. Runs once: afterwards the
@@ -167,8 +195,7 @@ int MainLoop()
             gLastBusyTime = gFrameTime;
         } else {
             ++gMainLoopStats.idleWaits;
-            const bool longIdle = ClockElapsed(gLastBusyTime, gFrameTime) >= LONG_IDLE_AFTER_MS;
-            Wait(longIdle ? LONG_IDLE_WAIT_MS : IDLE_WAIT_MS);
+            RestUntilInput(IdleRestMs(timeGetTime()));
         }
         if (gMainLoopPassHook) gMainLoopPassHook();
     }
@@ -363,7 +390,7 @@ uint8_t CheckEdgeScroll()
 {
     const bool applies =
         !gStrategicView &&
-        ((gGameMode == MODE_MAIN_MAP && !(gPanelFlags & 4)) || gGameMode == MODE_REVEALED_MAP ||
+        ((gGameMode == MODE_MAIN_MAP && !(gPanelFlags & PANEL_AUDIO)) || gGameMode == MODE_REVEALED_MAP ||
          gGameMode == MODE_DEPLOY || gGameMode >= MODE_AIR_MISSION_TARGET ||
          (gGameMode == MODE_TEXT_ENTRY && gChatWindowOpen && gLastGameMode == MODE_MAIN_MAP));
     if (!applies) return (gRedrawAll || gAnimationBusy == 2) ? 1 : 0;
@@ -372,25 +399,11 @@ uint8_t CheckEdgeScroll()
     if (!gRedrawAll && gAnimationBusy != 2 && gMouseX != 0 && gMouseX != SCREEN_WIDTH - 1 &&
         gMouseY != 0 && gMouseY != SCREEN_HEIGHT - 1 && sameScroll)
         return 0;
-    // A map picture smaller than the viewport has no room to scroll: the upper bound is
-    // applied first and 0 last, so the view never goes negative.
-    const int maxX = gMapPixelWidth - (gViewRight - gViewLeft + 1) - 1;
-    const int maxY = gMapPixelHeight - (gViewBottom - gViewTop + 1) - 1;
-    int x = gScrollX, y = gScrollY;
-    if (gMouseX == 0) x -= gScrollStep;
-    if (gMouseX == SCREEN_WIDTH - 1) {
-        x += gScrollStep;
-        if (x > maxX) x = maxX;
-    }
-    if (gMouseY == 0) y -= gScrollStep;
-    if (gMouseY == SCREEN_HEIGHT - 1) {
-        y += gScrollStep;
-        if (y > maxY) y = maxY;
-    }
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    gScrollX = int16_t(x);
-    gScrollY = int16_t(y);
+    if (gMouseX == 0) gScrollX = int16_t(gScrollX - gScrollStep);
+    if (gMouseX == SCREEN_WIDTH - 1) gScrollX = int16_t(gScrollX + gScrollStep);
+    if (gMouseY == 0) gScrollY = int16_t(gScrollY - gScrollStep);
+    if (gMouseY == SCREEN_HEIGHT - 1) gScrollY = int16_t(gScrollY + gScrollStep);
+    ClampScrollPosition();
     return 1;
 }
 
@@ -408,7 +421,7 @@ DDResult RestoreLostSurfaces()
     gBufferScrollY[0] = gBufferScrollY[1] = -1;
     const int16_t picture = gMapPictureIndex;
     gMapPictureIndex = -1;
-    if (picture >= 0) LoadMapPicture(picture);
+    if (picture >= 0 && LoadMapPicture(picture)) DrawMapIcons();
     if (gHexGridOn) DrawHexGrid(0);
     if (gPlatform.window) gPlatform.window->ShowSystemCursor(false);
     DrawMapObjects(1, 0);

@@ -12,6 +12,7 @@
 #include "rules/Random.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/MainscrnPlaceholders.h"
 #include "shell/ShellPlaceholders.h"
 
 namespace {
@@ -84,11 +85,24 @@ bool ScreenBuilt(int32_t mode)
     return mode == MODE_START_MENU || mode == MODE_TEXT_PAGE || mode == MODE_EMAIL_MENU;
 }
 
+namespace {
+
+// The scenario button plays the first scenario at once while the scenario selection
+// screen is still to come.
+constexpr int SCENARIO_BUTTON = 0;
+
+bool MenuButtonWorks(int button)
+{
+    return ScreenBuilt(kMainMenuTargets[button]) || button == SCENARIO_BUTTON;
+}
+
+} // namespace
+
 void EnterStartScreen()
 {
     SetHotspotList(gMainMenuButtons);
     for (int i = 0; i < MAIN_MENU_BUTTONS; ++i)
-        SetListButtonActive(gMainMenuButtons, int16_t(i), ScreenBuilt(kMainMenuTargets[i]));
+        SetListButtonActive(gMainMenuButtons, int16_t(i), MenuButtonWorks(i));
     gInEditor = 0;
     gCampaignGame = 0;
     gNetworkGame = 0;
@@ -130,7 +144,11 @@ void MainMenuClick()
 {
     const int button = gActiveButton;
     if (button < 0 || button >= MAIN_MENU_BUTTONS) return;
-    if (!ScreenBuilt(kMainMenuTargets[button])) return;
+    if (!MenuButtonWorks(button)) return;
+    if (button == SCENARIO_BUTTON && !ScreenBuilt(MODE_SCENARIO_SELECT)) {
+        StartFirstScenarioHotSeat();
+        return;
+    }
     switch (button) {
     case 3:
         gEmailGame = 1;

@@ -21,6 +21,7 @@ extern HotspotRecord gFullMapButtons[];
 // --- Screen state -------------------------------------------------------------------
 extern uint8_t gUnitLabelStyle; // 0 labels float beside the unit, 1 in the info panel
 extern uint8_t gAirLayer;       // the map shows the air layer
+extern uint8_t gHideUnits;      // the unit counters are hidden
 extern int16_t gVolumeLevelMusic, gVolumeLevelSound; // slider levels 0..15
 
 // The status line's cache: the hex last described (-1 forces a redraw), whether the
@@ -54,15 +55,31 @@ void ToggleHideUnits();
 void ToggleUnitLabelStyle();
 void LeaveFinishedScenario();
 
+// --- Hover ---------------------------------------------------------------------------
+// Each list has a hover for its buttons and one for the map area.
+void MainBarHover();
+void MainBarMapHover();
+void OptionsPanelHover();
+void OptionsPanelMapHover();
+void AudioPanelHover();
+void AudioPanelMapHover();
+void FullMapPanelHover();
+void FullMapPanelMapHover();
+
 // --- Audio sliders ---------------------------------------------------------------------
 void AudioSliderClick();
 void AudioSliderDrag();
 void PlaceAudioSliderKnobs();
 
 // --- Status line and bars -----------------------------------------------------------------
+// Forgets the hex described, so that the status line is drawn afresh.
 void RefreshStatusLine();
 void DrawStatusLine();
+// The name the status line gives a hex: its own name from the scenario's name table
+// while units are shown, else (or without a usable name) its terrain's.
+const char* StatusLineHexName(int x, int y);
 void DrawScreenBars();
 void DrawMainBar();
 void ClearScreenBars();
-bool RestoreMainHotspotBackground(int entry);
+// Pre-draw of the buttons: the audio panel under a moving knob, the chat entry's line.
+void RestoreMainHotspotBackground(int16_t entry);

@@ -11,6 +11,7 @@
 #include "shell/Kolvar97.h"
 #include "engine/Sound.h"
 #include "shell/ShellPlaceholders.h"
+#include "shell/Mainscrn.h"
 
 // The program-start values, which hold until a settings file is read.
 SettingsRecord gSettings = {100, 100, 127, 127, 1, 1, 0, 1, {}};

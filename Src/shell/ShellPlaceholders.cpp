@@ -23,9 +23,6 @@ PLACEHOLDER uint8_t PlayMovie(const char*)
     return 1;
 }
 
-PLACEHOLDER uint8_t gPanelFlags = 0;
-PLACEHOLDER void PlaceAudioSliderKnobs() {}
-
 PLACEHOLDER uint8_t LoadHighScores()
 {
     return 0;

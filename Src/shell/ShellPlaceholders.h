@@ -13,10 +13,8 @@
 uint8_t InitQuickTime();
 uint8_t PlayMovie(const char* name);
 
-// --- Map objects, map view, main screen ------------------------------------------------
+// --- Map objects -------------------------------------------------------------------------
 void ClearMapObjects();
-extern uint8_t gPanelFlags;
-void PlaceAudioSliderKnobs();
 
 // --- High scores ----------------------------------------------------------------------
 uint8_t LoadHighScores();

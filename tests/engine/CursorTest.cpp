@@ -295,10 +295,12 @@ TEST_F(CursorFixture, ClockThreadRepeatsAndCountsAndOutlivesASwitchAway)
     gMyPlayerSlot = 0;
     gCurrentPlayer = 0;
     platform.clock.now = 1000;
-    StartClockThread();
+    StartClockThread(&platform.window);
     StartClockThread(); // one thread only
     EXPECT_TRUE(ClockThreadRunning());
     EXPECT_TRUE(WaitFor([] { return gRepeatPress.load() == 1; }));
+    // A request raised ends the main loop's rest, so it is served at once.
+    EXPECT_TRUE(WaitFor([&] { return platform.window.woken.load(); }));
 
     // Switched away and back: the thread idles, then works again.
     gAppActive = 0;
@@ -313,8 +315,12 @@ TEST_F(CursorFixture, ClockThreadRepeatsAndCountsAndOutlivesASwitchAway)
     EXPECT_TRUE(WaitFor([] { return gTurnClockLastTick.load() != 0; }));
     platform.clock.Advance(1500);
     EXPECT_TRUE(WaitFor([] { return gTurnClockSeconds.load() < 60; }));
+    gRepeatPress = 0;
+    gTurnClockRedraw = 0;
+    platform.window.woken = false;
     platform.clock.Advance(60000);
     EXPECT_TRUE(WaitFor([] { return gTurnTimeUp.load() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return platform.window.woken.load(); }));
 
     StopClockThread();
     EXPECT_FALSE(ClockThreadRunning());

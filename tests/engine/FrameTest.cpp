@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Draw.h"
+#include "engine/Gui.h"
 #include "platform/null/NullPlatform.h"
 
 extern uint8_t gAppActive;
@@ -181,6 +182,11 @@ TEST_F(Frame, AfterAFlipTheDirtyAreasAppearInBothBuffers)
 
 TEST_F(Frame, AFullFrameRedrawsAndFlipsASmallOneOnlyCopies)
 {
+    // A screen whose draw leaves the buffers as they are.
+    const GameModeEntry kept = gGameModeTable[MODE_WINNER];
+    gGameModeTable[MODE_WINNER] = {nullptr, [] {}, nullptr};
+    const int32_t mode = gGameMode;
+    gGameMode = MODE_WINNER;
     FillSurfacePixels(*gBackSurface, 7);
     gBufferScrollX[0] = gBufferScrollX[1] = 40;
     gRedrawAll = 1;
@@ -197,6 +203,8 @@ TEST_F(Frame, AFullFrameRedrawsAndFlipsASmallOneOnlyCopies)
     EXPECT_EQ(gBackBufferIndex, 1 - index) << "a small frame does not flip";
     EXPECT_EQ(gPrimarySurface->row(3)[3], 9);
     EXPECT_EQ(gPrimarySurface->row(4)[4], 7);
+    gGameMode = mode;
+    gGameModeTable[MODE_WINNER] = kept;
 }
 
 TEST_F(Frame, ALostSurfaceIsRestoredAndTheCopyGoesOnWithTheNextEntry)

@@ -13,6 +13,7 @@
 #include "shell/Kolvar97.h"
 #include "engine/Hotspot.h"
 #include "platform/null/NullPlatform.h"
+#include "shell/Mainscrn.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "engine/TextDraw.h"
 #include "engine/Shape.h"
 #include "engine/Hotspot.h"
+#include "shell/Mapclick.h"
 
 namespace {
 

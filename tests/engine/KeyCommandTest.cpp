@@ -17,6 +17,7 @@
 #include "rules/Random.h"
 #include "rules/UnitPlaceholders.h"
 #include "platform/Window.h"
+#include "shell/Mapclick.h"
 
 namespace {
 
@@ -132,7 +133,11 @@ TEST_F(Keys, MapScreenKeysWorkTheirButtons)
         gActiveButton = -1;
         Press(c.key, c.mods);
         EXPECT_EQ(gActiveButton, c.button) << c.key;
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
+        // The end of turn goes on to what follows the turn and key 2 opens the text
+        // page; every other key stays on the map.
+        if (c.button != 11 && c.key != '2') EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
+        gGameMode = MODE_MAIN_MAP;
+        gCurrentPlayer = 0;
     }
     gStrategicView = 1;
     gActiveButton = -1;
@@ -140,9 +145,12 @@ TEST_F(Keys, MapScreenKeysWorkTheirButtons)
     EXPECT_EQ(gActiveButton, -1);
     gStrategicView = 0;
 
+    // With the chat window open the key closes it, so no chat entry waits for typing.
     gNetworkGame = 1;
+    gChatWindowOpen = 1;
     Press('c');
     EXPECT_EQ(gActiveButton, 8);
+    EXPECT_EQ(gChatWindowOpen, 0);
 }
 
 TEST_F(Keys, ArrowKeysScrollWithinThePictureAndTheStepStaysInRange)
@@ -210,8 +218,10 @@ TEST_F(Keys, OnAnotherPlayersTurnOnlyChatActsOverTheMap)
         Press(key);
         EXPECT_EQ(gActiveButton, -1) << key;
     }
+    gChatWindowOpen = 1; // the key closes it: no chat entry waits for typing
     Press('c');
     EXPECT_EQ(gActiveButton, 8);
+    EXPECT_EQ(gChatWindowOpen, 0);
 
     // The menus outside a scenario take keys whoever was on turn last.
     gGameMode = MODE_START_MENU;

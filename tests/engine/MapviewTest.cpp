@@ -7,20 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "data/Equip.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
 #include "engine/ShapeWriter.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/HexPlaceholders.h"
+#include "rules/Phase.h"
+#include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "shell/Init.h"
+#include "shell/Mainscrn.h"
 #include "support/ScreenPng.h"
 #include "support/TestSupport.h"
 
@@ -269,6 +275,73 @@ TEST_F(MapMarkers, DrawnMarkersEraseToTheCleanPicture)
     EraseHexMarker(8, 6);
     EraseHexMarker(2, 3);
     EXPECT_EQ(map.pixels, backup.pixels);
+}
+
+TEST_F(MapMarkers, StrategicViewDotsFollowTheLayerAndWhatTheViewerSees)
+{
+    struct Case {
+        const char* why;
+        uint8_t airLayer, ownClass, currentClass, fog, side, sightLevel;
+        uint32_t objectFlags;
+        bool dot;
+    };
+    constexpr Case kCases[] = {
+        {"ground unit, ground layer", 0, CLASS_INFANTRY, CLASS_INFANTRY, 0, 0, 0, 0, true},
+        {"fighter, ground layer", 0, CLASS_FIGHTER, CLASS_FIGHTER, 0, 0, 0, 0, true},
+        {"ground unit, air layer", 1, CLASS_INFANTRY, CLASS_INFANTRY, 0, 0, 0, 0, false},
+        {"air defence is not an aircraft", 1, CLASS_AIR_DEFENSE, CLASS_AIR_DEFENSE, 0, 0, 0, 0,
+         false},
+        {"fighter, air layer", 1, CLASS_FIGHTER, CLASS_FIGHTER, 0, 0, 0, 0, true},
+        {"helicopter, air layer", 1, CLASS_HELICOPTER, CLASS_HELICOPTER, 0, 0, 0, 0, true},
+        {"air transport, air layer", 1, CLASS_AIR_TRANSPORT, CLASS_AIR_TRANSPORT, 0, 0, 0, 0, true},
+        {"submarine, air layer", 1, CLASS_SUBMARINE, CLASS_SUBMARINE, 0, 0, 0, 0, false},
+        {"infantry flown in, air layer", 1, CLASS_INFANTRY, CLASS_AIR_TRANSPORT, 0, 0, 0, 0, true},
+        {"fighter carried by a sea transport", 1, CLASS_FIGHTER, CLASS_SEA_TRANSPORT, 0, 0, 0, 0,
+         false},
+        {"unseen enemy in the fog", 0, CLASS_INFANTRY, CLASS_INFANTRY, 1, 1, 1, 0, false},
+        {"spotted enemy in the fog", 0, CLASS_INFANTRY, CLASS_INFANTRY, 1, 1, 2, 0, true},
+        {"own unit under a fog-hidden object", 0, CLASS_INFANTRY, CLASS_INFANTRY, 1, 0, 4,
+         OBJECT_FOG_HIDDEN, false},
+    };
+    ASSERT_EQ(LoadMapPicture(int16_t(picture)), 1);
+    SetMapViewport(0, 21, 799, 570, 0);
+    const EquipRecord saved[2] = {gEquipment[1], gEquipment[2]};
+    gCurrentPlayer = 0;
+    gViewerSide = 0;
+    gLastGameMode = 26; // no screen bars: the frame is the viewport alone
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.why);
+        gEquipment[1].equipClass = c.ownClass;
+        gEquipment[2].equipClass = c.currentClass;
+        UnitRecord& u = gUnits[0][0];
+        u = UnitRecord{};
+        u.equipIds[0] = 1;
+        u.currentEquip = c.currentClass == c.ownClass ? 1 : 2;
+        u.status = UNIT_STATUS_ON_MAP;
+        u.country = 1;
+        u.side = c.side;
+        u.x = 6;
+        u.y = 5;
+        u.mapObject = 0;
+        SetUnitSightLevel(u, c.sightLevel);
+        gMapObjects[0] = MapObject{};
+        gMapObjects[0].flags = c.objectFlags;
+        gFogOfWar = c.fog;
+        gAirLayer = c.airLayer;
+
+        gHideUnits = 1;
+        DrawStrategicMap();
+        const std::vector<uint16_t> without = back.pixels;
+        gHideUnits = 0;
+        DrawStrategicMap();
+        EXPECT_EQ(back.pixels != without, c.dot);
+    }
+    gEquipment[1] = saved[0];
+    gEquipment[2] = saved[1];
+    gMapObjects[0] = MapObject{};
+    gAirLayer = 0;
+    gFogOfWar = 0;
+    gLastGameMode = 0;
 }
 
 TEST_F(MapMarkers, DeploymentLayerShowsThePlayersNationOnly)

@@ -33,6 +33,26 @@ TEST(NullWindow, ScriptComesOutInOrderAfterTheStartingActivation)
     EXPECT_FALSE(window.PeekMessage(m, true));
 }
 
+TEST(NullWindow, RestsOnTheManualClockUntilAMessageOrAWake)
+{
+    NullPlatform null;
+    NullWindowSystem& window = null.window;
+    null.clock.now = 100;
+    EXPECT_FALSE(window.WaitMessage(16));
+    EXPECT_EQ(null.clock.NowMs(), 116u) << "an empty queue rests the whole timeout";
+
+    window.PushKey('a');
+    EXPECT_TRUE(window.WaitMessage(16));
+    EXPECT_EQ(null.clock.NowMs(), 116u) << "a waiting message ends the rest at once";
+    window.queue.clear();
+
+    window.Wake();
+    EXPECT_FALSE(window.WaitMessage(16));
+    EXPECT_EQ(null.clock.NowMs(), 116u) << "a wake given before the rest ends it";
+    EXPECT_FALSE(window.WaitMessage(16));
+    EXPECT_EQ(null.clock.NowMs(), 132u) << "and only that one";
+}
+
 TEST(Clock, IntervalsHoldAcrossTheWrap)
 {
     ManualClock clock;

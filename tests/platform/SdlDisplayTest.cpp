@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <thread>
+
 #include "engine/Draw.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlVideo.h"
@@ -201,6 +203,75 @@ TEST_F(SdlDummy, AnExposedWindowIsDrawnWholeAgainAtOnce)
     ReleaseFrameSurfaces();
     DDReleaseAll();
     gAppActive = 0;
+}
+
+TEST_F(SdlDummy, APresentThatChangesNothingLeavesTheWindowAlone)
+{
+    ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
+    gAppActive = 1;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            gBackSurface->row(y)[x] = uint16_t(x * 53 + y * 311);
+    gDirtyOverflow = 1;
+    FlipSurface();
+
+    // Damage the window where the frame does not change: a present of that area, as the
+    // cursor overlay makes many times a second, must not draw it again (the damage
+    // stays), so an unchanged present costs the renderer nothing.
+    const PresentRect p = SdlCurrentPresentRect();
+    SDL_Surface* pixels = SDL_GetWindowSurface(SdlMainWindow());
+    ASSERT_NE(pixels, nullptr);
+    const SDL_Rect damage{p.x + 10 * p.w / 800, p.y + 10 * p.h / 600, 20, 20};
+    SDL_FillRect(pixels, &damage, 0);
+    AddDirtyRect(0, 0, 99, 99);
+    CopyDirtyRects(0);
+    Surface shown;
+    ASSERT_TRUE(SdlReadPresentedFrame(shown));
+    EXPECT_EQ(shown.row(20)[20], 0) << "nothing changed, nothing drawn";
+
+    // A change inside that area is drawn, rows that did not change with it; what is
+    // shown is the front buffer again in every pixel, also after a change and its undo.
+    FillRect(*gBackSurface, {0, 0, 100, 100}, 0x07E0);
+    AddDirtyRect(0, 0, 99, 99);
+    CopyDirtyRects(0);
+    ASSERT_TRUE(SdlReadPresentedFrame(shown));
+    EXPECT_EQ(shown.pixels, gPrimarySurface->pixels) << "after a change";
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            gBackSurface->row(y)[x] = uint16_t(x * 53 + y * 311);
+    AddDirtyRect(0, 0, 99, 99);
+    CopyDirtyRects(0);
+    ASSERT_TRUE(SdlReadPresentedFrame(shown));
+    EXPECT_EQ(shown.pixels, gPrimarySurface->pixels) << "after the change is undone";
+
+    ReleaseFrameSurfaces();
+    DDReleaseAll();
+    gAppActive = 0;
+}
+
+TEST_F(SdlDummy, ARestEndsOnInputOrAWakeFromAnotherThread)
+{
+    WindowSystem* window = set->window.get();
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.windowID = SDL_GetWindowID(SdlMainWindow());
+    k.key.keysym.sym = SDLK_a;
+    SDL_PushEvent(&k);
+    EXPECT_TRUE(window->WaitMessage(60'000)) << "input that waits ends the rest";
+    WindowMessage m;
+    ASSERT_TRUE(Next(m));
+    EXPECT_EQ(m.key, 'a');
+
+    // Without the wake the rest would last its whole minute.
+    const Uint64 start = SDL_GetTicks64();
+    std::thread waker([window] {
+        SDL_Delay(20);
+        window->Wake();
+    });
+    EXPECT_FALSE(window->WaitMessage(60'000));
+    waker.join();
+    EXPECT_LT(SDL_GetTicks64() - start, 30'000u);
+    EXPECT_FALSE(Next(m)) << "a wake brings no message";
 }
 
 TEST_F(SdlDummy, MouseMessagesAreInScreenPixels)

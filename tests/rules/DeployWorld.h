@@ -19,6 +19,7 @@
 #include "rules/Spotting.h"
 #include "rules/Transport.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 
 constexpr int COUNTRY_US = 1;
 constexpr int COUNTRY_CHINA = 3;

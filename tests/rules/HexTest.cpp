@@ -20,6 +20,7 @@
 #include "rules/Place.h"
 #include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 
 namespace {
 

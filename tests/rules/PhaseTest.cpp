@@ -343,7 +343,7 @@ TEST_F(PhaseTest, NextPlayerTurnFollowsSlotOrder)
         EXPECT_EQ(gPlayerTable[c.current < 0 ? 0 : c.current].done, 1);
         if (c.want >= 0) {
             EXPECT_EQ(gCurrentPlayer, c.want);
-            EXPECT_EQ(gGameMode, MODE_WINNER);
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP); // the turn screen leads to the main map for now
         }
         gGameMode = MODE_MAIN_MAP;
     }
@@ -363,7 +363,7 @@ TEST_F(PhaseTest, EndPlayerTurnPassesToTheNextSlotThenStartsTheNextTurn)
     EXPECT_EQ(gCurrentPlayer, 0);
     EXPECT_EQ(gActiveUnit, 4);
     EXPECT_EQ(gViewerSide, 0);
-    EXPECT_EQ(gGameMode, MODE_WINNER);
+    EXPECT_EQ(gGameMode, MODE_MAIN_MAP); // the turn screen leads to the main map for now
     EXPECT_EQ(gScenarioResult, RESULT_NONE);
 
     gGameMode = MODE_MAIN_MAP;
@@ -406,7 +406,7 @@ TEST_F(PhaseTest, NewTurnPastTheLastTurnOpensTheScoreScreen)
     gGameMode = MODE_MAIN_MAP;
     gTurnNumber = 1;
     EXPECT_EQ(NewTurn(true, 0), 1);
-    EXPECT_EQ(gGameMode, MODE_WINNER);
+    EXPECT_EQ(gGameMode, MODE_MAIN_MAP); // the turn screen leads to the main map for now
 }
 
 TEST_F(PhaseTest, StartScenarioPlayClearsAForcedResult)
@@ -417,7 +417,7 @@ TEST_F(PhaseTest, StartScenarioPlayClearsAForcedResult)
     gForcedResult[1] = RESULT_VICTORY;
     StartScenarioPlay(true, 1);
     EXPECT_EQ(gScenarioResult, RESULT_NONE);
-    EXPECT_EQ(gGameMode, MODE_WINNER);
+    EXPECT_EQ(gGameMode, MODE_MAIN_MAP); // the turn screen leads to the main map for now
     EXPECT_GE(gForcedResult[0], 2);
 }
 

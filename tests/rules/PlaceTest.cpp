@@ -2,6 +2,7 @@
 // arrivals.
 #include "DeployWorld.h"
 #include "rules/Phase.h"
+#include "shell/Mainscrn.h"
 
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include "rules/PlacePlaceholders.h"
 #include "shell/Kolvar97.h"
 #include "shell/ShellPlaceholders.h"
+#include "shell/Mainscrn.h"
 
 TEST(EdgeScroll, ScrollsByTheStepWithinTheMapAndNeverBelowZero)
 {
@@ -28,7 +29,7 @@ TEST(EdgeScroll, ScrollsByTheStepWithinTheMapAndNeverBelowZero)
         {"picture narrower than the view", 680, 480, 0, 0, 799, 599, 0, 0, 1, 0, 0},
         {"pointer inside", 1920, 1920, 50, 50, 400, 300, 0, 0, 0, 50, 50},
         {"strategic view", 1920, 1920, 100, 0, 0, 300, 1, 0, 0, 100, 0},
-        {"audio panel open", 1920, 1920, 100, 0, 0, 300, 0, 4, 0, 100, 0},
+        {"audio panel open", 1920, 1920, 100, 0, 0, 300, 0, PANEL_AUDIO, 0, 100, 0},
     };
     gGameMode = MODE_MAIN_MAP;
     gViewLeft = 0;

@@ -100,15 +100,27 @@ ShapeWriterImage LossDigits(int loss)
     return Finish(s);
 }
 
-// Bridge demolition: the charge armed (a bundle with a lit fuse), and the blast.
+// Bridge demolition: the charge armed (three sticks of explosive bound together, the
+// fuse lit and sparking), and the blast. Both are drawn about the middle of their
+// picture, where the cursor points.
 ShapeWriterImage Charge()
 {
     Surface s;
     ArtNewSurface(s, 30, 30);
-    ArtFillRect(s, 8, 13, 14, 10, ArtRgb(0xA0, 0x50, 0x30));
-    ArtBevel(s, 8, 13, 14, 10, 1, ArtRgb(0xC8, 0x78, 0x48), ArtRgb(0x60, 0x30, 0x18));
-    ArtThickLine(s, {21, 14}, {25, 7}, 1.5f, PARCHMENT);
-    ArtFillCircle(s, 25.5f, 6.0f, 2.2f, GOLD);
+    constexpr uint16_t STICK = ArtRgb(0xC0, 0x38, 0x28);
+    for (int k = 0; k < 3; ++k) {
+        const int x = 8 + k * 5;
+        ArtFillRect(s, x, 11, 5, 14, STICK);
+        ArtLine(s, x, 11, x, 24, ArtShade(STICK, 140));        // lit from the left
+        ArtLine(s, x + 4, 11, x + 4, 24, ArtShade(STICK, 55)); // shaded on the right
+        ArtFillRect(s, x + 1, 10, 3, 1, ArtShade(STICK, 120));
+    }
+    ArtFillRect(s, 7, 15, 17, 3, ArtRgb(0x38, 0x30, 0x28)); // the binding
+    ArtThickLine(s, {15, 10}, {20, 4}, 1.2f, PARCHMENT);    // the fuse
+    ArtFillCircle(s, 21.5f, 3.5f, 2.4f, ArtRgb(0xFF, 0xD8, 0x50));
+    ArtPutPixel(s, 24, 1, GOLD);
+    ArtPutPixel(s, 25, 4, GOLD);
+    ArtPutPixel(s, 19, 1, GOLD);
     return Finish(s);
 }
 
@@ -162,14 +174,16 @@ ShapeWriterImage Target(uint16_t colour, bool struck)
     return Finish(s);
 }
 
-// A unit seen but not identified: a question mark on a plate.
+// A unit seen but not identified: a blank counter about a unit's size with a question
+// mark, so it reads as "something stands here" on the map.
 ShapeWriterImage Unidentified()
 {
     Surface s;
-    ArtNewSurface(s, 18, 16);
-    ArtFillRect(s, 1, 1, 16, 14, STEEL);
-    ArtBevel(s, 1, 1, 16, 14, 1, ArtShade(STEEL, 140), ArtShade(STEEL, 60));
-    ArtText(s, 1, 1, 16, 14, "?", PARCHMENT, FONT_ALIGN_CENTRE);
+    ArtNewSurface(s, 28, 22);
+    ArtFillRect(s, 1, 1, 26, 20, STEEL);
+    ArtBevel(s, 1, 1, 26, 20, 2, ArtShade(STEEL, 150), ArtShade(STEEL, 55));
+    ArtFrameRect(s, 5, 5, 18, 12, ArtShade(STEEL, 70));
+    ArtText(s, 5, 4, 18, 14, "?", PARCHMENT, FONT_ALIGN_CENTRE);
     return Finish(s);
 }
 

@@ -121,5 +121,10 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
 // the selection hexagon) and the national flags; the same contract.
 bool DrawMarksFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawFlagsFile(const char* file, std::vector<ShapeWriterImage>& images);
+// The main map screen's bars and audio panel, and its buttons' three images (false for
+// an image of button2.s16 that is not one of them).
+bool DrawMainScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+bool DrawMainScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                          ShapeWriterImage& inactive);
 // The firing and explosion frames.
 bool DrawEffectsFile(const char* file, std::vector<ShapeWriterImage>& images);

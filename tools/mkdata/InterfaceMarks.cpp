@@ -14,7 +14,7 @@ namespace {
 // its offsets, so the offsets place it.
 constexpr int BADGE_W = 18;
 constexpr int BADGE_H = 12;
-constexpr int BADGE_X = 21; // (60 - 18) / 2
+constexpr int BADGE_X = 14; // left of the middle, beside the leader star
 constexpr int BADGE_Y = 36; // its bottom 2 px above the hex's
 constexpr int PLAYERS = 4;
 constexpr int STRENGTHS = 22; // 0..21 for each kind of badge
@@ -40,7 +40,8 @@ ShapeWriterImage StrengthBadge(int player, int strength, int kind)
 {
     Canvas c(BADGE_W, BADGE_H, UI_BLACK, 0.0f);
     Rgb face = kPlayerColour[player];
-    if (kind == 1) face = RgbScale(RgbGrey(face, 0.8f), 0.7f);
+    // Dimmed but still in its player's colour, so whose unit it is stays plain.
+    if (kind == 1) face = RgbScale(RgbGrey(face, 0.55f), 0.6f);
     Mask body(BADGE_W, BADGE_H);
     MaskRect(body, 0.5f, 0.5f, BADGE_W - 1.0f, BADGE_H - 1.0f);
     PaintMask(c, body, kind == 2 ? UI_GOLD : RgbOf(16, 16, 16));

@@ -21,6 +21,8 @@ namespace {
 constexpr int FRAME_WIDTH = 48;
 constexpr int FRAME_HEIGHT = 46;
 constexpr int FRAME_COUNT = 9;
+// Where a roster box puts the picture: 8 pixels further in than this.
+constexpr int ROSTER_PICTURE_X = 27;
 // Where the silhouette turns about, clear of the symbol box.
 constexpr float PIVOT_X = 27.0f;
 constexpr float PIVOT_Y = 25.0f;
@@ -641,6 +643,8 @@ std::vector<uint8_t> MakeUnitShapeFile(int kind, int country, const Variant& var
         ShapeWriterImage img = ShapeImageFromSurface(s);
         img.boxWidth = FRAME_WIDTH;
         img.boxHeight = FRAME_HEIGHT;
+        // Roster boxes place the picture by frame 0's x offset, between the badge columns.
+        if (facing == 0) img.xOffset = ROSTER_PICTURE_X;
         frames.push_back(std::move(img));
     }
     return BuildShapeFile(frames);

@@ -32,6 +32,14 @@ bool NullWindowSystem::PeekMessage(WindowMessage& out, bool remove)
     return true;
 }
 
+bool NullWindowSystem::WaitMessage(uint32_t timeoutMs)
+{
+    if (!queue.empty()) return true;
+    if (woken.exchange(false)) return false;
+    if (clock) clock->Advance(timeoutMs);
+    return false;
+}
+
 void NullWindowSystem::PostQuit(int code)
 {
     WindowMessage quit;
@@ -105,9 +113,12 @@ void NullDisplay::Present(const Surface&, std::span<const PixelRect> changed)
 PlatformSet CreateNullPlatformSet()
 {
     PlatformSet set;
-    set.window = std::make_unique<NullWindowSystem>();
+    auto window = std::make_unique<NullWindowSystem>();
+    auto clock = std::make_unique<ManualClock>();
+    window->clock = clock.get();
+    set.window = std::move(window);
     set.display = std::make_unique<NullDisplay>();
-    set.clock = std::make_unique<ManualClock>();
+    set.clock = std::move(clock);
     set.audio = CreateNullAudioDevice();
     return set;
 }

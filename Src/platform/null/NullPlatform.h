@@ -9,12 +9,18 @@
 #include "platform/Platform.h"
 #include "platform/null/NullAudio.h"
 
+class ManualClock;
+
 class NullWindowSystem : public WindowSystem {
   public:
     bool Create(const char* title, int width, int height) override;
     void Destroy() override;
     void Pump() override {}
     bool PeekMessage(WindowMessage& out, bool remove) override;
+    // With a message queued or after a Wake, at once; otherwise the rest is the
+    // timeout on the manual clock (when one is attached), as a real wait would be.
+    bool WaitMessage(uint32_t timeoutMs) override;
+    void Wake() override { woken = true; }
     void PostQuit(int code) override;
     void ShowSystemCursor(bool show) override { cursorShown = show; }
     void SetMousePosition(int x, int y) override;
@@ -29,7 +35,9 @@ class NullWindowSystem : public WindowSystem {
     std::deque<WindowMessage> queue;
     bool created = false;
     bool cursorShown = true;
-    int mouseX = 0, mouseY = 0; // the pointer as last placed by SetMousePosition
+    int mouseX = 0, mouseY = 0;     // the pointer as last placed by SetMousePosition
+    ManualClock* clock = nullptr;   // advanced by the rests of WaitMessage
+    std::atomic<bool> woken{false}; // set by Wake, from any thread
 };
 
 class NullDisplay : public DisplayDevice {
@@ -57,6 +65,9 @@ class ManualClock : public Clock {
 
 // The null set with its concrete layers, for tests that script and read them.
 struct NullPlatform {
+    NullPlatform() { window.clock = &clock; }
+    NullPlatform(const NullPlatform&) = delete;
+    NullPlatform& operator=(const NullPlatform&) = delete;
     NullWindowSystem window;
     NullDisplay display;
     ManualClock clock;

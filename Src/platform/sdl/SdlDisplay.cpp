@@ -43,6 +43,7 @@ class SdlDisplayDevice : public DisplayDevice {
         m_height = height;
         m_windowW = m_windowH = -1;
         m_hasFrame = false;
+        m_shown.assign(size_t(width) * size_t(height), 0);
         m_exposed = false;
         m_thread = SDL_ThreadID();
         SDL_AddEventWatch(&SdlDisplayDevice::WatchEvents, this);
@@ -75,16 +76,23 @@ class SdlDisplayDevice : public DisplayDevice {
             m_present = ComputePresentRect(ww, wh, m_width, m_height);
             redrawWindow = true;
         }
-        const bool whole = changed.empty();
-        if (whole) {
-            SDL_UpdateTexture(m_texture, nullptr, frame.pixels.data(), frame.pitch);
-        } else {
-            for (const PixelRect& r : changed) {
-                const PixelRect c = ClipRectTo(r, m_width, m_height);
-                if (c.Width() <= 0 || c.Height() <= 0) continue;
-                const SDL_Rect sr{c.left, c.top, c.Width(), c.Height()};
-                SDL_UpdateTexture(m_texture, &sr, frame.row(c.top) + c.left, frame.pitch);
-            }
+        // Only what differs from the frame on show is uploaded and drawn. The game
+        // redraws its cursor in place many times a second, and a renderer that draws on
+        // the processor (the offscreen driver's) spends milliseconds on each present;
+        // a present that changes nothing visible is left out.
+        const PixelRect all{0, 0, m_width, m_height};
+        const std::span<const PixelRect> asked = changed.empty() ? std::span(&all, 1) : changed;
+        m_changed.clear();
+        for (const PixelRect& r : asked) {
+            const PixelRect c = ClipRectTo(r, m_width, m_height);
+            if (c.Width() <= 0 || c.Height() <= 0) continue;
+            if (TakeChanges(frame, c) || !m_hasFrame) m_changed.push_back(c);
+        }
+        if (m_changed.empty() && !redrawWindow) return;
+        const bool whole = m_changed.size() == 1 && m_changed[0] == all;
+        for (const PixelRect& c : m_changed) {
+            const SDL_Rect sr{c.left, c.top, c.Width(), c.Height()};
+            SDL_UpdateTexture(m_texture, &sr, frame.row(c.top) + c.left, frame.pitch);
         }
         // Partial redraws need a window that keeps its pixels and a whole-number scale,
         // at which each frame pixel covers its own block of window pixels.
@@ -96,9 +104,7 @@ class SdlDisplayDevice : public DisplayDevice {
                 const SDL_Rect dr{m_present.x, m_present.y, m_present.w, m_present.h};
                 SDL_RenderCopy(m_renderer, m_texture, nullptr, &dr);
             } else {
-                for (const PixelRect& r : changed) {
-                    const PixelRect c = ClipRectTo(r, m_width, m_height);
-                    if (c.Width() <= 0 || c.Height() <= 0) continue;
+                for (const PixelRect& c : m_changed) {
                     const SDL_Rect sr{c.left, c.top, c.Width(), c.Height()};
                     const SDL_Rect dr{m_present.x + c.left * k, m_present.y + c.top * k,
                                       c.Width() * k, c.Height() * k};
@@ -136,6 +142,22 @@ class SdlDisplayDevice : public DisplayDevice {
     const char* Name() const { return m_name.c_str(); }
 
   private:
+    // Copies the rows of rectangle r of the frame that differ from the frame on show
+    // into m_shown; true when any did.
+    bool TakeChanges(const Surface& frame, const PixelRect& r)
+    {
+        bool any = false;
+        const size_t bytes = size_t(r.Width()) * sizeof(uint16_t);
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint16_t* from = frame.row(y) + r.left;
+            uint16_t* shown = m_shown.data() + size_t(y) * size_t(m_width) + size_t(r.left);
+            if (std::memcmp(from, shown, bytes) == 0) continue;
+            std::memcpy(shown, from, bytes);
+            any = true;
+        }
+        return any;
+    }
+
     // A window uncovered or otherwise damaged by the desktop asks to be drawn again.
     // The texture always holds the whole last frame, so the window is redrawn from it
     // at once, without waiting for the game's next full frame, which may be long in
@@ -177,7 +199,9 @@ class SdlDisplayDevice : public DisplayDevice {
     int m_width = 0, m_height = 0;
     int m_windowW = -1, m_windowH = -1;
     PresentRect m_present{0, 0, 0, 0};
-    bool m_hasFrame = false; // the texture holds a whole frame
+    bool m_hasFrame = false;          // the texture holds a whole frame
+    std::vector<uint16_t> m_shown;    // the frame as last uploaded, width × height
+    std::vector<PixelRect> m_changed; // the rectangles of this present that differ
     std::atomic<bool> m_exposed{false};
     SDL_threadID m_thread = 0;
 };

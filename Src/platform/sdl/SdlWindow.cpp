@@ -1,6 +1,10 @@
 // The window layer on SDL: one full-screen desktop window, its events turned into the
 // game's window messages with the mouse mapped into 800 × 600.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 
 #include "platform/sdl/SdlVideo.h"
 #include "platform/Platform.h"
@@ -12,6 +16,15 @@ SDL_Window* gWindow = nullptr;
 bool IsHeadlessDriver(const char* name)
 {
     return name && (SDL_strcmp(name, "offscreen") == 0 || SDL_strcmp(name, "dummy") == 0);
+}
+
+// The drivers whose event wait sleeps on the display connection. Under the others SDL
+// waits by looking at the queue every millisecond, a thousand wake-ups a second; there
+// the window rests on a wait of its own, which only a Wake or the timeout ends (no
+// input arrives under them but what a program pushes).
+bool DriverWaitsForEvents(const char* name)
+{
+    return name && (SDL_strcmp(name, "x11") == 0 || SDL_strcmp(name, "wayland") == 0);
 }
 
 class SdlWindowSystem : public WindowSystem {
@@ -39,6 +52,14 @@ class SdlWindowSystem : public WindowSystem {
             return false;
         }
         SDL_StartTextInput();
+        m_sdlWaits = DriverWaitsForEvents(SDL_GetCurrentVideoDriver());
+        if (m_sdlWaits && m_wakeEvent == 0) {
+            const Uint32 type = SDL_RegisterEvents(1);
+            if (type != Uint32(-1))
+                m_wakeEvent = type;
+            else
+                m_sdlWaits = false;
+        }
         // A window that has just been shown full screen is the active one; the game runs
         // only while it is told so. Later focus changes follow as messages.
         PushActivate(true);
@@ -55,6 +76,7 @@ class SdlWindowSystem : public WindowSystem {
         }
         if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         m_initialised = false;
+        m_sdlWaits = false;
         m_queue.clear();
     }
 
@@ -73,6 +95,38 @@ class SdlWindowSystem : public WindowSystem {
         out = m_queue.front();
         if (remove) m_queue.pop_front();
         return true;
+    }
+
+    bool WaitMessage(uint32_t timeoutMs) override
+    {
+        if (m_queue.empty()) Pump();
+        if (!m_queue.empty()) return true;
+        if (timeoutMs == 0) return false;
+        if (m_sdlWaits) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, int(timeoutMs))) Translate(e);
+        } else {
+            std::unique_lock<std::mutex> hold(m_wakeLock);
+            m_wakeCall.wait_for(hold, std::chrono::milliseconds(timeoutMs),
+                                [this] { return m_woken; });
+            m_woken = false;
+        }
+        Pump();
+        return !m_queue.empty();
+    }
+
+    void Wake() override
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_wakeLock);
+            m_woken = true;
+        }
+        m_wakeCall.notify_all();
+        if (m_sdlWaits) {
+            SDL_Event e{};
+            e.type = m_wakeEvent;
+            SDL_PushEvent(&e);
+        }
     }
 
     void PostQuit(int code) override
@@ -197,6 +251,13 @@ class SdlWindowSystem : public WindowSystem {
 
     std::deque<WindowMessage> m_queue;
     bool m_initialised = false;
+    // How WaitMessage rests: on SDL's own wait, ended early by a pushed wake event, or
+    // on the condition below. Set before the clock thread starts, read by its Wake.
+    std::atomic<bool> m_sdlWaits{false};
+    Uint32 m_wakeEvent = 0;
+    std::mutex m_wakeLock;
+    std::condition_variable m_wakeCall;
+    bool m_woken = false;
     int m_lastX = -1, m_lastY = -1;
 };
 

@@ -1,0 +1,24 @@
+// What the main map screen calls in modules that are not built yet, declared by the
+// names and forms those modules give them. The stand-ins in MainscrnPlaceholders.cpp
+// are weak, so each module's own definition replaces its stand-in once linked.
+#pragma once
+#include <cstdint>
+
+struct UnitRecord;
+
+// --- Air missions ------------------------------------------------------------------------
+// Whether the player may fly any mission now.
+uint8_t UpdateAirMissionButtons(int16_t player);
+bool IsLegalAirMissionTarget(int x, int y, const UnitRecord* aircraft);
+
+// --- Scenario status, campaign, network session --------------------------------------------
+void OpenScenarioStatus();
+// Books the result of the scenario just played; 1 when the next scenario was loaded.
+uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result);
+extern uint8_t gSessionLost; // the network session has ended
+
+// --- Scenario selection ----------------------------------------------------------------------
+// Until the scenario selection screen exists, the start menu's scenario button plays
+// the first scenario of the list at once, both sides at this machine. False (and
+// a message on standard error) when the scenario does not load.
+bool StartFirstScenarioHotSeat();

@@ -1,0 +1,484 @@
+// Clicks on the main map and the in-game chat.
+#include "shell/Mapclick.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/Equip.h"
+#include "data/Map.h"
+#include "engine/AccelPlaceholders.h"
+#include "engine/Cursor.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/Mapobj.h"
+#include "engine/MapobjPlaceholders.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/Shape.h"
+#include "engine/Sound.h"
+#include "engine/TextDraw.h"
+#include "engine/TextDrawPlaceholders.h"
+#include "rules/Combat.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/MovePlaceholders.h"
+#include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Random.h"
+#include "rules/Spotting.h"
+#include "rules/Unit.h"
+#include "rules/Unitmove.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainscrn.h"
+#include "shell/MapclickPlaceholders.h"
+
+uint8_t gBridgeDemolitionArmed = 0;
+uint8_t gScenarioMarkers[BRIDGE_MARKER_COUNT] = {};
+
+ChatLine gChatLines[CHAT_LINE_COUNT] = {};
+int16_t gChatIx = 0;
+int16_t gChatOffset = 0;
+int32_t gChatWindowOpen = 0;
+uint8_t gChatBlink = 0;
+uint8_t gChatReopen = 0;
+
+static_assert(BRIDGE_MARKER_COUNT == MAP_OBJECTS_PER_PICTURE);
+
+namespace {
+
+// The cursor frames of "mouse.s16" that the map clicks show.
+constexpr int16_t CURSOR_DEMOLITION_ARMED = 29;
+constexpr int16_t CURSOR_DEMOLITION = 30;
+
+// The main bar's chat button, chat status line and chat entry line.
+constexpr int MAIN_BAR_CHAT_BUTTON = 8;
+constexpr int MAIN_BAR_CHAT_STATUS = 13;
+constexpr int MAIN_BAR_CHAT_ENTRY = 14;
+
+// The bottom bar's background, under the chat entry line.
+constexpr int ELEMENT_BOTTOM_LINE = 9;
+
+// The chat sound: a line came while the window was closed.
+constexpr int SOUND_CHAT_LINE = 2;
+// The message kind of an in-game chat line.
+constexpr int CHAT_KIND_IN_GAME = 5;
+
+// Hex sides a road can leave by: 2 and 6 point straight sideways, between two sides.
+constexpr bool IsHexSide(int direction)
+{
+    return direction != 2 && direction != 6;
+}
+
+bool IsAirUnit(const UnitRecord* unit)
+{
+    const EquipRecord* e = UnitEquip(unit);
+    return e && e->medium == MEDIUM_AIR;
+}
+
+UnitRecord* SelectedUnit()
+{
+    return gActiveUnit == -1 ? nullptr : GetUnit(gCurrentPlayer, gActiveUnit);
+}
+
+// The unit of the other layer on the hex of the last PickUnitAtHex call.
+UnitRecord* OtherLayerUnit(const UnitRecord* unit)
+{
+    if (!unit) return nullptr;
+    UnitRecord* other = IsAirUnit(unit) ? gHexGroundUnit : gHexAirUnit;
+    return other == unit ? nullptr : other;
+}
+
+UnitRecord* PickedUnit(int x, int y, bool honourSelection)
+{
+    int16_t player = -1, ix = -1;
+    if (!PickUnitAtHex(x, y, honourSelection, false, &player, &ix)) return nullptr;
+    return GetUnit(player, ix);
+}
+
+bool FogHidden(const UnitRecord* unit)
+{
+    if (!unit || unit->mapObject < 0 || unit->mapObject >= MAX_MAP_OBJECTS) return false;
+    return (gMapObjects[unit->mapObject].flags & OBJECT_FOG_HIDDEN) != 0;
+}
+
+// The attack of a click: 1 when it was made and the attacker's action is over.
+bool TryAttack(UnitRecord* selected, UnitRecord* target)
+{
+    const int range = HexDistance(selected->x, selected->y, target->x, target->y);
+    if (!CanAttack(selected, target, range, 1, 0, 0)) return false;
+    if (IsAirUnit(selected) == IsAirUnit(target)) RotateToFaceEachOther(selected, target);
+    if (!PerformAttack(selected, target, uint16_t(range), 0, 0, 1, 1, 0)) return false;
+    UpdateMainBarButtons();
+    // An attacker that fell to the defender's reply has no action left to end.
+    if (selected->status == UNIT_STATUS_ON_MAP) EndUnitAction(selected, false, false);
+    return true;
+}
+
+// The strategic view's click: the normal view centred on the point, when it lies on
+// the scaled map.
+void JumpFromStrategicView()
+{
+    if (!MiniMapToMapScroll(gMouseX, gMouseY)) return;
+    ToggleStrategicMap();
+    UpdateMainBarButtons();
+    gRedrawAll = 1;
+}
+
+// Cuts the road links of a hex both ways: each road leaving it loses its other end in
+// the neighbour, then the hex loses all of its own.
+void CutHexRoads(int column, int row)
+{
+    if (!IsHexOnMap(column, row)) return;
+    const uint8_t roads = gMapHexes[row][column].roads;
+    for (int d = 0; d < 8; ++d) {
+        if (!IsHexSide(d) || !(roads & (1u << d))) continue;
+        int x = column, y = row;
+        if (!StepHex(d, x, y)) continue;
+        gMapHexes[y][x].roads &= uint8_t(~(1u << ((d + 4) % 8)));
+    }
+    gMapHexes[row][column].roads = 0;
+}
+
+// The blown bridge's picture over the standing one, in the map and in its clean copy
+// (so that erasing a marker nearby does not bring the bridge back).
+void DrawBlownBridge(int bridge)
+{
+    const int picture = gMapPictureIndex;
+    if (!gMapSurface || picture < 0 || picture >= MAP_OBJECT_PICTURES) return;
+    if (uint32_t(bridge) >= gMapObjectShapes.count) return;
+    const MapObjectEntry& e = gMapObjectTable[picture][bridge];
+    // The map as it is under the sprites, then the hex unshaded: shading keeps a mask of
+    // what it darkened, which new pixels under it would not match. In this order, since
+    // the sprites' saved backgrounds hold the hex as it was shaded.
+    RestoreObjectBackBuffers();
+    ShadeHex(e.hexColumn, e.hexRow, 1);
+    DrawShapeImage(&gMapView, &gMapObjectShapes, bridge, e.pixelX, e.pixelY, BLT_WAIT | BLT_KEYSRC,
+                   nullptr);
+    if (gMapBackupSurface) {
+        const SurfaceView backup{0, 0, gMapBackupSurface->width - 1, gMapBackupSurface->height - 1,
+                                 gMapBackupSurface};
+        DrawShapeImage(&backup, &gMapObjectShapes, bridge, e.pixelX, e.pixelY,
+                       BLT_WAIT | BLT_KEYSRC, nullptr);
+    }
+    DrawHexMarker(e.hexColumn, e.hexRow);
+    DrawMapObjects(1, 1);
+}
+
+// An engineer that may blow a bridge on the hex: on the map, not yet fired this turn,
+// beside the hex, infantry with engineer capacity.
+bool EngineerMayBlowAt(const UnitRecord* unit, int column, int row)
+{
+    if (!unit || unit->status != UNIT_STATUS_ON_MAP || (unit->flags & UNIT_FLAG_ATTACKED))
+        return false;
+    if (!IsHexOnMap(column, row) || HexDistance(unit->x, unit->y, column, row) != 1) return false;
+    const EquipRecord* e = UnitEquip(unit);
+    return e && e->equipClass == CLASS_INFANTRY &&
+           (e->flags & (EQUIP_ENGINEER_1 | EQUIP_ENGINEER_2));
+}
+
+// The status line describes the hex under the pointer afresh.
+void ForgetStatusLineHex()
+{
+    gStatusLineHexX = -1;
+    gStatusLineHexY = -1;
+    gStatusLineDirty = 1;
+    DrawStatusLine();
+}
+
+} // namespace
+
+// --- Bridges -------------------------------------------------------------------------------
+
+int16_t FindMapObjectAt(int x, int y)
+{
+    const int picture = gMapRecord.mapPicture;
+    if (picture < 0 || picture >= MAP_OBJECT_PICTURES) return -1;
+    const int n = int(std::min<uint32_t>(gMapObjectShapes.count, MAP_OBJECTS_PER_PICTURE));
+    for (int i = 0; i < n; ++i) {
+        const MapObjectEntry& e = gMapObjectTable[picture][i];
+        if (e.hexColumn == x && e.hexRow == y) return int16_t(i);
+    }
+    return -1;
+}
+
+int16_t CanDemolishBridge(const UnitRecord* unit, int column, int row)
+{
+    if (!EngineerMayBlowAt(unit, column, row)) return -1;
+    const int16_t bridge = FindMapObjectAt(column, row);
+    // A bridge already blown has nothing left to blow.
+    if (bridge < 0 || gScenarioMarkers[bridge] || gMapObjectState[bridge]) return -1;
+    return bridge;
+}
+
+uint8_t DemolishBridge(UnitRecord* unit, int column, int row, bool fromMessage)
+{
+    const int16_t bridge = CanDemolishBridge(unit, column, row);
+    if (bridge < 0) return 0;
+    if (!fromMessage) {
+        SetCursorShape(CURSOR_DEMOLITION);
+        MessageDemolishBridge(unit, column, row);
+    }
+    CutHexRoads(column, row);
+    gMapObjectState[bridge] = 1;
+    unit->flags = (unit->flags | UNIT_FLAG_ATTACKED | UNIT_FLAG_FIRE_SEEN) & ~UNIT_FLAG_MAY_FIRE;
+    DrawBlownBridge(bridge);
+    return 1;
+}
+
+void RestoreBlownBridges()
+{
+    const int picture = gMapRecord.mapPicture;
+    if (picture < 0 || picture >= MAP_OBJECT_PICTURES) return;
+    const int n = int(std::min<uint32_t>(gMapObjectShapes.count, MAP_OBJECTS_PER_PICTURE));
+    for (int i = 0; i < n; ++i)
+        if (gMapObjectState[i])
+            CutHexRoads(gMapObjectTable[picture][i].hexColumn, gMapObjectTable[picture][i].hexRow);
+}
+
+// --- Map clicks ---------------------------------------------------------------------------
+
+void MapLeftClick()
+{
+    if (gAnimationBusy) {
+        gTurboMove = 1;
+        return;
+    }
+    if (gCombatInProgress || !IsLocalPlayersTurn()) return;
+    if (gStrategicView) {
+        JumpFromStrategicView();
+        return;
+    }
+    if (gGameMode == MODE_REVEALED_MAP) return;
+    int column, row;
+    if (!ScreenToHex(gMouseX, gMouseY, column, row) || !IsHexOnMap(column, row)) return;
+    if (gGameMode == MODE_AIR_MISSION_TARGET) {
+        DoTheAirMission(column, row, false);
+        return;
+    }
+
+    UnitRecord* selected = SelectedUnit();
+    UnitRecord* target = PickedUnit(column, row, true);
+    UnitRecord* targetOther = OtherLayerUnit(target);
+    if (!target && selected && gBridgeDemolitionArmed) {
+        // Once the engineer may act here, the armed click is spent whether or not a
+        // bridge stands there.
+        if (EngineerMayBlowAt(selected, column, row)) {
+            gBridgeDemolitionArmed = 0;
+            DemolishBridge(selected, column, row, false);
+            DeselectUnit();
+            DrawMapObjects(0, 1);
+            UpdateMainBarButtons();
+            return;
+        }
+    }
+    if (target && selected) {
+        if (TryAttack(selected, target)) return;
+        // The unit of the other layer, when the viewer may see it.
+        UnitRecord* other = targetOther;
+        if (other && other->side != gViewerSide && gFogOfWar && UnitSightLevel(*other) < 2)
+            other = nullptr;
+        if (other && TryAttack(selected, other)) return;
+    }
+
+    // Selecting or moving.
+    UnitRecord* found = PickedUnit(column, row, false);
+    UnitRecord* foundOther = OtherLayerUnit(found);
+    selected = SelectedUnit();
+    bool moveWanted = true;
+    if (found && IsAirUnit(found) == (gAirLayer != 0) &&
+        (!selected || found->side == selected->side))
+        moveWanted = false;
+    bool moved = false;
+    if (moveWanted && selected && !(selected->x == column && selected->y == row)) {
+        FillMoveMaps(selected, 255, 255);
+        if (GetHexMoveValue(column, row) != 255)
+            moved = MoveUnitComplete(selected, column, row, true, false) != 0;
+    }
+    if (!moved && found && !FogHidden(found)) {
+        if (SameUnit(found, selected)) {
+            RebuildUnitMap();
+            gActiveUnit = -1;
+            DrawMapObjects(0, 1);
+        } else {
+            UnitRecord* chosen = nullptr;
+            if (SetUnitActive(found->player, found->unitIx, true, false)) {
+                chosen = found;
+            } else if (foundOther && !FogHidden(foundOther) &&
+                       SetUnitActive(foundOther->player, foundOther->unitIx, true, false)) {
+                chosen = foundOther;
+            }
+            if (chosen) {
+                if (IsAirUnit(chosen) != (gAirLayer != 0)) {
+                    gAirLayer = gAirLayer ? 0 : 1;
+                    gRedrawAll = 1;
+                }
+                FillMoveMaps(chosen, 255, 255);
+                InvalidateScreen(1);
+                gStatusLineHexX = -1;
+                DrawStatusLine();
+            }
+        }
+    }
+    UpdateMainBarButtons();
+}
+
+void MapRightClick()
+{
+    const bool othersTurn = gNetworkGame && !IsLocalPlayersTurn();
+    if (!(gGameMode == MODE_REVEALED_MAP || IsLocalPlayersTurn() || othersTurn)) return;
+    if (gCombatInProgress) return;
+    if (gAnimationBusy) {
+        gTurboMove = 1;
+        return;
+    }
+    if (gStrategicView) {
+        JumpFromStrategicView();
+        return;
+    }
+    int column, row;
+    if (!ScreenToHex(gMouseX, gMouseY, column, row) || !IsHexOnMap(column, row)) {
+        SetCursorShape(CURSOR_ARROW);
+        return;
+    }
+    if (UnitRecord* unit = PickedUnit(column, row, false)) {
+        const bool seen = unit->side == gViewerSide || UnitSightLevel(*unit) == 4;
+        if (!seen) return;
+        OpenUnitScreen(unit);
+    } else if (gGameMode == MODE_AIR_MISSION_TARGET) {
+        CancelAirMission();
+    } else if (IsLocalPlayersTurn() || gGameMode == MODE_REVEALED_MAP) {
+        // The selection is shared game state: while another slot is on turn it stays as
+        // that player left it.
+        if (CanDemolishBridge(SelectedUnit(), column, row) >= 0) {
+            SetCursorShape(CURSOR_DEMOLITION_ARMED);
+            gBridgeDemolitionArmed = 1;
+            return;
+        }
+        DeselectUnit();
+        DrawMapObjects(0, 1);
+        UpdateMainBarButtons();
+        InvalidateScreen(1);
+        ForgetStatusLineHex();
+    }
+    SetCursorShape(CURSOR_ARROW);
+}
+
+// --- Chat -------------------------------------------------------------------------------------
+
+int ChatLineSender(const ChatLine& line)
+{
+    return line.sender < MAX_PLAYERS ? line.sender : -1;
+}
+
+void EnableChatLines(bool open)
+{
+    SetListButtonActive(gMainBarButtons, MAIN_BAR_CHAT_STATUS, 1);
+    SetListButtonActive(gMainBarButtons, MAIN_BAR_CHAT_ENTRY, open ? 1 : 0);
+}
+
+void ShowStatusLines(bool open)
+{
+    for (int entry : {MAIN_BAR_CHAT_STATUS, MAIN_BAR_CHAT_ENTRY}) {
+        HotspotRecord& h = gMainBarButtons[entry];
+        if (open)
+            h.flags = uint16_t((h.flags | HOTSPOT_VISIBLE) & ~HOTSPOT_PASS_THROUGH);
+        else
+            h.flags = uint16_t((h.flags | HOTSPOT_PASS_THROUGH) & ~HOTSPOT_VISIBLE);
+    }
+}
+
+void ToggleChatWindow()
+{
+    // The chat talks to the other players of a network game; alone there is no one.
+    if (!gChatWindowOpen && !gNetworkGame) return;
+    gChatWindowOpen = gChatWindowOpen ? 0 : 1;
+    if (gChatWindowOpen) {
+        gChatBlink = 0;
+        DrawChatWindow();
+        gMainBarButtons[MAIN_BAR_CHAT_BUTTON].flags |= HOTSPOT_SELECTED;
+        ChatInputLoop();
+    } else {
+        gMainBarButtons[MAIN_BAR_CHAT_BUTTON].flags &= ~HOTSPOT_SELECTED;
+    }
+    // A click that ended the entry may have closed the window meanwhile: the lines
+    // follow the state as it is now.
+    EnableChatLines(gChatWindowOpen != 0);
+    ShowStatusLines(gChatWindowOpen != 0);
+    InvalidateScreen(1);
+}
+
+void DrawChatEntryLine(const char* text)
+{
+    DrawElement(ELEMENT_BOTTOM_LINE);
+    if (!gBackSurface) return;
+    const HotspotRect& r = gMainBarButtons[MAIN_BAR_CHAT_ENTRY].rect;
+    const SurfaceView view{r.left, r.top, r.right, r.bottom, gBackSurface};
+    PrintInputText(0, text ? text : "", &view);
+}
+
+void ChatInputLoop()
+{
+    for (;;) {
+        char initial[257] = {};
+        if (gChatReopen) {
+            std::memcpy(initial, gTextEntryBuffer, 256);
+            gChatReopen = 0;
+        }
+        const int32_t screen = gGameMode;
+        InputText(CHAT_LINE_TEXT, 0, initial, DrawChatEntryLine);
+        if (gTextEntryClickedAway) {
+            ReplayDeferredClick();
+            gDeferredClickMsg = 0;
+            return;
+        }
+        // A remote end of turn closed the window under the entry: what was typed stays
+        // in the entry buffer for the reopening.
+        if (!gChatWindowOpen) return;
+        // Another screen took over while the entry ran (the scenario ended, a peer's
+        // message): that screen is not the chat's to come back to.
+        if (gGameMode != screen) return;
+        // Esc throws away what was typed; Enter sends it, an empty line too.
+        if (gTextEntryCancelled) break;
+        char text[CHAT_LINE_TEXT];
+        std::snprintf(text, sizeof text, "%s", gTextEntryBuffer);
+        MessageChat(text, gMyPlayerSlot, CHAT_KIND_IN_GAME, 0);
+        AddInGameChatLine(text, gMyPlayerSlot, true);
+    }
+    InvalidateScreen(1);
+}
+
+int AddInGameChatLine(const char* text, int sender, bool redraw)
+{
+    if (!text || !text[0]) return 0;
+    if (gChatIx > CHAT_LINE_COUNT - 1) {
+        gChatIx = CHAT_LINE_COUNT - 1;
+        std::memmove(&gChatLines[0], &gChatLines[1], sizeof(ChatLine) * (CHAT_LINE_COUNT - 1));
+    }
+    if (gChatIx < 0) gChatIx = 0;
+    ChatLine& line = gChatLines[gChatIx];
+    std::memset(&line, 0, sizeof line);
+    // The slot may come from a peer's message: anything but a player slot is no one.
+    line.sender = sender >= 0 && sender < MAX_PLAYERS ? uint8_t(sender) : CHAT_SENDER_NONE;
+    std::snprintf(line.text, sizeof line.text, "%s", text);
+    gChatOffset = int16_t(std::max(0, gChatIx - (CHAT_WINDOW_LINES - 1)));
+    ++gChatIx;
+    if (redraw && gChatWindowOpen) {
+        DrawChatWindow();
+        if (gGameMode == MODE_MAIN_MAP ||
+            (gGameMode == MODE_TEXT_ENTRY && gLastGameMode == MODE_MAIN_MAP))
+            BlitChatWindow();
+    }
+    if (!gChatWindowOpen) {
+        gChatBlink = 1;
+        PlaySoundEffect(SOUND_CHAT_LINE, 0);
+    }
+    return 1;
+}
+
+void CancelTextEntry()
+{
+    gTextEntryCancelled = 1;
+    // The entry loop runs while the entry is open: closing it ends the entry now.
+    gTextEntryOpen = 0;
+}

@@ -1,0 +1,27 @@
+// Bodies of the stand-ins declared in MapclickPlaceholders.h; each goes when its own
+// module is built. Each is weak, so the real module's definition takes its place as
+// soon as it is linked.
+#include "shell/MapclickPlaceholders.h"
+
+#include "engine/AccelPlaceholders.h"
+
+#define PLACEHOLDER __attribute__((weak))
+
+// The screen is not built yet: the unit it would show is kept, and the map stays.
+PLACEHOLDER void OpenUnitScreen(UnitRecord* unit)
+{
+    gUnitScreenUnit = unit;
+}
+
+// No air mission can be aimed yet.
+PLACEHOLDER bool DoTheAirMission(int, int, bool)
+{
+    return false;
+}
+
+// The chat window is not drawn yet; the lines stay in gChatLines.
+PLACEHOLDER void DrawChatWindow() {}
+
+// No network session exists yet, so there is nobody to tell.
+PLACEHOLDER void MessageChat(const char*, int, int, int) {}
+PLACEHOLDER void MessageDemolishBridge(const UnitRecord*, int, int) {}

@@ -1,0 +1,312 @@
+// The main map's costs, on the data set's first scenario: one step of a moving sprite,
+// a full frame with 400 unit objects on the null platform, and the processor time of
+// the main map standing idle under SDL's dummy video driver (5 seconds of wall time,
+// as a share of one core).
+//
+// The first two run inside the real program (start-up, data set, surfaces, shapes) on
+// the null platform: the benchmark loop runs as a step of the headless player's
+// script, between two passes of the main loop.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "data/Equip.h"
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/Scenario.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Mapview.h"
+#include "engine/Shape.h"
+#include "platform/Kernel.h"
+#include "platform/Platform.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Random.h"
+#include "rules/Unit.h"
+#include "rules/Unitmove.h"
+#include "shell/Kolvar97.h"
+#include "support/HeadlessPlayer.h"
+
+namespace {
+
+int64_t NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double CpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Loads "dunmere.scn" as a new game does and opens the main map on it, the local player
+// 0 on turn, the view between the bars, every unit seen. False with the reason in
+// gLastLoadError.
+bool EnterDefaultScenario()
+{
+    gGameState = GameState{};
+    gNetworkGame = 0;
+    gCampaignGame = 0;
+    gMyPlayerSlot = 255;
+    char path[MAX_PATH_CHARS];
+    MakeScenarioPath("dunmere.scn", path);
+    if (LoadScenarioFile(path, false, true) != 1) return false;
+    for (PlayerRecord& p : gPlayerTable)
+        p.computer = 0;
+    gFogOfWar = 0;
+    gTurnNumber = 1;
+    gCurrentPlayer = 0;
+    gViewerSide = gPlayerTable[0].side;
+    SetMapViewport(0, 22, 799, 571, 0);
+    gScrollX = gScrollY = 0;
+    DrawMapObjects(1, 0);
+    SetGameMode(MODE_MAIN_MAP, 1);
+    // The pointer rests in the middle of the view, where it scrolls nothing.
+    gMouseX = 400;
+    gMouseY = 300;
+    return true;
+}
+
+// Fills the four player slots up to 100 units each, every unit on a hex of its own, so
+// that all 400 map objects are in use. Returns the objects in use.
+int FillTo400Units()
+{
+    // Copies of the scenario's own units, so every shape and picture is one the data
+    // set holds.
+    const UnitRecord* models[2] = {nullptr, nullptr};
+    for (const UnitRecord& u : gUnits[0])
+        if (u.status == UNIT_STATUS_ON_MAP) models[0] = models[0] ? models[0] : &u;
+    for (const UnitRecord& u : gUnits[1])
+        if (u.status == UNIT_STATUS_ON_MAP) models[1] = models[1] ? models[1] : &u;
+    if (!models[0] || !models[1]) return 0;
+    const UnitRecord model0 = *models[0], model1 = *models[1];
+    int column = 0, row = 0;
+    auto nextFreeHex = [&]() {
+        for (; row < gMapRows; ++row, column = 0)
+            for (; column < gMapColumns; ++column)
+                if (gUnitMap[row][column].groundPlayer > 3) return true;
+        return false;
+    };
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (int ix = 0; ix < MAX_UNITS_PER_PLAYER; ++ix) {
+            if (gUnits[p][ix].status != UNIT_STATUS_FREE) continue;
+            if (!nextFreeHex()) break;
+            UnitRecord& u = gUnits[p][ix];
+            u = (p % 2) ? model1 : model0;
+            u.x = uint16_t(column);
+            u.y = uint16_t(row);
+            u.status = UNIT_STATUS_ON_MAP;
+            u.arrivalTurn = 0;
+            u.leaderSlot = 0;
+            if (!SetupUnitMapObject(p, ix, false)) u.status = UNIT_STATUS_FREE;
+        }
+    int used = 0;
+    for (const MapObject& o : gMapObjects)
+        if (o.flags & OBJECT_ALLOCATED) ++used;
+    return used;
+}
+
+// Runs fn in the program on the null platform once start-up has shown the start menu;
+// fn runs the benchmark loop, or skips with its reason and returns false.
+template <typename Fn> void RunInProgram(benchmark::State& state, Fn fn)
+{
+    HeadlessPlayer player("MainMapBench");
+    bool reached = false;
+    player.Wait(2)
+        .Do([&] {
+            reached = true;
+            fn();
+        })
+        .Close();
+    const int code = player.Run();
+    if (!reached)
+        state.SkipWithError("the program did not reach its start menu");
+    else if (code != EXIT_QUIT)
+        state.SkipWithError("the program did not end cleanly");
+}
+
+// One step of a unit sprite moving along its path, and the animation layer putting the
+// map back under it and drawing it at its new place in the viewport. The path runs
+// across eight hexes and starts again at its end.
+void BM_MovingSpriteStep(benchmark::State& state)
+{
+    RunInProgram(state, [&] {
+        if (!EnterDefaultScenario()) {
+            state.SkipWithError(gLastLoadError);
+            return;
+        }
+        UnitRecord* unit = nullptr;
+        for (UnitRecord& u : gUnits[0])
+            if (!unit && u.status == UNIT_STATUS_ON_MAP && u.mapObject >= 0) unit = &u;
+        if (!unit) {
+            state.SkipWithError("no unit of player 0 on the map");
+            return;
+        }
+        const int object = unit->mapObject;
+        const int toColumn = unit->x + 8 < gMapColumns ? unit->x + 8 : unit->x - 8;
+        ClearPathSlot(0);
+        gMovePaths[0].object = int16_t(object);
+        BuildHexMoveSegment(0, unit->x, unit->y, toColumn, unit->y);
+        ActivateSprite(object, 1);
+        ScrollToObject(object, true);
+        MapObject& o = gMapObjects[object];
+        const int16_t startX = o.x, startY = o.y;
+        if (gMovePaths[0].steps <= 0) {
+            state.SkipWithError("no path was built");
+            return;
+        }
+        for (auto _ : state) {
+            gFrameTime += MOVE_STEP_DELAY_MS;
+            if (StepMovingSprites() == 0) {
+                o.x = startX;
+                o.y = startY;
+                gPathStepIndex[0] = 0;
+                StepMovingSprites();
+            }
+            DrawAnimationLayer();
+        }
+        state.counters["path_steps"] = gMovePaths[0].steps;
+        DeactivateSprite(object);
+        ClearPathSlot(0);
+    });
+}
+BENCHMARK(BM_MovingSpriteStep)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// A full main-map frame, as after a move: every one of the 400 unit objects put back
+// and drawn again on the map with the hex markers, then the screen redrawn through the
+// main map's own draw (map view, moving sprites, bars) and flipped, which presents.
+void BM_MainMapFullFrame(benchmark::State& state)
+{
+    RunInProgram(state, [&] {
+        if (!EnterDefaultScenario()) {
+            state.SkipWithError(gLastLoadError);
+            return;
+        }
+        const int objects = FillTo400Units();
+        DrawMapObjects(0, 0);
+        for (auto _ : state) {
+            RestoreObjectBackBuffers();
+            DrawAllHexMarkers();
+            DrawMapObjects(1, 0);
+            gRedrawAll = 1;
+            gRedrawBackground = 1;
+            DrawScreen();
+        }
+        state.counters["objects"] = objects;
+    });
+}
+BENCHMARK(BM_MainMapFullFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The SDL window, closed by its user once the main map has stood idle long enough.
+class TimedWindow : public WindowSystem {
+  public:
+    explicit TimedWindow(WindowSystem* real) : m_real(real) {}
+    bool Create(const char* t, int w, int h) override { return m_real->Create(t, w, h); }
+    void Destroy() override { m_real->Destroy(); }
+    void Pump() override { m_real->Pump(); }
+    bool PeekMessage(WindowMessage& out, bool remove) override
+    {
+        if (m_idleSince && !m_closed && NowNs() - m_idleSince >= m_idleNs) {
+            m_cpuIdle = CpuSeconds() - m_cpuAtStart;
+            m_wallIdle = double(NowNs() - m_idleSince) / 1e9;
+            m_closed = true;
+            out = WindowMessage{};
+            out.type = WM_DESTROY;
+            return true;
+        }
+        return m_real->PeekMessage(out, remove);
+    }
+    bool WaitMessage(uint32_t timeoutMs) override
+    {
+        // The rest ends in time for the window to be closed when the idle span is up.
+        if (m_idleSince && !m_closed) {
+            const int64_t left = m_idleSince + m_idleNs - NowNs();
+            if (left <= 0) return true;
+            if (left < int64_t(timeoutMs) * 1'000'000) timeoutMs = uint32_t(left / 1'000'000) + 1;
+        }
+        return m_real->WaitMessage(timeoutMs);
+    }
+    void Wake() override { m_real->Wake(); }
+    void PostQuit(int code) override { m_real->PostQuit(code); }
+    void ShowSystemCursor(bool show) override { m_real->ShowSystemCursor(show); }
+    void SetMousePosition(int x, int y) override { m_real->SetMousePosition(x, y); }
+
+    void StartIdle(int64_t ns)
+    {
+        m_idleNs = ns;
+        m_idleSince = NowNs();
+        m_cpuAtStart = CpuSeconds();
+    }
+    WindowSystem* m_real;
+    int64_t m_idleSince = 0, m_idleNs = 0;
+    double m_cpuAtStart = 0, m_cpuIdle = 0, m_wallIdle = 0;
+    bool m_closed = false;
+    bool m_entered = false;
+    bool m_failed = false;
+};
+
+TimedWindow* gTimed = nullptr;
+
+// From the start menu straight into the scenario's main map; the idle span starts once
+// the main map has been drawn whole.
+void EnterMainMapThenIdle()
+{
+    if (!gTimed || gTimed->m_idleSince || gTimed->m_failed) return;
+    if (!gTimed->m_entered && gGameMode == MODE_START_MENU) {
+        gTimed->m_entered = true;
+        if (!EnterDefaultScenario()) {
+            gTimed->m_failed = true;
+            gTimed->PostQuit(0);
+        }
+        return;
+    }
+    if (gTimed->m_entered && gGameMode == MODE_MAIN_MAP && !gRedrawAll)
+        gTimed->StartIdle(5'000'000'000LL);
+}
+
+void BM_IdleMainMapCpuSdlDummy(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir user;
+    for (auto _ : state) {
+        KernelSetFolders(DatasetDir(), user.path());
+        PlatformSet sdl = CreateSdlPlatformSet();
+        TimedWindow window(sdl.window.get());
+        gTimed = &window;
+        gMainLoopPassHook = EnterMainMapThenIdle;
+        const int code = RunVarnholt(
+            PlatformServices{&window, sdl.display.get(), sdl.clock.get(), sdl.audio.get()});
+        gMainLoopPassHook = nullptr;
+        gTimed = nullptr;
+        KernelSetFolders("", "");
+        if (window.m_failed) {
+            state.SkipWithError(gLastLoadError);
+            return;
+        }
+        if (code != EXIT_QUIT || !window.m_closed) {
+            state.SkipWithError("the game did not run to its idle main map");
+            return;
+        }
+        state.SetIterationTime(window.m_wallIdle);
+        state.counters["cpu_percent_of_one_core"] = 100.0 * window.m_cpuIdle / window.m_wallIdle;
+    }
+}
+BENCHMARK(BM_IdleMainMapCpuSdlDummy)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

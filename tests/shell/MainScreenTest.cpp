@@ -1,0 +1,416 @@
+// The main map screen as a player meets it: the start menu's scenario button opens the
+// first scenario on the main map, the panels open and close, the audio sliders keep
+// their levels, the revealed map takes only its three buttons, the status line names
+// the hex, and a resting screen sends only its dirty rectangles.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "data/Text.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/Mapview.h"
+#include "engine/Shape.h"
+#include "shell/Init.h"
+#include "engine/TextDraw.h"
+#include "platform/Window.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainscrn.h"
+#include "shell/Settings.h"
+#include "support/HeadlessPlayer.h"
+
+namespace {
+
+std::string TestName()
+{
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+// The start menu's scenario button, and the middle of each button of the right column.
+constexpr int SCENARIO_X = 382, SCENARIO_Y = 555;
+constexpr int COLUMN_X = 774;
+int ButtonY(int top)
+{
+    return top + 12;
+}
+// Main bar tops: next unit 77, options 365, full map 401, end of turn 437.
+// Options panel: audio 203, hide units 257, close 527. Audio panel: back 527.
+// Full-map panel: strategic view 420, close 450.
+
+HeadlessPlayer& StartScenario(HeadlessPlayer& player)
+{
+    return player.Wait(2)
+        .Do([] { ASSERT_EQ(gGameMode, MODE_START_MENU); })
+        .Click(SCENARIO_X, SCENARIO_Y)
+        .Wait(4)
+        .Move(400, 300)
+        .Wait(8);
+}
+
+bool Active(const HotspotRecord* table, int i)
+{
+    return table[i].flags & HOTSPOT_ACTIVE;
+}
+
+// A hover is served at most every 100 ms, so each move waits 8 frames.
+
+// Screen point of a hex's centre in the normal view.
+void HexOnScreen(int column, int row, int& sx, int& sy)
+{
+    int px, py;
+    HexToPixel(column, row, px, py);
+    sx = px - gScrollX + gViewLeft;
+    sy = py - gScrollY + gViewTop;
+}
+
+} // namespace
+
+TEST(MainScreen, TheScenarioButtonOpensDunmereAndEachPanelOpensAndCloses)
+{
+    HeadlessPlayer player(TestName());
+    StartScenario(player)
+        .Do([] {
+            ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_STREQ(gScenarioMapName, "dunmere.map");
+            EXPECT_EQ(gCurrentPlayer, 0);
+            EXPECT_EQ(gTurnNumber, 1);
+            // Hot-seat: both sides are played at this machine.
+            EXPECT_EQ(gPlayerTable[0].computer, 0);
+            EXPECT_EQ(gPlayerTable[1].computer, 0);
+            EXPECT_EQ(gHotspotTable, gMainBarButtons);
+            EXPECT_TRUE(Active(gMainBarButtons, 11)) << "end of turn on the player's turn";
+            EXPECT_TRUE(Active(gMainBarButtons, 15)) << "the map";
+            EXPECT_FALSE(Active(gMainBarButtons, 8)) << "chat outside a network game";
+        })
+        .Capture("main-map")
+        // Hovering a button: its highlight and its help beside it.
+        .Move(COLUMN_X, ButtonY(77))
+        .Wait(8)
+        .Do([] {
+            EXPECT_EQ(gLastActiveButton, 1);
+            EXPECT_TRUE(gFloatingTexts[0].active);
+            EXPECT_STREQ(gFloatingTexts[0].text, GetText(TEXT_GUI, 39));
+        })
+        .Capture("hover-help")
+        .Click(COLUMN_X, ButtonY(365))
+        .Wait(3)
+        .Do([] {
+            EXPECT_EQ(gPanelFlags, PANEL_OPTIONS);
+            EXPECT_EQ(gHotspotTable, gOptionsPanelButtons);
+        })
+        .Move(400, 300)
+        .Wait(8)
+        .Capture("options-panel")
+        .Click(COLUMN_X, ButtonY(527))
+        .Wait(3)
+        .Do([] {
+            EXPECT_EQ(gPanelFlags, 0);
+            EXPECT_EQ(gHotspotTable, gMainBarButtons);
+        })
+        .Click(COLUMN_X, ButtonY(365))
+        .Wait(2)
+        .Click(COLUMN_X, ButtonY(203))
+        .Wait(3)
+        .Do([] {
+            EXPECT_EQ(gPanelFlags, PANEL_AUDIO);
+            EXPECT_EQ(gHotspotTable, gAudioPanelButtons);
+        })
+        .Move(400, 300)
+        .Wait(8)
+        .Capture("audio-panel")
+        .Click(COLUMN_X, ButtonY(527))
+        .Wait(3)
+        .Do([] { EXPECT_EQ(gPanelFlags, PANEL_OPTIONS); })
+        .Click(COLUMN_X, ButtonY(527))
+        .Wait(2)
+        .Click(COLUMN_X, ButtonY(401))
+        .Wait(3)
+        .Do([] {
+            EXPECT_EQ(gPanelFlags, PANEL_FULL_MAP);
+            EXPECT_EQ(gHotspotTable, gFullMapButtons);
+        })
+        .Move(400, 300)
+        .Wait(8)
+        .Capture("full-map-panel")
+        .Click(COLUMN_X, ButtonY(420))
+        .Wait(3)
+        .Do([] { EXPECT_EQ(gStrategicView, 1); })
+        .Move(400, 300)
+        .Wait(8)
+        .Capture("strategic-view")
+        .Click(COLUMN_X, ButtonY(420))
+        .Wait(2)
+        .Click(COLUMN_X, ButtonY(450))
+        .Wait(3)
+        .Do([] {
+            EXPECT_EQ(gStrategicView, 0);
+            EXPECT_EQ(gPanelFlags, 0);
+            EXPECT_EQ(gHotspotTable, gMainBarButtons);
+        });
+    EXPECT_EQ(player.Run(), 0);
+    EXPECT_EQ(player.captures().size(), 6u);
+}
+
+TEST(MainScreen, AudioSlidersKeepTheirLevelsAndTheMapRestsUnderThePanel)
+{
+    HeadlessPlayer player(TestName());
+    int16_t scrollX = 0, scrollY = 0;
+    NullWindowSystem* window = &player.platform().window;
+    auto leftDown = [window](bool down) {
+        WindowMessage m;
+        m.type = down ? WM_LEFT_DOWN : WM_LEFT_UP;
+        window->Push(m);
+    };
+    StartScenario(player)
+        .Click(COLUMN_X, ButtonY(365))
+        .Wait(2)
+        .Click(COLUMN_X, ButtonY(203))
+        .Wait(3)
+        .Do([] { ASSERT_EQ(gHotspotTable, gAudioPanelButtons); })
+        // A click low on the music track: the knob stops at the bottom, level 0.
+        .Click(780, 250)
+        .Wait(2)
+        .Do([] {
+            EXPECT_EQ(gAudioPanelButtons[1].rect.top, 244);
+            EXPECT_EQ(gAudioPanelButtons[1].rect.bottom, 260);
+            EXPECT_EQ(gVolumeLevelMusic, 0);
+            EXPECT_EQ(gSettings.musicVolume, 0);
+        })
+        // At the top of the track: the top, level 15, which is 90 percent.
+        .Click(780, 85)
+        .Wait(2)
+        .Do([] {
+            EXPECT_EQ(gAudioPanelButtons[1].rect.top, 77);
+            EXPECT_EQ(gVolumeLevelMusic, 15);
+            EXPECT_EQ(gSettings.musicVolume, 90);
+        })
+        // The sound knob dragged up past the top of its track stops there.
+        .Move(765, 420)
+        .Wait(8)
+        .Do([=] { leftDown(true); })
+        .Wait(2)
+        .Move(765, 360)
+        .Wait(8)
+        .Move(765, 340)
+        .Wait(8)
+        .Move(765, 333)
+        .Wait(8)
+        .Move(765, 330)
+        .Wait(8)
+        .Do([=] {
+            EXPECT_EQ(gAudioPanelButtons[4].rect.top, 329);
+            EXPECT_EQ(gVolumeLevelSound, 15);
+            EXPECT_EQ(gSettings.soundVolume, 90);
+            leftDown(false);
+        })
+        .Wait(2)
+        // A settings volume of 100 is past the sliders' reach: the top, read as 15.
+        .Do([] {
+            gSettings.musicVolume = 100;
+            PlaceAudioSliderKnobs();
+            EXPECT_EQ(gAudioPanelButtons[1].rect.top, 77);
+            EXPECT_EQ(gVolumeLevelMusic, 15);
+        })
+        // Under the audio panel the map takes no clicks and no edge scrolling.
+        .Do([&] {
+            EXPECT_EQ(scanbuttons(SCAN_LEFT_UP, 300, 300), 0);
+            EXPECT_EQ(scanbuttons(SCAN_RIGHT_DOWN, 300, 300), 0);
+            gScrollX = 200;
+            gScrollY = 100;
+            gRedrawAll = 1;
+            scrollX = gScrollX;
+            scrollY = gScrollY;
+        })
+        .Move(0, 300)
+        .Wait(8)
+        .Move(400, 0)
+        .Wait(8)
+        .Do([&] {
+            EXPECT_EQ(gScrollX, scrollX);
+            EXPECT_EQ(gScrollY, scrollY);
+        })
+        // The end of turn (its key) closes the panel and passes the turn to the other side.
+        .Move(400, 300)
+        .Wait(8)
+        .Key('e', KEYMOD_SHIFT)
+        .Wait(4)
+        .Do([] {
+            EXPECT_EQ(gPanelFlags, 0);
+            EXPECT_EQ(gHotspotTable, gMainBarButtons);
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_EQ(gCurrentPlayer, 1);
+        });
+    EXPECT_EQ(player.Run(), 0);
+}
+
+TEST(MainScreen, TheRevealedMapTakesOnlyTheLayerTheStrategicViewAndTheExit)
+{
+    HeadlessPlayer player(TestName());
+    StartScenario(player)
+        .Do([] {
+            SetGameMode(MODE_REVEALED_MAP, 1);
+            ASSERT_EQ(gHotspotTable, gMainBarButtons);
+            for (int i = 0; i <= 12; ++i)
+                EXPECT_EQ(Active(gMainBarButtons, i), i == 6 || i == 7 || i == 11)
+                    << "button " << i;
+            EXPECT_EQ(gMainBarButtons[11].buttonShape, 98) << "the exit picture";
+            EXPECT_EQ(gMainBarButtons[11].textId, 440);
+        })
+        .Click(COLUMN_X, ButtonY(365)) // options: nothing happens
+        .Wait(2)
+        .Do([] { EXPECT_EQ(gPanelFlags, 0); })
+        .Click(COLUMN_X, ButtonY(257)) // air / ground layer
+        .Wait(2)
+        .Do([] { EXPECT_EQ(gAirLayer, 1); })
+        .Click(COLUMN_X, ButtonY(437)) // exit the finished scenario
+        .Wait(3)
+        .Do([] {
+            EXPECT_EQ(gGameMode, MODE_START_MENU);
+            // The next scenario shows the end of turn again.
+            gAirLayer = 0;
+        });
+    EXPECT_EQ(player.Run(), 0);
+}
+
+TEST(MainScreen, TheStatusLineNamesTheHexAndItsTerrainWhileUnitsAreHidden)
+{
+    HeadlessPlayer player(TestName());
+    StartScenario(player)
+        .Do([] {
+            // Hallowmere, a town at column 9, row 4; a damaged name number counts as none.
+            EXPECT_STREQ(StatusLineHexName(9, 4), "Hallowmere");
+            EXPECT_STREQ(StatusLineHexName(5, 5), "Clear");
+            const uint16_t kept = gHexMap[4][9].nameNumber;
+            gHexMap[4][9].nameNumber = 1001;
+            EXPECT_STREQ(StatusLineHexName(9, 4), "City");
+            gHexMap[4][9].nameNumber = kept;
+        })
+        .Click(COLUMN_X, ButtonY(365))
+        .Wait(2)
+        .Click(COLUMN_X, ButtonY(257)) // hide the units
+        .Wait(3)
+        .Do([] {
+            EXPECT_EQ(gHideUnits, 1);
+            EXPECT_TRUE(gOptionsPanelButtons[3].flags & HOTSPOT_SELECTED);
+            EXPECT_STREQ(StatusLineHexName(9, 4), "City");
+        })
+        .Click(COLUMN_X, ButtonY(257)) // and show them again
+        .Wait(2)
+        .Click(COLUMN_X, ButtonY(527))
+        .Wait(3)
+        .Do([&] {
+            EXPECT_EQ(gHideUnits, 0);
+            EXPECT_STREQ(StatusLineHexName(9, 4), "Hallowmere");
+            // The pointer over the first infantry at the ford.
+            CenterViewOnHex(14, 13);
+            InvalidateScreen(0);
+        })
+        .Wait(2)
+        .Do([&] {
+            int sx, sy;
+            HexOnScreen(14, 13, sx, sy);
+            player.platform().window.PushMouseMove(sx, sy);
+        })
+        .Wait(4)
+        .Do([] {
+            EXPECT_EQ(gStatusLineHexX, 14);
+            EXPECT_EQ(gStatusLineHexY, 13);
+            EXPECT_EQ(gStatusLineDirty, 1) << "a unit stands there";
+        })
+        .Capture("status-line-over-unit");
+    EXPECT_EQ(player.Run(), 0);
+}
+
+TEST(MainScreen, ARestingScreenSendsDirtyRectanglesAndAScrollOneViewPerFrame)
+{
+    HeadlessPlayer player(TestName());
+    uint64_t full = 0;
+    int16_t scroll = 0;
+    StartScenario(player)
+        .Do([&] {
+            gScrollX = 400;
+            gRedrawAll = 1;
+        })
+        .Wait(3)
+        .Do([&] { full = gMainLoopStats.fullFrames; })
+        .Move(300, 200)
+        .Wait(8)
+        .Move(320, 260)
+        .Wait(8)
+        .Move(500, 400)
+        .Wait(8)
+        .Move(COLUMN_X, ButtonY(77))
+        .Wait(8)
+        .Move(420, 300)
+        .Wait(8)
+        .Do([&] {
+            EXPECT_EQ(gMainLoopStats.fullFrames, full) << "no whole frame while resting";
+            EXPECT_GT(gMainLoopStats.smallFrames, 0u);
+            full = gMainLoopStats.fullFrames;
+            scroll = gScrollX;
+        })
+        .Move(0, 300)
+        .Wait(8)
+        .Do([&] {
+            const uint64_t frames = gMainLoopStats.fullFrames - full;
+            EXPECT_GE(frames, 4u);
+            // Each frame drew the view one step further.
+            EXPECT_EQ(scroll - gScrollX, int(frames) * gScrollStep);
+        })
+        .Move(400, 300)
+        .Wait(8);
+    EXPECT_EQ(player.Run(), 0);
+}
+
+TEST(MainScreen, EveryPictureAndTextOfTheScreenIsInTheDataSet)
+{
+    HeadlessPlayer player(TestName());
+    player.Wait(2).Do([] {
+        struct List {
+            const char* name;
+            HotspotRecord* table;
+        };
+        const List lists[] = {{"main bar", gMainBarButtons},
+                              {"options panel", gOptionsPanelButtons},
+                              {"audio panel", gAudioPanelButtons},
+                              {"full-map panel", gFullMapButtons}};
+        for (const List& l : lists) {
+            SCOPED_TRACE(l.name);
+            for (int i = 0; i < CountHotspots(l.table); ++i) {
+                const HotspotRecord& h = l.table[i];
+                EXPECT_LE(h.rect.right, 799) << i;
+                EXPECT_LE(h.rect.bottom, 599) << i;
+                if (h.buttonShape < 0) continue;
+                int16_t image = h.buttonShape;
+                const ShapeSet* set = GetButtonShape(&image);
+                ASSERT_TRUE(set) << "entry " << i;
+                // Normal, pressed (also the selected look) and inactive pictures.
+                for (int offset :
+                     {gButtonNormalOffset, gButtonPressedOffset, gButtonInactiveOffset})
+                    EXPECT_LT(uint32_t(image + offset), set->count) << "entry " << i;
+                if (h.textId >= 0) {
+                    const char* text = GetText(TEXT_GUI, h.textId);
+                    ASSERT_TRUE(text) << "entry " << i;
+                    EXPECT_STRNE(text, "-") << "entry " << i;
+                }
+            }
+        }
+        // The end-of-turn button's exit form, the status line's words and the prompt.
+        for (int line : {440, 172, 317, 318, 319, 320, 481, 482, 424}) {
+            const char* text = GetText(TEXT_GUI, line);
+            ASSERT_TRUE(text) << line;
+            EXPECT_STRNE(text, "-") << line;
+        }
+        const char* value = GetText(TEXT_MISC, 43);
+        ASSERT_TRUE(value);
+        EXPECT_STRNE(value, "-");
+        EXPECT_GE(gShapesMainbar.count, 3u);
+        EXPECT_GE(gShapesAudio.count, 2u);
+    });
+    EXPECT_EQ(player.Run(), 0);
+}

@@ -1,0 +1,812 @@
+// Clicks on the main map over the data set's first scenario, and the in-game chat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/Equip.h"
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/Map.h"
+#include "data/Scenario.h"
+#include "data/Victory.h"
+#include "engine/AccelPlaceholders.h"
+#include "engine/Cursor.h"
+#include "engine/Draw.h"
+#include "engine/DirectDraw.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/Mapobj.h"
+#include "engine/MapobjPlaceholders.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/Shape.h"
+#include "engine/Sound.h"
+#include "platform/Blit.h"
+#include "platform/Kernel.h"
+#include "platform/null/NullPlatform.h"
+#include "rules/Combat.h"
+#include "rules/GameState.h"
+#include "rules/Firepass.h"
+#include "rules/Hex.h"
+#include "rules/MovePlaceholders.h"
+#include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Random.h"
+#include "rules/Spotting.h"
+#include "rules/Unit.h"
+#include "rules/Unitmove.h"
+#include "shell/Init.h"
+#include "shell/Mainscrn.h"
+#include "shell/Mapclick.h"
+#include "shell/Settings.h"
+#include "support/ScreenPng.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class MapClicks : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        sUser = new TempDir;
+        KernelSetFolders(DatasetDir(), sUser->path());
+    }
+    static void TearDownTestSuite()
+    {
+        KernelSetFolders("", "");
+        delete sUser;
+        sUser = nullptr;
+    }
+
+    void SetUp() override
+    {
+        SetPlatformServices(platform.Services());
+        ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
+        ASSERT_EQ(InitBlitTargets(), 1);
+        ASSERT_TRUE(InitDataPaths());
+        ASSERT_EQ(InitFastFile(GamePath(DatasetDir() + "corvex.dat").c_str(), 10), 1)
+            << gLastLoadError;
+        const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
+        ASSERT_TRUE(LoadEquipmentFile(catalogue.c_str())) << gLastLoadError;
+        ASSERT_EQ(LoadInterfaceShapes(), 1) << gLastLoadError;
+
+        gNetworkGame = 0;
+        gMyPlayerSlot = 255;
+        gFogOfWar = 1;
+        gAirLayer = 0;
+        gStrategicView = 0;
+        gHexGridOn = 0;
+        gAnimationBusy = 0;
+        gTurboMove = 0;
+        gBridgeDemolitionArmed = 0;
+        gUnitScreenUnit = nullptr;
+        gRandomState = 12345;
+        gGameState = GameState{};
+        gCurrentPlayer = gActiveUnit = -1;
+        gTurnNumber = 1;
+        SetMapViewport(0, 22, 799, 571, 0);
+        char path[MAX_PATH_CHARS];
+        MakeScenarioPath("dunmere.scn", path);
+        ASSERT_EQ(LoadScenarioFile(path, false, true), 1) << gLastLoadError;
+        StartScenarioPlay(true, 0);
+        gGameMode = MODE_MAIN_MAP;
+        ASSERT_TRUE(IsLocalPlayersTurn());
+        DrawMapObjects(0, 1);
+    }
+    void TearDown() override
+    {
+        gCurrentPlayer = gActiveUnit = -1;
+        gGameMode = gLastGameMode = 0;
+        gGameState = GameState{};
+        ClearMapObjects();
+        FreeAllShapes();
+        CloseFastFile();
+        ReleaseFrameSurfaces();
+        DDReleaseAll();
+        SetPlatformServices({});
+    }
+
+    // Puts the pointer on the centre of a hex, the view centred on it first.
+    static void PointAt(int x, int y, bool centre = true)
+    {
+        if (centre) CenterViewOnHex(x, y);
+        int px, py;
+        HexToPixel(x, y, px, py);
+        gMouseX = px - gScrollX + gViewLeft;
+        gMouseY = py - gScrollY + gViewTop;
+    }
+    static void LeftClickAt(int x, int y)
+    {
+        PointAt(x, y);
+        MapLeftClick();
+    }
+    static void RightClickAt(int x, int y)
+    {
+        PointAt(x, y);
+        MapRightClick();
+    }
+    static UnitRecord* UnitAt(int x, int y, int layer = 0)
+    {
+        const UnitMapCell& c = gUnitMap[y][x];
+        const int player = layer ? c.airPlayer : c.groundPlayer;
+        const int ix = layer ? c.airUnit : c.groundUnit;
+        if (player > 3) return nullptr;
+        UnitRecord* u = GetUnit(player, ix);
+        return u && u->status == UNIT_STATUS_ON_MAP ? u : nullptr;
+    }
+    // The screen as the main map shows it: the view and its sprites.
+    static void DrawMap()
+    {
+        std::fill(gBackSurface->pixels.begin(), gBackSurface->pixels.end(), uint16_t(0));
+        DrawMapObjects(0, 1);
+        DrawMapView(gScrollX, gScrollY, 0);
+    }
+
+    // A close look: the map around a hex, four times as large, over the whole screen.
+    static void DrawCloseUp(int x, int y)
+    {
+        int px, py;
+        HexToPixel(x, y, px, py);
+        const PixelRect source{px - 100, py - 75, px + 100, py + 75};
+        BlitStretch(*gBackSurface, {0, 0, 800, 600}, *gMapSurface, source, 0);
+    }
+
+    NullPlatform platform;
+    static TempDir* sUser;
+};
+TempDir* MapClicks::sUser = nullptr;
+
+// The pieces of the scenario the tests use: player 0 (side 1) is on turn, with an
+// infantry squad at (12, 8), a tank at (11, 13) and an engineer squad at (13, 12); the
+// valley road crosses the river by the bridge of hex (15, 13), player 1's squad
+// standing guard across it at (16, 13).
+constexpr int BRIDGE_X = 15, BRIDGE_Y = 13;
+
+UnitRecord* Unit(int player, int ix)
+{
+    UnitRecord* u = GetUnit(player, ix);
+    return u && u->status == UNIT_STATUS_ON_MAP ? u : nullptr;
+}
+
+// Moves a unit to a hex by hand, as a scenario could have placed it.
+void Place(UnitRecord* u, int x, int y)
+{
+    u->x = uint16_t(x);
+    u->y = uint16_t(y);
+    if (u->mapObject >= 0) {
+        int px, py;
+        HexToPixel(x, y, px, py);
+        gMapObjects[u->mapObject].x = int16_t(px);
+        gMapObjects[u->mapObject].y = int16_t(py);
+    }
+    RebuildUnitMap();
+}
+
+// A neighbour of the hex that no unit holds (ground or air) and that is not the river.
+bool FreeNeighbour(int x, int y, int& nx, int& ny)
+{
+    for (int d : {0, 1, 3, 4, 5, 7}) {
+        int cx = x, cy = y;
+        if (!StepHex(d, cx, cy)) continue;
+        const UnitMapCell& c = gUnitMap[cy][cx];
+        if (c.groundPlayer <= 3 || c.airPlayer <= 3) continue;
+        if (GetHexTerrain(cx, cy) == TERRAIN_RIVER) continue;
+        nx = cx;
+        ny = cy;
+        return true;
+    }
+    return false;
+}
+
+TEST_F(MapClicks, AClickWhileAUnitMovesOnlyFinishesTheMove)
+{
+    UnitRecord* squad = Unit(0, 1);
+    ASSERT_TRUE(squad);
+    ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+    const GameState before = gGameState;
+    for (auto click : {MapLeftClick, MapRightClick}) {
+        gAnimationBusy = 1;
+        gTurboMove = 0;
+        PointAt(squad->x + 2, squad->y, false);
+        click();
+        EXPECT_EQ(gTurboMove, 1);
+        EXPECT_EQ(std::memcmp(&before, &gGameState, sizeof before), 0);
+    }
+    gAnimationBusy = 0;
+}
+
+TEST_F(MapClicks, SelectMoveAndDeselect)
+{
+    UnitRecord* squad = Unit(0, 1);
+    ASSERT_TRUE(squad);
+    const int startX = squad->x, startY = squad->y;
+    LeftClickAt(startX, startY);
+    EXPECT_EQ(gActiveUnit, 1) << "a click on an own unit selects it";
+
+    // The hex two columns on, when the movement map reaches it, else any it reaches.
+    int tx = -1, ty = -1;
+    FillMoveMaps(squad, 255, 255);
+    for (int y = 0; y < gMapRows && tx < 0; ++y)
+        for (int x = 0; x < gMapColumns && tx < 0; ++x)
+            if (GetHexMoveValue(x, y) != 255 && HexDistance(x, y, startX, startY) == 2 &&
+                !UnitAt(x, y) && !UnitAt(x, y, 1)) {
+                tx = x;
+                ty = y;
+            }
+    ASSERT_GE(tx, 0) << "the squad reaches no free hex two away";
+
+    // What the rules do for that move, driven by calls on a copy of the game.
+    const GameState start = gGameState;
+    const int16_t startActive = gActiveUnit;
+    const uint32_t seed = gRandomState;
+    FillMoveMaps(squad, 255, 255);
+    SaveUndoState(squad);
+    MoveUnit(0, 1, tx, ty, false, false, false);
+    EndUnitAction(squad, true, false);
+    TriggerReactionCombat(squad, false);
+    const UnitRecord expected = *squad;
+    gGameState = start;
+    gActiveUnit = startActive;
+    gRandomState = seed;
+    RebuildUnitMap();
+
+    LeftClickAt(tx, ty);
+    EXPECT_EQ(+squad->x, tx);
+    EXPECT_EQ(+squad->y, ty);
+    EXPECT_EQ(+squad->movePoints, +expected.movePoints);
+    EXPECT_EQ(+squad->flags, +expected.flags);
+    EXPECT_EQ(UnitAt(tx, ty), squad);
+    EXPECT_EQ(UnitAt(startX, startY), nullptr);
+    DrawMap();
+    EXPECT_TRUE(WriteScreenPng(ArtefactFolder("MapClicks") + "after-move.png"));
+
+    // A click on the selected unit's own hex lets it go.
+    ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+    LeftClickAt(tx, ty);
+    EXPECT_EQ(gActiveUnit, -1);
+}
+
+TEST_F(MapClicks, AClickOnAHexTheUnitCannotReachMovesNothing)
+{
+    UnitRecord* squad = Unit(0, 1);
+    ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+    FillMoveMaps(squad, 255, 255);
+    int fx = -1, fy = -1;
+    for (int y = 0; y < gMapRows && fx < 0; ++y)
+        for (int x = 0; x < gMapColumns && fx < 0; ++x)
+            if (GetHexMoveValue(x, y) == 255 && !UnitAt(x, y) && !UnitAt(x, y, 1)) {
+                fx = x;
+                fy = y;
+            }
+    ASSERT_GE(fx, 0);
+    const int x = squad->x, y = squad->y;
+    LeftClickAt(fx, fy);
+    EXPECT_EQ(+squad->x, x);
+    EXPECT_EQ(+squad->y, y);
+    EXPECT_EQ(gActiveUnit, 1) << "the selection stays";
+}
+
+TEST_F(MapClicks, AnAttackClickRunsTheAttackAndEndsTheAction)
+{
+    UnitRecord* tank = Unit(0, 4);
+    UnitRecord* enemy = Unit(1, 1);
+    ASSERT_TRUE(tank && enemy);
+    int nx, ny;
+    ASSERT_TRUE(FreeNeighbour(tank->x, tank->y, nx, ny));
+    Place(enemy, nx, ny);
+    SetUnitSightLevel(*enemy, 4);
+    ASSERT_EQ(SetUnitActive(0, 4, false, false), 1);
+    ASSERT_EQ(CanAttack(tank, enemy, 1, 1, 0, 0), 1);
+
+    // The attack as the rules make it, with the same dice.
+    const GameState start = gGameState;
+    const uint32_t seed = gRandomState;
+    ASSERT_EQ(PerformAttack(tank, enemy, 1, 0, 0, 1, 1, 0), 1);
+    EndUnitAction(tank, false, false);
+    const UnitRecord tankAfter = *tank, enemyAfter = *enemy;
+    gGameState = start;
+    gRandomState = seed;
+    RebuildUnitMap();
+    ASSERT_EQ(SetUnitActive(0, 4, false, false), 1);
+
+    LeftClickAt(nx, ny);
+    EXPECT_EQ(+tank->flags, +tankAfter.flags);
+    EXPECT_TRUE(tank->flags & UNIT_FLAG_ATTACKED);
+    EXPECT_EQ(+enemy->strength, +enemyAfter.strength);
+    EXPECT_EQ(+enemy->suppression, +enemyAfter.suppression);
+    EXPECT_EQ(+tank->x, +tankAfter.x) << "an attack click does not move the attacker";
+}
+
+TEST_F(MapClicks, AnUnattackableTargetGivesWayToTheUnitOfTheOtherLayer)
+{
+    UnitRecord* tank = Unit(0, 4);
+    UnitRecord* ground = Unit(1, 1);
+    UnitRecord* aircraft = Unit(1, 12);
+    ASSERT_TRUE(tank && ground && aircraft);
+    int nx, ny;
+    ASSERT_TRUE(FreeNeighbour(tank->x, tank->y, nx, ny));
+    Place(ground, nx, ny);
+    Place(aircraft, nx, ny);
+    SetUnitSightLevel(*ground, 4);
+    SetUnitSightLevel(*aircraft, 4);
+    ASSERT_EQ(SetUnitActive(0, 4, false, false), 1);
+    ASSERT_EQ(CanAttack(tank, aircraft, 1, 1, 0, 0), 0) << "a tank cannot fire at aircraft";
+    ASSERT_EQ(CanAttack(tank, ground, 1, 1, 0, 0), 1);
+
+    // The air layer is shown, so the click means the aircraft first.
+    gAirLayer = 1;
+    const uint8_t groundBefore = ground->attacksReceived, airBefore = aircraft->attacksReceived;
+    LeftClickAt(nx, ny);
+    EXPECT_TRUE(tank->flags & UNIT_FLAG_ATTACKED) << "the tank fired";
+    EXPECT_EQ(+ground->attacksReceived, groundBefore + 1);
+    EXPECT_EQ(+aircraft->attacksReceived, airBefore);
+}
+
+TEST_F(MapClicks, RightClickOpensTheScreenOfASeenUnitOnly)
+{
+    UnitRecord* own = Unit(0, 1);
+    UnitRecord* enemy = Unit(1, 7);
+    ASSERT_TRUE(own && enemy);
+    struct Case {
+        int sight;
+        bool opens;
+        const char* why;
+    } const cases[] = {
+        {3, false, "seen but not identified: nothing happens"},
+        {4, true, "identified"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUnitSightLevel(*enemy, c.sight);
+        gUnitScreenUnit = nullptr;
+        ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+        SetCursorShape(CURSOR_ATTACK);
+        RightClickAt(enemy->x, enemy->y);
+        EXPECT_EQ(gUnitScreenUnit, c.opens ? enemy : nullptr);
+        EXPECT_EQ(gActiveUnit, 1) << "the selection stays";
+        EXPECT_EQ(gCursorShape.load(), c.opens ? CURSOR_ARROW : CURSOR_ATTACK);
+    }
+    gUnitScreenUnit = nullptr;
+    RightClickAt(own->x, own->y);
+    EXPECT_EQ(gUnitScreenUnit, own);
+}
+
+TEST_F(MapClicks, RightClickOnAnEmptyHexDeselects)
+{
+    UnitRecord* squad = Unit(0, 1);
+    int nx, ny;
+    ASSERT_TRUE(FreeNeighbour(squad->x, squad->y, nx, ny));
+    // An enemy the viewer has not spotted reads as an empty hex.
+    UnitRecord* hidden = Unit(1, 2);
+    Place(hidden, nx, ny);
+    SetUnitSightLevel(*hidden, 0);
+    ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+    RightClickAt(nx, ny);
+    EXPECT_EQ(gActiveUnit, -1);
+    EXPECT_EQ(gUnitScreenUnit, nullptr);
+    EXPECT_EQ(gBridgeDemolitionArmed, 0);
+}
+
+TEST_F(MapClicks, RightClickWhileAnotherSlotIsOnTurnLeavesItsSelection)
+{
+    gNetworkGame = 1;
+    gMyPlayerSlot = 1; // player 0 is on turn, on another machine
+    ASSERT_FALSE(IsLocalPlayersTurn());
+    ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+    UnitRecord* squad = Unit(0, 1);
+    int nx, ny;
+    ASSERT_TRUE(FreeNeighbour(squad->x, squad->y, nx, ny));
+    RightClickAt(nx, ny);
+    EXPECT_EQ(gActiveUnit, 1);
+    // Its units may still be looked at.
+    RightClickAt(squad->x, squad->y);
+    EXPECT_EQ(gUnitScreenUnit, squad);
+    gNetworkGame = 0;
+    gMyPlayerSlot = 255;
+}
+
+class Bridges : public MapClicks {
+  protected:
+    void SetUp() override
+    {
+        MapClicks::SetUp();
+        engineer = Unit(0, 3);
+        ASSERT_TRUE(engineer);
+        ASSERT_EQ(FindMapObjectAt(BRIDGE_X, BRIDGE_Y), 0);
+        // Beside the bridge, on this side of the river.
+        int d = -1;
+        for (int k : {0, 1, 3, 4, 5, 7}) {
+            int x = BRIDGE_X, y = BRIDGE_Y;
+            if (StepHex(k, x, y) && x < BRIDGE_X && !UnitAt(x, y) && !UnitAt(x, y, 1)) {
+                d = k;
+                ex = x;
+                ey = y;
+                break;
+            }
+        }
+        ASSERT_GE(d, 0);
+        Place(engineer, ex, ey);
+        ASSERT_EQ(SetUnitActive(0, 3, false, false), 1);
+    }
+    UnitRecord* engineer = nullptr;
+    int ex = -1, ey = -1;
+};
+
+TEST_F(Bridges, RightClickArmsTheDemolitionAndLeftClickBlowsTheBridge)
+{
+    // The roads the bridge carries, and the neighbours they lead to, worked out from the
+    // map: each road bit d of the bridge hex has bit d + 4 in the neighbour that way.
+    const uint8_t roads = gMapHexes[BRIDGE_Y][BRIDGE_X].roads;
+    ASSERT_EQ(roads, 0x82) << "the valley road leaves the bridge by sides 1 and 7";
+    int n1x = BRIDGE_X, n1y = BRIDGE_Y, n7x = BRIDGE_X, n7y = BRIDGE_Y;
+    ASSERT_TRUE(StepHex(1, n1x, n1y));
+    ASSERT_TRUE(StepHex(7, n7x, n7y));
+    const uint8_t n1 = gMapHexes[n1y][n1x].roads, n7 = gMapHexes[n7y][n7x].roads;
+    ASSERT_TRUE(n1 & (1u << 5));
+    ASSERT_TRUE(n7 & (1u << 3));
+
+    const std::vector<uint16_t> standing = gMapSurface->pixels;
+    DrawCloseUp(BRIDGE_X, BRIDGE_Y);
+    EXPECT_TRUE(WriteScreenPng(ArtefactFolder("MapClicks") + "bridge-standing-close.png"));
+    RightClickAt(BRIDGE_X, BRIDGE_Y);
+    EXPECT_EQ(gBridgeDemolitionArmed, 1);
+    EXPECT_EQ(gCursorShape.load(), 29);
+    EXPECT_EQ(gActiveUnit, 3) << "arming keeps the engineer selected";
+
+    const uint32_t flags = engineer->flags;
+    LeftClickAt(BRIDGE_X, BRIDGE_Y);
+    EXPECT_EQ(gMapHexes[BRIDGE_Y][BRIDGE_X].roads, 0);
+    EXPECT_EQ(gMapHexes[n1y][n1x].roads, n1 & ~(1u << 5));
+    EXPECT_EQ(gMapHexes[n7y][n7x].roads, n7 & ~(1u << 3));
+    EXPECT_EQ(+engineer->flags, (flags | 0x40u | 0x100000u) & ~0x2000u);
+    EXPECT_EQ(gMapObjectState[0], 1);
+    EXPECT_EQ(gActiveUnit, -1);
+    EXPECT_EQ(gCursorShape.load(), 30);
+    EXPECT_NE(gMapSurface->pixels, standing) << "the picture shows the bridge blown";
+    {
+        // Nothing is selected now, so nothing is shaded: around the bridge the map shows
+        // its clean copy, which holds the blown bridge too.
+        int cx, cy, differ = 0;
+        HexToPixel(BRIDGE_X, BRIDGE_Y, cx, cy);
+        for (int y = cy - 22; y <= cy + 22; ++y)
+            for (int x = cx - 22; x <= cx + 22; ++x)
+                differ += gMapSurface->row(y)[x] != gMapBackupSurface->row(y)[x];
+        EXPECT_EQ(differ, 0);
+    }
+    // Taking the grid off reads the picture afresh: the bridge stays down in it.
+    const std::vector<uint16_t> blownPicture = gMapSurface->pixels;
+    ToggleHexGrid();
+    ToggleHexGrid();
+    ASSERT_EQ(gHexGridOn, 0);
+    EXPECT_EQ(gMapSurface->pixels, blownPicture);
+    DrawMap();
+    EXPECT_TRUE(WriteScreenPng(ArtefactFolder("MapClicks") + "bridge-blown.png"));
+    DrawCloseUp(BRIDGE_X, BRIDGE_Y);
+    EXPECT_TRUE(WriteScreenPng(ArtefactFolder("MapClicks") + "bridge-blown-close.png"));
+
+    // The blown state lives in the shared game state: a snapshot taken now and put back
+    // over a freshly loaded scenario brings it back whole.
+    const GameState blown = gGameState;
+    char path[MAX_PATH_CHARS];
+    MakeScenarioPath("dunmere.scn", path);
+    ASSERT_EQ(LoadScenarioFile(path, false, true), 1);
+    ASSERT_EQ(gMapHexes[BRIDGE_Y][BRIDGE_X].roads, roads);
+    gGameState = blown;
+    EXPECT_EQ(gMapHexes[BRIDGE_Y][BRIDGE_X].roads, 0);
+    EXPECT_EQ(gMapObjectState[0], 1);
+
+    // A saved game reads the map file again after the map-object state: the roads come
+    // back from the file and are cut again.
+    char mapName[sizeof gScenarioMapName + 1] = {};
+    std::memcpy(mapName, gScenarioMapName, sizeof gScenarioMapName);
+    ASSERT_EQ(LoadMapFile(mapName, true), 1);
+    ASSERT_EQ(gMapHexes[BRIDGE_Y][BRIDGE_X].roads, roads);
+    RestoreBlownBridges();
+    EXPECT_EQ(gMapHexes[BRIDGE_Y][BRIDGE_X].roads, 0);
+    EXPECT_EQ(gMapHexes[n1y][n1x].roads, n1 & ~(1u << 5));
+    EXPECT_EQ(gMapHexes[n7y][n7x].roads, n7 & ~(1u << 3));
+}
+
+TEST_F(Bridges, TheStatusLineDisarmingTheDemolitionKeepsTheBridge)
+{
+    RightClickAt(BRIDGE_X, BRIDGE_Y);
+    ASSERT_EQ(gBridgeDemolitionArmed, 1);
+    gBridgeDemolitionArmed = 0; // what the status line does when the pointer moves on
+    LeftClickAt(BRIDGE_X, BRIDGE_Y);
+    EXPECT_EQ(gMapHexes[BRIDGE_Y][BRIDGE_X].roads, 0x82);
+    EXPECT_EQ(gMapObjectState[0], 0);
+    EXPECT_FALSE(engineer->flags & UNIT_FLAG_ATTACKED);
+}
+
+TEST_F(Bridges, WhoMayBlowABridge)
+{
+    struct Case {
+        const char* why;
+        void (*change)(UnitRecord& engineer);
+    } const cases[] = {
+        {"it has fired this turn", [](UnitRecord& u) { u.flags |= UNIT_FLAG_ATTACKED; }},
+        {"the bridge is marked to stand", [](UnitRecord&) { gScenarioMarkers[0] = 1; }},
+        {"the bridge is already down", [](UnitRecord&) { gMapObjectState[0] = 1; }},
+        {"infantry without engineers",
+         [](UnitRecord& u) { SetUnitCurrentEquip(u, Unit(0, 1)->equipIds[0]); }},
+        {"not beside the bridge",
+         [](UnitRecord& u) {
+             int x = u.x, y = u.y;
+             for (int d : {0, 1, 3, 4, 5, 7}) {
+                 int cx = x, cy = y;
+                 if (StepHex(d, cx, cy) && HexDistance(cx, cy, BRIDGE_X, BRIDGE_Y) == 2 &&
+                     !UnitAt(cx, cy)) {
+                     Place(&u, cx, cy);
+                     return;
+                 }
+             }
+         }},
+    };
+    const GameState start = gGameState;
+    ASSERT_EQ(CanDemolishBridge(engineer, BRIDGE_X, BRIDGE_Y), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        gGameState = start;
+        gScenarioMarkers[0] = 0;
+        RebuildUnitMap();
+        ASSERT_EQ(SetUnitActive(0, 3, false, false), 1);
+        c.change(*engineer);
+        EXPECT_EQ(CanDemolishBridge(engineer, BRIDGE_X, BRIDGE_Y), -1);
+        RightClickAt(BRIDGE_X, BRIDGE_Y);
+        EXPECT_EQ(gBridgeDemolitionArmed, 0) << "nothing to arm: the click deselects";
+        EXPECT_EQ(gActiveUnit, -1);
+        const GameState refused = gGameState;
+        EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, true), 0);
+        EXPECT_EQ(std::memcmp(&refused, &gGameState, sizeof refused), 0)
+            << "a refusal changes nothing";
+    }
+    gScenarioMarkers[0] = 0;
+}
+
+TEST_F(Bridges, AReceivedDemolitionPlaysLikeTheClick)
+{
+    RightClickAt(BRIDGE_X, BRIDGE_Y);
+    const GameState start = gGameState;
+    LeftClickAt(BRIDGE_X, BRIDGE_Y);
+    const GameState clicked = gGameState;
+
+    gGameState = start;
+    RebuildUnitMap();
+    EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, true), 1);
+    DeselectUnit(); // the click lets the engineer go; the sender's own message follows
+    EXPECT_EQ(std::memcmp(&clicked, &gGameState, sizeof clicked), 0);
+}
+
+TEST_F(MapClicks, AClickOnTheStrategicViewJumpsThere)
+{
+    ToggleStrategicMap();
+    ASSERT_EQ(gStrategicView, 1);
+    const PixelRect r = StrategicMapRect(
+        gMapPixelWidth >= MAP_NARROW_WIDTH ? gMapPixelWidth : gMapPixelWidth - MAP_NARROW_PADDING,
+        gMapPixelHeight);
+    const int pw =
+        gMapPixelWidth >= MAP_NARROW_WIDTH ? gMapPixelWidth : gMapPixelWidth - MAP_NARROW_PADDING;
+    const int ph = gMapPixelHeight;
+    // A quarter of the way across and three quarters down the scaled picture.
+    gMouseX = r.left + (r.right - r.left) / 4;
+    gMouseY = r.top + (r.bottom - r.top) * 3 / 4;
+    const int mapX = (gMouseX - r.left) * pw / (r.right - r.left);
+    const int mapY = (gMouseY - r.top) * ph / (r.bottom - r.top);
+    CenterViewOnPixel(mapX, mapY);
+    const int16_t wantX = gScrollX, wantY = gScrollY;
+    gScrollX = gScrollY = 0;
+    gRedrawAll = 0;
+    MapLeftClick();
+    EXPECT_EQ(gStrategicView, 0);
+    EXPECT_EQ(gScrollX, wantX);
+    EXPECT_EQ(gScrollY, wantY);
+    EXPECT_EQ(gRedrawAll, 1);
+
+    // The right click jumps the same way; beside the picture nothing happens.
+    ToggleStrategicMap();
+    gScrollX = gScrollY = 0;
+    MapRightClick();
+    EXPECT_EQ(gStrategicView, 0);
+    EXPECT_EQ(gScrollX, wantX);
+    ToggleStrategicMap();
+    if (r.left > gViewLeft) {
+        gMouseX = gViewLeft;
+        MapLeftClick();
+        EXPECT_EQ(gStrategicView, 1) << "a click beside the scaled map stays there";
+    }
+    if (gStrategicView) ToggleStrategicMap();
+}
+
+// --- Chat -------------------------------------------------------------------------------------
+
+class Chat : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        SetPlatformServices(platform.Services());
+        ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
+        KernelSetFolders(DatasetDir(), folders.user.path());
+        ASSERT_TRUE(InitDataPaths());
+        gSettings.soundOn = 1;
+        ASSERT_EQ(InitSound(), 1);
+        std::memset(gChatLines, 0, sizeof gChatLines);
+        gChatIx = gChatOffset = 0;
+        gChatWindowOpen = 0;
+        gChatBlink = 0;
+        gChatReopen = 0;
+        gNetworkGame = 1;
+        gMyPlayerSlot = 2;
+        // The entry runs over the main map; here that screen is a plain one with no
+        // buttons of its own, so the entry's frames draw nothing the test depends on.
+        savedMainMap = gGameModeTable[MODE_MAIN_MAP];
+        gGameModeTable[MODE_MAIN_MAP] = {nullptr, nullptr, nullptr};
+        gGameMode = MODE_MAIN_MAP;
+        gLastGameMode = 0;
+        SetHotspotList(nullptr);
+    }
+    void TearDown() override
+    {
+        gGameModeTable[MODE_MAIN_MAP] = savedMainMap;
+        gChatWindowOpen = 0;
+        gNetworkGame = 0;
+        gMyPlayerSlot = 255;
+        gGameMode = gLastGameMode = 0;
+        SetHotspotList(nullptr);
+        ShutdownSound();
+        KernelSetFolders("", "");
+        ReleaseFrameSurfaces();
+        DDReleaseAll();
+        SetPlatformServices({});
+    }
+    int StartsOfEffect(int n) const
+    {
+        for (const SfxCacheSlot& s : gSfxCache)
+            if (s.number == n && s.data && s.channel >= 0)
+                return platform.audio.channels[s.channel].starts;
+        return 0;
+    }
+    TestFolders folders;
+    NullPlatform platform;
+    GameModeEntry savedMainMap{};
+};
+
+TEST_F(Chat, TheBufferKeepsTheLast25LinesAndShowsTheNewestAtTheBottom)
+{
+    char text[16];
+    for (int i = 0; i < 12; ++i) {
+        std::snprintf(text, sizeof text, "line %d", i);
+        ASSERT_EQ(AddInGameChatLine(text, 1, false), 1);
+    }
+    EXPECT_EQ(gChatIx, 12);
+    EXPECT_EQ(gChatOffset, 1) << "the window's 11 lines run from 1 to the newest, 11";
+    for (int i = 12; i < 26; ++i) {
+        std::snprintf(text, sizeof text, "line %d", i);
+        AddInGameChatLine(text, 1, false);
+    }
+    EXPECT_EQ(gChatIx, 25);
+    EXPECT_STREQ(gChatLines[0].text, "line 1") << "the oldest line dropped";
+    EXPECT_STREQ(gChatLines[24].text, "line 25");
+    EXPECT_EQ(gChatOffset, 14);
+
+    const std::string longText(150, 'w');
+    AddInGameChatLine(longText.c_str(), 0, false);
+    EXPECT_EQ(std::string(gChatLines[24].text), std::string(99, 'w'));
+    EXPECT_STREQ(gChatLines[23].text, "line 25");
+
+    EXPECT_EQ(AddInGameChatLine(nullptr, 0, false), 0);
+    EXPECT_EQ(AddInGameChatLine("", 0, false), 0);
+    EXPECT_EQ(gChatIx, 25);
+}
+
+TEST_F(Chat, ASenderThatIsNoPlayerSlotIsNoOne)
+{
+    struct Case {
+        int sender;
+        int slot;
+    } const cases[] = {{0, 0}, {3, 3}, {4, -1}, {-1, -1}, {255, -1}, {256, -1}, {1000, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sender);
+        AddInGameChatLine("hello", c.sender, false);
+        const ChatLine& line = gChatLines[gChatIx - 1];
+        EXPECT_EQ(ChatLineSender(line), c.slot);
+        EXPECT_EQ(+line.sender, c.slot < 0 ? CHAT_SENDER_NONE : c.slot);
+    }
+}
+
+TEST_F(Chat, ALineWithTheWindowClosedBlinksTheButtonAndChimes)
+{
+    AddInGameChatLine("hello", 1, true);
+    EXPECT_EQ(gChatBlink, 1);
+    EXPECT_EQ(StartsOfEffect(2), 1) << "sound 2 of the data set played";
+
+    gChatBlink = 0;
+    gChatWindowOpen = 1;
+    AddInGameChatLine("again", 1, true);
+    EXPECT_EQ(gChatBlink, 0);
+    EXPECT_EQ(StartsOfEffect(2), 1);
+}
+
+TEST_F(Chat, TheEntrySendsEachLineUntilEsc)
+{
+    platform.window.PushText("hello");
+    platform.window.PushKey(KEY_RETURN);
+    platform.window.PushText("second");
+    platform.window.PushKey(KEY_RETURN);
+    platform.window.PushText("never mind");
+    platform.window.PushKey(KEY_ESCAPE);
+    ToggleChatWindow();
+    EXPECT_EQ(gChatWindowOpen, 1) << "Esc ends the entry, the window stays";
+    ASSERT_EQ(gChatIx, 2) << "the line given up with Esc is not sent";
+    EXPECT_STREQ(gChatLines[0].text, "hello");
+    EXPECT_STREQ(gChatLines[1].text, "second");
+    EXPECT_EQ(ChatLineSender(gChatLines[0]), 2);
+    EXPECT_EQ(gChatBlink, 0);
+    EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+    EXPECT_TRUE(gMainBarButtons[8].flags & HOTSPOT_SELECTED);
+    for (int entry : {13, 14}) {
+        SCOPED_TRACE(entry);
+        EXPECT_TRUE(gMainBarButtons[entry].flags & HOTSPOT_VISIBLE);
+        EXPECT_FALSE(gMainBarButtons[entry].flags & HOTSPOT_PASS_THROUGH);
+        EXPECT_TRUE(gMainBarButtons[entry].flags & HOTSPOT_ACTIVE);
+    }
+
+    ToggleChatWindow();
+    EXPECT_EQ(gChatWindowOpen, 0);
+    EXPECT_FALSE(gMainBarButtons[8].flags & HOTSPOT_SELECTED);
+    for (int entry : {13, 14}) {
+        SCOPED_TRACE(entry);
+        EXPECT_FALSE(gMainBarButtons[entry].flags & HOTSPOT_VISIBLE);
+        EXPECT_TRUE(gMainBarButtons[entry].flags & HOTSPOT_PASS_THROUGH);
+    }
+    EXPECT_FALSE(gMainBarButtons[14].flags & HOTSPOT_ACTIVE);
+    EXPECT_TRUE(gMainBarButtons[13].flags & HOTSPOT_ACTIVE);
+}
+
+int gClicks = 0;
+void CountClick()
+{
+    ++gClicks;
+}
+
+TEST_F(Chat, AClickAwayEndsTheEntryAndIsCarriedOut)
+{
+    static HotspotRecord buttons[] = {
+        {HOTSPOT_ACTIVE,
+         {100, 100, 200, 200},
+         -1,
+         -1,
+         nullptr,
+         nullptr,
+         CountClick,
+         nullptr,
+         nullptr},
+        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    SetHotspotList(buttons);
+    gClicks = 0;
+    // A remote end of turn had closed the entry with text half typed.
+    std::snprintf(gTextEntryBuffer, sizeof gTextEntryBuffer, "%s", "half ");
+    gChatReopen = 1;
+    platform.window.PushText("done");
+    platform.window.PushKey(KEY_RETURN);
+    platform.window.PushClick(150, 150);
+    gChatWindowOpen = 1;
+    ChatInputLoop();
+    EXPECT_EQ(gChatReopen, 0);
+    ASSERT_EQ(gChatIx, 1);
+    EXPECT_STREQ(gChatLines[0].text, "half done");
+    EXPECT_EQ(gClicks, 1);
+    EXPECT_EQ(gDeferredClickMsg, 0u);
+}
+
+TEST_F(Chat, OutsideANetworkGameTheChatStaysShut)
+{
+    gNetworkGame = 0;
+    ToggleChatWindow();
+    EXPECT_EQ(gChatWindowOpen, 0);
+}
+
+} // namespace
