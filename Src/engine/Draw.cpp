@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Mapview.h"
+
 Surface* gPrimarySurface = nullptr;
 Surface* gBackSurface = nullptr;
 Surface* gMapSurface = nullptr;
@@ -99,6 +101,8 @@ DDResult CreateFrameSurfaces()
     }
     gBackView = {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, gBackSurface};
     gSavedScreenView = {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, gSavedScreenSurface};
+    // Moving sprites are drawn through this view, straight into the map window.
+    gMapViewportView = {gViewLeft, gViewTop, gViewRight, gViewBottom, gBackSurface};
     gMapView = {0, 0, gMapSurface->width - 1, gMapSurface->height - 1, gMapSurface};
     gLabelView = {0, 0, gLabelSurface->width - 1, gLabelSurface->height - 1, gLabelSurface};
     gBackBufferIndex = 0;

@@ -270,7 +270,11 @@ void SetUnitVisibility(int object, int level)
     MapObject& o = gMapObjects[object];
     UnitRecord* u = ObjectUnit(o);
     if (!u) return;
-    u->sight = uint8_t((level & 0x0F) << 4 | (level & 0x0F));
+    // The shown level goes into the high nibble only. The low nibble is what the other
+    // side knows of the unit, which the spotting rules keep; the level a move shows
+    // depends on who watches (the mover's own side sees it whole), so writing it there
+    // would let a move reveal the unit to its enemy and make two machines disagree.
+    u->sight = uint8_t((level & 0x0F) << 4 | (u->sight & 0x0F));
     if (gFogOfWar && level < 2 && u->side != gViewerSide) {
         o.flags &= ~OBJECT_REVEALED;
         return;
@@ -571,8 +575,9 @@ bool UnitIsVisible(const UnitRecord* unit)
 
 uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage, bool fromMessage)
 {
+    // Only the flags: the table itself is shared state that the next recorded action
+    // resets, and a machine replaying this move never touches it.
     if (!fromMessage) {
-        ResetDiceTable();
         gDiceRecord = 0;
         gDiceReplay = 0;
     }

@@ -29,11 +29,12 @@
 int16_t gMapPictureIndex = -1;
 int16_t gMapPixelWidth = 0;
 int16_t gMapPixelHeight = 0;
-// The full screen until a screen sets its own viewport.
+// The window between the map screens' top bar (y 0..21) and bottom bar (y 572..599);
+// the chat window narrows it while it is open.
 int16_t gViewLeft = 0;
-int16_t gViewTop = 0;
+int16_t gViewTop = 22;
 int16_t gViewRight = 799;
-int16_t gViewBottom = 599;
+int16_t gViewBottom = 571;
 int16_t gScrollX = 0;
 int16_t gScrollY = 0;
 uint8_t gStrategicView = 0;
