@@ -7,10 +7,8 @@
 // the null platform: the benchmark loop runs as a step of the headless player's
 // script, between two passes of the main loop.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 #include "data/Equip.h"
@@ -33,24 +31,10 @@
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "shell/Kolvar97.h"
+#include "IdleWindow.h"
 #include "support/HeadlessPlayer.h"
 
 namespace {
-
-int64_t NowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-double CpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // Loads "dunmere.scn" as a new game does and opens the main map on it, the local player
 // 0 on turn, the view between the bars, every unit seen. False with the reason in
@@ -210,55 +194,13 @@ void BM_MainMapFullFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MainMapFullFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// The SDL window, closed by its user once the main map has stood idle long enough.
-class TimedWindow : public WindowSystem {
-  public:
-    explicit TimedWindow(WindowSystem* real) : m_real(real) {}
-    bool Create(const char* t, int w, int h) override { return m_real->Create(t, w, h); }
-    void Destroy() override { m_real->Destroy(); }
-    void Pump() override { m_real->Pump(); }
-    bool PeekMessage(WindowMessage& out, bool remove) override
-    {
-        if (m_idleSince && !m_closed && NowNs() - m_idleSince >= m_idleNs) {
-            m_cpuIdle = CpuSeconds() - m_cpuAtStart;
-            m_wallIdle = double(NowNs() - m_idleSince) / 1e9;
-            m_closed = true;
-            out = WindowMessage{};
-            out.type = WM_DESTROY;
-            return true;
-        }
-        return m_real->PeekMessage(out, remove);
-    }
-    bool WaitMessage(uint32_t timeoutMs) override
-    {
-        // The rest ends in time for the window to be closed when the idle span is up.
-        if (m_idleSince && !m_closed) {
-            const int64_t left = m_idleSince + m_idleNs - NowNs();
-            if (left <= 0) return true;
-            if (left < int64_t(timeoutMs) * 1'000'000) timeoutMs = uint32_t(left / 1'000'000) + 1;
-        }
-        return m_real->WaitMessage(timeoutMs);
-    }
-    void Wake() override { m_real->Wake(); }
-    void PostQuit(int code) override { m_real->PostQuit(code); }
-    void ShowSystemCursor(bool show) override { m_real->ShowSystemCursor(show); }
-    void SetMousePosition(int x, int y) override { m_real->SetMousePosition(x, y); }
-
-    void StartIdle(int64_t ns)
-    {
-        m_idleNs = ns;
-        m_idleSince = NowNs();
-        m_cpuAtStart = CpuSeconds();
-    }
-    WindowSystem* m_real;
-    int64_t m_idleSince = 0, m_idleNs = 0;
-    double m_cpuAtStart = 0, m_cpuIdle = 0, m_wallIdle = 0;
-    bool m_closed = false;
+// The timed window, and how far the benchmark got on it.
+struct MainMapTimedWindow : TimedWindow {
+    using TimedWindow::TimedWindow;
     bool m_entered = false;
     bool m_failed = false;
 };
-
-TimedWindow* gTimed = nullptr;
+MainMapTimedWindow* gTimed = nullptr;
 
 // From the start menu straight into the scenario's main map; the idle span starts once
 // the main map has been drawn whole.
@@ -285,7 +227,7 @@ void BM_IdleMainMapCpuSdlDummy(benchmark::State& state)
     for (auto _ : state) {
         KernelSetFolders(DatasetDir(), user.path());
         PlatformSet sdl = CreateSdlPlatformSet();
-        TimedWindow window(sdl.window.get());
+        MainMapTimedWindow window(sdl.window.get());
         gTimed = &window;
         gMainLoopPassHook = EnterMainMapThenIdle;
         const int code = RunVarnholt(

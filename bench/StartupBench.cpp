@@ -2,33 +2,17 @@
 // processor time the main loop takes while the start menu sits idle under SDL's dummy
 // video driver (5 seconds of wall time, as a share of one core).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <chrono>
 #include <cstdlib>
 
 #include "engine/Gui.h"
 #include "platform/Kernel.h"
 #include "platform/Platform.h"
 #include "shell/Kolvar97.h"
+#include "IdleWindow.h"
 #include "support/HeadlessPlayer.h"
 
 namespace {
-
-int64_t NowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-double CpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 void BM_StartupToFirstStartMenuFrame(benchmark::State& state)
 {
@@ -44,52 +28,6 @@ void BM_StartupToFirstStartMenuFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartupToFirstStartMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// The SDL window, closed by its user once the start menu has stood idle long enough.
-class TimedWindow : public WindowSystem {
-  public:
-    explicit TimedWindow(WindowSystem* real) : m_real(real) {}
-    bool Create(const char* t, int w, int h) override { return m_real->Create(t, w, h); }
-    void Destroy() override { m_real->Destroy(); }
-    void Pump() override { m_real->Pump(); }
-    bool PeekMessage(WindowMessage& out, bool remove) override
-    {
-        if (m_idleSince && !m_closed && NowNs() - m_idleSince >= m_idleNs) {
-            m_cpuIdle = CpuSeconds() - m_cpuAtStart;
-            m_wallIdle = double(NowNs() - m_idleSince) / 1e9;
-            m_closed = true;
-            out = WindowMessage{};
-            out.type = WM_DESTROY;
-            return true;
-        }
-        return m_real->PeekMessage(out, remove);
-    }
-    bool WaitMessage(uint32_t timeoutMs) override
-    {
-        // The rest ends in time for the window to be closed when the idle span is up.
-        if (m_idleSince && !m_closed) {
-            const int64_t left = m_idleSince + m_idleNs - NowNs();
-            if (left <= 0) return true;
-            if (left < int64_t(timeoutMs) * 1'000'000) timeoutMs = uint32_t(left / 1'000'000) + 1;
-        }
-        return m_real->WaitMessage(timeoutMs);
-    }
-    void Wake() override { m_real->Wake(); }
-    void PostQuit(int code) override { m_real->PostQuit(code); }
-    void ShowSystemCursor(bool show) override { m_real->ShowSystemCursor(show); }
-    void SetMousePosition(int x, int y) override { m_real->SetMousePosition(x, y); }
-
-    void StartIdle(int64_t ns)
-    {
-        m_idleNs = ns;
-        m_idleSince = NowNs();
-        m_cpuAtStart = CpuSeconds();
-    }
-    WindowSystem* m_real;
-    int64_t m_idleSince = 0, m_idleNs = 0;
-    double m_cpuAtStart = 0, m_cpuIdle = 0, m_wallIdle = 0;
-    bool m_closed = false;
-};
 
 TimedWindow* gTimed = nullptr;
 

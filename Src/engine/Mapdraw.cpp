@@ -127,6 +127,17 @@ void SyncUnitShape(MapObject& o, const EquipRecord& equip)
     }
 }
 
+// The unit of a unit object and the shape set to draw it with, the object's shape first
+// brought in line with the unit's equipment; null without a unit, equipment or pictures.
+const ShapeSet* UnitObjectShapes(MapObject& o, const UnitRecord*& unit)
+{
+    unit = ObjectUnit(o);
+    const EquipRecord* equip = unit ? UnitEquip(unit) : nullptr;
+    if (!equip) return nullptr;
+    SyncUnitShape(o, *equip);
+    return UnitShapeSet(o.shape);
+}
+
 // The counter itself, centred on (x, y) of the view: the unit's frame at its facing,
 // frames 9..15 as the mirror of 16 - facing; or the marker of a unit the viewer has
 // seen but not identified.
@@ -375,11 +386,8 @@ void DrawUnitObject(int object)
 {
     if (!IsObject(object) || !gMapView.surface) return;
     MapObject& o = gMapObjects[object];
-    const UnitRecord* u = ObjectUnit(o);
-    const EquipRecord* equip = u ? UnitEquip(u) : nullptr;
-    if (!equip) return;
-    SyncUnitShape(o, *equip);
-    const ShapeSet* set = UnitShapeSet(o.shape);
+    const UnitRecord* u = nullptr;
+    const ShapeSet* set = UnitObjectShapes(o, u);
     if (!set) return;
 
     const UnitRecord* selected = SelectedUnit();
@@ -438,11 +446,8 @@ void DrawAnimatedUnit(int x, int y, int object)
 {
     if (!IsObject(object) || !gMapViewportView.surface) return;
     MapObject& o = gMapObjects[object];
-    const UnitRecord* u = ObjectUnit(o);
-    const EquipRecord* equip = u ? UnitEquip(u) : nullptr;
-    if (!equip) return;
-    SyncUnitShape(o, *equip);
-    const ShapeSet* set = UnitShapeSet(o.shape);
+    const UnitRecord* u = nullptr;
+    const ShapeSet* set = UnitObjectShapes(o, u);
     if (!set) return;
     if ((o.flags & OBJECT_BLINKING) && o.blinkCounter % 14 > 4) return;
     // The level the move shows, which the path sets step by step.

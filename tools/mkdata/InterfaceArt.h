@@ -3,6 +3,7 @@
 // 4 x 4 dither, so gradients show no bands. The light falls from the top left.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -106,6 +107,14 @@ Rgb Rgb565ToRgb(uint16_t p);
 // pressed it is sunken and darker, greyed it is desaturated and dim.
 enum class PlainState { NORMAL, PRESSED, INACTIVE };
 ShapeWriterImage PlainInterfaceImage(int width, int height, PlainState state = PlainState::NORMAL);
+
+// A picture button of the size (25 x 25 on the screens' button rows): a raised bevelled
+// face with the glyph; pressed, face and glyph move 1 px down-right, the bevel turns
+// over and the glyph turns gold; inactive, the whole is greyed and dimmed.
+ShapeWriterImage PictureButton(int w, int h, const std::function<void(Mask&)>& glyph,
+                               PlainState state);
+// A five-pointed star centred on (cx, cy): points at radius outer, notches at inner.
+void StarMask(Mask& m, float cx, float cy, float outer, float inner);
 
 // A full-screen map-table backdrop, and a framed raised panel: the start backdrop's
 // ground and the e-mail panel's look, for the other screens' big pictures.

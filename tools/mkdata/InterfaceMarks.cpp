@@ -53,6 +53,8 @@ ShapeWriterImage StrengthBadge(int player, int strength, int kind)
     return img;
 }
 
+} // namespace
+
 void StarMask(Mask& m, float cx, float cy, float outer, float inner)
 {
     Pt star[10];
@@ -63,6 +65,8 @@ void StarMask(Mask& m, float cx, float cy, float outer, float inner)
     }
     MaskPolygon(m, star);
 }
+
+namespace {
 
 ShapeWriterImage Star(int size, Rgb colour)
 {

@@ -297,14 +297,14 @@ ShapeWriterImage StartBackdrop()
 
 // ---------------------------------------------------------------- the buttons
 
-enum class State { NORMAL, PRESSED, INACTIVE };
+using State = PlainState;
 
 using Glyph = std::function<void(Mask&)>;
 
-// A 25 x 25 (or other) picture button: raised bevelled face with the glyph; pressed,
-// the face and glyph move 1 px down-right, the bevel turns over and the glyph turns
-// gold; inactive, the whole is greyed and dimmed.
-ShapeWriterImage PictureButton(int w, int h, const Glyph& glyph, State state)
+} // namespace
+
+ShapeWriterImage PictureButton(int w, int h, const std::function<void(Mask&)>& glyph,
+                               PlainState state)
 {
     Canvas c(w, h, UI_PANEL_DARK);
     const bool pressed = state == State::PRESSED;
@@ -328,6 +328,8 @@ ShapeWriterImage PictureButton(int w, int h, const Glyph& glyph, State state)
             px = RgbScale(RgbGrey(px, 0.85f), 0.62f);
     return CanvasImage(c);
 }
+
+namespace {
 
 // The glyphs, in a 25 x 25 frame (centre 12.5, 12.5).
 void GlyphScenario(Mask& m) // a flag on its staff

@@ -17,32 +17,14 @@ constexpr int BUTTON = 25;
 
 // --- Button faces ------------------------------------------------------------------------
 
-enum class Face { NORMAL, PRESSED, INACTIVE };
+using Face = PlainState;
 
 // A raised bevelled face with the glyph, as every picture button of the game: pressed,
 // face and glyph move 1 px down-right, the bevel turns over and the glyph turns gold;
 // inactive, the whole is greyed and dimmed.
 ShapeWriterImage ButtonFace(void (*glyph)(Mask&), Face state)
 {
-    const int w = BUTTON, h = BUTTON;
-    Canvas c(w, h, UI_PANEL_DARK);
-    const bool pressed = state == Face::PRESSED;
-    const int shift = pressed ? 1 : 0;
-    if (pressed)
-        Gradient(c, 0, 0, w, h, RgbScale(UI_PANEL_DARK, 0.75f), UI_PANEL_DARK);
-    else
-        Gradient(c, 0, 0, w, h, RgbScale(UI_PANEL_LIGHT, 1.12f), RgbScale(UI_PANEL_DARK, 0.9f));
-    Grain(c, 0, 0, w, h, 2.0f, 11);
-    Mask m(w, h);
-    glyph(m);
-    PaintMask(c, m, UI_BLACK, 0.55f, shift + 1, shift + 1);
-    PaintMask(c, m, pressed ? UI_GOLD : UI_PARCHMENT, 1.0f, shift, shift);
-    Bevel(c, 0, 0, w, h, 2, !pressed);
-    Rim(c, UI_BLACK, 0.35f, UI_BLACK, 0.6f);
-    if (state == Face::INACTIVE)
-        for (Rgb& px : c.colour)
-            px = RgbScale(RgbGrey(px, 0.85f), 0.62f);
-    return CanvasImage(c);
+    return PictureButton(BUTTON, BUTTON, glyph, state);
 }
 
 void Outline(Mask& m, std::initializer_list<Pt> pts, float width)

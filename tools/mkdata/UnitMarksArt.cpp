@@ -31,17 +31,6 @@ void IconPlate(Canvas& c, Rgb face)
     Bevel(c, 1, 1, c.width - 2, c.height - 2, 1, true, 0.8f);
 }
 
-void StarMask(Mask& m, float cx, float cy, float outer, float inner)
-{
-    Pt star[10];
-    for (int i = 0; i < 10; ++i) {
-        const float r = (i % 2) ? inner : outer;
-        const float a = -1.5707963f + float(i) * 0.6283185f;
-        star[i] = {cx + r * std::cos(a), cy + r * std::sin(a)};
-    }
-    MaskPolygon(m, star);
-}
-
 // The can-fire marker: a red reticle bead with a light core, legible on any ground.
 ShapeWriterImage CanFireMarker()
 {
