@@ -59,24 +59,6 @@ constexpr int ELEMENT_LABEL_EQUIPMENT = 4;
 constexpr int ELEMENT_LABEL_NAME = 5;
 constexpr int ELEMENT_LABEL_DETAIL = 6;
 
-bool IsObject(int index)
-{
-    return index >= 0 && index < MAX_MAP_OBJECTS;
-}
-
-UnitRecord* ObjectUnit(const MapObject& o)
-{
-    if (o.kind != OBJECT_KIND_UNIT) return nullptr;
-    return GetUnit(o.player, o.unitIx);
-}
-
-const ShapeSet* UnitShapeSet(int shape)
-{
-    if (shape < 0 || shape >= MAX_UNIT_SHAPES) return nullptr;
-    const ShapeSet* set = &gUnitShapes[shape];
-    return set->images && set->count ? set : nullptr;
-}
-
 const ShapeImage* Image(const ShapeSet* set, int n)
 {
     if (!set || !set->images || n < 0 || uint32_t(n) >= set->count) return nullptr;
@@ -509,14 +491,23 @@ void DrawAnimationLayer()
 
 // --- Combat animations ---------------------------------------------------------------------
 
+namespace {
+
+// The equipment of the unit an animation plays on; null when the object holds none.
+const EquipRecord* EquipOfUnitObject(int object)
+{
+    if (!IsObject(object) || !(gMapObjects[object].flags & OBJECT_ALLOCATED)) return nullptr;
+    const UnitRecord* u = ObjectUnit(gMapObjects[object]);
+    return u ? UnitEquip(u) : nullptr;
+}
+
+} // namespace
+
 void AnimateFiring(int object)
 {
-    if (!IsObject(object)) return;
-    MapObject& unitObject = gMapObjects[object];
-    if (!(unitObject.flags & OBJECT_ALLOCATED)) return;
-    const UnitRecord* u = ObjectUnit(unitObject);
-    const EquipRecord* equip = u ? UnitEquip(u) : nullptr;
+    const EquipRecord* equip = EquipOfUnitObject(object);
     if (!equip) return;
+    MapObject& unitObject = gMapObjects[object];
     const FireRun run = FiringFrames(*equip, unitObject.facing);
     if (!Image(&gShapesFire, run.first)) return;
 
@@ -548,12 +539,9 @@ void AnimateFiring(int object)
 
 void AnimateExplosion(int object)
 {
-    if (!IsObject(object)) return;
-    MapObject& unitObject = gMapObjects[object];
-    if (!(unitObject.flags & OBJECT_ALLOCATED)) return;
-    const UnitRecord* u = ObjectUnit(unitObject);
-    const EquipRecord* equip = u ? UnitEquip(u) : nullptr;
+    const EquipRecord* equip = EquipOfUnitObject(object);
     if (!equip) return;
+    MapObject& unitObject = gMapObjects[object];
     const ShapeImage* first = Image(&gShapesExplode, 0);
     if (!first) return;
 

@@ -36,18 +36,6 @@ extern const int16_t gFacingCount = 16;
 
 namespace {
 
-bool IsObject(int index)
-{
-    return index >= 0 && index < MAX_MAP_OBJECTS;
-}
-
-// The unit a unit object stands for; null for an effect or a stale link.
-UnitRecord* ObjectUnit(const MapObject& o)
-{
-    if (o.kind != OBJECT_KIND_UNIT) return nullptr;
-    return GetUnit(o.player, o.unitIx);
-}
-
 MapObject* UnitObject(const UnitRecord* unit)
 {
     if (!unit || !IsObject(unit->mapObject)) return nullptr;
@@ -61,12 +49,6 @@ int ImageOfFacing(int facing)
     return facing <= 8 ? facing : 16 - facing;
 }
 
-const ShapeSet* UnitShapeSet(int shape)
-{
-    if (shape < 0 || shape >= MAX_UNIT_SHAPES) return nullptr;
-    const ShapeSet* set = &gUnitShapes[shape];
-    return set->images && set->count ? set : nullptr;
-}
 
 // The image and hot spot of an object after its facing changed.
 void ApplyFacing(MapObject& o, int facing)
@@ -121,6 +103,19 @@ void SetObjectRects(MapObject& o)
 }
 
 } // namespace
+
+UnitRecord* ObjectUnit(const MapObject& o)
+{
+    if (o.kind != OBJECT_KIND_UNIT) return nullptr;
+    return GetUnit(o.player, o.unitIx);
+}
+
+const ShapeSet* UnitShapeSet(int shape)
+{
+    if (shape < 0 || shape >= MAX_UNIT_SHAPES) return nullptr;
+    const ShapeSet* set = &gUnitShapes[shape];
+    return set->images && set->count ? set : nullptr;
+}
 
 // --- The object table -------------------------------------------------------------------
 

@@ -60,6 +60,16 @@ struct MapObject {
 };
 extern MapObject gMapObjects[MAX_MAP_OBJECTS];
 
+// An object number 0..399.
+inline bool IsObject(int index)
+{
+    return index >= 0 && index < MAX_MAP_OBJECTS;
+}
+// The unit a unit object stands for; null for an effect or a stale link.
+UnitRecord* ObjectUnit(const MapObject& o);
+// The loaded pictures of a unit shape number; null when none are loaded.
+const ShapeSet* UnitShapeSet(int shape);
+
 // The animation list: entry 0 the current animated object, 1..9 further ones; -1 free.
 constexpr int ANIM_OBJECT_SLOTS = 10;
 extern int16_t gAnimObjects[ANIM_OBJECT_SLOTS];
