@@ -446,7 +446,22 @@ bool ApplyScenarioSource(const ScenarioSource& source, const MapRecord& map, std
             SetPlayerSlot(p, gScenarioPlayers[p].side, gScenarioPlayers[p].stance);
 
     auto onMap = [&](int x, int y) { return x < map.columns && y < map.rows; };
-    for (const ScenarioSource::HexEdit& e : source.hexEdits) {
+    // An owner rectangle gives its side the holdings in it: towns, airfields, ports,
+    // fortifications and every victory or supply hex. Open ground belongs to no one, so a
+    // capture means a place taken, and the map shows flags where they matter. Owners go
+    // last, once every victory and supply mark is set, whatever the order of the lines.
+    auto isHolding = [&](int x, int y) {
+        const int t = map.hexes[y][x].terrain;
+        return t == TERRAIN_CITY || t == TERRAIN_AIRFIELD || t == TERRAIN_PORT ||
+               t == TERRAIN_FORTIFICATION ||
+               (gHexMap[y][x].hexFlags & (HEX_VICTORY | HEX_SUPPLY)) != 0;
+    };
+    std::vector<ScenarioSource::HexEdit> edits;
+    for (const ScenarioSource::HexEdit& e : source.hexEdits)
+        if (e.kind != ScenarioSource::HexEdit::OWNER) edits.push_back(e);
+    for (const ScenarioSource::HexEdit& e : source.hexEdits)
+        if (e.kind == ScenarioSource::HexEdit::OWNER) edits.push_back(e);
+    for (const ScenarioSource::HexEdit& e : edits) {
         if (!onMap(e.x2, e.y2)) return fail(e.line, "the hexes lie off the map");
         if (e.kind == ScenarioSource::HexEdit::OWNER && !gScenarioPlayers[e.value].nations[0])
             return fail(e.line, "the owner is not a player of the scenario");
@@ -455,7 +470,7 @@ bool ApplyScenarioSource(const ScenarioSource& source, const MapRecord& map, std
                 uint32_t f = gHexMap[y][x].hexFlags;
                 switch (e.kind) {
                 case ScenarioSource::HexEdit::OWNER:
-                    if (map.hexes[y][x].terrain == TERRAIN_OCEAN) break;
+                    if (!isHolding(x, y)) break;
                     f = SetHexOwner(f, e.value);
                     f = SetHexNation(f, gScenarioPlayers[e.value].nations[0]);
                     // The side holding the hex and the side it starts with.

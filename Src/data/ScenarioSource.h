@@ -27,7 +27,8 @@
 //          airtransports <n> seatransports <n>
 //   income <slot> <turn 0> <turn 1> ...
 //   owner <player> <rect>          owner and nation (the player's first) of the
-//                                  land hexes of the rectangle
+//                                  holdings of the rectangle: towns, airfields,
+//                                  ports, fortifications, victory and supply hexes
 //   victory <x> <y>   supply <x> <y>   deploy <player> <rect>
 //   reaction <side> <rect>   trigger <side> <rect>   name <x> <y> <text>
 //   unit <player> <equipment> <x> <y> [transport <n>] [grade <g>] [arrive <turn>]
@@ -69,7 +70,7 @@ struct ScenarioSource {
     ScenarioHeader header{};
     std::vector<ScenarioSourceName> hexNames;
     std::vector<ScenarioSourceUnit> units;
-    // Hex edits wait until the map is known, since owners skip the sea.
+    // Hex edits wait until the map is known, since owners take only its holdings.
     struct HexEdit {
         int line;
         enum Kind { OWNER, VICTORY, SUPPLY, DEPLOY, REACTION, TRIGGER } kind;

@@ -477,7 +477,7 @@ TEST_F(Playthrough, TheScenarioIsPlayedFromItsFirstTurnToItsEnd)
         {EAST, EQ_SPETSNAZ, 3, 25, 4},
         {WEST, EQ_RANGERS, 4, 2, 17},
         {EAST, EQ_T90, 5, 23, 8},
-        {WEST, EQ_M1A2, 6, 3, 13},
+        {WEST, EQ_M1A2, 6, 3, 21},
     };
     std::set<int> weathers;
     while (gScenarioResult == RESULT_NONE) {
