@@ -467,6 +467,10 @@ int StepMovingSprites()
         if (elapsed < MOVE_STEP_DELAY_MS) continue;
         result = 2;
         o.lastStepTime = gFrameTime;
+        // The frames of a move or a retreat are the pumps' small frames, which copy only
+        // the changed rectangles and draw no sprites: the sprite that stepped or turned is
+        // shown by a full frame.
+        gRedrawAll = 1;
         const int i = gPathStepIndex[s];
         if (o.facing != p.frame[i]) {
             TurnSpriteOneStep(p.object, p.frame[i]);

@@ -668,6 +668,9 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
     flags = SetHexNation(flags, unit->country);
     if (GetHexTerrain(x, y) == TERRAIN_PORT) flags |= HEX_SUPPLY;
 
+    // The marker is drawn from the hex record: the new owner must be in it first, or the
+    // taken hex keeps showing the old owner's flag.
+    hex.hexFlags = flags;
     RestoreObjectBackBuffers();
     ShadeAllHexes();
     DrawHexMarker(x, y);

@@ -25,9 +25,13 @@ std::string ArtefactFolder(const std::string& testName)
 
 bool WriteScreenPng(const std::string& path)
 {
-    const Surface* screen = gBackSurface;
+    return WriteSurfacePng(gBackSurface, path);
+}
+
+bool WriteSurfacePng(const Surface* screen, const std::string& path)
+{
     if (!screen || screen->width <= 0 || screen->height <= 0) {
-        std::fprintf(stderr, "WriteScreenPng: no back buffer to write to %s\n", path.c_str());
+        std::fprintf(stderr, "WriteScreenPng: no surface to write to %s\n", path.c_str());
         return false;
     }
     const int w = screen->width;

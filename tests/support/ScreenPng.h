@@ -12,3 +12,7 @@ std::string ArtefactFolder(const std::string& testName);
 // code's pixel conversion) as an 8-bit RGB PNG. Returns false, with a message on
 // standard error, when the file cannot be written.
 bool WriteScreenPng(const std::string& path);
+// The same for any surface of the frame code, such as the primary just presented (a flip
+// leaves the frame before it in the back buffer).
+struct Surface;
+bool WriteSurfacePng(const Surface* surface, const std::string& path);
