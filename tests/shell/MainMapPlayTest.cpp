@@ -279,6 +279,16 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
         ASSERT_TRUE(At(Unit(US, SECOND_TANK), SECOND_TANK_START));
         // The turn starts with its first unit in hand, not the tank.
         EXPECT_NE(int(gActiveUnit), TANK);
+        // Three farmsteads of the west bank are ours to hold, as a scenario's holdings
+        // would be: the one the scout takes, the one it falls back to, and one far away.
+        RestoreObjectBackBuffers();
+        for (Hex h : {SCOUT_HEX, RETREAT_HEX, UNREACHED_HEX}) {
+            uint32_t f = SetHexOwner(gHexMap[h.y][h.x].hexFlags, US);
+            f = SetHexNation(f, gScenarioPlayers[US].nations[0]);
+            if (gScenarioPlayers[US].side) f |= HEX_SIDE | HEX_START_SIDE;
+            gHexMap[h.y][h.x].hexFlags = f;
+            DrawHexMarker(h.x, h.y);
+        }
         // The scout comes over the river, as its own move would have brought it: it takes
         // the hex, and our units beside it see it.
         UnitRecord* scout = Unit(THEM, SCOUT);
