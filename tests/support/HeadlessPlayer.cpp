@@ -59,12 +59,12 @@ uint32_t HeadlessPlayer::presents() const
 
 HeadlessPlayer& HeadlessPlayer::Move(int x, int y)
 {
-    m_steps.push_back({Step::MOVE, x, y, {}, {}});
+    m_steps.push_back({Step::MOVE, x, y, {}, {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Click(int x, int y)
 {
-    m_steps.push_back({Step::CLICK, x, y, {}, {}});
+    m_steps.push_back({Step::CLICK, x, y, {}, {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::ClickWhere(std::function<bool(int&, int&)> where)
@@ -74,32 +74,32 @@ HeadlessPlayer& HeadlessPlayer::ClickWhere(std::function<bool(int&, int&)> where
 }
 HeadlessPlayer& HeadlessPlayer::Key(int32_t key, uint16_t mods)
 {
-    m_steps.push_back({Step::KEY, key, mods, {}, {}});
+    m_steps.push_back({Step::KEY, key, mods, {}, {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Type(const char* cp1252)
 {
-    m_steps.push_back({Step::TEXT, 0, 0, cp1252 ? cp1252 : "", {}});
+    m_steps.push_back({Step::TEXT, 0, 0, cp1252 ? cp1252 : "", {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Wait(int frames)
 {
-    m_steps.push_back({Step::WAIT, frames, 0, {}, {}});
+    m_steps.push_back({Step::WAIT, frames, 0, {}, {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Capture(const std::string& name)
 {
-    m_steps.push_back({Step::CAPTURE, 0, 0, name, {}});
+    m_steps.push_back({Step::CAPTURE, 0, 0, name, {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Do(std::function<void()> step)
 {
-    m_steps.push_back({Step::DO, 0, 0, {}, std::move(step)});
+    m_steps.push_back({Step::DO, 0, 0, {}, std::move(step), {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Close()
 {
-    m_steps.push_back({Step::CLOSE, 0, 0, {}, {}});
+    m_steps.push_back({Step::CLOSE, 0, 0, {}, {}, {}});
     return *this;
 }
 
