@@ -27,7 +27,10 @@ void BM_StartupToFirstStartMenuFrame(benchmark::State& state)
         state.SetIterationTime(double(gFirstStartMenuFrameNs - start) / 1e9);
     }
 }
-BENCHMARK(BM_StartupToFirstStartMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupToFirstStartMenuFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 TimedWindow* gTimed = nullptr;
 
@@ -48,8 +51,8 @@ void BM_IdleStartMenuCpuSdlDummy(benchmark::State& state)
         TimedWindow window(sdl.window.get());
         gTimed = &window;
         gMainLoopPassHook = StartIdleOnStartMenu;
-        const int code =
-            RunVarnholt(PlatformServices{&window, sdl.display.get(), sdl.clock.get(), sdl.audio.get()});
+        const int code = RunVarnholt(
+            PlatformServices{&window, sdl.display.get(), sdl.clock.get(), sdl.audio.get()});
         gMainLoopPassHook = nullptr;
         gTimed = nullptr;
         KernelSetFolders("", "");

@@ -5,11 +5,10 @@
 #pragma once
 #include <cstdint>
 
-
 struct UnitRecord;
 
 // --- Map screen state ---------------------------------------------------------------
-extern int32_t gReturnMode;                     // where the save and load screens return
+extern int32_t gReturnMode; // where the save and load screens return
 extern UnitRecord* gInspectUnitPtr;
 extern UnitRecord* gUnitScreenUnit;
 extern int16_t gLastPlacedUnit[4]; // per player slot, -1 until a unit is placed

@@ -12,9 +12,7 @@
 
 PLACEHOLDER void ReceiveMessages() {}
 
-
 PLACEHOLDER void SetCursorShape(int16_t) {}
-
 
 // The screens, by their own names.
 PLACEHOLDER void EnterPurchaseScreen() {}

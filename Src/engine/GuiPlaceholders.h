@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // --- Program-wide state of the shell, the turn sequence and the chat ---------------
-extern int32_t gMouseX, gMouseY;   // the pointer at the last mouse move, screen pixels
-extern int32_t gRightButtonDown;   // the right button is held
+extern int32_t gMouseX, gMouseY; // the pointer at the last mouse move, screen pixels
+extern int32_t gRightButtonDown; // the right button is held
 
 // The network receive pump.
 void ReceiveMessages();
@@ -16,7 +16,6 @@ void ReceiveMessages();
 extern uint8_t gMusicFileMode; // a named music file plays
 void UpdateMusic();
 void PauseMusic();
-
 
 // --- The screens' init and draw routines, by the screens' own names ---------------
 void EnterPurchaseScreen();

@@ -49,7 +49,6 @@ int ImageOfFacing(int facing)
     return facing <= 8 ? facing : 16 - facing;
 }
 
-
 // The image and hot spot of an object after its facing changed.
 void ApplyFacing(MapObject& o, int facing)
 {

@@ -10,7 +10,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-
 // No chat window is ever rendered yet, so there is nothing to copy.
 PLACEHOLDER void BlitChatWindow() {}
 

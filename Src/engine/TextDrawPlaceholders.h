@@ -12,7 +12,6 @@ struct ShapeSet;
 // BlitChatWindow copies the chat window to the screen.
 void BlitChatWindow();
 
-
 // Interface shape sets, loaded at start-up and named after their files.
 extern ShapeSet gShapesPurchase;
 extern ShapeSet gShapesDossier;

@@ -106,14 +106,11 @@ int EquipClassOf(const UnitRecord* unit)
     return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 
-
-
 int SlotClass(int n)
 {
     const CombatSlot& s = gCombatSlots[n];
     return s.equip ? int(s.equip->equipClass) : int(CLASS_NONE);
 }
-
 
 // The name shown for an enemy: only an identified unit shows its own name under fog.
 const char* ShownUnitName(const UnitRecord* unit)
@@ -953,8 +950,8 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
         if (!prediction && ambush) {
             const int dc = EquipClassOf(defender);
             const int text = IsGroundClass(dc) ? TEXT_AMBUSH_GROUND
-                             : IsAirClass(dc)   ? TEXT_AMBUSH_AIR
-                                                : TEXT_AMBUSH_NAVAL;
+                             : IsAirClass(dc)  ? TEXT_AMBUSH_AIR
+                                               : TEXT_AMBUSH_NAVAL;
             PrintInElement(READOUT_CENTRE, "%s", GuiText(text));
             WaitSeconds(1, 1);
         }

@@ -14,7 +14,6 @@
 PLACEHOLDER UnitRecord* gAirMissionCargo = nullptr;
 PLACEHOLDER ShapeSet gShapesFlags1;
 
-
 PLACEHOLDER void UpdateDossier(const UnitRecord*, const UnitRecord*) {}
 PLACEHOLDER void RecordCampaignLevelReached(int, int) {}
 

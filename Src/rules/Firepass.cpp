@@ -68,7 +68,6 @@ int OwnClass(const UnitRecord* unit)
     return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 
-
 bool HasAmmo(const UnitRecord* unit)
 {
     return unit->ammo != 0 || !gLimitedAmmo;

@@ -12,7 +12,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-
 PLACEHOLDER void DeselectUnit()
 {
     gActiveUnit = -1;

@@ -48,7 +48,6 @@ namespace {
 
 constexpr int16_t NO_UNIT = -1;
 
-
 // A unit of the slot on turn that the next/previous keys may select.
 bool UnitCanAct(int unitIx)
 {

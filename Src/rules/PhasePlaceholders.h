@@ -14,7 +14,7 @@ void MessageEndTurn();
 void MessageSetUnitActive(int player, int unitIx, bool redraw);
 
 // --- Campaign progress and the choosing screens ------------------------------------
-extern uint8_t gScenarioStartReview;   // the start-of-scenario review of the army runs
+extern uint8_t gScenarioStartReview; // the start-of-scenario review of the army runs
 // The campaign state's triggerPrestige: prestige player 0 earned from trigger hexes.
 uint16_t GetCampaignTriggerPrestige();
 

@@ -131,8 +131,7 @@ bool CanPlaceUnit(int x, int y, UnitRecord* unit)
 {
     if (!IsPlaceableHex(x, y, unit)) return false;
     const EquipRecord* e = UnitEquip(unit);
-    const bool aircraft = IsAirClass(e->equipClass) &&
-                          unit->currentEquip == unit->equipIds[0];
+    const bool aircraft = IsAirClass(e->equipClass) && unit->currentEquip == unit->equipIds[0];
     if (IsEditorDeployMode(gGameMode)) return true;
 
     if (aircraft) {

@@ -11,7 +11,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-
 // The forces roster's order: tank, antitank, artillery, recon, air defence, flak,
 // infantry, helicopter; then the country's place among the player's nations. Other
 // classes have no order and come first.

@@ -390,8 +390,9 @@ uint8_t CheckEdgeScroll()
 {
     const bool applies =
         !gStrategicView &&
-        ((gGameMode == MODE_MAIN_MAP && !(gPanelFlags & PANEL_AUDIO)) || gGameMode == MODE_REVEALED_MAP ||
-         gGameMode == MODE_DEPLOY || gGameMode >= MODE_AIR_MISSION_TARGET ||
+        ((gGameMode == MODE_MAIN_MAP && !(gPanelFlags & PANEL_AUDIO)) ||
+         gGameMode == MODE_REVEALED_MAP || gGameMode == MODE_DEPLOY ||
+         gGameMode >= MODE_AIR_MISSION_TARGET ||
          (gGameMode == MODE_TEXT_ENTRY && gChatWindowOpen && gLastGameMode == MODE_MAIN_MAP));
     if (!applies) return (gRedrawAll || gAnimationBusy == 2) ? 1 : 0;
     const bool sameScroll =
@@ -409,9 +410,9 @@ uint8_t CheckEdgeScroll()
 
 DDResult RestoreLostSurfaces()
 {
-    Surface* const surfaces[] = {gPrimarySurface,   gMapSurface,   gCursorSaveSurface,
+    Surface* const surfaces[] = {gPrimarySurface,      gMapSurface,       gCursorSaveSurface,
                                  gAttackCursorSurface, gMapBackupSurface, gLabelSurface,
-                                 gLabelSaveSurface, gChatSurface,  gSavedScreenSurface};
+                                 gLabelSaveSurface,    gChatSurface,      gSavedScreenSurface};
     for (Surface* s : surfaces) {
         if (!s) continue;
         const DDResult r = DDRestore(s);

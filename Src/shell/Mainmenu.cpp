@@ -45,9 +45,11 @@ const char* GuiText(int line)
 
 } // namespace
 
-#define MENU_BUTTON(i, shape, help)                                                            \
-    {MENU_BUTTON_FLAGS, MenuButtonRect(i), shape, help, DrawMainMenuButton, nullptr,            \
-     MainMenuClick, nullptr, MainMenuHover}
+#define MENU_BUTTON(i, shape, help)                                                                \
+    {                                                                                              \
+        MENU_BUTTON_FLAGS, MenuButtonRect(i), shape, help, DrawMainMenuButton, nullptr,            \
+            MainMenuClick, nullptr, MainMenuHover                                                  \
+    }
 
 HotspotRecord gMainMenuButtons[MAIN_MENU_ENTRIES + 1] = {
     MENU_BUTTON(0, 96, 162),  // scenario selection
@@ -61,22 +63,35 @@ HotspotRecord gMainMenuButtons[MAIN_MENU_ENTRIES + 1] = {
     MENU_BUTTON(8, 104, 164), // the credits movie
     MENU_BUTTON(9, 88, 169),  // quit
     // The whole screen: moving off the buttons clears the highlight and the help.
-    {HOTSPOT_INACTIVE, {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1}, -1, -1, nullptr, nullptr,
-     nullptr, nullptr, MainMenuHover},
+    {HOTSPOT_INACTIVE,
+     {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr,
+     MainMenuHover},
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 #undef MENU_BUTTON
 
 // Modes 7 and 8 stand for the two movies, shown by the movie screen.
 const int32_t kMainMenuTargets[MAIN_MENU_BUTTONS] = {
-    MODE_SCENARIO_SELECT, MODE_CAMPAIGN_SELECT, MODE_MULTIPLAYER, MODE_EMAIL_MENU,
-    MODE_HIGH_SCORES,     MODE_EDIT_SCENARIO,   MODE_LOAD_GAME,   MODE_MOVIE,
-    MODE_MOVIE,           MODE_START_MENU,
+    MODE_SCENARIO_SELECT, MODE_CAMPAIGN_SELECT, MODE_MULTIPLAYER, MODE_EMAIL_MENU, MODE_HIGH_SCORES,
+    MODE_EDIT_SCENARIO,   MODE_LOAD_GAME,       MODE_MOVIE,       MODE_MOVIE,      MODE_START_MENU,
 };
 
 HotspotRecord gTextPageButtons[2] = {
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, {750, 550, 776, 576}, 98, 110,
-     DrawTextPageButton, nullptr, TextPageClick, nullptr, ShowHotspotHelp},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+     {750, 550, 776, 576},
+     98,
+     110,
+     DrawTextPageButton,
+     nullptr,
+     TextPageClick,
+     nullptr,
+     ShowHotspotHelp},
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -65,23 +65,23 @@ uint8_t LoadInitFile()
     // settings, so a refused file leaves the defaults for the run and the next save.
     uint8_t bytes[sizeof(SettingsRecord) + 1];
     uint32_t size = 0;
-    const uint8_t* read = LoadDataFile(SETTINGS_FILE_NAME, FOLDER_PROGRAM, &size, bytes,
-                                       sizeof bytes);
+    const uint8_t* read =
+        LoadDataFile(SETTINGS_FILE_NAME, FOLDER_PROGRAM, &size, bytes, sizeof bytes);
     SettingsRecord staged;
     bool ok = false;
     if (!read) {
         LoadFail("%s cannot be read, or it is longer than the %d bytes of a settings file",
                  SETTINGS_FILE_NAME, int(sizeof(SettingsRecord)));
     } else if (size != sizeof(SettingsRecord)) {
-        LoadFail("%s holds %u bytes; a settings file holds %d", SETTINGS_FILE_NAME,
-                 unsigned(size), int(sizeof(SettingsRecord)));
+        LoadFail("%s holds %u bytes; a settings file holds %d", SETTINGS_FILE_NAME, unsigned(size),
+                 int(sizeof(SettingsRecord)));
     } else {
         std::memcpy(&staged, bytes, sizeof staged);
         ok = CheckSettings(staged);
     }
     if (!ok) {
-        ReportToUser("settings file %s refused (%s); the defaults are used and will be saved",
-                     path, gLastLoadError);
+        ReportToUser("settings file %s refused (%s); the defaults are used and will be saved", path,
+                     gLastLoadError);
         return 0;
     }
     gSettings = staged;

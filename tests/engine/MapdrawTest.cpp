@@ -506,12 +506,14 @@ TEST_F(MapDrawing, RosterBoxes)
                   {HOTSPOT_ACTIVE | HOTSPOT_SELECTED, 79},
                   {HOTSPOT_ACTIVE | HOTSPOT_PRESSED, 79}};
     for (const Case& c : states) {
-        HotspotRecord button{c.flags, {100, 200, 217, 255}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
+        HotspotRecord button{
+            c.flags, {100, 200, 217, 255}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
         DrawUnitRosterBox(&u, &button);
         EXPECT_EQ(at(100 + 60, 200 + 2), ColourOf(10, c.box)) << c.flags;
     }
     (void)back;
-    HotspotRecord button{HOTSPOT_ACTIVE, {100, 200, 217, 255}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
+    HotspotRecord button{
+        HOTSPOT_ACTIVE, {100, 200, 217, 255}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
     DrawUnitRosterBox(&u, &button);
     EXPECT_EQ(at(104, 231), ColourOf(10, 7)) << "leader star";
     EXPECT_EQ(at(195, 206), ColourOf(10, 11)) << "attachment 3";
@@ -779,8 +781,11 @@ TEST_F(MapDrawingPictures, RosterBoxesInTheirThreeStates)
     const uint16_t states[] = {HOTSPOT_ACTIVE, HOTSPOT_ACTIVE | HOTSPOT_SELECTED,
                                HOTSPOT_ACTIVE | HOTSPOT_INACTIVE};
     for (int i = 0; i < 3; ++i) {
-        HotspotRecord button{
-            states[i], {int16_t(40 + 130 * i), 40, int16_t(157 + 130 * i), 95}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
+        HotspotRecord button{states[i], {int16_t(40 + 130 * i), 40, int16_t(157 + 130 * i), 95},
+                             -1,        -1,
+                             nullptr,   nullptr,
+                             nullptr,   nullptr,
+                             nullptr};
         DrawUnitRosterBox(&u, &button);
     }
     // Every level and grade, and the nine attachments, under them.
@@ -796,7 +801,8 @@ TEST_F(MapDrawingPictures, RosterBoxesInTheirThreeStates)
             for (int k = 0; k < 4; ++k)
                 DrawShape(&gBackView, &gShapesStrngm, player * 66 + kind * 22 + 1 + 5 * k,
                           440 + (kind * 4 + k) * 26, 40 + player * 20);
-    HotspotRecord heli{HOTSPOT_ACTIVE, {300, 240, 417, 295}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
+    HotspotRecord heli{
+        HOTSPOT_ACTIVE, {300, 240, 417, 295}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
     UnitRecord& h = Put(0, 1, EQ_TANK, 4, 4);
     h.level = 5;
     h.flags |= UNIT_FLAG_GRADE_2;

@@ -112,7 +112,8 @@ bool HexScreenPoint(int column, int row, int& sx, int& sy)
         sy = py - gScrollY + gViewTop;
     };
     place();
-    if (sx < gViewLeft + 40 || sx > gViewRight - 60 || sy < gViewTop + 30 || sy > gViewBottom - 30) {
+    if (sx < gViewLeft + 40 || sx > gViewRight - 60 || sy < gViewTop + 30 ||
+        sy > gViewBottom - 30) {
         CenterViewOnHex(column, row);
         place();
     }
@@ -146,7 +147,10 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
         if (gGameMode == MODE_PROMPT) player.platform().window.PushKey(KEY_RETURN);
     });
 
-    player.Wait(10).Do([] { gRandomState = 20261215; }).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    player.Wait(10)
+        .Do([] { gRandomState = 20261215; })
+        .Click(START_BUTTON_X, START_BUTTON_Y)
+        .Wait(20);
     player.Do([&] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP) << "the first button does not start the scenario";
         start = CaptureMachine();
@@ -175,7 +179,8 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
                         sy = END_TURN_Y;
                         return true;
                     }
-                    return current.kind != ACTION_NONE && HexScreenPoint(current.x, current.y, sx, sy);
+                    return current.kind != ACTION_NONE &&
+                           HexScreenPoint(current.x, current.y, sx, sy);
                 });
                 player.Wait(30);
                 player.Do([&] {
@@ -187,7 +192,8 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
         }
     player.Capture("turn-4-start");
     player.Run();
-    ASSERT_FALSE(player.scriptRanOut() && after.size() != size_t(TURNS * 2 * (ACTIONS_PER_SIDE + 1)))
+    ASSERT_FALSE(player.scriptRanOut() &&
+                 after.size() != size_t(TURNS * 2 * (ACTIONS_PER_SIDE + 1)))
         << "the script stopped after " << after.size() << " actions";
     ASSERT_EQ(gTurnNumber, TURNS + 1) << "three full turns were not played";
     int moves = 0, attacks = 0;

@@ -161,8 +161,8 @@ TEST(Startup, EnteringTheStartMenuKeepsTheEmailGameOnlyAfterAnOverlay)
         int32_t from;
         uint8_t kept;
     };
-    constexpr Case kCases[] = {{MODE_TEXT_ENTRY, 1}, {MODE_WAIT, 1}, {MODE_TEXT_PAGE, 0},
-                               {MODE_EMAIL_MENU, 0}};
+    constexpr Case kCases[] = {
+        {MODE_TEXT_ENTRY, 1}, {MODE_WAIT, 1}, {MODE_TEXT_PAGE, 0}, {MODE_EMAIL_MENU, 0}};
     HeadlessPlayer player(TestName());
     player.Wait(1).Do([&] {
         for (const Case& c : kCases) {

@@ -39,8 +39,8 @@ class HeadlessPlayer::Display : public NullDisplay {
 };
 
 HeadlessPlayer::HeadlessPlayer(const std::string& testName)
-    : m_userDir(m_user.path()), m_artefacts(ArtefactFolder(testName)), m_platform(std::make_unique<NullPlatform>()),
-      m_display(std::make_unique<Display>(this))
+    : m_userDir(m_user.path()), m_artefacts(ArtefactFolder(testName)),
+      m_platform(std::make_unique<NullPlatform>()), m_display(std::make_unique<Display>(this))
 {
 }
 
