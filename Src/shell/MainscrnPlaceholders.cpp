@@ -2,10 +2,13 @@
 // a local game needs now and is weak, so the real definition takes its place.
 #include "shell/MainscrnPlaceholders.h"
 
+#include <cstdio>
+
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Scenario.h"
 #include "engine/Gui.h"
+#include "engine/Modal.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/PhasePlaceholders.h"
@@ -46,7 +49,11 @@ PLACEHOLDER bool StartFirstScenarioHotSeat()
     gEmailGame = 0;
     gMyPlayerSlot = 255;
     if (LoadScenarioFile(path, false, true) != 1) {
+        // The player stays on the start menu and is told why.
         ReportToUser("the first scenario does not load: %s", gLastLoadError);
+        char text[PROMPT_TEXT_CHARS + 1];
+        std::snprintf(text, sizeof text, "The scenario cannot be loaded: %s", gLastLoadError);
+        AskYesNo(text, 0);
         return false;
     }
     for (PlayerRecord& p : gPlayerTable)

@@ -142,9 +142,10 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
     Action current;
 
     // The reinforcement prompt at a turn's start has one button: the player reads it and
-    // goes on.
+    // goes on with a click anywhere on it.
     player.OnPresent([&] {
-        if (gGameMode == MODE_PROMPT) player.platform().window.PushKey(KEY_RETURN);
+        if (gGameMode == MODE_PROMPT && player.platform().window.queue.empty())
+            player.platform().window.PushClick(400, 300);
     });
 
     player.Wait(10)

@@ -237,7 +237,9 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
 
     player.OnPresent([&] {
         // The turn's prompts have one button: the player reads them and goes on.
-        if (gGameMode == MODE_PROMPT) player.platform().window.PushKey(KEY_RETURN);
+        // A one-button prompt ends with a click anywhere on it.
+        if (gGameMode == MODE_PROMPT && player.platform().window.queue.empty())
+            player.platform().window.PushClick(400, 300);
         if (phase == PHASE_MOVE && gAnimationBusy) {
             ++busyFrames;
             const UnitRecord* tank = Unit(US, TANK);

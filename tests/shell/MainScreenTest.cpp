@@ -4,13 +4,16 @@
 // the hex, and a resting screen sends only its dirty rectangles.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Modal.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
 #include "shell/Init.h"
@@ -413,4 +416,31 @@ TEST(MainScreen, EveryPictureAndTextOfTheScreenIsInTheDataSet)
         EXPECT_GE(gShapesAudio.count, 2u);
     });
     EXPECT_EQ(player.Run(), 0);
+}
+
+// A broken first scenario: the player is told why and stays on the start menu.
+TEST(MainScreen, AScenarioThatDoesNotLoadIsReportedAndTheMenuStays)
+{
+    HeadlessPlayer player("MainScreen.AScenarioThatDoesNotLoadIsReportedAndTheMenuStays");
+    std::filesystem::create_directories(player.userDir() + "scenario");
+    std::FILE* f = std::fopen((player.userDir() + "scenario/dunmere.scn").c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("not a scenario", f);
+    std::fclose(f);
+    bool prompted = false;
+    player.OnPresent([&] {
+        if (gGameMode == MODE_PROMPT && !prompted) {
+            prompted = true;
+            EXPECT_NE(std::strstr(gPromptText, "cannot be loaded"), nullptr) << gPromptText;
+            player.platform().window.PushClick(400, 300); // any click ends a one-button prompt
+        }
+    });
+    testing::internal::CaptureStderr();
+    player.Wait(2).Click(SCENARIO_X, SCENARIO_Y).Wait(8).Do([] {
+        EXPECT_EQ(gGameMode, MODE_START_MENU);
+    });
+    player.Run();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(prompted);
+    EXPECT_NE(err.find("does not load"), std::string::npos) << err;
 }
