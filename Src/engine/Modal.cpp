@@ -133,6 +133,8 @@ int32_t RunWait(uint32_t ms, bool skippable, uint8_t flushFirst)
         WindowMessage m;
         if (TakeMessage(m)) {
             if (m.type == WM_QUIT) {
+                // Put back for the main loop, which ends the program.
+                if (gPlatform.window) gPlatform.window->PostQuit(m.code);
                 gWaitActive = 0;
                 return m.code;
             }
@@ -207,6 +209,7 @@ uint8_t AskYesNo(const char* text, uint8_t twoButtons)
         WindowMessage m;
         if (TakeMessage(m)) {
             if (m.type == WM_QUIT) {
+                if (gPlatform.window) gPlatform.window->PostQuit(m.code);
                 gModalOpen = 0;
                 RestoreLastGameMode();
                 gLastGameMode = gModalBaseMode;
@@ -372,6 +375,7 @@ void RunEntryLoop(TextEntryCallback callback, bool idleCallback)
         WindowMessage m;
         if (TakeMessage(m)) {
             if (m.type == WM_QUIT) {
+                if (gPlatform.window) gPlatform.window->PostQuit(m.code);
                 gTextEntryOpen = 0;
                 break;
             }

@@ -371,3 +371,22 @@ TEST(Startup, TheNameEntryStoresTheTypedNameInItsSlot)
     EXPECT_EQ(player.Run(), EXIT_QUIT);
     EXPECT_EQ(entered, "Ada Lind");
 }
+
+// Closing the window while a text entry waits ends the program, as on any screen.
+TEST(Startup, ClosingTheWindowDuringATextEntryEndsTheProgram)
+{
+    HeadlessPlayer player(TestName());
+    bool ranOn = false;
+    player.Wait(1)
+        .Do([&] {
+            WindowMessage destroy;
+            destroy.type = WM_DESTROY;
+            player.platform().window.Push(destroy);
+            EnterPlayerName(0);
+        })
+        .Wait(2)
+        .Do([&] { ranOn = true; });
+    EXPECT_EQ(player.Run(), EXIT_QUIT);
+    EXPECT_FALSE(ranOn) << "the program went on after its window was closed";
+    EXPECT_FALSE(player.scriptRanOut());
+}
