@@ -407,15 +407,29 @@ PixelRect StrategicMapRect(int pictureWidth, int pictureHeight)
     return {gViewLeft, top, gViewLeft + vw, top + height};
 }
 
-bool MiniMapToMapScroll(int sx, int sy)
+bool MiniMapToPixel(int sx, int sy, int& px, int& py)
 {
     const int pw = sPictureWidth, ph = sPictureHeight;
     const PixelRect r = StrategicMapRect(pw, ph);
     if (pw <= 0 || ph <= 0 || r.right <= r.left || r.bottom <= r.top) return false;
     if (sx < r.left || sx >= r.right || sy < r.top || sy >= r.bottom) return false;
-    CenterViewOnPixel((sx - r.left) * pw / (r.right - r.left),
-                      (sy - r.top) * ph / (r.bottom - r.top));
+    px = (sx - r.left) * pw / (r.right - r.left);
+    py = (sy - r.top) * ph / (r.bottom - r.top);
     return true;
+}
+
+bool MiniMapToMapScroll(int sx, int sy)
+{
+    int px = 0, py = 0;
+    if (!MiniMapToPixel(sx, sy, px, py)) return false;
+    CenterViewOnPixel(px, py);
+    return true;
+}
+
+bool MiniMapToHex(int sx, int sy, int& x, int& y)
+{
+    int px = 0, py = 0;
+    return MiniMapToPixel(sx, sy, px, py) && PixelToHex(px, py, x, y);
 }
 
 void DrawStrategicMap()

@@ -91,6 +91,10 @@ PixelRect StrategicMapRect(int pictureWidth, int pictureHeight);
 // A screen point on the strategic view's scaled picture: the normal view is centred
 // on the map pixel it shows. False, changing nothing, for a point beside the picture.
 bool MiniMapToMapScroll(int sx, int sy);
+// The map pixel, or the hex, a screen point of the strategic view's scaled picture
+// shows; false for a point beside the picture.
+bool MiniMapToPixel(int sx, int sy, int& px, int& py);
+bool MiniMapToHex(int sx, int sy, int& x, int& y);
 
 // The icons of the picture's map objects whose state byte is set (the blown bridges),
 // into the map and its clean copy. Whatever reads the picture afresh draws them again.

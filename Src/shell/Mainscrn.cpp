@@ -377,19 +377,6 @@ void ApplyKnob(bool music)
 
 // --- Status line helpers ---------------------------------------------------------------------
 
-// The hex under a point of the strategic view, by the scaled picture's rectangle.
-bool MiniMapToHex(int sx, int sy, int& x, int& y)
-{
-    int pw = gMapPixelWidth, ph = gMapPixelHeight;
-    if (pw < MAP_NARROW_WIDTH + MAP_NARROW_PADDING) pw -= MAP_NARROW_PADDING;
-    if (pw <= 0 || ph <= 0) return false;
-    const PixelRect r = StrategicMapRect(pw, ph);
-    if (sx < r.left || sx >= r.right || sy < r.top || sy >= r.bottom) return false;
-    const int px = (sx - r.left) * pw / std::max(r.right - r.left, 1);
-    const int py = (sy - r.top) * ph / std::max(r.bottom - r.top, 1);
-    return PixelToHex(px, py, x, y);
-}
-
 bool HexOnMap(int x, int y)
 {
     return x >= 0 && y >= 0 && x < gMapColumns && y < gMapRows;
