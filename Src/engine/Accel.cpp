@@ -111,12 +111,6 @@ void PanelButton(int16_t n)
     OptionsPanelButton();
 }
 
-UnitRecord* ActiveUnit()
-{
-    if (gCurrentPlayer < 0 || gActiveUnit < 0) return nullptr;
-    return GetUnit(gCurrentPlayer, gActiveUnit);
-}
-
 // A scenario is being played on these screens: there, keys act only on the local
 // player's turn. The menus before and after a game take keys whoever played last.
 bool InScenarioScreen(int32_t mode)
@@ -223,7 +217,7 @@ EscapeFn EscapeAction(int32_t mode)
 void MainMapCommand(uint16_t command)
 {
     const bool local = !gNetworkGame;
-    UnitRecord* unit = ActiveUnit();
+    UnitRecord* unit = SelectedUnit();
     switch (command) {
     case IDM_AIR_MISSIONS:
         Button(0);

@@ -71,11 +71,6 @@ const char* Text(int table, int line)
     return t ? t : "";
 }
 
-UnitRecord* SelectedUnit()
-{
-    return GetUnit(gCurrentPlayer, gActiveUnit);
-}
-
 // Draws an image keyed at (x, y) of the view, mirrored left to right when asked.
 // Nothing is marked dirty: callers on the back buffer mark what they drew.
 void Blit(const SurfaceView* view, const ShapeSet* set, int n, int x, int y, bool mirrored)

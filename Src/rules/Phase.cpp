@@ -271,6 +271,11 @@ bool AnyOtherUnitCanAct()
     return false;
 }
 
+UnitRecord* SelectedUnit()
+{
+    return GetUnit(gCurrentPlayer, gActiveUnit);
+}
+
 uint8_t SetUnitActive(int player, int unitIx, bool scroll, bool fromMessage)
 {
     if (player != gCurrentPlayer || unitIx == NO_UNIT) return 0;

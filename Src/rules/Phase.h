@@ -12,6 +12,8 @@
 
 #include "rules/Player.h"
 
+struct UnitRecord;
+
 enum Weather : int32_t {
     WEATHER_FAIR = 0,
     WEATHER_OVERCAST = 1,
@@ -64,6 +66,8 @@ bool AnyOtherUnitCanAct();
 // 0, changing nothing, unless the player is on turn and the unit is one of his units
 // in use; a unit index from a peer is checked the same way.
 uint8_t SetUnitActive(int player, int unitIx, bool scroll, bool fromMessage);
+// The selected unit (gActiveUnit of gCurrentPlayer); null when none is selected.
+UnitRecord* SelectedUnit();
 
 void SetViewerSide(int player);
 bool IsLocalPlayersTurn();

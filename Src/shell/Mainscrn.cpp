@@ -377,17 +377,6 @@ void ApplyKnob(bool music)
 
 // --- Status line helpers ---------------------------------------------------------------------
 
-bool HexOnMap(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < gMapColumns && y < gMapRows;
-}
-
-UnitRecord* SelectedUnit()
-{
-    if (!IsValidPlayer(gCurrentPlayer)) return nullptr;
-    return GetUnit(gCurrentPlayer, gActiveUnit);
-}
-
 int16_t sCursorCase = -1;   // which cursor case set the frame last
 int16_t sCursorAnswer = -1; // and its yes/no answer
 
@@ -443,7 +432,7 @@ void PrintTurnState()
 const char* StatusLineHexName(int x, int y)
 {
     const char* name = nullptr;
-    if (!gHideUnits && HexOnMap(x, y)) {
+    if (!gHideUnits && IsHexOnMap(x, y)) {
         const int n = gHexMap[y][x].nameNumber;
         if (n > 0 && n <= HEX_NAME_LIMIT) name = GetText(TEXT_SCENARIO, n - 1);
     }
@@ -1032,7 +1021,7 @@ void DrawStatusLine()
     int x = -1, y = -1;
     const bool onMap = (gStrategicView ? MiniMapToHex(gMouseX, gMouseY, x, y)
                                        : ScreenToHex(gMouseX, gMouseY, x, y)) &&
-                       HexOnMap(x, y);
+                       IsHexOnMap(x, y);
     if (!onMap) {
         gStatusLineDirty = 1;
         gStatusLineHexX = -1;

@@ -76,11 +76,6 @@ bool IsAirUnit(const UnitRecord* unit)
     return e && e->medium == MEDIUM_AIR;
 }
 
-UnitRecord* SelectedUnit()
-{
-    return gActiveUnit == -1 ? nullptr : GetUnit(gCurrentPlayer, gActiveUnit);
-}
-
 // The unit of the other layer on the hex of the last PickUnitAtHex call.
 UnitRecord* OtherLayerUnit(const UnitRecord* unit)
 {
