@@ -5,8 +5,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
+#include <benchmark/benchmark.h>
+
+#include "platform/Kernel.h"
+#include "platform/Platform.h"
 #include "platform/Window.h"
+#include "shell/Kolvar97.h"
+#include "support/TestSupport.h"
 
 inline int64_t NowNs()
 {
@@ -69,3 +76,26 @@ class TimedWindow : public WindowSystem {
     double m_cpuAtStart = 0, m_cpuIdle = 0, m_wallIdle = 0;
     bool m_closed = false;
 };
+
+// One run of the whole program on SDL's platform set, seen through `window`, with `hook`
+// after every pass of the main loop; the data set is the program folder and `user` the
+// user folder for the run. The exit code.
+inline int RunBehindTimedWindow(TimedWindow& window, PlatformSet& sdl, const std::string& user,
+                                void (*hook)())
+{
+    KernelSetFolders(DatasetDir(), user);
+    gMainLoopPassHook = hook;
+    const int code =
+        RunVarnholt(PlatformServices{&window, sdl.display.get(), sdl.clock.get(), sdl.audio.get()});
+    gMainLoopPassHook = nullptr;
+    KernelSetFolders("", "");
+    return code;
+}
+
+// The processor time of the idle span as the benchmark's result: the span as its time,
+// and the share of one core it took.
+inline void ReportIdleShare(benchmark::State& state, const TimedWindow& window)
+{
+    state.SetIterationTime(window.m_wallIdle);
+    state.counters["cpu_percent_of_one_core"] = 100.0 * window.m_cpuIdle / window.m_wallIdle;
+}

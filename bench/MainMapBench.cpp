@@ -225,16 +225,11 @@ void BM_IdleMainMapCpuSdlDummy(benchmark::State& state)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir user;
     for (auto _ : state) {
-        KernelSetFolders(DatasetDir(), user.path());
         PlatformSet sdl = CreateSdlPlatformSet();
         MainMapTimedWindow window(sdl.window.get());
         gTimed = &window;
-        gMainLoopPassHook = EnterMainMapThenIdle;
-        const int code = RunVarnholt(
-            PlatformServices{&window, sdl.display.get(), sdl.clock.get(), sdl.audio.get()});
-        gMainLoopPassHook = nullptr;
+        const int code = RunBehindTimedWindow(window, sdl, user.path(), EnterMainMapThenIdle);
         gTimed = nullptr;
-        KernelSetFolders("", "");
         if (window.m_failed) {
             state.SkipWithError(gLastLoadError);
             return;
@@ -243,8 +238,7 @@ void BM_IdleMainMapCpuSdlDummy(benchmark::State& state)
             state.SkipWithError("the game did not run to its idle main map");
             return;
         }
-        state.SetIterationTime(window.m_wallIdle);
-        state.counters["cpu_percent_of_one_core"] = 100.0 * window.m_cpuIdle / window.m_wallIdle;
+        ReportIdleShare(state, window);
     }
 }
 BENCHMARK(BM_IdleMainMapCpuSdlDummy)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

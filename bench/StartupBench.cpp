@@ -46,22 +46,16 @@ void BM_IdleStartMenuCpuSdlDummy(benchmark::State& state)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir user;
     for (auto _ : state) {
-        KernelSetFolders(DatasetDir(), user.path());
         PlatformSet sdl = CreateSdlPlatformSet();
         TimedWindow window(sdl.window.get());
         gTimed = &window;
-        gMainLoopPassHook = StartIdleOnStartMenu;
-        const int code = RunVarnholt(
-            PlatformServices{&window, sdl.display.get(), sdl.clock.get(), sdl.audio.get()});
-        gMainLoopPassHook = nullptr;
+        const int code = RunBehindTimedWindow(window, sdl, user.path(), StartIdleOnStartMenu);
         gTimed = nullptr;
-        KernelSetFolders("", "");
         if (code != EXIT_QUIT || !window.m_closed) {
             state.SkipWithError("the game did not run to its idle start menu");
             return;
         }
-        state.SetIterationTime(window.m_wallIdle);
-        state.counters["cpu_percent_of_one_core"] = 100.0 * window.m_cpuIdle / window.m_wallIdle;
+        ReportIdleShare(state, window);
     }
 }
 BENCHMARK(BM_IdleStartMenuCpuSdlDummy)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
