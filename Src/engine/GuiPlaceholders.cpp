@@ -12,8 +12,6 @@
 
 PLACEHOLDER void ReceiveMessages() {}
 
-PLACEHOLDER void SetCursorShape(int16_t) {}
-
 // The screens, by their own names.
 PLACEHOLDER void EnterPurchaseScreen() {}
 PLACEHOLDER void DrawPurchaseScreen() {}

@@ -9,6 +9,7 @@
 #include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Mapobj.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"

@@ -27,7 +27,6 @@ void CountDossierCapture(int how, int player);
 
 // --- Map view, map objects and animation ---------------------------------------------
 void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender);
-void DrawHexMarker(int x, int y);
 
 // --- Modal overlays, sound, main bar -------------------------------------------------
 constexpr int SCRATCH_TEXT_SIZE = 1500;

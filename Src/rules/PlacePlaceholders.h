@@ -26,7 +26,6 @@ void CountDossierCapture(int how, int player);
 extern int32_t gMouseX, gMouseY; // the last mouse position on the screen
 extern uint8_t gAnimationBusy;   // a sprite animation runs
 // Moves the view so that the object shows; true when it moved.
-void DrawHexMarker(int column, int row);
 void ActivateSprite(int object, int current);
 void DeactivateSprite(int object);
 void SetSpriteFacing(int object, int frame);
