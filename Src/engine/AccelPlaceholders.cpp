@@ -47,7 +47,6 @@ PLACEHOLDER void ScrollScenarioListUp() {}
 PLACEHOLDER void ScrollScenarioListDown() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
-PLACEHOLDER void LeavePurchaseScreen() {}
 PLACEHOLDER void LeaveLoadSaveScreen() {}
 PLACEHOLDER void LeaveGameOptionsMenu() {}
 PLACEHOLDER void FullScreenButton() {}

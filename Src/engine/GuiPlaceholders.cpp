@@ -13,8 +13,6 @@
 PLACEHOLDER void ReceiveMessages() {}
 
 // The screens, by their own names.
-PLACEHOLDER void EnterPurchaseScreen() {}
-PLACEHOLDER void DrawPurchaseScreen() {}
 PLACEHOLDER void InitLoadSaveScreen() {}
 PLACEHOLDER void DrawLoadSaveScreen() {}
 PLACEHOLDER void InitGameOptionsMenu() {}

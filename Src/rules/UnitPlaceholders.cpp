@@ -12,21 +12,6 @@
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageChangeMount(const UnitRecord*, int, int) {}
 
-PLACEHOLDER uint8_t GetUnitGrade(const UnitRecord* unit)
-{
-    if (!unit) return 0;
-    if (unit->flags & UNIT_FLAG_GRADE_2) return 2;
-    if (unit->flags & UNIT_FLAG_GRADE_1) return 1;
-    return 0;
-}
-
-PLACEHOLDER int16_t ApplyGradePrice(int grade, int price)
-{
-    if (grade == 1) return int16_t(price * 13 / 10);
-    if (grade == 2) return int16_t(price * 18 / 10);
-    return int16_t(price);
-}
-
 PLACEHOLDER uint16_t ComputeUnitWorth(const UnitRecord* unit)
 {
     if (!unit) return 0;

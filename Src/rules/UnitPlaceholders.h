@@ -15,9 +15,10 @@ struct Surface;
 // --- Network sender --------------------------------------------------------------
 void MessageChangeMount(const UnitRecord* unit, int slot, int equipment);
 
-// --- Purchase rules and the forces roster ------------------------------------------
-uint8_t GetUnitGrade(const UnitRecord* unit);
-int16_t ApplyGradePrice(int grade, int price);
+// --- Purchase rules: built -------------------------------------------------------
+#include "shell/Purchase.h"
+
+// --- Forces roster -----------------------------------------------------------------
 uint16_t ComputeUnitWorth(const UnitRecord* unit);
 
 // --- Create Army dialog ----------------------------------------------------------

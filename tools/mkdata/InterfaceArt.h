@@ -135,5 +135,9 @@ bool DrawFlagsFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawMainScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawMainScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                           ShapeWriterImage& inactive);
+// The purchase screen's panels and class tabs, and its buttons' faces in button2.s16.
+bool DrawPurchaseScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+bool DrawPurchaseButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                        ShapeWriterImage& inactive);
 // The firing and explosion frames.
 bool DrawEffectsFile(const char* file, std::vector<ShapeWriterImage>& images);
