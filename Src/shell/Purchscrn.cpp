@@ -548,6 +548,7 @@ void DrawPurchaseScreen()
     if (!gRedrawBackground) {
         FillRectPixel(0, 0, SCREEN_WIDTH, 21, black);
         FillRectPixel(0, 572, SCREEN_WIDTH, SCREEN_HEIGHT, black);
+        PrintBottomMessage();
         return;
     }
     RestoreScreenBackground();

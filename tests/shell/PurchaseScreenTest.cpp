@@ -22,7 +22,9 @@
 #include "shell/Mainmenu.h"
 #include "shell/Purchase.h"
 #include "shell/Purchscrn.h"
+#include "engine/Draw.h"
 #include "support/HeadlessPlayer.h"
+#include "support/ScreenPng.h"
 
 namespace {
 
@@ -91,10 +93,14 @@ int CountWaiting(int player)
 TEST(PurchaseScreen, APlayerBuysIsRefusedChoosesDisbandsScrollsAndUpgrades)
 {
     HeadlessPlayer player("PurchaseScreen");
+    bool questionShot = false;
     player.OnPresent([&] {
         // One-button prompts are read and ended; the disband question is answered yes.
         if (gGameMode != MODE_PROMPT || !player.platform().window.queue.empty()) return;
         if (gPromptTwoButtons) {
+            if (!questionShot)
+                questionShot =
+                    WriteSurfacePng(gPrimarySurface, player.artefacts() + "9-disband-question.png");
             const HotspotRect& ok = gPromptButtons[0].rect;
             player.platform().window.PushClick((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
         } else {
@@ -279,6 +285,7 @@ TEST(PurchaseScreen, APlayerBuysIsRefusedChoosesDisbandsScrollsAndUpgrades)
         EXPECT_EQ(gPrestige[US], 3000) << "the whole price comes back";
         EXPECT_EQ(gPlaceCount, waitingAtStart + 1);
         EXPECT_EQ(gPurchaseUnit, -1);
+        EXPECT_TRUE(questionShot) << "the question was asked";
     });
 
     // 6. Lists longer than their rows: 25 tanks, and eight units waiting.
