@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "data/Equip.h"
@@ -73,6 +74,23 @@ bool Selected(int entry)
 bool Active(int entry)
 {
     return (gPurchaseButtons[entry].flags & HOTSPOT_ACTIVE) != 0;
+}
+
+// Clicks the unit list's row of the unit, which must be in view.
+std::function<bool(int&, int&)> RowOfUnit(const int& unitIx)
+{
+    return [&unitIx](int& x, int& y) {
+        for (int r = 0; r < PURCHASE_UNIT_ROWS; ++r) {
+            const int i = gPurchasedListTop + r;
+            if (i < gPlaceCount && gPlaceTable[i].unitIx == unitIx) {
+                x = UNIT_ROW_X;
+                y = UnitRowY(r);
+                return true;
+            }
+        }
+        ADD_FAILURE() << "unit " << unitIx << " is not in view";
+        return false;
+    };
 }
 
 int AttachButton(int code)
@@ -187,6 +205,20 @@ TEST(PurchaseScreen, APlayerBuysIsRefusedChoosesDisbandsScrollsAndUpgrades)
             if (u.status == UNIT_STATUS_WAITING && u.arrivalTurn == 99) u = UnitRecord{};
     });
 
+    // Equipment not yet in service at the scenario's date is refused with its reason.
+    uint8_t startYear = 0;
+    player.Do([&] {
+        startYear = gEquipment[tank].startYear;
+        gEquipment[tank].startYear = uint8_t(gScenarioHeader.year + 1);
+    });
+    player.Click(BUY_X, BUY_Y).Wait(5);
+    player.Do([&] {
+        gEquipment[tank].startYear = startYear;
+        EXPECT_EQ(gPrestige[US], 3000);
+        EXPECT_EQ(gPlaceCount, waitingAtStart + 1);
+        EXPECT_NE(std::strstr(gPurchaseMessage, "service"), nullptr) << gPurchaseMessage;
+    });
+
     // 3. The next nation: Britain, whose flag slides in; it is in neither side group,
     // so its own equipment only, and no grade 2.
     player.Click(NEXT_NATION_X, NEXT_NATION_Y).Wait(5).Capture("6-next-nation");
@@ -260,18 +292,7 @@ TEST(PurchaseScreen, APlayerBuysIsRefusedChoosesDisbandsScrollsAndUpgrades)
         ScrollPurchasedListTo(int16_t(veteran));
         UpdatePurchasedRows(false);
     });
-    player.ClickWhere([&](int& x, int& y) {
-        for (int r = 0; r < PURCHASE_UNIT_ROWS; ++r) {
-            const int i = gPurchasedListTop + r;
-            if (i < gPlaceCount && gPlaceTable[i].unitIx == veteran) {
-                x = UNIT_ROW_X;
-                y = UnitRowY(r);
-                return true;
-            }
-        }
-        ADD_FAILURE() << "the veteran is not in view";
-        return false;
-    });
+    player.ClickWhere(RowOfUnit(veteran));
     player.Wait(5).Capture("8-unit-chosen");
     player.Do([&] {
         EXPECT_EQ(gPurchaseUnit, veteran);
@@ -286,6 +307,16 @@ TEST(PurchaseScreen, APlayerBuysIsRefusedChoosesDisbandsScrollsAndUpgrades)
         EXPECT_EQ(gPlaceCount, waitingAtStart + 1);
         EXPECT_EQ(gPurchaseUnit, -1);
         EXPECT_TRUE(questionShot) << "the question was asked";
+        // The first tank becomes a reward unit: disbanding it gives nothing back.
+        gUnits[US][bought].flags |= UNIT_FLAG_REWARD;
+        ScrollPurchasedListTo(int16_t(bought));
+        UpdatePurchasedRows(false);
+    });
+    player.ClickWhere(RowOfUnit(bought)).Wait(5).Click(DISBAND_X, DISBAND_Y).Wait(10);
+    player.Do([&] {
+        EXPECT_EQ(int(gUnits[US][bought].status), UNIT_STATUS_FREE);
+        EXPECT_EQ(gPrestige[US], 3000) << "a reward unit refunds nothing";
+        EXPECT_EQ(gPlaceCount, waitingAtStart);
     });
 
     // 6. Lists longer than their rows: 25 tanks, and eight units waiting.
