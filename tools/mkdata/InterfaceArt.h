@@ -135,5 +135,9 @@ bool DrawFlagsFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawMainScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawMainScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                           ShapeWriterImage& inactive);
+// The unit information screen's buttons and the detail panels' ability icons (false
+// for an image of button2.s16 that is not one of them).
+bool DrawUnitInfoButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                        ShapeWriterImage& inactive);
 // The firing and explosion frames.
 bool DrawEffectsFile(const char* file, std::vector<ShapeWriterImage>& images);
