@@ -141,6 +141,25 @@ TEST_F(DetailBadges, EachBadgeAndAbilityIconShowsItsOwnPictureAndAPressedState)
     }
 }
 
+// The highlight laid over a unit box frames it and leaves the box itself in view.
+TEST_F(DetailBadges, TheBoxHighlightFramesTheUnitBoxAndLeavesItVisible)
+{
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(GetShapeImageSize(&info, 32, &w, &h), 1);
+    ASSERT_EQ(w, 118);
+    ASSERT_EQ(h, 56);
+    const Surface s = Alone(info, 32);
+    int clear = 0, inside = 0;
+    for (int y = 6; y < h - 6; ++y)
+        for (int x = 6; x < w - 6; ++x, ++inside)
+            clear += s.row(y)[x] == KEY;
+    EXPECT_EQ(clear, inside);
+    for (int x = 0; x < w; ++x) {
+        EXPECT_NE(s.row(1)[x], KEY);
+        EXPECT_NE(s.row(h - 2)[x], KEY);
+    }
+}
+
 // A sheet to look at: the grid as the information screen lays it out over a panel
 // ground, then the same pressed; the other badges; the ability icons and
 // the buttons in their three states. Three times the size.

@@ -1,11 +1,11 @@
 // The unit marks of the map and the roster lists: the can-fire marker of
 // "olduInfo.s16" (image 16) and the roster pictures of "infoicn2.s16": the level
 // badges (0..6 grade 1, 17..23 grade 0, 24..30 grade 2), the leader star (7), the nine
-// attachment icons (8..16), the unit box in its three states (33 inactive, 56
-// normal, 79 selected) and the detail panels' badges and rating icons (34..55, pressed
-// 57..78). The other images of the two files are the plain pictures of screens still
-// to come, drawn as the interface step draws them. Also the detail panels' ability
-// icons and the unit information screen's buttons of "button2.s16".
+// attachment icons (8..16), the box highlight (32), the unit box in its three states (33 inactive,
+// 56 normal, 79 selected) and the detail panels' badges and rating icons (34..55, pressed 57..78).
+// The other images of the two files are the plain pictures of screens still to come, drawn as the
+// interface step draws them. Also the detail panels' ability icons and the unit information
+// screen's buttons of "button2.s16".
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -561,6 +561,24 @@ ShapeWriterImage DetailBadge(const BadgeArt& art, bool pressed)
     return CanvasImage(c);
 }
 
+// The highlight laid over a unit box or a roster row (image 32): a gold frame with a
+// dark rim inside and out, clear in the middle so the box shows through.
+ShapeWriterImage BoxHighlight()
+{
+    constexpr int W = 118, H = 56;
+    Canvas c(W, H, UI_BLACK, 0.0f);
+    Mask outer(W, H), inner(W, H), gold(W, H), hole(W, H);
+    MaskRect(outer, 0, 0, W, H);
+    MaskRect(inner, 4, 4, W - 8, H - 8);
+    MaskSubtract(outer, inner);
+    MaskRect(gold, 1, 1, W - 2, H - 2);
+    MaskRect(hole, 3, 3, W - 6, H - 6);
+    MaskSubtract(gold, hole);
+    PaintMask(c, outer, RgbOf(40, 28, 6));
+    PaintMaskGradient(c, gold, RgbOf(255, 226, 120), RgbOf(190, 130, 36), 0, H);
+    return CanvasImage(c);
+}
+
 // The plain picture the interface step gives an image of a file.
 ShapeWriterImage Plain(const char* file, int image, PlainState state)
 {
@@ -588,6 +606,8 @@ bool MakeUnitMarks(MkdataContext& ctx)
             info.push_back(LevelBadge(i - 17, 0));
         else if (i >= 24 && i <= 30)
             info.push_back(LevelBadge(i - 24, 2));
+        else if (i == 32)
+            info.push_back(BoxHighlight());
         else if (i == 33)
             info.push_back(RosterBox(PlainState::INACTIVE));
         else if (i == 56)
