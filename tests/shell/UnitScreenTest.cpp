@@ -3,7 +3,8 @@
 // the unit's ratings as the rules compute them and the help over its grade and leader;
 // resupply and reinforce act as the rules say and go back to the map; a rename twice
 // (the second into the same text line) and an empty one that keeps the name; close by
-// the button and by a right click; an enemy unit's screen offers no action.
+// the button and by a right click; an enemy unit's screen and a reward unit's offer no
+// action.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Leader.h"
+#include "rules/Phase.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
@@ -170,7 +172,6 @@ TEST(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
     });
 
     int16_t tankLine = -1;
-    std::string tankName;
     uint16_t classPower = 0, drawnPower = 0;
 
     // 1. The scenario starts; our tank is worn down and short of rounds and has a leader
@@ -198,7 +199,6 @@ TEST(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
         classPower = leader->classPower;
         drawnPower = leader->power;
         ASSERT_NE(classPower, drawnPower);
-        tankName = GetUnitName(tank);
         // A leader given at the start of the turn: the tank has its whole move, which
         // the class power may have lengthened.
         ResetMovePoints(tank);
@@ -366,6 +366,50 @@ TEST(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
     player.Do([&] { PushRightClick(player, 600, 150); });
     player.Wait(10).Capture("9-closed");
     player.Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "a right click closes the screen"; });
+
+    // 9. A unit given as a campaign's reward: the reward line and no unit name, no
+    //    action, and closing goes on to the campaign's next step (here, back to the map).
+    player.Do([] {
+        gRewardUnitShown = 1;
+        OpenUnitScreen(Unit(US, 0));
+    });
+    player.Move(790, 300).Wait(10).Capture("10-reward");
+    player.Do([] {
+        ASSERT_EQ(gGameMode, MODE_UNIT_INFO);
+        for (int b : {US_AIR_TRANSPORT, US_RESUPPLY, US_REINFORCE, US_RENAME, US_INSPECT})
+            EXPECT_FALSE(Active(b)) << "button " << b;
+        // The name's line of the block stays bare.
+        const HotspotRect& r = gUnitScreenButtons[US_NAME_BLOCK].rect;
+        int drawn = 0;
+        for (int y = r.top; y < r.top + 12; ++y)
+            for (int x = r.left; x <= r.right; ++x)
+                drawn += gPrimarySurface->row(y)[x] != gSavedScreenSurface->row(y)[x];
+        EXPECT_EQ(drawn, 0);
+    });
+    player.Click(CLOSE_X, BUTTON_Y).Wait(10);
+    player.Do([] {
+        EXPECT_EQ(gRewardUnitShown, 0);
+        EXPECT_NE(gGameMode, MODE_UNIT_INFO) << "the reward's screen leads on";
+    });
+
+    // 10. Alt+S resupplies the selected unit, whichever unit the screen showed last.
+    constexpr int THIRD = 1;
+    player.Do([] {
+        UnitRecord* u = Unit(US, THIRD);
+        ASSERT_NE(u, nullptr);
+        u->ammo = 0;
+        Unit(US, 0)->ammo = 0;
+        ASSERT_TRUE(SetUnitActive(US, THIRD, true, false));
+        ASSERT_TRUE(UnitCanResupply(u));
+        ASSERT_NE(gUnitScreenUnit, u);
+    });
+    player.Key('s', KEYMOD_ALT).Wait(10);
+    player.Do([] {
+        const UnitRecord* u = Unit(US, THIRD);
+        EXPECT_EQ(int(u->ammo), 2 * GetMaxAmmo(u));
+        EXPECT_EQ(int(Unit(US, 0)->ammo), 0) << "the unit the screen showed last is left alone";
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+    });
 
     player.Close();
     EXPECT_EQ(player.Run(), 0);
