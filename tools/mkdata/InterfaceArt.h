@@ -139,5 +139,9 @@ bool DrawMainScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage&
 bool DrawPurchaseScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawPurchaseButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                         ShapeWriterImage& inactive);
+// The unit information screen's buttons and the detail panels' ability icons (false
+// for an image of button2.s16 that is not one of them).
+bool DrawUnitInfoButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                        ShapeWriterImage& inactive);
 // The firing and explosion frames.
 bool DrawEffectsFile(const char* file, std::vector<ShapeWriterImage>& images);

@@ -471,6 +471,9 @@ bool Button2(std::vector<ShapeWriterImage>& images)
         if (DrawPurchaseButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
                                out[size_t(i + INACTIVE_OFFSET)]))
             continue;
+        if (DrawUnitInfoButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
+                               out[size_t(i + INACTIVE_OFFSET)]))
+            continue;
         const Glyph g = glyph ? Glyph(glyph) : Glyph();
         out[size_t(i)] = PictureButton(w, h, g, State::NORMAL);
         out[size_t(i + PRESSED_OFFSET)] = PictureButton(w, h, g, State::PRESSED);
