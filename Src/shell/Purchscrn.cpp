@@ -1252,12 +1252,14 @@ void ScrollPurchasedListDown()
 
 namespace {
 
+bool IsButton(int index);
+
+// The entry left behind loses its highlight frame or its flash: every button (the
+// arrows and tabs too, so that no frame stays behind on them) and a visible badge.
 bool RedrawnWhenLeft(int index)
 {
     if (index < 0 || index >= PB_ENTRIES) return false;
-    if (index >= PB_GRADE_FIRST && index < PB_GRADE_FIRST + 3) return true;
-    if (index == PB_CONFIRM || index == PB_DISBAND || index == PB_DONE) return true;
-    if (index >= PB_ATTACH_FIRST && index < PB_ATTACH_FIRST + PURCHASE_ATTACHMENTS) return true;
+    if (IsButton(index)) return true;
     if (index >= PB_BADGE_FIRST && index < PB_BADGE_FIRST + PURCHASE_BADGES)
         return (E(index).flags & HOTSPOT_VISIBLE) != 0;
     return false;
