@@ -134,7 +134,7 @@ bool CanTakeAttachment(const UnitRecord* unit, int code)
 {
     if (!unit || code < ATTACHMENT_CAV || code > ATTACHMENT_MUNITION) return false;
     const EquipRecord* e = UnitEquip(unit);
-    const int cls = e ? e->equipClass : CLASS_NONE;
+    const int cls = e ? int(e->equipClass) : int(CLASS_NONE);
     switch (code) {
     case ATTACHMENT_ATTACK_HELI:
     case ATTACHMENT_FIST:
@@ -196,7 +196,7 @@ int16_t BuyUnit(PurchaseRequest request)
     // Codes past the attachment table cost nothing and are not carried: a unit keeps
     // only codes its tables (and saved games) know.
     auto carried = [](uint8_t code) {
-        return uint8_t(code <= ATTACHMENT_MUNITION ? code : ATTACHMENT_NONE);
+        return uint8_t(code <= ATTACHMENT_MUNITION ? code : 0);
     };
     UnitSpawnSpec spec{};
     spec.equipment = int16_t(request.equipment);

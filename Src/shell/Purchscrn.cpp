@@ -234,7 +234,7 @@ UnitRecord* ChosenUnit()
 int ClassOfUnit(const UnitRecord* u)
 {
     const EquipRecord* e = u ? UnitEquip(u) : nullptr;
-    return e ? e->equipClass : CLASS_NONE;
+    return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 
 void SetFlag(int index, uint16_t flag, bool on)

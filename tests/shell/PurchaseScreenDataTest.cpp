@@ -77,7 +77,9 @@ TEST_F(PurchaseScreenData, EveryEntryShowsItsPicturesAndHelp)
         EXPECT_TRUE(h.hover) << "every entry shows its help";
         EXPECT_TRUE(h.preDraw);
         if (h.buttonShape >= 0) ExpectButtonPictures(h.buttonShape);
-        if (h.textId >= 0) EXPECT_TRUE(HasText(h.textId)) << "text " << h.textId;
+        if (h.textId >= 0) {
+            EXPECT_TRUE(HasText(h.textId)) << "text " << h.textId;
+        }
     }
     EXPECT_EQ(gPurchaseButtons[PB_ENTRIES].flags, HOTSPOT_END);
 }

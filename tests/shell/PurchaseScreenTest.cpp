@@ -257,9 +257,11 @@ TEST(PurchaseScreen, APlayerBuysIsRefusedChoosesDisbandsScrollsAndUpgrades)
         EXPECT_EQ(int(gUnitWorkCopy.experience), 200);
         EXPECT_TRUE(Selected(AttachButton(ATTACHMENT_CAV)));
         EXPECT_TRUE(Selected(AttachButton(ATTACHMENT_ANTITANK)));
-        for (int code = 1; code <= 9; ++code)
-            if (code != ATTACHMENT_CAV && code != ATTACHMENT_ANTITANK)
+        for (int code = 1; code <= 9; ++code) {
+            if (code != ATTACHMENT_CAV && code != ATTACHMENT_ANTITANK) {
                 EXPECT_FALSE(Active(AttachButton(code))) << "attachment " << code;
+            }
+        }
         // Side 1 pays 30 for each.
         EXPECT_EQ(gAttachmentPriceTotal, 60);
     });
