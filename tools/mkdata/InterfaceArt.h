@@ -135,5 +135,10 @@ bool DrawFlagsFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawMainScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawMainScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                           ShapeWriterImage& inactive);
+// The forces roster's and air supremacy screen's files and button faces; the same
+// contracts.
+bool DrawForcesScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+bool DrawForcesButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                      ShapeWriterImage& inactive);
 // The firing and explosion frames.
 bool DrawEffectsFile(const char* file, std::vector<ShapeWriterImage>& images);
