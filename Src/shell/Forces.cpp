@@ -272,6 +272,11 @@ void PrintStrengthLine(const UnitRecord* unit)
     char line[96];
     FormatTextLine(line, sizeof line, Gui(TEXT_STRENGTH_FORMAT), "dd", "Strength %d (%d)", strength,
                    reachable);
+    // The line shares its row with the roster's names: a wording too long for the panel
+    // gives way to the short form.
+    const ScreenElement& e = gScreenElements[ELEMENT_FORCES_NAME + 3];
+    if (GetTextWidth(line) > e.x2 - e.x1)
+        std::snprintf(line, sizeof line, "Strength %d (%d)", strength, reachable);
     SetTextColour(TEXT_COLOUR_GREEN);
     PrintInElement(ELEMENT_FORCES_NAME + 3, "%s", line);
     SetTextColour(TEXT_COLOUR_DEFAULT);
@@ -611,6 +616,9 @@ void DrawUnitDetails()
         for (int e = ELEMENT_FORCES_NAME; e <= ELEMENT_FORCES_NAME + 3; ++e)
             DrawElement(e);
         PrintUnitReadouts(nullptr, ELEMENT_FORCES_READOUTS);
+        // The cleared readouts took the backdrop back over the badges' edges.
+        for (int b = FE_DETAIL_FIRST; b < FE_ABILITY_FIRST; ++b)
+            Redraw(b);
         return;
     }
     if (unit->country > 0) DrawShape(&gBackView, &gShapesFlags1, unit->country - 1, FLAG_X, FLAG_Y);

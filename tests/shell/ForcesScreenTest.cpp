@@ -17,9 +17,14 @@
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
+#include "engine/Shape.h"
 #include "rules/Unit.h"
+#include "shell/Airsup.h"
 #include "shell/Forces.h"
+#include "shell/Init.h"
 #include "shell/Mainscrn.h"
+#include "shell/UnitPanel.h"
+#include "engine/TextDraw.h"
 #include "support/HeadlessPlayer.h"
 #include "support/ScreenPng.h"
 
@@ -219,6 +224,35 @@ TEST(ForcesScreen, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithoutRefun
         const UnitRecord* u = GetUnit(US, chosen);
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(gForcesButtons[FE_COUNTRY].textId, u->country - 1);
+    });
+
+    // Hover: a command shows its help in the top bar, a detail badge flashes pressed
+    // while the pointer rests on it, a badge beside a row names what it shows.
+    auto moveTo = [&](int entry) {
+        player.ClickWhere([&player, entry](int& x, int& y) {
+            EntryPoint(entry, x, y);
+            player.platform().window.PushMouseMove(x, y);
+            return false;
+        });
+        player.Wait(8);
+    };
+    auto floating = [] {
+        return std::string(gFloatingTexts[0].active ? gFloatingTexts[0].text : "");
+    };
+    moveTo(FE_DOSSIER);
+    player.Do([&] { EXPECT_EQ(floating(), GetText(TEXT_GUI, 54)); });
+    moveTo(FE_DETAIL_FIRST + 2);
+    player.Capture("1b-hover-badge");
+    player.Do([&] {
+        EXPECT_TRUE(gForcesButtons[FE_DETAIL_FIRST + 2].flags & HOTSPOT_PRESSED);
+        EXPECT_EQ(floating(), GetText(TEXT_GUI, 75));
+    });
+    moveTo(FE_GRADE_BADGES + 1);
+    player.Do([&] {
+        EXPECT_FALSE(gForcesButtons[FE_DETAIL_FIRST + 2].flags & HOTSPOT_PRESSED);
+        char grade[128];
+        const UnitRecord* u = GetUnit(US, gForcesList[gForcesListTop].unitIx);
+        if (FormatGradeText(u, grade, sizeof grade)) EXPECT_EQ(floating(), grade);
     });
 
     // Rename: the entry starts from the present name; the typed name is kept.
@@ -502,4 +536,56 @@ TEST(ForcesScreen, UnitWorth)
         EXPECT_EQ(StrengthPointCost(&u), c.grade == 1 ? 20 : 16);
     }
     gEquipment[equipment] = keep;
+}
+
+TEST(ForcesScreen, EveryPictureAndTextOfTheTwoScreensIsInTheDataSet)
+{
+    HeadlessPlayer player("ForcesScreenData");
+    player.Wait(5).Do([] {
+        struct Table {
+            const char* name;
+            const HotspotRecord* entries;
+            int count;
+        };
+        const Table tables[] = {
+            {"roster", gForcesButtons.data(), FORCES_ENTRIES},
+            {"supremacy", gAirSupremacyButtons.data(), AIR_SUPREMACY_ENTRIES},
+        };
+        for (const Table& t : tables) {
+            SCOPED_TRACE(t.name);
+            EXPECT_EQ(CountHotspots(t.entries), t.count);
+            for (int i = 0; i < t.count; ++i) {
+                SCOPED_TRACE("entry " + std::to_string(i));
+                const HotspotRecord& h = t.entries[i];
+                EXPECT_TRUE(h.click || h.rightClick || h.hover) << "an entry that does nothing";
+                if (h.buttonShape >= 0) {
+                    int16_t base = h.buttonShape;
+                    const ShapeSet* set = GetButtonShape(&base);
+                    ASSERT_NE(set, nullptr);
+                    for (int offset :
+                         {gButtonNormalOffset, gButtonPressedOffset, gButtonInactiveOffset}) {
+                        int32_t w = 0, ht = 0;
+                        EXPECT_TRUE(GetShapeImageSize(set, base + offset, &w, &ht));
+                    }
+                }
+                if (h.textId >= 0) EXPECT_NE(GetText(TEXT_GUI, h.textId), nullptr);
+            }
+        }
+        // Texts the screens print or ask.
+        for (int id :
+             {TEXT_REVIEW_HELP, TEXT_DISBAND_REFUND_HELP, TEXT_DISBAND_QUESTION,
+              TEXT_PRESTIGE_LABEL, TEXT_STRENGTH_FORMAT, 473, 474, 475, 477, 478, 479, 480})
+            EXPECT_NE(GetText(TEXT_GUI, id), nullptr) << "text " << id;
+        // The air pictures: the panel, two bar fills, the scale, the info box, seven
+        // mission icons dark and lit.
+        int32_t w = 0, h = 0;
+        EXPECT_EQ(gShapesAirset.count, 19u);
+        ASSERT_TRUE(GetShapeImageSize(&gShapesAirset, 0, &w, &h));
+        // The panel holds the supremacy screen from (218, 44) to its exit at (516, 516).
+        EXPECT_GE(218 + w, 517);
+        EXPECT_GE(44 + h, 517);
+        ASSERT_TRUE(GetShapeImageSize(&gShapesAirset, 3, &w, &h));
+        EXPECT_EQ(153 + h - 1, 431) << "the scale ends where the track does";
+    });
+    EXPECT_EQ(player.Run(), 0);
 }
