@@ -158,8 +158,9 @@ TEST(ForcesScreen, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithoutRefun
         EXPECT_EQ(EntryOf(truck), -1);
         // Tanks come first: a key is the class's place times ten and the nation's.
         for (int i = 0; i + 1 < gForcesListCount; ++i)
-            EXPECT_LE(gForcesList[i].sortKey, gForcesList[i + 1].sortKey) << "entry " << i;
-        EXPECT_LT(gForcesList[0].sortKey, 10);
+            EXPECT_LE(int(gForcesList[i].sortKey), int(gForcesList[i + 1].sortKey))
+                << "entry " << i;
+        EXPECT_LT(int(gForcesList[0].sortKey), 10);
         // The unit in hand on the map is the chosen one, and in view.
         if (chosenOnOpen >= 0 && EntryOf(chosenOnOpen) >= 0) {
             EXPECT_EQ(gSelectedUnitIx, chosenOnOpen);
@@ -213,7 +214,7 @@ TEST(ForcesScreen, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithoutRefun
         chosen = gForcesList[6].unitIx;
         EXPECT_EQ(gSelectedUnitIx, chosen);
         ASSERT_TRUE(gUnitWorkCopyValid);
-        EXPECT_EQ(gUnitWorkCopy.unitIx, chosen);
+        EXPECT_EQ(int(gUnitWorkCopy.unitIx), chosen);
         EXPECT_TRUE(gForcesButtons[FE_ROW_FIRST + 3].flags & HOTSPOT_SELECTED);
         EXPECT_FALSE(gForcesButtons[FE_ROW_FIRST + 2].flags & HOTSPOT_SELECTED);
         EXPECT_TRUE(Active(FE_RENAME));
@@ -588,4 +589,62 @@ TEST(ForcesScreen, EveryPictureAndTextOfTheTwoScreensIsInTheDataSet)
         EXPECT_EQ(153 + h - 1, 431) << "the scale ends where the track does";
     });
     EXPECT_EQ(player.Run(), 0);
+}
+
+TEST(ForcesScreen, DisplayOrderSortsByClassThenNationAndKeepsTies)
+{
+    // Five catalogue entries of the tests' own: tanks of two nations, an infantry, a
+    // fighter (no place in the order) and one whose class byte lies past the class table.
+    constexpr int TANK_A = 1, TANK_B = 2, INFANTRY = 3, FIGHTER = 4, BAD_CLASS = 5;
+    constexpr int NATION_A = 7, NATION_B = 9;
+    const std::vector<EquipRecord> keep(gEquipment + 1, gEquipment + 6);
+    const ScenarioPlayer keepPlayer = gScenarioPlayers[US];
+    auto setEquip = [](int n, int equipClass, int country) {
+        gEquipment[n] = EquipRecord{};
+        gEquipment[n].equipClass = uint8_t(equipClass);
+        gEquipment[n].country = uint8_t(country);
+    };
+    setEquip(TANK_A, CLASS_TANK, NATION_A);
+    setEquip(TANK_B, CLASS_TANK, NATION_B);
+    setEquip(INFANTRY, CLASS_INFANTRY, NATION_A);
+    setEquip(FIGHTER, CLASS_FIGHTER, NATION_A);
+    setEquip(BAD_CLASS, 40, NATION_A);
+    gScenarioPlayers[US] = ScenarioPlayer{};
+    gScenarioPlayers[US].nations[0] = NATION_A;
+    gScenarioPlayers[US].nations[1] = NATION_B;
+    gCurrentPlayer = US;
+    // Unit index and equipment, in list order before the sort.
+    const int kUnits[][2] = {{0, INFANTRY}, {1, TANK_B}, {2, TANK_A},
+                             {3, FIGHTER},  {4, TANK_A}, {5, BAD_CLASS}};
+    PlaceEntry list[6];
+    for (int i = 0; i < 6; ++i) {
+        UnitRecord& u = gUnits[US][kUnits[i][0]];
+        u = UnitRecord{};
+        u.unitIx = int16_t(kUnits[i][0]);
+        u.player = US;
+        u.status = UNIT_STATUS_WAITING;
+        u.equipIds[0] = u.currentEquip = uint16_t(kUnits[i][1]);
+        u.equip = uint32_t(kUnits[i][1]);
+        u.country = gEquipment[kUnits[i][1]].country;
+        list[i] = PlaceEntry{u.unitIx, 0};
+    }
+    SortUnitsForDisplay(list, 6);
+    // Keys: infantry 6 x 10 + 0 = 60; tank B 0 + 1 = 1; tank A 0; the fighter and the
+    // bad class -10 (no order, first, in their own order); equal keys keep theirs.
+    const int16_t expected[6] = {3, 5, 2, 4, 1, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(int(list[i].unitIx), expected[i]) << "place " << i;
+    EXPECT_EQ(int8_t(list[0].sortKey), -10);
+    EXPECT_EQ(int(list[4].sortKey), 1);
+    EXPECT_EQ(int(list[5].sortKey), 60);
+    EXPECT_EQ(gClassFirstRow[CLASS_FIGHTER], 0);
+    EXPECT_EQ(gClassFirstRow[CLASS_TANK], 2);
+    EXPECT_EQ(gClassFirstRow[CLASS_INFANTRY], 5);
+    EXPECT_EQ(gClassFirstRow[CLASS_RECON], -1);
+
+    for (int i = 0; i < 6; ++i)
+        gUnits[US][i] = UnitRecord{};
+    for (int n = 0; n < 5; ++n)
+        gEquipment[n + 1] = keep[size_t(n)];
+    gScenarioPlayers[US] = keepPlayer;
 }
