@@ -40,8 +40,6 @@ PLACEHOLDER void InitMapChooserScreen() {}
 PLACEHOLDER void DrawMapChooserScreen() {}
 PLACEHOLDER void InitDeployScreen(int16_t) {}
 PLACEHOLDER void InitMovieScreen() {}
-PLACEHOLDER void EnterUnitScreen() {}
-PLACEHOLDER void DrawUnitScreen() {}
 PLACEHOLDER void EnterNewEquipmentScreen() {}
 PLACEHOLDER void DrawNewEquipmentScreen() {}
 PLACEHOLDER void InitAirMissionScreen() {}

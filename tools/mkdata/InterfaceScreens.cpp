@@ -468,6 +468,9 @@ bool Button2(std::vector<ShapeWriterImage>& images)
         if (DrawMainScreenButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
                                  out[size_t(i + INACTIVE_OFFSET)]))
             continue;
+        if (DrawUnitInfoButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
+                               out[size_t(i + INACTIVE_OFFSET)]))
+            continue;
         if (DrawForcesButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
                              out[size_t(i + INACTIVE_OFFSET)]))
             continue;
