@@ -253,7 +253,9 @@ TEST(ForcesScreen, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithoutRefun
         EXPECT_FALSE(gForcesButtons[FE_DETAIL_FIRST + 2].flags & HOTSPOT_PRESSED);
         char grade[128];
         const UnitRecord* u = GetUnit(US, gForcesList[gForcesListTop].unitIx);
-        if (FormatGradeText(u, grade, sizeof grade)) EXPECT_EQ(floating(), grade);
+        if (FormatGradeText(u, grade, sizeof grade)) {
+            EXPECT_EQ(floating(), grade);
+        }
     });
 
     // Rename: the entry starts from the present name; the typed name is kept.
@@ -569,7 +571,9 @@ TEST(ForcesScreen, EveryPictureAndTextOfTheTwoScreensIsInTheDataSet)
                         EXPECT_TRUE(GetShapeImageSize(set, base + offset, &w, &ht));
                     }
                 }
-                if (h.textId >= 0) EXPECT_NE(GetText(TEXT_GUI, h.textId), nullptr);
+                if (h.textId >= 0) {
+                    EXPECT_NE(GetText(TEXT_GUI, h.textId), nullptr);
+                }
             }
         }
         // Texts the screens print or ask.
