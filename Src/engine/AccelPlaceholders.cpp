@@ -45,12 +45,10 @@ PLACEHOLDER void InspectUnitDone() {}
 PLACEHOLDER void ScenarioScreenBackHandler() {}
 PLACEHOLDER void LeaveCampaignScreen() {}
 PLACEHOLDER void MapChooserExitCommand() {}
-PLACEHOLDER void ForcesDoneCommand() {}
 PLACEHOLDER void EndDeployment() {}
 PLACEHOLDER void ContinueFromNewEquipment() {}
 PLACEHOLDER void LeaveAirMissionScreen() {}
 PLACEHOLDER void CancelAirMission() {}
-PLACEHOLDER void LeaveAirSupremacyScreen() {}
 PLACEHOLDER void ScenarioEditorExitCommand() {}
 PLACEHOLDER void PlayerEditorExitCommand() {}
 PLACEHOLDER void LeaveGameConfig() {}

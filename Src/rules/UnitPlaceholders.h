@@ -18,9 +18,6 @@ void MessageChangeMount(const UnitRecord* unit, int slot, int equipment);
 // --- Purchase rules: built -------------------------------------------------------
 #include "shell/Purchase.h"
 
-// --- Forces roster -----------------------------------------------------------------
-uint16_t ComputeUnitWorth(const UnitRecord* unit);
-
 // --- Create Army dialog ----------------------------------------------------------
 // Links a row of the dialog's unit list to a unit; -1 in a field means unused, an
 // entry is free when its unit is -1.

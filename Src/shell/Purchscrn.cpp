@@ -41,7 +41,7 @@ constexpr int TEXT_ROW_BUY = 504;
 constexpr int TEXT_ROW_UPGRADE = 502;
 constexpr int TEXT_UNIT_ROW_BUY = 503;
 constexpr int TEXT_UNIT_ROW_UPGRADE = 501;
-constexpr int TEXT_DISBAND_QUESTION = 431;
+constexpr int TEXT_DISBAND_ASK = 431;
 constexpr int TEXT_PRICE_LABEL = 480;
 constexpr int TEXT_PRESTIGE_LABEL = 113;
 
@@ -50,8 +50,8 @@ constexpr int16_t SHAPE_UPGRADE = 93;
 
 // Screen elements.
 constexpr int ELEMENT_BOTTOM_BAR = 7;
-constexpr int ELEMENT_ROW_NAME = 11;  // + equipment row
-constexpr int ELEMENT_ROW_PRICE = 21; // + equipment row
+constexpr int ELEMENT_EQUIP_NAME_FIRST = 11;  // + equipment row
+constexpr int ELEMENT_EQUIP_PRICE_FIRST = 21; // + equipment row
 constexpr int ELEMENT_PRESTIGE = 31;
 constexpr int ELEMENT_PRICE = 32;
 constexpr int ELEMENT_UNIT_NAME = 33;
@@ -333,21 +333,14 @@ bool AvailableNow(const EquipRecord& e)
     return int(e.startYear) < year || (int(e.startYear) == year && int(e.startMonth) <= month);
 }
 
-// Per class, the first place-table row of a unit of that class.
-void RefreshClassFirstRows()
-{
-    for (int16_t& r : gClassFirstRow)
-        r = -1;
-    for (int i = gPlaceCount - 1; i >= 0; --i) {
-        const int cls = ClassOfUnit(GetUnit(Player(), gPlaceTable[i].unitIx));
-        if (cls >= 0 && cls < CLASS_COUNT) gClassFirstRow[cls] = int16_t(i);
-    }
-}
-
+// The sorter also writes gClassFirstRow; an empty list has no first rows at all.
 void SortPlaceTable()
 {
-    if (gPlaceCount > 0) SortUnitsForDisplay(gPlaceTable, gPlaceCount);
-    RefreshClassFirstRows();
+    if (gPlaceCount > 0)
+        SortUnitsForDisplay(gPlaceTable, gPlaceCount);
+    else
+        for (int16_t& r : gClassFirstRow)
+            r = -1;
 }
 
 int TabOfClass(int cls)
@@ -406,13 +399,9 @@ int16_t gPurchasedListTop = 0;
 int16_t gPurchaseUnit = -1;
 uint16_t gPurchaseEquipment = 0;
 int16_t gPurchaseGrade = 0;
-// Shared with the forces roster; the roster's module may define it too.
-__attribute__((weak)) UnitRecord gUnitWorkCopy;
 uint8_t gCandidateIsUnit = 0;
 uint8_t gCandidateIsNew = 0;
 int16_t gAttachmentPriceTotal = 0;
-int16_t gClassFirstRow[CLASS_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 char gPurchaseMessage[128] = {};
 
 // The unit OpenUpgradeScreen asked for; -1 picks the list's first.
@@ -425,10 +414,10 @@ void OpenPurchaseScreen()
     SetGameMode(MODE_PURCHASE, 1);
 }
 
-void OpenUpgradeScreen(int16_t unitIx)
+void OpenUpgradeScreen(UnitRecord* unit)
 {
-    sUpgradeUnitAsked = unitIx;
-    gPurchaseUnit = unitIx;
+    sUpgradeUnitAsked = unit ? unit->unitIx : int16_t(-1);
+    gPurchaseUnit = sUpgradeUnitAsked;
     SetGameMode(MODE_UPGRADE, 1);
 }
 
@@ -493,7 +482,7 @@ void EnterPurchaseScreen()
         SelectUpgradeUnit();
     } else {
         BuildPlaceTable(player);
-        RefreshClassFirstRows();
+        SortPlaceTable();
         gPurchaseUnit = -1;
         gPurchaseEquipment = 0;
         gPurchaseCountry = gScenarioPlayers[player].nations[0];
@@ -586,8 +575,8 @@ void DrawPurchaseElement(int16_t index)
         const int i = gEquipListTop + row;
         const EquipRecord* e = i < gEquipListCount ? GetEquip(gEquipList[i]) : nullptr;
         if (!e) {
-            PrintInElement(ELEMENT_ROW_NAME + row, "%s", "");
-            PrintInElement(ELEMENT_ROW_PRICE + row, "%s", "");
+            PrintInElement(ELEMENT_EQUIP_NAME_FIRST + row, "%s", "");
+            PrintInElement(ELEMENT_EQUIP_PRICE_FIRST + row, "%s", "");
             return;
         }
         // Grade 2 is offered only for the group-1 countries; others show grade 1.
@@ -600,8 +589,8 @@ void DrawPurchaseElement(int16_t index)
         DrawFlag(&gBackView, e->country, h.rect.left + 4, h.rect.top + 37);
         SetTextColour(TEXT_COLOUR_GREEN);
         const char* name = GetText(TEXT_EQUIP, gEquipList[i]);
-        PrintInElement(ELEMENT_ROW_NAME + row, "%s", name ? name : "");
-        PrintInElement(ELEMENT_ROW_PRICE + row, "%s %d", GuiText(TEXT_PRICE_LABEL),
+        PrintInElement(ELEMENT_EQUIP_NAME_FIRST + row, "%s", name ? name : "");
+        PrintInElement(ELEMENT_EQUIP_PRICE_FIRST + row, "%s %d", GuiText(TEXT_PRICE_LABEL),
                        int(e->value) * 10);
         SetTextColour(TEXT_COLOUR_DEFAULT);
         return;
@@ -932,7 +921,7 @@ static int16_t ClampTop(int top, int count, int rows)
 
 void FindListUnitOfClass(bool select)
 {
-    if (gPurchaseClass < 0 || gPurchaseClass >= CLASS_COUNT) return;
+    if (gPurchaseClass < 0 || gPurchaseClass >= CLASS_FIRST_ROW_CLASSES) return;
     if (ClassOfUnit(ChosenUnit()) == gPurchaseClass) return;
     for (int r = 0; r < PURCHASE_UNIT_ROWS; ++r) {
         const int i = gPurchasedListTop + r;
@@ -1190,7 +1179,7 @@ void DisbandUnit()
     if (!u) return;
     const int player = Player();
     const int16_t ix = gPurchaseUnit;
-    if (AskYesNo(GuiText(TEXT_DISBAND_QUESTION), 1)) {
+    if (AskYesNo(GuiText(TEXT_DISBAND_ASK), 1)) {
         RemoveFromPlaceTable(ix);
         SortPlaceTable();
         gPurchasedListTop = ClampTop(gPurchasedListTop, gPlaceCount, PURCHASE_UNIT_ROWS);

@@ -13,6 +13,7 @@
 #include "data/Equip.h"
 #include "engine/Hotspot.h"
 #include "rules/Unit.h"
+#include "shell/Forces.h"
 
 // Entries of gPurchaseButtons.
 enum PurchaseEntry : int16_t {
@@ -70,13 +71,11 @@ extern int16_t gPurchasedListTop;   // the place-table index in unit row 0
 extern int16_t gPurchaseUnit;       // unit of the list chosen, -1 none
 extern uint16_t gPurchaseEquipment; // equipment chosen from the list, 0 none
 extern int16_t gPurchaseGrade;      // grade chosen, -1 on the upgrade screen
-// The candidate: the unit that would be bought, or a copy of the unit to upgrade.
-extern UnitRecord gUnitWorkCopy;
+// The candidate (gUnitWorkCopy, shared with the forces roster): the unit that would be
+// bought, or a copy of the unit to upgrade.
 extern uint8_t gCandidateIsUnit; // a copy of an existing unit
 extern uint8_t gCandidateIsNew;  // a new unit of gPurchaseEquipment
 extern int16_t gAttachmentPriceTotal;
-// Per class, the first place-table index holding a unit of that class, -1 none.
-extern int16_t gClassFirstRow[CLASS_COUNT];
 
 // The screen's own messages: why a purchase did not happen. Interface text lines.
 constexpr int TEXT_PURCHASE_NO_PRESTIGE = 760; // "%d" needed, "%d" at hand
@@ -89,7 +88,8 @@ extern char gPurchaseMessage[128];
 
 // Screen operations.
 void OpenPurchaseScreen();
-void OpenUpgradeScreen(int16_t unitIx);
+// The upgrade screen for one of the current player's units (null: the list's first).
+void OpenUpgradeScreen(UnitRecord* unit);
 void EnterPurchaseScreen();
 void DrawPurchaseScreen();
 void LeavePurchaseScreen();

@@ -407,7 +407,7 @@ TEST(PurchaseScreen, APlayerBuysIsRefusedChoosesDisbandsScrollsAndUpgrades)
         ASSERT_EQ(GetUnitGrade(&u), 2);
         oldEquip = u.equipIds[0];
         gPrestige[US] = 5000;
-        OpenUpgradeScreen(int16_t(chosen));
+        OpenUpgradeScreen(&gUnits[US][chosen]);
     });
     player.Wait(5).Capture("12-upgrade");
     int newEquip = 0;

@@ -143,5 +143,10 @@ bool DrawPurchaseButton(int image, ShapeWriterImage& normal, ShapeWriterImage& p
 // for an image of button2.s16 that is not one of them).
 bool DrawUnitInfoButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                         ShapeWriterImage& inactive);
+// The forces roster's and air supremacy screen's files and button faces; the same
+// contracts.
+bool DrawForcesScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+bool DrawForcesButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                      ShapeWriterImage& inactive);
 // The firing and explosion frames.
 bool DrawEffectsFile(const char* file, std::vector<ShapeWriterImage>& images);
