@@ -8,7 +8,7 @@
 #include "engine/TextFormat.h"
 #include "rules/Leader.h"
 #include "rules/Rating.h"
-#include "rules/UnitPlaceholders.h"
+#include "shell/Purchase.h"
 
 namespace {
 
