@@ -9,13 +9,8 @@
 PLACEHOLDER int32_t gReturnMode = 0;
 PLACEHOLDER UnitRecord* gInspectUnitPtr = nullptr;
 PLACEHOLDER UnitRecord* gUnitScreenUnit = nullptr;
-PLACEHOLDER int16_t gLastPlacedUnit[4] = {-1, -1, -1, -1};
 
 PLACEHOLDER bool CanUndoMove()
-{
-    return false;
-}
-PLACEHOLDER bool HasUnitsToDeploy()
 {
     return false;
 }
@@ -38,8 +33,6 @@ PLACEHOLDER uint8_t QuickSave()
 {
     return 0;
 }
-PLACEHOLDER void DeployBuyButton() {}
-PLACEHOLDER void DeployToggleHexView() {}
 PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void ScrollSaveListUp() {}
 PLACEHOLDER void ScrollSaveListDown() {}
@@ -50,7 +43,6 @@ PLACEHOLDER void ScrollMapListDown() {}
 PLACEHOLDER void LeavePurchaseScreen() {}
 PLACEHOLDER void LeaveLoadSaveScreen() {}
 PLACEHOLDER void LeaveGameOptionsMenu() {}
-PLACEHOLDER void FullScreenButton() {}
 PLACEHOLDER void LeaveDossierScreen() {}
 PLACEHOLDER void LeaveHighScoreScreen() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
@@ -59,9 +51,7 @@ PLACEHOLDER void ScenarioScreenBackHandler() {}
 PLACEHOLDER void LeaveCampaignScreen() {}
 PLACEHOLDER void MapChooserExitCommand() {}
 PLACEHOLDER void ForcesDoneCommand() {}
-PLACEHOLDER void EndDeployment() {}
 PLACEHOLDER void CloseUnitScreen() {}
-PLACEHOLDER void ContinueFromNewEquipment() {}
 PLACEHOLDER void LeaveAirMissionScreen() {}
 PLACEHOLDER void CancelAirMission() {}
 PLACEHOLDER void LeaveAirSupremacyScreen() {}

@@ -20,10 +20,6 @@ PLACEHOLDER void DrawLoadSaveScreen() {}
 PLACEHOLDER void InitGameOptionsMenu() {}
 PLACEHOLDER void DrawGameOptionsMenu() {}
 PLACEHOLDER void InitPopupMenuMode() {}
-PLACEHOLDER void EnterWinnerScreen() {}
-PLACEHOLDER void DrawWinnerScreen() {}
-PLACEHOLDER void EnterScoreScreen() {}
-PLACEHOLDER void DrawScoreScreen() {}
 PLACEHOLDER void InitDossierScreen() {}
 PLACEHOLDER void DrawDossierScreen() {}
 PLACEHOLDER void InitHighScoreScreen() {}
@@ -40,7 +36,6 @@ PLACEHOLDER void InitMapChooserScreen() {}
 PLACEHOLDER void DrawMapChooserScreen() {}
 PLACEHOLDER void InitForcesScreen() {}
 PLACEHOLDER void DrawForcesScreen() {}
-PLACEHOLDER void InitDeployScreen(int16_t) {}
 PLACEHOLDER void InitMovieScreen() {}
 PLACEHOLDER void EnterUnitScreen() {}
 PLACEHOLDER void DrawUnitScreen() {}

@@ -88,7 +88,7 @@ class Keys : public ::testing::Test {
         gCurrentPlayer = -1;
         gNetworkGame = 0;
         gMyPlayerSlot = 255;
-        gLastPlacedUnit[0] = -1;
+        gLastPlacedUnit = -1;
         gDeployFacing = 0;
     }
     static void Press(int32_t key, uint16_t mods = 0)
@@ -133,9 +133,11 @@ TEST_F(Keys, MapScreenKeysWorkTheirButtons)
         gActiveButton = -1;
         Press(c.key, c.mods);
         EXPECT_EQ(gActiveButton, c.button) << c.key;
-        // The end of turn goes on to what follows the turn and key 2 opens the text
-        // page; every other key stays on the map.
-        if (c.button != 11 && c.key != '2') EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
+        // The end of turn goes on to what follows the turn, key 1 opens the scenario
+        // status and key 2 the text page; every other key stays on the map.
+        if (c.button != 11 && c.key != '1' && c.key != '2')
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
+        if (c.key == '1') EXPECT_EQ(gGameMode, MODE_WINNER);
         gGameMode = MODE_MAIN_MAP;
         gCurrentPlayer = 0;
     }
@@ -233,7 +235,7 @@ TEST_F(Keys, OnAnotherPlayersTurnOnlyChatActsOverTheMap)
 TEST_F(Keys, DeploymentFacingStepsAndWrapsWithoutAPlacedUnit)
 {
     gGameMode = MODE_DEPLOY;
-    gLastPlacedUnit[0] = -1;
+    gLastPlacedUnit = -1;
     gDeployFacing = 0;
     Press(KEY_KP_MINUS);
     EXPECT_EQ(gDeployFacing, gFacingCount - 1);
