@@ -8,7 +8,6 @@
 
 PLACEHOLDER int32_t gReturnMode = 0;
 PLACEHOLDER UnitRecord* gInspectUnitPtr = nullptr;
-PLACEHOLDER UnitRecord* gUnitScreenUnit = nullptr;
 
 PLACEHOLDER bool CanUndoMove()
 {
@@ -18,17 +17,6 @@ PLACEHOLDER bool CanFlyAirMission(const UnitRecord*, int, int)
 {
     return false;
 }
-PLACEHOLDER bool UnitCanResupply(const UnitRecord*)
-{
-    return false;
-}
-PLACEHOLDER bool UnitCanReinforce(const UnitRecord*)
-{
-    return false;
-}
-PLACEHOLDER void UnitScreenActionClick() {}
-PLACEHOLDER void ResupplyClick() {}
-PLACEHOLDER void ReinforceClick() {}
 PLACEHOLDER uint8_t QuickSave()
 {
     return 0;
@@ -50,11 +38,8 @@ PLACEHOLDER void InspectUnitDone() {}
 PLACEHOLDER void ScenarioScreenBackHandler() {}
 PLACEHOLDER void LeaveCampaignScreen() {}
 PLACEHOLDER void MapChooserExitCommand() {}
-PLACEHOLDER void ForcesDoneCommand() {}
-PLACEHOLDER void CloseUnitScreen() {}
 PLACEHOLDER void LeaveAirMissionScreen() {}
 PLACEHOLDER void CancelAirMission() {}
-PLACEHOLDER void LeaveAirSupremacyScreen() {}
 PLACEHOLDER void ScenarioEditorExitCommand() {}
 PLACEHOLDER void PlayerEditorExitCommand() {}
 PLACEHOLDER void LeaveGameConfig() {}

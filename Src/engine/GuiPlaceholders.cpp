@@ -34,17 +34,11 @@ PLACEHOLDER void InitCampaignScreen() {}
 PLACEHOLDER void DrawCampaignScreen() {}
 PLACEHOLDER void InitMapChooserScreen() {}
 PLACEHOLDER void DrawMapChooserScreen() {}
-PLACEHOLDER void InitForcesScreen() {}
-PLACEHOLDER void DrawForcesScreen() {}
 PLACEHOLDER void InitMovieScreen() {}
-PLACEHOLDER void EnterUnitScreen() {}
-PLACEHOLDER void DrawUnitScreen() {}
 PLACEHOLDER void EnterNewEquipmentScreen() {}
 PLACEHOLDER void DrawNewEquipmentScreen() {}
 PLACEHOLDER void InitAirMissionScreen() {}
 PLACEHOLDER void DrawAirMissionScreen() {}
-PLACEHOLDER void InitAirSupremacyScreen() {}
-PLACEHOLDER void DrawAirSupremacyScreen(uint8_t) {}
 PLACEHOLDER void InitScenarioEditor() {}
 PLACEHOLDER void DrawScenarioEditor() {}
 PLACEHOLDER void InitPlayerEditor() {}

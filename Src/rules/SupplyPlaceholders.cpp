@@ -7,8 +7,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gScenarioStartReview = 0;
-
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageReplacements(const UnitRecord*, int, int) {}
 

@@ -11,9 +11,8 @@
 
 struct UnitRecord;
 
-// --- Forces roster -----------------------------------------------------------------
-// The start-of-scenario review of the army runs.
-extern uint8_t gScenarioStartReview;
+// --- Forces roster: built --------------------------------------------------------
+#include "shell/Forces.h"
 
 // --- Network senders ---------------------------------------------------------------
 void MessageReplacements(const UnitRecord* unit, int strengthAdded, int cost);

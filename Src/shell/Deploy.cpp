@@ -24,7 +24,7 @@
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/DeployPlaceholders.h"
+#include "shell/ForcesPlaceholders.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"

@@ -84,17 +84,6 @@ const char* Gui(int line)
     return text ? text : "";
 }
 
-// Interface lines used as formats have passed CheckTextFormat against exactly the
-// arguments given here.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wformat-nonliteral"
-template <typename... Args>
-void FormatChecked(char* out, size_t size, const char* format, Args... args)
-{
-    std::snprintf(out, size, format, args...);
-}
-#pragma clang diagnostic pop
-
 void PrintText(int element, const char* text)
 {
     PrintInElement(element, "%s", text);
@@ -119,14 +108,12 @@ void PrintCampaignLines()
         for (int i = 0; i < 3; ++i) {
             const char* result = Gui(TEXT_RESULT_FIRST + i);
             if (held >= h.victoryHexes[i]) {
-                FormatChecked(line, sizeof line,
-                              CheckedTextFormat(Gui(TEXT_RESULT_REACHED), "s", "%s"), result);
+                FormatTextLine(line, sizeof line, Gui(TEXT_RESULT_REACHED), "s", "%s", result);
                 PrintText(ELEMENT_RESULT_FIRST + i, line);
                 return;
             }
-            FormatChecked(line, sizeof line,
-                          CheckedTextFormat(Gui(TEXT_HEXES_SHORT), "ds", "%d more for %s"),
-                          int(h.victoryHexes[i] - held), result);
+            FormatTextLine(line, sizeof line, Gui(TEXT_HEXES_SHORT), "ds", "%d more for %s",
+                           int(h.victoryHexes[i] - held), result);
             PrintText(ELEMENT_RESULT_FIRST + i, line);
         }
         return;
@@ -263,8 +250,8 @@ void DrawWinnerScreen()
     const int player = gCurrentPlayer;
     const int nation = IsValidPlayer(player) ? gScenarioPlayers[player].nations[0] : 0;
     const char* nationName = nation > 0 ? Gui(nation - 1) : "";
-    FormatChecked(line, sizeof line, CheckedTextFormat(Gui(TEXT_TURN_OF), "sdd", "%s %d/%d"),
-                  nationName, int(gTurnNumber), int(h.totalTurns));
+    FormatTextLine(line, sizeof line, Gui(TEXT_TURN_OF), "sdd", "%s %d/%d", nationName,
+                   int(gTurnNumber), int(h.totalTurns));
     PrintText(ELEMENT_TURN, line);
 
     FormatLongDate(h.day, h.month, h.year, gLanguage, line, sizeof line);
@@ -273,15 +260,15 @@ void DrawWinnerScreen()
     char day[64];
     DayName(day, sizeof day);
     const int weather = gWeather <= 3 ? gWeather : 0;
-    FormatChecked(line, sizeof line, CheckedTextFormat(Gui(TEXT_WEATHER_LINE), "ss", "%s %s"),
-                  Gui(TEXT_WEATHER_FIRST + weather), day);
+    FormatTextLine(line, sizeof line, Gui(TEXT_WEATHER_LINE), "ss", "%s %s",
+                   Gui(TEXT_WEATHER_FIRST + weather), day);
     SetTextColour(gWeather > 1 ? TEXT_COLOUR_BONUS : TEXT_COLOUR_GREEN);
     PrintText(ELEMENT_WEATHER, line);
     SetTextColour(TEXT_COLOUR_GREEN);
 
     const int side = IsValidPlayer(player) ? gPlayerTable[player].side : 2;
-    FormatChecked(line, sizeof line, CheckedTextFormat(Gui(TEXT_AIR_SUPREMACY), "d", "%d %%"),
-                  int(GetAirSupremacy(side)));
+    FormatTextLine(line, sizeof line, Gui(TEXT_AIR_SUPREMACY), "d", "%d %%",
+                   int(GetAirSupremacy(side)));
     PrintText(ELEMENT_AIR, line);
 
     if (gCampaignGame) PrintCampaignLines();

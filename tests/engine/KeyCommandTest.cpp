@@ -134,10 +134,14 @@ TEST_F(Keys, MapScreenKeysWorkTheirButtons)
         Press(c.key, c.mods);
         EXPECT_EQ(gActiveButton, c.button) << c.key;
         // The end of turn goes on to what follows the turn, key 1 opens the scenario
-        // status and key 2 the text page; every other key stays on the map.
-        if (c.button != 11 && c.key != '1' && c.key != '2')
+        // status, key 2 the text page and the forces button the roster; every other key
+        // stays on the map.
+        if (c.button == 5)
+            EXPECT_EQ(gGameMode, MODE_FORCES) << c.key;
+        else if (c.key == '1')
+            EXPECT_EQ(gGameMode, MODE_WINNER);
+        else if (c.button != 11 && c.key != '2')
             EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
-        if (c.key == '1') EXPECT_EQ(gGameMode, MODE_WINNER);
         gGameMode = MODE_MAIN_MAP;
         gCurrentPlayer = 0;
     }

@@ -135,6 +135,15 @@ bool DrawFlagsFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawMainScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawMainScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                           ShapeWriterImage& inactive);
+// The unit information screen's buttons and the detail panels' ability icons (false
+// for an image of button2.s16 that is not one of them).
+bool DrawUnitInfoButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                        ShapeWriterImage& inactive);
+// The forces roster's and air supremacy screen's files and button faces; the same
+// contracts.
+bool DrawForcesScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+bool DrawForcesButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                      ShapeWriterImage& inactive);
 // The deployment panel ("deploy.s16") and the score screen's reveal-map face; the
 // same contracts as the main screen's.
 bool DrawDeployScreenFile(const char* file, std::vector<ShapeWriterImage>& images);

@@ -468,6 +468,12 @@ bool Button2(std::vector<ShapeWriterImage>& images)
         if (DrawMainScreenButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
                                  out[size_t(i + INACTIVE_OFFSET)]))
             continue;
+        if (DrawUnitInfoButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
+                               out[size_t(i + INACTIVE_OFFSET)]))
+            continue;
+        if (DrawForcesButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
+                             out[size_t(i + INACTIVE_OFFSET)]))
+            continue;
         if (DrawDeployButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
                              out[size_t(i + INACTIVE_OFFSET)]))
             continue;
@@ -589,6 +595,7 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
     if (name == "button2.s16") return Button2(images);
     if (name == "gamefunc.s16") return Gamefunc(images);
     if (DrawMainScreenFile(file, images)) return true;
+    if (DrawForcesScreenFile(file, images)) return true;
     if (DrawDeployScreenFile(file, images)) return true;
     if (name == "flags1.s16") return DrawFlagsFile(file, images);
     if (name == "fire.s16" || name == "explode.s16") return DrawEffectsFile(file, images);
