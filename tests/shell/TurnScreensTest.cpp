@@ -19,6 +19,7 @@
 #include "rules/Phase.h"
 #include "rules/PhasePlaceholders.h"
 #include "rules/Place.h"
+#include "rules/Random.h"
 #include "rules/Unit.h"
 #include "shell/Deploy.h"
 #include "shell/Mainscrn.h"
@@ -228,4 +229,70 @@ TEST(TurnScreens, LongDatesByLanguage)
             << c.day << "." << c.month << "." << c.year;
         EXPECT_STREQ(out, c.text);
     }
+}
+
+// The victory hexes a side holds: its own list's hexes that it owns, 255 as soon as the
+// other side holds one hex of its own list, and 255 for a side that is none of the two.
+TEST(TurnScreens, CountVictoryHexes)
+{
+    const GameState kept = gGameState;
+    const uint16_t keptCount[2] = {gVictoryHexCount[0], gVictoryHexCount[1]};
+    gGameState = GameState{};
+    // Side 0 must take (1,1), (2,1), (3,1), (4,1); side 1 must take (1,5) and (2,5).
+    gVictoryHexCount[0] = 4;
+    gVictoryHexCount[1] = 2;
+    for (int i = 0; i < 4; ++i)
+        gVictoryHexes[0][i] = {int16_t(1 + i), 1, 0};
+    for (int i = 0; i < 2; ++i)
+        gVictoryHexes[1][i] = {int16_t(1 + i), 5, 0};
+    auto hold = [](int x, int y, int side) {
+        uint32_t f = SetHexOwner(gHexMap[y][x].hexFlags, side == 1 ? 0 : 1);
+        gHexMap[y][x].hexFlags = side == 1 ? (f | HEX_SIDE) : (f & ~HEX_SIDE);
+    };
+    EXPECT_EQ(CountVictoryHexes(0), 0);
+    hold(1, 1, 0);
+    hold(3, 1, 0);
+    hold(4, 1, 1); // taken back by the side it belongs to: not counted for side 0
+    EXPECT_EQ(CountVictoryHexes(0), 2);
+    EXPECT_EQ(CountVictoryHexes(1), 255) << "side 0 holds hexes of its own list";
+    hold(2, 5, 1); // side 1 holds one of its own list
+    EXPECT_EQ(CountVictoryHexes(0), 255);
+    // Side 0 loses its two: side 1 counts its one.
+    hold(1, 1, 1);
+    hold(3, 1, 1);
+    EXPECT_EQ(CountVictoryHexes(1), 1);
+    EXPECT_EQ(CountVictoryHexes(2), 255);
+    gGameState = kept;
+    gVictoryHexCount[0] = keptCount[0];
+    gVictoryHexCount[1] = keptCount[1];
+}
+
+// The campaign's new-equipment step shows nothing: play starts at once, the second slot
+// played by the computer outside a network game and left as it was in one.
+TEST(TurnScreens, TheNewEquipmentStepStartsPlay)
+{
+    HeadlessPlayer player("TurnScreensNewEquipment");
+    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        gNetworkGame = 0;
+        gPlayerTable[EAST].computer = 0;
+        ShowNewEquipment(1, 5, 5, 5, 8);
+        EXPECT_EQ(gPlayerTable[EAST].computer, 1);
+        EXPECT_EQ(int(gTurnNumber), 1);
+        EXPECT_EQ(int(gCurrentPlayer), WEST);
+        EXPECT_EQ(gGameMode, MODE_WINNER) << "the first turn opens";
+        EXPECT_EQ(gScenarioResult, RESULT_NONE);
+
+        gPlayerTable[EAST].computer = 0;
+        gNetworkGame = 1;
+        gMyPlayerSlot = WEST;
+        ContinueFromNewEquipment();
+        EXPECT_EQ(gPlayerTable[EAST].computer, 0) << "a network game keeps its people";
+        gNetworkGame = 0;
+        gMyPlayerSlot = 255;
+    });
+    bool finished = false;
+    player.Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished);
 }
