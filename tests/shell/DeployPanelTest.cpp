@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
+#include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
@@ -87,6 +89,18 @@ bool At(int ix, Hex h)
     return u && u->status == UNIT_STATUS_ON_MAP && u->x == h.x && u->y == h.y;
 }
 
+// The map picture round the centre of the first field hex.
+std::vector<uint16_t> FieldPicture()
+{
+    int px = 0, py = 0;
+    HexToPixel(FIELD_A.x, FIELD_A.y, px, py);
+    std::vector<uint16_t> out;
+    for (int y = py - 14; y <= py + 14; ++y)
+        for (int x = px - 18; x <= px + 18; ++x)
+            out.push_back(gMapSurface->row(y)[x]);
+    return out;
+}
+
 } // namespace
 
 TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
@@ -96,6 +110,7 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
     int destroyer = -1;
     int picked = -1;
     int standingIx = -1;
+    std::vector<uint16_t> fieldBefore;
 
     player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
     player.Do([&] {
@@ -168,7 +183,10 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
         sy = ROW_Y0 + ROW_PITCH * r;
         return r >= 0;
     });
-    player.Wait(3).Do([&] { EXPECT_EQ(gPlaceSelected, infantry[0]); });
+    player.Wait(3).Do([&] {
+        EXPECT_EQ(gPlaceSelected, infantry[0]);
+        fieldBefore = FieldPicture();
+    });
     for (Hex h : {EAST_BANK, SEA, STANDING}) {
         player.ClickWhere([h](int& sx, int& sy) { return HexPoint(h, sx, sy); });
         player.Wait(5).Do([&, h] {
@@ -236,6 +254,9 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
         EXPECT_EQ(gPlaceSelected, picked);
         EXPECT_TRUE(gDeployButtons[DEPLOY_ROW + 5].flags & HOTSPOT_SELECTED);
         EXPECT_GT(gUnitMap[FIELD_A.y][FIELD_A.x].groundPlayer, 3) << "the hex is free again";
+        // Nothing of the unit stays on the map picture, where the key turned it: the hex
+        // shows what it showed before the unit went there, with the same unit in hand.
+        EXPECT_EQ(FieldPicture(), fieldBefore) << "the unit's picture stays behind";
     });
     player.Capture("7-picked-up");
 
