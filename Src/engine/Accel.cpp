@@ -20,9 +20,11 @@
 #include "rules/Random.h"
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
+#include "shell/Deploy.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
+#include "shell/Winner.h"
 
 uint8_t gScrollStep = 16;
 
@@ -395,11 +397,14 @@ void DeployCommand(uint16_t command)
                             : uint8_t((gDeployFacing + count - 1) % count);
         // Until a unit is placed there is no unit to turn: the facing alone steps.
         const int player = gCurrentPlayer;
-        if (player < 0 || player >= 4 || gLastPlacedUnit[player] < 0) break;
-        const UnitRecord* placed = GetUnit(player, gLastPlacedUnit[player]);
+        if (player < 0 || player >= 4 || gLastPlacedUnit < 0) break;
+        const UnitRecord* placed = GetUnit(player, gLastPlacedUnit);
         if (!placed || placed->mapObject < 0) break;
         SetSpriteFacing(placed->mapObject, gDeployFacing);
-        DrawMapObjects(1, 0);
+        // Put back the map under every object first: drawn without that, the old frame
+        // would stay under the new one and be saved as the unit's background.
+        DrawMapObjects(0, 1);
+        InvalidateScreen(0);
         break;
     }
     default:

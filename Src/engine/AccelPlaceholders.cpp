@@ -8,13 +8,8 @@
 
 PLACEHOLDER int32_t gReturnMode = 0;
 PLACEHOLDER UnitRecord* gInspectUnitPtr = nullptr;
-PLACEHOLDER int16_t gLastPlacedUnit[4] = {-1, -1, -1, -1};
 
 PLACEHOLDER bool CanUndoMove()
-{
-    return false;
-}
-PLACEHOLDER bool HasUnitsToDeploy()
 {
     return false;
 }
@@ -26,8 +21,6 @@ PLACEHOLDER uint8_t QuickSave()
 {
     return 0;
 }
-PLACEHOLDER void DeployBuyButton() {}
-PLACEHOLDER void DeployToggleHexView() {}
 PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void ScrollSaveListUp() {}
 PLACEHOLDER void ScrollSaveListDown() {}
@@ -37,7 +30,6 @@ PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
 PLACEHOLDER void LeaveLoadSaveScreen() {}
 PLACEHOLDER void LeaveGameOptionsMenu() {}
-PLACEHOLDER void FullScreenButton() {}
 PLACEHOLDER void LeaveDossierScreen() {}
 PLACEHOLDER void LeaveHighScoreScreen() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
@@ -45,8 +37,6 @@ PLACEHOLDER void InspectUnitDone() {}
 PLACEHOLDER void ScenarioScreenBackHandler() {}
 PLACEHOLDER void LeaveCampaignScreen() {}
 PLACEHOLDER void MapChooserExitCommand() {}
-PLACEHOLDER void EndDeployment() {}
-PLACEHOLDER void ContinueFromNewEquipment() {}
 PLACEHOLDER void LeaveAirMissionScreen() {}
 PLACEHOLDER void CancelAirMission() {}
 PLACEHOLDER void ScenarioEditorExitCommand() {}

@@ -11,11 +11,10 @@ struct UnitRecord;
 extern int32_t gReturnMode; // where the save and load screens return
 extern UnitRecord* gInspectUnitPtr;
 extern UnitRecord* gUnitScreenUnit;
-extern int16_t gLastPlacedUnit[4]; // per player slot, -1 until a unit is placed
+extern int16_t gLastPlacedUnit; // the unit placed last in this deployment, -1 none
 
 // --- Main bar, options panel, unit actions --------------------------------------------
 bool CanUndoMove();
-bool HasUnitsToDeploy();
 bool CanFlyAirMission(const UnitRecord* unit, int type, int player);
 bool UnitCanResupply(const UnitRecord* unit);
 bool UnitCanReinforce(const UnitRecord* unit);
@@ -25,8 +24,6 @@ void ReinforceClick();
 uint8_t QuickSave();
 
 // --- Deployment ---------------------------------------------------------------------
-void DeployBuyButton();
-void DeployToggleHexView();
 void PlayerEditorDeployCommand();
 
 // --- Lists scrolled by Up and Down ----------------------------------------------------
@@ -41,7 +38,6 @@ void ScrollMapListDown();
 #include "shell/Purchscrn.h"
 void LeaveLoadSaveScreen();
 void LeaveGameOptionsMenu();
-void FullScreenButton();
 void LeaveDossierScreen();
 void LeaveHighScoreScreen();
 void StartMPlayGameCommand();
@@ -50,9 +46,7 @@ void ScenarioScreenBackHandler();
 void LeaveCampaignScreen();
 void MapChooserExitCommand();
 void ForcesDoneCommand();
-void EndDeployment();
 void CloseUnitScreen();
-void ContinueFromNewEquipment();
 void LeaveAirMissionScreen();
 void CancelAirMission();
 void LeaveAirSupremacyScreen();

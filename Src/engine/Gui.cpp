@@ -11,9 +11,11 @@
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
+#include "shell/Deploy.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
+#include "shell/Winner.h"
 
 int32_t gGameMode = 0;
 int32_t gLastGameMode = 0;

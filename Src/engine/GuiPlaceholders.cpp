@@ -18,10 +18,6 @@ PLACEHOLDER void DrawLoadSaveScreen() {}
 PLACEHOLDER void InitGameOptionsMenu() {}
 PLACEHOLDER void DrawGameOptionsMenu() {}
 PLACEHOLDER void InitPopupMenuMode() {}
-PLACEHOLDER void EnterWinnerScreen() {}
-PLACEHOLDER void DrawWinnerScreen() {}
-PLACEHOLDER void EnterScoreScreen() {}
-PLACEHOLDER void DrawScoreScreen() {}
 PLACEHOLDER void InitDossierScreen() {}
 PLACEHOLDER void DrawDossierScreen() {}
 PLACEHOLDER void InitHighScoreScreen() {}
@@ -36,7 +32,6 @@ PLACEHOLDER void InitCampaignScreen() {}
 PLACEHOLDER void DrawCampaignScreen() {}
 PLACEHOLDER void InitMapChooserScreen() {}
 PLACEHOLDER void DrawMapChooserScreen() {}
-PLACEHOLDER void InitDeployScreen(int16_t) {}
 PLACEHOLDER void InitMovieScreen() {}
 PLACEHOLDER void EnterNewEquipmentScreen() {}
 PLACEHOLDER void DrawNewEquipmentScreen() {}

@@ -19,13 +19,8 @@ extern uint8_t gScenarioStartReview; // the start-of-scenario review of the army
 uint16_t GetCampaignTriggerPrestige();
 
 // --- Turn clock, screens, map view -------------------------------------------------
-void OpenWinnerScreen(int autoContinue);
-// What OpenWinnerScreen does until the between-turns screen exists: the main map.
-void OpenMainMapForNextTurn();
-void OpenScoreScreen(int value);
-// The number of victory hexes of the side's list that it holds; 255 when the other
-// side holds any hex of its own list, or for a side above 1.
-uint8_t CountVictoryHexes(int side);
+// The between-turns and score screens, and the count of held victory hexes.
+#include "shell/Winner.h"
 
 // --- Purchase rules: built -------------------------------------------------------
 #include "shell/Purchase.h"

@@ -18,6 +18,7 @@
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/PlacePlaceholders.h"
+#include "shell/Deploy.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"

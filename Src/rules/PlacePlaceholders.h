@@ -34,9 +34,6 @@ int16_t DirectionToTarget(int x0, int y0, int x1, int y1);
 extern const int16_t gFacingFrame[16];
 extern const int16_t gFacingCount;
 
-// --- Deployment panel ----------------------------------------------------------------
-void FillDeployList();
-
 // --- Air missions ----------------------------------------------------------------
 // The air points each mission type costs.
 extern const uint8_t gAirMissionCosts[8];

@@ -30,6 +30,7 @@
 #include "rules/Transport.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "shell/Deploy.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
@@ -37,6 +38,7 @@
 #include "shell/Mapclick.h"
 #include "shell/Settings.h"
 #include "shell/ShellPlaceholders.h"
+#include "shell/Winner.h"
 
 uint16_t gPanelFlags = 0;
 uint8_t gUnitLabelStyle = 0;

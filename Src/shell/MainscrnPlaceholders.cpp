@@ -29,8 +29,6 @@ PLACEHOLDER bool IsLegalAirMissionTarget(int, int, const UnitRecord*)
     return false;
 }
 
-PLACEHOLDER void OpenScenarioStatus() {}
-
 // Without campaign progress the campaign ends with its scenario.
 PLACEHOLDER uint8_t AdvanceCampaign(int16_t, int16_t)
 {

@@ -12,7 +12,6 @@ uint8_t UpdateAirMissionButtons(int16_t player);
 bool IsLegalAirMissionTarget(int x, int y, const UnitRecord* aircraft);
 
 // --- Scenario status, campaign, network session --------------------------------------------
-void OpenScenarioStatus();
 // Books the result of the scenario just played; 1 when the next scenario was loaded.
 uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result);
 extern uint8_t gSessionLost; // the network session has ended

@@ -88,7 +88,7 @@ class Keys : public ::testing::Test {
         gCurrentPlayer = -1;
         gNetworkGame = 0;
         gMyPlayerSlot = 255;
-        gLastPlacedUnit[0] = -1;
+        gLastPlacedUnit = -1;
         gDeployFacing = 0;
     }
     static void Press(int32_t key, uint16_t mods = 0)
@@ -133,13 +133,15 @@ TEST_F(Keys, MapScreenKeysWorkTheirButtons)
         gActiveButton = -1;
         Press(c.key, c.mods);
         EXPECT_EQ(gActiveButton, c.button) << c.key;
-        // The end of turn goes on to what follows the turn, key 2 opens the text page,
-        // the forces button the roster and the purchase key its screen; every other key
-        // stays on the map.
+        // The end of turn goes on to what follows the turn, key 1 opens the scenario
+        // status, key 2 the text page, the forces button the roster and the purchase key
+        // its screen; every other key stays on the map.
         if (c.button == 5)
             EXPECT_EQ(gGameMode, MODE_FORCES) << c.key;
         else if (c.key == 'r' && c.mods == 0)
             EXPECT_EQ(gGameMode, MODE_PURCHASE) << c.key;
+        else if (c.key == '1')
+            EXPECT_EQ(gGameMode, MODE_WINNER);
         else if (c.button != 11 && c.key != '2')
             EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
         gGameMode = MODE_MAIN_MAP;
@@ -239,7 +241,7 @@ TEST_F(Keys, OnAnotherPlayersTurnOnlyChatActsOverTheMap)
 TEST_F(Keys, DeploymentFacingStepsAndWrapsWithoutAPlacedUnit)
 {
     gGameMode = MODE_DEPLOY;
-    gLastPlacedUnit[0] = -1;
+    gLastPlacedUnit = -1;
     gDeployFacing = 0;
     Press(KEY_KP_MINUS);
     EXPECT_EQ(gDeployFacing, gFacingCount - 1);
@@ -247,6 +249,9 @@ TEST_F(Keys, DeploymentFacingStepsAndWrapsWithoutAPlacedUnit)
     EXPECT_EQ(gDeployFacing, 0);
     Press('r');
     EXPECT_EQ(gActiveButton, 3);
+    // The buy key leaves the panel for the purchase screen.
+    EXPECT_EQ(gGameMode, MODE_PURCHASE);
+    gGameMode = MODE_DEPLOY;
     Press('s');
     EXPECT_EQ(gActiveButton, 5);
 }

@@ -9,6 +9,7 @@
 
 #include "GameDriver.h"
 #include "data/Equip.h"
+#include "engine/Gui.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
 #include "rules/Combat.h"
@@ -29,7 +30,14 @@ namespace {
 // What the acting machine of a network game sends, as far as the rules send it: the
 // player's own action, and the attacks, trigger events, air-defence fire and move
 // undos that the rules send of their own accord, each with the dice it rolled.
-enum SentKind { SENT_MOVE, SENT_ATTACK, SENT_TRIGGER, SENT_HIDDEN_ADA, SENT_ABORT_MOVE, SENT_END_TURN };
+enum SentKind {
+    SENT_MOVE,
+    SENT_ATTACK,
+    SENT_TRIGGER,
+    SENT_HIDDEN_ADA,
+    SENT_ABORT_MOVE,
+    SENT_END_TURN
+};
 struct Sent {
     SentKind kind;
     int player, unitIx;
@@ -54,6 +62,15 @@ Sent Envelope(SentKind kind, int player, int unitIx)
     m.undo = gMoveUndo;
     return m;
 }
+
+// The map screen's init belongs to the interface: its hand-over of a turn's first
+// arrival selects a unit, which in a game reaches the other machines as a message of its
+// own that these drivers do not play. The machines here play the rules without it.
+struct WithoutMapScreenInit {
+    GameModeEntry kept = gGameModeTable[MODE_MAIN_MAP];
+    WithoutMapScreenInit() { gGameModeTable[MODE_MAIN_MAP].init = nullptr; }
+    ~WithoutMapScreenInit() { gGameModeTable[MODE_MAIN_MAP] = kept; }
+};
 
 } // namespace
 
@@ -195,7 +212,10 @@ class Determinism : public GameDriver {
 
 TEST_F(Determinism, ASecondMachineReplayingTheRecordedDiceStaysEqual)
 {
+    const WithoutMapScreenInit withoutInit;
     StartScenarioPlay(true, 0);
+    // The first turn's between-turns screen is clicked away: play is on the map.
+    if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
     const MachineState start = CaptureMachine();
 
     // The acting machine plays six turns: every ground unit of the slot on turn acts
@@ -363,7 +383,10 @@ class NetworkLockStep : public Determinism {
 
 TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
 {
+    const WithoutMapScreenInit withoutInit;
     StartScenarioPlay(true, 0);
+    // The first turn's between-turns screen is clicked away: play is on the map.
+    if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
     // Trigger hexes everywhere the enemy holds, for the whole game; reaction leaders on
     // both sides; options away from their defaults.
     for (int y = 0; y < gMapRows; ++y)
@@ -381,8 +404,8 @@ TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
     std::vector<Sent> outbox;
     std::vector<size_t> actionEnds;
     std::vector<MachineState> after;
-    int own[6] = {};     // by SentKind: the player's actions
-    int nested[6] = {};  // by SentKind: what the rules sent of their own accord
+    int own[6] = {};    // by SentKind: the player's actions
+    int nested[6] = {}; // by SentKind: what the rules sent of their own accord
     int moves = 0, captures = 0;
     JoinAs(0);
     gOutbox = &outbox;

@@ -117,6 +117,10 @@ bool GameDriver::Attack(UnitRecord* attacker, UnitRecord* defender, bool fromMes
 void GameDriver::EndTurn(bool fromMessage)
 {
     EndPlayerTurn(fromMessage);
+    // The person now on turn here goes on from the between-turns screen to the map (a
+    // machine that watches another's turn goes on by itself). The map screen's own init
+    // is the interface's and stays out of the rules driven here.
+    if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
 }
 
 void GameDriver::EndTurnsUntil(int slot)

@@ -406,7 +406,7 @@ TEST_F(PhaseTest, NewTurnPastTheLastTurnOpensTheScoreScreen)
     gGameMode = MODE_MAIN_MAP;
     gTurnNumber = 1;
     EXPECT_EQ(NewTurn(true, 0), 1);
-    EXPECT_EQ(gGameMode, MODE_MAIN_MAP); // the turn screen leads to the main map for now
+    EXPECT_EQ(gGameMode, MODE_WINNER); // a turn that goes on opens the between-turns screen
 }
 
 TEST_F(PhaseTest, StartScenarioPlayClearsAForcedResult)

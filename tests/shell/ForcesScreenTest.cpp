@@ -496,11 +496,19 @@ TEST(ForcesScreen, TheReviewBuysStrengthAboveTheMaximumRefundsDisbandsAndStartsT
 
     // Done ends the review and starts the first turn.
     clickEntry(FE_DONE);
-    player.Wait(20).Capture("4-first-turn");
-    player.Do([] {
+    // The first turn opens with the between-turns screen; a click goes on to the first
+    // deployment while units wait to be placed, else to the map.
+    bool waiting = false;
+    player.Wait(20).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_WINNER);
+        for (const UnitRecord& u : gUnits[US])
+            waiting = waiting || (u.status == UNIT_STATUS_WAITING && u.arrivalTurn == 0);
+    });
+    player.Click(400, 300).Wait(5).Capture("4-first-turn");
+    player.Do([&] {
         EXPECT_EQ(gScenarioStartReview, 0);
         EXPECT_EQ(gTurnNumber, 1);
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+        EXPECT_EQ(gGameMode, waiting ? MODE_DEPLOY : MODE_MAIN_MAP);
     });
     EXPECT_EQ(player.Run(), 0);
 }

@@ -10,6 +10,7 @@
 
 #include "data/Equip.h"
 #include "data/Files.h"
+#include "data/Text.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "platform/Kernel.h"
@@ -17,6 +18,7 @@
 #include "rules/Combat.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
@@ -140,6 +142,8 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
     std::vector<Action> actions;
     std::vector<MachineState> after;
     Action current;
+    // The between-turns screen picks its tip by the dice: the calls roll them alike.
+    int16_t tips = 0;
 
     // The reinforcement prompt at a turn's start has one button: the player reads it and
     // goes on with a click anywhere on it.
@@ -156,6 +160,7 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP) << "the first button does not start the scenario";
         start = CaptureMachine();
         local = {gRandomState, gViewerSide, gViewerPlayer};
+        tips = gTipCount;
     });
     player.Capture("turn-1-start");
     for (int turn = 1; turn <= TURNS; ++turn)
@@ -184,6 +189,13 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
                            HexScreenPoint(current.x, current.y, sx, sy);
                 });
                 player.Wait(30);
+                // A new turn opens with the between-turns screen: a click goes on.
+                player.ClickWhere([](int& sx, int& sy) {
+                    sx = 400;
+                    sy = 300;
+                    return gGameMode == MODE_WINNER;
+                });
+                player.Wait(5);
                 player.Do([&] {
                     actions.push_back(current);
                     after.push_back(CaptureMachine());
@@ -215,6 +227,7 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
     gViewerPlayer = local.viewerPlayer;
     gDiceRecord = gDiceReplay = 0;
     gGameMode = MODE_MAIN_MAP;
+    gTipCount = tips;
     for (size_t i = 0; i < actions.size(); ++i) {
         const Action& a = actions[i];
         UnitRecord* u = a.player >= 0 ? GetUnit(a.player, a.unitIx) : nullptr;
@@ -229,6 +242,9 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
             break;
         case ACTION_END_TURN:
             EndPlayerTurn(false);
+            // The click on the between-turns screen: back to the map, which hands the
+            // player its first arrival.
+            if (gGameMode == MODE_WINNER) FullScreenButton();
             break;
         case ACTION_NONE:
             break;

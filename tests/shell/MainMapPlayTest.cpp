@@ -512,8 +512,10 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
     });
     player.Capture("6-after-jump");
 
-    // 7. End of turn: the other side is on turn and sees the map as its own.
-    player.Click(BAR_X, END_TURN_Y).Wait(30).Do([] {
+    // 7. End of turn: the other side's turn opens with the between-turns screen; a click
+    // on it goes on to the map, which that side sees as its own.
+    player.Click(BAR_X, END_TURN_Y).Wait(30).Do([] { EXPECT_EQ(gGameMode, MODE_WINNER); });
+    player.Click(400, 300).Wait(5).Do([] {
         EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
         EXPECT_EQ(int(gCurrentPlayer), THEM);
         EXPECT_EQ(gViewerSide, gPlayerTable[THEM].side);

@@ -243,6 +243,13 @@ TEST(MainScreen, AudioSlidersKeepTheirLevelsAndTheMapRestsUnderThePanel)
         .Key('e', KEYMOD_SHIFT)
         .Wait(4)
         .Do([] {
+            EXPECT_EQ(gGameMode, MODE_WINNER);
+            EXPECT_EQ(gCurrentPlayer, 1);
+        })
+        // A click on the between-turns screen goes on to the map.
+        .Click(400, 300)
+        .Wait(4)
+        .Do([] {
             EXPECT_EQ(gPanelFlags, 0);
             EXPECT_EQ(gHotspotTable, gMainBarButtons);
             EXPECT_EQ(gGameMode, MODE_MAIN_MAP);

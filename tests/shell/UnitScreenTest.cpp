@@ -391,6 +391,13 @@ TEST(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
         EXPECT_EQ(gRewardUnitShown, 0);
         EXPECT_NE(gGameMode, MODE_UNIT_INFO) << "the reward's screen leads on";
     });
+    // Play begins with the between-turns screen; a click goes on to the map.
+    player.ClickWhere([](int& sx, int& sy) {
+        sx = 400;
+        sy = 300;
+        return gGameMode == MODE_WINNER;
+    });
+    player.Wait(5);
 
     // 10. Alt+S resupplies the selected unit, whichever unit the screen showed last.
     constexpr int THIRD = 1;

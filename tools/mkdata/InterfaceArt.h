@@ -148,5 +148,14 @@ bool DrawUnitInfoButton(int image, ShapeWriterImage& normal, ShapeWriterImage& p
 bool DrawForcesScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawForcesButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                       ShapeWriterImage& inactive);
+// The deployment panel ("deploy.s16") and the score screen's reveal-map face; the
+// same contracts as the main screen's.
+bool DrawDeployScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+bool DrawDeployButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                      ShapeWriterImage& inactive);
+// The frame laid over a roster row under the pointer ("infoicn2.s16" image 32): a gold
+// ring round the 118 x 56 box, clear inside so the unit stays in view.
+constexpr int ROSTER_ROW_HIGHLIGHT_IMAGE = 32;
+ShapeWriterImage RosterRowHighlight();
 // The firing and explosion frames.
 bool DrawEffectsFile(const char* file, std::vector<ShapeWriterImage>& images);

@@ -477,6 +477,9 @@ bool Button2(std::vector<ShapeWriterImage>& images)
         if (DrawForcesButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
                              out[size_t(i + INACTIVE_OFFSET)]))
             continue;
+        if (DrawDeployButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
+                             out[size_t(i + INACTIVE_OFFSET)]))
+            continue;
         const Glyph g = glyph ? Glyph(glyph) : Glyph();
         out[size_t(i)] = PictureButton(w, h, g, State::NORMAL);
         out[size_t(i + PRESSED_OFFSET)] = PictureButton(w, h, g, State::PRESSED);
@@ -597,6 +600,7 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
     if (DrawMainScreenFile(file, images)) return true;
     if (DrawPurchaseScreenFile(file, images)) return true;
     if (DrawForcesScreenFile(file, images)) return true;
+    if (DrawDeployScreenFile(file, images)) return true;
     if (name == "flags1.s16") return DrawFlagsFile(file, images);
     if (name == "fire.s16" || name == "explode.s16") return DrawEffectsFile(file, images);
     return DrawMarksFile(file, images);

@@ -620,6 +620,7 @@ bool MakeUnitMarks(MkdataContext& ctx)
             info.push_back(
                 Plain("infoicn2.s16", i, i <= 45 ? PlainState::PRESSED : PlainState::NORMAL));
     }
+    info[ROSTER_ROW_HIGHLIGHT_IMAGE] = RosterRowHighlight();
     for (auto& [name, images] :
          {std::pair{"olduInfo.s16", &oldu}, std::pair{"infoicn2.s16", &info}}) {
         std::vector<uint8_t> bytes = BuildShapeFile(*images);

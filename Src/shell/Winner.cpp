@@ -1,0 +1,445 @@
+// The between-turns screen, the score screen and the revealed map's button; the count
+// of held victory hexes; the campaign's new-equipment step.
+#include "shell/Winner.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/Window.h"
+#include "rules/Airpower.h"
+#include "rules/GameState.h"
+#include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Place.h"
+#include "rules/Random.h"
+#include "rules/Unit.h"
+#include "shell/DeployPlaceholders.h"
+#include "shell/Init.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainmenu.h"
+#include "shell/Mainscrn.h"
+#include "shell/MainscrnPlaceholders.h"
+#include "shell/Mapclick.h"
+#include "shell/Settings.h"
+#include "shell/ShellPlaceholders.h"
+
+uint8_t gWinnerContinues = 1;
+int16_t gTipIndex = -1;
+
+namespace {
+
+// Interface texts of the two screens.
+constexpr int TEXT_SIDE_FIRST = 32;   // 32, 33: the two sides
+constexpr int TEXT_RESULT_FIRST = 34; // 34..36 the three victories, 37 the defeat
+constexpr int TEXT_DEFEAT = 37;
+constexpr int TEXT_NO_WINNER = 38;
+constexpr int TEXT_TURNS_LEFT = 189;
+constexpr int TEXT_RESULT_REACHED = 218;
+constexpr int TEXT_HEXES_SHORT = 219;
+constexpr int TEXT_TURN_OF = 220;
+constexpr int TEXT_WEATHER_LINE = 316;
+constexpr int TEXT_WEATHER_FIRST = 317;
+constexpr int TEXT_REVEAL = 324;
+constexpr int TEXT_LAST_TURN = 459;
+constexpr int TEXT_DAY_FIRST = 481;
+constexpr int TEXT_SCORE = 508;
+constexpr int TEXT_AIR_SUPREMACY = 509;
+
+// Screen elements of the between-turns screen.
+constexpr int ELEMENT_NAME = 172;
+constexpr int ELEMENT_TURN = 173;
+constexpr int ELEMENT_DATE = 174;
+constexpr int ELEMENT_WEATHER = 175;
+constexpr int ELEMENT_RESULT_FIRST = 176; // 176..178 the results, 179..181 their turns
+constexpr int ELEMENT_TURNS_FIRST = 179;
+constexpr int ELEMENT_AIR = 182;
+
+constexpr int BACKDROP_X = 134;
+constexpr int BACKDROP_Y = 193;
+// A scenario's name table holds at most this many lines.
+constexpr int SCENARIO_TEXT_LINES = 1000;
+constexpr uint32_t DELAYED_PRESS_MS = 1000;
+constexpr int SPOTTED_IDENTIFIED = 4;
+
+// Set by OpenScoreScreen: the victory test belongs to that entry alone, so that a
+// redraw of the screen keeps the result it showed.
+uint8_t gScoreTestDue = 0;
+
+const char* Gui(int line)
+{
+    const char* text = GetText(TEXT_GUI, line);
+    return text ? text : "";
+}
+
+void PrintText(int element, const char* text)
+{
+    PrintInElement(element, "%s", text);
+}
+
+// The day or the night name as the status line writes it, without its trailing comma.
+void DayName(char* out, size_t size)
+{
+    std::snprintf(out, size, "%s", Gui(TEXT_DAY_FIRST + (gNightTurn ? 1 : 0)));
+    size_t n = std::strlen(out);
+    while (n > 0 && (out[n - 1] == ',' || out[n - 1] == ' '))
+        out[--n] = 0;
+}
+
+void PrintCampaignLines()
+{
+    const ScenarioHeader& h = gScenarioHeader;
+    char line[TEXT_BUFFER_SIZE];
+    if (h.victoryHexes[0] != 0) {
+        const uint8_t held = CountVictoryHexes(GetPlayerSide(0));
+        if (held == 255) return;
+        for (int i = 0; i < 3; ++i) {
+            const char* result = Gui(TEXT_RESULT_FIRST + i);
+            if (held >= h.victoryHexes[i]) {
+                FormatTextLine(line, sizeof line, Gui(TEXT_RESULT_REACHED), "s", "%s", result);
+                PrintText(ELEMENT_RESULT_FIRST + i, line);
+                return;
+            }
+            FormatTextLine(line, sizeof line, Gui(TEXT_HEXES_SHORT), "ds", "%d more for %s",
+                           int(h.victoryHexes[i] - held), result);
+            PrintText(ELEMENT_RESULT_FIRST + i, line);
+        }
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        PrintText(ELEMENT_RESULT_FIRST + i, Gui(TEXT_RESULT_FIRST + i));
+        const int limit = h.turnLimit[i];
+        if (limit <= 0) continue;
+        if (gTurnNumber > limit) {
+            PrintText(ELEMENT_TURNS_FIRST + i, "-");
+        } else if (gTurnNumber == limit) {
+            PrintText(ELEMENT_TURNS_FIRST + i, Gui(TEXT_LAST_TURN));
+        } else {
+            PrintInElement(ELEMENT_TURNS_FIRST + i, "%d %s", limit - gTurnNumber + 1,
+                           Gui(TEXT_TURNS_LEFT));
+        }
+    }
+}
+
+// The person on turn plays at this machine.
+bool PersonOnTurnHere()
+{
+    const int p = gCurrentPlayer;
+    return IsValidPlayer(p) && !gPlayerTable[p].computer &&
+           (gMyPlayerSlot == p || gMyPlayerSlot == 255);
+}
+
+} // namespace
+
+HotspotRecord gWinnerButtons[2] = {
+    {HOTSPOT_ACTIVE,
+     {0, 0, 799, 599},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     FullScreenButton,
+     FullScreenButton,
+     nullptr},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+HotspotRecord gScoreButtons[3] = {
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+     {613, 318, 639, 344},
+     80,
+     TEXT_REVEAL,
+     RestoreMainHotspotBackground,
+     nullptr,
+     RevealMapClick,
+     nullptr,
+     ShowHotspotHelp},
+    {HOTSPOT_ACTIVE,
+     {0, 0, 799, 599},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     FullScreenButton,
+     FullScreenButton,
+     ShowHotspotHelp},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+void OpenWinnerScreen(int autoContinue)
+{
+    gWinnerContinues = 1;
+    if (gGameMode == MODE_WINNER) {
+        // A turn passed while the screen showed: it is entered afresh for the new player.
+        EnterWinnerScreen();
+        InvalidateScreen(1);
+    } else {
+        SetGameMode(MODE_WINNER, 1);
+    }
+    if (autoContinue || (gNetworkGame && gCurrentPlayer != gMyPlayerSlot)) DoDelayedPress();
+}
+
+void OpenScenarioStatus()
+{
+    gWinnerContinues = 0;
+    SetGameMode(MODE_WINNER, 1);
+}
+
+void OpenScoreScreen(int)
+{
+    CancelTextEntry();
+    gScoreTestDue = 1;
+    if (gGameMode == MODE_SCORE) {
+        EnterScoreScreen();
+        InvalidateScreen(1);
+        return;
+    }
+    SetGameMode(MODE_SCORE, 1);
+}
+
+void DrawWinnerBackdrop()
+{
+    if (!gBackSurface) return;
+    if (gRedrawAll || gBufferScrollX[gBackBufferIndex] != gScrollX ||
+        gBufferScrollY[gBackBufferIndex] != gScrollY) {
+        gBufferScrollX[gBackBufferIndex] = gScrollX;
+        gBufferScrollY[gBackBufferIndex] = gScrollY;
+        DrawMapView(gScrollX, gScrollY, 1);
+    }
+    DrawAnimationLayer();
+    ClearScreenBars();
+    DrawShapeBlended(&gBackView, &gShapesBrief, 0, BACKDROP_X, BACKDROP_Y);
+    SaveScreenBackground();
+}
+
+void EnterWinnerScreen()
+{
+    SetHotspotList(gWinnerButtons);
+    DrawWinnerBackdrop();
+    gTipIndex = gTipCount > 0 ? int16_t(ROLL_DICE(1, gTipCount) - 1) : int16_t(-1);
+}
+
+void DrawWinnerScreen()
+{
+    if (!gBackSurface) return;
+    gRedrawBackground = 0;
+    SetTextColour(TEXT_COLOUR_GREEN);
+    ClearScreenBars();
+    RestoreScreenBackground();
+
+    const ScenarioHeader& h = gScenarioHeader;
+    // A scenario without a name, or with a line past the name table, shows none.
+    const char* name = h.nameText >= 0 && h.nameText < SCENARIO_TEXT_LINES
+                           ? GetText(TEXT_SCENARIO, h.nameText)
+                           : nullptr;
+    PrintText(ELEMENT_NAME, name ? name : "");
+
+    char line[TEXT_BUFFER_SIZE];
+    const int player = gCurrentPlayer;
+    const int nation = IsValidPlayer(player) ? gScenarioPlayers[player].nations[0] : 0;
+    const char* nationName = nation > 0 ? Gui(nation - 1) : "";
+    FormatTextLine(line, sizeof line, Gui(TEXT_TURN_OF), "sdd", "%s %d/%d", nationName,
+                   int(gTurnNumber), int(h.totalTurns));
+    PrintText(ELEMENT_TURN, line);
+
+    FormatLongDate(h.day, h.month, h.year, gLanguage, line, sizeof line);
+    PrintText(ELEMENT_DATE, line);
+
+    char day[64];
+    DayName(day, sizeof day);
+    const int weather = gWeather <= 3 ? gWeather : 0;
+    FormatTextLine(line, sizeof line, Gui(TEXT_WEATHER_LINE), "ss", "%s %s",
+                   Gui(TEXT_WEATHER_FIRST + weather), day);
+    SetTextColour(gWeather > 1 ? TEXT_COLOUR_BONUS : TEXT_COLOUR_GREEN);
+    PrintText(ELEMENT_WEATHER, line);
+    SetTextColour(TEXT_COLOUR_GREEN);
+
+    const int side = IsValidPlayer(player) ? gPlayerTable[player].side : 2;
+    FormatTextLine(line, sizeof line, Gui(TEXT_AIR_SUPREMACY), "d", "%d %%",
+                   int(GetAirSupremacy(side)));
+    PrintText(ELEMENT_AIR, line);
+
+    if (gCampaignGame) PrintCampaignLines();
+
+    if (gShowTips && gTipIndex >= 0) {
+        const char* tip = GetText(TEXT_TIPS, gTipIndex);
+        if (tip && *tip) ShowMessageAt(tip);
+    }
+}
+
+void EnterScoreScreen()
+{
+    SetHotspotList(gScoreButtons);
+    DrawWinnerBackdrop();
+    if (gScoreTestDue) {
+        gScoreTestDue = 0;
+        CheckVictory();
+    }
+}
+
+void DrawScoreScreen()
+{
+    if (!gBackSurface) return;
+    gRedrawBackground = 0;
+    SetTextColour(TEXT_COLOUR_GREEN);
+    ClearScreenBars();
+    RestoreScreenBackground();
+
+    if (gWinningSide < 2) {
+        const int side = gWinningSide;
+        int32_t score = 0;
+        for (int slot = 0; slot < MAX_PLAYERS; ++slot)
+            if (gPlayerTable[slot].active && gPlayerTable[slot].side == side)
+                score += GetDossierCaptures(slot);
+        PrintInBoxCentered(0, 272, 799, 272 + TEXT_LINE_HEIGHT, &gBackView, "%s", Gui(TEXT_SCORE));
+        PrintInBoxCentered(0, 255, 799, 255 + TEXT_LINE_HEIGHT, &gBackView, "%d", int(score));
+        const int result = gScenarioResult;
+        if (result == 4) {
+            PrintInBoxCentered(0, 230, 799, 230 + TEXT_LINE_HEIGHT, &gBackView, "%s %s",
+                               Gui(TEXT_SIDE_FIRST + 1 - side), Gui(TEXT_DEFEAT));
+        } else {
+            const char* resultName = result <= 3 ? Gui(TEXT_RESULT_FIRST + result) : "";
+            PrintInBoxCentered(0, 230, 799, 230 + TEXT_LINE_HEIGHT, &gBackView, "%s %s",
+                               Gui(TEXT_SIDE_FIRST + side), resultName);
+        }
+    } else {
+        PrintInBoxCentered(0, 230, 799, 230 + TEXT_LINE_HEIGHT, &gBackView, "%s",
+                           Gui(TEXT_NO_WINNER));
+    }
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+    DrawMainBar();
+}
+
+void FullScreenButton()
+{
+    if (gGameMode == MODE_WINNER) {
+        if (PersonOnTurnHere() && gWinnerContinues) {
+            BuildPlaceTable(gCurrentPlayer);
+            if (gPlaceCount > 0) {
+                // The first deployment of a scenario places under the relaxed rules.
+                gEditorDeploy = gTurnNumber == 1 ? 1 : 0;
+                SetGameMode(MODE_DEPLOY, 1);
+                return;
+            }
+        }
+        SetGameMode(MODE_MAIN_MAP, 1);
+        return;
+    }
+    if (gCampaignGame) {
+        const int16_t result =
+            gWinningSide == GetPlayerSide(0) ? int16_t(gScenarioResult) : int16_t(RESULT_LOSS);
+        AdvanceCampaign(gCampaignScenarioIndex, result);
+    } else if (gNetworkGame && !gSessionLost && ScreenBuilt(MODE_MULTIPLAYER)) {
+        gKeepNetSession = 1;
+        SetGameMode(MODE_MULTIPLAYER, 1);
+    } else {
+        SetGameMode(MODE_START_MENU, 1);
+    }
+}
+
+void DoDelayedPress()
+{
+    if (gPlatform.clock && gPlatform.window) {
+        const uint32_t deadline = timeGetTime() + DELAYED_PRESS_MS;
+        while (!ClockReached(timeGetTime(), deadline)) {
+            WindowMessage m;
+            while (gPlatform.window->PeekMessage(m, true)) {
+                if (m.type == WM_QUIT) {
+                    // Put back for the main loop, which ends the program.
+                    gPlatform.window->PostQuit(m.code);
+                    return;
+                }
+                // The window is kept served; clicks and keys during the second are
+                // not presses of this screen, which goes on by itself.
+                if (m.type == WM_MOUSE_MOVE || m.type == WM_ACTIVATE || m.type == WM_DESTROY)
+                    MainWndProc(m);
+            }
+            ModalIdleFrame();
+        }
+    }
+    FullScreenButton();
+}
+
+void RevealMapClick()
+{
+    SetGameMode(MODE_REVEALED_MAP, 0);
+    for (int slot = 0; slot < MAX_PLAYERS; ++slot) {
+        if (!gPlayerTable[slot].active) continue;
+        for (UnitRecord& u : gUnits[slot])
+            if (u.status != UNIT_STATUS_FREE) SetUnitSightLevel(u, SPOTTED_IDENTIFIED);
+    }
+    DrawMapObjects(0, 1);
+    InvalidateScreen(1);
+}
+
+uint8_t CountVictoryHexes(int side)
+{
+    if (side < 0 || side > 1) return 255;
+    const int other = 1 - side;
+    for (int i = 0; i < gVictoryHexCount[other] && i < MAX_VICTORY_HEXES; ++i) {
+        const uint32_t flags =
+            gHexMap[gVictoryHexes[other][i].row][gVictoryHexes[other][i].column].hexFlags;
+        if (HexOwner(flags) >= 0 && HexSide(flags) == other) return 255;
+    }
+    int held = 0;
+    for (int i = 0; i < gVictoryHexCount[side] && i < MAX_VICTORY_HEXES; ++i) {
+        const uint32_t flags =
+            gHexMap[gVictoryHexes[side][i].row][gVictoryHexes[side][i].column].hexFlags;
+        if (HexOwner(flags) >= 0 && HexSide(flags) == side) ++held;
+    }
+    return uint8_t(held);
+}
+
+bool FormatLongDate(int day, int month, int year, int language, char* out, size_t size)
+{
+    if (!out || size == 0) return false;
+    out[0] = 0;
+    static constexpr const char* kEnglish[12] = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
+    static constexpr const char* kGerman[12] = {"Januar",    "Februar", "M\344rz",  "April",
+                                                "Mai",       "Juni",    "Juli",     "August",
+                                                "September", "Oktober", "November", "Dezember"};
+    // Month names in Windows-1252; octal escapes, since a hex escape would run on into
+    // the letters after it.
+    static constexpr const char* kFrench[12] = {
+        "janvier", "f\351vrier", "mars",      "avril",   "mai",      "juin",
+        "juillet", "ao\373t",    "septembre", "octobre", "novembre", "d\351cembre"};
+    if (month < 1 || month > 12 || day < 1 || year < 0) return false;
+    const int fullYear = year + 2000;
+    const bool leap = (fullYear % 4 == 0 && fullYear % 100 != 0) || fullYear % 400 == 0;
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+    if (language == LANGUAGE_GERMAN)
+        std::snprintf(out, size, "%d. %s %d", day, kGerman[month - 1], fullYear);
+    else if (language == LANGUAGE_FRENCH)
+        std::snprintf(out, size, "%d %s %d", day, kFrench[month - 1], fullYear);
+    else
+        std::snprintf(out, size, "%d %s %d", day, kEnglish[month - 1], fullYear);
+    return true;
+}
+
+void ShowNewEquipment(uint8_t, int16_t, int16_t, int16_t, int16_t)
+{
+    ContinueFromNewEquipment();
+}
+
+void ContinueFromNewEquipment()
+{
+    // A campaign is played against the computer, which takes the second slot.
+    if (!gNetworkGame) gPlayerTable[1].computer = 1;
+    gRedrawAll = 1;
+    StartScenarioPlay(true, 0);
+}

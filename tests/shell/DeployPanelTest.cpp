@@ -1,0 +1,328 @@
+// The deployment panel played by clicks: the first deployment of the default scenario
+// with eight units waiting for the western side. The between-turns screen of turn 1
+// leads into the panel; the list scrolls; units go onto the side's deployment hexes and
+// nowhere else; a ship takes the sea where infantry cannot; a placed unit is picked up
+// again; the keys turn the facing; done gives the last placed unit to the player.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/Equip.h"
+#include "data/Map.h"
+#include "data/Scenario.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/Mapobj.h"
+#include "engine/Mapview.h"
+#include "engine/TextDraw.h"
+#include "platform/Window.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/Phase.h"
+#include "rules/Place.h"
+#include "rules/Unit.h"
+#include "rules/Unitmove.h"
+#include "shell/Deploy.h"
+#include "shell/Mainscrn.h"
+#include "shell/Winner.h"
+#include "support/HeadlessPlayer.h"
+
+namespace {
+
+constexpr int START_BUTTON_X = 382, START_BUTTON_Y = 555;
+constexpr int LIST_X = 691, ROW_Y0 = 95, ROW_PITCH = 72;
+constexpr int UP_X = 694, UP_Y = 46, DOWN_Y = 501;
+constexpr int DONE_X = 774, DONE_Y = 539;
+
+// Equipment of the default catalogue: infantry and a destroyer of the United States.
+constexpr int INFANTRY = 1, DESTROYER = 41;
+constexpr int WEST = 0;
+
+struct Hex {
+    int x, y;
+};
+// Inside the western deployment field (columns 1..14 of rows 3..21, and the bay below):
+// two free clear hexes, and open sea in the bay.
+constexpr Hex FIELD_A{2, 5}, FIELD_B{3, 5}, SEA{6, 23};
+// On the eastern bank, far from any western supply: no deployment hex of the west.
+constexpr Hex EAST_BANK{22, 10};
+// A western unit that stood on the map before deployment began.
+constexpr Hex STANDING{12, 8};
+
+bool HexPoint(Hex h, int& sx, int& sy)
+{
+    int px = 0, py = 0;
+    HexToPixel(h.x, h.y, px, py);
+    auto place = [&] {
+        sx = px - gScrollX + gViewLeft;
+        sy = py - gScrollY + gViewTop;
+    };
+    place();
+    if (sx < gViewLeft + 40 || sx > gViewRight - 60 || sy < gViewTop + 30 ||
+        sy > gViewBottom - 30) {
+        CenterViewOnHex(h.x, h.y);
+        place();
+    }
+    int hx = -1, hy = -1;
+    return ScreenToHex(sx, sy, hx, hy) && hx == h.x && hy == h.y;
+}
+
+// The list row (0..5) showing the unit, -1 when it is not in view.
+int RowOf(int unitIx)
+{
+    for (int r = 0; r < PLACE_LIST_ROWS && gPlaceTop + r < gPlaceCount; ++r)
+        if (gPlaceTable[gPlaceTop + r].unitIx == unitIx) return r;
+    return -1;
+}
+
+bool Waiting(int ix)
+{
+    const UnitRecord* u = GetUnit(WEST, ix);
+    return u && u->status == UNIT_STATUS_WAITING;
+}
+
+bool At(int ix, Hex h)
+{
+    const UnitRecord* u = GetUnit(WEST, ix);
+    return u && u->status == UNIT_STATUS_ON_MAP && u->x == h.x && u->y == h.y;
+}
+
+// The map picture round the centre of the first field hex.
+std::vector<uint16_t> FieldPicture()
+{
+    int px = 0, py = 0;
+    HexToPixel(FIELD_A.x, FIELD_A.y, px, py);
+    std::vector<uint16_t> out;
+    for (int y = py - 14; y <= py + 14; ++y)
+        for (int x = px - 18; x <= px + 18; ++x)
+            out.push_back(gMapSurface->row(y)[x]);
+    return out;
+}
+
+} // namespace
+
+TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
+{
+    HeadlessPlayer player("DeployPanel");
+    int infantry[7] = {};
+    int destroyer = -1;
+    int picked = -1;
+    int standingIx = -1;
+    std::vector<uint16_t> fieldBefore;
+
+    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    player.Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        ASSERT_EQ(int(gCurrentPlayer), WEST);
+        ASSERT_EQ(int(gTurnNumber), 1);
+        // Eight units bought before the first turn wait to be placed.
+        for (int& ix : infantry) {
+            ix = CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1});
+            ASSERT_GE(ix, 0);
+        }
+        destroyer = CreateUnit({DESTROYER, 0, 0, WEST, 0, 0, -1});
+        ASSERT_GE(destroyer, 0);
+        int16_t p = -1, u = -1;
+        ASSERT_TRUE(PickUnitAtHex(STANDING.x, STANDING.y, false, true, &p, &u));
+        ASSERT_EQ(p, WEST);
+        standingIx = u;
+        // The turn begins as the turn sequence begins it.
+        OpenWinnerScreen(0);
+        EXPECT_EQ(gGameMode, MODE_WINNER);
+    });
+    player.Capture("1-between-turns").Click(400, 300).Wait(5);
+
+    player.Do([&] {
+        ASSERT_EQ(gGameMode, MODE_DEPLOY) << "turn 1 with units waiting opens the deployment";
+        EXPECT_EQ(gEditorDeploy, 1) << "the first deployment places under the relaxed rules";
+        EXPECT_EQ(gDeployPanelOpen, 1);
+        EXPECT_EQ(gViewRight, DEPLOY_PANEL_X) << "the map ends at the panel";
+        EXPECT_EQ(gPanelFlags, 0);
+        ASSERT_EQ(gPlaceCount, 8);
+        EXPECT_EQ(gPlaceTop, 0);
+        EXPECT_EQ(gPlaceSelected, gPlaceTable[0].unitIx) << "row 0 is chosen on entry";
+        EXPECT_TRUE(gDeployButtons[DEPLOY_ROW].flags & HOTSPOT_SELECTED);
+        for (int r = 0; r < 6; ++r)
+            EXPECT_TRUE(gDeployButtons[DEPLOY_ROW + r].flags & HOTSPOT_ACTIVE) << r;
+        // The editor's two buttons are not part of deployment in play.
+        EXPECT_FALSE(gDeployButtons[DEPLOY_NEXT_PLAYER].flags & HOTSPOT_VISIBLE);
+        EXPECT_FALSE(gDeployButtons[DEPLOY_EDIT_MODE].flags & HOTSPOT_VISIBLE);
+        for (int ix : infantry)
+            EXPECT_TRUE(GetUnit(WEST, ix)->flags & UNIT_FLAG_DEPLOYING);
+    });
+    player.Capture("2-panel-open");
+
+    // The pointer on a row names its unit beside the list.
+    player.Move(LIST_X, ROW_Y0 + ROW_PITCH).Wait(8).Do([] {
+        const char* name = GetUnitName(GetUnit(WEST, gPlaceTable[1].unitIx));
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(gFloatingTexts[0].active);
+        EXPECT_STREQ(gFloatingTexts[0].text, name);
+        EXPECT_LT(gFloatingTexts[0].x, 633);
+    });
+    player.Capture("3-row-hover");
+
+    // Eight units, six rows: down shows the last six, again does nothing, up goes back.
+    player.Click(UP_X, DOWN_Y).Wait(3).Do([] {
+        EXPECT_EQ(gPlaceTop, 2);
+        EXPECT_FALSE(gDeployButtons[DEPLOY_ROW].flags & HOTSPOT_SELECTED)
+            << "the chosen unit scrolled out of view";
+    });
+    player.Capture("4-scrolled-down");
+    player.Click(UP_X, DOWN_Y).Wait(3).Do([] { EXPECT_EQ(gPlaceTop, 2); });
+    player.Click(UP_X, UP_Y).Wait(3).Do([] { EXPECT_EQ(gPlaceTop, 0); });
+
+    // Choose the first infantry; clicks off the field, on the sea and on a unit that
+    // stood there before place nothing.
+    player.ClickWhere([&](int& sx, int& sy) {
+        const int r = RowOf(infantry[0]);
+        EXPECT_GE(r, 0);
+        sx = LIST_X;
+        sy = ROW_Y0 + ROW_PITCH * r;
+        return r >= 0;
+    });
+    player.Wait(3).Do([&] {
+        EXPECT_EQ(gPlaceSelected, infantry[0]);
+        fieldBefore = FieldPicture();
+    });
+    for (Hex h : {EAST_BANK, SEA, STANDING}) {
+        player.ClickWhere([h](int& sx, int& sy) { return HexPoint(h, sx, sy); });
+        player.Wait(5).Do([&, h] {
+            EXPECT_TRUE(Waiting(infantry[0])) << "placed at " << h.x << "," << h.y;
+            EXPECT_EQ(gPlaceCount, 8);
+            EXPECT_EQ(gPlaceSelected, infantry[0]);
+            const UnitRecord* s = GetUnit(WEST, standingIx);
+            EXPECT_TRUE(s && s->status == UNIT_STATUS_ON_MAP && s->x == STANDING.x &&
+                        s->y == STANDING.y)
+                << "a unit on the map before deployment stays where it is";
+        });
+    }
+    player.Capture("5-refused-clicks");
+
+    // The facing key turns the next placement.
+    player.Key(KEY_KP_PLUS).Key(KEY_KP_PLUS).Wait(2).Do([] { EXPECT_EQ(gDeployFacing, 2); });
+    player.ClickWhere([](int& sx, int& sy) { return HexPoint(FIELD_A, sx, sy); });
+    player.Wait(5).Do([&] {
+        ASSERT_TRUE(At(infantry[0], FIELD_A));
+        const UnitRecord* u = GetUnit(WEST, infantry[0]);
+        EXPECT_EQ(u->facing, 2);
+        EXPECT_TRUE(u->flags & UNIT_FLAG_MAY_ACT);
+        EXPECT_FALSE(u->flags & UNIT_FLAG_MOVED);
+        EXPECT_EQ(gLastPlacedUnit, infantry[0]);
+        EXPECT_EQ(gPlaceCount, 7);
+        EXPECT_EQ(RowOf(infantry[0]), -1);
+        // The selection goes on to the unit that took the placed one's entry.
+        EXPECT_GE(gPlaceSelected, 0);
+        EXPECT_NE(gPlaceSelected, infantry[0]);
+    });
+    // Now a unit was placed, the key turns it on the map too.
+    player.Key(KEY_KP_MINUS).Wait(2).Do([&] {
+        EXPECT_EQ(gDeployFacing, 1);
+        const UnitRecord* u = GetUnit(WEST, infantry[0]);
+        EXPECT_EQ(gMapObjects[u->mapObject].facing, 1);
+    });
+    player.Capture("6-placed");
+
+    // The destroyer goes out to sea where the infantry could not.
+    player.ClickWhere([&](int& sx, int& sy) {
+        const int r = RowOf(destroyer);
+        sx = LIST_X;
+        sy = ROW_Y0 + ROW_PITCH * r;
+        return r >= 0;
+    });
+    player.Wait(3).Do([&] { EXPECT_EQ(gPlaceSelected, destroyer); });
+    player.ClickWhere([](int& sx, int& sy) { return HexPoint(SEA, sx, sy); });
+    player.Wait(5).Do([&] {
+        const UnitRecord* d = GetUnit(WEST, destroyer);
+        EXPECT_TRUE(d && d->status == UNIT_STATUS_ON_MAP && d->x == SEA.x && d->y == SEA.y);
+        EXPECT_EQ(gPlaceCount, 6);
+        EXPECT_EQ(gLastPlacedUnit, destroyer);
+    });
+
+    // The infantry placed first is taken back: it comes last in the list, in view and
+    // chosen.
+    player.ClickWhere([](int& sx, int& sy) { return HexPoint(FIELD_A, sx, sy); });
+    player.Wait(5).Do([&] {
+        picked = infantry[0];
+        EXPECT_TRUE(Waiting(picked));
+        ASSERT_EQ(gPlaceCount, 7);
+        EXPECT_EQ(gPlaceTable[6].unitIx, picked);
+        EXPECT_EQ(gPlaceTop, 1);
+        EXPECT_EQ(RowOf(picked), 5);
+        EXPECT_EQ(gPlaceSelected, picked);
+        EXPECT_TRUE(gDeployButtons[DEPLOY_ROW + 5].flags & HOTSPOT_SELECTED);
+        EXPECT_GT(gUnitMap[FIELD_A.y][FIELD_A.x].groundPlayer, 3) << "the hex is free again";
+        // Nothing of the unit stays on the map picture, where the key turned it: the hex
+        // shows what it showed before the unit went there, with the same unit in hand.
+        EXPECT_EQ(FieldPicture(), fieldBefore) << "the unit's picture stays behind";
+    });
+    player.Capture("7-picked-up");
+
+    // It goes on the other field hex, and done hands it to the player.
+    player.ClickWhere([](int& sx, int& sy) { return HexPoint(FIELD_B, sx, sy); });
+    player.Wait(5).Do([&] {
+        EXPECT_TRUE(At(picked, FIELD_B));
+        EXPECT_EQ(gLastPlacedUnit, picked);
+    });
+    player.Capture("8-placed-again");
+    player.Click(DONE_X, DONE_Y).Wait(5).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+        EXPECT_EQ(gDeployPanelOpen, 0);
+        EXPECT_EQ(gEditorDeploy, 0);
+        EXPECT_EQ(gViewRight, 799);
+        EXPECT_EQ(int(gActiveUnit), picked) << "the last unit placed is in hand";
+        EXPECT_EQ(gAirLayer, 0) << "a ground unit is shown on the ground layer";
+        EXPECT_EQ(gPlaceCount, 6) << "the six still waiting stay for later";
+    });
+    bool finished = false;
+    player.Capture("9-done").Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished) << "the program ended before the script";
+}
+
+// The main bar's deploy button in play: the panel opens under the normal rules, and
+// with nothing placed, done goes back to the map leaving the selection as it was.
+TEST(DeployPanel, MainBarButtonOpensThePanelDuringPlay)
+{
+    HeadlessPlayer player("DeployPanelFromMainBar");
+    int waiting = -1;
+    int16_t activeBefore = -1;
+    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    player.Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        waiting = CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1});
+        ASSERT_GE(waiting, 0);
+        UpdateMainBarButtons();
+        EXPECT_TRUE(gMainBarButtons[4].flags & HOTSPOT_ACTIVE) << "the deploy button is live";
+        activeBefore = gActiveUnit;
+    });
+    player.ClickWhere([](int& sx, int& sy) {
+        const HotspotRect& r = gMainBarButtons[4].rect;
+        sx = (r.left + r.right) / 2;
+        sy = (r.top + r.bottom) / 2;
+        return true;
+    });
+    player.Wait(5).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_DEPLOY);
+        EXPECT_EQ(gEditorDeploy, 0) << "deployment during play keeps the normal rules";
+        EXPECT_EQ(gPlaceCount, 1);
+        EXPECT_EQ(gPlaceSelected, waiting);
+    });
+    // Far from supply on the own side's field: the normal rules refuse.
+    player.ClickWhere([](int& sx, int& sy) { return HexPoint(FIELD_A, sx, sy); });
+    player.Wait(5).Do([&] {
+        EXPECT_TRUE(Waiting(waiting)) << "the deployment field alone is not enough in play";
+    });
+    player.Capture("1-panel-in-play");
+    player.Key(KEY_ESCAPE).Wait(5).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+        EXPECT_EQ(gActiveUnit, activeBefore);
+        EXPECT_EQ(gViewRight, 799);
+    });
+    bool finished = false;
+    player.Capture("2-back-on-the-map").Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished);
+}

@@ -1,0 +1,298 @@
+// The between-turns and score screens played by clicks on the default scenario, both
+// sides at one machine: each side's turn opens with the between-turns screen, a click
+// goes on to the map or, with units waiting, into deployment; the status view from the
+// options panel only ever goes back to the map; a scenario cut short to two turns is
+// played to its end, to the score screen, its revealed map and back to the start menu.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/Modal.h"
+#include "engine/TextDraw.h"
+#include "platform/Window.h"
+#include "rules/GameState.h"
+#include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Place.h"
+#include "rules/Random.h"
+#include "rules/Unit.h"
+#include "shell/Deploy.h"
+#include "shell/Mainscrn.h"
+#include "shell/Winner.h"
+#include "support/HeadlessPlayer.h"
+
+namespace {
+
+constexpr int START_BUTTON_X = 382, START_BUTTON_Y = 555;
+constexpr int BAR_X = 774, END_TURN_Y = 449;
+constexpr int REVEAL_X = 626, REVEAL_Y = 331;
+constexpr int INFANTRY = 1;
+constexpr int WEST = 0, EAST = 1;
+
+// The one-button prompt over arrived reinforcements is read and closed with a click.
+void ClosePrompts(HeadlessPlayer& player)
+{
+    player.OnPresent([&player] {
+        if (gGameMode == MODE_PROMPT && player.platform().window.queue.empty())
+            player.platform().window.PushClick(400, 300);
+    });
+}
+
+void ClickCentre(HeadlessPlayer& player, const HotspotRecord* table, int entry)
+{
+    player.ClickWhere([table, entry](int& sx, int& sy) {
+        const HotspotRect& r = table[entry].rect;
+        sx = (r.left + r.right) / 2;
+        sy = (r.top + r.bottom) / 2;
+        return true;
+    });
+}
+
+} // namespace
+
+TEST(TurnScreens, EachPersonOfAHotSeatGameGetsTheScreenAndMayDeployOnALaterTurn)
+{
+    HeadlessPlayer player("TurnScreensHotSeat");
+    ClosePrompts(player);
+    int eastWaiting = -1;
+    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        ASSERT_EQ(gMyPlayerSlot, 255) << "both sides play at this machine";
+        ASSERT_EQ(gPlayerTable[WEST].computer, 0);
+        ASSERT_EQ(gPlayerTable[EAST].computer, 0);
+    });
+
+    // The west ends its turn: the east's turn opens with the between-turns screen.
+    player.Click(BAR_X, END_TURN_Y).Wait(10).Do([] {
+        EXPECT_EQ(gGameMode, MODE_WINNER);
+        EXPECT_EQ(int(gCurrentPlayer), EAST);
+        EXPECT_EQ(gWinnerContinues, 1);
+        EXPECT_EQ(gHotspotTable, gWinnerButtons);
+    });
+    player.Capture("1-east-turn-1");
+    player.Click(300, 450).Wait(5).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "no units wait: the map";
+        // The east buys a unit during its turn; it waits for the next one.
+        eastWaiting = CreateUnit({INFANTRY, 0, 0, EAST, 0, 0, -1});
+        ASSERT_GE(eastWaiting, 0);
+    });
+
+    // The east ends its turn: turn 2 opens for the west.
+    player.Click(BAR_X, END_TURN_Y).Wait(10).Do([] {
+        EXPECT_EQ(gGameMode, MODE_WINNER);
+        EXPECT_EQ(int(gCurrentPlayer), WEST);
+        EXPECT_EQ(int(gTurnNumber), 2);
+    });
+    player.Capture("2-west-turn-2");
+    player.Click(300, 450).Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+
+    // The west ends its turn: the east's continue opens its deployment, with the rules
+    // of play since it is no longer the first turn.
+    player.Click(BAR_X, END_TURN_Y).Wait(10).Do([] {
+        EXPECT_EQ(gGameMode, MODE_WINNER);
+        EXPECT_EQ(int(gCurrentPlayer), EAST);
+    });
+    player.Click(300, 450).Wait(5).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_DEPLOY);
+        EXPECT_EQ(gEditorDeploy, 0);
+        EXPECT_EQ(gPlaceCount, 1);
+        EXPECT_EQ(gPlaceSelected, eastWaiting);
+    });
+    player.Capture("3-east-deploys-turn-2");
+    bool finished = false;
+    player.Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished) << "the program ended before the script";
+}
+
+TEST(TurnScreens, TheStatusViewOfTheOptionsPanelNeverDeploys)
+{
+    HeadlessPlayer player("TurnScreensStatus");
+    int waiting = -1;
+    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        waiting = CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1});
+        ASSERT_GE(waiting, 0);
+    });
+    ClickCentre(player, gMainBarButtons, 9); // the options panel
+    player.Wait(5);
+    ClickCentre(player, gOptionsPanelButtons, 0); // the scenario status
+    player.Wait(5).Do([] {
+        EXPECT_EQ(gGameMode, MODE_WINNER);
+        EXPECT_EQ(gWinnerContinues, 0);
+        EXPECT_EQ(int(gTurnNumber), 1);
+    });
+    player.Capture("1-status");
+    player.Click(400, 300).Wait(5).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "a unit waits, yet the status view goes back";
+        const UnitRecord* u = GetUnit(WEST, waiting);
+        EXPECT_TRUE(u && u->status == UNIT_STATUS_WAITING);
+    });
+    bool finished = false;
+    player.Capture("2-back").Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished);
+}
+
+TEST(TurnScreens, AScenarioPlayedToItsEndReachesTheScoreTheRevealedMapAndTheStartMenu)
+{
+    HeadlessPlayer player("TurnScreensScore");
+    ClosePrompts(player);
+    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        // The scenario is cut short to two turns.
+        gScenarioHeader.totalTurns = 2;
+    });
+    // Four ends of turn, each followed by the between-turns screen but the last.
+    for (int end = 0; end < 4; ++end) {
+        player.Click(BAR_X, END_TURN_Y).Wait(10);
+        if (end < 3) {
+            player.Do([] { EXPECT_EQ(gGameMode, MODE_WINNER); });
+            player.Click(300, 450).Wait(5);
+        }
+    }
+    player.Do([] {
+        ASSERT_EQ(gGameMode, MODE_SCORE);
+        EXPECT_EQ(int(gTurnNumber), 3);
+        EXPECT_EQ(gHotspotTable, gScoreButtons);
+        // Nobody took the other side's towns: time ran out on the attacker, the east.
+        EXPECT_EQ(gScenarioResult, RESULT_LOSS);
+        EXPECT_EQ(int(gWinningSide), gPlayerTable[EAST].side);
+    });
+    player.Capture("1-score");
+    // The pointer on the reveal button explains it.
+    player.Move(REVEAL_X, REVEAL_Y).Wait(8).Do([] {
+        EXPECT_TRUE(gFloatingTexts[0].active);
+        EXPECT_STREQ(gFloatingTexts[0].text, "Reveal the whole map");
+    });
+    player.Capture("2-reveal-help");
+    player.Click(REVEAL_X, REVEAL_Y).Wait(5).Do([] {
+        EXPECT_EQ(gGameMode, MODE_REVEALED_MAP);
+        for (int slot = 0; slot < MAX_PLAYERS; ++slot)
+            for (const UnitRecord& u : gUnits[slot])
+                if (gPlayerTable[slot].active && u.status != UNIT_STATUS_FREE)
+                    EXPECT_EQ(UnitSightLevel(u), 4) << slot << "/" << u.unitIx;
+    });
+    player.Capture("3-revealed-map");
+    // The revealed map's exit leaves the finished scenario for the start menu.
+    player.Click(BAR_X, END_TURN_Y).Wait(10).Do([] { EXPECT_EQ(gGameMode, MODE_START_MENU); });
+    bool finished = false;
+    player.Capture("4-start-menu").Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished);
+}
+
+TEST(TurnScreens, AClickOnTheScoreScreenLeavesForTheStartMenu)
+{
+    HeadlessPlayer player("TurnScreensScoreClick");
+    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        gScenarioHeader.totalTurns = 1;
+    });
+    player.Click(BAR_X, END_TURN_Y).Wait(10).Click(300, 450).Wait(5);
+    player.Click(BAR_X, END_TURN_Y).Wait(10).Do([] { ASSERT_EQ(gGameMode, MODE_SCORE); });
+    player.Click(200, 500).Wait(10).Do([] { EXPECT_EQ(gGameMode, MODE_START_MENU); });
+    bool finished = false;
+    player.Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished);
+}
+
+// The long date in the data set's language, and nothing for a date that cannot be.
+TEST(TurnScreens, LongDatesByLanguage)
+{
+    struct Case {
+        int day, month, year, language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {14, 3, 31, LANGUAGE_ENGLISH, "14 March 2031"},
+        {12, 5, 5, LANGUAGE_ENGLISH, "12 May 2005"},
+        {1, 3, 31, LANGUAGE_GERMAN, "1. M\344rz 2031"},
+        {2, 12, 10, LANGUAGE_FRENCH, "2 d\351cembre 2010"},
+        {29, 2, 4, LANGUAGE_ENGLISH, "29 February 2004"}, // a leap year
+        {29, 2, 5, LANGUAGE_ENGLISH, ""},
+        {31, 4, 5, LANGUAGE_ENGLISH, ""},
+        {0, 1, 5, LANGUAGE_ENGLISH, ""},
+        {1, 13, 5, LANGUAGE_ENGLISH, ""},
+        {1, 0, 5, LANGUAGE_ENGLISH, ""},
+    };
+    for (const Case& c : cases) {
+        char out[64] = "x";
+        EXPECT_EQ(FormatLongDate(c.day, c.month, c.year, c.language, out, sizeof out),
+                  c.text[0] != 0)
+            << c.day << "." << c.month << "." << c.year;
+        EXPECT_STREQ(out, c.text);
+    }
+}
+
+// The victory hexes a side holds: its own list's hexes that it owns, 255 as soon as the
+// other side holds one hex of its own list, and 255 for a side that is none of the two.
+TEST(TurnScreens, CountVictoryHexes)
+{
+    const GameState kept = gGameState;
+    const uint16_t keptCount[2] = {gVictoryHexCount[0], gVictoryHexCount[1]};
+    gGameState = GameState{};
+    // Side 0 must take (1,1), (2,1), (3,1), (4,1); side 1 must take (1,5) and (2,5).
+    gVictoryHexCount[0] = 4;
+    gVictoryHexCount[1] = 2;
+    for (int i = 0; i < 4; ++i)
+        gVictoryHexes[0][i] = {int16_t(1 + i), 1, 0};
+    for (int i = 0; i < 2; ++i)
+        gVictoryHexes[1][i] = {int16_t(1 + i), 5, 0};
+    auto hold = [](int x, int y, int side) {
+        uint32_t f = SetHexOwner(gHexMap[y][x].hexFlags, side == 1 ? 0 : 1);
+        gHexMap[y][x].hexFlags = side == 1 ? (f | HEX_SIDE) : (f & ~HEX_SIDE);
+    };
+    EXPECT_EQ(CountVictoryHexes(0), 0);
+    hold(1, 1, 0);
+    hold(3, 1, 0);
+    hold(4, 1, 1); // taken back by the side it belongs to: not counted for side 0
+    EXPECT_EQ(CountVictoryHexes(0), 2);
+    EXPECT_EQ(CountVictoryHexes(1), 255) << "side 0 holds hexes of its own list";
+    hold(2, 5, 1); // side 1 holds one of its own list
+    EXPECT_EQ(CountVictoryHexes(0), 255);
+    // Side 0 loses its two: side 1 counts its one.
+    hold(1, 1, 1);
+    hold(3, 1, 1);
+    EXPECT_EQ(CountVictoryHexes(1), 1);
+    EXPECT_EQ(CountVictoryHexes(2), 255);
+    gGameState = kept;
+    gVictoryHexCount[0] = keptCount[0];
+    gVictoryHexCount[1] = keptCount[1];
+}
+
+// The campaign's new-equipment step shows nothing: play starts at once, the second slot
+// played by the computer outside a network game and left as it was in one.
+TEST(TurnScreens, TheNewEquipmentStepStartsPlay)
+{
+    HeadlessPlayer player("TurnScreensNewEquipment");
+    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        gNetworkGame = 0;
+        gPlayerTable[EAST].computer = 0;
+        ShowNewEquipment(1, 5, 5, 5, 8);
+        EXPECT_EQ(gPlayerTable[EAST].computer, 1);
+        EXPECT_EQ(int(gTurnNumber), 1);
+        EXPECT_EQ(int(gCurrentPlayer), WEST);
+        EXPECT_EQ(gGameMode, MODE_WINNER) << "the first turn opens";
+        EXPECT_EQ(gScenarioResult, RESULT_NONE);
+
+        gPlayerTable[EAST].computer = 0;
+        gNetworkGame = 1;
+        gMyPlayerSlot = WEST;
+        ContinueFromNewEquipment();
+        EXPECT_EQ(gPlayerTable[EAST].computer, 0) << "a network game keeps its people";
+        gNetworkGame = 0;
+        gMyPlayerSlot = 255;
+    });
+    bool finished = false;
+    player.Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished);
+}
