@@ -43,8 +43,6 @@ PLACEHOLDER void DeployToggleHexView() {}
 PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void ScrollSaveListUp() {}
 PLACEHOLDER void ScrollSaveListDown() {}
-PLACEHOLDER void ScrollScenarioListUp() {}
-PLACEHOLDER void ScrollScenarioListDown() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
 PLACEHOLDER void LeavePurchaseScreen() {}
@@ -55,7 +53,6 @@ PLACEHOLDER void LeaveDossierScreen() {}
 PLACEHOLDER void LeaveHighScoreScreen() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
 PLACEHOLDER void InspectUnitDone() {}
-PLACEHOLDER void ScenarioScreenBackHandler() {}
 PLACEHOLDER void LeaveCampaignScreen() {}
 PLACEHOLDER void MapChooserExitCommand() {}
 PLACEHOLDER void ForcesDoneCommand() {}

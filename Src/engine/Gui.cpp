@@ -14,6 +14,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
+#include "shell/Scenscrn.h"
 
 int32_t gGameMode = 0;
 int32_t gLastGameMode = 0;

@@ -97,18 +97,15 @@ HotspotRecord gTextPageButtons[2] = {
 
 bool ScreenBuilt(int32_t mode)
 {
-    return mode == MODE_START_MENU || mode == MODE_TEXT_PAGE || mode == MODE_EMAIL_MENU;
+    return mode == MODE_START_MENU || mode == MODE_TEXT_PAGE || mode == MODE_EMAIL_MENU ||
+           mode == MODE_SCENARIO_SELECT;
 }
 
 namespace {
 
-// The scenario button plays the first scenario at once while the scenario selection
-// screen is still to come.
-constexpr int SCENARIO_BUTTON = 0;
-
 bool MenuButtonWorks(int button)
 {
-    return ScreenBuilt(kMainMenuTargets[button]) || button == SCENARIO_BUTTON;
+    return ScreenBuilt(kMainMenuTargets[button]);
 }
 
 } // namespace
@@ -160,10 +157,6 @@ void MainMenuClick()
     const int button = gActiveButton;
     if (button < 0 || button >= MAIN_MENU_BUTTONS) return;
     if (!MenuButtonWorks(button)) return;
-    if (button == SCENARIO_BUTTON && !ScreenBuilt(MODE_SCENARIO_SELECT)) {
-        StartFirstScenarioHotSeat();
-        return;
-    }
     switch (button) {
     case 3:
         gEmailGame = 1;
