@@ -116,7 +116,8 @@ void ShowRefusedNotice()
 
 void BuildList()
 {
-    BuildScenarioList(gListPlayers);
+    // The editor's list holds every scenario, so its rebuild must too.
+    BuildScenarioList(gInEditor ? 0 : gListPlayers);
     ReportRefusedScenarios();
     // Drawn now when the screen is up; a full redraw draws it with the rest.
     if (!gRedrawBackground) ShowRefusedNotice();

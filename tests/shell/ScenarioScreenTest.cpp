@@ -191,6 +191,10 @@ TEST(ScenarioScreen, APlayerPicksEachScenarioSetsTheSidesAndGoesBack)
         player.Move(600, 500).Wait(8).Capture(std::string("1-") + file);
     }
 
+    // The row under the pointer gets its highlight bar.
+    player.Move(ROW_X, RowY(2)).Wait(8).Do([] { EXPECT_EQ(gLastActiveButton, 2); });
+    player.Capture("1-row-hover");
+
     // The description scrolls a line at a time, down to its last seven lines and back.
     player.ClickWhere(RowOf("sarrat.scn")).Wait(3);
     for (int i = 0; i < 30; ++i)
