@@ -442,3 +442,33 @@ TEST(ScenarioScreen, AnEmptyRowChoosesNothingThatStarts)
         .Do([] { EXPECT_EQ(gGameMode, MODE_SCENARIO_SELECT) << "a second click on nothing"; });
     player.Run();
 }
+
+// Both sides to the computer: the computer's turns end at once, so the shortest of our
+// scenarios (twenty turns) runs through every turn to its end and is decided.
+TEST(ScenarioScreen, AScenarioWithBothSidesToTheComputerRunsToItsEnd)
+{
+    HeadlessPlayer player(TestName());
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode == MODE_PROMPT && w.queue.empty()) w.PushClick(400, 300);
+        // Past the screen between the turns, as its own button would go on.
+        if (gGameMode == MODE_WINNER && gScenarioResult == RESULT_NONE)
+            SetGameMode(MODE_MAIN_MAP, 1);
+    });
+    OpenScreen(player)
+        .Click(COMPUTER_X, SLOT_0_Y)
+        .ClickWhere(RowOf("dunmere.scn"))
+        .Do([] { gMyPlayerSlot = 1; })
+        .Click(START_X, BOTTOM_Y);
+    for (int i = 0; i < 60; ++i)
+        player.Wait(10);
+    player.Do([&] {
+        EXPECT_EQ(gPlayerTable[0].computer, 1);
+        EXPECT_EQ(gPlayerTable[1].computer, 1);
+        EXPECT_EQ(gMyPlayerSlot, 1) << "no person plays, so this machine's slot stays";
+        EXPECT_EQ(gScenarioHeader.totalTurns, 20);
+        EXPECT_NE(gScenarioResult, RESULT_NONE) << "still running on turn " << gTurnNumber;
+        EXPECT_GE(gTurnNumber, gScenarioHeader.totalTurns);
+    });
+    player.Run();
+}
