@@ -298,14 +298,24 @@ void MainMapCommand(uint16_t command)
     case IDM_CENTER_UNIT:
         if (unit) ScrollToObject(unit->mapObject, true);
         break;
+    // The unit screen's actions work on its unit: the keys hand them the selected one.
     case IDM_AIR_TRANSPORT:
-        if (unit && CanFlyAirMission(unit, 2, unit->player)) UnitScreenActionClick();
+        if (unit && CanFlyAirMission(unit, 2, unit->player)) {
+            gUnitScreenUnit = unit;
+            UnitScreenActionClick();
+        }
         break;
     case IDM_RESUPPLY:
-        if (UnitCanResupply(unit)) ResupplyClick();
+        if (UnitCanResupply(unit)) {
+            gUnitScreenUnit = unit;
+            ResupplyClick();
+        }
         break;
     case IDM_REINFORCE:
-        if (UnitCanReinforce(unit)) ReinforceClick();
+        if (UnitCanReinforce(unit)) {
+            gUnitScreenUnit = unit;
+            ReinforceClick();
+        }
         break;
     case IDM_SAVE_GAME:
     case IDM_LOAD_GAME:

@@ -8,7 +8,6 @@
 
 PLACEHOLDER int32_t gReturnMode = 0;
 PLACEHOLDER UnitRecord* gInspectUnitPtr = nullptr;
-PLACEHOLDER UnitRecord* gUnitScreenUnit = nullptr;
 PLACEHOLDER int16_t gLastPlacedUnit[4] = {-1, -1, -1, -1};
 
 PLACEHOLDER bool CanUndoMove()
@@ -23,17 +22,6 @@ PLACEHOLDER bool CanFlyAirMission(const UnitRecord*, int, int)
 {
     return false;
 }
-PLACEHOLDER bool UnitCanResupply(const UnitRecord*)
-{
-    return false;
-}
-PLACEHOLDER bool UnitCanReinforce(const UnitRecord*)
-{
-    return false;
-}
-PLACEHOLDER void UnitScreenActionClick() {}
-PLACEHOLDER void ResupplyClick() {}
-PLACEHOLDER void ReinforceClick() {}
 PLACEHOLDER uint8_t QuickSave()
 {
     return 0;
@@ -45,7 +33,6 @@ PLACEHOLDER void ScrollSaveListUp() {}
 PLACEHOLDER void ScrollSaveListDown() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
-PLACEHOLDER void LeavePurchaseScreen() {}
 PLACEHOLDER void LeaveLoadSaveScreen() {}
 PLACEHOLDER void LeaveGameOptionsMenu() {}
 PLACEHOLDER void FullScreenButton() {}
@@ -55,13 +42,10 @@ PLACEHOLDER void StartMPlayGameCommand() {}
 PLACEHOLDER void InspectUnitDone() {}
 PLACEHOLDER void LeaveCampaignScreen() {}
 PLACEHOLDER void MapChooserExitCommand() {}
-PLACEHOLDER void ForcesDoneCommand() {}
 PLACEHOLDER void EndDeployment() {}
-PLACEHOLDER void CloseUnitScreen() {}
 PLACEHOLDER void ContinueFromNewEquipment() {}
 PLACEHOLDER void LeaveAirMissionScreen() {}
 PLACEHOLDER void CancelAirMission() {}
-PLACEHOLDER void LeaveAirSupremacyScreen() {}
 PLACEHOLDER void ScenarioEditorExitCommand() {}
 PLACEHOLDER void PlayerEditorExitCommand() {}
 PLACEHOLDER void LeaveGameConfig() {}

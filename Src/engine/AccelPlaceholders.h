@@ -36,7 +36,7 @@ void ScrollMapListUp();
 void ScrollMapListDown();
 
 // --- Esc by screen ------------------------------------------------------------------
-void LeavePurchaseScreen();
+#include "shell/Purchscrn.h"
 void LeaveLoadSaveScreen();
 void LeaveGameOptionsMenu();
 void FullScreenButton();

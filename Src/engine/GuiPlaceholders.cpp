@@ -13,8 +13,6 @@
 PLACEHOLDER void ReceiveMessages() {}
 
 // The screens, by their own names.
-PLACEHOLDER void EnterPurchaseScreen() {}
-PLACEHOLDER void DrawPurchaseScreen() {}
 PLACEHOLDER void InitLoadSaveScreen() {}
 PLACEHOLDER void DrawLoadSaveScreen() {}
 PLACEHOLDER void InitGameOptionsMenu() {}
@@ -36,18 +34,12 @@ PLACEHOLDER void InitCampaignScreen() {}
 PLACEHOLDER void DrawCampaignScreen() {}
 PLACEHOLDER void InitMapChooserScreen() {}
 PLACEHOLDER void DrawMapChooserScreen() {}
-PLACEHOLDER void InitForcesScreen() {}
-PLACEHOLDER void DrawForcesScreen() {}
 PLACEHOLDER void InitDeployScreen(int16_t) {}
 PLACEHOLDER void InitMovieScreen() {}
-PLACEHOLDER void EnterUnitScreen() {}
-PLACEHOLDER void DrawUnitScreen() {}
 PLACEHOLDER void EnterNewEquipmentScreen() {}
 PLACEHOLDER void DrawNewEquipmentScreen() {}
 PLACEHOLDER void InitAirMissionScreen() {}
 PLACEHOLDER void DrawAirMissionScreen() {}
-PLACEHOLDER void InitAirSupremacyScreen() {}
-PLACEHOLDER void DrawAirSupremacyScreen(uint8_t) {}
 PLACEHOLDER void InitScenarioEditor() {}
 PLACEHOLDER void DrawScenarioEditor() {}
 PLACEHOLDER void InitPlayerEditor() {}

@@ -18,8 +18,7 @@ void UpdateMusic();
 void PauseMusic();
 
 // --- The screens' init and draw routines, by the screens' own names ---------------
-void EnterPurchaseScreen();
-void DrawPurchaseScreen();
+#include "shell/Purchscrn.h"
 void InitLoadSaveScreen();
 void DrawLoadSaveScreen();
 void InitGameOptionsMenu();

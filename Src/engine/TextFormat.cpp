@@ -1,5 +1,7 @@
 #include "engine/TextFormat.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -61,4 +63,20 @@ bool CheckTextFormat(const char* line, const char* conversions)
 const char* CheckedTextFormat(const char* line, const char* conversions, const char* fallback)
 {
     return CheckTextFormat(line, conversions) ? line : fallback;
+}
+
+int FormatTextLine(char* out, size_t size, const char* line, const char* conversions,
+                   const char* fallback, ...)
+{
+    if (!out || size == 0) return 0;
+    const char* format = CheckedTextFormat(line, conversions, fallback);
+    va_list args;
+    va_start(args, fallback);
+    // The format is checked above against the conversions the caller passes.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    const int n = std::vsnprintf(out, size, format, args);
+#pragma GCC diagnostic pop
+    va_end(args);
+    return n;
 }

@@ -4,6 +4,7 @@
 // line is checked against the conversions its caller passes, and a built-in wording
 // stands in for a line that does not match.
 #pragma once
+#include <cstddef>
 
 // True when line is a printf format whose conversions are exactly `conversions`,
 // one letter each in order: 'd' (also written %i), 'u', 'x' (also %X), 'c', 's'.
@@ -14,3 +15,9 @@ bool CheckTextFormat(const char* line, const char* conversions);
 
 // line when it passes CheckTextFormat, else fallback.
 const char* CheckedTextFormat(const char* line, const char* conversions, const char* fallback);
+
+// Formats the arguments with line when it passes CheckTextFormat against
+// `conversions`, else with fallback (a format of the program's own that matches).
+// Returns what snprintf returns.
+int FormatTextLine(char* out, size_t size, const char* line, const char* conversions,
+                   const char* fallback, ...);

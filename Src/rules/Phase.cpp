@@ -122,6 +122,9 @@ void StartScenarioPlay(bool checkEnd, uint8_t screenArg)
     // A result forced by a player who left an earlier game must not end this one.
     gForcedResult[0] = 255;
     gForcedResult[1] = 255;
+    // A review left unfinished in an earlier game (the player quit from it) must not
+    // open this one's roster in review.
+    gScenarioStartReview = 0;
     for (int slot = 0; slot < MAX_PLAYERS; ++slot) {
         const PlayerRecord& p = gPlayerTable[slot];
         if (p.active != 1 || p.done) continue;

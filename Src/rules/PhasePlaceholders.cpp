@@ -62,12 +62,3 @@ PLACEHOLDER uint8_t CountVictoryHexes(int side)
     }
     return uint8_t(held);
 }
-
-// The two nation groups as the purchase rules hold them: China, then the United
-// States. The group lists end in zeros that count, so country 0 falls in group 0.
-PLACEHOLDER uint8_t GetNationSide(int country)
-{
-    if (country == 3 || country == 0) return 0;
-    if (country == 1) return 1;
-    return 2;
-}

@@ -27,6 +27,5 @@ void OpenScoreScreen(int value);
 // side holds any hex of its own list, or for a side above 1.
 uint8_t CountVictoryHexes(int side);
 
-// --- Purchase rules ----------------------------------------------------------------------
-// 0 or 1 for a country of the two nation groups, 2 for one in neither.
-uint8_t GetNationSide(int country);
+// --- Purchase rules: built -------------------------------------------------------
+#include "shell/Purchase.h"

@@ -14,9 +14,8 @@ struct PlaceEntry;
 // --- Scenario editor -------------------------------------------------------------
 // The scenario editor runs.
 
-// --- Forces roster -----------------------------------------------------------------
-// Sets the keys of a list of gCurrentPlayer's units and sorts it by them.
-void SortUnitsForDisplay(PlaceEntry* list, int count);
+// --- Forces roster: built --------------------------------------------------------
+#include "shell/Forces.h"
 
 // --- Dossier -----------------------------------------------------------------------
 // how 0 counts a capture for the player, how 1 takes one back.

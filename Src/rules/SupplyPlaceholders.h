@@ -11,19 +11,14 @@
 
 struct UnitRecord;
 
-// --- Forces roster -----------------------------------------------------------------
-// The start-of-scenario review of the army runs.
-extern uint8_t gScenarioStartReview;
+// --- Forces roster: built --------------------------------------------------------
+#include "shell/Forces.h"
 
 // --- Network senders ---------------------------------------------------------------
 void MessageReplacements(const UnitRecord* unit, int strengthAdded, int cost);
 
-// --- Purchase rules ----------------------------------------------------------------
-// The equipment numbers a list collection found, most expensive first.
-extern int16_t gEquipList[MAX_EQUIPMENT];
-extern int16_t gEquipListCount;
-void CollectPurchaseList(int equipClass, int country, int year, int month, int forComputer,
-                         int includeNoBuy);
+// --- Purchase rules: built -------------------------------------------------------
+#include "shell/Purchase.h"
 
 // --- Campaign progress -------------------------------------------------------------
 #pragma pack(push, 1)

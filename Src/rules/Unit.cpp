@@ -11,6 +11,7 @@
 #include "rules/Place.h"
 #include "rules/Rating.h"
 #include "rules/UnitPlaceholders.h"
+#include "shell/Forces.h"
 
 // The smallest map object a unit gets, whatever the size of its icon.
 constexpr int UNIT_OBJECT_MIN_WIDTH = 80;

@@ -12,39 +12,6 @@
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageChangeMount(const UnitRecord*, int, int) {}
 
-PLACEHOLDER uint8_t GetUnitGrade(const UnitRecord* unit)
-{
-    if (!unit) return 0;
-    if (unit->flags & UNIT_FLAG_GRADE_2) return 2;
-    if (unit->flags & UNIT_FLAG_GRADE_1) return 1;
-    return 0;
-}
-
-PLACEHOLDER int16_t ApplyGradePrice(int grade, int price)
-{
-    if (grade == 1) return int16_t(price * 13 / 10);
-    if (grade == 2) return int16_t(price * 18 / 10);
-    return int16_t(price);
-}
-
-PLACEHOLDER uint16_t ComputeUnitWorth(const UnitRecord* unit)
-{
-    if (!unit) return 0;
-    const EquipRecord* own = GetEquip(unit->equipIds[0]);
-    if (!own) return 0;
-    int m = unit->maxStrength;
-    int s = GetMaxStrength(unit);
-    int f;
-    if (m < s)
-        f = m * 10 / s;
-    else
-        f = UnitLeaderHasAbility(unit, POWER_CHEAP_UPGRADE) ? 10 : (m - s) * 2 + 10;
-    int worth = ApplyGradePrice(GetUnitGrade(unit), f * own->value);
-    for (uint8_t a : unit->attachments)
-        if (a) worth += unit->side == 1 ? 30 : 50;
-    return uint16_t(worth);
-}
-
 PLACEHOLDER CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
 static const bool sCreateArmyListCleared = [] {
     for (auto& player : gCreateArmyListMap)

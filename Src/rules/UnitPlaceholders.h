@@ -15,10 +15,8 @@ struct Surface;
 // --- Network sender --------------------------------------------------------------
 void MessageChangeMount(const UnitRecord* unit, int slot, int equipment);
 
-// --- Purchase rules and the forces roster ------------------------------------------
-uint8_t GetUnitGrade(const UnitRecord* unit);
-int16_t ApplyGradePrice(int grade, int price);
-uint16_t ComputeUnitWorth(const UnitRecord* unit);
+// --- Purchase rules: built -------------------------------------------------------
+#include "shell/Purchase.h"
 
 // --- Create Army dialog ----------------------------------------------------------
 // Links a row of the dialog's unit list to a unit; -1 in a field means unused, an

@@ -7,12 +7,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-// The screen is not built yet: the unit it would show is kept, and the map stays.
-PLACEHOLDER void OpenUnitScreen(UnitRecord* unit)
-{
-    gUnitScreenUnit = unit;
-}
-
 // No air mission can be aimed yet.
 PLACEHOLDER bool DoTheAirMission(int, int, bool)
 {

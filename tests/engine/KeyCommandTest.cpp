@@ -133,9 +133,15 @@ TEST_F(Keys, MapScreenKeysWorkTheirButtons)
         gActiveButton = -1;
         Press(c.key, c.mods);
         EXPECT_EQ(gActiveButton, c.button) << c.key;
-        // The end of turn goes on to what follows the turn and key 2 opens the text
-        // page; every other key stays on the map.
-        if (c.button != 11 && c.key != '2') EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
+        // The end of turn goes on to what follows the turn, key 2 opens the text page,
+        // the forces button the roster and the purchase key its screen; every other key
+        // stays on the map.
+        if (c.button == 5)
+            EXPECT_EQ(gGameMode, MODE_FORCES) << c.key;
+        else if (c.key == 'r' && c.mods == 0)
+            EXPECT_EQ(gGameMode, MODE_PURCHASE) << c.key;
+        else if (c.button != 11 && c.key != '2')
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
         gGameMode = MODE_MAIN_MAP;
         gCurrentPlayer = 0;
     }

@@ -757,6 +757,14 @@ TEST(TextFormat, LinesMustHoldExactlyTheCallersConversions)
     }
     EXPECT_STREQ(CheckedTextFormat("%s left", "d", "%d left"), "%d left");
     EXPECT_STREQ(CheckedTextFormat("%d left", "d", "fallback"), "%d left");
+
+    char out[32];
+    FormatTextLine(out, sizeof out, "%d of %d left", "dd", "%d/%d", 3, 7);
+    EXPECT_STREQ(out, "3 of 7 left");
+    FormatTextLine(out, sizeof out, "%s of %d left", "dd", "%d/%d", 3, 7);
+    EXPECT_STREQ(out, "3/7");
+    FormatTextLine(out, 4, "%d of %d left", "dd", "%d/%d", 3, 7);
+    EXPECT_STREQ(out, "3 o");
 }
 
 TEST(TextTables, CountEntriesAndResetTheUnitNames)

@@ -144,5 +144,18 @@ bool DrawScenarioScreenButton(int image, ShapeWriterImage& normal, ShapeWriterIm
 // (degrees east, degrees north) lies on it.
 void WorldMapGround(Canvas& c);
 void WorldMapPoint(float lon, float lat, int* x, int* y);
+// The purchase screen's panels and class tabs, and its buttons' faces in button2.s16.
+bool DrawPurchaseScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+bool DrawPurchaseButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                        ShapeWriterImage& inactive);
+// The unit information screen's buttons and the detail panels' ability icons (false
+// for an image of button2.s16 that is not one of them).
+bool DrawUnitInfoButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                        ShapeWriterImage& inactive);
+// The forces roster's and air supremacy screen's files and button faces; the same
+// contracts.
+bool DrawForcesScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+bool DrawForcesButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                      ShapeWriterImage& inactive);
 // The firing and explosion frames.
 bool DrawEffectsFile(const char* file, std::vector<ShapeWriterImage>& images);

@@ -479,6 +479,15 @@ bool Button2(std::vector<ShapeWriterImage>& images)
         if (DrawScenarioScreenButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
                                      out[size_t(i + INACTIVE_OFFSET)]))
             continue;
+        if (DrawPurchaseButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
+                               out[size_t(i + INACTIVE_OFFSET)]))
+            continue;
+        if (DrawUnitInfoButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
+                               out[size_t(i + INACTIVE_OFFSET)]))
+            continue;
+        if (DrawForcesButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
+                             out[size_t(i + INACTIVE_OFFSET)]))
+            continue;
         const Glyph g = glyph ? Glyph(glyph) : Glyph();
         out[size_t(i)] = PictureButton(w, h, g, State::NORMAL);
         out[size_t(i + PRESSED_OFFSET)] = PictureButton(w, h, g, State::PRESSED);
@@ -598,6 +607,8 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
     if (name == "gamefunc.s16") return Gamefunc(images);
     if (DrawMainScreenFile(file, images)) return true;
     if (DrawScenarioScreenFile(file, images)) return true;
+    if (DrawPurchaseScreenFile(file, images)) return true;
+    if (DrawForcesScreenFile(file, images)) return true;
     if (name == "flags1.s16") return DrawFlagsFile(file, images);
     if (name == "fire.s16" || name == "explode.s16") return DrawEffectsFile(file, images);
     return DrawMarksFile(file, images);

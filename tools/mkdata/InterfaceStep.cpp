@@ -125,6 +125,8 @@ constexpr ImageRun kSizes[] = {
     {"infoicn2.s16", 32, 33, 118, 56},
     {"infoicn2.s16", 56, 56, 118, 56},
     {"infoicn2.s16", 79, 79, 118, 56},
+    {"infoicn2.s16", 34, 55, 44, 53},
+    {"infoicn2.s16", 57, 78, 44, 53},
     // Main bar frame: the long piece at the top and the bottom, the two right ends.
     {"mainbar.s16", 0, 0, 796, 30},
     {"mainbar.s16", 1, 2, 4, 30},

@@ -1,0 +1,889 @@
+// The forces roster (mode 25) and the rules it owns: the display order of a player's
+// units, a unit's worth and the price of a strength point.
+#include "shell/Forces.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "data/Equip.h"
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "engine/AccelPlaceholders.h"
+#include "engine/Draw.h"
+#include "engine/Elements.h"
+#include "engine/Gui.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
+#include "rules/GameState.h"
+#include "rules/Leader.h"
+#include "rules/Phase.h"
+#include "rules/Rating.h"
+#include "rules/Spotting.h"
+#include "rules/Supply.h"
+#include "rules/UnitPlaceholders.h"
+#include "rules/Unitmove.h"
+#include "shell/ForcesPlaceholders.h"
+#include "shell/Init.h"
+#include "shell/Mainmenu.h"
+#include "shell/Mainscrn.h"
+#include "shell/UnitPanel.h"
+
+PlaceEntry gForcesList[MAX_UNITS_PER_PLAYER];
+int16_t gForcesListCount = 0;
+int16_t gForcesListTop = 0;
+int16_t gSelectedUnitIx = -1;
+uint8_t gUnitWorkCopyValid = 0;
+UnitRecord gUnitWorkCopy{};
+uint8_t gScenarioStartReview = 0;
+int16_t gClassFirstRow[CLASS_FIRST_ROW_CLASSES];
+
+namespace {
+
+// The backdrop of the roster: the purchase screen's centre panel, laid at 60 % over
+// the map.
+constexpr int BACKDROP_IMAGE = 2;
+constexpr int BACKDROP_X = 105, BACKDROP_Y = 38;
+constexpr int FLAG_X = 121, FLAG_Y = 66;
+constexpr int ELEMENT_FLAG = 81;
+constexpr int MAX_NAME_CHARS = 20;
+constexpr int NAME_SLOT_BYTES = MAX_NAME_CHARS + 1;
+constexpr int ROSTER_NATIONS = 5;
+
+// The chosen unit's box and the ten rows, and where the four hover badges of a box
+// sit on it: grade, leader, first and second attachment.
+constexpr int CHOSEN_BOX_X = 151, CHOSEN_BOX_Y = 106;
+constexpr int ROW_X[2] = {320, 463};
+constexpr int ROW_Y = 65, ROW_STEP = 88;
+constexpr int BOX_W = 117, BOX_H = 55;
+constexpr int BADGE_W = 18, BADGE_H = 17;
+constexpr int BADGE_OFFSET[4][2] = {{4, 6}, {4, 31}, {95, 6}, {95, 31}};
+
+// The detail badges: a 4 x 4 grid of cells; the fixed ones carry a rating picture and
+// its help text (the transport, target-type and move-mode badges are set per unit).
+constexpr int DETAIL_X = 119, DETAIL_Y = 221, DETAIL_W = 44, DETAIL_H = 53;
+constexpr int16_t kDetailShape[16] = {-1,  -1,  225, 226, 227, -1,  232, 233,
+                                      234, 235, 236, 237, 238, 239, 240, 241};
+constexpr int16_t kDetailText[16] = {-1, -1, 75, 78, 94, -1, 76, 88,
+                                     77, 90, 87, 89, 74, 91, 92, 93};
+constexpr int ABILITY_POS[4][2] = {{174, 454}, {218, 454}, {130, 454}, {262, 454}};
+
+// The command row at y 508.
+struct CommandButton {
+    int16_t entry, x, shape, text;
+    HotspotFn click;
+};
+constexpr int COMMAND_Y = 508;
+constexpr CommandButton kCommands[] = {
+    {FE_STRENGTH_UP, 146, 273, 510, ForcesCommandButton},
+    {FE_STRENGTH_DOWN, 186, 272, 511, ForcesCommandButton},
+    {FE_AIR_SUPREMACY, 226, 105, 505, ForcesCommandButton},
+    {FE_DOSSIER, 346, 79, 54, ForcesCommandButton},
+    {FE_INSPECT, 386, 100, 491, ForcesCommandButton},
+    {FE_SHOW_ON_MAP, 426, 94, 64, ForcesCommandButton},
+    {FE_PURCHASE, 466, 81, 107, ForcesCommandButton},
+    {FE_UPGRADE, 426, 93, 66, ForcesCommandButton},
+    {FE_RENAME, 506, 95, 432, RenameForcesUnit},
+    {FE_DONE, 553, 98, 110, ForcesDoneCommand},
+    {FE_DISBAND, 306, 92, 67, ForcesCommandButton},
+    {FE_OPTIONS, 266, 83, 49, OpenForcesOptionsMenu},
+};
+
+constexpr uint16_t BOX_FLAGS = HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW;
+constexpr uint16_t BUTTON_FLAGS =
+    HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW;
+
+constexpr HotspotRecord Entry(uint16_t flags, int left, int top, int width, int height,
+                              int16_t shape, int16_t text, HotspotDrawFn pre, HotspotDrawFn post,
+                              HotspotFn click, HotspotFn right, HotspotFn hover)
+{
+    return HotspotRecord{
+        flags, {int16_t(left), int16_t(top), int16_t(left + width - 1), int16_t(top + height - 1)},
+        shape, text,
+        pre,   post,
+        click, right,
+        hover};
+}
+
+constexpr void RowCorner(int row, int& x, int& y)
+{
+    x = ROW_X[row % 2];
+    y = ROW_Y + ROW_STEP * (row / 2);
+}
+
+constexpr std::array<HotspotRecord, FORCES_ENTRIES + 1> BuildForcesButtons()
+{
+    std::array<HotspotRecord, FORCES_ENTRIES + 1> t{};
+    for (auto& e : t)
+        e = Entry(0, 0, 0, 1, 1, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    for (int group = 0; group < 4; ++group)
+        for (int member = 0; member <= FORCES_ROWS; ++member) {
+            int x = CHOSEN_BOX_X, y = CHOSEN_BOX_Y;
+            if (member > 0) RowCorner(member - 1, x, y);
+            t[size_t(group * 11 + member)] =
+                Entry(0, x + BADGE_OFFSET[group][0], y + BADGE_OFFSET[group][1], BADGE_W, BADGE_H,
+                      -1, -1, nullptr, nullptr, nullptr, nullptr, ForcesHover);
+        }
+    t[FE_CHOSEN_BOX] =
+        Entry(BOX_FLAGS, CHOSEN_BOX_X, CHOSEN_BOX_Y, 118, 56, 219, -1,
+              RestoreForcesHotspotBackground, DrawForcesElement, nullptr, nullptr, ForcesHover);
+    for (int row = 0; row < FORCES_ROWS; ++row) {
+        int x = 0, y = 0;
+        RowCorner(row, x, y);
+        t[size_t(FE_ROW_FIRST + row)] =
+            Entry(BOX_FLAGS, x, y, BOX_W, BOX_H, 219, -1, RestoreForcesHotspotBackground,
+                  DrawForcesElement, SelectForcesRosterRow, nullptr, ForcesHover);
+    }
+    t[FE_COUNTRY] = Entry(0, 121, 66, 21, 14, -1, -1, RestoreForcesHotspotBackground, nullptr,
+                          nullptr, nullptr, ForcesHover);
+    for (int k = 0; k < 16; ++k)
+        t[size_t(FE_DETAIL_FIRST + k)] = Entry(
+            HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, DETAIL_X + DETAIL_W * (k % 4),
+            DETAIL_Y + DETAIL_H * (k / 4), DETAIL_W, DETAIL_H, kDetailShape[k], kDetailText[k],
+            RestoreForcesHotspotBackground, nullptr, nullptr, nullptr, ForcesHover);
+    for (int k = 0; k < 4; ++k)
+        t[size_t(FE_ABILITY_FIRST + k)] =
+            Entry(0, ABILITY_POS[k][0], ABILITY_POS[k][1], 20, 20, -1, -1,
+                  RestoreForcesHotspotBackground, nullptr, nullptr, nullptr, ForcesHover);
+    t[FE_SCROLL_UP] = Entry(BUTTON_FLAGS, 583, 67, 26, 26, 110, -1, RestoreForcesHotspotBackground,
+                            DrawForcesElement, ScrollForcesRosterUp, nullptr, nullptr);
+    t[FE_SCROLL_DOWN] =
+        Entry(BUTTON_FLAGS, 583, 461, 26, 26, 109, -1, RestoreForcesHotspotBackground,
+              DrawForcesElement, ScrollForcesRosterDown, nullptr, nullptr);
+    for (const CommandButton& c : kCommands)
+        t[size_t(c.entry)] =
+            Entry(BUTTON_FLAGS, c.x, COMMAND_Y, 25, 25, c.shape, c.text,
+                  RestoreForcesHotspotBackground, DrawForcesElement, c.click, nullptr, ForcesHover);
+    t[FE_SCREEN] = Entry(HOTSPOT_ACTIVE, 0, 0, 800, 600, -1, TEXT_FORCES_HELP, nullptr, nullptr,
+                         nullptr, ForcesRightClick, ForcesHover);
+    t[FORCES_ENTRIES] =
+        Entry(HOTSPOT_END, 0, 0, 1, 1, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return t;
+}
+
+const char* Gui(int line)
+{
+    const char* text = GetText(TEXT_GUI, line);
+    return text ? text : "";
+}
+
+UnitRecord* ChosenUnit()
+{
+    return gSelectedUnitIx >= 0 ? GetUnit(gCurrentPlayer, gSelectedUnitIx) : nullptr;
+}
+
+bool RosterShown()
+{
+    return gHotspotTable == gForcesButtons.data();
+}
+
+void Redraw(int entry)
+{
+    if (RosterShown()) DrawHotspot(gForcesButtons.data(), int16_t(entry));
+}
+
+void SetEntryState(int entry, bool visible, bool active)
+{
+    HotspotRecord& h = gForcesButtons[size_t(entry)];
+    uint16_t f = h.flags & uint16_t(~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_INACTIVE |
+                                      HOTSPOT_PASS_THROUGH | HOTSPOT_PRESSED));
+    if (visible) f |= HOTSPOT_VISIBLE;
+    f |= active ? HOTSPOT_ACTIVE : HOTSPOT_INACTIVE;
+    h.flags = f;
+}
+
+// A command that shares its place with another: not drawn, and the mouse goes on to
+// the entry under it.
+void HideEntry(int entry)
+{
+    SetEntryState(entry, false, false);
+    gForcesButtons[size_t(entry)].flags |= HOTSPOT_PASS_THROUGH;
+}
+
+// The unit of a hover badge's box: member 0 the chosen unit, 1..10 the rows.
+const UnitRecord* BoxUnit(int member)
+{
+    if (member == 0) return gUnitWorkCopyValid ? &gUnitWorkCopy : nullptr;
+    const int entry = gForcesListTop + member - 1;
+    if (entry < 0 || entry >= gForcesListCount) return nullptr;
+    return GetUnit(gCurrentPlayer, gForcesList[entry].unitIx);
+}
+
+const UnitRecord* RowUnit(int row)
+{
+    return BoxUnit(row + 1);
+}
+
+int NationIndex(int player, int country)
+{
+    if (!IsValidPlayer(player)) return ROSTER_NATIONS;
+    for (int n = 0; n < ROSTER_NATIONS; ++n)
+        if (gScenarioPlayers[player].nations[n] == country) return n;
+    return ROSTER_NATIONS;
+}
+
+int OwnClassOrder(const UnitRecord& u)
+{
+    const EquipRecord* own = GetEquip(u.equipIds[0]);
+    return own ? ForcesClassOrder(own->equipClass) : -1;
+}
+
+int ClampTop(int top)
+{
+    return std::max(0, std::min(top, int(gForcesListCount) - FORCES_ROWS));
+}
+
+// Hover texts of the roster stand in the middle of the top bar.
+void ShowTopBarText(const char* text)
+{
+    if (!text || !*text) {
+        HideFloatingText();
+        return;
+    }
+    FillRectPixel(0, 0, SCREEN_WIDTH, 21, TextColourToPixel16(TEXT_COLOUR_BLACK));
+    ShowFloatingText(std::max(2, 400 - GetTextWidth(text) / 2), 5, 0, text);
+}
+
+bool IsDetailBadge(int entry)
+{
+    return entry >= FE_DETAIL_FIRST && entry < FE_ABILITY_FIRST + 4;
+}
+
+bool IsCommand(int entry)
+{
+    return entry >= FE_STRENGTH_UP && entry <= FE_OPTIONS;
+}
+
+void PrintStrengthLine(const UnitRecord* unit)
+{
+    if (!unit) {
+        DrawElement(ELEMENT_FORCES_NAME + 3);
+        return;
+    }
+    UnitRecord probe = *unit; // the replacement count may lower a stale maximum
+    const int strength = unit->strength;
+    const int reachable = strength + ComputeReplacements(&probe);
+    // The line comes from the language file: it is a format only when it holds exactly
+    // the two numbers passed.
+    char line[96];
+    FormatTextLine(line, sizeof line, Gui(TEXT_STRENGTH_FORMAT), "dd", "Strength %d (%d)", strength,
+                   reachable);
+    // The line shares its row with the roster's names: a wording too long for the panel
+    // gives way to the short form.
+    const ScreenElement& e = gScreenElements[ELEMENT_FORCES_NAME + 3];
+    if (GetTextWidth(line) > e.x2 - e.x1)
+        std::snprintf(line, sizeof line, "Strength %d (%d)", strength, reachable);
+    SetTextColour(TEXT_COLOUR_GREEN);
+    PrintInElement(ELEMENT_FORCES_NAME + 3, "%s", line);
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+void PrintPrestigeLine()
+{
+    const int prestige = IsValidPlayer(gCurrentPlayer) ? gPrestige[gCurrentPlayer] : 0;
+    SetTextColour(TEXT_COLOUR_GREEN);
+    PrintInElement(ELEMENT_FORCES_PRESTIGE, "%s : %d", Gui(TEXT_PRESTIGE_LABEL), prestige);
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+void SetButtonsForReview()
+{
+    const bool review = gScenarioStartReview != 0;
+    for (int e : {FE_STRENGTH_UP, FE_STRENGTH_DOWN, FE_AIR_SUPREMACY, FE_UPGRADE}) {
+        if (review)
+            SetEntryState(e, true, true);
+        else
+            HideEntry(e);
+    }
+    if (review) {
+        HideEntry(FE_SHOW_ON_MAP);
+        // The upgrade screen belongs to the purchase screens; until they exist the button
+        // stays grey rather than leading nowhere.
+        SetEntryState(FE_UPGRADE, true, ScreenBuilt(MODE_UPGRADE));
+    } else {
+        SetEntryState(FE_SHOW_ON_MAP, true, true);
+    }
+    SetEntryState(FE_DOSSIER, true, ScreenBuilt(MODE_DOSSIER));
+    SetEntryState(FE_PURCHASE, true, ScreenBuilt(MODE_PURCHASE));
+    SetEntryState(FE_OPTIONS, true, ScreenBuilt(MODE_OPTIONS_MENU));
+    SetEntryState(FE_DONE, true, true);
+}
+
+void Disband()
+{
+    const int player = gCurrentPlayer;
+    const int ix = gSelectedUnitIx;
+    if (!ChosenUnit()) return;
+    if (AskYesNo(Gui(TEXT_DISBAND_QUESTION), 1)) {
+        UnitRecord* unit = GetUnit(player, ix);
+        gUnitWorkCopyValid = 0;
+        if (unit && unit->status != UNIT_STATUS_FREE) {
+            // Only the review refunds, and never for a unit the campaign gave.
+            if (gScenarioStartReview && !(unit->flags & UNIT_FLAG_REWARD))
+                ChangePrestige(ComputeUnitWorth(unit), player, 0);
+            // Without the explosion: a unit that waits to deploy must not end the
+            // scenario for its side, which has nothing on the map yet.
+            RemoveUnit(unit, false, false);
+        }
+        gSelectedUnitIx = -1;
+        const int top = gForcesListTop;
+        SortForcesRoster();
+        gForcesListTop = int16_t(ClampTop(top));
+        UpdateForcesRosterRows();
+        UpdateForcesUnitPanel();
+    }
+    InvalidateScreen(1);
+}
+
+void ChangeStrength(bool up)
+{
+    UnitRecord* unit = ChosenUnit();
+    if (!unit || (unit->flags & UNIT_FLAG_REWARD) || !gScenarioStartReview) return;
+    const int player = gCurrentPlayer;
+    const int cost = StrengthPointCost(unit);
+    const int base = GetMaxStrength(unit);
+    if (up) {
+        // The button is greyed when the purse is short; the test stays so that no path
+        // gives a point for less than its price.
+        if (unit->strength >= base + unit->level || gPrestige[player] < cost) return;
+        unit->strength = uint8_t(unit->strength + 1);
+        unit->maxStrength = unit->strength;
+        ChangePrestige(uint16_t(cost), player, 1);
+    } else {
+        if (unit->strength <= base) return;
+        unit->strength = uint8_t(unit->strength - 1);
+        unit->maxStrength = unit->strength;
+        ChangePrestige(uint16_t(cost), player, 0);
+    }
+    gUnitWorkCopy = *unit;
+    UpdateForcesStrengthButtons(unit);
+}
+
+} // namespace
+
+std::array<HotspotRecord, FORCES_ENTRIES + 1> gForcesButtons = BuildForcesButtons();
+
+// --- Rules ---------------------------------------------------------------------------
+
+int ForcesClassOrder(int equipClass)
+{
+    switch (equipClass) {
+    case CLASS_TANK:
+        return 0;
+    case CLASS_ANTI_TANK:
+        return 1;
+    case CLASS_ARTILLERY:
+        return 2;
+    case CLASS_RECON:
+        return 3;
+    case CLASS_AIR_DEFENSE:
+        return 4;
+    case CLASS_FLAK:
+        return 5;
+    case CLASS_INFANTRY:
+        return 6;
+    case CLASS_HELICOPTER:
+        return 7;
+    default:
+        return -1;
+    }
+}
+
+void SortUnitsForDisplay(PlaceEntry* list, int count)
+{
+    if (!list || count <= 0) return;
+    for (int i = 0; i < count; ++i) {
+        if (list[i].unitIx < 0) continue;
+        const UnitRecord* u = GetUnit(gCurrentPlayer, list[i].unitIx);
+        if (!u) continue;
+        const int key = OwnClassOrder(*u) * 10 + NationIndex(gCurrentPlayer, u->country);
+        list[i].sortKey = uint8_t(int8_t(key));
+    }
+    for (int pass = count - 1; pass >= 1; --pass)
+        for (int i = 0; i < pass; ++i)
+            if (int8_t(list[i].sortKey) > int8_t(list[i + 1].sortKey))
+                std::swap(list[i], list[i + 1]);
+    std::fill(std::begin(gClassFirstRow), std::end(gClassFirstRow), int16_t(-1));
+    for (int i = 0; i < count; ++i) {
+        const UnitRecord* u =
+            list[i].unitIx >= 0 ? GetUnit(gCurrentPlayer, list[i].unitIx) : nullptr;
+        const EquipRecord* e = u ? UnitEquip(u) : nullptr;
+        // The class byte comes from the catalogue file: one past the table is skipped.
+        if (!e || e->equipClass >= CLASS_FIRST_ROW_CLASSES) continue;
+        if (gClassFirstRow[e->equipClass] < 0) gClassFirstRow[e->equipClass] = int16_t(i);
+    }
+}
+
+uint16_t ComputeUnitWorth(const UnitRecord* unit)
+{
+    if (!unit) return 0;
+    const EquipRecord* own = GetEquip(unit->equipIds[0]);
+    if (!own) return 0;
+    const int m = unit->maxStrength;
+    const int s = GetMaxStrength(unit);
+    int factor;
+    if (s > 0 && m < s)
+        factor = m * 10 / s;
+    else
+        factor = UnitLeaderHasAbility(unit, POWER_CHEAP_UPGRADE) ? 10 : (m - s) * 2 + 10;
+    int32_t worth = ApplyGradePrice(GetUnitGrade(unit), factor * own->value);
+    for (uint8_t a : unit->attachments)
+        if (a) worth += unit->side == 1 ? 30 : 50;
+    return uint16_t(std::clamp<int32_t>(worth, 0, 65535));
+}
+
+uint16_t StrengthPointCost(const UnitRecord* unit)
+{
+    if (!unit || UnitLeaderHasAbility(unit, POWER_CHEAP_UPGRADE)) return 0;
+    const EquipRecord* own = GetEquip(unit->equipIds[0]);
+    if (!own) return 0;
+    return uint16_t(std::max<int>(0, ApplyGradePrice(GetUnitGrade(unit), 2 * own->value)));
+}
+
+void SortForcesRoster()
+{
+    gForcesListTop = 0;
+    gForcesListCount = 0;
+    std::memset(gForcesList, 0xFF, sizeof gForcesList);
+    const int player = gCurrentPlayer;
+    if (!IsValidPlayer(player)) return;
+    for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
+        const UnitRecord& u = gUnits[player][i];
+        if (u.status == UNIT_STATUS_FREE || u.arrivalTurn != 0) continue;
+        if (gScenarioStartReview && (u.flags & UNIT_FLAG_SCENARIO)) continue;
+        const int order = OwnClassOrder(u);
+        if (order < 0) continue;
+        const uint8_t key = uint8_t(order * 10 + NationIndex(player, u.country));
+        int at = 0;
+        while (at < gForcesListCount && gForcesList[at].sortKey <= key)
+            ++at;
+        for (int k = gForcesListCount; k > at; --k)
+            gForcesList[k] = gForcesList[k - 1];
+        gForcesList[at] = PlaceEntry{int16_t(i), key};
+        ++gForcesListCount;
+    }
+}
+
+// --- Screen --------------------------------------------------------------------------
+
+void InitForcesScreen()
+{
+    gHotspotDrawSuspended = 1;
+    SetHotspotList(gForcesButtons.data());
+    DrawForcesBackdrop();
+    gForcesButtons[FE_SCREEN].textId = gScenarioStartReview ? TEXT_REVIEW_HELP : TEXT_FORCES_HELP;
+    if (gLastGameMode == MODE_WAIT) {
+        gHotspotDrawSuspended = 0;
+        return;
+    }
+    // Back from the rename entry or the disband question the roster keeps its place
+    // and its chosen unit; a unit that has gone meanwhile is no longer chosen.
+    if (gLastGameMode != MODE_TEXT_ENTRY && gLastGameMode != MODE_PROMPT) {
+        SortForcesRoster();
+        SelectActiveUnitInRoster();
+        SetButtonsForReview();
+    } else if (const UnitRecord* u = ChosenUnit(); !u || u->status == UNIT_STATUS_FREE) {
+        gSelectedUnitIx = -1;
+        gUnitWorkCopyValid = 0;
+    }
+    UpdateForcesUnitPanel();
+    UpdateForcesRosterRows();
+    gRedrawBackground = 1;
+    gHotspotDrawSuspended = 0;
+}
+
+void DrawForcesBackdrop()
+{
+    gBufferScrollX[gBackBufferIndex] = gScrollX;
+    gBufferScrollY[gBackBufferIndex] = gScrollY;
+    DrawMapView(gScrollX, gScrollY, 0);
+    DrawAnimationLayer();
+    ClearScreenBars();
+    DrawShapeBlended(&gBackView, &gShapesPurchase, BACKDROP_IMAGE, BACKDROP_X, BACKDROP_Y);
+    SaveScreenBackground();
+}
+
+void DrawForcesScreen()
+{
+    if (!gRedrawBackground) return;
+    RestoreScreenBackground();
+    DrawHotspotTable(gForcesButtons.data());
+    gRedrawBackground = 0;
+    DrawUnitDetails();
+    PrintPrestigeLine();
+}
+
+void SelectActiveUnitInRoster()
+{
+    gSelectedUnitIx = -1;
+    gForcesListTop = 0;
+    gUnitWorkCopyValid = 0;
+    if (gActiveUnit < 0 || gLastGameMode != MODE_MAIN_MAP || gScenarioStartReview) return;
+    for (int i = 0; i < gForcesListCount; ++i) {
+        if (gForcesList[i].unitIx != gActiveUnit) continue;
+        const UnitRecord* u = GetUnit(gCurrentPlayer, gActiveUnit);
+        if (!u) return;
+        gSelectedUnitIx = gActiveUnit;
+        gForcesListTop = int16_t(ClampTop(i));
+        gUnitWorkCopy = *u;
+        gUnitWorkCopyValid = 1;
+        return;
+    }
+}
+
+void UpdateForcesRosterRows()
+{
+    for (int row = 0; row < FORCES_ROWS; ++row) {
+        HotspotRecord& h = gForcesButtons[size_t(FE_ROW_FIRST + row)];
+        const UnitRecord* u = RowUnit(row);
+        SetEntryState(FE_ROW_FIRST + row, true, u != nullptr);
+        if (u && u->unitIx == gSelectedUnitIx)
+            h.flags |= HOTSPOT_SELECTED;
+        else
+            h.flags &= uint16_t(~HOTSPOT_SELECTED);
+        Redraw(FE_ROW_FIRST + row);
+    }
+}
+
+void UpdateForcesUnitPanel()
+{
+    const bool valid = gUnitWorkCopyValid != 0;
+    const UnitRecord* unit = valid ? &gUnitWorkCopy : nullptr;
+    SetEntryState(FE_CHOSEN_BOX, true, valid);
+    auto& t = gForcesButtons;
+    if (valid) {
+        t[FE_DISBAND].textId = gScenarioStartReview && !(unit->flags & UNIT_FLAG_REWARD)
+                                   ? TEXT_DISBAND_REFUND_HELP
+                                   : TEXT_DISBAND_HELP;
+        t[FE_COUNTRY].textId = unit->country > 0 ? int16_t(unit->country - 1) : int16_t(-1);
+    } else {
+        t[FE_DISBAND].textId = TEXT_DISBAND_HELP;
+        t[FE_COUNTRY].textId = -1;
+    }
+    // Badges that go empty must not leave the last unit's picture behind.
+    for (int e = FE_DETAIL_FIRST; e < FE_ABILITY_FIRST + 4; ++e)
+        RestoreForcesHotspotBackground(int16_t(e));
+    SetEquipmentBadges(&t[FE_TRANSPORT], &t[FE_TARGET_TYPE], &t[FE_MOVE_MODE], &t[FE_ABILITY_FIRST],
+                       valid ? UnitEquip(unit) : nullptr);
+
+    const UnitRecord* chosen = ChosenUnit();
+    const bool have = valid && chosen;
+    if (!gScenarioStartReview)
+        SetEntryState(FE_SHOW_ON_MAP, true, have && chosen->status == UNIT_STATUS_ON_MAP);
+    SetEntryState(FE_DISBAND, true, have);
+    SetEntryState(FE_RENAME, true, have);
+    SetEntryState(FE_INSPECT, true, have && ScreenBuilt(MODE_INSPECT_UNIT));
+    if (gScenarioStartReview) SetEntryState(FE_UPGRADE, true, ScreenBuilt(MODE_UPGRADE));
+    UpdateForcesStrengthButtons(have ? chosen : nullptr);
+    Redraw(FE_CHOSEN_BOX);
+    for (int e = FE_DETAIL_FIRST; e <= FE_OPTIONS; ++e)
+        Redraw(e);
+    // After the badges, whose places the readouts share.
+    DrawUnitDetails();
+}
+
+void UpdateForcesStrengthButtons(const UnitRecord* unit)
+{
+    const bool review = gScenarioStartReview != 0;
+    bool up = false, down = false;
+    if (review && unit && !(unit->flags & UNIT_FLAG_REWARD)) {
+        const int base = GetMaxStrength(unit);
+        down = unit->strength > base;
+        up = unit->strength < base + unit->level && IsValidPlayer(gCurrentPlayer) &&
+             gPrestige[gCurrentPlayer] >= StrengthPointCost(unit);
+    }
+    if (review) {
+        SetEntryState(FE_STRENGTH_UP, true, up);
+        SetEntryState(FE_STRENGTH_DOWN, true, down);
+        Redraw(FE_STRENGTH_UP);
+        Redraw(FE_STRENGTH_DOWN);
+    }
+    if (gRedrawBackground) return; // the whole screen is drawn next
+    PrintStrengthLine(unit);
+    PrintPrestigeLine();
+}
+
+void DrawUnitDetails()
+{
+    if (gRedrawBackground) return; // drawn after the backdrop
+    const UnitRecord* unit = gUnitWorkCopyValid ? &gUnitWorkCopy : nullptr;
+    DrawElement(ELEMENT_FLAG);
+    if (!unit) {
+        for (int e = ELEMENT_FORCES_NAME; e <= ELEMENT_FORCES_NAME + 3; ++e)
+            DrawElement(e);
+        PrintUnitReadouts(nullptr, ELEMENT_FORCES_READOUTS);
+        // The cleared readouts took the backdrop back over the badges' edges.
+        for (int b = FE_DETAIL_FIRST; b < FE_ABILITY_FIRST; ++b)
+            Redraw(b);
+        return;
+    }
+    if (unit->country > 0) DrawShape(&gBackView, &gShapesFlags1, unit->country - 1, FLAG_X, FLAG_Y);
+    SetTextColour(TEXT_COLOUR_GREEN);
+    const char* name = GetUnitName(unit);
+    PrintInElement(ELEMENT_FORCES_NAME, "%s", name ? name : "");
+    PrintInElement(ELEMENT_FORCES_NAME + 1, "%s", GetClassName(UnitEquip(unit)));
+    PrintInElement(ELEMENT_FORCES_NAME + 2, "%s", GetUnitEquipName(unit));
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+    PrintStrengthLine(unit);
+    PrintUnitReadouts(unit, ELEMENT_FORCES_READOUTS);
+}
+
+void DrawForcesElement(int16_t index)
+{
+    if (index == FE_CHOSEN_BOX) {
+        if (gUnitWorkCopyValid) DrawUnitRosterBox(&gUnitWorkCopy, &gForcesButtons[FE_CHOSEN_BOX]);
+        return;
+    }
+    if (index < FE_ROW_FIRST || index >= FE_ROW_FIRST + FORCES_ROWS) return;
+    const int row = index - FE_ROW_FIRST;
+    const UnitRecord* u = RowUnit(row);
+    if (!u) {
+        DrawElement(ELEMENT_ROW_NAME + row);
+        DrawElement(ELEMENT_ROW_EQUIP + row);
+        return;
+    }
+    DrawUnitRosterBox(u, &gForcesButtons[size_t(index)]);
+    SetTextColour(TEXT_COLOUR_GREEN);
+    const char* name = GetUnitName(u);
+    PrintInElement(ELEMENT_ROW_NAME + row, "%s", name ? name : "");
+    PrintInElement(ELEMENT_ROW_EQUIP + row, "%s", GetUnitEquipName(u));
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+void RestoreForcesHotspotBackground(int16_t index)
+{
+    if (index < 0 || index >= FORCES_ENTRIES) return;
+    const HotspotRecord& h = gForcesButtons[size_t(index)];
+    // The backdrop comes back under the entry's picture only: a detail badge's place is
+    // larger than its picture and holds its readout below it.
+    int right = h.rect.right, bottom = h.rect.bottom;
+    int16_t image = h.buttonShape;
+    int32_t w = 0, ht = 0;
+    if (const ShapeSet* set = GetButtonShape(&image);
+        set && GetShapeImageSize(set, image + gButtonNormalOffset, &w, &ht)) {
+        right = std::min<int>(right, h.rect.left + w - 1);
+        bottom = std::min<int>(bottom, h.rect.top + ht - 1);
+    }
+    const int margin = index >= FE_DETAIL_FIRST && index < FE_ABILITY_FIRST ? 2 : 0;
+    SetScreenElementRect(ELEMENT_BUTTON_BACK, h.rect.left - margin, h.rect.top - margin,
+                         right + margin, bottom + margin);
+    DrawElement(ELEMENT_BUTTON_BACK);
+}
+
+void ForcesCommandButton()
+{
+    switch (gActiveButton) {
+    case FE_STRENGTH_UP:
+    case FE_STRENGTH_DOWN:
+        ChangeStrength(gActiveButton == FE_STRENGTH_UP);
+        break;
+    case FE_AIR_SUPREMACY:
+        if (!gScenarioStartReview) break;
+        gRedrawAll = 1;
+        SetGameMode(MODE_AIR_SUPREMACY, 1);
+        break;
+    case FE_DOSSIER:
+        if (!ScreenBuilt(MODE_DOSSIER)) break;
+        gRedrawAll = 1;
+        gShownHighScore = -1;
+        SetGameMode(MODE_DOSSIER, 1);
+        break;
+    case FE_INSPECT:
+        if (!ScreenBuilt(MODE_INSPECT_UNIT) || !ChosenUnit()) break;
+        gRedrawAll = 1;
+        gInspectUnitPtr = ChosenUnit();
+        SetGameMode(MODE_INSPECT_UNIT, 1);
+        break;
+    case FE_SHOW_ON_MAP:
+        ShowForcesUnitOnMap();
+        break;
+    case FE_PURCHASE:
+        if (!ScreenBuilt(MODE_PURCHASE)) break;
+        gRedrawAll = 1;
+        OpenPurchaseScreen();
+        break;
+    case FE_UPGRADE:
+        if (!ScreenBuilt(MODE_UPGRADE)) break;
+        gRedrawAll = 1;
+        OpenUpgradeScreen(ChosenUnit());
+        break;
+    case FE_DISBAND:
+        Disband();
+        break;
+    default:
+        break;
+    }
+}
+
+void SelectForcesRosterRow()
+{
+    const int row = gActiveButton - FE_ROW_FIRST;
+    if (row < 0 || row >= FORCES_ROWS) return;
+    const UnitRecord* u = RowUnit(row);
+    if (!u || u->unitIx == gSelectedUnitIx) return;
+    gSelectedUnitIx = u->unitIx;
+    gUnitWorkCopy = *u;
+    gUnitWorkCopyValid = 1;
+    UpdateForcesRosterRows();
+    UpdateForcesUnitPanel();
+}
+
+void ScrollForcesRosterUp()
+{
+    const int top = std::max(0, gForcesListTop - FORCES_ROWS);
+    if (top == gForcesListTop) return;
+    gForcesListTop = int16_t(top);
+    UpdateForcesRosterRows();
+}
+
+void ScrollForcesRosterDown()
+{
+    int top = gForcesListTop + FORCES_ROWS;
+    if (top + FORCES_ROWS > gForcesListCount) top = std::max(0, gForcesListCount - FORCES_ROWS);
+    if (top == gForcesListTop) return;
+    gForcesListTop = int16_t(top);
+    UpdateForcesRosterRows();
+}
+
+void ShowForcesUnitOnMap()
+{
+    UnitRecord* unit = ChosenUnit();
+    if (!unit || !SetUnitActive(gCurrentPlayer, unit->unitIx, true, false)) return;
+    const EquipRecord* e = UnitEquip(unit);
+    const bool air = e && e->medium == MEDIUM_AIR;
+    if (air != (gAirLayer != 0)) {
+        gAirLayer = air ? 1 : 0;
+        gRedrawAll = 1;
+    }
+    FillMoveMaps(unit, 255, 255);
+    SetGameMode(MODE_MAIN_MAP, 1);
+}
+
+void ForcesRightClick()
+{
+    if (!gScenarioStartReview) ForcesDoneCommand();
+}
+
+void ForcesDoneCommand()
+{
+    if (!gScenarioStartReview) {
+        SetGameMode(MODE_MAIN_MAP, 1);
+        return;
+    }
+    gScenarioStartReview = 0;
+    gRedrawAll = 1;
+    RollStartWeather();
+    gTurnNumber = 1;
+    gFirstTurnPending = 1;
+    NewTurn(true, 0);
+}
+
+void OpenForcesOptionsMenu()
+{
+    if (!ScreenBuilt(MODE_OPTIONS_MENU)) return;
+    gReturnMode = MODE_FORCES;
+    gRedrawAll = 1;
+    SetGameMode(MODE_OPTIONS_MENU, 1);
+}
+
+void RenameForcesUnit()
+{
+    UnitRecord* unit = ChosenUnit();
+    if (!unit) return;
+    const char* name = GetUnitName(unit);
+    InputText(MAX_NAME_CHARS, 0, name ? name : "", DrawForcesRenameEntry);
+    unit = ChosenUnit(); // the entry's loop may have run the whole game meanwhile
+    if (unit && !gTextEntryCancelled && gTextEntryBuffer[0]) {
+        const int line = (unit->flags & UNIT_FLAG_USER_NAME) ? unit->nameIndex : -1;
+        const int16_t stored =
+            StoreTextLine(TEXT_UNIT_NAMES, line, gTextEntryBuffer, NAME_SLOT_BYTES);
+        if (stored >= 0) {
+            unit->nameIndex = stored;
+            unit->flags |= UNIT_FLAG_USER_NAME;
+            if (gUnitWorkCopyValid && gUnitWorkCopy.unitIx == unit->unitIx) {
+                gUnitWorkCopy.nameIndex = stored;
+                gUnitWorkCopy.flags |= UNIT_FLAG_USER_NAME;
+            }
+        }
+    }
+    if (gGameMode == MODE_FORCES) {
+        const UnitRecord* shown = ChosenUnit();
+        const char* now = shown ? GetUnitName(shown) : nullptr;
+        SetTextColour(TEXT_COLOUR_GREEN);
+        PrintInElement(ELEMENT_FORCES_NAME, "%s", now ? now : "");
+        SetTextColour(TEXT_COLOUR_DEFAULT);
+        UpdateForcesRosterRows();
+    }
+    // Last, so that a click that ended the entry acts on the renamed unit's screen.
+    ReplayDeferredClick();
+}
+
+void DrawForcesRenameEntry(const char* text)
+{
+    SetTextColour(TEXT_COLOUR_GREEN);
+    PrintInElementWithCursor(ELEMENT_FORCES_NAME, text);
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+void ForcesHover()
+{
+    const int now = gActiveButton;
+    const int before = gLastActiveButton;
+    if (now == before || now < 0 || now >= FORCES_ENTRIES) return;
+    auto& t = gForcesButtons;
+    if (before >= 0 && before < FORCES_ENTRIES) {
+        HotspotRecord& left = t[size_t(before)];
+        if (IsDetailBadge(before) && (left.flags & HOTSPOT_PRESSED)) {
+            left.flags &= uint16_t(~HOTSPOT_PRESSED);
+            Redraw(before);
+        } else if (IsCommand(before) && (left.flags & HOTSPOT_VISIBLE)) {
+            Redraw(before);
+        }
+    }
+    char text[128] = "";
+    if (now < FE_CHOSEN_BOX) {
+        const int group = now / 11, member = now % 11;
+        const UnitRecord* u = BoxUnit(member);
+        bool shown = false;
+        if (u) {
+            if (group == 0)
+                shown = FormatGradeText(u, text, sizeof text);
+            else if (group == 1)
+                shown = FormatLeaderPowers(u, text, sizeof text);
+            else
+                shown = FormatAttachmentName(u, group - 2, text, sizeof text);
+            if (!shown) {
+                const char* name = GetUnitName(u);
+                std::snprintf(text, sizeof text, "%s", name ? name : "");
+            }
+        }
+        ShowTopBarText(text);
+        gLastActiveButton = int16_t(now);
+        return;
+    }
+    if (now == FE_CHOSEN_BOX || (now >= FE_ROW_FIRST && now < FE_ROW_FIRST + FORCES_ROWS)) {
+        const UnitRecord* u = now == FE_CHOSEN_BOX ? BoxUnit(0) : RowUnit(now - FE_ROW_FIRST);
+        const char* name = u ? GetUnitName(u) : nullptr;
+        ShowTopBarText(name);
+        gLastActiveButton = int16_t(now);
+        return;
+    }
+    HotspotRecord& h = t[size_t(now)];
+    if (IsDetailBadge(now) && (h.flags & HOTSPOT_VISIBLE) && gUnitWorkCopyValid) {
+        h.flags |= HOTSPOT_PRESSED;
+        Redraw(now);
+    } else if (IsCommand(now) && (h.flags & HOTSPOT_VISIBLE)) {
+        if (h.flags & HOTSPOT_ACTIVE) DrawHotspotHighlight();
+    } else if (now != FE_COUNTRY && now != FE_SCREEN) {
+        // A hidden or empty place shows the screen's own help.
+        const char* help = Gui(t[FE_SCREEN].textId);
+        ShowTopBarText(help);
+        gLastActiveButton = int16_t(now);
+        return;
+    }
+    ShowHotspotHelp();
+}

@@ -1,0 +1,120 @@
+// The forces roster (mode 25): the current player's units in a fixed order, ten at a
+// time, with a detail panel for the chosen unit and a row of commands. It opens from
+// the main bar, after a game loads and, in a campaign's later scenarios, as the
+// start-of-scenario review, during which strength can be bought above the normal
+// maximum and disbanding refunds the unit's worth.
+//
+// The module also holds the display order that the place table and the upgrade list
+// use (SortUnitsForDisplay), a unit's worth and the price of a strength point.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "engine/Hotspot.h"
+#include "rules/Place.h"
+#include "rules/Unit.h"
+
+// --- Data ---------------------------------------------------------------------------
+
+// The roster: entries of (unit index, sort key), unused ones filled with -1 bytes.
+extern PlaceEntry gForcesList[MAX_UNITS_PER_PLAYER];
+extern int16_t gForcesListCount;
+extern int16_t gForcesListTop; // the entry shown in row 0
+constexpr int FORCES_ROWS = 10;
+
+extern int16_t gSelectedUnitIx;      // the unit in the detail panel, -1 none
+extern uint8_t gUnitWorkCopyValid;   // gUnitWorkCopy holds that unit
+extern UnitRecord gUnitWorkCopy;     // the unit the roster or the purchase screen works on
+extern uint8_t gScenarioStartReview; // the start-of-scenario review runs
+// Per equipment class, the first index of a sorted list that holds a unit of that
+// class, -1 none; written by SortUnitsForDisplay, read by the upgrade list.
+constexpr int CLASS_FIRST_ROW_CLASSES = 22;
+extern int16_t gClassFirstRow[CLASS_FIRST_ROW_CLASSES];
+
+// The roster's entries, by role.
+enum ForcesEntry : int16_t {
+    FE_GRADE_BADGES = 0,        // 0 the chosen unit, 1..10 the rows
+    FE_LEADER_BADGES = 11,      // 11..21
+    FE_ATTACHMENT1_BADGES = 22, // 22..32
+    FE_ATTACHMENT2_BADGES = 33, // 33..43
+    FE_CHOSEN_BOX = 44,
+    FE_ROW_FIRST = 45, // 45..54
+    FE_COUNTRY = 55,
+    FE_DETAIL_FIRST = 56, // 56..71: the 4 x 4 detail badges
+    FE_TRANSPORT = 56,
+    FE_TARGET_TYPE = 57,
+    FE_MOVE_MODE = 61,
+    FE_ABILITY_FIRST = 72, // 72..75
+    FE_SCROLL_UP = 76,
+    FE_SCROLL_DOWN = 77,
+    FE_STRENGTH_UP = 78,
+    FE_STRENGTH_DOWN = 79,
+    FE_AIR_SUPREMACY = 80,
+    FE_DOSSIER = 81,
+    FE_INSPECT = 82,
+    FE_SHOW_ON_MAP = 83,
+    FE_PURCHASE = 84,
+    FE_UPGRADE = 85,
+    FE_RENAME = 86,
+    FE_DONE = 87,
+    FE_DISBAND = 88,
+    FE_OPTIONS = 89,
+    FE_SCREEN = 90,
+    FORCES_ENTRIES = 91,
+};
+extern std::array<HotspotRecord, FORCES_ENTRIES + 1> gForcesButtons;
+
+// Interface texts of the roster.
+constexpr int TEXT_FORCES_HELP = 453;
+constexpr int TEXT_REVIEW_HELP = 576;
+constexpr int TEXT_DISBAND_HELP = 67;
+constexpr int TEXT_DISBAND_REFUND_HELP = 328;
+constexpr int TEXT_DISBAND_QUESTION = 431;
+constexpr int TEXT_PRESTIGE_LABEL = 113;
+constexpr int TEXT_STRENGTH_FORMAT = 575;
+
+// Screen elements of the panel.
+constexpr int ELEMENT_FORCES_NAME = 77;     // 77 name, 78 class, 79 equipment, 80 strength
+constexpr int ELEMENT_FORCES_READOUTS = 82; // 82..95
+constexpr int ELEMENT_FORCES_PRESTIGE = 96;
+constexpr int ELEMENT_ROW_NAME = 57;  // + row
+constexpr int ELEMENT_ROW_EQUIP = 67; // + row
+constexpr int ELEMENT_BUTTON_BACK = 267;
+
+// --- Rules --------------------------------------------------------------------------
+
+// The roster position of a unit's class: tank 0, antitank 1, artillery 2, recon 3, air
+// defence 4, flak 5, infantry 6, helicopter 7; -1 for a class outside the roster.
+int ForcesClassOrder(int equipClass);
+// Sets the keys of a list of gCurrentPlayer's units and sorts it by them (equal keys
+// keep their order), then fills gClassFirstRow.
+void SortUnitsForDisplay(PlaceEntry* list, int count);
+// The prestige a disbanded unit gives back in the review.
+uint16_t ComputeUnitWorth(const UnitRecord* unit);
+// The price of one strength point bought above the maximum in the review.
+uint16_t StrengthPointCost(const UnitRecord* unit);
+void SortForcesRoster();
+
+// --- Screen -------------------------------------------------------------------------
+
+void InitForcesScreen();
+void DrawForcesScreen();
+void DrawForcesBackdrop();
+void SelectActiveUnitInRoster();
+void UpdateForcesRosterRows();
+void UpdateForcesUnitPanel();
+void UpdateForcesStrengthButtons(const UnitRecord* unit);
+void DrawUnitDetails();
+void ForcesCommandButton();
+void SelectForcesRosterRow();
+void ScrollForcesRosterUp();
+void ScrollForcesRosterDown();
+void ShowForcesUnitOnMap();
+void ForcesRightClick();
+void ForcesDoneCommand();
+void OpenForcesOptionsMenu();
+void RenameForcesUnit();
+void DrawForcesRenameEntry(const char* text);
+void DrawForcesElement(int16_t index);
+void RestoreForcesHotspotBackground(int16_t index);
+void ForcesHover();
