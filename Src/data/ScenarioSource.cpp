@@ -270,8 +270,15 @@ bool ParseScenarioSource(const std::string& text, ScenarioSource& out, std::stri
             if (n < 2) return r.Fail("the title is empty");
             s.title = line.rest(1);
         } else if (key == "description") {
-            if (!s.description.empty()) s.description += "\r\n";
-            s.description += line.rest(1);
+            // The source's lines run on as one paragraph, which the screens wrap to
+            // their boxes; a "description" line with nothing after it starts a new one.
+            const std::string text = n < 2 ? std::string() : line.rest(1);
+            if (text.empty()) {
+                s.description += "\r\n";
+            } else {
+                if (!s.description.empty() && s.description.back() != '\n') s.description += ' ';
+                s.description += text;
+            }
         } else if (key == "turns") {
             ok = r.Count(2) && SOURCE_FIELD(r, 1, 1, 255, h.totalTurns);
         } else if (key == "date") {

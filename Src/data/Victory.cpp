@@ -1,5 +1,6 @@
 #include "data/Victory.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,9 @@
 
 ScenarioListEntry gScenarioList[MAX_SCENARIO_LIST];
 int16_t gScenarioCount = 0;
+int16_t gScenarioListRefused = 0;
+char gScenarioListRefusedName[64] = "";
+char gScenarioListRefusedReason[128] = "";
 VictoryHexEntry gVictoryHexes[2][MAX_VICTORY_HEXES];
 uint16_t gVictoryHexCount[2];
 AirfieldEntry gAirfieldList[MAX_AIRFIELDS];
@@ -56,6 +60,27 @@ int CompareTitles(const char* a, const char* b)
     }
 }
 
+void RefuseListedFile(const char* name, const char* reason)
+{
+    ++gScenarioListRefused;
+    std::snprintf(gScenarioListRefusedName, sizeof gScenarioListRefusedName, "%s", name);
+    std::snprintf(gScenarioListRefusedReason, sizeof gScenarioListRefusedReason, "%s: %s", name,
+                  reason);
+}
+
+// The player records are read before the file is loaded whole: their nations index the
+// flags and their sides the two-sided tables, so a record out of range makes the file
+// unusable.
+bool PlayersInRange(const ScenarioPlayer (&players)[SCENARIO_PLAYERS])
+{
+    for (const ScenarioPlayer& p : players) {
+        for (uint8_t nation : p.nations)
+            if (nation > MAX_COUNTRY) return false;
+        if (p.nations[0] && p.side > 1) return false;
+    }
+    return true;
+}
+
 // The part of gScenarioHeader's grid that belongs to the loaded map.
 
 int HexTerrain(int x, int y)
@@ -82,10 +107,18 @@ void ListScenarioFolder(const char* folder, bool userFolder, int players)
         else
             MakeScenarioPath(name, path);
         uint8_t info[SCENARIO_INFO_SIZE];
-        if (!path[0] || !LoadScenarioInfo(path, info)) continue;
+        if (!path[0]) continue;
+        if (!LoadScenarioInfo(path, info)) {
+            RefuseListedFile(name, "the file is shorter than its header");
+            continue;
+        }
         const uint8_t hidden = info[offsetof(ScenarioHeader, hidden)];
         ScenarioPlayer filePlayers[SCENARIO_PLAYERS];
         std::memcpy(filePlayers, info + offsetof(ScenarioHeader, players), sizeof filePlayers);
+        if (!PlayersInRange(filePlayers)) {
+            RefuseListedFile(name, "a player's nation or side is out of range");
+            continue;
+        }
         int used = 0;
         for (const ScenarioPlayer& p : filePlayers)
             if (p.nations[0]) ++used;
@@ -99,7 +132,10 @@ void ListScenarioFolder(const char* folder, bool userFolder, int players)
         std::strcpy(textPath, path);
         ReplaceWithLanguageExtension(textPath);
         char title[TEXT_MAX_LINE + 1] = "";
-        if (!ReadScenarioTitle(textPath, title)) continue;
+        if (!ReadScenarioTitle(textPath, title)) {
+            RefuseListedFile(name, "its title text is missing");
+            continue;
+        }
         e.fileName = CopyText(name);
         e.title = CopyText(title);
         if (!e.fileName || !e.title) {
@@ -107,6 +143,7 @@ void ListScenarioFolder(const char* folder, bool userFolder, int players)
             continue;
         }
         e.description = LoadScenarioDescription(path, &e.descIsUserFile);
+        e.inUserFolder = userFolder ? 1 : 0;
         ++gScenarioCount;
     }
     FreeFolderList(files.get(), found);
@@ -117,6 +154,9 @@ void ListScenarioFolder(const char* folder, bool userFolder, int players)
 void BuildScenarioList(int players)
 {
     FreeScenarioList();
+    gScenarioListRefused = 0;
+    gScenarioListRefusedName[0] = 0;
+    gScenarioListRefusedReason[0] = 0;
     if (gGameMode != MODE_USER_SCENARIOS) {
         ListScenarioFolder(gScenarioDir, false, players);
         SortScenarioList();

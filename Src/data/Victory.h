@@ -23,10 +23,19 @@ struct ScenarioListEntry {
     char* description; // none when it has none
     ScenarioPlayer players[SCENARIO_PLAYERS];
     uint8_t descIsUserFile;
+    // Where the file itself lies: the description flag above says only where its
+    // description is, and a user scenario may keep its description beside the game's.
+    uint8_t inUserFolder;
 };
 constexpr int MAX_SCENARIO_LIST = 200;
 extern ScenarioListEntry gScenarioList[MAX_SCENARIO_LIST];
 extern int16_t gScenarioCount;
+// Files the last BuildScenarioList had to leave out because they could not be read
+// (too short, a player record out of range, no title text), the name of the last of
+// them and why, so the screens can tell the player instead of dropping them silently.
+extern int16_t gScenarioListRefused;
+extern char gScenarioListRefusedName[64];
+extern char gScenarioListRefusedReason[128];
 
 #pragma pack(push, 1)
 struct VictoryHexEntry {

@@ -24,6 +24,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
+#include "shell/Scenscrn.h"
 #include "shell/Winner.h"
 
 uint8_t gScrollStep = 16;

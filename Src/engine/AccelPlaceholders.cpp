@@ -24,8 +24,6 @@ PLACEHOLDER uint8_t QuickSave()
 PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void ScrollSaveListUp() {}
 PLACEHOLDER void ScrollSaveListDown() {}
-PLACEHOLDER void ScrollScenarioListUp() {}
-PLACEHOLDER void ScrollScenarioListDown() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
 PLACEHOLDER void LeaveLoadSaveScreen() {}
@@ -34,7 +32,6 @@ PLACEHOLDER void LeaveDossierScreen() {}
 PLACEHOLDER void LeaveHighScoreScreen() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
 PLACEHOLDER void InspectUnitDone() {}
-PLACEHOLDER void ScenarioScreenBackHandler() {}
 PLACEHOLDER void LeaveCampaignScreen() {}
 PLACEHOLDER void MapChooserExitCommand() {}
 PLACEHOLDER void LeaveAirMissionScreen() {}

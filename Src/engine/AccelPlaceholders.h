@@ -29,8 +29,6 @@ void PlayerEditorDeployCommand();
 // --- Lists scrolled by Up and Down ----------------------------------------------------
 void ScrollSaveListUp();
 void ScrollSaveListDown();
-void ScrollScenarioListUp();
-void ScrollScenarioListDown();
 void ScrollMapListUp();
 void ScrollMapListDown();
 
@@ -42,7 +40,6 @@ void LeaveDossierScreen();
 void LeaveHighScoreScreen();
 void StartMPlayGameCommand();
 void InspectUnitDone();
-void ScenarioScreenBackHandler();
 void LeaveCampaignScreen();
 void MapChooserExitCommand();
 void ForcesDoneCommand();

@@ -15,6 +15,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
+#include "shell/Scenscrn.h"
 #include "shell/Winner.h"
 
 int32_t gGameMode = 0;

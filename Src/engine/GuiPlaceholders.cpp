@@ -26,8 +26,6 @@ PLACEHOLDER void InitMultiplayerScreen() {}
 PLACEHOLDER void DrawMultiplayerScreen() {}
 PLACEHOLDER void InitInspectUnitScreen() {}
 PLACEHOLDER void DrawInspectUnitScreen() {}
-PLACEHOLDER void EnterScenarioScreen() {}
-PLACEHOLDER void DrawScenarioScreen() {}
 PLACEHOLDER void InitCampaignScreen() {}
 PLACEHOLDER void DrawCampaignScreen() {}
 PLACEHOLDER void InitMapChooserScreen() {}

@@ -32,8 +32,6 @@ void InitMultiplayerScreen();
 void DrawMultiplayerScreen();
 void InitInspectUnitScreen();
 void DrawInspectUnitScreen();
-void EnterScenarioScreen();
-void DrawScenarioScreen();
 void InitCampaignScreen();
 void DrawCampaignScreen();
 void InitMapChooserScreen();

@@ -98,20 +98,16 @@ HotspotRecord gTextPageButtons[2] = {
 bool ScreenBuilt(int32_t mode)
 {
     return mode == MODE_START_MENU || mode == MODE_TEXT_PAGE || mode == MODE_EMAIL_MENU ||
-           mode == MODE_PURCHASE || mode == MODE_UPGRADE || mode == MODE_UNIT_INFO ||
-           mode == MODE_FORCES || mode == MODE_AIR_SUPREMACY || mode == MODE_DEPLOY ||
-           mode == MODE_WINNER || mode == MODE_SCORE;
+           mode == MODE_SCENARIO_SELECT || mode == MODE_PURCHASE || mode == MODE_UPGRADE ||
+           mode == MODE_UNIT_INFO || mode == MODE_FORCES || mode == MODE_AIR_SUPREMACY ||
+           mode == MODE_DEPLOY || mode == MODE_WINNER || mode == MODE_SCORE;
 }
 
 namespace {
 
-// The scenario button plays the first scenario at once while the scenario selection
-// screen is still to come.
-constexpr int SCENARIO_BUTTON = 0;
-
 bool MenuButtonWorks(int button)
 {
-    return ScreenBuilt(kMainMenuTargets[button]) || button == SCENARIO_BUTTON;
+    return ScreenBuilt(kMainMenuTargets[button]);
 }
 
 } // namespace
@@ -163,10 +159,6 @@ void MainMenuClick()
     const int button = gActiveButton;
     if (button < 0 || button >= MAIN_MENU_BUTTONS) return;
     if (!MenuButtonWorks(button)) return;
-    if (button == SCENARIO_BUTTON && !ScreenBuilt(MODE_SCENARIO_SELECT)) {
-        StartFirstScenarioHotSeat();
-        return;
-    }
     switch (button) {
     case 3:
         gEmailGame = 1;

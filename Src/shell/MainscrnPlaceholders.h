@@ -15,9 +15,3 @@ bool IsLegalAirMissionTarget(int x, int y, const UnitRecord* aircraft);
 // Books the result of the scenario just played; 1 when the next scenario was loaded.
 uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result);
 extern uint8_t gSessionLost; // the network session has ended
-
-// --- Scenario selection ----------------------------------------------------------------------
-// Until the scenario selection screen exists, the start menu's scenario button plays
-// the first scenario of the list at once, both sides at this machine. False (and
-// a message on standard error) when the scenario does not load.
-bool StartFirstScenarioHotSeat();

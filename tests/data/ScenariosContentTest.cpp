@@ -211,6 +211,61 @@ TEST_P(ScenarioContent, EachSideHasGroundToDeployHexesToTakeAndSupply)
     EXPECT_GE(gVictoryHexCount[side[1 - attacker]], 1);
 }
 
+// Each side's ground forces can reach, over land or along roads, every hex the side
+// must take from where they stand and deploy, or land on its coast by sea: a victory
+// hex behind impassable ground would decide the battle before it starts.
+TEST_P(ScenarioContent, EveryVictoryHexIsWithinReachOverLand)
+{
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(testing::Message() << "player " << p);
+        std::set<int> modes;
+        std::queue<std::pair<int, int>> open;
+        std::set<std::pair<int, int>> seen;
+        ForUnits(p, [&](const UnitRecord& u) {
+            const int c = ClassOf(u);
+            if (IsNaval(c) || IsFixedWing(c)) return;
+            const int mode = gEquipment[u.equipIds[0]].moveMode;
+            if (mode == MOVE_MODE_AIR) return;
+            modes.insert(mode);
+            // The record is packed: its place is copied out.
+            const int ux = u.x, uy = u.y;
+            if (OnMap(ux, uy) && seen.insert({ux, uy}).second) open.push({ux, uy});
+        });
+        ASSERT_FALSE(modes.empty());
+        ForHexes([&](int x, int y, int, uint32_t f) {
+            if (HexDeployPlayer(f) == p && seen.insert({x, y}).second) open.push({x, y});
+        });
+        auto passable = [&](int terrain) {
+            for (int mode : modes)
+                if (gMoveCosts[terrain][mode][gGroundCondition] < MOVE_COST_FIRST_STEP) return true;
+            return false;
+        };
+        while (!open.empty()) {
+            const auto [x, y] = open.front();
+            open.pop();
+            for (uint8_t d : kHexNeighbourDirections) {
+                int nx = x, ny = y;
+                if (!StepHex(d, nx, ny) || !OnMap(nx, ny) || seen.count({nx, ny})) continue;
+                const bool road = gMapHexes[y][x].roads & (1 << d);
+                if (!road && !passable(gMapHexes[ny][nx].terrain)) continue;
+                seen.insert({nx, ny});
+                open.push({nx, ny});
+            }
+        }
+        const int s = side[p];
+        ASSERT_GT(gVictoryHexCount[s], 0);
+        for (int i = 0; i < gVictoryHexCount[s]; ++i) {
+            const VictoryHexEntry& v = gVictoryHexes[s][i];
+            // An island's hex is reached by sea: the side needs its transports and the
+            // hex a coast to land on.
+            const int vx = v.column, vy = v.row;
+            const bool bySea = gScenarioPlayers[p].seaTransports > 0 && NextToSea(vx, vy);
+            EXPECT_TRUE(seen.count({vx, vy}) || bySea)
+                << "victory hex " << vx << "," << vy << " cannot be reached";
+        }
+    }
+}
+
 TEST_P(ScenarioContent, ForcesOfEveryArmStandWhereTheyCanBe)
 {
     std::set<std::pair<int, int>> taken;

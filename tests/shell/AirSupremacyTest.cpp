@@ -14,10 +14,10 @@
 #include "shell/Airsup.h"
 #include "shell/Forces.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HotSeatStart.h"
 
 namespace {
 
-constexpr int START_BUTTON_X = 382, START_BUTTON_Y = 555;
 constexpr int KNOB_X = 503;
 constexpr int STEP_COST = 10;
 constexpr int START_PERCENT = 50;
@@ -94,7 +94,7 @@ TEST(AirSupremacy, BuyInStepsUpToThePurseSellBackForAllAndLeave)
         NullWindowSystem& w = player.platform().window;
         if (gGameMode == MODE_PROMPT && w.queue.empty()) w.PushClick(400, 300);
     });
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
     // Half the sky each at the start, 10 prestige a step, 45 in the purse: four steps
     // (40) are affordable, a fifth (50) is not.
     player.Do([] {

@@ -28,10 +28,10 @@
 #include "shell/Mainscrn.h"
 #include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HotSeatStart.h"
 
 namespace {
 
-constexpr int START_BUTTON_X = 382, START_BUTTON_Y = 555;
 constexpr int LIST_X = 691, ROW_Y0 = 95, ROW_PITCH = 72;
 constexpr int UP_X = 694, UP_Y = 46, DOWN_Y = 501;
 constexpr int DONE_X = 774, DONE_Y = 539;
@@ -112,7 +112,7 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
     int standingIx = -1;
     std::vector<uint16_t> fieldBefore;
 
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20);
     player.Do([&] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
         ASSERT_EQ(int(gCurrentPlayer), WEST);
@@ -289,7 +289,7 @@ TEST(DeployPanel, MainBarButtonOpensThePanelDuringPlay)
     HeadlessPlayer player("DeployPanelFromMainBar");
     int waiting = -1;
     int16_t activeBefore = -1;
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20);
     player.Do([&] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
         waiting = CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1});

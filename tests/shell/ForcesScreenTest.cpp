@@ -26,11 +26,11 @@
 #include "shell/UnitPanel.h"
 #include "engine/TextDraw.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HotSeatStart.h"
 #include "support/ScreenPng.h"
 
 namespace {
 
-constexpr int START_BUTTON_X = 382, START_BUTTON_Y = 555;
 constexpr int FORCES_BAR_X = 774, FORCES_BAR_Y = 233;
 constexpr int PROMPT_OK_X = 513, PROMPT_CANCEL_X = 552, PROMPT_Y = 300;
 constexpr int US = 0;
@@ -133,7 +133,7 @@ TEST(ForcesScreen, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithoutRefun
     AnswerPrompts(player, yes);
     std::vector<int> added;
     int fighter = -1, truck = -1, chosenOnOpen = -1;
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
     player.Do([&] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
         ASSERT_EQ(int(gCurrentPlayer), US);
@@ -376,7 +376,7 @@ TEST(ForcesScreen, TheReviewBuysStrengthAboveTheMaximumRefundsDisbandsAndStartsT
     bool yes = true;
     AnswerPrompts(player, yes);
     int tank = -1, reward = -1, scenarioUnit = -1;
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
     player.Do([&] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
         tank = ReviewTank(2);

@@ -1,4 +1,5 @@
-// Hot-seat play on the main map: the real program, started from the start menu, plays
+// Hot-seat play on the main map: the real program, with the scenario started as the
+// scenario screen starts it with both sides at this machine, plays
 // three full turns of both sides of the default scenario by clicks on the map and on the
 // end-turn button. After every action the shared game state is kept; the same actions are
 // then done by calls into the rules from the same start with the same generator state,
@@ -24,14 +25,14 @@
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HotSeatStart.h"
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-// The start menu's first button (single scenario) and the main bar's end-of-turn button.
-constexpr int START_BUTTON_X = 382, START_BUTTON_Y = 555;
+// The main bar's end-of-turn button.
 constexpr int END_TURN_X = 774, END_TURN_Y = 449;
 constexpr int TURNS = 3;
 constexpr int ACTIONS_PER_SIDE = 4;
@@ -154,10 +155,10 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
 
     player.Wait(10)
         .Do([] { gRandomState = 20261215; })
-        .Click(START_BUTTON_X, START_BUTTON_Y)
+        .Do([] { StartHotSeatScenario(); })
         .Wait(20);
     player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_MAIN_MAP) << "the first button does not start the scenario";
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP) << "the scenario does not start";
         start = CaptureMachine();
         local = {gRandomState, gViewerSide, gViewerPlayer};
         tips = gTipCount;

@@ -1,5 +1,5 @@
 // A player's walk over the main map of the default scenario: the real program, started
-// from the start menu, played by clicks, pointer rests and keys. At each step the game's
+// with both sides at this machine, played by clicks, pointer rests and keys. At each step the game's
 // state is checked and a picture kept: the selection's move shading, an animated move, the
 // attack cursor's prediction, two attacks (a retreat that takes a hex, then a kill), edge
 // and key scrolling, the jump from the strategic view and the end of the turn.
@@ -28,13 +28,13 @@
 #include "shell/Init.h"
 #include "shell/Mainscrn.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HotSeatStart.h"
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
 #include "support/ScreenPng.h"
 
 namespace {
 
-constexpr int START_BUTTON_X = 382, START_BUTTON_Y = 555;
 // The main bar's column, its strategic view and end-of-turn buttons.
 constexpr int BAR_X = 774, STRATEGIC_Y = 305, END_TURN_Y = 449;
 
@@ -272,10 +272,10 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
         }
     });
 
-    // 1. The start menu's first button plays the scenario; a click selects our tank.
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    // 1. The scenario starts with both sides at this machine; a click selects our tank.
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
     player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_MAIN_MAP) << "the first button does not start the scenario";
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP) << "the scenario does not start";
         ASSERT_EQ(int(gCurrentPlayer), US);
         ASSERT_TRUE(At(Unit(US, TANK), TANK_START));
         ASSERT_TRUE(At(Unit(US, SECOND_TANK), SECOND_TANK_START));

@@ -1,12 +1,10 @@
-// The main map screen as a player meets it: the start menu's scenario button opens the
-// first scenario on the main map, the panels open and close, the audio sliders keep
+// The main map screen as a player meets it: the first scenario opens on the main map with
+// both sides at this machine, the panels open and close, the audio sliders keep
 // their levels, the revealed map takes only its three buttons, the status line names
 // the hex, and a resting screen sends only its dirty rectangles.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "data/Text.h"
@@ -25,6 +23,7 @@
 #include "shell/Mainscrn.h"
 #include "shell/Settings.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HotSeatStart.h"
 
 namespace {
 
@@ -34,8 +33,7 @@ std::string TestName()
     return std::string(info->test_suite_name()) + "." + info->name();
 }
 
-// The start menu's scenario button, and the middle of each button of the right column.
-constexpr int SCENARIO_X = 382, SCENARIO_Y = 555;
+// The middle of each button of the right column.
 constexpr int COLUMN_X = 774;
 int ButtonY(int top)
 {
@@ -49,7 +47,7 @@ HeadlessPlayer& StartScenario(HeadlessPlayer& player)
 {
     return player.Wait(2)
         .Do([] { ASSERT_EQ(gGameMode, MODE_START_MENU); })
-        .Click(SCENARIO_X, SCENARIO_Y)
+        .Do([] { StartHotSeatScenario(); })
         .Wait(4)
         .Move(400, 300)
         .Wait(8);
@@ -73,7 +71,7 @@ void HexOnScreen(int column, int row, int& sx, int& sy)
 
 } // namespace
 
-TEST(MainScreen, TheScenarioButtonOpensDunmereAndEachPanelOpensAndCloses)
+TEST(MainScreen, DunmereOpensOnTheMainMapAndEachPanelOpensAndCloses)
 {
     HeadlessPlayer player(TestName());
     StartScenario(player)
@@ -423,31 +421,4 @@ TEST(MainScreen, EveryPictureAndTextOfTheScreenIsInTheDataSet)
         EXPECT_GE(gShapesAudio.count, 2u);
     });
     EXPECT_EQ(player.Run(), 0);
-}
-
-// A broken first scenario: the player is told why and stays on the start menu.
-TEST(MainScreen, AScenarioThatDoesNotLoadIsReportedAndTheMenuStays)
-{
-    HeadlessPlayer player("MainScreen.AScenarioThatDoesNotLoadIsReportedAndTheMenuStays");
-    std::filesystem::create_directories(player.userDir() + "scenario");
-    std::FILE* f = std::fopen((player.userDir() + "scenario/dunmere.scn").c_str(), "wb");
-    ASSERT_TRUE(f);
-    std::fputs("not a scenario", f);
-    std::fclose(f);
-    bool prompted = false;
-    player.OnPresent([&] {
-        if (gGameMode == MODE_PROMPT && !prompted) {
-            prompted = true;
-            EXPECT_NE(std::strstr(gPromptText, "cannot be loaded"), nullptr) << gPromptText;
-            player.platform().window.PushClick(400, 300); // any click ends a one-button prompt
-        }
-    });
-    testing::internal::CaptureStderr();
-    player.Wait(2).Click(SCENARIO_X, SCENARIO_Y).Wait(8).Do([] {
-        EXPECT_EQ(gGameMode, MODE_START_MENU);
-    });
-    player.Run();
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(prompted);
-    EXPECT_NE(err.find("does not load"), std::string::npos) << err;
 }

@@ -25,11 +25,11 @@
 #include "shell/Purchscrn.h"
 #include "engine/Draw.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HotSeatStart.h"
 #include "support/ScreenPng.h"
 
 namespace {
 
-constexpr int START_BUTTON_X = 382, START_BUTTON_Y = 555;
 // The main bar's purchase button.
 constexpr int BAR_X = 774, PURCHASE_Y = 161;
 constexpr int US = 0;
@@ -128,7 +128,7 @@ TEST(PurchaseScreen, APlayerBuysIsRefusedChoosesDisbandsScrollsAndUpgrades)
 
     // 1. The main bar's purchase button opens the screen on the player's first nation.
     int waitingAtStart = 0;
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
     player.Do([&] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
         ASSERT_EQ(int(gCurrentPlayer), US);

@@ -25,10 +25,10 @@
 #include "shell/Mainscrn.h"
 #include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HotSeatStart.h"
 
 namespace {
 
-constexpr int START_BUTTON_X = 382, START_BUTTON_Y = 555;
 constexpr int BAR_X = 774, END_TURN_Y = 449;
 constexpr int REVEAL_X = 626, REVEAL_Y = 331;
 constexpr int INFANTRY = 1;
@@ -60,7 +60,7 @@ TEST(TurnScreens, EachPersonOfAHotSeatGameGetsTheScreenAndMayDeployOnALaterTurn)
     HeadlessPlayer player("TurnScreensHotSeat");
     ClosePrompts(player);
     int eastWaiting = -1;
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20).Do([] {
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
         ASSERT_EQ(gMyPlayerSlot, 255) << "both sides play at this machine";
         ASSERT_EQ(gPlayerTable[WEST].computer, 0);
@@ -114,7 +114,7 @@ TEST(TurnScreens, TheStatusViewOfTheOptionsPanelNeverDeploys)
 {
     HeadlessPlayer player("TurnScreensStatus");
     int waiting = -1;
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20).Do([&] {
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([&] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
         waiting = CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1});
         ASSERT_GE(waiting, 0);
@@ -143,7 +143,7 @@ TEST(TurnScreens, AScenarioPlayedToItsEndReachesTheScoreTheRevealedMapAndTheStar
 {
     HeadlessPlayer player("TurnScreensScore");
     ClosePrompts(player);
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20).Do([] {
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
         // The scenario is cut short to two turns.
         gScenarioHeader.totalTurns = 2;
@@ -190,7 +190,7 @@ TEST(TurnScreens, AScenarioPlayedToItsEndReachesTheScoreTheRevealedMapAndTheStar
 TEST(TurnScreens, AClickOnTheScoreScreenLeavesForTheStartMenu)
 {
     HeadlessPlayer player("TurnScreensScoreClick");
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20).Do([] {
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
         gScenarioHeader.totalTurns = 1;
     });
@@ -272,7 +272,7 @@ TEST(TurnScreens, CountVictoryHexes)
 TEST(TurnScreens, TheNewEquipmentStepStartsPlay)
 {
     HeadlessPlayer player("TurnScreensNewEquipment");
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20).Do([] {
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
         gNetworkGame = 0;
         gPlayerTable[EAST].computer = 0;

@@ -33,11 +33,11 @@
 #include "rules/Unitmove.h"
 #include "shell/Unitscrn.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HotSeatStart.h"
 #include "support/ScreenPng.h"
 
 namespace {
 
-constexpr int START_BUTTON_X = 382, START_BUTTON_Y = 555;
 
 struct Hex {
     int x, y;
@@ -177,7 +177,7 @@ TEST(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
     // 1. The scenario starts; our tank is worn down and short of rounds and has a leader
     //    with both a class power and a drawn one; the second tank is worn down too, and
     //    the other side's scout stands in sight of it.
-    player.Wait(10).Click(START_BUTTON_X, START_BUTTON_Y).Wait(20);
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
     player.Do([&] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
         ASSERT_EQ(int(gCurrentPlayer), US);

@@ -135,6 +135,15 @@ bool DrawFlagsFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawMainScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawMainScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                           ShapeWriterImage& inactive);
+// The scenario screen's "mg_scen.s16" and its list arrows of button2.s16 (images 41
+// and 42); the same contracts.
+bool DrawScenarioScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+bool DrawScenarioScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
+                              ShapeWriterImage& inactive);
+// The world map under the start backdrop's sheets (right of x 336), and where a place
+// (degrees east, degrees north) lies on it.
+void WorldMapGround(Canvas& c);
+void WorldMapPoint(float lon, float lat, int* x, int* y);
 // The purchase screen's panels and class tabs, and its buttons' faces in button2.s16.
 bool DrawPurchaseScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawPurchaseButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,

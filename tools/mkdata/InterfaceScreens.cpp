@@ -34,7 +34,9 @@ constexpr int HIGHLIGHT_IMAGE = 62;
 struct Box {
     int x, y, w, h;
 };
-constexpr Box LEFT_SHEET{42, 50, 278, 410};
+// The left sheet is also the scenario screen's column: its description box, list and
+// arrows (x 33..325, y 19..444) lie on it.
+constexpr Box LEFT_SHEET{28, 28, 302, 424};
 constexpr Box RIGHT_SHEET{422, 50, 302, 242};
 constexpr int BAND_TOP = 528;
 // The channel runs 10 px past the first and last of the menu's buttons, 7 px above
@@ -116,11 +118,12 @@ void Vignette(Canvas& c, float strength)
         }
 }
 
-// A sheet let into the table: darker, sunken, with gold corner marks.
-void Sheet(Canvas& c, const Box& b)
+// A sheet let into the table: darker, sunken, with gold corner marks. `shade` is how
+// much it darkens what lies under it.
+void Sheet(Canvas& c, const Box& b, float shade = 0.62f)
 {
     // Its shadow falls inside along the top and left edges.
-    FillRect(c, b.x, b.y, b.w, b.h, RgbOf(12, 15, 11), 0.62f);
+    FillRect(c, b.x, b.y, b.w, b.h, RgbOf(12, 15, 11), shade);
     for (int i = 0; i < 5; ++i) {
         const float a = 0.22f * float(5 - i) / 5.0f;
         FillRect(c, b.x + i, b.y + i, b.w - i, 1, UI_BLACK, a);
@@ -158,7 +161,9 @@ void Label(Canvas& c, int x, int y, const char* text, Rgb colour, int scale = 1,
 void Title(Canvas& c, int centreX, int top)
 {
     const char* title = "VARNHOLT";
-    constexpr int SCALE = 4;
+    // Three times the strike: the title sits on the world map and must leave room
+    // for the scenario screen's markers.
+    constexpr int SCALE = 3;
     const int w = TextWidth(title) * SCALE;
     // Letter-spaced: each letter laid apart by two strike pixels more.
     const int spacing = 2 * SCALE;
@@ -287,8 +292,11 @@ ShapeWriterImage StartBackdrop()
 {
     Canvas c(SCREEN_W, SCREEN_H, UI_PANEL_DARK);
     TableGround(c, 41);
+    // The table holds a map of the world, on which the scenario screen marks where
+    // each scenario is fought; the right sheet lets it show through.
+    WorldMapGround(c);
     Sheet(c, LEFT_SHEET);
-    Sheet(c, RIGHT_SHEET);
+    Sheet(c, RIGHT_SHEET, 0.4f);
     SheetDrawings(c);
     Title(c, RIGHT_SHEET.x + RIGHT_SHEET.w / 2, 342);
     BottomBand(c);
@@ -468,6 +476,9 @@ bool Button2(std::vector<ShapeWriterImage>& images)
         if (DrawMainScreenButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
                                  out[size_t(i + INACTIVE_OFFSET)]))
             continue;
+        if (DrawScenarioScreenButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
+                                     out[size_t(i + INACTIVE_OFFSET)]))
+            continue;
         if (DrawPurchaseButton(i, out[size_t(i)], out[size_t(i + PRESSED_OFFSET)],
                                out[size_t(i + INACTIVE_OFFSET)]))
             continue;
@@ -598,6 +609,7 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
     if (name == "button2.s16") return Button2(images);
     if (name == "gamefunc.s16") return Gamefunc(images);
     if (DrawMainScreenFile(file, images)) return true;
+    if (DrawScenarioScreenFile(file, images)) return true;
     if (DrawPurchaseScreenFile(file, images)) return true;
     if (DrawForcesScreenFile(file, images)) return true;
     if (DrawDeployScreenFile(file, images)) return true;

@@ -1,0 +1,537 @@
+// The scenario selection screen.
+#include "shell/Scenscrn.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "engine/Draw.h"
+#include "engine/Elements.h"
+#include "engine/Gui.h"
+#include "engine/Modal.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "rules/GameState.h"
+#include "rules/Leader.h"
+#include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Random.h"
+#include "shell/Init.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainmenu.h"
+#include "shell/ScenscrnPlaceholders.h"
+
+int16_t gSelectedScenario = -1;
+int16_t gScenarioListTop = 0;
+int16_t gDescriptionScroll = 0;
+int16_t gDescriptionLines = 0;
+uint8_t gPlayerIsComputer[4] = {0, 0, 0, 0};
+SurfaceView gTextBoxRect{};
+
+namespace {
+
+constexpr uint16_t A = HOTSPOT_ACTIVE;
+constexpr uint16_t V = HOTSPOT_VISIBLE;
+constexpr uint16_t PRE = HOTSPOT_PRE_DRAW;
+constexpr uint16_t POST = HOTSPOT_POST_DRAW;
+constexpr uint16_t REP = HOTSPOT_REPEAT;
+
+// Pictures and texts of the table.
+constexpr int16_t SHAPE_ROW = 155;
+constexpr int16_t SHAPE_PRESTIGE_BOX = 154;
+constexpr int16_t TEXT_START_USER = 458;
+constexpr int16_t TEXT_START = 162;
+// The two slots' entries, slot 0 first.
+constexpr int kFlagEntry[2] = {SCENARIO_FLAG_0, SCENARIO_FLAG_1};
+constexpr int kNumberEntry[2] = {SCENARIO_PRESTIGE_NUMBER_0, SCENARIO_PRESTIGE_NUMBER_1};
+constexpr int kComputerEntry[2] = {SCENARIO_COMPUTER_0, SCENARIO_COMPUTER_1};
+constexpr int kPersonEntry[2] = {SCENARIO_PERSON_0, SCENARIO_PERSON_1};
+constexpr int kNumberElement[2] = {98, 99};
+// The text colours of a list title: the selected row's face is light, the others dark.
+constexpr int COLOUR_SELECTED_TITLE = 8;
+constexpr int COLOUR_TEXT = 9;
+// Leader names are kept to 49 characters so the dossier's 50-byte field stays terminated.
+constexpr size_t LEADER_NAME_CHARS = 49;
+
+// The list filter the screen was entered with, so a rebuild after a failed start
+// shows the same list: every user scenario in mode 21, two-player ones otherwise.
+int gListPlayers = 2;
+
+bool HasSelection()
+{
+    return gSelectedScenario >= 0 && gSelectedScenario < gScenarioCount;
+}
+
+const ScenarioListEntry* SelectedEntry()
+{
+    return HasSelection() ? &gScenarioList[gSelectedScenario] : nullptr;
+}
+
+const char* GuiText(int line)
+{
+    const char* text = line >= 0 ? GetText(TEXT_GUI, line) : nullptr;
+    return text ? text : "";
+}
+
+void SetSelected(int index, bool on)
+{
+    if (on)
+        gScenarioButtons[index].flags |= HOTSPOT_SELECTED;
+    else
+        gScenarioButtons[index].flags &= ~HOTSPOT_SELECTED;
+}
+
+// Files of the scenario folders that the list had to leave out, told to the player
+// on standard error and in the help line, so a damaged file does not just vanish.
+void ReportRefusedScenarios()
+{
+    if (gScenarioListRefused <= 0) return;
+    ReportToUser("%d scenario file(s) could not be read and are not listed; the last: %s",
+                 int(gScenarioListRefused), gScenarioListRefusedReason);
+}
+
+// The notice stands in the sunken channel of the bottom band, which this screen leaves
+// empty, so the hover help above does not wipe it.
+constexpr int NOTICE_LEFT = 366, NOTICE_TOP = 540, NOTICE_RIGHT = 741, NOTICE_BOTTOM = 571;
+
+void ShowRefusedNotice()
+{
+    if (gScenarioListRefused <= 0) return;
+    SurfaceView notice;
+    SetBackSurfaceView(&notice, NOTICE_LEFT, NOTICE_TOP, NOTICE_RIGHT, NOTICE_BOTTOM);
+    DrawShape(&notice, &gShapesStart, START_BACKDROP_IMAGE, -NOTICE_LEFT, -NOTICE_TOP);
+    SetTextColour(COLOUR_TEXT);
+    if (gScenarioListRefused == 1)
+        PrintXY(4, 2, &notice, "A damaged scenario file is not listed:");
+    else
+        PrintXY(4, 2, &notice,
+                "%d damaged scenario files are not listed, the last:", int(gScenarioListRefused));
+    PrintXY(4, 16, &notice, "%s", gScenarioListRefusedReason);
+    SetTextColour(0);
+}
+
+void BuildList()
+{
+    // The editor's list holds every scenario, so its rebuild must too.
+    BuildScenarioList(gInEditor ? 0 : gListPlayers);
+    ReportRefusedScenarios();
+    // Drawn now when the screen is up; a full redraw draws it with the rest.
+    if (!gRedrawBackground) ShowRefusedNotice();
+}
+
+} // namespace
+
+#define ROW(i)                                                                                     \
+    {                                                                                              \
+        A | V | PRE | POST, {33, int16_t(218 + 33 * (i)), 299, int16_t(218 + 33 * (i) + 27)},      \
+            SHAPE_ROW, -1, RestoreHotspotBackground, DrawScenarioScreenHotspot,                    \
+            ScenarioListItemHandler, nullptr, ScenarioScreenHover                                  \
+    }
+#define ENTRY(flags, l, t, r, b, shape, text, click)                                               \
+    {                                                                                              \
+        uint16_t(flags), {l, t, r, b}, shape, text, RestoreHotspotBackground,                      \
+            DrawScenarioScreenHotspot, click, nullptr, ScenarioScreenHover                         \
+    }
+
+HotspotRecord gScenarioButtons[SCENARIO_ENTRIES + 1] = {
+    ROW(0),
+    ROW(1),
+    ROW(2),
+    ROW(3),
+    ROW(4),
+    ROW(5),
+    ROW(6),
+    ENTRY(PRE | POST, 48, 479, 68, 492, -1, -1, nullptr),
+    ENTRY(A | V | PRE | REP, 89, 460, 107, 470, 110, 331, IncreasePrestigeModHandler),
+    ENTRY(A | V | PRE | REP, 89, 505, 107, 515, 109, 332, DecreasePrestigeModHandler),
+    ENTRY(A | V | PRE | POST, 77, 474, 117, 500, -1, 333, nullptr),
+    ENTRY(A | V | PRE, 135, 474, 160, 500, 149, 334, SideToggleHandler),
+    ENTRY(A | V | PRE, 167, 474, 192, 500, 150, 335, SideToggleHandler),
+    ENTRY(PRE | POST, 48, 548, 68, 561, -1, -1, nullptr),
+    ENTRY(A | V | PRE | REP, 89, 529, 107, 539, 110, 336, IncreasePrestigeModHandler),
+    ENTRY(A | V | PRE | REP, 89, 574, 107, 584, 109, 337, DecreasePrestigeModHandler),
+    ENTRY(A | V | PRE | POST, 77, 543, 117, 569, -1, 338, nullptr),
+    ENTRY(A | V | PRE, 135, 543, 160, 569, 149, 334, SideToggleHandler),
+    ENTRY(A | V | PRE, 167, 543, 192, 569, 150, 335, SideToggleHandler),
+    ENTRY(A | V | PRE, 272, 543, 297, 569, 88, 110, ScenarioScreenBackHandler),
+    ENTRY(A | V | PRE, 241, 543, 266, 569, 98, 162, StartScenarioHandler),
+    ENTRY(A | V | PRE | REP, 307, 226, 325, 236, 110, -1, ScrollScenarioListUp),
+    ENTRY(A | V | PRE | REP, 307, 425, 325, 435, 109, -1, ScrollScenarioListDown),
+    ENTRY(A | V | PRE | REP, 307, 36, 325, 46, 110, -1, ScrollDescriptionUpHandler),
+    ENTRY(A | V | PRE | REP, 307, 180, 325, 190, 109, -1, ScrollDescriptionDownHandler),
+    // The marker: its rectangle follows the selected scenario.
+    ENTRY(V | HOTSPOT_INACTIVE | POST, 0, 0, 25, 25, 151, -1, nullptr),
+    // The whole screen, for the help of the backdrop.
+    {HOTSPOT_INACTIVE,
+     {0, 0, 800, 600},
+     -1,
+     573,
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr,
+     ScenarioScreenHover},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+#undef ROW
+#undef ENTRY
+
+void EnterScenarioScreen()
+{
+    gNetworkGame = 0;
+    SetHotspotList(gScenarioButtons);
+    // The text keeps off the box's edges: its top runs under the top bar's rule.
+    const ScreenElement& box = gScreenElements[SCENARIO_DESC_ELEMENT];
+    SetBackSurfaceView(&gTextBoxRect, box.x1 + 6, box.y1 + 12, box.x2 - 4, box.y2);
+    // The timed wait, the text entry and the prompt return here with the choices as
+    // they were: the prompt is the one that tells why a scenario did not load, and the
+    // player's sides, prestige and selection must outlast it.
+    if (gLastGameMode == MODE_WAIT || gLastGameMode == MODE_TEXT_ENTRY ||
+        gLastGameMode == MODE_PROMPT)
+        return;
+
+    gScenarioListTop = 0;
+    gDescriptionScroll = 0;
+    ResetScenarioSideButtons();
+    gSelectedScenario = -1;
+    for (int slot = 0; slot < 2; ++slot) {
+        gScenarioButtons[kFlagEntry[slot]].buttonShape = -1;
+        gScenarioButtons[kFlagEntry[slot]].textId = -1;
+    }
+    for (int32_t& mod : gPrestigeMod)
+        mod = 100;
+    if (gGameMode == MODE_USER_SCENARIOS) {
+        gScenarioButtons[SCENARIO_START].textId = TEXT_START_USER;
+        gListPlayers = 0;
+    } else {
+        gScenarioButtons[SCENARIO_START].textId = TEXT_START;
+        gListPlayers = 2;
+    }
+    BuildList();
+    SetButtonActive(SCENARIO_START, 0);
+}
+
+void DrawScenarioScreen()
+{
+    if (!gRedrawBackground) return;
+    DrawShape(&gBackView, &gShapesStart, START_BACKDROP_IMAGE, 0, 0);
+    DrawHotspotTable(gScenarioButtons);
+    gRedrawBackground = 0;
+    // The two flags are not visible entries, so the table leaves them out.
+    for (int slot = 0; slot < 2; ++slot)
+        DrawScenarioScreenHotspot(int16_t(kFlagEntry[slot]));
+    HighlightScenarioList();
+    DrawScenarioDescription();
+    ShowRefusedNotice();
+}
+
+void RestoreHotspotBackground(int16_t index)
+{
+    if (!gHotspotTable || index < 0 || index >= gHotspotCount) return;
+    const HotspotRect& r = gHotspotTable[index].rect;
+    const int left = r.left < 0 ? 0 : r.left, top = r.top < 0 ? 0 : r.top;
+    const int right = r.right > SCREEN_WIDTH - 1 ? SCREEN_WIDTH - 1 : r.right;
+    const int bottom = r.bottom > SCREEN_HEIGHT - 1 ? SCREEN_HEIGHT - 1 : r.bottom;
+    if (left > right || top > bottom) return;
+    SurfaceView part;
+    SetBackSurfaceView(&part, left, top, right, bottom);
+    DrawShape(&part, &gShapesStart, START_BACKDROP_IMAGE, -left, -top);
+}
+
+void ResetScenarioSideButtons()
+{
+    gPlayerIsComputer[0] = 0;
+    SetSelected(SCENARIO_PERSON_0, true);
+    SetSelected(SCENARIO_COMPUTER_0, false);
+    const bool email = gEmailGame != 0;
+    // An e-mail game is played by people at both ends.
+    gPlayerIsComputer[1] = email ? 0 : 1;
+    SetSelected(SCENARIO_PERSON_1, email);
+    SetSelected(SCENARIO_COMPUTER_1, !email);
+    for (int i : {SCENARIO_COMPUTER_0, SCENARIO_PERSON_0, SCENARIO_COMPUTER_1, SCENARIO_PERSON_1})
+        SetListButtonActive(gScenarioButtons, int16_t(i), !email);
+}
+
+void DrawScenarioScreenHotspot(int16_t index)
+{
+    if (index < 0 || index >= SCENARIO_ENTRIES) return;
+    HotspotRecord& h = gScenarioButtons[index];
+    if (index < SCENARIO_ROWS) {
+        const int item = gScenarioListTop + index;
+        if (item < 0 || item >= gScenarioCount || !gScenarioList[item].title) return;
+        SetTextColour(item == gSelectedScenario ? COLOUR_SELECTED_TITLE : COLOUR_TEXT);
+        // Clipped to the row, so a long title cannot run over the arrows.
+        SurfaceView row;
+        SetBackSurfaceView(&row, h.rect.left + 11, h.rect.top + 7, h.rect.right - 4, h.rect.bottom);
+        PrintXY(0, 0, &row, "%s", gScenarioList[item].title);
+        SetTextColour(0);
+        return;
+    }
+    if (index == SCENARIO_FLAG_0 || index == SCENARIO_FLAG_1) {
+        // The flag that was there goes first: a scenario without a second nation
+        // shows none.
+        RestoreHotspotBackground(index);
+        if (h.buttonShape >= 0)
+            DrawShape(&gBackView, &gShapesFlags1, h.buttonShape, h.rect.left, h.rect.top);
+        return;
+    }
+    if (index == SCENARIO_PRESTIGE_NUMBER_0 || index == SCENARIO_PRESTIGE_NUMBER_1) {
+        const int slot = index == SCENARIO_PRESTIGE_NUMBER_0 ? 0 : 1;
+        int16_t image = SHAPE_PRESTIGE_BOX;
+        const ShapeSet* set = GetButtonShape(&image);
+        if (set) DrawShape(&gBackView, set, image + gButtonNormalOffset, h.rect.left, h.rect.top);
+        const ScreenElement& e = gScreenElements[size_t(kNumberElement[slot])];
+        SetTextColour(COLOUR_TEXT);
+        PrintInBoxCentered(e.x1, e.y1, e.x2 + 1, e.y2 + 1, &gBackView, "%d",
+                           int(gPrestigeMod[slot]));
+        SetTextColour(0);
+        return;
+    }
+    if (index == SCENARIO_MARKER) {
+        const ScenarioListEntry* entry = SelectedEntry();
+        if (!entry) return;
+        const int x = entry->players[0].locationX, y = entry->players[0].locationY;
+        h.rect = {int16_t(x), int16_t(y), int16_t(x + 25), int16_t(y + 25)};
+        // Left of x 300 lies the screen's own column, not the map.
+        if (x > 300 && x < SCREEN_WIDTH && y < SCREEN_HEIGHT)
+            DrawShape(&gBackView, &gShapesMgScen, MGSCEN_MARKER, x, y);
+    }
+}
+
+void ScenarioListItemHandler()
+{
+    const int row = gActiveButton;
+    if (row < 0 || row >= SCENARIO_ROWS) return;
+    const int item = gScenarioListTop + row;
+    if (item == gSelectedScenario) {
+        // A second click on the chosen row starts it.
+        StartScenarioHandler();
+        return;
+    }
+    RestoreHotspotBackground(SCENARIO_MARKER);
+    gSelectedScenario = int16_t(item);
+    RedrawHotspot(SCENARIO_MARKER);
+    // The marker may lie over the list arrows' ground, which the restore repainted.
+    RedrawHotspot(SCENARIO_LIST_UP);
+    RedrawHotspot(SCENARIO_LIST_DOWN);
+    DrawScenarioDescription();
+    HighlightScenarioList();
+    ShowScenarioNations();
+    SetButtonActive(SCENARIO_START, 1);
+    RedrawHotspot(SCENARIO_START);
+}
+
+void ShowScenarioNations()
+{
+    const ScenarioListEntry* entry = SelectedEntry();
+    if (!entry) return;
+    for (int slot = 0; slot < 2; ++slot) {
+        HotspotRecord& flag = gScenarioButtons[kFlagEntry[slot]];
+        // Nation 0 is none: no flag and no help. Nations past the flag set show none.
+        const int nation = entry->players[slot].nations[0];
+        const int16_t id = nation >= 1 && nation <= MAX_COUNTRY ? int16_t(nation - 1) : -1;
+        flag.buttonShape = id;
+        flag.textId = id;
+        DrawScenarioScreenHotspot(int16_t(kFlagEntry[slot]));
+    }
+}
+
+void HighlightScenarioList()
+{
+    for (int row = 0; row < SCENARIO_ROWS; ++row)
+        SetSelected(row, gSelectedScenario >= 0 && gScenarioListTop + row == gSelectedScenario);
+    for (int row = 0; row < SCENARIO_ROWS; ++row)
+        RedrawHotspot(int16_t(row));
+}
+
+void ScrollScenarioListUp()
+{
+    if (gHotspotTable != gScenarioButtons) return;
+    gScenarioListTop = int16_t(gScenarioListTop - SCENARIO_ROWS);
+    if (gScenarioListTop < 0) gScenarioListTop = 0;
+    HighlightScenarioList();
+}
+
+void ScrollScenarioListDown()
+{
+    if (gHotspotTable != gScenarioButtons) return;
+    gScenarioListTop = int16_t(gScenarioListTop + SCENARIO_ROWS);
+    // The last page is kept full: it shows the last seven scenarios.
+    if (gScenarioListTop + SCENARIO_ROWS >= gScenarioCount)
+        gScenarioListTop = int16_t(gScenarioCount - SCENARIO_ROWS);
+    if (gScenarioListTop < 0) gScenarioListTop = 0;
+    HighlightScenarioList();
+}
+
+void DrawScenarioDescription()
+{
+    DrawElement(SCENARIO_DESC_ELEMENT);
+    const ScenarioListEntry* entry = SelectedEntry();
+    if (!entry || !entry->description) return;
+    SetTextColour(COLOUR_TEXT);
+    PrintLastLines(gDescriptionScroll, entry->description, &gTextBoxRect, 0);
+    SetTextColour(0);
+}
+
+namespace {
+
+void CountDescriptionLines()
+{
+    const ScenarioListEntry* entry = SelectedEntry();
+    gDescriptionLines = entry && entry->description
+                            ? int16_t(CountWrappedLines(entry->description, &gTextBoxRect))
+                            : 0;
+}
+
+} // namespace
+
+void ScrollDescriptionUpHandler()
+{
+    if (HasSelection()) {
+        if (--gDescriptionScroll < 0) gDescriptionScroll = 0;
+        CountDescriptionLines();
+    }
+    DrawScenarioDescription();
+}
+
+void ScrollDescriptionDownHandler()
+{
+    if (HasSelection()) {
+        CountDescriptionLines();
+        ++gDescriptionScroll;
+        if (gDescriptionScroll + SCENARIO_DESC_LINES > gDescriptionLines)
+            gDescriptionScroll = int16_t(gDescriptionLines - SCENARIO_DESC_LINES);
+        if (gDescriptionScroll < 0) gDescriptionScroll = 0;
+    }
+    DrawScenarioDescription();
+}
+
+void IncreasePrestigeModHandler()
+{
+    const int slot = gActiveButton == SCENARIO_PRESTIGE_UP_1 ? 1 : 0;
+    gPrestigeMod[slot] += PRESTIGE_MOD_STEP;
+    if (gPrestigeMod[slot] > PRESTIGE_MOD_MAX) gPrestigeMod[slot] = 0;
+    RedrawHotspot(int16_t(kNumberEntry[slot]));
+}
+
+void DecreasePrestigeModHandler()
+{
+    const int slot = gActiveButton == SCENARIO_PRESTIGE_DOWN_1 ? 1 : 0;
+    gPrestigeMod[slot] -= PRESTIGE_MOD_STEP;
+    if (gPrestigeMod[slot] < 0) gPrestigeMod[slot] = PRESTIGE_MOD_MAX;
+    RedrawHotspot(int16_t(kNumberEntry[slot]));
+}
+
+void SideToggleHandler()
+{
+    for (int slot = 0; slot < 2; ++slot) {
+        const bool computer = gActiveButton == kComputerEntry[slot];
+        if (!computer && gActiveButton != kPersonEntry[slot]) continue;
+        gPlayerIsComputer[slot] = computer ? 1 : 0;
+        SetSelected(kComputerEntry[slot], computer);
+        SetSelected(kPersonEntry[slot], !computer);
+        RedrawHotspot(int16_t(kComputerEntry[slot]));
+        RedrawHotspot(int16_t(kPersonEntry[slot]));
+    }
+}
+
+void ScenarioScreenHover()
+{
+    const int16_t now = gActiveButton;
+    if (now == gLastActiveButton || now < 0 || now > gHotspotCount) return;
+    const int16_t before = gLastActiveButton;
+    if ((before >= 0 && before < SCENARIO_ROWS) || before == SCENARIO_COMPUTER_0 ||
+        before == SCENARIO_PERSON_0 || (before >= SCENARIO_COMPUTER_1 && before <= SCENARIO_START))
+        RedrawHotspot(before);
+    const HotspotRecord* h = now < gHotspotCount ? &gHotspotTable[now] : nullptr;
+    if (h && now < SCENARIO_ROWS) {
+        DrawShape(&gBackView, &gShapesMgScen, MGSCEN_ROW_HIGHLIGHT, h->rect.left, h->rect.top);
+    } else if (now == SCENARIO_COMPUTER_0 || now == SCENARIO_PERSON_0 ||
+               (now >= SCENARIO_COMPUTER_1 && now <= SCENARIO_START)) {
+        DrawHotspotHighlight();
+    }
+    const char* help = h ? GuiText(h->textId) : "";
+    if (*help) {
+        SetTextColour(COLOUR_TEXT);
+        PrintInElement(SCENARIO_HELP_ELEMENT, "%s", help);
+        SetTextColour(0);
+    } else {
+        DrawElement(SCENARIO_HELP_ELEMENT);
+    }
+    gLastActiveButton = now;
+}
+
+void ScenarioScreenBackHandler()
+{
+    FreeScenarioList();
+    SetGameMode(gInEditor ? MODE_EDIT_SCENARIO : MODE_START_MENU, 1);
+}
+
+void StartScenarioHandler()
+{
+    StartSelectedScenario();
+}
+
+uint8_t StartSelectedScenario()
+{
+    if (!HasSelection()) return 0;
+    // What is needed of the entry is copied out: freeing the list below releases it.
+    const ScenarioListEntry& entry = gScenarioList[gSelectedScenario];
+    char path[MAX_PATH_CHARS];
+    const char* folder = entry.inUserFolder ? gUserScenDir : gScenarioDir;
+    if (!entry.fileName ||
+        std::snprintf(path, sizeof path, "%s%s", folder, entry.fileName) >= int(sizeof path)) {
+        AskYesNo("The scenario's path is too long for this system.", 0);
+        return 0;
+    }
+    char title[TEXT_MAX_LINE + 1] = "";
+    if (entry.title) std::snprintf(title, sizeof title, "%s", entry.title);
+    if (gInEditor && entry.description)
+        std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", entry.description);
+    ScenarioPlayer players[SCENARIO_PLAYERS];
+    std::memcpy(players, entry.players, sizeof players);
+
+    FreeScenarioList();
+    if (LoadScenarioFile(path, false, true) != 1) {
+        // The screen stays: the list is built again and the player is told why.
+        ReportToUser("the scenario %s does not load: %s", path, gLastLoadError);
+        BuildList();
+        char text[PROMPT_TEXT_CHARS + 1];
+        std::snprintf(text, sizeof text, "\"%s\" cannot be loaded: %s", title, gLastLoadError);
+        AskYesNo(text, 0);
+        InvalidateScreen(0);
+        return 0;
+    }
+
+    ClearDossiers();
+    PlayScenarioMusic();
+    int people = 0;
+    for (int slot = 0; slot < SCENARIO_PLAYERS; ++slot) {
+        const ScenarioPlayer& p = players[slot];
+        if (p.nations[0] == 0) {
+            gPlayerTable[slot].active = 0;
+            continue;
+        }
+        SetPlayerSlot(slot, p.side, p.stance);
+        const uint8_t computer = gNetworkGame ? 0 : gPlayerIsComputer[slot];
+        gPlayerTable[slot].computer = computer;
+        if (computer) continue;
+        char leader[LEADER_NAME_CHARS + 1];
+        std::snprintf(leader, sizeof leader, "%s",
+                      GetLeaderName(gScenarioPlayers[slot].nations[0]));
+        SetDossierLeaderName(slot, leader);
+        gMyPlayerSlot = people == 0 ? uint8_t(slot) : 255;
+        ++people;
+    }
+    if (gInEditor) {
+        SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
+    } else {
+        gRedrawAll = 1;
+        StartScenarioPlay(true, 0);
+    }
+    return 1;
+}
