@@ -28,6 +28,7 @@
 #include "shell/Mainscrn.h"
 #include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
+#include "support/MapPoint.h"
 #include "support/HotSeatStart.h"
 
 namespace {
@@ -50,24 +51,6 @@ constexpr Hex FIELD_A{2, 5}, FIELD_B{3, 5}, SEA{6, 23};
 constexpr Hex EAST_BANK{22, 10};
 // A western unit that stood on the map before deployment began.
 constexpr Hex STANDING{12, 8};
-
-bool HexPoint(Hex h, int& sx, int& sy)
-{
-    int px = 0, py = 0;
-    HexToPixel(h.x, h.y, px, py);
-    auto place = [&] {
-        sx = px - gScrollX + gViewLeft;
-        sy = py - gScrollY + gViewTop;
-    };
-    place();
-    if (sx < gViewLeft + 40 || sx > gViewRight - 60 || sy < gViewTop + 30 ||
-        sy > gViewBottom - 30) {
-        CenterViewOnHex(h.x, h.y);
-        place();
-    }
-    int hx = -1, hy = -1;
-    return ScreenToHex(sx, sy, hx, hy) && hx == h.x && hy == h.y;
-}
 
 // The list row (0..5) showing the unit, -1 when it is not in view.
 int RowOf(int unitIx)
@@ -188,7 +171,7 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
         fieldBefore = FieldPicture();
     });
     for (Hex h : {EAST_BANK, SEA, STANDING}) {
-        player.ClickWhere([h](int& sx, int& sy) { return HexPoint(h, sx, sy); });
+        player.ClickWhere([h](int& sx, int& sy) { return HexScreenPoint(h.x, h.y, sx, sy); });
         player.Wait(5).Do([&, h] {
             EXPECT_TRUE(Waiting(infantry[0])) << "placed at " << h.x << "," << h.y;
             EXPECT_EQ(gPlaceCount, 8);
@@ -203,7 +186,8 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
 
     // The facing key turns the next placement.
     player.Key(KEY_KP_PLUS).Key(KEY_KP_PLUS).Wait(2).Do([] { EXPECT_EQ(gDeployFacing, 2); });
-    player.ClickWhere([](int& sx, int& sy) { return HexPoint(FIELD_A, sx, sy); });
+    player.ClickWhere(
+        [](int& sx, int& sy) { return HexScreenPoint(FIELD_A.x, FIELD_A.y, sx, sy); });
     player.Wait(5).Do([&] {
         ASSERT_TRUE(At(infantry[0], FIELD_A));
         const UnitRecord* u = GetUnit(WEST, infantry[0]);
@@ -233,7 +217,7 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
         return r >= 0;
     });
     player.Wait(3).Do([&] { EXPECT_EQ(gPlaceSelected, destroyer); });
-    player.ClickWhere([](int& sx, int& sy) { return HexPoint(SEA, sx, sy); });
+    player.ClickWhere([](int& sx, int& sy) { return HexScreenPoint(SEA.x, SEA.y, sx, sy); });
     player.Wait(5).Do([&] {
         const UnitRecord* d = GetUnit(WEST, destroyer);
         EXPECT_TRUE(d && d->status == UNIT_STATUS_ON_MAP && d->x == SEA.x && d->y == SEA.y);
@@ -243,7 +227,8 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
 
     // The infantry placed first is taken back: it comes last in the list, in view and
     // chosen.
-    player.ClickWhere([](int& sx, int& sy) { return HexPoint(FIELD_A, sx, sy); });
+    player.ClickWhere(
+        [](int& sx, int& sy) { return HexScreenPoint(FIELD_A.x, FIELD_A.y, sx, sy); });
     player.Wait(5).Do([&] {
         picked = infantry[0];
         EXPECT_TRUE(Waiting(picked));
@@ -261,7 +246,8 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
     player.Capture("7-picked-up");
 
     // It goes on the other field hex, and done hands it to the player.
-    player.ClickWhere([](int& sx, int& sy) { return HexPoint(FIELD_B, sx, sy); });
+    player.ClickWhere(
+        [](int& sx, int& sy) { return HexScreenPoint(FIELD_B.x, FIELD_B.y, sx, sy); });
     player.Wait(5).Do([&] {
         EXPECT_TRUE(At(picked, FIELD_B));
         EXPECT_EQ(gLastPlacedUnit, picked);
@@ -311,7 +297,8 @@ TEST(DeployPanel, MainBarButtonOpensThePanelDuringPlay)
         EXPECT_EQ(gPlaceSelected, waiting);
     });
     // Far from supply on the own side's field: the normal rules refuse.
-    player.ClickWhere([](int& sx, int& sy) { return HexPoint(FIELD_A, sx, sy); });
+    player.ClickWhere(
+        [](int& sx, int& sy) { return HexScreenPoint(FIELD_A.x, FIELD_A.y, sx, sy); });
     player.Wait(5).Do([&] {
         EXPECT_TRUE(Waiting(waiting)) << "the deployment field alone is not enough in play";
     });

@@ -25,6 +25,7 @@
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "support/HeadlessPlayer.h"
+#include "support/MapPoint.h"
 #include "support/HotSeatStart.h"
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
@@ -104,28 +105,6 @@ Action ChooseAction()
     return a;
 }
 
-// The screen point of a hex's centre; the view is centred on it first when it lies too
-// near the edge of the map window to be clicked, as a player would scroll to it.
-bool HexScreenPoint(int column, int row, int& sx, int& sy)
-{
-    int px = 0, py = 0;
-    HexToPixel(column, row, px, py);
-    auto place = [&] {
-        sx = px - gScrollX + gViewLeft;
-        sy = py - gScrollY + gViewTop;
-    };
-    place();
-    if (sx < gViewLeft + 40 || sx > gViewRight - 60 || sy < gViewTop + 30 ||
-        sy > gViewBottom - 30) {
-        CenterViewOnHex(column, row);
-        place();
-    }
-    int hx = -1, hy = -1;
-    EXPECT_TRUE(ScreenToHex(sx, sy, hx, hy) && hx == column && hy == row)
-        << "hex " << column << "," << row << " is not under the point " << sx << "," << sy;
-    return true;
-}
-
 // The rules' state outside the shared record that the actions read.
 struct LocalState {
     uint32_t randomState;
@@ -153,10 +132,7 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
             player.platform().window.PushClick(400, 300);
     });
 
-    player.Wait(10)
-        .Do([] { gRandomState = 20261215; })
-        .Do([] { StartHotSeatScenario(); })
-        .Wait(20);
+    player.Wait(10).Do([] { gRandomState = 20261215; }).Do([] { StartHotSeatScenario(); }).Wait(20);
     player.Do([&] {
         ASSERT_EQ(gGameMode, MODE_MAIN_MAP) << "the scenario does not start";
         start = CaptureMachine();
@@ -177,7 +153,9 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
                     if (gActiveUnit == current.unitIx && gCurrentPlayer == current.player)
                         return false;
                     const UnitRecord* u = GetUnit(current.player, current.unitIx);
-                    return u && HexScreenPoint(u->x, u->y, sx, sy);
+                    if (!u) return false;
+                    EXPECT_TRUE(HexScreenPoint(u->x, u->y, sx, sy)) << u->x << "," << u->y;
+                    return true;
                 });
                 player.Wait(3);
                 player.ClickWhere([&](int& sx, int& sy) {
@@ -186,8 +164,10 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
                         sy = END_TURN_Y;
                         return true;
                     }
-                    return current.kind != ACTION_NONE &&
-                           HexScreenPoint(current.x, current.y, sx, sy);
+                    if (current.kind == ACTION_NONE) return false;
+                    EXPECT_TRUE(HexScreenPoint(current.x, current.y, sx, sy))
+                        << current.x << "," << current.y;
+                    return true;
                 });
                 player.Wait(30);
                 // A new turn opens with the between-turns screen: a click goes on.

@@ -1,6 +1,6 @@
 // A player's walk over the main map of the default scenario: the real program, started
-// with both sides at this machine, played by clicks, pointer rests and keys. At each step the game's
-// state is checked and a picture kept: the selection's move shading, an animated move, the
+// with both sides at this machine, played by clicks, pointer rests and keys. At each step the
+// game's state is checked and a picture kept: the selection's move shading, an animated move, the
 // attack cursor's prediction, two attacks (a retreat that takes a hex, then a kill), edge
 // and key scrolling, the jump from the strategic view and the end of the turn.
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@
 #include "shell/Init.h"
 #include "shell/Mainscrn.h"
 #include "support/HeadlessPlayer.h"
+#include "support/MapPoint.h"
 #include "support/HotSeatStart.h"
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
@@ -70,27 +71,6 @@ int SideOfHex(Hex h)
 {
     const uint32_t flags = gHexMap[h.y][h.x].hexFlags;
     return HexOwner(flags) < 0 ? -1 : HexSide(flags);
-}
-
-// The screen point of a hex's centre; the view is centred on it first when it lies too
-// near the edge of the map window to be clicked, as a player would scroll to it.
-void HexScreenPoint(Hex h, int& sx, int& sy)
-{
-    int px = 0, py = 0;
-    HexToPixel(h.x, h.y, px, py);
-    auto place = [&] {
-        sx = px - gScrollX + gViewLeft;
-        sy = py - gScrollY + gViewTop;
-    };
-    place();
-    if (sx < gViewLeft + 40 || sx > gViewRight - 60 || sy < gViewTop + 30 ||
-        sy > gViewBottom - 30) {
-        CenterViewOnHex(h.x, h.y);
-        place();
-    }
-    int hx = -1, hy = -1;
-    EXPECT_TRUE(ScreenToHex(sx, sy, hx, hy) && hx == h.x && hy == h.y)
-        << "hex " << h.x << "," << h.y << " is not under the point " << sx << "," << sy;
 }
 
 // A shaded pixel has each channel one step darker (6 of 31, green 12 of 63 in 565),
@@ -311,7 +291,7 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
         EXPECT_EQ(SideOfHex(RETREAT_HEX), 1);
     });
     player.ClickWhere([](int& sx, int& sy) {
-        HexScreenPoint(TANK_START, sx, sy);
+        EXPECT_TRUE(HexScreenPoint(TANK_START.x, TANK_START.y, sx, sy));
         return true;
     });
     player.Wait(10);
@@ -329,7 +309,7 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
     // 2. A click on a hex the tank reaches: it drives there along its path, shown.
     player.Do([&] { phase = PHASE_MOVE; });
     player.ClickWhere([](int& sx, int& sy) {
-        HexScreenPoint(TANK_END, sx, sy);
+        EXPECT_TRUE(HexScreenPoint(TANK_END.x, TANK_END.y, sx, sy));
         return true;
     });
     player.Wait(60);
@@ -355,7 +335,7 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
     // 3. The pointer rests on the scout next to the tank: the attack cursor predicts.
     player.Do([&] {
         int sx = 0, sy = 0;
-        HexScreenPoint(SCOUT_HEX, sx, sy);
+        EXPECT_TRUE(HexScreenPoint(SCOUT_HEX.x, SCOUT_HEX.y, sx, sy));
         player.platform().window.PushMouseMove(sx, sy);
     });
     player.Wait(8);
@@ -374,7 +354,7 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
         phase = PHASE_FIRST_ATTACK;
     });
     player.ClickWhere([](int& sx, int& sy) {
-        HexScreenPoint(SCOUT_HEX, sx, sy);
+        EXPECT_TRUE(HexScreenPoint(SCOUT_HEX.x, SCOUT_HEX.y, sx, sy));
         return true;
     });
     player.Wait(30);
@@ -404,13 +384,13 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
 
     // The second tank closes in and finishes the scout: it burns.
     player.ClickWhere([](int& sx, int& sy) {
-        HexScreenPoint(SECOND_TANK_START, sx, sy);
+        EXPECT_TRUE(HexScreenPoint(SECOND_TANK_START.x, SECOND_TANK_START.y, sx, sy));
         return true;
     });
     player.Wait(5);
     player.ClickWhere([](int& sx, int& sy) {
         EXPECT_EQ(int(gActiveUnit), SECOND_TANK);
-        HexScreenPoint(SECOND_TANK_END, sx, sy);
+        EXPECT_TRUE(HexScreenPoint(SECOND_TANK_END.x, SECOND_TANK_END.y, sx, sy));
         return true;
     });
     player.Wait(60);
@@ -424,7 +404,7 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
         phase = PHASE_SECOND_ATTACK;
     });
     player.ClickWhere([](int& sx, int& sy) {
-        HexScreenPoint(RETREAT_HEX, sx, sy);
+        EXPECT_TRUE(HexScreenPoint(RETREAT_HEX.x, RETREAT_HEX.y, sx, sy));
         return true;
     });
     player.Wait(30);
@@ -446,6 +426,11 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
     // 5. Scrolling: the pointer resting on an edge of the screen moves the view by the
     // step each frame until the picture's edge; the arrow keys move it by one step.
     int16_t before = 0;
+    player.Do([] {
+        // From the middle of the map, whatever view an earlier game left.
+        CenterViewOnHex(gMapColumns / 2, gMapRows / 2);
+        RequestScreenUpdate();
+    });
     player.Move(400, 300).Wait(5).Do([&] {
         before = gScrollX;
         ASSERT_GT(before, 0) << "the view must have room to scroll left";

@@ -33,11 +33,11 @@
 #include "rules/Unitmove.h"
 #include "shell/Unitscrn.h"
 #include "support/HeadlessPlayer.h"
+#include "support/MapPoint.h"
 #include "support/HotSeatStart.h"
 #include "support/ScreenPng.h"
 
 namespace {
-
 
 struct Hex {
     int x, y;
@@ -61,24 +61,6 @@ UnitRecord* Unit(int player, int ix)
     return GetUnit(player, ix);
 }
 
-// The screen point of a hex's centre, the view centred on it first when it is too near
-// the edge of the map window to be clicked.
-void HexScreenPoint(Hex h, int& sx, int& sy)
-{
-    int px = 0, py = 0;
-    HexToPixel(h.x, h.y, px, py);
-    auto place = [&] {
-        sx = px - gScrollX + gViewLeft;
-        sy = py - gScrollY + gViewTop;
-    };
-    place();
-    if (sx < gViewLeft + 40 || sx > gViewRight - 60 || sy < gViewTop + 30 ||
-        sy > gViewBottom - 30) {
-        CenterViewOnHex(h.x, h.y);
-        place();
-    }
-}
-
 void PushRightClick(HeadlessPlayer& player, int x, int y)
 {
     NullWindowSystem& w = player.platform().window;
@@ -95,7 +77,7 @@ void RightClickHex(HeadlessPlayer& player, Hex h)
 {
     player.Do([&player, h] {
         int sx = 0, sy = 0;
-        HexScreenPoint(h, sx, sy);
+        EXPECT_TRUE(HexScreenPoint(h.x, h.y, sx, sy));
         PushRightClick(player, sx, sy);
     });
     player.Wait(12);
