@@ -10,43 +10,11 @@
 #include "platform/Kernel.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
-#include "support/TestSupport.h"
+#include "support/InterfaceData.h"
 
 namespace {
 
-struct StartScreensData : testing::Test {
-    void SetUp() override
-    {
-        KernelSetFolders(DatasetDir(), user.path());
-        ASSERT_TRUE(InitDataPaths());
-        char path[MAX_PATH_CHARS];
-        MakeProgramPath(ARCHIVE_FILE_NAME, path);
-        ASSERT_TRUE(InitFastFile(path, ARCHIVE_HANDLES));
-        for (const InterfaceShapeFile& f : gInterfaceShapeFiles)
-            ASSERT_TRUE(LoadShapeFile(f.file, f.set)) << f.file;
-        ASSERT_TRUE(InitGlobalText());
-    }
-    void TearDown() override
-    {
-        for (const InterfaceShapeFile& f : gInterfaceShapeFiles)
-            FreeShapeSet(f.set);
-        FreeGlobalText();
-        CloseFastFile();
-        KernelSetFolders("", "");
-    }
-    TempDir user;
-};
-
-bool HasImage(const ShapeSet* set, int n)
-{
-    return set && n >= 0 && uint32_t(n) < set->count && set->images[n].surface;
-}
-
-bool HasText(int line)
-{
-    const char* t = GetText(TEXT_GUI, line);
-    return t && *t;
-}
+using StartScreensData = InterfaceDataTest;
 
 struct Table {
     const char* name;
