@@ -113,17 +113,6 @@ void AnswerPrompts(HeadlessPlayer& player, const bool& yes)
     });
 }
 
-void RightClick(HeadlessPlayer& player, int x, int y)
-{
-    NullWindowSystem& w = player.platform().window;
-    w.PushMouseMove(x, y);
-    WindowMessage m = w.queue.back();
-    m.type = WM_RIGHT_DOWN;
-    w.queue.push_back(m);
-    m.type = WM_RIGHT_UP;
-    w.queue.push_back(m);
-}
-
 } // namespace
 
 TEST(ForcesScreen, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithoutRefund)
@@ -345,7 +334,7 @@ TEST(ForcesScreen, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithoutRefun
     player.Click(FORCES_BAR_X, FORCES_BAR_Y).Wait(10);
     player.Do([&] {
         ASSERT_EQ(gGameMode, MODE_FORCES);
-        RightClick(player, 700, 560);
+        player.platform().window.PushRightClick(700, 560);
     });
     player.Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
     EXPECT_EQ(player.Run(), 0);

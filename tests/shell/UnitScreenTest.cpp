@@ -61,24 +61,13 @@ UnitRecord* Unit(int player, int ix)
     return GetUnit(player, ix);
 }
 
-void PushRightClick(HeadlessPlayer& player, int x, int y)
-{
-    NullWindowSystem& w = player.platform().window;
-    w.PushMouseMove(x, y);
-    WindowMessage m = w.queue.back();
-    m.type = WM_RIGHT_DOWN;
-    w.queue.push_back(m);
-    m.type = WM_RIGHT_UP;
-    w.queue.push_back(m);
-}
-
 // A right click on the unit's hex, worked out when the step runs.
 void RightClickHex(HeadlessPlayer& player, Hex h)
 {
     player.Do([&player, h] {
         int sx = 0, sy = 0;
         EXPECT_TRUE(HexScreenPoint(h.x, h.y, sx, sy));
-        PushRightClick(player, sx, sy);
+        player.platform().window.PushRightClick(sx, sy);
     });
     player.Wait(12);
 }
@@ -345,7 +334,7 @@ TEST(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
             EXPECT_FALSE(Active(b)) << "button " << b;
         EXPECT_TRUE(Active(US_CLOSE));
     });
-    player.Do([&] { PushRightClick(player, 600, 150); });
+    player.Do([&] { player.platform().window.PushRightClick(600, 150); });
     player.Wait(10).Capture("9-closed");
     player.Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "a right click closes the screen"; });
 

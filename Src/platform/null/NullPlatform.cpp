@@ -64,14 +64,28 @@ void NullWindowSystem::PushMouseMove(int x, int y)
     queue.push_back(m);
 }
 
+namespace {
+
+void PushPress(NullWindowSystem& w, int x, int y, WindowMessageType down, WindowMessageType up)
+{
+    w.PushMouseMove(x, y);
+    WindowMessage m = w.queue.back();
+    m.type = down;
+    w.queue.push_back(m);
+    m.type = up;
+    w.queue.push_back(m);
+}
+
+} // namespace
+
 void NullWindowSystem::PushClick(int x, int y)
 {
-    PushMouseMove(x, y);
-    WindowMessage m = queue.back();
-    m.type = WM_LEFT_DOWN;
-    queue.push_back(m);
-    m.type = WM_LEFT_UP;
-    queue.push_back(m);
+    PushPress(*this, x, y, WM_LEFT_DOWN, WM_LEFT_UP);
+}
+
+void NullWindowSystem::PushRightClick(int x, int y)
+{
+    PushPress(*this, x, y, WM_RIGHT_DOWN, WM_RIGHT_UP);
 }
 
 void NullWindowSystem::PushKey(int32_t key, uint16_t mods)

@@ -28,7 +28,8 @@ class NullWindowSystem : public WindowSystem {
     // The script: messages come out in the order they were queued.
     void Push(const WindowMessage& message) { queue.push_back(message); }
     void PushMouseMove(int x, int y);
-    void PushClick(int x, int y); // move, left down, left up
+    void PushClick(int x, int y);      // move, left down, left up
+    void PushRightClick(int x, int y); // move, right down, right up
     void PushKey(int32_t key, uint16_t mods = 0);
     void PushText(const char* cp1252);
 
