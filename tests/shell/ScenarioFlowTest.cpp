@@ -458,7 +458,8 @@ TEST(ScenarioFlow, TwoPeoplePlayAShortScenarioFromTheStartMenuToTheScoreAndBack)
         int turn, slot;
     };
     const Turn turns[] = {{1, 1}, {2, 0}, {2, 1}};
-    for (const Turn t : turns) {
+    for (int i = 0; i < 3; ++i) {
+        const Turn t = turns[i];
         player.Click(BAR_X, END_TURN_Y).Wait(10).Do([t] {
             ASSERT_EQ(gGameMode, MODE_WINNER) << "turn " << t.turn << " slot " << t.slot;
             EXPECT_EQ(int(gTurnNumber), t.turn);
@@ -467,8 +468,8 @@ TEST(ScenarioFlow, TwoPeoplePlayAShortScenarioFromTheStartMenuToTheScoreAndBack)
             EXPECT_EQ(gScenarioResult, RESULT_NONE);
         });
         char name[64];
-        std::snprintf(name, sizeof name, "%02d-between-turns-turn%d-slot%d",
-                      19 + 2 * int(&t - turns), t.turn, t.slot);
+        std::snprintf(name, sizeof name, "%02d-between-turns-turn%d-slot%d", 19 + 2 * i, t.turn,
+                      t.slot);
         player.Capture(name).Click(300, 450).Wait(8).Do([t, &tanks] {
             if (t.slot == 0) {
                 // The tanks bought on turn 1 still wait: slot 0's turn goes on to them.
@@ -483,8 +484,7 @@ TEST(ScenarioFlow, TwoPeoplePlayAShortScenarioFromTheStartMenuToTheScoreAndBack)
                 EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
             });
         if (t.slot == 1) {
-            std::snprintf(name, sizeof name, "%02d-main-map-turn%d-slot1", 20 + 2 * int(&t - turns),
-                          t.turn);
+            std::snprintf(name, sizeof name, "%02d-main-map-turn%d-slot1", 20 + 2 * i, t.turn);
             player.Capture(name);
         }
     }
