@@ -41,6 +41,7 @@
 #include "shell/Unitscrn.h"
 #include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
+#include "support/MapPoint.h"
 
 namespace {
 
@@ -143,36 +144,6 @@ std::function<bool(int&, int&)> ScenarioRow(const char* file)
         y = ScenarioRowY(row);
         return true;
     };
-}
-
-// The screen point of a hex, the view centred on it first when it is near the edge.
-bool HexPoint(int hx, int hy, int& sx, int& sy)
-{
-    int px = 0, py = 0;
-    HexToPixel(hx, hy, px, py);
-    auto place = [&] {
-        sx = px - gScrollX + gViewLeft;
-        sy = py - gScrollY + gViewTop;
-    };
-    place();
-    if (sx < gViewLeft + 40 || sx > gViewRight - 60 || sy < gViewTop + 30 ||
-        sy > gViewBottom - 30) {
-        CenterViewOnHex(hx, hy);
-        place();
-    }
-    int x = -1, y = -1;
-    return ScreenToHex(sx, sy, x, y) && x == hx && y == hy;
-}
-
-void PushRightClick(HeadlessPlayer& player, int x, int y)
-{
-    NullWindowSystem& w = player.platform().window;
-    w.PushMouseMove(x, y);
-    WindowMessage m = w.queue.back();
-    m.type = WM_RIGHT_DOWN;
-    w.queue.push_back(m);
-    m.type = WM_RIGHT_UP;
-    w.queue.push_back(m);
 }
 
 int CountWaiting(int slot)
@@ -398,13 +369,13 @@ TEST(ScenarioFlow, TwoPeoplePlayAShortScenarioFromTheStartMenuToTheScoreAndBack)
         ASSERT_GE(offX, 0);
     });
     player.Capture("13-deploy-panel");
-    player.ClickWhere([&](int& sx, int& sy) { return HexPoint(offX, offY, sx, sy); });
+    player.ClickWhere([&](int& sx, int& sy) { return HexScreenPoint(offX, offY, sx, sy); });
     player.Wait(5).Do([&] {
         ASSERT_TRUE(deploying);
         EXPECT_EQ(int(deploying->status), UNIT_STATUS_WAITING) << "placed off the field";
         EXPECT_EQ(gPlaceCount, waitingBefore + 1 + tanks);
     });
-    player.ClickWhere([&](int& sx, int& sy) { return HexPoint(placeX, placeY, sx, sy); });
+    player.ClickWhere([&](int& sx, int& sy) { return HexScreenPoint(placeX, placeY, sx, sy); });
     player.Wait(5).Do([&] {
         ASSERT_TRUE(deploying);
         EXPECT_EQ(int(deploying->status), UNIT_STATUS_ON_MAP);
@@ -442,8 +413,8 @@ TEST(ScenarioFlow, TwoPeoplePlayAShortScenarioFromTheStartMenuToTheScoreAndBack)
     // A right click on the unit just placed: its information screen; the close button.
     player.Do([&] {
         int sx = 0, sy = 0;
-        ASSERT_TRUE(HexPoint(placeX, placeY, sx, sy));
-        PushRightClick(player, sx, sy);
+        ASSERT_TRUE(HexScreenPoint(placeX, placeY, sx, sy));
+        player.platform().window.PushRightClick(sx, sy);
     });
     player.Wait(12).Do([&] { ASSERT_EQ(gGameMode, MODE_UNIT_INFO); });
     player.Capture("17-unit-info");
