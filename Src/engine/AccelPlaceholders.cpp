@@ -17,10 +17,6 @@ PLACEHOLDER bool CanFlyAirMission(const UnitRecord*, int, int)
 {
     return false;
 }
-PLACEHOLDER uint8_t QuickSave()
-{
-    return 0;
-}
 PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void ScrollSaveListUp() {}
 PLACEHOLDER void ScrollSaveListDown() {}

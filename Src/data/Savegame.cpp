@@ -1,0 +1,544 @@
+// Saved games. A save is written whole into memory and then through a temporary file,
+// so a failed write keeps the old file. A load reads the whole file into a staging
+// copy and checks every count, index and name in it before anything of the running
+// game changes: a refused file leaves the game exactly as it was.
+#include "data/Savegame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "data/Equip.h"
+#include "data/LoadError.h"
+#include "data/Map.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "engine/Alloc.h"
+#include "engine/Debug.h"
+#include "engine/Mapview.h"
+#include "rules/GameState.h"
+#include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Spotting.h"
+#include "rules/SupplyPlaceholders.h"
+#include "rules/Unit.h"
+#include "rules/Unitmove.h"
+#include "shell/Forces.h"
+#include "shell/Mainmenu.h"
+#include "shell/Mapclick.h"
+#include "shell/Settings.h"
+
+const char gSaveExtensions[SAVE_KIND_COUNT][SAVE_EXTENSION_SLOT] = {".sav", ".csv", ".msv",
+                                                                    ".eml", ".rpy", ".scn"};
+char gSaveTitle[SAVE_TITLE_BYTES] = {};
+int32_t gSaveKind = SAVE_KIND_SAV;
+
+namespace {
+
+// The dossier records are not kept by this build yet: their place in the file is
+// written as zeros and skipped on load, so the layout stays the same.
+constexpr size_t DOSSIER_BYTES = 4736;
+constexpr size_t RESERVED_BYTES = 9999;
+constexpr int TABLE1_CHARS = 20;
+constexpr int MAX_SAVED_UNITS = MAX_PLAYERS * MAX_UNITS_PER_PLAYER;
+// No sound save comes near this; a larger file is refused before it is read.
+constexpr long long MAX_SAVE_BYTES = 1 << 20;
+constexpr int SAVED_TEXT_TABLES[3] = {TEXT_SCENARIO, TEXT_SCENARIO_UNITS, TEXT_UNIT_NAMES};
+
+static_assert(sizeof(gPlayerTable) == 224);
+static_assert(sizeof(gScenarioHeader) == 11350);
+static_assert(sizeof(gMapObjectState) == 44);
+static_assert(sizeof(gLeaders) == 720);
+static_assert(sizeof(gSpottingMap) == 10800);
+static_assert(sizeof(CampaignState) == 16247);
+static_assert(sizeof(EmailGameInfo) == 84);
+static_assert(VERSION_TEXT_SIZE == 52);
+
+struct Writer {
+    std::vector<uint8_t> bytes;
+    void Put(const void* p, size_t n)
+    {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    }
+    template <class T> void Value(const T& v) { Put(&v, sizeof v); }
+    void Zeros(size_t n) { bytes.insert(bytes.end(), n, 0); }
+};
+
+struct Reader {
+    const uint8_t* p;
+    size_t left;
+    bool Get(void* out, size_t n)
+    {
+        if (n > left) return false;
+        std::memcpy(out, p, n);
+        p += n;
+        left -= n;
+        return true;
+    }
+    template <class T> bool Value(T& v) { return Get(&v, sizeof v); }
+    bool Skip(size_t n)
+    {
+        if (n > left) return false;
+        p += n;
+        left -= n;
+        return true;
+    }
+};
+
+struct TextEntry {
+    uint16_t line;
+    std::vector<char> text; // without NUL
+};
+
+// Everything a save holds, read and checked before it replaces the running game.
+struct SaveImage {
+    char title[SAVE_TITLE_BYTES];
+    int16_t currentPlayer, activeUnit;
+    PlayerRecord players[MAX_PLAYERS];
+    ScenarioHeader scenario;
+    int16_t scrollX, scrollY;
+    uint8_t viewerSide, campaignGame;
+    int16_t turnNumber;
+    int32_t weather, precipitation;
+    int16_t weatherCounter;
+    uint16_t prestige[MAX_PLAYERS];
+    int32_t prestigeMod[MAX_PLAYERS];
+    uint8_t mapObjectState[MAP_OBJECTS_PER_PICTURE];
+    LeaderRecord leaders[MAX_PLAYERS][LEADERS_PER_PLAYER];
+    uint8_t startReview;
+    std::vector<TextEntry> texts[3];
+    std::vector<UnitRecord> units;
+    int16_t unitSlots[MAX_SAVED_UNITS]; // the slot each unit of `units` takes
+    SpotCell spotting[SPOT_ROWS][SPOT_COLUMNS];
+    bool hasCampaign = false, hasEmail = false;
+    int16_t campaignIndex;
+    CampaignState campaign;
+    EmailGameInfo email;
+    MapRecord map;
+};
+
+bool Terminated(const char* s, size_t n)
+{
+    return std::memchr(s, 0, n) != nullptr;
+}
+
+bool IsCatalogueNumber(int id)
+{
+    return id > 0 && id < MAX_EQUIPMENT && (gEquipment[id].flags & EQUIP_DEFINED);
+}
+
+void WriteTextTable(Writer& w, int table)
+{
+    uint16_t n = 0;
+    for (int line = 0; line < TEXT_TABLE_LINES; ++line)
+        if (gTextTables[table][line]) ++n;
+    w.Value(n);
+    for (int line = 0; line < TEXT_TABLE_LINES; ++line) {
+        const char* s = gTextTables[table][line];
+        if (!s) continue;
+        size_t len = std::strlen(s);
+        if (table == TEXT_UNIT_NAMES && len > size_t(TABLE1_CHARS)) len = TABLE1_CHARS;
+        if (len > size_t(TEXT_MAX_LINE)) len = TEXT_MAX_LINE;
+        w.Value(uint16_t(line));
+        w.Value(uint16_t(len));
+        w.Put(s, len);
+    }
+}
+
+void BuildSave(Writer& w, bool campaignBlock, bool emailBlock)
+{
+    w.bytes.reserve(80000);
+    char version[VERSION_TEXT_SIZE] = {};
+    std::memcpy(version, gVersionText, VERSION_TEXT_SIZE);
+    w.Put(version, VERSION_TEXT_SIZE);
+    gSaveTitle[SAVE_TITLE_BYTES - 1] = 0;
+    w.Put(gSaveTitle, SAVE_TITLE_BYTES);
+    w.Value(gCurrentPlayer);
+    w.Value(gActiveUnit);
+    w.Put(gPlayerTable, sizeof gPlayerTable);
+    w.Put(&gScenarioHeader, sizeof gScenarioHeader);
+    w.Value(gScrollX);
+    w.Value(gScrollY);
+    w.Value(gViewerSide);
+    const uint8_t campaign = campaignBlock ? 1 : 0;
+    w.Value(campaign);
+    w.Value(gTurnNumber);
+    w.Value(gWeather);
+    w.Value(gBadWeatherKind);
+    w.Value(gWeatherCounter);
+    w.Put(gPrestige, sizeof gPrestige);
+    w.Put(gPrestigeMod, sizeof gPrestigeMod);
+    w.Put(gMapObjectState, sizeof gMapObjectState);
+    w.Put(gLeaders, sizeof gLeaders);
+    w.Zeros(DOSSIER_BYTES);
+    w.Value(gScenarioStartReview);
+    w.Zeros(RESERVED_BYTES);
+    for (int table : SAVED_TEXT_TABLES)
+        WriteTextTable(w, table);
+    uint16_t used = 0;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (const UnitRecord& u : gUnits[p])
+            if (u.status != UNIT_STATUS_FREE) ++used;
+    w.Value(used);
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (const UnitRecord& u : gUnits[p]) {
+            if (u.status == UNIT_STATUS_FREE) continue;
+            UnitRecord out = u;
+            out.equip = 0; // rebuilt from currentEquip on load
+            w.Value(out);
+        }
+    w.Put(gSpottingMap, sizeof gSpottingMap);
+    if (campaignBlock) {
+        w.Value(gCampaignScenarioIndex);
+        w.Value(gCampaignState);
+    } else if (emailBlock) {
+        w.Value(gEmailGameInfo);
+    }
+}
+
+int ReadTextTable(Reader& r, int table, std::vector<TextEntry>& out)
+{
+    uint16_t n = 0;
+    if (!r.Value(n)) return LoadFail("saved game: the file ends in text table %d", table);
+    if (n > TEXT_TABLE_LINES)
+        return LoadFail("saved game: text table %d holds %d entries (at most %d)", table, int(n),
+                        TEXT_TABLE_LINES);
+    bool seen[TEXT_TABLE_LINES] = {};
+    out.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        uint16_t line = 0, len = 0;
+        if (!r.Value(line) || !r.Value(len))
+            return LoadFail("saved game: the file ends in text table %d", table);
+        if (line >= TEXT_TABLE_LINES)
+            return LoadFail("saved game: text table %d names line %d (at most %d)", table,
+                            int(line), TEXT_TABLE_LINES - 1);
+        if (seen[line])
+            return LoadFail("saved game: text table %d gives line %d twice", table, int(line));
+        seen[line] = true;
+        if (len > TEXT_MAX_LINE)
+            return LoadFail("saved game: line %d of text table %d is %d bytes long (at most %d)",
+                            int(line), table, int(len), TEXT_MAX_LINE);
+        TextEntry e;
+        e.line = line;
+        e.text.resize(len);
+        if (!r.Get(e.text.data(), len))
+            return LoadFail("saved game: the file ends in text table %d", table);
+        // A unit name slot holds 20 characters: a longer stored name keeps its first 20.
+        if (table == TEXT_UNIT_NAMES && len > TABLE1_CHARS) e.text.resize(TABLE1_CHARS);
+        out.push_back(std::move(e));
+    }
+    return 1;
+}
+
+// Reads and checks a whole save image; nothing outside img changes.
+int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
+{
+    Reader r{bytes, size};
+    bool ok = r.Skip(VERSION_TEXT_SIZE) && r.Get(img.title, sizeof img.title) &&
+              r.Value(img.currentPlayer) && r.Value(img.activeUnit) &&
+              r.Get(img.players, sizeof img.players) && r.Get(&img.scenario, sizeof img.scenario) &&
+              r.Value(img.scrollX) && r.Value(img.scrollY) && r.Value(img.viewerSide) &&
+              r.Value(img.campaignGame) && r.Value(img.turnNumber) && r.Value(img.weather) &&
+              r.Value(img.precipitation) && r.Value(img.weatherCounter) &&
+              r.Get(img.prestige, sizeof img.prestige) &&
+              r.Get(img.prestigeMod, sizeof img.prestigeMod) &&
+              r.Get(img.mapObjectState, sizeof img.mapObjectState) &&
+              r.Get(img.leaders, sizeof img.leaders) && r.Skip(DOSSIER_BYTES) &&
+              r.Value(img.startReview) && r.Skip(RESERVED_BYTES);
+    if (!ok) return LoadFail("saved game: the file is too short (%zu bytes)", size);
+
+    if (!Terminated(img.title, sizeof img.title))
+        return LoadFail("saved game: the title is not terminated");
+    if (!Terminated(img.scenario.mapName, sizeof img.scenario.mapName) ||
+        !Terminated(img.scenario.descName, sizeof img.scenario.descName))
+        return LoadFail("saved game: a scenario name is not terminated");
+    if (!IsBareFileName(img.scenario.mapName))
+        return LoadFail("saved game: the map name \"%s\" is not a file name",
+                        img.scenario.mapName);
+    if (img.currentPlayer < -1 || img.currentPlayer >= MAX_PLAYERS)
+        return LoadFail("saved game: player on turn %d is no player slot", int(img.currentPlayer));
+    if (img.activeUnit < -1 || img.activeUnit >= MAX_UNITS_PER_PLAYER)
+        return LoadFail("saved game: selected unit %d is no unit slot", int(img.activeUnit));
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        const PlayerRecord& pr = img.players[p];
+        if (pr.active > 1 || pr.done > 1 || pr.computer > 1 || pr.side > 1 || pr.stance > 1)
+            return LoadFail("saved game: player slot %d is damaged", p);
+    }
+    if (img.viewerSide > 2) return LoadFail("saved game: viewing side %d", int(img.viewerSide));
+    if (img.campaignGame > 1)
+        return LoadFail("saved game: campaign flag %d", int(img.campaignGame));
+    if (img.weather < 0 || img.weather >= WEATHER_TABLE_SIZE)
+        return LoadFail("saved game: weather %d is outside the weather table", int(img.weather));
+    if (img.precipitation != 0 && img.precipitation != 2 && img.precipitation != 3)
+        return LoadFail("saved game: precipitation kind %d", int(img.precipitation));
+    if (img.startReview > 1)
+        return LoadFail("saved game: review flag %d", int(img.startReview));
+
+    for (int t = 0; t < 3; ++t)
+        if (!ReadTextTable(r, SAVED_TEXT_TABLES[t], img.texts[t])) return 0;
+
+    uint16_t count = 0;
+    if (!r.Value(count)) return LoadFail("saved game: the file ends before the units");
+    if (count > MAX_SAVED_UNITS)
+        return LoadFail("saved game: %d units (at most %d)", int(count), MAX_SAVED_UNITS);
+    img.units.resize(count);
+    bool taken[MAX_PLAYERS][MAX_UNITS_PER_PLAYER] = {};
+    for (int i = 0; i < count; ++i) {
+        UnitRecord& u = img.units[i];
+        if (!r.Value(u)) return LoadFail("saved game: the file ends in unit %d of %d", i, int(count));
+        if (u.player >= MAX_PLAYERS || u.unitIx < 0 || u.unitIx >= MAX_UNITS_PER_PLAYER)
+            return LoadFail("saved game: unit %d names player %d slot %d", i, int(u.player),
+                            int(u.unitIx));
+        if (u.status == UNIT_STATUS_FREE) return LoadFail("saved game: unit %d is a free slot", i);
+        if (const char* why = CheckLoadedUnit(u))
+            return LoadFail("saved game: unit %d is refused: %s", i, why);
+        if (!IsCatalogueNumber(u.equipIds[0]) ||
+            (u.equipIds[1] && !IsCatalogueNumber(u.equipIds[1])) ||
+            (u.currentEquip != u.equipIds[0] && u.currentEquip != u.equipIds[1]))
+            return LoadFail("saved game: unit %d has equipment %d/%d that is not in the catalogue",
+                            i, int(u.equipIds[0]), int(u.equipIds[1]));
+        if (u.status == UNIT_STATUS_ON_MAP && (u.x >= HEX_MAP_COLUMNS || u.y >= HEX_MAP_ROWS))
+            return LoadFail("saved game: unit %d stands off the map at %d,%d", i, int(u.x),
+                            int(u.y));
+        if (u.leaderSlot > LEADERS_PER_PLAYER)
+            return LoadFail("saved game: unit %d names leader slot %d", i, int(u.leaderSlot));
+        // The wanted slot, else the first free one of the player: what GetUnitSlot
+        // gives when the units are put in place.
+        int slot = u.unitIx;
+        if (taken[u.player][slot]) {
+            slot = -1;
+            for (int s = 0; s < MAX_UNITS_PER_PLAYER && slot < 0; ++s)
+                if (!taken[u.player][s]) slot = s;
+            if (slot < 0) return LoadFail("saved game: player %d has no slot for unit %d", int(u.player), i);
+        }
+        taken[u.player][slot] = true;
+        img.unitSlots[i] = int16_t(slot);
+    }
+    if (img.currentPlayer >= 0 && img.activeUnit >= 0 &&
+        !taken[img.currentPlayer][img.activeUnit])
+        return LoadFail("saved game: the selected unit %d of player %d is not in the file",
+                        int(img.activeUnit), int(img.currentPlayer));
+    if (!r.Get(img.spotting, sizeof img.spotting))
+        return LoadFail("saved game: the file ends in the spotting map");
+
+    if (img.campaignGame) {
+        img.hasCampaign = true;
+        if (!r.Value(img.campaignIndex) || !r.Value(img.campaign))
+            return LoadFail("saved game: the file ends in the campaign block");
+        if (img.campaignIndex < 0 || img.campaignIndex >= int(sizeof img.campaign.played))
+            return LoadFail("saved game: campaign scenario %d", int(img.campaignIndex));
+        if (!Terminated(img.campaign.campaignFile, sizeof img.campaign.campaignFile) ||
+            !IsBareFileName(img.campaign.campaignFile))
+            return LoadFail("saved game: the campaign name is damaged");
+    } else if (emailGame) {
+        img.hasEmail = true;
+        if (!r.Value(img.email)) return LoadFail("saved game: the file ends in the e-mail block");
+        for (auto& name : img.email.names)
+            if (!Terminated(name, sizeof name))
+                return LoadFail("saved game: an e-mail player's name is not terminated");
+    }
+    // An e-mail save opened as a plain game leaves its e-mail block unread.
+    if (r.left != 0 && !(r.left == sizeof(EmailGameInfo) && !img.campaignGame && !emailGame))
+        return LoadFail("saved game: %zu bytes follow the last block", r.left);
+
+    if (!ReadMapFile(img.scenario.mapName, true, img.map)) {
+        char why[sizeof gLastLoadError];
+        std::snprintf(why, sizeof why, "%s", gLastLoadError);
+        return LoadFail("saved game: its map \"%s\" cannot be loaded: %s", img.scenario.mapName,
+                        why);
+    }
+    return 1;
+}
+
+void FreeSavedTables()
+{
+    for (int table : SAVED_TEXT_TABLES)
+        for (char*& s : gTextTables[table]) {
+            std::free(s);
+            s = nullptr;
+        }
+}
+
+// Puts a checked image in place of the running game and derives the rest.
+void CommitSave(SaveImage& img)
+{
+    RemoveAllUnits(false);
+    ClearUnitMap();
+    FreeSavedTables();
+
+    std::memcpy(gSaveTitle, img.title, sizeof gSaveTitle);
+    std::memcpy(gPlayerTable, img.players, sizeof gPlayerTable);
+    gScenarioHeader = img.scenario;
+    gScrollX = img.scrollX;
+    gScrollY = img.scrollY;
+    gViewerSide = img.viewerSide;
+    gCampaignGame = img.campaignGame;
+    gTurnNumber = img.turnNumber;
+    gWeather = img.weather;
+    gBadWeatherKind = img.precipitation;
+    gWeatherCounter = img.weatherCounter;
+    std::memcpy(gPrestige, img.prestige, sizeof gPrestige);
+    std::memcpy(gPrestigeMod, img.prestigeMod, sizeof gPrestigeMod);
+    std::memcpy(gLeaders, img.leaders, sizeof gLeaders);
+    gScenarioStartReview = img.startReview;
+
+    for (int t = 0; t < 3; ++t) {
+        const int table = SAVED_TEXT_TABLES[t];
+        for (const TextEntry& e : img.texts[t]) {
+            if (e.text.empty()) continue; // an empty entry leaves its line empty
+            const size_t slot = table == TEXT_UNIT_NAMES ? TABLE1_CHARS + 1 : e.text.size() + 1;
+            char* s = static_cast<char*>(GAME_CALLOC(uint32_t(slot), 1));
+            if (!s) continue;
+            std::memcpy(s, e.text.data(), e.text.size());
+            gTextTables[table][e.line] = s;
+        }
+    }
+
+    // The map as its file holds it, then what the game did to it since.
+    CommitMapRecord(img.map);
+    std::memcpy(gMapObjectState, img.mapObjectState, sizeof gMapObjectState);
+    RestoreBlownBridges();
+
+    for (size_t i = 0; i < img.units.size(); ++i) {
+        const UnitRecord& fileUnit = img.units[i];
+        const int p = fileUnit.player;
+        const int16_t slot = GetUnitSlot(p, img.unitSlots[i]);
+        if (slot < 0) continue; // cannot happen: the slots were worked out when checking
+        UnitRecord& u = gUnits[p][slot];
+        u = fileUnit;
+        u.mapObject = -1;
+        u.unitIx = slot;
+        u.equip = u.currentEquip;
+        SetupUnitMapObject(p, slot, true);
+        u.sight = uint8_t((u.sight & 0xF0) | (fileUnit.sight & 0x0F));
+    }
+    std::memcpy(gSpottingMap, img.spotting, sizeof gSpottingMap);
+    if (img.hasCampaign) {
+        gCampaignScenarioIndex = img.campaignIndex;
+        gCampaignState = img.campaign;
+    } else if (img.hasEmail) {
+        gEmailGameInfo = img.email;
+    }
+    gCurrentPlayer = img.currentPlayer;
+    gActiveUnit = img.activeUnit;
+
+    DrawMapIcons();
+
+    int humans = 0, human = -1;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        if (gPlayerTable[p].active && !gPlayerTable[p].computer) {
+            ++humans;
+            human = p;
+        }
+    if (humans == 1)
+        gMyPlayerSlot = uint8_t(human);
+    else if (humans > 1)
+        gMyPlayerSlot = 255;
+
+    if (gActiveUnit >= 0 && gCurrentPlayer >= 0) {
+        UnitRecord* unit = &gUnits[gCurrentPlayer][gActiveUnit];
+        FillMoveMaps(unit, 255, 255);
+        SaveUndoState(unit);
+    } else {
+        RebuildUnitMap();
+    }
+    BuildVictoryHexLists();
+    BuildAirfieldList();
+    IsSameDayTurn();
+    PlayScenarioMusic();
+    gSaveKind = img.hasCampaign ? SAVE_KIND_CAMPAIGN : img.hasEmail ? SAVE_KIND_EMAIL : SAVE_KIND_SAV;
+}
+
+} // namespace
+
+uint8_t SaveGame(GameFile file, bool campaignBlock, bool emailBlock)
+{
+    if (file == GAMEFILE_NONE) return uint8_t(LoadFail("saved game: no file to write"));
+    Writer w;
+    BuildSave(w, campaignBlock, emailBlock);
+    if (!WriteGameFile(file, w.bytes.data(), w.bytes.size())) {
+        DebugOutput("ERROR : In save game \n");
+        return uint8_t(LoadFail("saved game: the file could not be written"));
+    }
+    return 1;
+}
+
+uint8_t SaveGameFile(const char* path, bool campaignBlock, bool emailBlock)
+{
+    GameFile f = CreateGameFile(path);
+    if (f == GAMEFILE_NONE)
+        return uint8_t(LoadFail("saved game: unable to create %s", path ? path : "(none)"));
+    if (!SaveGame(f, campaignBlock, emailBlock)) {
+        AbandonGameFile(f);
+        return 0;
+    }
+    if (!CloseGameFile(f))
+        return uint8_t(LoadFail("saved game: %s could not be written; the old file stays", path));
+    gSaveKind = campaignBlock ? SAVE_KIND_CAMPAIGN : emailBlock ? SAVE_KIND_EMAIL : SAVE_KIND_SAV;
+    return 1;
+}
+
+uint8_t LoadGame(GameFile file, bool emailGame)
+{
+    if (file == GAMEFILE_NONE) return uint8_t(LoadFail("saved game: no file to read"));
+    const long long size = GameFileSize(file);
+    if (size < 0 || size > MAX_SAVE_BYTES)
+        return uint8_t(LoadFail("saved game: the file is %lld bytes, not a saved game", size));
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (size && !ReadGameFile(file, bytes.data(), bytes.size()))
+        return uint8_t(LoadFail("saved game: the file cannot be read"));
+    auto img = std::make_unique<SaveImage>();
+    if (!ParseSave(bytes.data(), bytes.size(), emailGame, *img)) {
+        DebugOutput("ERROR : In LoadGame \n");
+        return 0;
+    }
+    CommitSave(*img);
+    ClearLoadError();
+    return 1;
+}
+
+uint8_t LoadGameFile(const char* path, bool emailGame)
+{
+    GameFile f = OpenGameFile(path);
+    if (f == GAMEFILE_NONE)
+        return uint8_t(LoadFail("saved game: %s cannot be opened", path ? path : "(none)"));
+    const uint8_t ok = LoadGame(f, emailGame);
+    CloseGameFile(f);
+    return ok;
+}
+
+char* ReadSaveTitle(const char* path)
+{
+    GameFile f = OpenGameFile(path);
+    if (f == GAMEFILE_NONE) return nullptr;
+    char title[SAVE_TITLE_BYTES] = {};
+    const bool ok = GameFileSize(f) >= VERSION_TEXT_SIZE + SAVE_TITLE_BYTES &&
+                    ReadGameFile(f, title, VERSION_TEXT_SIZE) &&
+                    ReadGameFile(f, title, SAVE_TITLE_BYTES);
+    CloseGameFile(f);
+    if (!ok) return nullptr;
+    title[SAVE_TITLE_BYTES - 1] = 0;
+    std::memcpy(gSaveTitle, title, SAVE_TITLE_BYTES);
+    char* copy = new char[SAVE_TITLE_BYTES];
+    std::memcpy(copy, title, SAVE_TITLE_BYTES);
+    return copy;
+}
+
+uint8_t QuickSave()
+{
+    const bool campaign = gCampaignGame != 0;
+    const int kind = campaign ? SAVE_KIND_CAMPAIGN : SAVE_KIND_SAV;
+    const char* base = GetText(TEXT_GUI, campaign ? 450 : 449);
+    char name[MAX_PATH_CHARS];
+    std::snprintf(name, sizeof name, "%s%s", base && *base ? base : "quicksave",
+                  gSaveExtensions[kind]);
+    if (!IsBareFileName(name)) return uint8_t(LoadFail("saved game: bad quick-save name"));
+    char path[MAX_PATH_CHARS];
+    MakeSavePath(name, path);
+    if (!*path) return uint8_t(LoadFail("saved game: the quick-save path is too long"));
+    gSaveKind = kind;
+    return SaveGameFile(path, campaign, false);
+}
