@@ -256,8 +256,7 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
         !Terminated(img.scenario.descName, sizeof img.scenario.descName))
         return LoadFail("saved game: a scenario name is not terminated");
     if (!IsBareFileName(img.scenario.mapName))
-        return LoadFail("saved game: the map name \"%s\" is not a file name",
-                        img.scenario.mapName);
+        return LoadFail("saved game: the map name \"%s\" is not a file name", img.scenario.mapName);
     if (img.currentPlayer < -1 || img.currentPlayer >= MAX_PLAYERS)
         return LoadFail("saved game: player on turn %d is no player slot", int(img.currentPlayer));
     if (img.activeUnit < -1 || img.activeUnit >= MAX_UNITS_PER_PLAYER)
@@ -274,8 +273,7 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
         return LoadFail("saved game: weather %d is outside the weather table", int(img.weather));
     if (img.precipitation != 0 && img.precipitation != 2 && img.precipitation != 3)
         return LoadFail("saved game: precipitation kind %d", int(img.precipitation));
-    if (img.startReview > 1)
-        return LoadFail("saved game: review flag %d", int(img.startReview));
+    if (img.startReview > 1) return LoadFail("saved game: review flag %d", int(img.startReview));
 
     for (int t = 0; t < 3; ++t)
         if (!ReadTextTable(r, SAVED_TEXT_TABLES[t], img.texts[t])) return 0;
@@ -288,7 +286,8 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     bool taken[MAX_PLAYERS][MAX_UNITS_PER_PLAYER] = {};
     for (int i = 0; i < count; ++i) {
         UnitRecord& u = img.units[i];
-        if (!r.Value(u)) return LoadFail("saved game: the file ends in unit %d of %d", i, int(count));
+        if (!r.Value(u))
+            return LoadFail("saved game: the file ends in unit %d of %d", i, int(count));
         if (u.player >= MAX_PLAYERS || u.unitIx < 0 || u.unitIx >= MAX_UNITS_PER_PLAYER)
             return LoadFail("saved game: unit %d names player %d slot %d", i, int(u.player),
                             int(u.unitIx));
@@ -312,13 +311,13 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
             slot = -1;
             for (int s = 0; s < MAX_UNITS_PER_PLAYER && slot < 0; ++s)
                 if (!taken[u.player][s]) slot = s;
-            if (slot < 0) return LoadFail("saved game: player %d has no slot for unit %d", int(u.player), i);
+            if (slot < 0)
+                return LoadFail("saved game: player %d has no slot for unit %d", int(u.player), i);
         }
         taken[u.player][slot] = true;
         img.unitSlots[i] = int16_t(slot);
     }
-    if (img.currentPlayer >= 0 && img.activeUnit >= 0 &&
-        !taken[img.currentPlayer][img.activeUnit])
+    if (img.currentPlayer >= 0 && img.activeUnit >= 0 && !taken[img.currentPlayer][img.activeUnit])
         return LoadFail("saved game: the selected unit %d of player %d is not in the file",
                         int(img.activeUnit), int(img.currentPlayer));
     if (!r.Get(img.spotting, sizeof img.spotting))
@@ -449,7 +448,9 @@ void CommitSave(SaveImage& img)
     BuildAirfieldList();
     IsSameDayTurn();
     PlayScenarioMusic();
-    gSaveKind = img.hasCampaign ? SAVE_KIND_CAMPAIGN : img.hasEmail ? SAVE_KIND_EMAIL : SAVE_KIND_SAV;
+    gSaveKind = img.hasCampaign ? SAVE_KIND_CAMPAIGN
+                : img.hasEmail  ? SAVE_KIND_EMAIL
+                                : SAVE_KIND_SAV;
 }
 
 } // namespace
@@ -473,7 +474,7 @@ uint8_t SaveGameFile(const char* path, bool campaignBlock, bool emailBlock)
         return uint8_t(LoadFail("saved game: unable to create %s", path ? path : "(none)"));
     if (!SaveGame(f, campaignBlock, emailBlock)) {
         AbandonGameFile(f);
-        return 0;
+        return uint8_t(LoadFail("saved game: %s could not be written; the old file stays", path));
     }
     if (!CloseGameFile(f))
         return uint8_t(LoadFail("saved game: %s could not be written; the old file stays", path));

@@ -1,0 +1,363 @@
+// Saved games: a game played some turns by the rules is saved and loaded back whole;
+// damaged and foreign files are refused with the running game untouched; a failed or
+// killed save never costs the save that was on disk.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "FileSizeLimit.h"
+#include "data/Equip.h"
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/Savegame.h"
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "engine/Gui.h"
+#include "platform/Kernel.h"
+#include "rules/GameState.h"
+#include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
+#include "shell/Mainmenu.h"
+#include "support/MachineState.h"
+#include "support/RulesActions.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Offsets worked out from the block sizes of the format: version 52, title 250, two
+// i16, players 224, header 11350; the fixed part up to the text tables is 27422 bytes.
+constexpr size_t TITLE_AT = 52;
+constexpr size_t HEADER_AT = 52 + 250 + 2 + 2 + 224;
+constexpr size_t TEXTS_AT = 27422;
+
+// The text tables as strings, so that two games can be compared line by line.
+std::vector<std::string> SavedTexts()
+{
+    std::vector<std::string> out;
+    for (int table : {TEXT_SCENARIO, TEXT_SCENARIO_UNITS, TEXT_UNIT_NAMES})
+        for (int line = 0; line < TEXT_TABLE_LINES; ++line) {
+            const char* s = gTextTables[table][line];
+            out.push_back(s ? std::to_string(table) + ":" + std::to_string(line) + "=" + s : "");
+        }
+    return out;
+}
+
+// Walks the three text tables of a save image: the offset of the unit count.
+size_t UnitCountAt(const std::vector<uint8_t>& b)
+{
+    size_t at = TEXTS_AT;
+    for (int t = 0; t < 3; ++t) {
+        uint16_t n;
+        std::memcpy(&n, &b[at], 2);
+        at += 2;
+        for (int i = 0; i < n; ++i) {
+            uint16_t len;
+            std::memcpy(&len, &b[at + 2], 2);
+            at += 4 + len;
+        }
+    }
+    return at;
+}
+
+class SavegameTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        sUser = new TempDir;
+        KernelSetFolders(DatasetDir(), sUser->path());
+        const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
+        sReady = InitDataPaths() && LoadEquipmentFile(catalogue.c_str());
+    }
+    static void TearDownTestSuite()
+    {
+        delete sUser;
+        sUser = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sReady);
+        gGameState = GameState{};
+        gCampaignGame = 0;
+        gMyPlayerSlot = 255;
+        gGameMode = MODE_MAIN_MAP;
+        char path[MAX_PATH_CHARS];
+        MakeScenarioPath("dunmere.scn", path);
+        ASSERT_EQ(LoadScenarioFile(path, false, true), 1) << gLastLoadError;
+        StartScenarioPlay(true, 0);
+        PlayTurns(5);
+        // Unit names with holes between them must come back into the same lines.
+        StoreTextLine(TEXT_UNIT_NAMES, 0, "First Guards", 21);
+        StoreTextLine(TEXT_UNIT_NAMES, 3, "Third Rifles", 21);
+        StoreTextLine(TEXT_UNIT_NAMES, 7, "Seventh Hussars", 21);
+        std::snprintf(gSaveTitle, sizeof gSaveTitle, "%s", "After five turns");
+    }
+
+    // Every unit of the player on turn tries a step east, then the turn ends.
+    static void PlayTurns(int turns)
+    {
+        for (int t = 0; t < turns && gScenarioResult == RESULT_NONE; ++t) {
+            for (int n = 0; n < MAX_PLAYERS && gCurrentPlayer >= 0; ++n) {
+                const int p = gCurrentPlayer;
+                for (UnitRecord& u : gUnits[p])
+                    if (u.status == UNIT_STATUS_ON_MAP) MoveByCalls(&u, u.x + (p ? -1 : 1), u.y);
+                EndPlayerTurn(false);
+                if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
+            }
+        }
+    }
+
+    static std::string SavePath(const std::string& name)
+    {
+        char path[MAX_PATH_CHARS];
+        MakeSavePath(name.c_str(), path);
+        return path;
+    }
+    static std::vector<uint8_t> HostBytes(const std::string& gamePath)
+    {
+        uint32_t size = 0;
+        uint8_t* data = LoadDataFile(gamePath.c_str(), FOLDER_FULL_PATH, &size);
+        std::vector<uint8_t> out;
+        if (data) out.assign(data, data + size);
+        std::free(data);
+        return out;
+    }
+    static void PutBytes(const std::string& gamePath, const std::vector<uint8_t>& b)
+    {
+        GameFile f = CreateGameFile(gamePath.c_str());
+        ASSERT_NE(f, GAMEFILE_NONE);
+        ASSERT_TRUE(WriteGameFile(f, b.data(), b.size()));
+        ASSERT_TRUE(CloseGameFile(f));
+    }
+
+    static TempDir* sUser;
+    static bool sReady;
+};
+TempDir* SavegameTest::sUser = nullptr;
+bool SavegameTest::sReady = false;
+
+TEST_F(SavegameTest, APlayedGameComesBackWholeAndSavesToTheSameBytes)
+{
+    ASSERT_GT(gTurnNumber, 1);
+    const MachineState played = CaptureMachine();
+    const std::vector<std::string> texts = SavedTexts();
+    const std::string a = SavePath("roundtrip.sav");
+    ASSERT_EQ(SaveGameFile(a.c_str(), false, false), 1) << gLastLoadError;
+    const std::vector<uint8_t> first = HostBytes(a);
+    ASSERT_FALSE(first.empty());
+
+    // Another game in between: a fresh scenario, so nothing of the played one is left.
+    char path[MAX_PATH_CHARS];
+    MakeScenarioPath("dunmere.scn", path);
+    ASSERT_EQ(LoadScenarioFile(path, false, true), 1);
+    gTextTables[TEXT_UNIT_NAMES][5] = static_cast<char*>(std::calloc(21, 1));
+    std::strcpy(gTextTables[TEXT_UNIT_NAMES][5], "Stale name");
+    gSaveTitle[0] = 0;
+
+    ASSERT_EQ(LoadGameFile(a.c_str(), false), 1) << gLastLoadError;
+    const MachineState loaded = CaptureMachine();
+    const long diff = FirstDifference(played, loaded);
+    EXPECT_EQ(diff, -1) << "first difference in " << GameStateMemberAt(diff);
+    EXPECT_EQ(SavedTexts(), texts);
+    EXPECT_STREQ(gSaveTitle, "After five turns");
+    EXPECT_STREQ(GetText(TEXT_UNIT_NAMES, 3), "Third Rifles");
+    EXPECT_EQ(GetText(TEXT_UNIT_NAMES, 5), nullptr);
+    EXPECT_EQ(gSaveKind, SAVE_KIND_SAV);
+
+    const std::string b = SavePath("again.sav");
+    ASSERT_EQ(SaveGameFile(b.c_str(), false, false), 1);
+    EXPECT_EQ(HostBytes(b), first);
+
+    std::unique_ptr<char[]> title(ReadSaveTitle(a.c_str()));
+    ASSERT_TRUE(title);
+    EXPECT_STREQ(title.get(), "After five turns");
+    EXPECT_EQ(ReadSaveTitle(SavePath("none.sav").c_str()), nullptr);
+}
+
+TEST_F(SavegameTest, AnEmailGameKeepsItsPlayersNames)
+{
+    EmailGameInfo names = {};
+    std::strcpy(names.names[0], "Ansel");
+    std::strcpy(names.names[1], "Brigitta");
+    gEmailGameInfo = names;
+    const MachineState played = CaptureMachine();
+    const std::string a = SavePath("turn.eml");
+    ASSERT_EQ(SaveGameFile(a.c_str(), false, true), 1);
+    const std::vector<uint8_t> first = HostBytes(a);
+    ASSERT_EQ(SaveGameFile(SavePath("plain.sav").c_str(), false, false), 1);
+    EXPECT_EQ(first.size(), HostBytes(SavePath("plain.sav")).size() + 84);
+
+    gEmailGameInfo = {};
+    ASSERT_EQ(LoadGameFile(a.c_str(), true), 1) << gLastLoadError;
+    EXPECT_STREQ(gEmailGameInfo.names[0], "Ansel");
+    EXPECT_STREQ(gEmailGameInfo.names[1], "Brigitta");
+    EXPECT_EQ(gSaveKind, SAVE_KIND_EMAIL);
+    EXPECT_EQ(FirstDifference(played, CaptureMachine()), -1);
+    ASSERT_EQ(SaveGameFile(SavePath("turn2.eml").c_str(), false, true), 1);
+    EXPECT_EQ(HostBytes(SavePath("turn2.eml")), first);
+
+    // Without the e-mail flag the block is left alone: the names stay as they are.
+    gEmailGameInfo = {};
+    ASSERT_EQ(LoadGameFile(a.c_str(), false), 1) << gLastLoadError;
+    EXPECT_STREQ(gEmailGameInfo.names[0], "");
+}
+
+TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
+{
+    const std::string good = SavePath("good.sav");
+    ASSERT_EQ(SaveGameFile(good.c_str(), false, false), 1);
+    const std::vector<uint8_t> image = HostBytes(good);
+    const size_t units = UnitCountAt(image);
+    ASSERT_LT(units + 2 + 65, image.size());
+    uint16_t unitCount;
+    std::memcpy(&unitCount, &image[units], 2);
+    ASSERT_GT(unitCount, 0);
+    const size_t unit0 = units + 2;
+
+    using Edit = std::function<void(std::vector<uint8_t>&)>;
+    auto cut = [](size_t n) { return Edit([n](std::vector<uint8_t>& b) { b.resize(n); }); };
+    auto put16 = [](size_t at, uint16_t v) {
+        return Edit([at, v](std::vector<uint8_t>& b) { std::memcpy(&b[at], &v, 2); });
+    };
+    struct Case {
+        const char* what;
+        Edit edit;
+        const char* message;
+        bool email = false;
+    };
+    const Case cases[] = {
+        {"empty", cut(0), "too short"},
+        {"cut in the header", cut(HEADER_AT + 100), "too short"},
+        {"cut in the text tables", cut(TEXTS_AT + 3), "ends in text table"},
+        {"cut in a unit", cut(unit0 + 30), "ends in unit 0"},
+        {"cut in the spotting map", cut(image.size() - 100), "spotting map"},
+        {"e-mail block missing", [](std::vector<uint8_t>&) {}, "e-mail block", true},
+        {"401 units", put16(units, 401), "401 units"},
+        {"a text line past the table", put16(TEXTS_AT + 2, 1000), "names line 1000"},
+        {"a text count past the table", put16(TEXTS_AT, 1001), "1001 entries"},
+        {"equipment not in the catalogue", put16(unit0 + 18, 999), "unit 0"},
+        {"a unit of player 7", [&](std::vector<uint8_t>& b) { b[unit0 + 34] = 7; }, "player 7"},
+        {"selected unit out of range", put16(TITLE_AT + 252, 100), "selected unit 100"},
+        {"unterminated title",
+         [](std::vector<uint8_t>& b) { std::memset(&b[TITLE_AT], 'A', SAVE_TITLE_BYTES); },
+         "title is not terminated"},
+        {"unterminated map name",
+         [](std::vector<uint8_t>& b) {
+             std::memset(&b[HEADER_AT + offsetof(ScenarioHeader, mapName)], 'm',
+                         SCENARIO_NAME_FIELD);
+         },
+         "not terminated"},
+        {"a map that is gone",
+         [](std::vector<uint8_t>& b) {
+             std::strcpy(reinterpret_cast<char*>(&b[HEADER_AT + offsetof(ScenarioHeader, mapName)]),
+                         "gone.map");
+         },
+         "gone.map"},
+        {"a map name with a folder",
+         [](std::vector<uint8_t>& b) {
+             std::strcpy(reinterpret_cast<char*>(&b[HEADER_AT + offsetof(ScenarioHeader, mapName)]),
+                         "../x.map");
+         },
+         "not a file name"},
+        {"bytes after the last block", [](std::vector<uint8_t>& b) { b.resize(b.size() + 7); },
+         "follow the last block"},
+        {"a foreign file",
+         [](std::vector<uint8_t>& b) {
+             std::mt19937 rng(7);
+             for (uint8_t& x : b)
+                 x = uint8_t(rng());
+         },
+         ""},
+    };
+
+    const MachineState before = CaptureMachine();
+    const std::vector<std::string> texts = SavedTexts();
+    const std::string title = gSaveTitle;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = image;
+        c.edit(bytes);
+        const std::string bad = SavePath("bad.sav");
+        PutBytes(bad, bytes);
+        ClearLoadError();
+        EXPECT_EQ(LoadGameFile(bad.c_str(), c.email), 0);
+        EXPECT_NE(std::string(gLastLoadError), "");
+        EXPECT_NE(std::string(gLastLoadError).find(c.message), std::string::npos) << gLastLoadError;
+        EXPECT_EQ(FirstDifference(before, CaptureMachine()), -1);
+        EXPECT_EQ(SavedTexts(), texts);
+        EXPECT_EQ(title, gSaveTitle);
+    }
+    // The intact file still loads after all that.
+    EXPECT_EQ(LoadGameFile(good.c_str(), false), 1) << gLastLoadError;
+}
+
+TEST_F(SavegameTest, AFailedWriteKeepsTheOldSave)
+{
+    const std::string path = SavePath("keep.sav");
+    ASSERT_EQ(SaveGameFile(path.c_str(), false, false), 1);
+    const std::vector<uint8_t> old = HostBytes(path);
+    std::snprintf(gSaveTitle, sizeof gSaveTitle, "%s", "A newer title");
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.set());
+        ClearLoadError();
+        EXPECT_EQ(SaveGameFile(path.c_str(), false, false), 0);
+        EXPECT_NE(std::string(gLastLoadError).find("keep.sav"), std::string::npos)
+            << gLastLoadError;
+    }
+    EXPECT_EQ(HostBytes(path), old);
+
+    ClearLoadError();
+    // A folder that cannot be made: its place is taken by the old save itself.
+    EXPECT_EQ(SaveGameFile(SavePath("keep.sav/inner.sav").c_str(), false, false), 0);
+    EXPECT_NE(std::string(gLastLoadError).find("unable to create"), std::string::npos)
+        << gLastLoadError;
+}
+
+TEST_F(SavegameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
+{
+    const std::string path = SavePath("crash.sav");
+    std::snprintf(gSaveTitle, sizeof gSaveTitle, "%s", "old");
+    ASSERT_EQ(SaveGameFile(path.c_str(), false, false), 1);
+    const std::vector<uint8_t> oldBytes = HostBytes(path);
+    std::snprintf(gSaveTitle, sizeof gSaveTitle, "%s", "new");
+    ASSERT_EQ(SaveGameFile(SavePath("crash-new.sav").c_str(), false, false), 1);
+    const std::vector<uint8_t> newBytes = HostBytes(SavePath("crash-new.sav"));
+    ASSERT_NE(oldBytes, newBytes);
+
+    std::mt19937 rng(2026);
+    int sawNew = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::snprintf(gSaveTitle, sizeof gSaveTitle, "%s", round % 2 ? "old" : "new");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                SaveGameFile(path.c_str(), false, false);
+        }
+        usleep(useconds_t(rng() % 10000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::vector<uint8_t> now = HostBytes(path);
+        ASSERT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size();
+        if (now == newBytes) ++sawNew;
+        if (round % 20 == 0) {
+            ASSERT_EQ(LoadGameFile(path.c_str(), false), 1) << gLastLoadError;
+        }
+    }
+    EXPECT_GT(sawNew, 0);
+}
+
+} // namespace
