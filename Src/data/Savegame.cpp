@@ -73,7 +73,7 @@ struct Reader {
     bool Get(void* out, size_t n)
     {
         if (n > left) return false;
-        std::memcpy(out, p, n);
+        if (n) std::memcpy(out, p, n); // an empty text entry has no buffer
         p += n;
         left -= n;
         return true;
@@ -187,7 +187,8 @@ void BuildSave(Writer& w, bool campaignBlock, bool emailBlock)
         for (const UnitRecord& u : gUnits[p]) {
             if (u.status == UNIT_STATUS_FREE) continue;
             UnitRecord out = u;
-            out.equip = 0; // rebuilt from currentEquip on load
+            out.equip = 0;      // rebuilt from currentEquip on load
+            out.mapObject = -1; // made again on load; an index of this run means nothing there
             w.Value(out);
         }
     w.Put(gSpottingMap, sizeof gSpottingMap);

@@ -19,6 +19,7 @@ fi
 case "$(basename "$target")" in
   EquipFuzz) max_len=76076 ;;
   TextFuzz) max_len=514001 ;;
+  SavegameFuzz) max_len=131072 ;;
   *) max_len=65536 ;;
 esac
 exec "$target" -seed=1 -runs="$runs" -max_len="$max_len" -rss_limit_mb=2048 \
