@@ -22,12 +22,8 @@ PLACEHOLDER uint8_t QuickSave()
     return 0;
 }
 PLACEHOLDER void PlayerEditorDeployCommand() {}
-PLACEHOLDER void ScrollSaveListUp() {}
-PLACEHOLDER void ScrollSaveListDown() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
-PLACEHOLDER void LeaveLoadSaveScreen() {}
-PLACEHOLDER void LeaveGameOptionsMenu() {}
 PLACEHOLDER void LeaveDossierScreen() {}
 PLACEHOLDER void LeaveHighScoreScreen() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
