@@ -131,6 +131,9 @@ void InitGameOptionsMenu()
     const bool back = gLastGameMode == MODE_WAIT || gLastGameMode == MODE_PROMPT ||
                       gLastGameMode == MODE_TEXT_ENTRY || gLastGameMode == MODE_MESSAGE_BOX;
     if (back) return;
+    // The map as it stands under a translucent copy of the menu picture.
+    DrawMapView(gScrollX, gScrollY, 0);
+    DrawShapeImageBlended(&gBackView, &gShapesGamefunc, 0, MENU_X, MENU_Y, 60);
     gOptionSelected = -1;
     gOptionClickRow = -1;
     MarkRow(-1);
@@ -141,10 +144,7 @@ void InitGameOptionsMenu()
 
 void DrawGameOptionsMenu()
 {
-    if (gRedrawBackground) {
-        gRedrawBackground = 0;
-        DrawShapeImageBlended(&gBackView, &gShapesGamefunc, 0, MENU_X, MENU_Y, 60);
-    }
+    gRedrawBackground = 0;
     DrawHotspotTable(gGameOptionButtons.data());
 }
 

@@ -205,7 +205,7 @@ std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
      nullptr,
      nullptr,
      nullptr},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_LABEL,
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
      {513, 470, 539, 496},
      98,
      TEXT_SAVE,
