@@ -132,8 +132,10 @@ void InitGameOptionsMenu()
                       gLastGameMode == MODE_TEXT_ENTRY || gLastGameMode == MODE_MESSAGE_BOX;
     if (back) return;
     // The map as it stands under a translucent copy of the menu picture.
+    // Kept as the menu's backdrop: the map stays still while the menu is up.
     DrawMapView(gScrollX, gScrollY, 0);
-    DrawShapeImageBlended(&gBackView, &gShapesGamefunc, 0, MENU_X, MENU_Y, 60);
+    SaveScreenBackground();
+    DrawShapeImageBlended(&gSavedScreenView, &gShapesGamefunc, 0, MENU_X, MENU_Y, 60);
     gOptionSelected = -1;
     gOptionClickRow = -1;
     MarkRow(-1);
@@ -144,6 +146,7 @@ void InitGameOptionsMenu()
 
 void DrawGameOptionsMenu()
 {
+    RestoreScreenBackground();
     gRedrawBackground = 0;
     DrawHotspotTable(gGameOptionButtons.data());
 }
