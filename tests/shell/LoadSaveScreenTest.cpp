@@ -210,3 +210,33 @@ TEST(LoadSaveScreen, SaveListOverwriteSortLoadAndCancel)
     player.Wait(10).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
     player.Run();
 }
+
+// Ten saves: the Down key moves the list on by at most eight and no further than the
+// last full page (entry 2 at the top); Up goes back to the start.
+TEST(LoadSaveScreen, ScrollByPages)
+{
+    HeadlessPlayer player("LoadSaveScroll");
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    player.Do([] {
+        for (int i = 0; i < 10; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "game%02d.sav", i);
+            gSaveTitle[0] = 0;
+            ASSERT_TRUE(SaveGameFile(SavePath(name).c_str(), false, false));
+        }
+    });
+    Open(player, MODE_LOAD_GAME);
+    player.Do([] {
+        ASSERT_EQ(gSaveListCount, 10);
+        EXPECT_EQ(gSaveListTop, 0);
+        // Rows past the list's end take no clicks.
+        EXPECT_TRUE(gLoadSaveButtons[7].flags & HOTSPOT_ACTIVE);
+    });
+    player.Key(KEY_DOWN).Wait(2).Capture("1-down").Do([] {
+        EXPECT_EQ(gSaveListTop, 2);
+        EXPECT_STREQ(gSaveList[gSaveListTop].name, "game02.sav");
+    });
+    player.Key(KEY_DOWN).Wait(2).Do([] { EXPECT_EQ(gSaveListTop, 2); });
+    player.Key(KEY_UP).Wait(2).Do([] { EXPECT_EQ(gSaveListTop, 0); });
+    player.Run();
+}
