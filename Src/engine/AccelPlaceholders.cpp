@@ -18,12 +18,8 @@ PLACEHOLDER bool CanFlyAirMission(const UnitRecord*, int, int)
     return false;
 }
 PLACEHOLDER void PlayerEditorDeployCommand() {}
-PLACEHOLDER void ScrollSaveListUp() {}
-PLACEHOLDER void ScrollSaveListDown() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
-PLACEHOLDER void LeaveLoadSaveScreen() {}
-PLACEHOLDER void LeaveGameOptionsMenu() {}
 PLACEHOLDER void LeaveDossierScreen() {}
 PLACEHOLDER void LeaveHighScoreScreen() {}
 PLACEHOLDER void StartMPlayGameCommand() {}

@@ -13,10 +13,6 @@
 PLACEHOLDER void ReceiveMessages() {}
 
 // The screens, by their own names.
-PLACEHOLDER void InitLoadSaveScreen() {}
-PLACEHOLDER void DrawLoadSaveScreen() {}
-PLACEHOLDER void InitGameOptionsMenu() {}
-PLACEHOLDER void DrawGameOptionsMenu() {}
 PLACEHOLDER void InitPopupMenuMode() {}
 PLACEHOLDER void InitDossierScreen() {}
 PLACEHOLDER void DrawDossierScreen() {}

@@ -132,6 +132,14 @@ TEST_F(Keys, MapScreenKeysWorkTheirButtons)
     for (const Case& c : cases) {
         gActiveButton = -1;
         Press(c.key, c.mods);
+        if (c.key == KEY_ESCAPE) {
+            // The options button opens its menu, whose own table takes over; Cancel
+            // brings the map back.
+            EXPECT_EQ(gGameMode, MODE_OPTIONS_MENU);
+            LeaveGameOptionsMenu();
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            continue;
+        }
         EXPECT_EQ(gActiveButton, c.button) << c.key;
         // The end of turn goes on to what follows the turn, key 1 opens the scenario
         // status, key 2 the text page, the forces button the roster and the purchase key

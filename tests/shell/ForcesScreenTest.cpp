@@ -165,7 +165,7 @@ TEST(ForcesScreen, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithoutRefun
         // Screens still to come are greyed, not dead.
         EXPECT_TRUE(Visible(FE_DOSSIER));
         EXPECT_FALSE(Active(FE_DOSSIER));
-        EXPECT_FALSE(Active(FE_OPTIONS));
+        EXPECT_TRUE(Active(FE_OPTIONS));
         EXPECT_EQ(gForcesButtons[FE_SCREEN].textId, TEXT_FORCES_HELP);
     });
 

@@ -1,0 +1,529 @@
+// The file screens (modes 9, 10 and 11): the list of saves of one kind from the save
+// folder, the title of the selected one, the name and title entries and the calls
+// into the saved-game module.
+#include "shell/Loadsave.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <strings.h>
+
+#include "data/Savegame.h"
+#include "data/Text.h"
+#include "engine/Alloc.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "platform/Kernel.h"
+#include "platform/Platform.h"
+#include "rules/GameState.h"
+#include "rules/Random.h"
+#include "shell/Forces.h"
+#include "shell/Init.h"
+#include "shell/Mainmenu.h"
+
+FolderEntry gSaveList[SAVE_LIST_CAPACITY];
+int16_t gSaveListCount = 0;
+int16_t gSaveListTop = 0;
+int16_t gSaveSelected = -1;
+uint8_t gSaveMode = 0;
+int32_t gSaveScreenReturnMode = MODE_START_MENU;
+uint32_t gSaveClickTime = 0;
+
+namespace {
+
+constexpr int TEXT_SAVE = 235, TEXT_LOAD = 236, TEXT_SAVE_SCENARIO = 121, TEXT_CANCEL = 110,
+              TEXT_SAVED = 241;
+// The new-file row of the save list.
+constexpr const char* NEW_FILE_LABEL = "<New File>";
+constexpr int PANEL_X = 194, PANEL_Y = 78;
+constexpr int ROW_TEXT_DX = 19, ROW_TEXT_DY = 2;
+// The row whose name is being typed, -1 none.
+int16_t gEditRow = -1;
+
+const char* Gui(int line)
+{
+    const char* text = GetText(TEXT_GUI, line);
+    return text ? text : "";
+}
+
+bool Editor()
+{
+    return gInEditor != 0;
+}
+
+int ListedKind()
+{
+    return gSaveKind;
+}
+
+char* KindPath(const char* name, char* out)
+{
+    return ListedKind() == SAVE_KIND_SCENARIO ? MakeUserScenPath(name, out)
+                                              : MakeSavePath(name, out);
+}
+
+void DrawSaveRowBackground(int16_t index)
+{
+    const HotspotRect& r = gLoadSaveButtons[size_t(index)].rect;
+    SurfaceView part;
+    SetBackSurfaceView(&part, r.left, r.top, r.right, r.bottom);
+    (void)part;
+}
+
+void DrawSaveListRow(int16_t index)
+{
+    const int entry = gSaveListTop + index;
+    if (index < 0 || index >= SAVE_LIST_ROWS || entry >= gSaveListCount) return;
+    const HotspotRect& r = gLoadSaveButtons[size_t(index)].rect;
+    const FolderEntry& e = gSaveList[entry];
+    SetTextColour(entry == gSaveSelected ? 11 : 9);
+    if (index == gEditRow && gTextEntryOpen)
+        PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s_", gTextEntryBuffer);
+    else
+        PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s", e.name ? e.name : "");
+    SetTextColour(0);
+}
+
+void DrawSaveTitleBox(int16_t)
+{
+    const HotspotRect& r = gLoadSaveButtons[LS_TITLE_BOX].rect;
+    SetTextColour(9);
+    const char* text = gTextEntryOpen && gEditRow < 0 ? gTextEntryBuffer : gSaveTitle;
+    SurfaceView box;
+    SetBackSurfaceView(&box, r.left + 4, r.top + 4, r.right - 4, r.bottom - 4);
+    DrawTextInRect(0, 0, text, &box, 0);
+    SetTextColour(0);
+}
+
+void UpdateSaveListButtons()
+{
+    for (int16_t i = 0; i < SAVE_LIST_ROWS; ++i) {
+        const bool shown = gSaveListTop + i < gSaveListCount;
+        uint16_t& f = gLoadSaveButtons[size_t(i)].flags;
+        f = uint16_t(shown ? (f | HOTSPOT_ACTIVE | HOTSPOT_VISIBLE)
+                           : (f & ~(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE)));
+    }
+}
+
+void ClearSaveSelection()
+{
+    gSaveSelected = -1;
+    gEditRow = -1;
+    SetListButtonActive(gLoadSaveButtons.data(), LS_OK, false);
+    gSaveTitle[0] = 0;
+}
+
+void Redraw()
+{
+    gRedrawBackground = 1;
+    DrawLoadSaveScreen();
+}
+
+// Where the screen goes after a save.
+int32_t AfterSaveMode()
+{
+    if (Editor()) return gLastGameMode;
+    if (gEmailGame) return MODE_START_MENU;
+    return gReturnMode;
+}
+
+void ReportSavedAndLeave(const char* fileName)
+{
+    char text[PROMPT_TEXT_CHARS + 1];
+    std::snprintf(text, sizeof text, "%s %s", fileName, Gui(TEXT_SAVED));
+    const int32_t back = AfterSaveMode();
+    AskYesNo(text, 0);
+    gRedrawBackground = 1;
+    SetGameMode(back, 1);
+}
+
+uint8_t WriteSave(const char* fileName)
+{
+    char path[MAX_PATH_CHARS];
+    MakeSavePath(fileName, path);
+    return SaveGameFile(path, ListedKind() == SAVE_KIND_CAMPAIGN, ListedKind() == SAVE_KIND_EMAIL);
+}
+
+void EchoName(const char*)
+{
+    Redraw();
+}
+
+void EchoTitle(const char*)
+{
+    Redraw();
+}
+
+} // namespace
+
+#define ROW(i)                                                                                     \
+    {                                                                                              \
+        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW,                   \
+            {229, 240 + 27 * (i), 556, 259 + 27 * (i)}, 262, -1, DrawSaveRowBackground,            \
+            DrawSaveListRow, ClickSaveListRow, nullptr, nullptr                                    \
+    }
+
+std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
+    ROW(0),
+    ROW(1),
+    ROW(2),
+    ROW(3),
+    ROW(4),
+    ROW(5),
+    ROW(6),
+    ROW(7),
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
+     {556, 233, 574, 243},
+     110,
+     -1,
+     nullptr,
+     nullptr,
+     ScrollSaveListUp,
+     nullptr,
+     nullptr},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
+     {556, 434, 574, 444},
+     109,
+     -1,
+     nullptr,
+     nullptr,
+     ScrollSaveListDown,
+     nullptr,
+     nullptr},
+    {HOTSPOT_POST_DRAW,
+     {230, 99, 547, 211},
+     -1,
+     -1,
+     nullptr,
+     DrawSaveTitleBox,
+     nullptr,
+     nullptr,
+     nullptr},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
+     {513, 470, 539, 496},
+     98,
+     TEXT_SAVE,
+     nullptr,
+     nullptr,
+     ConfirmSaveListRow,
+     nullptr,
+     nullptr},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
+     {552, 470, 578, 496},
+     88,
+     TEXT_CANCEL,
+     nullptr,
+     nullptr,
+     LeaveLoadSaveScreen,
+     nullptr,
+     nullptr},
+    {0, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+}};
+
+void SortSaveList()
+{
+    const int first = gSaveMode ? 1 : 0;
+    for (int i = first; i < gSaveListCount; ++i)
+        for (int j = first; j + 1 < gSaveListCount - (i - first); ++j)
+            if (strcasecmp(gSaveList[j].name ? gSaveList[j].name : "",
+                           gSaveList[j + 1].name ? gSaveList[j + 1].name : "") > 0)
+                std::swap(gSaveList[j], gSaveList[j + 1]);
+}
+
+void BuildSaveFileList(int kind, bool newList)
+{
+    if (kind < 0 || kind >= SAVE_KIND_COUNT) return;
+    if (newList || gSaveMode) {
+        FreeFolderList(gSaveList, SAVE_LIST_CAPACITY);
+        for (FolderEntry& e : gSaveList)
+            e.isNew = 0;
+        gSaveListCount = 0;
+        if (gSaveMode) {
+            const size_t n = std::strlen(NEW_FILE_LABEL) + 1;
+            gSaveList[0].name = static_cast<char*>(GAME_CALLOC(uint32_t(n), 1));
+            if (gSaveList[0].name) std::memcpy(gSaveList[0].name, NEW_FILE_LABEL, n);
+            gSaveList[0].isNew = 1;
+            gSaveListCount = 1;
+        }
+    }
+    char pattern[SAVE_EXTENSION_SLOT + 2] = "*";
+    std::strncat(pattern, gSaveExtensions[kind], SAVE_EXTENSION_SLOT);
+    const char* folder = kind == SAVE_KIND_SCENARIO ? gUserScenDir : gSaveDir;
+    // The capacity left after the entries already listed (an appended kind).
+    const int room = SAVE_LIST_CAPACITY - gSaveListCount;
+    if (room > 0) {
+        const int found = ListFolder(gSaveList + gSaveListCount, room, folder, pattern, false);
+        if (found > 0) gSaveListCount = int16_t(gSaveListCount + found);
+    }
+    SortSaveList();
+    char path[MAX_PATH_CHARS];
+    for (int i = 0; i < gSaveListCount; ++i) {
+        FolderEntry& e = gSaveList[i];
+        if (e.isNew || !e.name || (e.attributes & KFILE_ATTR_FOLDER)) continue;
+        std::free(e.title);
+        e.title = nullptr;
+        if (kind == SAVE_KIND_SCENARIO)
+            MakeUserScenPath(e.name, path);
+        else
+            MakeSavePath(e.name, path);
+        // The reader's copy is new[]-allocated; the list's titles are freed with free().
+        char* title = ReadSaveTitle(path);
+        if (!title) continue;
+        e.title = static_cast<char*>(GAME_CALLOC(SAVE_TITLE_BYTES, 1));
+        if (e.title) std::memcpy(e.title, title, SAVE_TITLE_BYTES - 1);
+        delete[] title;
+    }
+    gSaveListTop = 0;
+    UpdateSaveListButtons();
+    gSaveKind = kind;
+}
+
+const char* GetSelectedSaveName(bool stripExtension)
+{
+    static char name[MAX_PATH_CHARS];
+    if (gSaveSelected < 0 || gSaveSelected >= gSaveListCount) return nullptr;
+    const FolderEntry& e = gSaveList[gSaveSelected];
+    if (e.isNew || !e.name) return nullptr;
+    std::snprintf(name, sizeof name, "%s", e.name);
+    if (stripExtension) {
+        char* dot = std::strrchr(name, '.');
+        if (dot) *dot = 0;
+    }
+    return name;
+}
+
+const char* GetSelectedSaveTitle()
+{
+    if (gSaveSelected < 0 || gSaveSelected >= gSaveListCount) return "";
+    const FolderEntry& e = gSaveList[gSaveSelected];
+    return e.title ? e.title : "";
+}
+
+void InitLoadSaveScreen()
+{
+    SetHotspotList(gLoadSaveButtons.data());
+    gActiveButton = -1;
+    const int32_t previous = gLastGameMode;
+    if (previous == MODE_WAIT || previous == MODE_PROMPT || previous == MODE_TEXT_ENTRY ||
+        previous == MODE_MESSAGE_BOX) {
+        if (previous == MODE_MESSAGE_BOX) BuildSaveFileList(gSaveKind, true);
+        return;
+    }
+    const int16_t okText = gGameMode == MODE_SAVE_GAME   ? TEXT_SAVE
+                           : gGameMode == MODE_LOAD_GAME ? TEXT_LOAD
+                                                         : TEXT_SAVE_SCENARIO;
+    gLoadSaveButtons[LS_OK].textId = okText;
+    // The preview: the map under a translucent copy of the panel, or the panel alone
+    // when the screen was opened from the start menu.
+    const bool fromStart = gReturnMode == MODE_START_MENU || previous == MODE_START_MENU;
+    if (!fromStart) {
+        DrawMapView(gScrollX, gScrollY, 0);
+        DrawAnimationLayer();
+    }
+    SaveScreenBackground();
+    if (fromStart)
+        DrawShape(&gSavedScreenView, &gShapesLoadsave, 0, PANEL_X, PANEL_Y);
+    else
+        DrawShapeImageBlended(&gSavedScreenView, &gShapesLoadsave, 0, PANEL_X, PANEL_Y, 60);
+    gSaveScreenReturnMode = previous == MODE_OPTIONS_MENU && !Editor() ? gReturnMode : previous;
+    gSaveMode = gGameMode == MODE_LOAD_GAME ? 0 : 1;
+    if (Editor())
+        BuildSaveFileList(SAVE_KIND_SCENARIO, true);
+    else if (gEmailGame)
+        BuildSaveFileList(SAVE_KIND_EMAIL, true);
+    else if (!gSaveMode) {
+        BuildSaveFileList(SAVE_KIND_SAV, true);
+        BuildSaveFileList(SAVE_KIND_CAMPAIGN, false);
+        gSaveKind = SAVE_KIND_SAV;
+    } else
+        BuildSaveFileList(gCampaignGame ? SAVE_KIND_CAMPAIGN : SAVE_KIND_SAV, true);
+    ClearSaveSelection();
+    gSaveListTop = 0;
+    UpdateSaveListButtons();
+    gRedrawBackground = 1;
+}
+
+void DrawLoadSaveScreen()
+{
+    if (gRedrawBackground) {
+        RestoreScreenBackground();
+        gRedrawBackground = 0;
+    }
+    DrawHotspotTable(gLoadSaveButtons.data());
+    DrawSaveTitleBox(LS_TITLE_BOX);
+}
+
+// The kind of the selected entry, from its extension (the load list holds two kinds).
+int SelectedKind()
+{
+    const char* name = GetSelectedSaveName(false);
+    const char* dot = name ? std::strrchr(name, '.') : nullptr;
+    if (dot)
+        for (int k = 0; k < SAVE_KIND_COUNT; ++k)
+            if (strcasecmp(dot, gSaveExtensions[k]) == 0) return k;
+    return gSaveKind;
+}
+
+void ClickSaveListRow()
+{
+    const int16_t row = gActiveButton;
+    if (row < 0 || row >= SAVE_LIST_ROWS || gSaveListTop + row >= gSaveListCount) return;
+    const int16_t previous = gSaveSelected;
+    gSaveSelected = int16_t(row + gSaveListTop);
+    SetListButtonActive(gLoadSaveButtons.data(), LS_OK, true);
+    const uint32_t now = timeGetTime();
+    const bool quick = now - gSaveClickTime <= DOUBLE_CLICK_MS;
+    gSaveClickTime = now;
+    std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", GetSelectedSaveTitle());
+    Redraw();
+    if (gSaveMode) {
+        gEditRow = row;
+        const FolderEntry& e = gSaveList[gSaveSelected];
+        if (!e.isNew && previous == gSaveSelected && !Editor()) {
+            // A second click on a save writes over it at once, keeping its title.
+            char name[MAX_PATH_CHARS];
+            std::snprintf(name, sizeof name, "%s", e.name);
+            if (WriteSave(name)) {
+                ReportSavedAndLeave(name);
+                return;
+            }
+            Redraw();
+            return;
+        }
+        SaveGameFromScreen();
+        return;
+    }
+    if (previous == gSaveSelected && quick) LoadSelectedGame();
+}
+
+void SaveGameFromScreen()
+{
+    char name[MAX_PATH_CHARS] = "";
+    const uint8_t saved = EnterSaveName();
+    if (saved) {
+        const char* shown = GetSelectedSaveName(false);
+        std::snprintf(name, sizeof name, "%s", shown ? shown : "");
+    }
+    SetListButtonActive(gLoadSaveButtons.data(), LS_OK, gSaveSelected >= 0);
+    SetListButtonActive(gLoadSaveButtons.data(), LS_CANCEL, true);
+    if (gGameMode != MODE_SAVE_GAME && gGameMode != MODE_SAVE_SCENARIO) return;
+    if (saved) {
+        ReportSavedAndLeave(gTextEntryBuffer);
+        return;
+    }
+    Redraw();
+}
+
+uint8_t EnterSaveName()
+{
+    if (gSaveSelected < 0) return 0;
+    const char* current = GetSelectedSaveName(true);
+    // The editor's name goes into a 20-byte field with its terminator.
+    const int16_t limit = Editor() ? SAVE_NAME_CHARS - 1 : SAVE_NAME_CHARS;
+    InputText(limit, 1, current ? current : "", EchoName);
+    char typed[SAVE_NAME_CHARS + 1];
+    std::snprintf(typed, sizeof typed, "%s", gTextEntryBuffer);
+    gEditRow = -1;
+    if (gTextEntryCancelled) {
+        ClearSaveSelection();
+        Redraw();
+        return 0;
+    }
+    // A click elsewhere ends the entry without saving.
+    if (gTextEntryClickedAway) return 0;
+    char* dot = std::strrchr(typed, '.');
+    if (dot) *dot = 0;
+    if (!typed[0]) return 0;
+    char fileName[MAX_PATH_CHARS];
+    std::snprintf(fileName, sizeof fileName, "%s%s", typed, gSaveExtensions[gSaveKind]);
+    if (Editor()) return 0; // the scenario editor writes its own file
+    if (!EnterSaveTitle()) return 0;
+    const char* old = GetSelectedSaveName(false);
+    char oldName[MAX_PATH_CHARS] = "";
+    if (old) std::snprintf(oldName, sizeof oldName, "%s", old);
+    // Written first: the file the row named goes only once the new one is safely there,
+    // and not at all when it is the same file.
+    if (!WriteSave(fileName)) return 0;
+    if (oldName[0] && strcasecmp(oldName, fileName) != 0) {
+        char path[MAX_PATH_CHARS];
+        KernelDeleteFile(KindPath(oldName, path));
+    }
+    std::snprintf(gTextEntryBuffer, sizeof gTextEntryBuffer, "%s", fileName);
+    return 1;
+}
+
+uint8_t EnterSaveTitle()
+{
+    gEditRow = -1;
+    InputText(SAVE_TITLE_CHARS, 0, gSaveTitle, EchoTitle);
+    if (gTextEntryCancelled || gTextEntryClickedAway) return 0;
+    std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", gTextEntryBuffer);
+    return 1;
+}
+
+uint8_t LoadSelectedGame()
+{
+    const char* name = GetSelectedSaveName(false);
+    if (!name) return 0;
+    char path[MAX_PATH_CHARS];
+    MakeSavePath(name, path);
+    const int kind = SelectedKind();
+    gRedrawBackground = 1;
+    if (!LoadGameFile(path, kind == SAVE_KIND_EMAIL)) {
+        Redraw();
+        return 0;
+    }
+    if (kind == SAVE_KIND_EMAIL) {
+        gEmailGame = 1;
+        SetGameMode(MODE_START_MENU, 1);
+        return 1;
+    }
+    gRedrawAll = 1;
+    SetGameMode(gScenarioStartReview ? MODE_FORCES : Editor() ? MODE_EDIT_HEX : MODE_MAIN_MAP, 1);
+    return 1;
+}
+
+void ConfirmSaveListRow()
+{
+    if (gSaveSelected < 0) return;
+    if (!gSaveMode) {
+        LoadSelectedGame();
+        return;
+    }
+    gEditRow = int16_t(gSaveSelected - gSaveListTop);
+    SaveGameFromScreen();
+}
+
+void LeaveLoadSaveScreen()
+{
+    gRedrawBackground = 1;
+    SetGameMode(Editor() ? gLastGameMode : gSaveScreenReturnMode, 1);
+}
+
+void ScrollSaveListUp()
+{
+    const int16_t top =
+        int16_t(gSaveListTop - SAVE_LIST_ROWS < 0 ? 0 : gSaveListTop - SAVE_LIST_ROWS);
+    if (top == gSaveListTop) return;
+    gSaveListTop = top;
+    UpdateSaveListButtons();
+    Redraw();
+}
+
+void ScrollSaveListDown()
+{
+    int top = gSaveListTop + SAVE_LIST_ROWS;
+    if (top > gSaveListCount - SAVE_LIST_ROWS) top = gSaveListCount - SAVE_LIST_ROWS;
+    if (top < 0) top = 0;
+    if (top == gSaveListTop) return;
+    gSaveListTop = int16_t(top);
+    UpdateSaveListButtons();
+    Redraw();
+}

@@ -1,0 +1,53 @@
+// The file screens: save a game (mode 9), load a game (mode 10) and the editor's
+// scenario save (mode 11). Eight rows of the sorted list of saves of one kind, the
+// selected save's title, scroll arrows, OK and Cancel.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "data/Files.h"
+#include "engine/Hotspot.h"
+
+constexpr int SAVE_LIST_CAPACITY = 500;
+constexpr int SAVE_LIST_ROWS = 8;
+constexpr int SAVE_NAME_CHARS = 20;
+constexpr int SAVE_TITLE_CHARS = 200;
+
+enum LoadSaveEntry : int16_t {
+    LS_ROW_0 = 0,
+    LS_SCROLL_UP = 8,
+    LS_SCROLL_DOWN = 9,
+    LS_TITLE_BOX = 10,
+    LS_OK = 11,
+    LS_CANCEL = 12,
+    LS_SCREEN = 13,
+    LOAD_SAVE_ENTRIES = 14,
+};
+extern std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons;
+
+extern FolderEntry gSaveList[SAVE_LIST_CAPACITY];
+extern int16_t gSaveListCount;
+extern int16_t gSaveListTop;
+extern int16_t gSaveSelected;
+extern uint8_t gSaveMode; // 1 when saving, 0 when loading
+extern int32_t gSaveScreenReturnMode;
+extern uint32_t gSaveClickTime;
+
+void InitLoadSaveScreen();
+void DrawLoadSaveScreen();
+void BuildSaveFileList(int kind, bool newList);
+void SortSaveList();
+// The selected entry's file name (extension cut when asked); null for the new-file row
+// or no selection.
+const char* GetSelectedSaveName(bool stripExtension);
+const char* GetSelectedSaveTitle();
+void ClickSaveListRow();
+void ConfirmSaveListRow();
+void LeaveLoadSaveScreen();
+void ScrollSaveListUp();
+void ScrollSaveListDown();
+// 1 when the entry saved a file.
+uint8_t EnterSaveName();
+uint8_t EnterSaveTitle();
+void SaveGameFromScreen();
+uint8_t LoadSelectedGame();

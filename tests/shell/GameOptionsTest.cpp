@@ -1,0 +1,80 @@
+// The game-options menu as a player uses it over the main map: a single click marks a
+// choice and lights OK, OK or a quick second click runs it, Cancel goes back.
+#include <gtest/gtest.h>
+
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "rules/GameState.h"
+#include "shell/Gameopts.h"
+#include "shell/Mainmenu.h"
+#include "support/HeadlessPlayer.h"
+#include "support/HotSeatStart.h"
+
+namespace {
+
+void ClickEntry(HeadlessPlayer& player, int16_t entry)
+{
+    player.ClickWhere([entry](int& x, int& y) {
+        const HotspotRect& r = gGameOptionButtons[size_t(entry)].rect;
+        x = (r.left + r.right) / 2;
+        y = (r.top + r.bottom) / 2;
+        return true;
+    });
+}
+
+void OpenMenu(HeadlessPlayer& player)
+{
+    player.Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        gReturnMode = MODE_MAIN_MAP;
+        SetGameMode(MODE_OPTIONS_MENU, 1);
+    });
+    player.Wait(5);
+}
+
+} // namespace
+
+TEST(GameOptions, MarkRunAndCancel)
+{
+    HeadlessPlayer player("GameOptions");
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    OpenMenu(player);
+    player.Capture("1-menu").Do([] {
+        ASSERT_EQ(gGameMode, MODE_OPTIONS_MENU);
+        EXPECT_EQ(gOptionSelected, -1);
+        EXPECT_TRUE(gGameOptionButtons[GO_OK].flags & HOTSPOT_INACTIVE);
+        EXPECT_FALSE(gGameOptionButtons[GO_SAVE].flags & HOTSPOT_INACTIVE);
+    });
+    // One click marks the row and does nothing else.
+    ClickEntry(player, GO_LOAD);
+    player.Wait(40).Capture("2-load-marked").Do([] {
+        EXPECT_EQ(gGameMode, MODE_OPTIONS_MENU);
+        EXPECT_EQ(gOptionSelected, GO_LOAD);
+        EXPECT_FALSE(gGameOptionButtons[GO_OK].flags & HOTSPOT_INACTIVE);
+    });
+    // Cancel returns to the map.
+    ClickEntry(player, GO_CANCEL);
+    player.Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+    // OK runs the marked choice: the load screen.
+    OpenMenu(player);
+    ClickEntry(player, GO_LOAD);
+    player.Wait(40);
+    ClickEntry(player, GO_OK);
+    player.Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_LOAD_GAME); });
+    player.Key(KEY_ESCAPE).Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+    // A quick second click runs it too: the save screen.
+    OpenMenu(player);
+    ClickEntry(player, GO_SAVE);
+    player.Wait(1);
+    ClickEntry(player, GO_SAVE);
+    player.Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_SAVE_GAME); });
+    // In an e-mail game the save row cannot be chosen.
+    player.Key(KEY_ESCAPE).Wait(5).Do([] { gEmailGame = 1; });
+    OpenMenu(player);
+    player.Capture("3-email").Do([] {
+        EXPECT_TRUE(gGameOptionButtons[GO_SAVE].flags & HOTSPOT_INACTIVE);
+        EXPECT_FALSE(gGameOptionButtons[GO_LOAD].flags & HOTSPOT_INACTIVE);
+        gEmailGame = 0;
+    });
+    player.Run();
+}
