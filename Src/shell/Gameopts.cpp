@@ -21,7 +21,7 @@ uint32_t gOptionClickTime = 0;
 
 namespace {
 
-constexpr int TEXT_QUIT_GAME = 239, TEXT_LOAD = 236, TEXT_SAVE = 235, TEXT_EXIT = 169,
+constexpr int TEXT_QUIT_GAME = 765, TEXT_LOAD = 236, TEXT_SAVE = 235, TEXT_EXIT = 169,
               TEXT_ASK_EXIT = 265;
 constexpr int MENU_X = 194, MENU_Y = 192;
 constexpr int16_t kRowText[4] = {TEXT_QUIT_GAME, TEXT_LOAD, TEXT_SAVE, TEXT_EXIT};

@@ -346,6 +346,13 @@ TEST_F(SavegameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
             for (;;)
                 SaveGameFile(path.c_str(), false, false);
         }
+        const std::vector<uint8_t>& wanted = round % 2 ? oldBytes : newBytes;
+        if (round % 25 == 0) {
+            // Now and then the child is let finish a save first, so that the new file
+            // is seen however slow the machine is.
+            for (int wait = 0; wait < 4000 && HostBytes(path) != wanted; ++wait)
+                usleep(500);
+        }
         usleep(useconds_t(rng() % 10000));
         kill(child, SIGKILL);
         int status = 0;
