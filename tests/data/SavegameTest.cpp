@@ -347,7 +347,9 @@ TEST_F(SavegameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
             for (;;)
                 SaveGameFile(path.c_str(), false, false);
         }
-        usleep(useconds_t(rng() % 10000));
+        // Mostly within the first saves; every tenth round late enough that some
+        // save has been put in place even on a busy machine.
+        usleep(useconds_t(round % 10 == 8 ? 40000 : rng() % 10000)); // 8: a "new" round
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
