@@ -227,8 +227,11 @@ int ReadTextTable(Reader& r, int table, std::vector<TextEntry>& out)
         e.text.resize(len);
         if (!r.Get(e.text.data(), len))
             return LoadFail("saved game: the file ends in text table %d", table);
+        // A line ends at its first NUL, as it reads once stored.
+        if (len) e.text.resize(strnlen(e.text.data(), e.text.size()));
         // A unit name slot holds 20 characters: a longer stored name keeps its first 20.
-        if (table == TEXT_UNIT_NAMES && len > TABLE1_CHARS) e.text.resize(TABLE1_CHARS);
+        if (table == TEXT_UNIT_NAMES && e.text.size() > size_t(TABLE1_CHARS))
+            e.text.resize(TABLE1_CHARS);
         out.push_back(std::move(e));
     }
     return 1;

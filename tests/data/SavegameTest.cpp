@@ -28,6 +28,7 @@
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/PhasePlaceholders.h"
+#include "rules/SupplyPlaceholders.h"
 #include "shell/Mainmenu.h"
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
@@ -365,6 +366,27 @@ TEST_F(SavegameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
         }
     }
     EXPECT_GT(sawNew, 0);
+}
+
+TEST_F(SavegameTest, QuickSaveNamesTheFileByTheKindOfGame)
+{
+    ASSERT_EQ(InitFastFile(GamePath(DatasetDir() + "corvex.dat").c_str(), 10), 1);
+    ASSERT_EQ(InitGlobalText(), 1);
+    ASSERT_EQ(QuickSave(), 1) << gLastLoadError;
+    EXPECT_EQ(gSaveKind, SAVE_KIND_SAV);
+    const std::vector<uint8_t> plain = HostBytes(SavePath("Quick Save.sav"));
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain[HEADER_AT + 11350 + 5], 0); // the campaign flag
+
+    gCampaignGame = 1;
+    std::strcpy(gCampaignState.campaignFile, "tour.cam");
+    ASSERT_EQ(QuickSave(), 1) << gLastLoadError;
+    EXPECT_EQ(gSaveKind, SAVE_KIND_CAMPAIGN);
+    const std::vector<uint8_t> campaign = HostBytes(SavePath("Quick Campaign Save.csv"));
+    ASSERT_EQ(campaign.size(), plain.size() + 2 + 16247);
+    EXPECT_EQ(campaign[HEADER_AT + 11350 + 5], 1);
+    gCampaignGame = 0;
+    CloseFastFile();
 }
 
 } // namespace
