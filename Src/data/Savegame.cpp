@@ -441,12 +441,13 @@ void CommitSave(SaveImage& img)
     else if (humans > 1)
         gMyPlayerSlot = 255;
 
+    // The unit map was cleared with the old units: it is made again from the loaded
+    // ones before the selected unit's reach is worked out on it.
+    RebuildUnitMap();
     if (gActiveUnit >= 0 && gCurrentPlayer >= 0) {
         UnitRecord* unit = &gUnits[gCurrentPlayer][gActiveUnit];
         FillMoveMaps(unit, 255, 255);
         SaveUndoState(unit);
-    } else {
-        RebuildUnitMap();
     }
     BuildVictoryHexLists();
     BuildAirfieldList();

@@ -485,6 +485,8 @@ uint8_t LoadSelectedGame()
         SetGameMode(MODE_START_MENU, 1);
         return 1;
     }
+    // The loaded units' objects are drawn onto the map before the screen shows it.
+    DrawMapObjects(0, 1);
     gRedrawAll = 1;
     SetGameMode(gScenarioStartReview ? MODE_FORCES : Editor() ? MODE_EDIT_HEX : MODE_MAIN_MAP, 1);
     return 1;
