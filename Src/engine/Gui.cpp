@@ -36,9 +36,7 @@ void DrawMapBackdrop()
 {
     // This buffer now shows the map at the current position (see the per-buffer
     // memory of the frame code); the other buffer keeps its own.
-    gBufferScrollX[gBackBufferIndex] = gScrollX;
-    gBufferScrollY[gBackBufferIndex] = gScrollY;
-    DrawMapView(gScrollX, gScrollY, 0);
+    RefreshMapView(true, 0);
     DrawAnimationLayer();
     ClearScreenBars();
 }

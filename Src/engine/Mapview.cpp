@@ -11,6 +11,7 @@
 #include "data/Scenario.h"
 #include "engine/Debug.h"
 #include "engine/DirectDraw.h"
+#include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
@@ -295,6 +296,17 @@ void EraseHexMarker(int column, int row)
     if (const ShapeImage* mark = Image(gShapesVicflags, VictoryMarkImage(flags)))
         CopyBackupRect(cx - mark->width / 2, cy - mark->height + 29,
                        cx - mark->width / 2 + mark->width, cy + 29);
+}
+
+bool RefreshMapView(bool force, uint8_t redrawButtons)
+{
+    if (!force && gBufferScrollX[gBackBufferIndex] == gScrollX &&
+        gBufferScrollY[gBackBufferIndex] == gScrollY)
+        return false;
+    gBufferScrollX[gBackBufferIndex] = gScrollX;
+    gBufferScrollY[gBackBufferIndex] = gScrollY;
+    DrawMapView(gScrollX, gScrollY, redrawButtons);
+    return true;
 }
 
 void DrawMapView(int16_t scrollX, int16_t scrollY, uint8_t redrawButtons)

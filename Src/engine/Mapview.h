@@ -64,6 +64,10 @@ void EraseHexMarker(int column, int row);
 
 // Copies the visible window of the map surface into the viewport of the back buffer.
 void DrawMapView(int16_t scrollX, int16_t scrollY, uint8_t redrawButtons);
+// Draws the map view at the current scroll position into the back buffer when that
+// buffer does not show it yet, or always with `force`, and notes the position drawn
+// (each buffer of the chain remembers its own). True when it drew.
+bool RefreshMapView(bool force, uint8_t redrawButtons);
 // Takes a new viewport (corners in any order); a corner off the 800 × 600 screen
 // changes nothing.
 void SetMapViewport(int left, int top, int right, int bottom, uint8_t markDirty);

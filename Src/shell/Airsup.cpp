@@ -159,12 +159,7 @@ void InitAirSupremacyScreen()
 
 void DrawAirSupremacyBackdrop()
 {
-    if (gRedrawAll || gBufferScrollX[gBackBufferIndex] != gScrollX ||
-        gBufferScrollY[gBackBufferIndex] != gScrollY) {
-        gBufferScrollX[gBackBufferIndex] = gScrollX;
-        gBufferScrollY[gBackBufferIndex] = gScrollY;
-        DrawMapView(gScrollX, gScrollY, 0);
-    }
+    RefreshMapView(gRedrawAll, 0);
     DrawAnimationLayer();
     SaveScreenBackground();
     DrawShapeImageBlended(&gSavedScreenView, &gShapesAirset, PANEL_IMAGE, PANEL_X, PANEL_Y, 60);

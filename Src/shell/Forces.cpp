@@ -498,9 +498,7 @@ void InitForcesScreen()
 
 void DrawForcesBackdrop()
 {
-    gBufferScrollX[gBackBufferIndex] = gScrollX;
-    gBufferScrollY[gBackBufferIndex] = gScrollY;
-    DrawMapView(gScrollX, gScrollY, 0);
+    RefreshMapView(true, 0);
     DrawAnimationLayer();
     ClearScreenBars();
     DrawShapeBlended(&gBackView, &gShapesPurchase, BACKDROP_IMAGE, BACKDROP_X, BACKDROP_Y);

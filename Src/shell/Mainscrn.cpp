@@ -493,12 +493,8 @@ void DrawMainScreen()
     if (gStrategicView) {
         DrawStrategicMap();
         mapDrawn = true;
-    } else if (gRedrawAll || gBufferScrollX[gBackBufferIndex] != gScrollX ||
-               gBufferScrollY[gBackBufferIndex] != gScrollY) {
-        gBufferScrollX[gBackBufferIndex] = gScrollX;
-        gBufferScrollY[gBackBufferIndex] = gScrollY;
-        DrawMapView(gScrollX, gScrollY, 0);
-        mapDrawn = true;
+    } else {
+        mapDrawn = RefreshMapView(gRedrawAll, 0);
     }
     if (mapDrawn && (gPanelFlags & PANEL_AUDIO)) {
         DrawShape(&gBackView, &gShapesAudio, AUDIO_PANEL_IMAGE, AUDIO_PANEL_X, AUDIO_PANEL_Y);

@@ -523,9 +523,7 @@ void LeavePurchaseScreen()
 
 void DrawPurchaseBackdrop()
 {
-    DrawMapView(gScrollX, gScrollY, 0);
-    gBufferScrollX[gBackBufferIndex] = gScrollX;
-    gBufferScrollY[gBackBufferIndex] = gScrollY;
+    RefreshMapView(true, 0);
     SaveScreenBackground();
     for (int i = 0; i < 3; ++i)
         DrawShapeBlended(&gSavedScreenView, &gShapesPurchase, PANEL_IMAGES[i], PANEL_X[i], PANEL_Y);

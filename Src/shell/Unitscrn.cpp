@@ -318,12 +318,7 @@ void EnterUnitScreen()
 
 void DrawUnitScreenBackdrop()
 {
-    if (gRewardUnitShown || gRedrawAll || gBufferScrollX[gBackBufferIndex] != gScrollX ||
-        gBufferScrollY[gBackBufferIndex] != gScrollY) {
-        gBufferScrollX[gBackBufferIndex] = gScrollX;
-        gBufferScrollY[gBackBufferIndex] = gScrollY;
-        DrawMapView(gScrollX, gScrollY, 0);
-    }
+    RefreshMapView(gRewardUnitShown || gRedrawAll, 0);
     DrawAnimationLayer();
     DrawShapeImageBlended(&gBackView, &gShapesAirset, PANEL_IMAGE, PANEL_X, PANEL_Y, PANEL_PERCENT);
     SaveScreenBackground();

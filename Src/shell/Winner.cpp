@@ -212,12 +212,7 @@ void OpenScoreScreen(int)
 void DrawWinnerBackdrop()
 {
     if (!gBackSurface) return;
-    if (gRedrawAll || gBufferScrollX[gBackBufferIndex] != gScrollX ||
-        gBufferScrollY[gBackBufferIndex] != gScrollY) {
-        gBufferScrollX[gBackBufferIndex] = gScrollX;
-        gBufferScrollY[gBackBufferIndex] = gScrollY;
-        DrawMapView(gScrollX, gScrollY, 1);
-    }
+    RefreshMapView(gRedrawAll, 1);
     DrawAnimationLayer();
     ClearScreenBars();
     DrawShapeBlended(&gBackView, &gShapesBrief, 0, BACKDROP_X, BACKDROP_Y);

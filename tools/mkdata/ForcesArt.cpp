@@ -26,10 +26,7 @@ ShapeWriterImage AirPanel(int w, int h)
     Gradient(c, 0, 0, w, h, RgbScale(UI_PANEL_LIGHT, 0.95f), RgbScale(UI_PANEL_DARK, 0.65f));
     Grain(c, 0, 0, w, h, 2.0f, 4711);
     Bevel(c, 0, 0, w, h, 2, true);
-    FillRect(c, 6, 6, w - 12, 1, UI_GOLD, 0.75f);
-    FillRect(c, 6, h - 7, w - 12, 1, UI_GOLD, 0.75f);
-    FillRect(c, 6, 7, 1, h - 14, UI_GOLD, 0.75f);
-    FillRect(c, w - 7, 7, 1, h - 14, UI_GOLD, 0.75f);
+    GoldHairline(c, 6, 0.75f);
     Bevel(c, 10, 10, w - 20, h - 20, 1, false, 0.6f);
     Rim(c, UI_BLACK, 0.4f, UI_BLACK, 0.7f);
     return CanvasImage(c);

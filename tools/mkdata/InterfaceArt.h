@@ -120,6 +120,8 @@ void StarMask(Mask& m, float cx, float cy, float outer, float inner);
 // ground and the e-mail panel's look, for the other screens' big pictures.
 ShapeWriterImage TableBackdrop();
 ShapeWriterImage FramedPanel(int width, int height, uint32_t seed);
+// The gold hairline the panels draw `inset` pixels inside their bevel.
+void GoldHairline(Canvas& c, int inset, float alpha);
 
 // The size the data set gives image n of an interface file; false when it has none.
 bool InterfaceImageSize(const char* file, int image, int* width, int* height);

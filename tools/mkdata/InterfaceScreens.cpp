@@ -506,17 +506,22 @@ bool Button2(std::vector<ShapeWriterImage>& images)
 
 // The panel under the e-mail menu and the yes/no prompt (drawn at 60 % over the
 // backdrop at (194, 184)), and the stand-in for the other screens' large panels.
+void GoldHairline(Canvas& c, int inset, float alpha)
+{
+    const int w = c.width, h = c.height, i = inset;
+    FillRect(c, i, i, w - 2 * i, 1, UI_GOLD, alpha);
+    FillRect(c, i, h - i - 1, w - 2 * i, 1, UI_GOLD, alpha);
+    FillRect(c, i, i + 1, 1, h - 2 * i - 2, UI_GOLD, alpha);
+    FillRect(c, w - i - 1, i + 1, 1, h - 2 * i - 2, UI_GOLD, alpha);
+}
+
 ShapeWriterImage FramedPanel(int w, int h, uint32_t seed)
 {
     Canvas c(w, h, UI_PANEL_DARK);
     Gradient(c, 0, 0, w, h, RgbScale(UI_PANEL_LIGHT, 0.9f), RgbScale(UI_PANEL_DARK, 0.7f));
     Grain(c, 0, 0, w, h, 2.5f, seed);
     Bevel(c, 0, 0, w, h, 2, true);
-    // A gold hairline inside the bevel.
-    FillRect(c, 5, 5, w - 10, 1, UI_GOLD, 0.7f);
-    FillRect(c, 5, h - 6, w - 10, 1, UI_GOLD, 0.7f);
-    FillRect(c, 5, 6, 1, h - 12, UI_GOLD, 0.7f);
-    FillRect(c, w - 6, 6, 1, h - 12, UI_GOLD, 0.7f);
+    GoldHairline(c, 5, 0.7f);
     Rim(c, UI_BLACK, 0.4f, UI_BLACK, 0.7f);
     return CanvasImage(c);
 }

@@ -25,10 +25,7 @@ ShapeWriterImage TranslucentPanel(int w, int h, uint32_t seed)
     Gradient(c, 0, 0, w, h, RgbScale(UI_PANEL_LIGHT, 0.95f), RgbScale(UI_PANEL_DARK, 0.65f));
     Grain(c, 0, 0, w, h, 2.0f, seed);
     Bevel(c, 0, 0, w, h, 2, true);
-    FillRect(c, 5, 5, w - 10, 1, UI_GOLD, 0.65f);
-    FillRect(c, 5, h - 6, w - 10, 1, UI_GOLD, 0.65f);
-    FillRect(c, 5, 6, 1, h - 12, UI_GOLD, 0.65f);
-    FillRect(c, w - 6, 6, 1, h - 12, UI_GOLD, 0.65f);
+    GoldHairline(c, 5, 0.65f);
     // The well: sunken, a little darker.
     const int top = 22;
     FillRect(c, 9, top, w - 18, h - top - 10, RgbOf(16, 19, 14), 0.35f);
