@@ -1,0 +1,73 @@
+// Air missions: a temporary aircraft unit bought at no prestige cost for each mission,
+// flown in from the edge of the map view, doing its job on a target hex and leaving
+// (a patrol stays until its owner's next turn). Missions are paid with the player's air
+// points. The person plans them on the air mission screen (mode 34), aims in mode 36
+// and watches the flight in mode 35; the computer opponent calls the same functions.
+#pragma once
+#include <cstdint>
+
+#include "rules/Unit.h"
+
+enum AirMissionType : uint8_t {
+    AIR_MISSION_NONE = 0,
+    AIR_MISSION_RECON = 1,
+    AIR_MISSION_AIR_TRANSPORT = 2,
+    AIR_MISSION_AIRBORNE = 3,
+    AIR_MISSION_STRIKE = 4,
+    AIR_MISSION_ATTACK = 5,
+    AIR_MISSION_PATROL = 6,
+    AIR_MISSION_COVER = 7,
+};
+constexpr int AIR_MISSION_TYPES = 8;
+
+// Air points per mission type 0..7.
+extern const uint8_t gAirMissionCosts[AIR_MISSION_TYPES];
+// The missions of the screen's four mission buttons.
+extern const uint8_t gAirMissionButtonTypes[4];
+
+extern UnitRecord* gAirMissionUnit;  // the aircraft of the mission in progress, or none
+extern UnitRecord* gAirMissionCargo; // the ground unit it carries, or none
+extern uint8_t gAirMissionSelected;  // mission button 0..3 of the screen, 255 none
+extern int16_t gAirPointsLeft;
+extern uint16_t gAirPointsCommitted;
+
+bool CanFlyAirMission(const UnitRecord* unit, int type, int player);
+// Equipment index of the aircraft the player flies that mission with, 1000 none.
+int16_t FindAirMissionAircraft(int player, int type);
+UnitRecord* CreateAirMissionUnit(int player, int type);
+void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage);
+bool IsLegalAirMissionTarget(int x, int y, const UnitRecord* aircraft);
+bool DoTheAirMission(int x, int y, bool fromMessage);
+void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage);
+void FlyReconMission(bool fromMessage);
+void FlyStrikeMission(int x, int y, bool fromMessage);
+bool EnterMissionAircraft(int x, int y, bool fromMessage);
+bool ExitMissionAircraft(bool fromMessage);
+void FinishAirMission();
+void CancelAirMission();
+bool HelicopterRunAway(int x, int y, UnitRecord** helicopter);
+bool MoveMissionAircraftTo(int x, int y, UnitRecord* aircraft, bool skipTest, bool send,
+                           bool third);
+bool CanCarriedMissionStart(const UnitRecord* unit);
+bool IsLegalDropHex(const UnitRecord* unit, int x, int y);
+bool IsHexCoveredByAirDefence(int x, int y, int side);
+
+// The air mission screen (mode 34).
+void InitAirMissionScreen();
+void DrawAirMissionScreen();
+// Whether the player may fly any mission now.
+uint8_t UpdateAirMissionButtons(int16_t player);
+void HighlightSelectedMissionButton();
+void ComputeAirPointsLeft();
+void UpdateAirMissionActionButtons();
+void ShowAirPointsLeft();
+void ShowAllAirMissionCounts();
+void ShowAirMissionCount(int row);
+void AirMissionScreenClick();
+void AirMissionScreenHover();
+void LeaveAirMissionScreen();
+void SelectAirMissionButton();
+void ChangeAirMissionCount();
+void FlySelectedAirMission();
+void ClearAirMissionCounts();
+void RedrawAirMissionActionButtons();
