@@ -110,12 +110,15 @@ void AiDeployReserves(int player)
 void AiDeployUnit(UnitRecord* unit)
 {
     if (!unit || unit->status != UNIT_STATUS_WAITING) return;
+    // The last placeable hex in column-then-row order: searched from the far end, the
+    // first one found.
     int bestX = -1, bestY = -1;
-    for (int x = 0; x < MapColumnCount(); ++x)
-        for (int y = 0; y < MapRowCount(); ++y)
+    for (int x = MapColumnCount() - 1; x >= 0 && bestX < 0; --x)
+        for (int y = MapRowCount() - 1; y >= 0; --y)
             if (CanPlaceUnit(x, y, unit)) {
                 bestX = x;
                 bestY = y;
+                break;
             }
     // Flags and movement stay as they are: a unit placed by the computer may not move
     // on this turn.
