@@ -277,3 +277,21 @@ TEST_F(AiPlanTest, DispatchRunsTheTargetCursorOnAndShipsAlternateNavalTargets)
         }
     }
 }
+
+TEST_F(AiPlanTest, ClassesOutsideTheTablesWeighNothingAndAreNotCounted)
+{
+    for (int c : {-1, 0, 22, 200})
+        EXPECT_EQ(AiClassWeight(gAiWeightsOpen, c), 0) << "class " << c;
+    EXPECT_EQ(AiClassWeight(nullptr, CLASS_INFANTRY), 0);
+    DefineMover(57, 200, COUNTRY_CHINA, MOVE_MODE_TRACKED, 3); // a class no table knows
+    UnitRecord& odd = Unit(0, 0, 57, 5, 5);
+    Unit(0, 1, EQ_AI_INFANTRY, 6, 5);
+    CountAiUnitClasses(0);
+    EXPECT_EQ(gAiFreeClassCounts[CLASS_INFANTRY], 1);
+    EXPECT_EQ(gAiFreeClassCounts[CLASS_NONE], 0);
+    // Nor does it join a garrison.
+    AiObjective& o = Objective(0, 5, 5, 3, 3);
+    AssignObjectiveUnits(0);
+    EXPECT_EQ(o.unitsAssigned, 1);
+    EXPECT_EQ(int(odd.aiOrder), AI_ORDER_NONE);
+}
