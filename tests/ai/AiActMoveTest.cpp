@@ -206,3 +206,127 @@ TEST_F(AiActMove, RefitPassFliesOnlyAircraftWithTheOrder)
         EXPECT_EQ(plane->x == 14 && plane->y == 10, order == AI_ORDER_REINFORCE);
     }
 }
+
+// Towards a target out of reach the unit takes the reachable hex nearest to it, the
+// first of equals in the scan (columns from the right edge, rows from the top): with
+// all 3 points the column 3 to the right, keeping half only the column 2 to the right.
+TEST_F(AiActMove, ApproachTakesTheNearestHexTowardsTheTarget)
+{
+    struct Case {
+        int keepHalf, x, y;
+    } cases[] = {{0, 13, 9}, {1, 12, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keepHalf);
+        SetUp();
+        UnitRecord* u = Place(0, EQ_AI_INFANTRY, 10, 10);
+        ASSERT_TRUE(u);
+        u->ammo = 0;
+        Order(u, AI_ORDER_TARGET, 20, 10);
+        EXPECT_EQ(ApproachAiDestination(u, c.keepHalf), 1);
+        EXPECT_EQ(int(u->x), c.x);
+        EXPECT_EQ(int(u->y), c.y);
+    }
+}
+
+// An empty enemy supply hex (value 2) is taken by a unit of classes 1..4 from the box
+// around it; artillery is never sent, and a unit holding a more valuable own objective
+// (value 3) stays although it is scanned first and could reach the hex.
+TEST_F(AiActMove, SeizeSendsOnlyLineUnitsThatAreFree)
+{
+    gHexMap[10][12].hexFlags = HEX_SUPPLY | (2u << 5);             // player 1's (side 0)
+    gHexMap[10][10].hexFlags = HEX_VICTORY | (1u << 5) | HEX_SIDE; // player 0's own
+    UnitRecord* holder = Place(0, EQ_AI_INFANTRY, 10, 10);
+    UnitRecord* gun = Place(0, EQ_AI_ARTILLERY, 11, 10);
+    UnitRecord* infantry = Place(0, EQ_AI_INFANTRY, 12, 12);
+    ASSERT_TRUE(gun && holder && infantry);
+    Order(holder, AI_ORDER_OBJECTIVE, 10, 10);
+    ASSERT_EQ(RateObjectiveHex(12, 10, 0, 0), 2);
+    ASSERT_EQ(RateObjectiveHex(10, 10, 0, 1), 3);
+    SeizeValuedHexes(0, 3); // no enemy hex of value 3
+    EXPECT_EQ(int(infantry->y), 12);
+    SeizeValuedHexes(0, 2);
+    EXPECT_EQ(int(holder->x), 10);
+    EXPECT_EQ(int(gun->x), 11);
+    EXPECT_EQ(int(infantry->x), 12);
+    EXPECT_EQ(int(infantry->y), 10);
+}
+
+// A recon unit scouts the first enemy concentration its side sees little of and that
+// lies within its movement.
+TEST_F(AiActMove, ReconScoutsTheFirstPoorlySeenThreatHex)
+{
+    UnitRecord* recon = Place(0, EQ_AI_RECON, 10, 10);
+    ASSERT_TRUE(recon);
+    recon->ammo = 0;
+    gAiEnemyThreatHexes[0] = {14, 10, 5}; // well seen
+    gAiEnemyThreatHexes[1] = {10, 30, 5}; // beyond its movement
+    gAiEnemyThreatHexes[2] = {13, 13, 4};
+    gAiEnemyThreatCount = 3;
+    GetSpotCell(14, 10)->spot[recon->side] = 5;
+    AiScoutThreatHexes(0);
+    EXPECT_EQ(int(recon->aiTargetX), 13);
+    EXPECT_EQ(int(recon->aiTargetY), 13);
+    EXPECT_TRUE(recon->x != 10 || recon->y != 10);
+}
+
+// Every pass run over the loaded scenario's units for both players in turn for a few
+// rounds, each unit sent towards an enemy as the planning would: the units stay on the
+// map's inner hexes, no two share a layer of a hex, and the budget only goes down.
+TEST_F(AiActMove, PassesKeepTheLoadedScenarioSound)
+{
+    char path[MAX_PATH_CHARS];
+    MakeScenarioPath("dunmere.scn", path);
+    ASSERT_EQ(LoadScenarioFile(path, false, true), 1) << gLastLoadError;
+    ResetPlayerUnitFlags(0);
+    RebuildUnitMap();
+    int attacks = 0;
+    for (int round = 0; round < 12 && gScenarioResult == 255; ++round) {
+        const int player = round % 2;
+        gCurrentPlayer = int16_t(player);
+        gTurnNumber = int16_t(1 + round / 2);
+        int enemy = 0;
+        for (UnitRecord& u : gUnits[player]) {
+            if (u.status != UNIT_STATUS_ON_MAP) continue;
+            for (int n = 0; n < MAX_UNITS_PER_PLAYER; ++n) {
+                const UnitRecord& e = gUnits[1 - player][(enemy + n) % MAX_UNITS_PER_PLAYER];
+                if (e.status != UNIT_STATUS_ON_MAP) continue;
+                u.aiOrder = AI_ORDER_TARGET;
+                u.aiTargetX = int16_t(e.x);
+                u.aiTargetY = int16_t(e.y);
+                enemy = (enemy + n + 1) % MAX_UNITS_PER_PLAYER;
+                break;
+            }
+        }
+        gAiActionBudget = AI_ACTION_BUDGET;
+        MoveAiUnitsToObjectives(player);
+        SeizeValuedHexes(player, 3);
+        RegarrisonAiObjectives(player);
+        AiReinforcePass(player);
+        SeizeValuedHexes(player, 2);
+        SeizeValuedHexes(player, 1);
+        AiResupplyPass(player);
+        AiScoutThreatHexes(player);
+        AiAttackPass(player);
+        StopArrivedAiUnits(player);
+        AiAttacksByClassOrder(player);
+        AiAttacksByClassOrder(player);
+        MoveAiUnitsToDestinations(player);
+        SweepRemainingAiUnits(player);
+        EXPECT_LE(gAiActionBudget, AI_ACTION_BUDGET);
+        bool taken[MAX_MAP_ROWS][MAX_MAP_COLUMNS][2] = {};
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            for (const UnitRecord& u : gUnits[p]) {
+                if (u.status != UNIT_STATUS_ON_MAP) continue;
+                if (p == player && (u.flags & UNIT_FLAG_ATTACKED)) ++attacks;
+                ASSERT_TRUE(u.x >= 1 && u.x < MapColumnCount() - 1 && u.y >= 1 &&
+                            u.y < MapRowCount() - 1)
+                    << p << ":" << u.unitIx;
+                const EquipRecord* e = UnitEquip(&u);
+                const int layer = e && e->medium == MEDIUM_AIR ? 1 : 0;
+                EXPECT_FALSE(taken[u.y][u.x][layer]) << "two units on " << u.x << "," << u.y;
+                taken[u.y][u.x][layer] = true;
+            }
+        ResetPlayerUnitFlags(1 - player);
+    }
+    EXPECT_GT(attacks, 0); // the armies met
+}

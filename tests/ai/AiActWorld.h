@@ -44,6 +44,7 @@ constexpr int EQ_AI_FIGHTER = 984;   // class 10, flies, 8 points
 constexpr int EQ_AI_BOMBER = 985;    // class 11, flies, 8 points, crushing ground attack
 constexpr int EQ_AI_WEAK = 986;      // class 1, foot, hardly any defence
 constexpr int EQ_AI_ODD = 987;       // a class outside the tables (40), otherwise infantry
+constexpr int EQ_AI_RECON = 988;     // class 3, wheeled, 6 points
 
 class AiActWorld : public ::testing::Test {
   protected:
@@ -169,6 +170,10 @@ class AiActWorld : public ::testing::Test {
         e = &CopyOf(EQ_AI_WEAK, CLASS_INFANTRY);
         e->moveMode = 1, e->move = 3, e->medium = MEDIUM_SURFACE, e->targetType = TARGET_SOFT;
         e->softAttack = 1, e->groundDefense = 1, e->airDefense = 1, e->indirectDefense = 1;
+
+        e = &CopyOf(EQ_AI_RECON, CLASS_RECON);
+        e->moveMode = 3, e->move = 6, e->medium = MEDIUM_SURFACE, e->targetType = TARGET_SOFT;
+        e->softAttack = 3, e->groundDefense = 4, e->spotting = 3;
 
         gEquipment[EQ_AI_ODD] = gEquipment[EQ_AI_INFANTRY];
         gEquipment[EQ_AI_ODD].index = EQ_AI_ODD;
