@@ -486,11 +486,11 @@ void MoveAiUnitsToObjectives(int player)
         UnitRecord* leftOut = nullptr;
         if (occupant) {
             if (!MobileReady(occupant, player)) continue;
-            if (occupant->aiOrder == AI_ORDER_REINFORCE) {
-                if (CanReinforceUnit(occupant)) {
-                    ReinforceUnit(occupant, false);
-                    SpendAiAction();
-                }
+            // A weakened occupant refits where it stands when it can; otherwise it makes
+            // room for a unit that can take its place.
+            if (occupant->aiOrder == AI_ORDER_REINFORCE && CanReinforceUnit(occupant)) {
+                ReinforceUnit(occupant, false);
+                SpendAiAction();
                 continue;
             }
             if (gAiActionBudget <= 1) continue;

@@ -4,6 +4,7 @@
 #include "AiActWorld.h"
 #include "ai/Ai.h"
 #include "rules/Random.h"
+#include "rules/Supply.h"
 
 class AiActMove : public AiActWorld {
   protected:
@@ -329,4 +330,45 @@ TEST_F(AiActMove, PassesKeepTheLoadedScenarioSound)
         ResetPlayerUnitFlags(1 - player);
     }
     EXPECT_GT(attacks, 0); // the armies met
+}
+
+// A weakened occupant sent to refit is reinforced where it stands; when it cannot be
+// (an enemy next to it) it makes room for a listed unit that can take its place.
+TEST_F(AiActMove, WeakenedOccupantRefitsInPlaceOrMakesRoom)
+{
+    static const uint8_t weights[AI_CLASS_COUNT] = {0, 2, 5}; // infantry 2, tank 5
+    for (const bool enemyNext : {false, true}) {
+        SCOPED_TRACE(enemyNext ? "enemy next to it" : "alone");
+        SetUp();
+        UnitRecord* occupant = Place(0, EQ_AI_INFANTRY, 10, 10);
+        UnitRecord* other = Place(0, EQ_AI_TANK, 13, 10);
+        ASSERT_TRUE(occupant && other);
+        if (enemyNext) ASSERT_TRUE(Place(1, EQ_AI_WEAK, 10, 9));
+        occupant->ammo = 0;
+        occupant->strength = 5;
+        Order(occupant, AI_ORDER_REINFORCE, 10, 10);
+        Order(other, AI_ORDER_OBJECTIVE, 10, 10);
+        ASSERT_EQ(CanReinforceUnit(occupant), !enemyNext);
+        AiObjective& o = gAiObjectives[0];
+        o = AiObjective{};
+        o.x = 10;
+        o.y = 10;
+        o.value = 3;
+        o.unitsNeeded = 1;
+        o.unitsAssigned = 2;
+        o.units[0] = occupant;
+        o.units[1] = other;
+        o.weights = weights;
+        gAiObjectiveCount = 1;
+        MoveAiUnitsToObjectives(0);
+        if (enemyNext) {
+            EXPECT_EQ(int(other->x), 10);
+            EXPECT_EQ(int(other->y), 10);
+        } else {
+            EXPECT_GT(int(occupant->strength), 5);
+            EXPECT_EQ(int(occupant->x), 10);
+            EXPECT_EQ(int(occupant->y), 10);
+        }
+        gAiObjectives[0] = AiObjective{};
+    }
 }
