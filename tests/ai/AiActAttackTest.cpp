@@ -136,6 +136,19 @@ TEST_F(AiActAttack, TacBomberOnlyStrikesItsOwnHex)
     EXPECT_EQ(FindAiAttackTarget(bomber, 0, 1, nullptr, nullptr), nullptr);
 }
 
+// A fighter looks for aircraft around it and, on its own hex, at the ground below.
+TEST_F(AiActAttack, FighterSeesTheGroundOnlyBelowItself)
+{
+    gEquipment[EQ_AI_FIGHTER].softAttack = 20;
+    UnitRecord* fighter = Place(0, EQ_AI_FIGHTER, 10, 10);
+    UnitRecord* next = Place(1, EQ_AI_WEAK, 10, 11);
+    ASSERT_TRUE(fighter && next);
+    EXPECT_EQ(FindAiAttackTarget(fighter, 0, 1, nullptr, nullptr), nullptr);
+    UnitRecord* below = Place(1, EQ_AI_WEAK, 10, 10);
+    ASSERT_TRUE(below);
+    EXPECT_EQ(FindAiAttackTarget(fighter, 0, 1, nullptr, nullptr), below);
+}
+
 TEST_F(AiActAttack, TargetsMustBeSeenAndTiesGoToTheFirstColumn)
 {
     UnitRecord* a = Place(0, EQ_AI_INFANTRY, 10, 10);
