@@ -167,7 +167,22 @@ extern const uint8_t gAiAttackThreshold[9][5];
 extern const uint8_t gAiTargetLayer[AI_CLASS_COUNT];
 extern const uint8_t gAiAttackRound[AI_CLASS_COUNT];
 
+// What a prediction left for the grading: the two units' strengths before and after,
+// the combat slots' worth, whether the defender was found entrenched (and its level),
+// and the class of the defender's own equipment.
+struct AiAttackOutcome {
+    uint8_t attackerStrength, attackerRemaining;
+    uint8_t defenderStrength, defenderRemaining;
+    int16_t attackerWorth, defenderWorth;
+    uint8_t defenderEntrenched; // the prediction's gPredictedDefenderEntrenched
+    uint8_t defenderEntrenchLevel;
+    uint8_t defenderOwnClass;
+};
+
 uint8_t RateAiAttack(AiAttackRating* rating);
+// The grading half of RateAiAttack: fills attackerGrade and defenderScore from a
+// predicted outcome and the rating's holding, mode and onVictoryHex; 1 when accepted.
+uint8_t GradeAiAttack(AiAttackRating* rating, const AiAttackOutcome* outcome);
 UnitRecord* FindAiAttackTarget(UnitRecord* unit, int holding, int mode, uint8_t* grade,
                                uint8_t* score);
 UnitRecord* MoveToAttackPosition(UnitRecord* unit, int mode);
