@@ -143,10 +143,10 @@ uint8_t AiUnitArrived(const UnitRecord* unit)
 
 void DismountAiUnit(UnitRecord* unit, int slot, int send)
 {
+    // A unit on its own equipment takes it again, which gives it its full movement
+    // points; the passes call this only for units that have not moved.
     if (!unit || unit->currentEquip == unit->equipIds[1]) return;
-    // A unit already on that equipment stays as it is: remounting it would refill its
-    // movement points after it had used them.
-    if (slot < 0 || slot > 1 || unit->currentEquip == unit->equipIds[slot]) return;
+    if (slot < 0 || slot > 1) return;
     if (CanSwitchEquipment(unit, slot)) SwitchUnitEquipment(unit, slot, send != 0);
 }
 
