@@ -75,16 +75,51 @@ void CopyName(char* out, const char* text)
 } // namespace
 
 HotspotRecord gStartChoiceButtons[START_CHOICE_ENTRIES + 1] = {
-    {CHOICE_FLAGS, {215, 242, 366, 261}, 262, 239, DrawModeSelectButtonFace, DrawModeSelectButton,
-     ModeSelectClick, nullptr, ModeSelectHover},
-    {CHOICE_FLAGS, {215, 207, 366, 226}, 262, 236, DrawModeSelectButtonFace, DrawModeSelectButton,
-     ModeSelectClick, nullptr, ModeSelectHover},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, {501, 287, 526, 322}, 98, -1,
-     DrawModeSelectButtonFace, nullptr, ConfirmModeSelect, nullptr, ModeSelectHover},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, {540, 287, 565, 322}, 88, -1,
-     DrawModeSelectButtonFace, nullptr, ModeSelectCancel, nullptr, ModeSelectHover},
+    {CHOICE_FLAGS,
+     {215, 242, 366, 261},
+     262,
+     239,
+     DrawModeSelectButtonFace,
+     DrawModeSelectButton,
+     ModeSelectClick,
+     nullptr,
+     ModeSelectHover},
+    {CHOICE_FLAGS,
+     {215, 207, 366, 226},
+     262,
+     236,
+     DrawModeSelectButtonFace,
+     DrawModeSelectButton,
+     ModeSelectClick,
+     nullptr,
+     ModeSelectHover},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+     {501, 287, 526, 322},
+     98,
+     -1,
+     DrawModeSelectButtonFace,
+     nullptr,
+     ConfirmModeSelect,
+     nullptr,
+     ModeSelectHover},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+     {540, 287, 565, 322},
+     88,
+     -1,
+     DrawModeSelectButtonFace,
+     nullptr,
+     ModeSelectCancel,
+     nullptr,
+     ModeSelectHover},
     // The panel: hovering it clears the highlight; a click there does nothing.
-    {HOTSPOT_ACTIVE, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, nullptr, nullptr,
+    {HOTSPOT_ACTIVE,
+     {0, 22, 799, 571},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr,
      ModeSelectHover},
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -188,6 +223,11 @@ void ConfirmModeSelect()
     if (!ScreenBuilt(ChoiceTarget(gStartChoice))) return;
     if (gStartChoice == CHOICE_NEW) {
         EnterPlayerName(0);
+        // Esc on the name goes back to the choice instead of into a game.
+        if (gTextEntryCancelled) {
+            SetGameMode(MODE_EMAIL_MENU, 1);
+            return;
+        }
         SetGameMode(MODE_SCENARIO_SELECT, 1);
     } else {
         gReturnMode = MODE_START_MENU;
@@ -224,13 +264,15 @@ void EnterPlayerName(int slot)
 {
     if (slot < 0 || slot > 3) return;
     OpenNameEntry();
-    CopyName(gEmailGameInfo.names[slot], gTextEntryBuffer);
+    if (!gTextEntryCancelled) CopyName(gEmailGameInfo.names[slot], gTextEntryBuffer);
 }
 
 uint8_t EditPlayerName(int slot)
 {
     if (slot < 0 || slot > 3) return 0;
     OpenNameEntry();
+    // Esc withdraws: no name is checked or stored.
+    if (gTextEntryCancelled) return 0;
     const char* typed = gTextEntryBuffer;
     if (gTurnNumber == 1 && slot != 0) {
         CopyName(gEmailGameInfo.names[1], typed);
