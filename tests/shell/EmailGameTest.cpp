@@ -364,3 +364,21 @@ TEST(EmailGame, AWrongNameKeepsTheGameClosed)
     });
     player.Run();
 }
+
+// Esc on the first player's name goes back to the e-mail menu and stores nothing.
+TEST(EmailGame, EscOnTheFirstNameGoesBack)
+{
+    HeadlessPlayer player("EmailGameEsc");
+    Answers answers;
+    player.OnPresent([&] { answers.Serve(player.platform().window); });
+    player.Wait(10).Click(EMAIL_BUTTON_X, BUTTON_Y).Wait(4).Do([&] {
+        answers.queue = {{"Alice", KEY_ESCAPE}};
+    });
+    player.Click(CHOICE_X, NEW_GAME_Y).Wait(40).Click(CHOICE_OK_X, CHOICE_OK_Y).Wait(10);
+    player.Do([] {
+        EXPECT_EQ(gGameMode, MODE_EMAIL_MENU);
+        EXPECT_EQ(gEmailGame, 1);
+        EXPECT_STREQ(gEmailGameInfo.names[0], "");
+    });
+    player.Run();
+}
