@@ -3,6 +3,7 @@
 // into the saved-game module.
 #include "shell/Loadsave.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <strings.h>
 
 #include "data/Savegame.h"
+#include "data/Scenario.h"
 #include "data/Text.h"
 #include "engine/Alloc.h"
 #include "engine/Draw.h"
@@ -22,6 +24,7 @@
 #include "platform/Kernel.h"
 #include "platform/Platform.h"
 #include "rules/GameState.h"
+#include "rules/Phase.h"
 #include "rules/Random.h"
 #include "shell/Forces.h"
 #include "shell/Init.h"
@@ -41,6 +44,8 @@ constexpr int TEXT_SAVE = 235, TEXT_LOAD = 236, TEXT_SAVE_SCENARIO = 121, TEXT_C
               TEXT_SAVED = 241;
 // The new-file row of the save list.
 constexpr const char* NEW_FILE_LABEL = "<New File>";
+// The editor's save that could not be written (the file name follows).
+constexpr const char* SCENARIO_NOT_WRITTEN = "could not be written; the old file is kept.";
 constexpr int PANEL_X = 194, PANEL_Y = 78;
 constexpr int ROW_TEXT_DX = 19, ROW_TEXT_DY = 2;
 // The row whose name is being typed, -1 none.
@@ -158,6 +163,77 @@ void EchoName(const char*)
 void EchoTitle(const char*)
 {
     Redraw();
+}
+
+// The button of the file screen under a point (list rows to Cancel), -1 none.
+int16_t ButtonAt(int x, int y)
+{
+    for (int16_t i = 0; i <= LS_CANCEL; ++i) {
+        const HotspotRect& r = gLoadSaveButtons[size_t(i)].rect;
+        if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) return i;
+    }
+    return -1;
+}
+
+// What a click that ended the name entry does: on the edited row it is Enter; on the
+// scroll arrows, the title box or OK the entry goes on; Cancel leaves the screen; any
+// other place ends the entry without saving.
+enum class EntryClick { FINISH, CONTINUE, CANCEL, END };
+
+EntryClick NameEntryClick(int16_t editRow)
+{
+    const int16_t button = ButtonAt(gDeferredClickX, gDeferredClickY);
+    if (button >= LS_ROW_0 && button < LS_ROW_0 + SAVE_LIST_ROWS)
+        return button == editRow ? EntryClick::FINISH : EntryClick::END;
+    if (button == LS_SCROLL_UP || button == LS_SCROLL_DOWN || button == LS_TITLE_BOX ||
+        button == LS_OK)
+        return EntryClick::CONTINUE;
+    if (button == LS_CANCEL) return EntryClick::CANCEL;
+    return EntryClick::END;
+}
+
+// The slot that plays after the one that wrote an e-mail save: the save is written at
+// the end of a turn with its writer marked done, so the next active slot not yet done
+// plays, or the first active slot when every slot has played (a new turn follows).
+// A save whose writer is not marked done resumes that writer's own turn.
+int16_t EmailSlotOnTurn(bool* turnEnded)
+{
+    *turnEnded = false;
+    if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS &&
+        gPlayerTable[gCurrentPlayer].active && !gPlayerTable[gCurrentPlayer].done)
+        return gCurrentPlayer;
+    *turnEnded = true;
+    const int from = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : -1;
+    for (int i = from + 1; i < MAX_PLAYERS; ++i)
+        if (gPlayerTable[i].active == 1 && !gPlayerTable[i].done) return int16_t(i);
+    for (int i = 0; i < MAX_PLAYERS; ++i)
+        if (gPlayerTable[i].active == 1) return int16_t(i);
+    return -1;
+}
+
+// After an e-mail save is loaded: the start menu comes up with the e-mail flag set (its
+// entry clears the flag, so it is set after), the player on turn gives his name, and
+// play goes on with his turn. A refused name drops the e-mail game on the start menu.
+uint8_t GoOnWithEmailGame()
+{
+    gRedrawAll = 1;
+    SetGameMode(MODE_START_MENU, 1);
+    gEmailGame = 1;
+    bool turnEnded = false;
+    const int16_t slot = EmailSlotOnTurn(&turnEnded);
+    if (slot < 0 || !EditPlayerName(slot)) {
+        gEmailGame = 0;
+        gRedrawAll = 1;
+        gRedrawBackground = 1;
+        if (gGameMode != MODE_START_MENU) SetGameMode(MODE_START_MENU, 1);
+        return 0;
+    }
+    gRedrawAll = 1;
+    if (turnEnded)
+        EndPlayerTurn(false); // the next player's between-turns screen, or a new turn
+    else
+        SetGameMode(MODE_MAIN_MAP, 1);
+    return 1;
 }
 
 } // namespace
@@ -427,23 +503,59 @@ uint8_t EnterSaveName()
     const char* current = GetSelectedSaveName(true);
     // The editor's name goes into a 20-byte field with its terminator.
     const int16_t limit = Editor() ? SAVE_NAME_CHARS - 1 : SAVE_NAME_CHARS;
-    InputText(limit, 1, current ? current : "", EchoName);
     char typed[SAVE_NAME_CHARS + 1];
-    std::snprintf(typed, sizeof typed, "%s", gTextEntryBuffer);
-    gEditRow = -1;
-    if (gTextEntryCancelled) {
-        ClearSaveSelection();
+    std::snprintf(typed, sizeof typed, "%s", current ? current : "");
+    const int16_t editRow = gEditRow;
+    for (;;) {
+        InputText(limit, 1, typed, EchoName);
+        std::snprintf(typed, sizeof typed, "%s", gTextEntryBuffer);
+        if (gTextEntryCancelled) {
+            gEditRow = -1;
+            ClearSaveSelection();
+            Redraw();
+            return 0;
+        }
+        if (!gTextEntryClickedAway) break; // Enter
+        const EntryClick click = NameEntryClick(editRow);
+        // The click is spent here: nothing replays it.
+        gTextEntryClickedAway = 0;
+        gDeferredClickMsg = 0;
+        if (click == EntryClick::FINISH) break;
+        if (click == EntryClick::CONTINUE) continue;
+        gEditRow = -1;
+        if (click == EntryClick::CANCEL) {
+            LeaveLoadSaveScreen();
+            return 0;
+        }
         Redraw();
         return 0;
     }
-    // A click elsewhere ends the entry without saving.
-    if (gTextEntryClickedAway) return 0;
+    gEditRow = -1;
     char* dot = std::strrchr(typed, '.');
     if (dot) *dot = 0;
     if (!typed[0]) return 0;
     char fileName[MAX_PATH_CHARS];
     std::snprintf(fileName, sizeof fileName, "%s%s", typed, gSaveExtensions[gSaveKind]);
-    if (Editor()) return 0; // the scenario editor writes its own file
+    if (Editor()) {
+        // The description file takes the scenario's own name, in the user folder.
+        std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);
+        std::memcpy(gScenarioDescName, typed,
+                    std::min(std::strlen(typed), sizeof gScenarioDescName - 1));
+        gScenarioHeader.descIsUserFile = 1;
+        char path[MAX_PATH_CHARS];
+        MakeUserScenPath(fileName, path);
+        if (!SaveScenarioFile(path, true)) {
+            // The files of the set are written apart and put in place together, so a
+            // failure leaves the old scenario as it was.
+            char text[PROMPT_TEXT_CHARS + 1];
+            std::snprintf(text, sizeof text, "%s %s", fileName, SCENARIO_NOT_WRITTEN);
+            AskYesNo(text, 0);
+            Redraw();
+            return 0;
+        }
+        std::snprintf(gTextEntryBuffer, sizeof gTextEntryBuffer, "%s", fileName);
+        return 1;
+    }
     if (!EnterSaveTitle()) return 0;
     const char* old = GetSelectedSaveName(false);
     char oldName[MAX_PATH_CHARS] = "";
@@ -463,7 +575,14 @@ uint8_t EnterSaveTitle()
 {
     gEditRow = -1;
     InputText(SAVE_TITLE_CHARS, 0, gSaveTitle, EchoTitle);
-    if (gTextEntryCancelled || gTextEntryClickedAway) return 0;
+    if (gTextEntryCancelled) return 0;
+    if (gTextEntryClickedAway) {
+        const int16_t button = ButtonAt(gDeferredClickX, gDeferredClickY);
+        gTextEntryClickedAway = 0;
+        gDeferredClickMsg = 0;
+        if (button == LS_CANCEL) LeaveLoadSaveScreen();
+        return 0;
+    }
     std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", gTextEntryBuffer);
     return 1;
 }
@@ -480,13 +599,9 @@ uint8_t LoadSelectedGame()
         Redraw();
         return 0;
     }
-    if (kind == SAVE_KIND_EMAIL) {
-        gEmailGame = 1;
-        SetGameMode(MODE_START_MENU, 1);
-        return 1;
-    }
     // The loaded units' objects are drawn onto the map before the screen shows it.
     DrawMapObjects(0, 1);
+    if (kind == SAVE_KIND_EMAIL) return GoOnWithEmailGame();
     gRedrawAll = 1;
     SetGameMode(gScenarioStartReview ? MODE_FORCES : Editor() ? MODE_EDIT_HEX : MODE_MAIN_MAP, 1);
     return 1;

@@ -188,6 +188,11 @@ void ConfirmModeSelect()
     if (!ScreenBuilt(ChoiceTarget(gStartChoice))) return;
     if (gStartChoice == CHOICE_NEW) {
         EnterPlayerName(0);
+        // Esc on the name goes back to the choice instead of into a game.
+        if (gTextEntryCancelled) {
+            SetGameMode(MODE_EMAIL_MENU, 1);
+            return;
+        }
         SetGameMode(MODE_SCENARIO_SELECT, 1);
     } else {
         gReturnMode = MODE_START_MENU;
@@ -224,13 +229,15 @@ void EnterPlayerName(int slot)
 {
     if (slot < 0 || slot > 3) return;
     OpenNameEntry();
-    CopyName(gEmailGameInfo.names[slot], gTextEntryBuffer);
+    if (!gTextEntryCancelled) CopyName(gEmailGameInfo.names[slot], gTextEntryBuffer);
 }
 
 uint8_t EditPlayerName(int slot)
 {
     if (slot < 0 || slot > 3) return 0;
     OpenNameEntry();
+    // Esc withdraws: no name is checked or stored.
+    if (gTextEntryCancelled) return 0;
     const char* typed = gTextEntryBuffer;
     if (gTurnNumber == 1 && slot != 0) {
         CopyName(gEmailGameInfo.names[1], typed);

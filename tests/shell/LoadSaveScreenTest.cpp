@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/Scenario.h"
 #include "data/Savegame.h"
+#include "data/Text.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
@@ -238,5 +245,186 @@ TEST(LoadSaveScreen, ScrollByPages)
     });
     player.Key(KEY_DOWN).Wait(2).Do([] { EXPECT_EQ(gSaveListTop, 2); });
     player.Key(KEY_UP).Wait(2).Do([] { EXPECT_EQ(gSaveListTop, 0); });
+    player.Run();
+}
+
+// The name entry of a new save and what a click during it does: on the row being
+// edited it is Enter; on the scroll arrows, the title box or OK the entry goes on with
+// the text typed so far; Cancel leaves the screen; any other row or place ends the entry
+// and nothing is saved. Cancel during the title entry leaves without saving too.
+TEST(LoadSaveScreen, ClicksDuringTheNameEntry)
+{
+    struct Case {
+        const char* what;
+        bool inTitle;        // the click comes during the title entry
+        int16_t button;      // the button clicked, -1 the backdrop
+        const char* more;    // typed after the click (the entry went on), or null
+        int32_t modeAfter;   // where the player is then
+        const char* written; // the file saved, or null
+    };
+    const Case cases[] = {
+        {"edited row", false, LS_ROW_0, nullptr, MODE_MAIN_MAP, "neu1.sav"},
+        {"scroll up", false, LS_SCROLL_UP, "x", MODE_MAIN_MAP, "neu2x.sav"},
+        {"scroll down", false, LS_SCROLL_DOWN, "x", MODE_MAIN_MAP, "neu3x.sav"},
+        {"title box", false, LS_TITLE_BOX, "x", MODE_MAIN_MAP, "neu4x.sav"},
+        {"OK", false, LS_OK, "x", MODE_MAIN_MAP, "neu5x.sav"},
+        {"Cancel", false, LS_CANCEL, nullptr, MODE_MAIN_MAP, nullptr},
+        {"another row", false, int16_t(LS_ROW_0 + 1), nullptr, MODE_SAVE_GAME, nullptr},
+        {"backdrop", false, -1, nullptr, MODE_SAVE_GAME, nullptr},
+        {"Cancel in the title", true, LS_CANCEL, nullptr, MODE_MAIN_MAP, nullptr},
+    };
+    HeadlessPlayer player("LoadSaveEntryClicks");
+    int prompts = 0;
+    const Case* current = nullptr;
+    int index = 0;
+    bool served = false;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (!w.queue.empty()) return;
+        if (gGameMode == MODE_PROMPT) {
+            ++prompts;
+            w.PushClick(400, 300);
+            return;
+        }
+        if (!gTextEntryOpen || served || !current) return;
+        // The whole answer at once: the entry that follows a click takes the rest.
+        served = true;
+        const Case& c = *current;
+        int x = 100, y = 100;
+        if (c.button >= 0) {
+            const HotspotRect& r = gLoadSaveButtons[size_t(c.button)].rect;
+            x = (r.left + r.right) / 2;
+            y = (r.top + r.bottom) / 2;
+        }
+        const std::string name = "neu" + std::to_string(index + 1);
+        w.PushText(name.c_str());
+        if (c.inTitle) {
+            w.PushKey(KEY_RETURN);
+            w.PushText("a title");
+        }
+        w.PushClick(x, y);
+        if (c.more) {
+            w.PushText(c.more);
+            w.PushKey(KEY_RETURN);
+        }
+        if (c.more || (c.button == LS_ROW_0 && !c.inTitle)) w.PushKey(KEY_RETURN); // the title
+    });
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    player.Do([] {
+        std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", "old");
+        ASSERT_TRUE(SaveGameFile(SavePath("alpha.sav").c_str(), false, false));
+    });
+    for (const Case& c : cases) {
+        Open(player, MODE_SAVE_GAME);
+        player.Do([&, i = int(&c - cases)] {
+            current = &c;
+            index = i;
+            served = false;
+            prompts = 0;
+        });
+        ClickRow(player, LS_ROW_0);
+        player.Wait(10).Do([&] {
+            SCOPED_TRACE(c.what);
+            EXPECT_FALSE(gTextEntryOpen);
+            EXPECT_EQ(gGameMode, c.modeAfter);
+            EXPECT_EQ(prompts, c.written ? 1 : 0);
+            if (c.written) EXPECT_TRUE(Exists(c.written));
+            const std::string plain = "neu" + std::to_string(index + 1) + ".sav";
+            if (!c.written) EXPECT_FALSE(Exists(plain.c_str()));
+            EXPECT_TRUE(Exists("alpha.sav"));
+            current = nullptr;
+            if (gGameMode == MODE_SAVE_GAME) LeaveLoadSaveScreen();
+        });
+        player.Wait(5);
+    }
+    player.Run();
+}
+
+// The editor's save: the typed name becomes the scenario's description name, kept in
+// the user folder, and the written scenario loads back. A write that fails says so and
+// leaves the old file as it was.
+TEST(LoadSaveScreen, TheEditorSavesAScenario)
+{
+    HeadlessPlayer player("LoadSaveEditor");
+    int prompts = 0;
+    std::string lastPrompt;
+    std::string typed;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (!w.queue.empty()) return;
+        if (gGameMode == MODE_PROMPT) {
+            ++prompts;
+            lastPrompt = gPromptText;
+            w.PushClick(400, 300);
+            return;
+        }
+        if (!gTextEntryOpen || typed.empty()) return;
+        EXPECT_EQ(gTextEntryMaxLength, SAVE_NAME_CHARS - 1);
+        w.PushText(typed.c_str());
+        w.PushKey(KEY_RETURN);
+        typed.clear();
+    });
+    const std::string folder = player.userDir() + "userscen/";
+    int16_t units = 0;
+    auto CountUnits = [] {
+        int16_t n = 0;
+        for (const auto& side : gUnits)
+            for (const UnitRecord& u : side)
+                n = int16_t(n + (u.status != UNIT_STATUS_FREE));
+        return n;
+    };
+    auto OpenEditorSave = [&](const char* name) {
+        player.Do([&, name] {
+            gInEditor = 1;
+            gReturnMode = MODE_MAIN_MAP;
+            SetGameMode(MODE_SAVE_SCENARIO, 1);
+            typed = name;
+            prompts = 0;
+        });
+        player.Wait(5).Do([] {
+            ASSERT_EQ(gGameMode, MODE_SAVE_SCENARIO);
+            EXPECT_EQ(gSaveKind, SAVE_KIND_SCENARIO);
+        });
+        ClickRow(player, LS_ROW_0);
+        player.Wait(10);
+    };
+    player.Wait(10).Do([&] {
+        ASSERT_TRUE(StartHotSeatScenario());
+        units = CountUnits();
+        std::filesystem::create_directories(folder);
+        // A set whose description cannot be put in place: its name is a folder.
+        std::filesystem::create_directories(folder + "stuck.ply/x");
+        std::ofstream(folder + "stuck.scn") << "old";
+    });
+    player.Wait(10);
+    OpenEditorSave("Hill 4");
+    player.Do([&] {
+        gInEditor = 0;
+        EXPECT_EQ(prompts, 1);
+        EXPECT_EQ(lastPrompt, std::string("Hill 4.scn ") + GetText(TEXT_GUI, 241));
+        EXPECT_NE(gGameMode, MODE_SAVE_SCENARIO);
+        ASSERT_TRUE(std::filesystem::exists(folder + "Hill 4.scn"));
+        EXPECT_TRUE(std::filesystem::exists(folder + "Hill 4.ply"));
+        char path[MAX_PATH_CHARS];
+        MakeUserScenPath("Hill 4.scn", path);
+        std::memset(gScenarioDescName, 'z', sizeof gScenarioDescName);
+        gScenarioHeader.descIsUserFile = 0;
+        ASSERT_EQ(LoadScenarioFile(path, false, true), 1) << gLastLoadError;
+        EXPECT_STREQ(gScenarioDescName, "Hill 4");
+        EXPECT_EQ(gScenarioHeader.descIsUserFile, 1);
+        EXPECT_EQ(CountUnits(), units);
+        SetGameMode(MODE_MAIN_MAP, 1);
+    });
+    player.Wait(5);
+    OpenEditorSave("stuck");
+    player.Do([&] {
+        EXPECT_EQ(prompts, 1);
+        EXPECT_EQ(lastPrompt.rfind("stuck.scn could not be written", 0), 0u) << lastPrompt;
+        EXPECT_EQ(gGameMode, MODE_SAVE_SCENARIO);
+        std::ifstream in(folder + "stuck.scn");
+        std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, "old");
+        gInEditor = 0;
+    });
     player.Run();
 }
