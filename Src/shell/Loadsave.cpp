@@ -345,8 +345,10 @@ void InitLoadSaveScreen()
         if (previous == MODE_MESSAGE_BOX) BuildSaveFileList(gSaveKind, true);
         return;
     }
-    // The map's floating label would stand over the panel.
+    // The map's floating label would stand over the panel, and the entry last hovered
+    // belonged to the screen before.
     HideFloatingText();
+    gLastActiveButton = -1;
     const int16_t okText = gGameMode == MODE_SAVE_GAME   ? TEXT_SAVE
                            : gGameMode == MODE_LOAD_GAME ? TEXT_LOAD
                                                          : TEXT_SAVE_SCENARIO;
@@ -389,6 +391,7 @@ void DrawLoadSaveScreen()
     }
     DrawHotspotTable(gLoadSaveButtons.data());
     DrawSaveTitleBox(LS_TITLE_BOX);
+    DrawHoveredRowFrame();
 }
 
 // The kind of the selected entry, from its extension (the load list holds two kinds).
@@ -559,6 +562,17 @@ void ScrollSaveListDown()
     gSaveListTop = int16_t(top);
     UpdateSaveListButtons();
     Redraw();
+}
+
+// The row under the pointer keeps its frame through a redraw of the whole screen (a
+// click on it redraws the list while the pointer stays where it was).
+void DrawHoveredRowFrame()
+{
+    const int16_t row = gLastActiveButton;
+    if (row < LS_ROW_0 || row >= LS_ROW_0 + SAVE_LIST_ROWS) return;
+    if (!(gLoadSaveButtons[size_t(row)].flags & HOTSPOT_VISIBLE)) return;
+    const HotspotRect& r = gLoadSaveButtons[size_t(row)].rect;
+    DrawShape(&gBackView, &gShapesLoadsave, SAVE_ROW_HIGHLIGHT_IMAGE, r.left, r.top);
 }
 
 void HoverSaveList()

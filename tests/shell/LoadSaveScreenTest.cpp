@@ -360,8 +360,10 @@ TEST(LoadSaveScreen, HoverHelpAndTheLookOfEachState)
     // A listed save chosen, its name kept and the title entry left: the row stays
     // selected with its title shown; a second click writes over it and says so.
     ClickRow(player, row);
-    player.Wait(5).Capture("3-save-selected").Do([] {
+    player.Wait(5).Capture("3-save-selected").Do([&] {
         EXPECT_EQ(gGameMode, MODE_SAVE_GAME);
+        // The whole screen was drawn again; the row under the pointer keeps its frame.
+        EXPECT_TRUE(Gold(PixelAt(frameX, gLoadSaveButtons[size_t(row)].rect.top)));
         EXPECT_EQ(gSaveSelected, 2);
         EXPECT_NE(std::string(gSaveTitle).find("Turn 2:"), std::string::npos);
     });

@@ -58,7 +58,7 @@ ShapeWriterImage Panel(int w, int h)
     FillRect(c, 14, HELP_TOP + 15, w - 28, 1, UI_GOLD, 0.35f);
 
     // The title box, sunken, with a faint parchment rule for each line of text.
-    Sunken(c, TITLE_LEFT, TITLE_TOP, TITLE_W, TITLE_H, 0.6f);
+    Sunken(c, TITLE_LEFT, TITLE_TOP, TITLE_W, TITLE_H, 0.85f);
     for (int y = TITLE_TOP + 18; y < TITLE_TOP + TITLE_H - 6; y += 14)
         FillRect(c, TITLE_LEFT + 8, y, TITLE_W - 16, 1, UI_PARCHMENT, 0.06f);
 
@@ -70,7 +70,7 @@ ShapeWriterImage Panel(int w, int h)
     // The list well and a slot under each row, so an empty row still reads as a place.
     const int listTop = ARROW_UP_TOP;
     const int listBottom = ARROW_DOWN_BOTTOM + 1;
-    Sunken(c, ROW_LEFT - 4, listTop, ROW_W + ARROW_W + 4, listBottom - listTop, 0.45f);
+    Sunken(c, ROW_LEFT - 4, listTop, ROW_W + ARROW_W + 4, listBottom - listTop, 0.6f);
     for (int r = 0; r < ROWS; ++r) {
         const int y = ROW_TOP + ROW_PITCH * r;
         Gradient(c, ROW_LEFT, y, ROW_W, ROW_H, RgbScale(UI_PANEL_DARK, 0.6f),
