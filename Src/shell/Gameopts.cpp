@@ -23,7 +23,14 @@ namespace {
 
 constexpr int TEXT_QUIT_GAME = 765, TEXT_LOAD = 236, TEXT_SAVE = 235, TEXT_EXIT = 169,
               TEXT_ASK_EXIT = 265;
-constexpr int MENU_X = 194, MENU_Y = 192;
+// The menu stands where the prompt and the e-mail menu stand, on the same picture:
+// its rows and buttons are the e-mail menu's places.
+constexpr int MENU_X = 194, MENU_Y = 184;
+constexpr int ROW_TEXT_DX = 19, ROW_TEXT_DY = 2;
+// The frame laid over the row under the pointer.
+constexpr int ROW_HIGHLIGHT_IMAGE = 1;
+// The element behind each row, in row order.
+constexpr int kRowElement[4] = {261, 259, 260, 262};
 constexpr int16_t kRowText[4] = {TEXT_QUIT_GAME, TEXT_LOAD, TEXT_SAVE, TEXT_EXIT};
 
 const char* Gui(int line)
@@ -42,12 +49,20 @@ void DrawGameOptionRow(int16_t index)
     else if (b.flags & (HOTSPOT_SELECTED | HOTSPOT_PRESSED))
         colour = 11;
     SetTextColour(colour);
-    PrintInBoxCentered(b.rect.left, b.rect.top, b.rect.right, b.rect.bottom, &gBackView, "%s",
-                       Gui(kRowText[index]));
+    PrintXY(b.rect.left + ROW_TEXT_DX, b.rect.top + ROW_TEXT_DY, &gBackView, "%s",
+            Gui(kRowText[index]));
     SetTextColour(0);
 }
 
-constexpr uint16_t ROW_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_POST_DRAW;
+// Puts the backdrop back behind a row before it is drawn again.
+void DrawGameOptionBackground(int16_t index)
+{
+    if (index < GO_QUIT_GAME || index > GO_EXIT) return;
+    DrawElement(kRowElement[index]);
+}
+
+constexpr uint16_t ROW_FLAGS =
+    HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW;
 constexpr uint16_t BUTTON_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 
 void MarkRow(int16_t row)
@@ -70,7 +85,7 @@ std::array<HotspotRecord, GAME_OPTION_ENTRIES + 1> gGameOptionButtons = {{
      {426, 207, 577, 226},
      262,
      TEXT_QUIT_GAME,
-     nullptr,
+     DrawGameOptionBackground,
      DrawGameOptionRow,
      ClickGameOption,
      nullptr,
@@ -79,7 +94,7 @@ std::array<HotspotRecord, GAME_OPTION_ENTRIES + 1> gGameOptionButtons = {{
      {215, 207, 366, 226},
      262,
      TEXT_LOAD,
-     nullptr,
+     DrawGameOptionBackground,
      DrawGameOptionRow,
      ClickGameOption,
      nullptr,
@@ -88,7 +103,7 @@ std::array<HotspotRecord, GAME_OPTION_ENTRIES + 1> gGameOptionButtons = {{
      {215, 242, 366, 261},
      262,
      TEXT_SAVE,
-     nullptr,
+     DrawGameOptionBackground,
      DrawGameOptionRow,
      ClickGameOption,
      nullptr,
@@ -97,7 +112,7 @@ std::array<HotspotRecord, GAME_OPTION_ENTRIES + 1> gGameOptionButtons = {{
      {426, 242, 577, 261},
      262,
      TEXT_EXIT,
-     nullptr,
+     DrawGameOptionBackground,
      DrawGameOptionRow,
      ClickGameOption,
      nullptr,
@@ -131,6 +146,7 @@ void InitGameOptionsMenu()
     const bool back = gLastGameMode == MODE_WAIT || gLastGameMode == MODE_PROMPT ||
                       gLastGameMode == MODE_TEXT_ENTRY || gLastGameMode == MODE_MESSAGE_BOX;
     if (back) return;
+    HideFloatingText();
     // The map as it stands under a translucent copy of the menu picture.
     // Kept as the menu's backdrop: the map stays still while the menu is up.
     DrawMapView(gScrollX, gScrollY, 0);
@@ -195,7 +211,19 @@ void LeaveGameOptionsMenu()
 
 void HoverGameOptions()
 {
-    if (gActiveButton == gLastActiveButton) return;
-    SetHoverHotspot(gActiveButton);
-    if (gActiveButton == GO_OK || gActiveButton == GO_CANCEL) DrawHotspotHighlight();
+    const int16_t now = gActiveButton;
+    const int16_t before = gLastActiveButton;
+    if (now == before) return;
+    if (before >= GO_QUIT_GAME && before <= GO_CANCEL) RedrawHotspot(before);
+    // A greyed row is not lit: it cannot be chosen.
+    if (now >= GO_QUIT_GAME && now <= GO_EXIT &&
+        (gGameOptionButtons[size_t(now)].flags & HOTSPOT_ACTIVE)) {
+        RedrawHotspot(now);
+        const HotspotRect& r = gGameOptionButtons[size_t(now)].rect;
+        DrawShape(&gBackView, &gShapesGamefunc, ROW_HIGHLIGHT_IMAGE, r.left, r.top);
+    } else if ((now == GO_OK || now == GO_CANCEL) &&
+               (gGameOptionButtons[size_t(now)].flags & HOTSPOT_ACTIVE)) {
+        DrawHotspotHighlight();
+    }
+    SetHoverHotspot(now);
 }

@@ -15,6 +15,8 @@
 #include "data/Text.h"
 #include "engine/Alloc.h"
 #include "engine/Draw.h"
+#include "engine/Elements.h"
+#include "engine/Hotspot.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
@@ -48,6 +50,8 @@ constexpr const char* NEW_FILE_LABEL = "<New File>";
 constexpr const char* SCENARIO_NOT_WRITTEN = "could not be written; the old file is kept.";
 constexpr int PANEL_X = 194, PANEL_Y = 78;
 constexpr int ROW_TEXT_DX = 19, ROW_TEXT_DY = 2;
+// The frame laid over the row under the pointer.
+constexpr int SAVE_ROW_HIGHLIGHT_IMAGE = 1;
 // The row whose name is being typed, -1 none.
 int16_t gEditRow = -1;
 
@@ -73,12 +77,30 @@ char* KindPath(const char* name, char* out)
                                               : MakeSavePath(name, out);
 }
 
+// The title box's element and the row background's: the start menu's pair when the
+// screen returns there, the map's otherwise (one rectangle, the backdrop saved at
+// the screen's opening).
+int TitleElement()
+{
+    return gReturnMode == MODE_START_MENU ? 101 : 102;
+}
+
+int RowBackElement()
+{
+    return gReturnMode == MODE_START_MENU ? 103 : 104;
+}
+
+// Erases a row back to the saved backdrop: the row background's element is laid over
+// the row for the repaint and put back in its place.
 void DrawSaveRowBackground(int16_t index)
 {
+    if (index < 0 || index >= SAVE_LIST_ROWS) return;
     const HotspotRect& r = gLoadSaveButtons[size_t(index)].rect;
-    SurfaceView part;
-    SetBackSurfaceView(&part, r.left, r.top, r.right, r.bottom);
-    (void)part;
+    const int element = RowBackElement();
+    const ScreenElement home = kScreenElementLayout[size_t(element)];
+    SetScreenElementRect(element, r.left, r.top, r.right + 1, r.bottom + 1);
+    DrawElement(element);
+    SetScreenElementRect(element, home.x1, home.y1, home.x2, home.y2);
 }
 
 void DrawSaveListRow(int16_t index)
@@ -95,13 +117,20 @@ void DrawSaveListRow(int16_t index)
     SetTextColour(0);
 }
 
+// The title, wrapped inside the box a few pixels in from its well, with a shadow so it
+// reads over the map that shows through a translucent panel. The box is erased first:
+// a shorter title must not leave the end of a longer one.
 void DrawSaveTitleBox(int16_t)
 {
     const HotspotRect& r = gLoadSaveButtons[LS_TITLE_BOX].rect;
-    SetTextColour(9);
+    DrawElement(TitleElement());
     const char* text = gTextEntryOpen && gEditRow < 0 ? gTextEntryBuffer : gSaveTitle;
-    SurfaceView box;
-    SetBackSurfaceView(&box, r.left + 4, r.top + 4, r.right - 4, r.bottom - 4);
+    SurfaceView shadow, box;
+    SetBackSurfaceView(&shadow, r.left + 7, r.top + 6, r.right - 5, r.bottom - 4);
+    SetBackSurfaceView(&box, r.left + 6, r.top + 5, r.right - 6, r.bottom - 5);
+    SetTextColour(TEXT_COLOUR_BLACK);
+    DrawTextInRect(0, 0, text, &shadow, 0);
+    SetTextColour(9);
     DrawTextInRect(0, 0, text, &box, 0);
     SetTextColour(0);
 }
@@ -242,7 +271,7 @@ uint8_t GoOnWithEmailGame()
     {                                                                                              \
         HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW,                   \
             {229, 240 + 27 * (i), 556, 259 + 27 * (i)}, 262, -1, DrawSaveRowBackground,            \
-            DrawSaveListRow, ClickSaveListRow, nullptr, nullptr                                    \
+            DrawSaveListRow, ClickSaveListRow, nullptr, HoverSaveList                              \
     }
 
 std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
@@ -262,7 +291,7 @@ std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
      nullptr,
      ScrollSaveListUp,
      nullptr,
-     nullptr},
+     HoverSaveList},
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
      {556, 434, 574, 444},
      109,
@@ -271,7 +300,7 @@ std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
      nullptr,
      ScrollSaveListDown,
      nullptr,
-     nullptr},
+     HoverSaveList},
     {HOTSPOT_POST_DRAW,
      {230, 99, 547, 211},
      -1,
@@ -280,7 +309,7 @@ std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
      DrawSaveTitleBox,
      nullptr,
      nullptr,
-     nullptr},
+     HoverSaveList},
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
      {513, 470, 539, 496},
      98,
@@ -289,7 +318,7 @@ std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
      nullptr,
      ConfirmSaveListRow,
      nullptr,
-     nullptr},
+     HoverSaveList},
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
      {552, 470, 578, 496},
      88,
@@ -298,8 +327,8 @@ std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
      nullptr,
      LeaveLoadSaveScreen,
      nullptr,
-     nullptr},
-    {0, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+     HoverSaveList},
+    {0, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, nullptr, HoverSaveList},
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 }};
 
@@ -392,6 +421,10 @@ void InitLoadSaveScreen()
         if (previous == MODE_MESSAGE_BOX) BuildSaveFileList(gSaveKind, true);
         return;
     }
+    // The map's floating label would stand over the panel, and the entry last hovered
+    // belonged to the screen before.
+    HideFloatingText();
+    gLastActiveButton = -1;
     const int16_t okText = gGameMode == MODE_SAVE_GAME   ? TEXT_SAVE
                            : gGameMode == MODE_LOAD_GAME ? TEXT_LOAD
                                                          : TEXT_SAVE_SCENARIO;
@@ -434,6 +467,7 @@ void DrawLoadSaveScreen()
     }
     DrawHotspotTable(gLoadSaveButtons.data());
     DrawSaveTitleBox(LS_TITLE_BOX);
+    DrawHoveredRowFrame();
 }
 
 // The kind of the selected entry, from its extension (the load list holds two kinds).
@@ -643,4 +677,39 @@ void ScrollSaveListDown()
     gSaveListTop = int16_t(top);
     UpdateSaveListButtons();
     Redraw();
+}
+
+// The row under the pointer keeps its frame through a redraw of the whole screen (a
+// click on it redraws the list while the pointer stays where it was).
+void DrawHoveredRowFrame()
+{
+    const int16_t row = gLastActiveButton;
+    if (row < LS_ROW_0 || row >= LS_ROW_0 + SAVE_LIST_ROWS) return;
+    if (!(gLoadSaveButtons[size_t(row)].flags & HOTSPOT_VISIBLE)) return;
+    const HotspotRect& r = gLoadSaveButtons[size_t(row)].rect;
+    DrawShape(&gBackView, &gShapesLoadsave, SAVE_ROW_HIGHLIGHT_IMAGE, r.left, r.top);
+}
+
+void HoverSaveList()
+{
+    const int16_t now = gActiveButton;
+    const int16_t before = gLastActiveButton;
+    if (now == before) return;
+    // The buttons that draw a picture or a name; the title box and the screen entry
+    // have nothing of their own to put back.
+    const auto drawn = [](int16_t i) {
+        return i >= LS_ROW_0 && i <= LS_CANCEL && i != LS_TITLE_BOX &&
+               (gLoadSaveButtons[size_t(i)].flags & HOTSPOT_VISIBLE);
+    };
+    if (drawn(before)) RedrawHotspot(before);
+    if (now >= LS_ROW_0 && now < LS_ROW_0 + SAVE_LIST_ROWS && drawn(now)) {
+        RedrawHotspot(now);
+        const HotspotRect& r = gLoadSaveButtons[size_t(now)].rect;
+        DrawShape(&gBackView, &gShapesLoadsave, SAVE_ROW_HIGHLIGHT_IMAGE, r.left, r.top);
+    } else if ((now == LS_OK || now == LS_CANCEL) &&
+               (gLoadSaveButtons[size_t(now)].flags & HOTSPOT_ACTIVE)) {
+        DrawHotspotHighlight();
+    }
+    ShowHotspotHelp();
+    SetHoverHotspot(now);
 }

@@ -46,6 +46,11 @@ void ConfirmSaveListRow();
 void LeaveLoadSaveScreen();
 void ScrollSaveListUp();
 void ScrollSaveListDown();
+// The hover of every entry: the row under the pointer framed, OK and Cancel lit, the
+// button's help in the panel's top band.
+void HoverSaveList();
+// Frames the row under the pointer again after the screen was drawn.
+void DrawHoveredRowFrame();
 // 1 when the entry saved a file.
 uint8_t EnterSaveName();
 uint8_t EnterSaveTitle();

@@ -2,6 +2,7 @@
 // choice and lights OK, OK or a quick second click runs it, Cancel goes back.
 #include <gtest/gtest.h>
 
+#include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "rules/GameState.h"
@@ -71,9 +72,36 @@ TEST(GameOptions, MarkRunAndCancel)
     // In an e-mail game the save row cannot be chosen.
     player.Key(KEY_ESCAPE).Wait(5).Do([] { gEmailGame = 1; });
     OpenMenu(player);
-    player.Capture("3-email").Do([] {
+    player.Do([] {
         EXPECT_TRUE(gGameOptionButtons[GO_SAVE].flags & HOTSPOT_INACTIVE);
         EXPECT_FALSE(gGameOptionButtons[GO_LOAD].flags & HOTSPOT_INACTIVE);
+    });
+    // Load marked, the pointer over quit: that row is framed in gold, the greyed save
+    // row is not lit when the pointer crosses it.
+    ClickEntry(player, GO_LOAD);
+    player.Wait(40);
+    const auto moveOver = [&player](int16_t entry) {
+        const HotspotRect& r = gGameOptionButtons[size_t(entry)].rect;
+        player.Move((r.left + r.right) / 2, (r.top + r.bottom) / 2).Wait(8);
+    };
+    const auto goldAt = [](int16_t entry) {
+        const HotspotRect& r = gGameOptionButtons[size_t(entry)].rect;
+        const uint16_t p = gBackSurface->row(r.top)[r.left + 60];
+        const int red = ((p >> 11) & 31) * 255 / 31, blue = (p & 31) * 255 / 31;
+        return red > 150 && blue < 110;
+    };
+    moveOver(GO_SAVE);
+    player.Do([&] { EXPECT_FALSE(goldAt(GO_SAVE)); });
+    moveOver(GO_QUIT_GAME);
+    player.Capture("3-email-marked-hovered-greyed").Do([&] {
+        EXPECT_TRUE(goldAt(GO_QUIT_GAME));
+        EXPECT_FALSE(goldAt(GO_LOAD));
+        EXPECT_TRUE(gGameOptionButtons[GO_LOAD].flags & HOTSPOT_SELECTED);
+    });
+    // Moving on puts the row back as it was.
+    moveOver(GO_CANCEL);
+    player.Do([&] {
+        EXPECT_FALSE(goldAt(GO_QUIT_GAME));
         gEmailGame = 0;
     });
     player.Run();

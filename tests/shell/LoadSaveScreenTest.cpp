@@ -18,6 +18,8 @@
 #include "data/Scenario.h"
 #include "data/Savegame.h"
 #include "data/Text.h"
+#include "engine/Draw.h"
+#include "engine/TextDraw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
@@ -28,6 +30,7 @@
 #include "shell/Mainmenu.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
+#include "support/ScreenPng.h"
 
 namespace {
 
@@ -81,6 +84,9 @@ void Open(HeadlessPlayer& player, int32_t mode)
     });
     player.Wait(5);
 }
+
+// The help of the Cancel button and of OK on the save screen (interface text lines).
+constexpr int TEXT_CANCEL_LINE = 110, TEXT_SAVE_LINE = 235;
 
 // What the player answers to each text entry in turn (the entries run their own loop,
 // which the script's steps do not reach): backspaces to clear, the text, then the key
@@ -426,5 +432,153 @@ TEST(LoadSaveScreen, TheEditorSavesAScenario)
         EXPECT_EQ(kept, "old");
         gInEditor = 0;
     });
+    player.Run();
+}
+
+namespace {
+
+// The back buffer's pixel, split into 8-bit channels.
+struct Px {
+    int r, g, b;
+};
+Px PixelAt(int x, int y)
+{
+    const uint16_t p = gBackSurface->row(y)[x];
+    return {((p >> 11) & 31) * 255 / 31, ((p >> 5) & 63) * 255 / 63, (p & 31) * 255 / 31};
+}
+// The hovered row's frame is gold: strong red and green, little blue.
+bool Gold(Px p)
+{
+    return p.r > 150 && p.g > 110 && p.b < 110;
+}
+
+void MoveOver(HeadlessPlayer& player, int16_t entry)
+{
+    const HotspotRect& r = gLoadSaveButtons[size_t(entry)].rect;
+    player.Move((r.left + r.right) / 2, (r.top + r.bottom) / 2).Wait(8);
+}
+
+bool FloatingHelpIs(int line)
+{
+    const char* want = GetText(TEXT_GUI, line);
+    return gFloatingTexts[0].active && want && std::string(gFloatingTexts[0].text) == want;
+}
+
+} // namespace
+
+// The screens as a player sees them: the save screen over the map with a row under the
+// pointer, its buttons' help, the message after writing over a save, and the load
+// screen opened from the start menu with a list longer than its eight rows and a
+// selected save's title.
+TEST(LoadSaveScreen, HoverHelpAndTheLookOfEachState)
+{
+    HeadlessPlayer player("LoadSaveLook");
+    bool promptCaptured = false;
+    int promptFrames = 0;
+    int answeredLength = -1;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (!w.queue.empty()) return;
+        if (gGameMode == MODE_PROMPT) {
+            // A few frames for the prompt to show whole, then its picture, then the click.
+            if (++promptFrames < 4) return;
+            if (!promptCaptured) {
+                promptCaptured = WriteScreenPng(player.artefacts() + "4-saved-over-prompt.png");
+                return;
+            }
+            w.PushClick(400, 300);
+        }
+        // The name entry keeps the row's name; Esc at the title keeps the row selected.
+        // The two entries follow with no frame between: the length tells them apart.
+        if (!gTextEntryOpen) {
+            answeredLength = -1;
+            return;
+        }
+        if (answeredLength == gTextEntryMaxLength) return;
+        answeredLength = gTextEntryMaxLength;
+        w.PushKey(gTextEntryMaxLength > SAVE_NAME_CHARS ? KEY_ESCAPE : KEY_RETURN);
+    });
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    player.Do([] {
+        for (int i = 0; i < 11; ++i) {
+            char name[24];
+            std::snprintf(name, sizeof name, "Ford crossing %02d.sav", i);
+            std::snprintf(gSaveTitle, SAVE_TITLE_BYTES,
+                          "Turn %d: the bridgehead over the river holds; the armour waits in "
+                          "the woods to the west for the weather to clear.",
+                          i + 1);
+            ASSERT_TRUE(SaveGameFile(SavePath(name).c_str(), false, false));
+        }
+    });
+
+    // Over the map: the panel is translucent, so the map shows through its middle.
+    Open(player, MODE_SAVE_GAME);
+    const int16_t row = int16_t(LS_ROW_0 + 2);
+    const int frameX = gLoadSaveButtons[size_t(row)].rect.left + 200;
+    Px before{};
+    player.Do([&] {
+        ASSERT_EQ(gSaveListCount, 12); // the new-file row and the eleven saves
+        before = PixelAt(frameX, gLoadSaveButtons[size_t(row)].rect.top);
+        EXPECT_FALSE(Gold(before));
+    });
+    MoveOver(player, row);
+    player.Capture("1-save-hovered-row").Do([&] {
+        const HotspotRect& r = gLoadSaveButtons[size_t(row)].rect;
+        EXPECT_TRUE(Gold(PixelAt(frameX, r.top))) << "the hovered row is framed";
+        EXPECT_TRUE(Gold(PixelAt(r.right, r.top + 10))) << "to its right end";
+        // Rows have no help text: none floats.
+        EXPECT_FALSE(gFloatingTexts[0].active);
+    });
+    // Leaving the row erases the frame back to the backdrop.
+    MoveOver(player, LS_CANCEL);
+    player.Capture("2-save-cancel-help").Do([&] {
+        const Px after = PixelAt(frameX, gLoadSaveButtons[size_t(row)].rect.top);
+        EXPECT_EQ(after.r, before.r);
+        EXPECT_EQ(after.g, before.g);
+        EXPECT_EQ(after.b, before.b);
+        EXPECT_TRUE(FloatingHelpIs(TEXT_CANCEL_LINE));
+        // The help stands in the panel's top band, above the title box.
+        EXPECT_GE(gFloatingTexts[0].y, 78);
+        EXPECT_LE(gFloatingTexts[0].y + gFloatingTexts[0].height, 101);
+    });
+    MoveOver(player, LS_OK);
+    player.Do([] { EXPECT_TRUE(FloatingHelpIs(TEXT_SAVE_LINE)); });
+
+    // A listed save chosen, its name kept and the title entry left: the row stays
+    // selected with its title shown; a second click writes over it and says so.
+    ClickRow(player, row);
+    player.Wait(5).Capture("3-save-selected").Do([&] {
+        EXPECT_EQ(gGameMode, MODE_SAVE_GAME);
+        // The whole screen was drawn again; the row under the pointer keeps its frame.
+        EXPECT_TRUE(Gold(PixelAt(frameX, gLoadSaveButtons[size_t(row)].rect.top)));
+        EXPECT_EQ(gSaveSelected, 2);
+        EXPECT_NE(std::string(gSaveTitle).find("Turn 2:"), std::string::npos);
+    });
+    ClickRow(player, row);
+    player.Wait(10).Do([&] {
+        EXPECT_TRUE(promptCaptured);
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+    });
+
+    // From the start menu: the panel alone over the start backdrop.
+    player.Do([] { SetGameMode(MODE_START_MENU, 1); }).Wait(10);
+    player.Click(370 + 38 * 6 + 12, 555).Wait(10).Do([] {
+        ASSERT_EQ(gGameMode, MODE_LOAD_GAME);
+        EXPECT_EQ(gSaveListCount, 11);
+        EXPECT_TRUE(gLoadSaveButtons[7].flags & HOTSPOT_VISIBLE);
+    });
+    ClickRow(player, int16_t(LS_ROW_0 + 4));
+    player.Wait(40);
+    MoveOver(player, int16_t(LS_ROW_0 + 5));
+    player.Capture("5-load-from-start-selected").Do([] {
+        EXPECT_EQ(gSaveSelected, 4);
+        EXPECT_NE(std::string(gSaveTitle).find("Turn 5:"), std::string::npos);
+    });
+    // The second page: the last eight of the eleven, the selection kept.
+    player.Key(KEY_DOWN).Wait(3).Capture("6-load-second-page").Do([] {
+        EXPECT_EQ(gSaveListTop, 3);
+        EXPECT_EQ(gSaveSelected, 4);
+    });
+    player.Close();
     player.Run();
 }

@@ -93,9 +93,10 @@ constexpr ImageRun kSizes[] = {
     {"dossier.s16", 0, 2, 26, 52},
     {"oldneqp.s16", 0, 0, 578, 472},
     {"career.s16", 0, 0, 560, 300},
-    // File screen panel and its button in three states.
+    // File screen panel, the hovered row's frame, and its button in three states.
     {"loadsave.s16", 0, 0, 412, 444},
     {"loadsave.s16", 1, 20, 25, 25},
+    {"loadsave.s16", 1, 1, 328, 20},
     // Multiplayer frames, radio buttons and rows.
     {"dialog.s16", 0, 19, 20, 20},
     {"dialog.s16", 2, 2, 258, 253},
