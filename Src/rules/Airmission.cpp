@@ -290,7 +290,6 @@ void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage)
     gAirMissionUnit = CreateAirMissionUnit(player, type);
     UnitRecord* aircraft = gAirMissionUnit;
     if (!aircraft) return;
-    gAirMissionRoute.fixed = 0;
 
     if (IsCarriedType(type)) {
         gAirMissionCargo = unit;
@@ -698,8 +697,11 @@ void FinishAirMission()
     UnitRecord* aircraft = gAirMissionUnit;
     gAirMissionUnit = nullptr;
     gAirMissionCargo = nullptr;
-    if (!aircraft || aircraft->status == UNIT_STATUS_FREE) return;
+    if (!aircraft) return;
+    // An aircraft shot down on the way is already off the table, but its record still
+    // holds what the mission learnt (and lost) until the slot is used again.
     StoreAirMissionExperience(aircraft);
+    if (aircraft->status == UNIT_STATUS_FREE) return;
     if (IsOnMap(aircraft)) {
         UnmarkHexUnit(aircraft->x, aircraft->y, 0);
         UnmarkHexUnit(aircraft->x, aircraft->y, 1);

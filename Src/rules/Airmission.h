@@ -33,8 +33,9 @@ extern uint16_t gAirPointsCommitted;
 
 // The view-corner hexes a mission enters and leaves by. Each machine scrolls its own
 // view, so the acting machine notes the hexes it flew and sends them with the mission;
-// a machine that replays a mission sets them from the message and sets `fixed`, so it
-// flies the same path and meets the same hidden units.
+// a machine that replays a mission sets them from the message and sets `fixed` before
+// it calls DoTheAirMission, so it flies the same path and meets the same hidden units.
+// DoTheAirMission clears `fixed` when the mission is over.
 struct AirMissionRoute {
     int16_t entryX, entryY;
     int16_t exitX, exitY;

@@ -299,3 +299,34 @@ TEST_F(Airmission, ATransportFiredAtOnTheWayTurnsBackAndItsUnitLandsWhereItStart
 }
 
 } // namespace
+
+TEST_F(Airmission, ReconSeesFartherTheStrongerTheAircraft)
+{
+    // Radius 2 for strength 1..3, 3 for 4..6, 4 for 7..10; each hex within it seen by
+    // two for every step it lies inside the edge (the aircraft has no level yet).
+    struct Case {
+        int strength, radius;
+    };
+    for (const Case c : {Case{2, 2}, Case{5, 3}, Case{8, 4}}) {
+        SCOPED_TRACE(c.strength);
+        for (auto& row : gSpottingMap)
+            for (SpotCell& cell : row)
+                cell.spot[1] = 0;
+        StartAirMission(WEST, AIR_MISSION_RECON, nullptr, true);
+        UnitRecord* plane = gAirMissionUnit;
+        ASSERT_TRUE(plane);
+        ASSERT_EQ(+plane->level, 0);
+        constexpr int X = 8, Y = 12;
+        ASSERT_TRUE(MoveMissionAircraftTo(X, Y, plane, true, false, false));
+        ASSERT_TRUE(SetUnitActive(WEST, plane->unitIx, false, true));
+        plane->strength = uint8_t(c.strength);
+        FlyReconMission(false);
+        EXPECT_EQ(gAirMissionUnit, nullptr);
+        EXPECT_EQ(+plane->status, UNIT_STATUS_FREE);
+        for (int d = 0; d <= 5; ++d) {
+            // The hex d steps straight down the column.
+            const int seen = GetSpotCell(X, Y + d)->spot[1];
+            EXPECT_EQ(seen, d <= c.radius ? 2 * (c.radius - d + 1) : 0) << "distance " << d;
+        }
+    }
+}
