@@ -88,6 +88,15 @@ int CarriedTypeOf(const UnitRecord* unit)
     return 0;
 }
 
+// The test of FindFreeUnitSlot without its clearing of the slot found: the main bar
+// asks this on one machine only, and the unit table is shared state.
+bool HasFreeUnitSlot(int player)
+{
+    for (const UnitRecord& u : gUnits[player])
+        if (u.status == UNIT_STATUS_FREE) return true;
+    return false;
+}
+
 int CommittedPoints(int player)
 {
     int sum = 0;
@@ -206,7 +215,7 @@ bool CanFlyAirMission(const UnitRecord* unit, int type, int player)
     if (!IsValidPlayer(player) || !gPlayerTable[player].active) return false;
     if (type < AIR_MISSION_RECON || type > AIR_MISSION_COVER) return false;
     if (gGameMode == MODE_UNIT_INFO && gLastGameMode == MODE_DEPLOY) return false;
-    if (FindFreeUnitSlot(player) < 0) return false;
+    if (!HasFreeUnitSlot(player)) return false;
     const int committed = CommittedPoints(player);
     if (IsCarriedType(type)) {
         if (!unit) return false;

@@ -20,6 +20,7 @@
 #include "rules/Supply.h"
 #include "rules/Unitmove.h"
 #include "shell/Purchase.h"
+#include "support/MachineState.h"
 
 namespace {
 
@@ -329,4 +330,20 @@ TEST_F(Airmission, ReconSeesFartherTheStrongerTheAircraft)
             EXPECT_EQ(seen, d <= c.radius ? 2 * (c.radius - d + 1) : 0) << "distance " << d;
         }
     }
+}
+
+TEST_F(Airmission, AskingWhetherAMissionMayBeFlownChangesNothing)
+{
+    // The main bar asks on the machine whose player is on turn only; every machine
+    // must keep the same unit table.
+    UnitRecord* infantry = Put(WEST, EQ_US_INFANTRY, 5, 15);
+    ASSERT_TRUE(infantry);
+    RemoveUnit(infantry, false, true); // a freed record with its old contents
+    const auto before = CaptureMachine();
+    for (int type = 0; type < AIR_MISSION_TYPES; ++type)
+        CanFlyAirMission(nullptr, type, WEST);
+    UnitRecord* tank = FindUnit(WEST, EQ_M1A1);
+    ASSERT_TRUE(tank);
+    CanFlyAirMission(tank, AIR_MISSION_AIR_TRANSPORT, WEST);
+    EXPECT_EQ(FirstDifference(before, CaptureMachine()), -1);
 }
