@@ -11,6 +11,7 @@
 #include "engine/Mapview.h"
 #include "engine/TextDrawPlaceholders.h"
 #include "platform/Window.h"
+#include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/HexPlaceholders.h"

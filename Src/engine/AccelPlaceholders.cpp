@@ -13,10 +13,6 @@ PLACEHOLDER bool CanUndoMove()
 {
     return false;
 }
-PLACEHOLDER bool CanFlyAirMission(const UnitRecord*, int, int)
-{
-    return false;
-}
 PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
@@ -26,8 +22,6 @@ PLACEHOLDER void StartMPlayGameCommand() {}
 PLACEHOLDER void InspectUnitDone() {}
 PLACEHOLDER void LeaveCampaignScreen() {}
 PLACEHOLDER void MapChooserExitCommand() {}
-PLACEHOLDER void LeaveAirMissionScreen() {}
-PLACEHOLDER void CancelAirMission() {}
 PLACEHOLDER void ScenarioEditorExitCommand() {}
 PLACEHOLDER void PlayerEditorExitCommand() {}
 PLACEHOLDER void LeaveGameConfig() {}

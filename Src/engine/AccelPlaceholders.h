@@ -15,7 +15,6 @@ extern int16_t gLastPlacedUnit; // the unit placed last in this deployment, -1 n
 
 // --- Main bar, options panel, unit actions --------------------------------------------
 bool CanUndoMove();
-bool CanFlyAirMission(const UnitRecord* unit, int type, int player);
 bool UnitCanResupply(const UnitRecord* unit);
 bool UnitCanReinforce(const UnitRecord* unit);
 void UnitScreenActionClick();
@@ -44,8 +43,6 @@ void LeaveCampaignScreen();
 void MapChooserExitCommand();
 void ForcesDoneCommand();
 void CloseUnitScreen();
-void LeaveAirMissionScreen();
-void CancelAirMission();
 void LeaveAirSupremacyScreen();
 void ScenarioEditorExitCommand();
 void PlayerEditorExitCommand();

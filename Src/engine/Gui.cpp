@@ -10,6 +10,7 @@
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
+#include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "shell/Deploy.h"
 #include "shell/Kolvar97.h"

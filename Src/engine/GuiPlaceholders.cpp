@@ -29,8 +29,6 @@ PLACEHOLDER void DrawMapChooserScreen() {}
 PLACEHOLDER void InitMovieScreen() {}
 PLACEHOLDER void EnterNewEquipmentScreen() {}
 PLACEHOLDER void DrawNewEquipmentScreen() {}
-PLACEHOLDER void InitAirMissionScreen() {}
-PLACEHOLDER void DrawAirMissionScreen() {}
 PLACEHOLDER void InitScenarioEditor() {}
 PLACEHOLDER void DrawScenarioEditor() {}
 PLACEHOLDER void InitPlayerEditor() {}

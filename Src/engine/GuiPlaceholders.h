@@ -43,8 +43,6 @@ void EnterUnitScreen();
 void DrawUnitScreen();
 void EnterNewEquipmentScreen();
 void DrawNewEquipmentScreen();
-void InitAirMissionScreen();
-void DrawAirMissionScreen();
 void InitAirSupremacyScreen();
 void DrawAirSupremacyScreen(uint8_t full);
 void InitScenarioEditor();

@@ -16,6 +16,7 @@
 #include "engine/Sound.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "rules/Airmission.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

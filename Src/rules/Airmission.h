@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/Player.h"
 #include "rules/Unit.h"
 
 enum AirMissionType : uint8_t {
@@ -18,7 +19,6 @@ enum AirMissionType : uint8_t {
     AIR_MISSION_PATROL = 6,
     AIR_MISSION_COVER = 7,
 };
-constexpr int AIR_MISSION_TYPES = 8;
 
 // Air points per mission type 0..7.
 extern const uint8_t gAirMissionCosts[AIR_MISSION_TYPES];
@@ -30,6 +30,20 @@ extern UnitRecord* gAirMissionCargo; // the ground unit it carries, or none
 extern uint8_t gAirMissionSelected;  // mission button 0..3 of the screen, 255 none
 extern int16_t gAirPointsLeft;
 extern uint16_t gAirPointsCommitted;
+
+// The view-corner hexes a mission enters and leaves by. Each machine scrolls its own
+// view, so the acting machine notes the hexes it flew and sends them with the mission;
+// a machine that replays a mission sets them from the message and sets `fixed` before
+// it calls DoTheAirMission, so it flies the same path and meets the same hidden units.
+// DoTheAirMission clears `fixed` when the mission is over.
+struct AirMissionRoute {
+    int16_t entryX, entryY;
+    int16_t exitX, exitY;
+    uint8_t fixed;
+};
+extern AirMissionRoute gAirMissionRoute;
+// Set while the recon mission spots: recon screens do not hide units then.
+extern uint8_t gReconSpotPass;
 
 bool CanFlyAirMission(const UnitRecord* unit, int type, int player);
 // Equipment index of the aircraft the player flies that mission with, 1000 none.

@@ -5,6 +5,7 @@
 
 #include "data/Equip.h"
 #include "data/Scenario.h"
+#include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
@@ -18,7 +19,6 @@ uint8_t gSupremacyScreenSide = 0;
 namespace {
 
 constexpr uint32_t OBJECT_MISSION_SHOWN = 0x100;
-
 
 bool IsMissionType(int type)
 {

@@ -15,6 +15,7 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "rules/Airmission.h"
 #include "rules/Airpower.h"
 #include "rules/CombatPlaceholders.h"
 #include "rules/Firepass.h"

@@ -11,7 +11,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER UnitRecord* gAirMissionCargo = nullptr;
 PLACEHOLDER ShapeSet gShapesFlags1;
 
 PLACEHOLDER void UpdateDossier(const UnitRecord*, const UnitRecord*) {}

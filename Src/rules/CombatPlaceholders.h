@@ -8,11 +8,6 @@
 struct ShapeSet;
 struct UnitRecord;
 
-// --- Turn state and the map screen ---------------------------------------------------
-extern UnitRecord* gAirMissionUnit; // the aircraft of the mission in progress
-// The ground unit the mission aircraft carries, null none.
-extern UnitRecord* gAirMissionCargo;
-
 // --- Modal overlays --------------------------------------------------------------------
 // Waits that long, ended early by a key or a click; flushFirst drops waiting input.
 

@@ -10,6 +10,7 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
+#include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/HexPlaceholders.h"

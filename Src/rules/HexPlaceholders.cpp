@@ -7,5 +7,3 @@
 #include "rules/Hex.h"
 
 #define PLACEHOLDER __attribute__((weak))
-
-PLACEHOLDER UnitRecord* gAirMissionUnit = nullptr;

@@ -17,6 +17,3 @@ struct UnitRecord;
 
 // --- Map picture and viewport ------------------------------------------------------
 #include "engine/Mapview.h"
-
-// --- Air layer and air missions ----------------------------------------------------
-extern UnitRecord* gAirMissionUnit; // the aircraft of the mission in progress

@@ -18,17 +18,6 @@ PLACEHOLDER void DeselectUnit()
     RebuildUnitMap();
 }
 
-PLACEHOLDER uint8_t gReconSpotPass = 0;
-
-// No air mission can be flown yet; a mission aircraft left on the map simply goes.
-PLACEHOLDER void FinishAirMission()
-{
-    UnitRecord* aircraft = gAirMissionUnit;
-    gAirMissionUnit = nullptr;
-    gAirMissionCargo = nullptr;
-    if (aircraft && aircraft->status == UNIT_STATUS_ON_MAP) RemoveUnit(aircraft, false, true);
-}
-
 PLACEHOLDER void CountDossierCapture(int, int) {}
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageDestroyUnit(const UnitRecord*, bool) {}

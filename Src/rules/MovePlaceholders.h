@@ -14,13 +14,6 @@ struct UnitRecord;
 // gActiveUnit = -1 and the unit map rebuilt.
 void DeselectUnit();
 
-// --- Air missions ------------------------------------------------------------------
-extern UnitRecord* gAirMissionUnit;  // the aircraft of the mission in progress
-extern UnitRecord* gAirMissionCargo; // the ground unit it carries, or none
-// Set while the recon mission spots: recon screens do not hide units then.
-extern uint8_t gReconSpotPass;
-void FinishAirMission();
-
 // --- Animation of moves and combat -------------------------------------------------
 // Leading path slots whose animation still runs; the slot the next move fills.
 uint8_t CountActivePathSlots();

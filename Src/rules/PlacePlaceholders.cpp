@@ -15,8 +15,6 @@ PLACEHOLDER int32_t gMouseX = 0;
 PLACEHOLDER int32_t gMouseY = 0;
 PLACEHOLDER uint8_t gAnimationBusy = 0;
 
-extern PLACEHOLDER const uint8_t gAirMissionCosts[8] = {0, 2, 4, 4, 5, 10, 6, 4};
-
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageEmbark(const UnitRecord*) {}
 PLACEHOLDER void MessageDisembark(const UnitRecord*, int, int) {}

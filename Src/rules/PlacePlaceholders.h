@@ -34,10 +34,6 @@ int16_t DirectionToTarget(int x0, int y0, int x1, int y1);
 extern const int16_t gFacingFrame[16];
 extern const int16_t gFacingCount;
 
-// --- Air missions ----------------------------------------------------------------
-// The air points each mission type costs.
-extern const uint8_t gAirMissionCosts[8];
-
 // --- Network senders ---------------------------------------------------------------
 void MessageEmbark(const UnitRecord* unit);
 void MessageDisembark(const UnitRecord* unit, int x, int y);

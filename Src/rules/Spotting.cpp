@@ -10,6 +10,7 @@
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
+#include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"

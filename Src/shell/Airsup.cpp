@@ -13,6 +13,7 @@
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "rules/Airmission.h"
 #include "rules/Airpower.h"
 #include "rules/GameState.h"
 #include "rules/PlacePlaceholders.h"

@@ -101,7 +101,9 @@ bool ScreenBuilt(int32_t mode)
            mode == MODE_SCENARIO_SELECT || mode == MODE_PURCHASE || mode == MODE_UPGRADE ||
            mode == MODE_UNIT_INFO || mode == MODE_FORCES || mode == MODE_AIR_SUPREMACY ||
            mode == MODE_DEPLOY || mode == MODE_WINNER || mode == MODE_SCORE ||
-           mode == MODE_OPTIONS_MENU || mode == MODE_SAVE_GAME || mode == MODE_LOAD_GAME;
+           mode == MODE_OPTIONS_MENU || mode == MODE_SAVE_GAME || mode == MODE_LOAD_GAME ||
+           mode == MODE_AIR_MISSIONS || mode == MODE_AIR_MISSION_FLIGHT ||
+           mode == MODE_AIR_MISSION_TARGET;
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

@@ -6,16 +6,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-// No air mission screen yet, so no mission can be flown.
-PLACEHOLDER uint8_t UpdateAirMissionButtons(int16_t)
-{
-    return 0;
-}
-PLACEHOLDER bool IsLegalAirMissionTarget(int, int, const UnitRecord*)
-{
-    return false;
-}
-
 // Without campaign progress the campaign ends with its scenario.
 PLACEHOLDER uint8_t AdvanceCampaign(int16_t, int16_t)
 {

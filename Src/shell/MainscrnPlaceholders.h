@@ -6,11 +6,6 @@
 
 struct UnitRecord;
 
-// --- Air missions ------------------------------------------------------------------------
-// Whether the player may fly any mission now.
-uint8_t UpdateAirMissionButtons(int16_t player);
-bool IsLegalAirMissionTarget(int x, int y, const UnitRecord* aircraft);
-
 // --- Scenario status, campaign, network session --------------------------------------------
 // Books the result of the scenario just played; 1 when the next scenario was loaded.
 uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result);

@@ -19,6 +19,7 @@
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "engine/TextDrawPlaceholders.h"
+#include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

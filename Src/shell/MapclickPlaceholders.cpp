@@ -7,12 +7,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-// No air mission can be aimed yet.
-PLACEHOLDER bool DoTheAirMission(int, int, bool)
-{
-    return false;
-}
-
 // The chat window is not drawn yet; the lines stay in gChatLines.
 PLACEHOLDER void DrawChatWindow() {}
 

@@ -11,10 +11,6 @@ struct UnitRecord;
 // --- Unit information screen ---------------------------------------------------------
 void OpenUnitScreen(UnitRecord* unit);
 
-// --- Air missions -----------------------------------------------------------------------
-// Flies the mission of the aircraft being aimed to the hex; true when it was flown.
-bool DoTheAirMission(int x, int y, bool fromMessage);
-
 // --- Chat window ------------------------------------------------------------------------
 // Renders the chat lines from gChatOffset into the chat surface.
 void DrawChatWindow();

@@ -18,6 +18,7 @@
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
+#include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"

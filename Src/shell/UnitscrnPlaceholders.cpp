@@ -4,9 +4,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-// No aircraft can be sent yet: CanFlyAirMission's stand-in keeps the button greyed.
-PLACEHOLDER void StartAirMission(int, int, UnitRecord*, bool) {}
-
 PLACEHOLDER int16_t gCampaignFromYear = 0;
 PLACEHOLDER int16_t gCampaignFromMonth = 0;
 PLACEHOLDER int16_t gCampaignToYear = 0;

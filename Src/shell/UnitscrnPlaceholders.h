@@ -6,10 +6,6 @@
 
 struct UnitRecord;
 
-// --- Air missions ------------------------------------------------------------------
-// Creates the aircraft of the mission and, unless fromMessage, opens target selection.
-void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage);
-
 // --- Campaign and the new-equipment step ----------------------------------------------
 extern int16_t gCampaignFromYear, gCampaignFromMonth, gCampaignToYear, gCampaignToMonth;
 void ShowNewEquipment(uint8_t country, int16_t fromYear, int16_t fromMonth, int16_t toYear,

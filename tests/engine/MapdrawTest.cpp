@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/Airmission.h"
 #include "data/Files.h"
 #include "data/Text.h"
 #include "engine/Cursor.h"

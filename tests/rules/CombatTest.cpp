@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "rules/Airmission.h"
 #include "data/Equip.h"
 #include "rules/Combat.h"
 #include "rules/CombatPlaceholders.h"

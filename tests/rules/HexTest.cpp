@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "rules/Airmission.h"
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/LoadError.h"

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "rules/Airmission.h"
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Victory.h"

@@ -213,8 +213,9 @@ void GlyphStrengthDown(Mask& m) // one point less: a minus over a falling bar
     MaskPolygon(m, bar);
 }
 
-// The air mission screen's images keep their plain faces; the roster draws its two
-// strength buttons (normal 17, 18; pressed 25, 26; greyed 9, 10).
+// The air mission screen draws its mission and Fly faces (AirMissionArt.cpp); the
+// roster draws its two strength buttons (normal 17, 18; pressed 25, 26; greyed 9, 10).
+// The rest keep plain faces.
 bool Airslct(std::vector<ShapeWriterImage>& images)
 {
     constexpr int COUNT = 27;
@@ -224,7 +225,10 @@ bool Airslct(std::vector<ShapeWriterImage>& images)
         if (!InterfaceImageSize("airslct.s16", i, &w, &h)) return false;
         const State state = i <= 10 ? State::INACTIVE : i >= 19 ? State::PRESSED : State::NORMAL;
         const int base = i <= 10 ? i : i >= 19 ? i - 16 : i - 8;
-        if (base == 9 || base == 10)
+        ShapeWriterImage face;
+        if (DrawAirMissionFace(base, w, h, state, face))
+            out.push_back(std::move(face));
+        else if (base == 9 || base == 10)
             out.push_back(
                 PictureButton(w, h, base == 10 ? GlyphStrengthUp : GlyphStrengthDown, state));
         else
@@ -270,6 +274,11 @@ void GlyphShowOnMap(Mask& m) // show on the map: a pin over a hex
 }
 
 } // namespace
+
+void AirMissionGlyph(Mask& m, int kind)
+{
+    MissionGlyph(m, kind);
+}
 
 bool DrawForcesScreenFile(const char* file, std::vector<ShapeWriterImage>& images)
 {

@@ -159,6 +159,12 @@ bool DrawUnitInfoButton(int image, ShapeWriterImage& normal, ShapeWriterImage& p
 bool DrawForcesScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawForcesButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                       ShapeWriterImage& inactive);
+// The air panels' mission glyphs in a 40 x 40 box: 0 air-defence strike, 1 ground
+// attack, 2 reconnaissance, 3 any other, 4 patrol, 5 air transport, 6 airborne drop.
+void AirMissionGlyph(Mask& m, int kind);
+// The air mission screen's faces in "airslct.s16" by base image (3..6 the mission
+// buttons, 8 Fly) in the state; false for a base image that is not one of them.
+bool DrawAirMissionFace(int base, int w, int h, PlainState state, ShapeWriterImage& out);
 // The deployment panel ("deploy.s16") and the score screen's reveal-map face; the
 // same contracts as the main screen's.
 bool DrawDeployScreenFile(const char* file, std::vector<ShapeWriterImage>& images);

@@ -146,6 +146,12 @@ constexpr ImageRun kSizes[] = {
     {"gamefunc.s16", 1, 3, 152, 20},
     // Air mission and roster strength buttons: normal, pressed (+8), inactive (+16).
     {"airslct.s16", 0, 26, 60, 40},
+    {"airslct.s16", 3, 7, 65, 41},
+    {"airslct.s16", 11, 15, 65, 41},
+    {"airslct.s16", 19, 23, 65, 41},
+    {"airslct.s16", 8, 8, 25, 25},
+    {"airslct.s16", 16, 16, 25, 25},
+    {"airslct.s16", 24, 24, 25, 25},
     {"airslct.s16", 9, 10, 25, 25},
     {"airslct.s16", 17, 18, 25, 25},
     {"airslct.s16", 25, 26, 25, 25},

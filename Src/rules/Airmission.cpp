@@ -1,0 +1,740 @@
+// Air missions: choosing and buying the mission aircraft, its target tests, and the
+// flights of the four planned kinds and the two carried kinds. The screen that plans
+// them is shell/Airscrn.cpp.
+#include "rules/Airmission.h"
+
+#include <algorithm>
+
+#include "data/Equip.h"
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "rules/AirmissionPlaceholders.h"
+#include "rules/Airpower.h"
+#include "rules/Combat.h"
+#include "rules/Firepass.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/MovePlaceholders.h"
+#include "rules/Phase.h"
+#include "rules/Place.h"
+#include "rules/PlacePlaceholders.h"
+#include "rules/Rating.h"
+#include "rules/Spotting.h"
+#include "rules/Supply.h"
+#include "rules/Unitmove.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainscrn.h"
+#include "shell/Purchase.h"
+
+const uint8_t gAirMissionCosts[AIR_MISSION_TYPES] = {0, 2, 4, 4, 5, 10, 6, 4};
+const uint8_t gAirMissionButtonTypes[4] = {AIR_MISSION_STRIKE, AIR_MISSION_ATTACK,
+                                           AIR_MISSION_RECON, AIR_MISSION_PATROL};
+
+UnitRecord* gAirMissionUnit = nullptr;
+UnitRecord* gAirMissionCargo = nullptr;
+uint8_t gAirMissionSelected = 255;
+int16_t gAirPointsLeft = 0;
+uint16_t gAirPointsCommitted = 0;
+uint8_t gReconSpotPass = 0;
+AirMissionRoute gAirMissionRoute = {0, 0, 0, 0, 0};
+
+namespace {
+
+constexpr int16_t NO_AIRCRAFT = 1000;
+constexpr int TERRAIN_AIRFIELD_HEX = 2;
+constexpr int TEXT_HELICOPTER_FLEES = 464;
+constexpr int TEXT_TRANSPORT_TURNS_BACK = 512;
+// The entry and exit hexes lie this far inside the view's corners.
+constexpr int CORNER_INSET = 60;
+constexpr uint8_t NO_LAYER_UNIT = 255;
+
+bool IsOnMap(const UnitRecord* u)
+{
+    return u && u->status == UNIT_STATUS_ON_MAP;
+}
+
+int ClassOf(const UnitRecord* u)
+{
+    const EquipRecord* e = UnitEquip(u);
+    return e ? e->equipClass : CLASS_NONE;
+}
+
+bool IsCarriedType(int type)
+{
+    return type == AIR_MISSION_AIR_TRANSPORT || type == AIR_MISSION_AIRBORNE;
+}
+
+bool IsPatrolType(int type)
+{
+    return type == AIR_MISSION_PATROL || type == AIR_MISSION_COVER;
+}
+
+// Transport type 1 is carried by air transport, 2 dropped from the air; anything
+// else flies no carried mission (0).
+int CarriedTypeOf(const UnitRecord* unit)
+{
+    const EquipRecord* e = UnitEquip(unit);
+    if (!e) return 0;
+    if (e->transportType == 1) return AIR_MISSION_AIR_TRANSPORT;
+    if (e->transportType == 2) return AIR_MISSION_AIRBORNE;
+    return 0;
+}
+
+// The test of FindFreeUnitSlot without its clearing of the slot found: the main bar
+// asks this on one machine only, and the unit table is shared state.
+bool HasFreeUnitSlot(int player)
+{
+    for (const UnitRecord& u : gUnits[player])
+        if (u.status == UNIT_STATUS_FREE) return true;
+    return false;
+}
+
+int CommittedPoints(int player)
+{
+    int sum = 0;
+    for (int t = 0; t < AIR_MISSION_TYPES; ++t)
+        sum += int(gPlayerTable[player].missionsPlanned[t]) * gAirMissionCosts[t];
+    return sum;
+}
+
+// A unit of an active slot on the other side from `side`.
+bool IsActiveEnemy(const UnitRecord* u, int side)
+{
+    return u && IsValidPlayer(u->player) && gPlayerTable[u->player].active && u->side != side;
+}
+
+UnitRecord* LayerUnit(int x, int y, int layer)
+{
+    if (!IsHexOnMap(x, y)) return nullptr;
+    const UnitMapCell& c = gUnitMap[y][x];
+    const uint8_t p = layer ? c.airPlayer : c.groundPlayer;
+    const uint8_t i = layer ? c.airUnit : c.groundUnit;
+    if (p == NO_LAYER_UNIT || i == NO_LAYER_UNIT) return nullptr;
+    return GetUnit(p, i);
+}
+
+UnitRecord* PickedTarget(int x, int y)
+{
+    int16_t p = -1, i = -1;
+    if (!PickUnitAtHex(x, y, true, false, &p, &i)) return nullptr;
+    return GetUnit(p, i);
+}
+
+// The unit the aircraft of a strike (the ground unit of the hex) or an attack (the
+// unit picked there) goes for.
+UnitRecord* StrikeTarget(int type, int x, int y)
+{
+    return type == AIR_MISSION_STRIKE ? LayerUnit(x, y, 0) : PickedTarget(x, y);
+}
+
+// Keeps a hex inside the map rows and columns a unit may stand on; the view may be
+// larger than a small map.
+void ClampToMap(int& x, int& y)
+{
+    x = std::clamp(x, 1, std::max(1, int(gMapColumns) - 2));
+    y = std::clamp(y, 1, std::max(1, int(gMapRows) - 2));
+}
+
+// The hexes under the points 60 pixels inside the view's top-left and bottom-right
+// corners.
+void ViewCorners(int& x0, int& y0, int& x1, int& y1)
+{
+    x0 = y0 = 1;
+    x1 = int(gMapColumns) - 2;
+    y1 = int(gMapRows) - 2;
+    int hx, hy;
+    if (ScreenToHex(gViewLeft + CORNER_INSET, gViewTop + CORNER_INSET, hx, hy)) {
+        x0 = hx;
+        y0 = hy;
+    }
+    if (ScreenToHex(gViewRight - CORNER_INSET, gViewBottom - CORNER_INSET, hx, hy)) {
+        x1 = hx;
+        y1 = hy;
+    }
+    ClampToMap(x0, y0);
+    ClampToMap(x1, y1);
+}
+
+// farther: the corner farther from the hex (the way in), else the nearer one (the
+// way out); on equal distance the top-left one.
+void PickCorner(int x, int y, bool farther, int& cx, int& cy)
+{
+    int x0, y0, x1, y1;
+    ViewCorners(x0, y0, x1, y1);
+    const int d0 = ApproxDistance(x0, y0, x, y);
+    const int d1 = ApproxDistance(x1, y1, x, y);
+    const bool second = farther ? d1 > d0 : d1 < d0;
+    cx = second ? x1 : x0;
+    cy = second ? y1 : y0;
+}
+
+// Runs the sprites of the moves prepared so far to their end, as a move does.
+void AnimatePreparedMoves()
+{
+    if (!gPlatform.clock) return;
+    gAnimationBusy = 1;
+    gTurboMove = 0;
+    while (StepMovingSprites()) {
+        if (gTurboMove) break;
+        PumpPendingMessages();
+        gFrameTime = timeGetTime();
+    }
+    gAnimationBusy = 0;
+}
+
+// A turn for a step direction that skips the two straight-sideways codes.
+int NextStrikeDirection(int d)
+{
+    do {
+        ++d;
+    } while (d == 2 || d == 6);
+    return d;
+}
+
+void RedrawAfterMission()
+{
+    DrawMapObjects(0, 1);
+    gRedrawAll = 1;
+    InvalidateScreen(1);
+}
+
+} // namespace
+
+// --- Choosing and buying the aircraft ------------------------------------------------------
+
+bool CanFlyAirMission(const UnitRecord* unit, int type, int player)
+{
+    if (!IsValidPlayer(player) || !gPlayerTable[player].active) return false;
+    if (type < AIR_MISSION_RECON || type > AIR_MISSION_COVER) return false;
+    if (gGameMode == MODE_UNIT_INFO && gLastGameMode == MODE_DEPLOY) return false;
+    if (!HasFreeUnitSlot(player)) return false;
+    const int committed = CommittedPoints(player);
+    if (IsCarriedType(type)) {
+        if (!unit) return false;
+        if (gScenarioPlayers[player].airPoints < committed + gAirMissionCosts[type]) return false;
+        if (!(unit->flags & UNIT_FLAG_MAY_ACT) ||
+            (unit->flags & (UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVED)))
+            return false;
+        type = CarriedTypeOf(unit);
+        if (!type || !CanCarriedMissionStart(unit)) return false;
+    }
+    return FindAirMissionAircraft(player, type) != NO_AIRCRAFT;
+}
+
+int16_t FindAirMissionAircraft(int player, int type)
+{
+    if (!IsValidPlayer(player) || type < AIR_MISSION_RECON || type > AIR_MISSION_COVER)
+        return NO_AIRCRAFT;
+    const int nation = gScenarioPlayers[player].nations[0];
+    const int year = gScenarioHeader.year, month = gScenarioHeader.month;
+    const uint8_t bit = uint8_t(1u << (type - 1));
+    int16_t best = NO_AIRCRAFT;
+    for (int i = 0; i < MAX_EQUIPMENT; ++i) {
+        const EquipRecord& e = gEquipment[i];
+        if (e.equipClass != CLASS_TAC_BOMBER || e.country != nation || !(e.airMissions & bit))
+            continue;
+        const bool started =
+            int(e.startYear) < year || (int(e.startYear) == year && int(e.startMonth) <= month);
+        if (!started) continue;
+        if (best != NO_AIRCRAFT) {
+            const EquipRecord& b = gEquipment[best];
+            const bool newer = e.startYear > b.startYear ||
+                               (e.startYear == b.startYear && e.startMonth > b.startMonth);
+            if (!newer) continue;
+        }
+        best = int16_t(i);
+    }
+    return best;
+}
+
+UnitRecord* CreateAirMissionUnit(int player, int type)
+{
+    if (!IsValidPlayer(player) || !gPlayerTable[player].active) return nullptr;
+    const int16_t equipment = FindAirMissionAircraft(player, type);
+    if (equipment == NO_AIRCRAFT) return nullptr;
+    PurchaseRequest request = gDefaultPurchaseRequest;
+    request.equipment = uint16_t(equipment);
+    request.player = uint16_t(player);
+    request.fromMessage = 1;
+    const int16_t ix = BuyUnit(request);
+    if (ix < 0) return nullptr;
+    UnitRecord* aircraft = GetUnit(player, ix);
+    if (!aircraft) return nullptr;
+    aircraft->airMission = uint8_t(type);
+    LoadAirMissionExperience(aircraft);
+    return aircraft;
+}
+
+bool MoveMissionAircraftTo(int x, int y, UnitRecord* aircraft, bool skipTest, bool send, bool third)
+{
+    if (!aircraft) return false;
+    aircraft->flags &= ~(UNIT_FLAG_FIRE_SEEN | UNIT_FLAG_MOVE_SEEN | UNIT_FLAG_ATTACKED |
+                         UNIT_FLAG_MOVED | UNIT_FLAG_DONE | UNIT_FLAG_EXTRA_ATTACK_USED |
+                         UNIT_FLAG_FREE_ACTION | UNIT_FLAG_HOLD | UNIT_FLAG_SUPPORT_FIRED);
+    aircraft->flags |= UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
+    aircraft->movePoints = 40;
+    aircraft->suppression = 0;
+    if (!PlaceUnit(x, y, aircraft, skipTest, send, third)) return false;
+    // Placing a unit leaves it unseen by the other side; a mission aircraft is in plain
+    // view from the moment it comes in.
+    SetUnitSightLevel(*aircraft, 4);
+    return true;
+}
+
+void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage)
+{
+    if (IsCarriedType(type)) {
+        if (!unit) return;
+        type = CarriedTypeOf(unit);
+        if (!type) return;
+    }
+    gAirMissionUnit = CreateAirMissionUnit(player, type);
+    UnitRecord* aircraft = gAirMissionUnit;
+    if (!aircraft) return;
+
+    if (IsCarriedType(type)) {
+        gAirMissionCargo = unit;
+        aircraft->strength = unit->strength;
+        const int x = unit->x, y = unit->y;
+        MarkHexUnit(x, y, 0);
+        if (!MoveMissionAircraftTo(x, y, aircraft, true, false, false)) {
+            RemoveUnit(aircraft, false, true);
+            gAirMissionUnit = nullptr;
+            gAirMissionCargo = nullptr;
+            UnmarkHexUnit(x, y, 0);
+            return;
+        }
+        if (!SetUnitActive(player, aircraft->unitIx, true, true)) {
+            FinishAirMission();
+            SetUnitActive(player, unit->unitIx, true, true);
+            return;
+        }
+    }
+    if (!fromMessage) {
+        SetGameMode(MODE_AIR_MISSION_TARGET, 1);
+        RedrawAfterMission();
+    }
+}
+
+// --- Target tests -------------------------------------------------------------------------
+
+bool IsLegalAirMissionTarget(int x, int y, const UnitRecord* aircraft)
+{
+    if (!aircraft) return false;
+    if (x < 1 || x > gMapColumns - 2 || y < 1 || y > gMapRows - 2) return false;
+    const int side = aircraft->side;
+    switch (aircraft->airMission) {
+    case AIR_MISSION_RECON:
+        return true;
+    case AIR_MISSION_AIR_TRANSPORT:
+    case AIR_MISSION_AIRBORNE:
+        return gAirMissionCargo && IsLegalDropHex(gAirMissionCargo, x, y);
+    case AIR_MISSION_STRIKE: {
+        const UnitRecord* t = PickedTarget(x, y);
+        if (!IsActiveEnemy(t, side)) return false;
+        if (gFogOfWar && UnitSightLevel(*t) <= 2) return false;
+        return ClassOf(t) == CLASS_AIR_DEFENSE;
+    }
+    case AIR_MISSION_ATTACK:
+        return IsActiveEnemy(PickedTarget(x, y), side);
+    case AIR_MISSION_PATROL:
+    case AIR_MISSION_COVER: {
+        const UnitRecord* air = LayerUnit(x, y, 1);
+        return !air || (air->side != side && ClassOf(air) == CLASS_HELICOPTER);
+    }
+    default:
+        return false;
+    }
+}
+
+bool IsLegalDropHex(const UnitRecord* unit, int x, int y)
+{
+    const EquipRecord* e = UnitEquip(unit);
+    if (!e || !IsHexOnMap(x, y)) return false;
+    if (GetHexMoveValue(x, y) == 255) return false;
+    if (e->transportType == 1 && !(e->flags & EQUIP_PARATROOP)) {
+        if (GetHexTerrain(unit->x, unit->y) != TERRAIN_AIRFIELD_HEX) return false;
+        if (!IsOwnSupplySource(x, y, unit->player)) return false;
+    }
+    if (const UnitRecord* ground = LayerUnit(x, y, 0)) {
+        const bool hiddenEnemy =
+            ground->side != unit->side && gFogOfWar && UnitSightLevel(*ground) <= 1;
+        if (!hiddenEnemy) return false;
+    }
+    if (GetMoveCost(GetHexTerrain(x, y), e->moveMode, gGroundCondition) == MOVE_COST_IMPASSABLE)
+        return false;
+    return !IsHexCoveredByAirDefence(x, y, unit->side);
+}
+
+bool CanCarriedMissionStart(const UnitRecord* unit)
+{
+    const EquipRecord* e = UnitEquip(unit);
+    if (!e || !IsOnMap(unit)) return false;
+    if (LayerUnit(unit->x, unit->y, 1)) return false;
+    if (e->transportType == 0) return false;
+    if (e->transportType == 1 && (GetHexTerrain(unit->x, unit->y) != TERRAIN_AIRFIELD_HEX ||
+                                  !IsOwnSupplySource(unit->x, unit->y, unit->player)))
+        return false;
+    return !IsHexCoveredByAirDefence(unit->x, unit->y, unit->side);
+}
+
+bool IsHexCoveredByAirDefence(int x, int y, int side)
+{
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        if (!gPlayerTable[p].active || gPlayerTable[p].side == side) continue;
+        for (const UnitRecord& u : gUnits[p]) {
+            if (!IsOnMap(&u) || ClassOf(&u) != CLASS_AIR_DEFENSE) continue;
+            if (gFogOfWar && UnitSightLevel(u) <= 2) continue;
+            if (HexDistance(u.x, u.y, x, y) <= int(GetUnitRange(&u))) return true;
+        }
+    }
+    return false;
+}
+
+// --- Flying ----------------------------------------------------------------------------------
+
+bool DoTheAirMission(int x, int y, bool fromMessage)
+{
+    UnitRecord* aircraft = gAirMissionUnit;
+    if (!aircraft) return false;
+    // A peer's target skips the rules test, but never reaches the map tables off the map.
+    if (fromMessage ? !IsHexOnMap(x, y) : !IsLegalAirMissionTarget(x, y, aircraft)) return false;
+    const int player = aircraft->player;
+    const int type = aircraft->airMission;
+    const int cargoIx = gAirMissionCargo ? gAirMissionCargo->unitIx : -1;
+    if (!IsValidPlayer(player) || type >= AIR_MISSION_TYPES) return false;
+
+    SpendAirMissionPoints(player, type);
+    PlayerRecord& owner = gPlayerTable[player];
+    if (owner.missionsPlanned[type] > 0) --owner.missionsPlanned[type];
+    int32_t returnMode = MODE_MAIN_MAP;
+    if (!IsCarriedType(type))
+        for (uint16_t planned : owner.missionsPlanned)
+            if (planned > 0) returnMode = MODE_AIR_MISSIONS;
+    if (!fromMessage) gAirMissionRoute.fixed = 0;
+
+    SetGameMode(MODE_AIR_MISSION_FLIGHT, 1);
+    switch (type) {
+    case AIR_MISSION_RECON:
+        if (EnterMissionAircraft(x, y, fromMessage)) FlyReconMission(fromMessage);
+        break;
+    case AIR_MISSION_STRIKE:
+    case AIR_MISSION_ATTACK: {
+        const uint8_t layer = gAirLayer;
+        if (EnterMissionAircraft(x, y, fromMessage)) {
+            gAirLayer = layer;
+            FlyStrikeMission(x, y, fromMessage);
+        }
+        break;
+    }
+    case AIR_MISSION_PATROL:
+    case AIR_MISSION_COVER:
+        EnterMissionAircraft(x, y, fromMessage);
+        if (IsOnMap(aircraft)) {
+            aircraft->flags &= ~UNIT_FLAG_MAY_FIRE;
+            aircraft->flags |= UNIT_FLAG_ATTACKED;
+        }
+        DeselectUnit();
+        break;
+    default:
+        FlyAirTransportMissionToTarget(x, y, fromMessage);
+        break;
+    }
+    if (!fromMessage) MessageAirMission(player, type, cargoIx, x, y);
+    gAirMissionRoute.fixed = 0;
+
+    if (gScenarioResult != 255) return true;
+    SetGameMode(returnMode, 1);
+    RedrawAfterMission();
+    return true;
+}
+
+bool EnterMissionAircraft(int x, int y, bool fromMessage)
+{
+    UnitRecord* aircraft = gAirMissionUnit;
+    if (!aircraft) return false;
+    int ex, ey;
+    if (fromMessage && gAirMissionRoute.fixed) {
+        ex = gAirMissionRoute.entryX;
+        ey = gAirMissionRoute.entryY;
+        ClampToMap(ex, ey);
+    } else {
+        PickCorner(x, y, true, ex, ey);
+        gAirMissionRoute.entryX = int16_t(ex);
+        gAirMissionRoute.entryY = int16_t(ey);
+    }
+
+    SetUnitSightLevel(*aircraft, 4);
+    MarkHexUnit(ex, ey, 1);
+    if (!MoveMissionAircraftTo(ex, ey, aircraft, true, false, false)) {
+        RemoveUnit(aircraft, false, true);
+        gAirMissionUnit = nullptr;
+        UnmarkHexUnit(ex, ey, 1);
+        return false;
+    }
+    if (!SetUnitActive(aircraft->player, aircraft->unitIx, false, true)) {
+        FinishAirMission();
+        DeselectUnit();
+        return false;
+    }
+
+    int tx = x, ty = y;
+    const int type = aircraft->airMission;
+    if (type == AIR_MISSION_STRIKE || type == AIR_MISSION_ATTACK) {
+        // The aircraft attacks from the neighbour where the predicted attack leaves it
+        // strongest.
+        UnitRecord* target = StrikeTarget(type, x, y);
+        const uint16_t ax = aircraft->x, ay = aircraft->y;
+        int best = 0, bestStrength = 0;
+        for (int d = 0; d < 8; d = NextStrikeDirection(d)) {
+            int nx = x, ny = y;
+            const bool stepped = StepHex(d, nx, ny);
+            if (!stepped || nx <= 1 || ny <= 1 || nx >= gMapColumns || ny >= gMapRows) {
+                if (d == best) best = NextStrikeDirection(best);
+                continue;
+            }
+            if (!target) continue;
+            aircraft->x = uint16_t(nx);
+            aircraft->y = uint16_t(ny);
+            if (CanAttack(aircraft, target, 1, 1, 0, 0) &&
+                PerformAttack(aircraft, target, 1, 0, 1, 1, 1, 0) &&
+                gCombatSlots[0].unit.strength > bestStrength) {
+                bestStrength = gCombatSlots[0].unit.strength;
+                best = d;
+            }
+        }
+        aircraft->x = ax;
+        aircraft->y = ay;
+        int nx = x, ny = y;
+        if (best < 8 && StepHex(best, nx, ny) && IsHexOnMap(nx, ny)) {
+            tx = nx;
+            ty = ny;
+        }
+    }
+
+    if (IsObject(aircraft->mapObject)) gMapObjects[aircraft->mapObject].flags |= OBJECT_NO_SCROLL;
+    FillMoveMaps(aircraft, 255, 255);
+    UnitRecord* helicopter = nullptr;
+    const bool ran = HelicopterRunAway(tx, ty, &helicopter);
+    if (!ran) MarkHexUnit(tx, ty, 1);
+    MoveUnitComplete(aircraft, tx, ty, false, fromMessage);
+    UnmarkHexUnit(ex, ey, 1);
+    if (ran && helicopter) WithdrawUnitFromMap(helicopter);
+    return true;
+}
+
+bool HelicopterRunAway(int x, int y, UnitRecord** helicopter)
+{
+    if (helicopter) *helicopter = nullptr;
+    UnitRecord* aircraft = gAirMissionUnit;
+    if (!aircraft || !IsPatrolType(aircraft->airMission)) return false;
+    UnitRecord* h = LayerUnit(x, y, 1);
+    if (!h || h->side == aircraft->side || ClassOf(h) != CLASS_HELICOPTER) return false;
+
+    if (IsObject(h->mapObject)) gMapObjects[h->mapObject].flags |= OBJECT_SHOW_MOVING;
+    h->flags |= UNIT_FLAG_MISSION_AIRCRAFT;
+    h->flags &= ~(UNIT_FLAG_MOVED | UNIT_FLAG_DONE);
+    h->flags |= UNIT_FLAG_MAY_ACT;
+    FillMoveMaps(h, 255, 255);
+    int cx = h->x, cy = h->y;
+    if (PickAirEntryCorner(h, cx, cy) &&
+        MoveUnit(h->player, h->unitIx, cx, cy, false, true, false)) {
+        const char* text = GetText(TEXT_GUI, TEXT_HELICOPTER_FLEES);
+        ShowTimedMessage(text ? text : "", 1, 1);
+        if (IsObject(h->mapObject)) {
+            ActivateSprite(h->mapObject, 0);
+            AnimatePreparedMoves();
+            DeactivateSprite(h->mapObject);
+            int px, py;
+            HexToPixel(h->x, h->y, px, py);
+            gMapObjects[h->mapObject].x = int16_t(px);
+            gMapObjects[h->mapObject].y = int16_t(py);
+        }
+    }
+    FillMoveMaps(aircraft, 255, 255);
+    if (helicopter) *helicopter = h;
+    return true;
+}
+
+void FlyReconMission(bool fromMessage)
+{
+    FireHiddenADA(true, fromMessage);
+    UnitRecord* aircraft = gAirMissionUnit;
+    if (IsOnMap(aircraft)) {
+        const int s = aircraft->strength;
+        const int radius = s >= 7 && s <= 10 ? 4 : s >= 4 && s <= 6 ? 3 : s >= 1 && s <= 3 ? 2 : 0;
+        SpotAround(radius, aircraft->x, aircraft->y, aircraft->side, SPOT_KIND_RECON_MISSION,
+                   nullptr, aircraft->level);
+        gReconSpotPass = 1;
+        UpdateEnemySpotted(0);
+        UpdateEnemySpotted(1);
+        gReconSpotPass = 0;
+    }
+    ExitMissionAircraft(fromMessage);
+    FinishAirMission();
+    RedrawAfterMission();
+}
+
+void FlyStrikeMission(int x, int y, bool fromMessage)
+{
+    UnitRecord* aircraft = gAirMissionUnit;
+    if (!aircraft) return;
+    UnitRecord* target = StrikeTarget(aircraft->airMission, x, y);
+    if (IsActiveEnemy(target, aircraft->side))
+        PerformAttack(aircraft, target, 0, 0, 0, 1, fromMessage ? 0 : 1, 1);
+    // Without a target the aircraft still goes home: it must not stay on the map.
+    ExitMissionAircraft(fromMessage);
+    FinishAirMission();
+    DeselectUnit();
+}
+
+bool ExitMissionAircraft(bool fromMessage)
+{
+    UnitRecord* aircraft = gAirMissionUnit;
+    if (!IsOnMap(aircraft)) return false;
+    int ex, ey;
+    if (fromMessage && gAirMissionRoute.fixed) {
+        ex = gAirMissionRoute.exitX;
+        ey = gAirMissionRoute.exitY;
+        ClampToMap(ex, ey);
+    } else {
+        PickCorner(aircraft->x, aircraft->y, false, ex, ey);
+        gAirMissionRoute.exitX = int16_t(ex);
+        gAirMissionRoute.exitY = int16_t(ey);
+    }
+    const int fx = aircraft->x, fy = aircraft->y;
+    MarkHexUnit(ex, ey, 1);
+    aircraft->movePoints = 15;
+    aircraft->flags &= ~(UNIT_FLAG_MOVED | UNIT_FLAG_DONE);
+    aircraft->flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_NO_END_SPOT;
+    FillMoveMaps(aircraft, 255, 255);
+    MoveUnitComplete(aircraft, ex, ey, false, fromMessage);
+    aircraft->flags &= ~UNIT_FLAG_NO_END_SPOT;
+    UnmarkHexUnit(fx, fy, 1);
+    return true;
+}
+
+void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage)
+{
+    UnitRecord* aircraft = gAirMissionUnit;
+    UnitRecord* cargo = gAirMissionCargo;
+    if (!aircraft) return;
+    const int sx = aircraft->x, sy = aircraft->y;
+    FillMoveMaps(aircraft, 255, 255);
+    MoveUnitComplete(aircraft, x, y, false, fromMessage);
+    if (!IsOnMap(aircraft)) {
+        gAirMissionUnit = nullptr;
+        gAirMissionCargo = nullptr;
+        DeselectUnit();
+        return;
+    }
+    int lx = aircraft->x, ly = aircraft->y;
+    bool turnedBack = false;
+    if (aircraft->flags & UNIT_FLAG_ADA_ENGAGED) {
+        const char* text = GetText(TEXT_GUI, TEXT_TRANSPORT_TURNS_BACK);
+        ShowTimedMessage(text ? text : "", 1, 1);
+        MarkHexUnit(sx, sy, 1);
+        aircraft->movePoints = 45;
+        aircraft->flags &= ~(UNIT_FLAG_MOVED | UNIT_FLAG_DONE);
+        aircraft->flags |= UNIT_FLAG_MAY_ACT;
+        FillMoveMaps(aircraft, 255, 255);
+        MoveUnitComplete(aircraft, sx, sy, false, fromMessage);
+        UnmarkHexUnit(x, y, 1);
+        if (!IsOnMap(aircraft)) {
+            gAirMissionUnit = nullptr;
+            gAirMissionCargo = nullptr;
+            DeselectUnit();
+            return;
+        }
+        lx = sx;
+        ly = sy;
+        turnedBack = true;
+    }
+    const uint8_t strength = aircraft->strength;
+    FinishAirMission();
+
+    if (!IsOnMap(cargo)) {
+        DeselectUnit();
+        return;
+    }
+    cargo->x = uint16_t(lx);
+    cargo->y = uint16_t(ly);
+    cargo->strength = strength;
+    cargo->flags |= UNIT_FLAG_DONE;
+    const bool infantry = ClassOf(cargo) == CLASS_INFANTRY;
+    const bool finished = !infantry || turnedBack;
+    if (!infantry) {
+        cargo->flags &= ~(UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT);
+        cargo->flags |= UNIT_FLAG_ATTACKED;
+    }
+    gUnitMap[ly][lx].groundPlayer = cargo->player;
+    gUnitMap[ly][lx].groundUnit = uint8_t(cargo->unitIx);
+    if (IsObject(cargo->mapObject)) {
+        int px, py;
+        HexToPixel(lx, ly, px, py);
+        gMapObjects[cargo->mapObject].x = int16_t(px);
+        gMapObjects[cargo->mapObject].y = int16_t(py);
+    }
+    UnmarkHexUnit(lx, ly, 0);
+    if (cargo->pathSlot < MOVE_PATH_SLOTS) gUnitPathLength[cargo->pathSlot] = 0;
+    EndUnitAction(cargo, finished, fromMessage);
+    if (!finished && IsOnMap(cargo)) {
+        // Infantry set down at the target still moves and fights this turn.
+        SpotAround(GetSpottingRange(cargo, false), cargo->x, cargo->y, cargo->side, 2, nullptr,
+                   cargo->level);
+        UpdateEnemySpotted(0);
+        UpdateEnemySpotted(1);
+        cargo->flags &= ~(UNIT_FLAG_MOVED | UNIT_FLAG_DONE);
+        cargo->flags |= UNIT_FLAG_MAY_ACT;
+        FillMoveMaps(cargo, 255, 255);
+    }
+    gUndoAvailable = 0;
+    RebuildUnitMap();
+    SetUnitActive(cargo->player, cargo->unitIx, true, true);
+}
+
+void FinishAirMission()
+{
+    UnitRecord* aircraft = gAirMissionUnit;
+    gAirMissionUnit = nullptr;
+    gAirMissionCargo = nullptr;
+    if (!aircraft) return;
+    // An aircraft shot down on the way is already off the table, but its record still
+    // holds what the mission learnt (and lost) until the slot is used again.
+    StoreAirMissionExperience(aircraft);
+    if (aircraft->status == UNIT_STATUS_FREE) return;
+    if (IsOnMap(aircraft)) {
+        UnmarkHexUnit(aircraft->x, aircraft->y, 0);
+        UnmarkHexUnit(aircraft->x, aircraft->y, 1);
+    }
+    RemoveUnit(aircraft, false, true);
+}
+
+void CancelAirMission()
+{
+    UnitRecord* aircraft = gAirMissionUnit;
+    if (!aircraft) {
+        SetGameMode(MODE_MAIN_MAP, 1);
+        return;
+    }
+    if (IsCarriedType(aircraft->airMission)) {
+        UnitRecord* cargo = gAirMissionCargo;
+        FinishAirMission();
+        if (cargo) SetUnitActive(cargo->player, cargo->unitIx, true, true);
+        SetGameMode(MODE_MAIN_MAP, 1);
+    } else {
+        gAirMissionUnit = nullptr;
+        gAirMissionCargo = nullptr;
+        if (aircraft->status != UNIT_STATUS_FREE) RemoveUnit(aircraft, false, true);
+        SetGameMode(MODE_AIR_MISSIONS, 1);
+    }
+    RedrawAfterMission();
+}
