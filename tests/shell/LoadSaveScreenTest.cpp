@@ -334,9 +334,13 @@ TEST(LoadSaveScreen, ClicksDuringTheNameEntry)
             EXPECT_FALSE(gTextEntryOpen);
             EXPECT_EQ(gGameMode, c.modeAfter);
             EXPECT_EQ(prompts, c.written ? 1 : 0);
-            if (c.written) EXPECT_TRUE(Exists(c.written));
+            if (c.written) {
+                EXPECT_TRUE(Exists(c.written));
+            }
             const std::string plain = "neu" + std::to_string(index + 1) + ".sav";
-            if (!c.written) EXPECT_FALSE(Exists(plain.c_str()));
+            if (!c.written) {
+                EXPECT_FALSE(Exists(plain.c_str()));
+            }
             EXPECT_TRUE(Exists("alpha.sav"));
             current = nullptr;
             if (gGameMode == MODE_SAVE_GAME) LeaveLoadSaveScreen();
