@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/Player.h" // AIR_MISSION_TYPES
 #include "rules/Unit.h"
 
 enum AirMissionType : uint8_t {
@@ -18,7 +19,6 @@ enum AirMissionType : uint8_t {
     AIR_MISSION_PATROL = 6,
     AIR_MISSION_COVER = 7,
 };
-constexpr int AIR_MISSION_TYPES = 8;
 
 // Air points per mission type 0..7.
 extern const uint8_t gAirMissionCosts[AIR_MISSION_TYPES];
