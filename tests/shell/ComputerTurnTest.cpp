@@ -129,3 +129,32 @@ TEST(ComputerTurn, APersonEndsHisTurnTheComputerPlaysAndThePersonIsNext)
     player.Run();
     EXPECT_FALSE(player.scriptRanOut() && HasFailure());
 }
+
+// Both slots to the computer: after the first between-turns screen nobody clicks, and
+// the two computers play on turn after turn by themselves.
+TEST(ComputerTurn, TwoComputersPlayOnByThemselves)
+{
+    constexpr int COMPUTER_0_X = 147, SLOT_0_Y = 487;
+    HeadlessPlayer player("ComputerTurnTwoComputers");
+    player.Wait(4).Click(SCENARIO_BUTTON_X, SCENARIO_BUTTON_Y).Wait(4);
+    player.Click(COMPUTER_0_X, SLOT_0_Y).Click(COMPUTER_X, SLOT_1_Y).Wait(2).Do([] {
+        EXPECT_EQ(gPlayerIsComputer[0], 1);
+        EXPECT_EQ(gPlayerIsComputer[1], 1);
+    });
+    player.ClickWhere([](int& x, int& y) {
+        const int row = ListIndex("dunmere.scn") - gScenarioListTop;
+        x = ROW_X;
+        y = 218 + 33 * row + 14;
+        return row >= 0 && row < SCENARIO_ROWS;
+    });
+    player.Click(START_X, BOTTOM_Y).Wait(20).Do([] {
+        ASSERT_EQ(gGameMode, MODE_WINNER);
+        EXPECT_EQ(gPlayerTable[0].computer, 1);
+        EXPECT_EQ(gPlayerTable[1].computer, 1);
+    });
+    player.Click(400, 300).Wait(300).Do([] {
+        EXPECT_GE(int(gTurnNumber), 3) << "the computers stopped without a person to click";
+    });
+    player.Capture("after-two-computer-turns");
+    player.Run();
+}
