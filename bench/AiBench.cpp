@@ -90,13 +90,24 @@ void BM_ComputerTurn100Units(benchmark::State& state)
         state.SkipWithError("the fixture map could not be made");
         return;
     }
+    int actions = 0, moved = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RestoreMachine(start);
         gCurrentPlayer = COMPUTER;
         state.ResumeTiming();
         RunAiTurn(COMPUTER);
+        state.PauseTiming();
+        actions = AI_ACTION_BUDGET - gAiActionBudget;
+        moved = 0;
+        for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i)
+            moved += gUnits[COMPUTER][i].x != start.game.units[COMPUTER][i].x ||
+                     gUnits[COMPUTER][i].y != start.game.units[COMPUTER][i].y;
+        state.ResumeTiming();
     }
+    // What the turn did, so that a fast figure is not a turn that did nothing.
+    state.counters["actions"] = actions;
+    state.counters["units moved"] = moved;
 }
 BENCHMARK(BM_ComputerTurn100Units)->Unit(benchmark::kMillisecond);
 

@@ -13,7 +13,6 @@
 
 #include "support/AiMatch.h"
 #include "ai/Ai.h"
-#include "engine/Gui.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
@@ -69,9 +68,13 @@ TEST(AiReplay, AReplayedComputerGameIsTheSameAfterEveryTurn)
         }
         ASSERT_FALSE(turns.empty());
 
-        RestoreMachine(start);
-        gRandomState = startDice;
-        gGameMode = MODE_MAIN_MAP;
+        // The replay starts as the game did: the scenario loaded afresh, which also lays
+        // out again what this machine keeps beside the shared state (the map objects).
+        ASSERT_TRUE(StartMatch(scenarios[s], 4242u + uint32_t(s), MATCH_COMPUTER,
+                               MATCH_COMPUTER, &why))
+            << why;
+        ASSERT_EQ(FirstDifference(start, CaptureMachine()), -1) << "the start differs";
+        ASSERT_EQ(gRandomState, startDice);
         for (size_t i = 0; i < turns.size(); ++i) {
             ScramblePlanning(uint8_t(0x5A + 17 * i));
             gRandomState = turns[i].dice;

@@ -11,6 +11,7 @@
 #include "data/Scenario.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "engine/Mapobj.h"
 #include "platform/Kernel.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
@@ -174,6 +175,9 @@ bool StartMatch(const char* scenarioFile, uint32_t seed, MatchPlayer slot0, Matc
         return false;
     }
     ResetLocalState(seed);
+    // Every match lays out its map objects from an empty table, as after start-up, so
+    // that two matches from one start hold the same object numbers in their units.
+    ClearMapObjects();
     gGameState = GameState{};
     char path[MAX_PATH_CHARS];
     MakeScenarioPath(scenarioFile, path);
