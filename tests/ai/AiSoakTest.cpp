@@ -17,7 +17,7 @@ int SeedCount()
 {
     const char* env = std::getenv("VARNHOLT_AI_SOAK_SEEDS");
     const int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 2;
+    return n > 0 ? n : 3;
 }
 
 } // namespace

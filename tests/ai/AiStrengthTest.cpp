@@ -18,7 +18,7 @@ extern const char gAiTurnStandInsLinked[] __attribute__((weak));
 
 namespace {
 
-constexpr uint32_t kSeeds[] = {20261216u};
+constexpr uint32_t kSeeds[] = {20261216u, 7u, 31337u};
 
 struct Game {
     const char* scenario;
