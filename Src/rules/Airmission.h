@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rules/Player.h" // AIR_MISSION_TYPES
+#include "rules/Player.h"
 #include "rules/Unit.h"
 
 enum AirMissionType : uint8_t {
