@@ -175,4 +175,13 @@ TEST_F(AiAir, AnAttackFliesOnlyWhereThePredictionDestroysTheTarget)
     EXPECT_EQ(UnitsInUse(COMPUTER), 0) << "the refused aircraft stays in the unit table";
     EXPECT_EQ(gAirMissionUnit, nullptr);
     EXPECT_EQ(gAirStrikePreview, 0);
+
+    // A unit of one strength point in the open is destroyed by the prediction: the
+    // attack flies and costs its 10 points.
+    UnitRecord& last = Put(ENEMY, 1, CLASS_INFANTRY, 20, 14);
+    SetUnitSightLevel(last, 4);
+    last.strength = 1;
+    AiFlyAirMission5(COMPUTER);
+    EXPECT_EQ(Points(), 20) << "the attack on the weak unit was not flown";
+    EXPECT_EQ(std::memcmp(&kept, &strong, sizeof kept), 0) << "the strong unit was struck";
 }
