@@ -144,8 +144,7 @@ int MainLoop()
         // No machine of a network game plays a computer turn: the slots there are
         // people's, whatever a start message carried.
         if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS &&
-            gPlayerTable[gCurrentPlayer].computer && gGameMode == MODE_MAIN_MAP &&
-            !gNetworkGame) {
+            gPlayerTable[gCurrentPlayer].computer && gGameMode == MODE_MAIN_MAP && !gNetworkGame) {
             RunAiTurn(gCurrentPlayer);
             PassOnComputerTurn();
             busy = true;
