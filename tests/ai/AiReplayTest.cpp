@@ -70,8 +70,8 @@ TEST(AiReplay, AReplayedComputerGameIsTheSameAfterEveryTurn)
 
         // The replay starts as the game did: the scenario loaded afresh, which also lays
         // out again what this machine keeps beside the shared state (the map objects).
-        ASSERT_TRUE(StartMatch(scenarios[s], 4242u + uint32_t(s), MATCH_COMPUTER,
-                               MATCH_COMPUTER, &why))
+        ASSERT_TRUE(
+            StartMatch(scenarios[s], 4242u + uint32_t(s), MATCH_COMPUTER, MATCH_COMPUTER, &why))
             << why;
         ASSERT_EQ(FirstDifference(start, CaptureMachine()), -1) << "the start differs";
         ASSERT_EQ(gRandomState, startDice);

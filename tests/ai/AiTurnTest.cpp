@@ -109,7 +109,8 @@ TEST(AiTurn, UnitsAboardATransportLandOnTheFirstLandingHex)
     EXPECT_EQ(int(lands.equipIds[1]), 0);
     EXPECT_EQ(HexDistance(lands.x, lands.y, 10, 10), 1) << "landed beside the bay";
     EXPECT_EQ(int(gMapHexes[lands.y][lands.x].terrain), int(TERRAIN_CLEAR));
-    EXPECT_EQ(int(gScenarioPlayers[COMPUTER].seaTransports), int(AddByte(pool, 1))) << "ship given back";
+    EXPECT_EQ(int(gScenarioPlayers[COMPUTER].seaTransports), int(AddByte(pool, 1)))
+        << "ship given back";
     EXPECT_EQ(int(moved.currentEquip), ship) << "a unit that moved this turn cannot land";
     EXPECT_EQ(std::memcmp(&ashore, &ashoreBefore, sizeof ashore), 0);
     EXPECT_EQ(CheckMatchState(), "");
