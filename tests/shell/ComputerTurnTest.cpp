@@ -27,8 +27,9 @@ constexpr int PERSON_X = 179, COMPUTER_X = 147, SLOT_1_Y = 556;
 constexpr int START_X = 253, BOTTOM_Y = 556;
 constexpr int END_TURN_X = 774, END_TURN_Y = 449;
 constexpr int COMPUTER_SLOT = 1;
-// Pictures kept while the computer plays: one every few frames, up to a few.
-constexpr int FRAMES_PER_PICTURE = 12;
+// Pictures kept while the computer plays: one every few hundred frames (a turn of
+// animated moves and attacks runs to thousands), up to a few.
+constexpr int FRAMES_PER_PICTURE = 400;
 constexpr int MAX_PICTURES = 8;
 
 int ListIndex(const char* file)
@@ -152,7 +153,12 @@ TEST(ComputerTurn, TwoComputersPlayOnByThemselves)
         EXPECT_EQ(gPlayerTable[0].computer, 1);
         EXPECT_EQ(gPlayerTable[1].computer, 1);
     });
-    player.Click(400, 300).Wait(300).Do([] {
+    // Each step of the script waits for at least one pass of the main loop, and each
+    // pass may play a whole computer turn: many short steps, not one long one.
+    player.Click(400, 300);
+    for (int i = 0; i < 40; ++i)
+        player.Wait(10);
+    player.Do([] {
         EXPECT_GE(int(gTurnNumber), 3) << "the computers stopped without a person to click";
     });
     player.Capture("after-two-computer-turns");
