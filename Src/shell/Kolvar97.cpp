@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "ai/Ai.h"
 #include "data/Files.h"
 #include "data/Text.h"
 #include "engine/Accel.h"
@@ -140,10 +141,12 @@ int MainLoop()
         bool busy = false;
         ServeTurnTimeUp();
         if (gGameMode != MODE_MOVIE_DSHOW && gGameMode != MODE_MOVIE) UpdateMusic();
+        // No machine of a network game plays a computer turn: the slots there are
+        // people's, whatever a start message carried.
         if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS &&
-            gPlayerTable[gCurrentPlayer].computer && gGameMode == MODE_MAIN_MAP) {
+            gPlayerTable[gCurrentPlayer].computer && gGameMode == MODE_MAIN_MAP && !gNetworkGame) {
             RunAiTurn(gCurrentPlayer);
-            if (gScenarioResult == 255 && NextPlayerTurn(0) == -1) NewTurn(true, 0);
+            PassOnComputerTurn();
             busy = true;
         }
         gFrameTime = timeGetTime();
@@ -227,6 +230,19 @@ void ResetProgramState()
 }
 
 } // namespace
+
+// After a computer turn the next slot's turn begins; with a person next, on his
+// between-turns screen. When no person plays at all, nobody would click that screen
+// away, so it goes on by itself and the computers play on.
+void PassOnComputerTurn()
+{
+    if (gScenarioResult != 255) return;
+    bool personPlays = false;
+    for (const PlayerRecord& p : gPlayerTable)
+        personPlays = personPlays || (p.active && !p.computer);
+    const uint8_t autoContinue = personPlays ? 0 : 1;
+    if (NextPlayerTurn(autoContinue) == -1) NewTurn(true, autoContinue);
+}
 
 void ReportToUser(const char* format, ...)
 {

@@ -37,6 +37,8 @@ int RunVarnholt(const PlatformServices& platform);
 uint8_t ActivateRunningInstance();
 // Start-up, the main loop and its end; the exit code.
 int WinMain();
+// What the main loop does when a computer turn has returned: the next slot's turn.
+void PassOnComputerTurn();
 
 // The window procedures: MainWndProc routes by mode; DefaultWndProc is the shared
 // handling.

@@ -1,6 +1,6 @@
 // Stand-ins for what start-up, the main loop and the start screens call in modules
 // that are not built yet. Each does what the game needs at this stage: no
-// movies, no network, no computer opponent. Each is weak, so the real module's definition takes its
+// movies, no network. Each is weak, so the real module's definition takes its
 // place as soon as it is linked.
 #include "shell/ShellPlaceholders.h"
 
@@ -35,4 +35,3 @@ PLACEHOLDER uint8_t ConnectUsingLobby()
 PLACEHOLDER uint8_t gKeepNetSession = 0;
 PLACEHOLDER void CloseNetworkSession() {}
 PLACEHOLDER void RefreshSessionList() {}
-PLACEHOLDER void RunAiTurn(int16_t) {}

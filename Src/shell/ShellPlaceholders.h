@@ -19,10 +19,9 @@ void ClearMapObjects();
 // --- High scores ----------------------------------------------------------------------
 uint8_t LoadHighScores();
 
-// --- Network, lobby, computer opponent ------------------------------------------------
+// --- Network, lobby ------------------------------------------------------------------
 // 0 when a lobby started the program and its connection was made.
 uint8_t ConnectUsingLobby();
 extern uint8_t gKeepNetSession;
 void CloseNetworkSession();
 void RefreshSessionList();
-void RunAiTurn(int16_t player);

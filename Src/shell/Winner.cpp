@@ -346,6 +346,10 @@ void FullScreenButton()
 
 void DoDelayedPress()
 {
+    // The press belongs to the screen that asked for it: when that screen is gone before
+    // or during the wait (left by other means), nothing is pressed, since the press on
+    // any other screen would be taken as the score screen's and end the game.
+    const int32_t mode = gGameMode;
     if (gPlatform.clock && gPlatform.window) {
         const uint32_t deadline = timeGetTime() + DELAYED_PRESS_MS;
         while (!ClockReached(timeGetTime(), deadline)) {
@@ -364,6 +368,7 @@ void DoDelayedPress()
             ModalIdleFrame();
         }
     }
+    if (gGameMode != mode || (mode != MODE_WINNER && mode != MODE_SCORE)) return;
     FullScreenButton();
 }
 

@@ -1,0 +1,95 @@
+// Playing strength: whole games without a display of the computer against the two
+// baseline players, on every two-player scenario of the data set, the computer on
+// either side, with fixed seeds. The computer must win every game against the player
+// who never moves and at least four in five against the one who moves and attacks at
+// random. The table of the games goes to standard output.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/AiMatch.h"
+#include "data/Victory.h"
+#include "rules/GameState.h"
+
+// Defined by the stand-ins of the planning and action passes while they are linked.
+extern const char gAiTurnStandInsLinked[] __attribute__((weak));
+
+namespace {
+
+constexpr uint32_t kSeeds[] = {20261216u, 7u, 31337u};
+
+struct Game {
+    const char* scenario;
+    int computerSlot;
+    MatchPlayer baseline;
+    uint32_t seed;
+    bool decided;
+    bool won;
+    int turns;
+    int baselineActions;
+};
+
+} // namespace
+
+TEST(AiStrength, TheComputerBeatsBothBaselinesOnEveryScenarioAndSide)
+{
+    ASSERT_TRUE(LoadMatchData());
+    int count = 0;
+    const char* const* scenarios = MatchScenarios(&count);
+    std::vector<Game> games;
+    for (int s = 0; s < count; ++s)
+        for (int computerSlot = 0; computerSlot < 2; ++computerSlot)
+            for (MatchPlayer baseline : {MATCH_PASSIVE, MATCH_RANDOM})
+                for (uint32_t seed : kSeeds) {
+                    SCOPED_TRACE(std::string(scenarios[s]) + " computer slot " +
+                                 std::to_string(computerSlot) + " vs " + MatchPlayerName(baseline));
+                    std::string why;
+                    const MatchPlayer slot0 = computerSlot == 0 ? MATCH_COMPUTER : baseline;
+                    const MatchPlayer slot1 = computerSlot == 1 ? MATCH_COMPUTER : baseline;
+                    ASSERT_TRUE(StartMatch(scenarios[s], seed, slot0, slot1, &why)) << why;
+                    // Two slots a turn; the last turn's end decides at the latest.
+                    const int passes = 2 * (gScenarioHeader.totalTurns + 1);
+                    for (int i = 0; i < passes && !MatchDecided(); ++i) {
+                        PlayMatchTurn();
+                        const std::string bad = CheckMatchState();
+                        ASSERT_EQ(bad, "") << "after pass " << i;
+                    }
+                    games.push_back({scenarios[s], computerSlot, baseline, seed, MatchDecided(),
+                                     SlotWon(computerSlot), int(gTurnNumber), BaselineActions()});
+                }
+
+    std::printf("%-12s %-5s %-8s %-10s %-6s %-6s %s\n", "scenario", "side", "baseline", "seed",
+                "result", "turns", "baseline actions");
+    int randomGames = 0, randomWins = 0;
+    for (const Game& g : games) {
+        std::printf("%-12s %-5d %-8s %-10u %-6s %-6d %d\n", g.scenario, g.computerSlot,
+                    MatchPlayerName(g.baseline), g.seed,
+                    !g.decided ? "open"
+                    : g.won    ? "win"
+                               : "loss",
+                    g.turns, g.baselineActions);
+        if (g.baseline == MATCH_RANDOM) {
+            ++randomGames;
+            randomWins += g.won;
+        }
+    }
+    std::printf("against the random player: %d of %d won\n", randomWins, randomGames);
+    std::fflush(stdout);
+    ASSERT_EQ(games.size(), size_t(count) * 2 * 2 * (sizeof kSeeds / sizeof kSeeds[0]));
+    for (const Game& g : games) {
+        EXPECT_TRUE(g.decided) << g.scenario << " did not end";
+        // The random player must act, or the games against it mean nothing.
+        if (g.baseline == MATCH_RANDOM) EXPECT_GT(g.baselineActions, 20) << g.scenario;
+    }
+
+    if (&gAiTurnStandInsLinked[0] != nullptr)
+        GTEST_SKIP() << "the planning and action passes are stand-ins (" << gAiTurnStandInsLinked
+                     << "): the games ran, the goals wait for them";
+    for (const Game& g : games)
+        if (g.baseline == MATCH_PASSIVE)
+            EXPECT_TRUE(g.won) << g.scenario << ": the computer in slot " << g.computerSlot
+                               << " did not beat the passive player";
+    EXPECT_GE(randomWins * 5, randomGames * 4) << "fewer than 80 % won against the random player";
+}

@@ -1,0 +1,301 @@
+#include "support/AiMatch.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "ai/Ai.h"
+#include "data/Equip.h"
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/Scenario.h"
+#include "data/Victory.h"
+#include "engine/Gui.h"
+#include "engine/Mapobj.h"
+#include "platform/Kernel.h"
+#include "rules/Combat.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Random.h"
+#include "rules/Unitmove.h"
+#include "shell/Kolvar97.h"
+#include "support/RulesActions.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+MatchPlayer gSlotPlayer[MAX_PLAYERS] = {};
+
+// The random baseline's own generator: the game's dice never see it.
+uint64_t gBaselineState = 1;
+int gBaselineActions = 0;
+
+uint32_t BaselineDraw()
+{
+    gBaselineState = gBaselineState * 6364136223846793005ull + 1442695040888963407ull;
+    return uint32_t(gBaselineState >> 33);
+}
+
+int BaselineBelow(int n)
+{
+    return n <= 0 ? 0 : int(BaselineDraw() % uint32_t(n));
+}
+
+void ResetLocalState(uint32_t seed)
+{
+    gNetworkGame = 0;
+    gCampaignGame = 0;
+    gCampaignScenarioIndex = 0;
+    gScenarioStartReview = 0;
+    gMyPlayerSlot = 255;
+    gFogOfWar = 1;
+    gLimitedAmmo = 1;
+    gWeatherEffects = 1;
+    gDiceRecord = 0;
+    gDiceReplay = 0;
+    gEditorDeploy = 0;
+    gCurrentPlayer = -1;
+    gActiveUnit = -1;
+    gTurnNumber = 1;
+    gAmbush = {0, 0, 0};
+    gAirStopped = 0;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        gPrestigeMod[p] = 100;
+    gRandomState = seed;
+    gGameMode = MODE_MAIN_MAP;
+}
+
+// The screen between the turns is clicked away at once; the baselines place nothing.
+void OntoTheMap()
+{
+    if (gGameMode == MODE_WINNER || gGameMode == MODE_DEPLOY) gGameMode = MODE_MAIN_MAP;
+}
+
+bool Visible(const UnitRecord& u)
+{
+    return !gFogOfWar || UnitSightLevel(u) >= 2;
+}
+
+// The enemies the unit may attack from where it stands.
+std::vector<UnitRecord*> AttackTargets(UnitRecord& u)
+{
+    std::vector<UnitRecord*> out;
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        if (!gPlayerTable[p].active || gPlayerTable[p].side == u.side) continue;
+        for (UnitRecord& e : gUnits[p]) {
+            if (e.status != UNIT_STATUS_ON_MAP || !Visible(e)) continue;
+            const int range = HexDistance(u.x, u.y, e.x, e.y);
+            if (CanAttack(&u, &e, range, 1, 0, 0)) out.push_back(&e);
+        }
+    }
+    return out;
+}
+
+bool RandomAttack(UnitRecord& u)
+{
+    if (u.status != UNIT_STATUS_ON_MAP || (u.flags & UNIT_FLAG_ATTACKED)) return false;
+    const std::vector<UnitRecord*> targets = AttackTargets(u);
+    if (targets.empty()) return false;
+    const bool done = AttackByCalls(&u, targets[size_t(BaselineBelow(int(targets.size())))]);
+    gBaselineActions += done;
+    return done;
+}
+
+bool RandomMove(UnitRecord& u)
+{
+    if (u.status != UNIT_STATUS_ON_MAP || !(u.flags & UNIT_FLAG_MAY_ACT) ||
+        (u.flags & (UNIT_FLAG_MOVED | UNIT_FLAG_DONE)))
+        return false;
+    FillMoveMaps(&u, 255, 255);
+    std::vector<std::pair<int, int>> hexes;
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x)
+            if ((x != u.x || y != u.y) && GetHexMoveValue(x, y) != 255) hexes.emplace_back(x, y);
+    if (hexes.empty()) return false;
+    const auto [x, y] = hexes[size_t(BaselineBelow(int(hexes.size())))];
+    const bool done = MoveByCalls(&u, x, y);
+    gBaselineActions += done;
+    return done;
+}
+
+void PlayRandomTurn(int slot)
+{
+    // Every unit in a random order: an attack, a move, or a move and then an attack.
+    std::vector<int> order;
+    for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i)
+        if (gUnits[slot][i].status == UNIT_STATUS_ON_MAP) order.push_back(i);
+    for (size_t i = order.size(); i > 1; --i)
+        std::swap(order[i - 1], order[size_t(BaselineBelow(int(i)))]);
+    for (int ix : order) {
+        if (gScenarioResult != RESULT_NONE) return;
+        UnitRecord& u = gUnits[slot][ix];
+        switch (BaselineBelow(4)) {
+        case 0:
+            break;
+        case 1:
+            RandomAttack(u);
+            break;
+        default:
+            RandomMove(u);
+            RandomAttack(u);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+bool LoadMatchData()
+{
+    static bool tried = false, loaded = false;
+    static TempDir* user = nullptr;
+    if (tried) return loaded;
+    tried = true;
+    user = new TempDir; // lives for the test program
+    KernelSetFolders(DatasetDir(), user->path());
+    const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
+    loaded = InitDataPaths() && LoadEquipmentFile(catalogue.c_str());
+    return loaded;
+}
+
+const char* const* MatchScenarios(int* count)
+{
+    static const char* const kFiles[] = {"dunmere.scn", "kaldvik.scn", "sarrat.scn", "serelau.scn"};
+    *count = int(sizeof kFiles / sizeof kFiles[0]);
+    return kFiles;
+}
+
+bool StartMatch(const char* scenarioFile, uint32_t seed, MatchPlayer slot0, MatchPlayer slot1,
+                std::string* why)
+{
+    if (!LoadMatchData()) {
+        if (why) *why = "the data set's catalogue does not load";
+        return false;
+    }
+    ResetLocalState(seed);
+    // Every match lays out its map objects from an empty table, as after start-up, so
+    // that two matches from one start hold the same object numbers in their units.
+    ClearMapObjects();
+    gGameState = GameState{};
+    char path[MAX_PATH_CHARS];
+    MakeScenarioPath(scenarioFile, path);
+    if (LoadScenarioFile(path, false, true) != 1) {
+        if (why) *why = std::string(scenarioFile) + ": " + gLastLoadError;
+        return false;
+    }
+    gSlotPlayer[0] = slot0;
+    gSlotPlayer[1] = slot1;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        gPlayerTable[p].computer = p < 2 && gSlotPlayer[p] == MATCH_COMPUTER ? 1 : 0;
+    gBaselineState = 0x9E3779B97F4A7C15ull ^ seed;
+    gBaselineActions = 0;
+    gRandomState = seed;
+    StartScenarioPlay(true, 0);
+    OntoTheMap();
+    return true;
+}
+
+MatchPlayer MatchPlayerOf(int slot)
+{
+    return IsValidPlayer(slot) ? gSlotPlayer[slot] : MATCH_PASSIVE;
+}
+
+void PlayMatchTurn(uint16_t* budgetLeft)
+{
+    OntoTheMap();
+    const int slot = gCurrentPlayer;
+    if (!IsValidPlayer(slot) || gScenarioResult != RESULT_NONE) return;
+    if (gPlayerTable[slot].computer) {
+        RunAiTurn(int16_t(slot));
+        if (budgetLeft) *budgetLeft = gAiActionBudget;
+        PassOnComputerTurn();
+    } else {
+        if (MatchPlayerOf(slot) == MATCH_RANDOM) PlayRandomTurn(slot);
+        if (gScenarioResult == RESULT_NONE) EndPlayerTurn(false);
+    }
+    OntoTheMap();
+}
+
+bool MatchDecided()
+{
+    return gScenarioResult != RESULT_NONE;
+}
+
+bool SlotWon(int slot)
+{
+    if (!MatchDecided() || !IsValidPlayer(slot)) return false;
+    const bool sideNamed = gWinningSide == gPlayerTable[slot].side;
+    // The side named with a loss is the side that lost.
+    return gScenarioResult == RESULT_LOSS ? !sideNamed : sideNamed;
+}
+
+std::string CheckMatchState()
+{
+    char why[160];
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
+            const UnitRecord& u = gUnits[p][i];
+            if (u.status == UNIT_STATUS_FREE) continue;
+            if (u.status > UNIT_STATUS_ON_MAP || u.player != p || u.unitIx != i || !UnitEquip(&u)) {
+                std::snprintf(why, sizeof why, "unit %d/%d: a record not of its slot", p, i);
+                return why;
+            }
+            if (u.status != UNIT_STATUS_ON_MAP) continue;
+            if (!IsHexInGrid(u.x, u.y) || u.x >= gMapColumns || u.y >= gMapRows) {
+                std::snprintf(why, sizeof why, "unit %d/%d on the map at (%d, %d) off the grid", p,
+                              i, u.x, u.y);
+                return why;
+            }
+            if (u.strength == 0 || u.strength > u.maxStrength) {
+                std::snprintf(why, sizeof why, "unit %d/%d on the map with strength %d of %d", p, i,
+                              u.strength, u.maxStrength);
+                return why;
+            }
+        }
+    // The unit map the rules keep must be the one made afresh from the unit table.
+    static UnitMapCell kept[UNIT_MAP_SIZE][UNIT_MAP_SIZE];
+    std::memcpy(kept, gUnitMap, sizeof kept);
+    RebuildUnitMap();
+    std::string result;
+    for (int y = 0; y < UNIT_MAP_SIZE && result.empty(); ++y)
+        for (int x = 0; x < UNIT_MAP_SIZE && result.empty(); ++x) {
+            const UnitMapCell& a = kept[y][x];
+            const UnitMapCell& b = gUnitMap[y][x];
+            if (a.groundPlayer != b.groundPlayer || a.groundUnit != b.groundUnit ||
+                a.airPlayer != b.airPlayer || a.airUnit != b.airUnit) {
+                std::snprintf(why, sizeof why,
+                              "unit map at (%d, %d) holds %d/%d ground, %d/%d air; the units "
+                              "say %d/%d, %d/%d",
+                              x, y, a.groundPlayer, a.groundUnit, a.airPlayer, a.airUnit,
+                              b.groundPlayer, b.groundUnit, b.airPlayer, b.airUnit);
+                result = why;
+            }
+        }
+    std::memcpy(gUnitMap, kept, sizeof kept);
+    if (!result.empty()) return result;
+    if (gScenarioResult != RESULT_NONE && gScenarioResult > RESULT_LOSS)
+        return "a result out of range";
+    if (gScenarioResult == RESULT_NONE && !IsActiveSlot(gCurrentPlayer))
+        return "the game goes on with no slot on turn";
+    return "";
+}
+
+int BaselineActions()
+{
+    return gBaselineActions;
+}
+
+const char* MatchPlayerName(MatchPlayer p)
+{
+    switch (p) {
+    case MATCH_COMPUTER:
+        return "computer";
+    case MATCH_PASSIVE:
+        return "passive";
+    case MATCH_RANDOM:
+        return "random";
+    }
+    return "?";
+}
