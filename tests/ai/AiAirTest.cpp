@@ -106,7 +106,6 @@ TEST_F(AiAir, CoverNeedsAStrongTankInfantryOrHelicopterWithinTheDistance)
 
 TEST_F(AiAir, StrikesOnAirDefenceStartAtFifteenPointsAndGoOnWhileTenRemain)
 {
-    GTEST_SKIP() << "needs the air-mission rules (Src/rules/Airmission.cpp)";
     struct Case {
         int points;
         int allowedAfter[3]; // what the strikes can leave, by how many flew; -1 unused
@@ -135,7 +134,6 @@ TEST_F(AiAir, StrikesOnAirDefenceStartAtFifteenPointsAndGoOnWhileTenRemain)
 
 TEST_F(AiAir, ReconnaissanceFliesOnlyUnderFogOfWar)
 {
-    GTEST_SKIP() << "needs the air-mission rules (Src/rules/Airmission.cpp)";
     for (int fog : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "fog " << fog);
         SetUp();
@@ -151,7 +149,6 @@ TEST_F(AiAir, ReconnaissanceFliesOnlyUnderFogOfWar)
 
 TEST_F(AiAir, AnAttackFliesOnlyWhereThePredictionDestroysTheTarget)
 {
-    GTEST_SKIP() << "needs the air-mission rules (Src/rules/Airmission.cpp)";
     // A prediction that destroyed its defender leaves slot 1 at no strength; the next
     // target must be judged by its own prediction.
     UnitRecord& weak = Put(ENEMY, 1, CLASS_INFANTRY, 30, 20);

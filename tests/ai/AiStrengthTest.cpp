@@ -13,9 +13,6 @@
 #include "data/Victory.h"
 #include "rules/GameState.h"
 
-// Defined by the stand-ins of the planning and action passes while they are linked.
-extern const char gAiTurnStandInsLinked[] __attribute__((weak));
-
 namespace {
 
 constexpr uint32_t kSeeds[] = {20261216u, 7u, 31337u};
@@ -84,9 +81,6 @@ TEST(AiStrength, TheComputerBeatsBothBaselinesOnEveryScenarioAndSide)
         if (g.baseline == MATCH_RANDOM) EXPECT_GT(g.baselineActions, 20) << g.scenario;
     }
 
-    if (&gAiTurnStandInsLinked[0] != nullptr)
-        GTEST_SKIP() << "the planning and action passes are stand-ins (" << gAiTurnStandInsLinked
-                     << "): the games ran, the goals wait for them";
     for (const Game& g : games)
         if (g.baseline == MATCH_PASSIVE)
             EXPECT_TRUE(g.won) << g.scenario << ": the computer in slot " << g.computerSlot
