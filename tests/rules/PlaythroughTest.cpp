@@ -469,15 +469,15 @@ TEST_F(Playthrough, TheScenarioIsPlayedFromItsFirstTurnToItsEnd)
         EXPECT_EQ(CheckVictory(), RESULT_NONE) << "one of four objectives";
     }
 
-    // --- Turns 3 to 20 and the end ---
+    // --- Turns 3 to 22 and the end ---
     struct Arrival {
         int player, equipment, turn, x, y;
     };
     const Arrival arrivals[] = {
         {EAST, EQ_SPETSNAZ, 3, 25, 4},
-        {WEST, EQ_RANGERS, 4, 2, 17},
+        {WEST, EQ_RANGERS, 4, 1, 10},
         {EAST, EQ_T90, 5, 23, 8},
-        {WEST, EQ_M1A2, 6, 3, 21},
+        {WEST, EQ_M1A2, 6, 2, 17},
     };
     std::set<int> weathers;
     while (gScenarioResult == RESULT_NONE) {
@@ -503,13 +503,13 @@ TEST_F(Playthrough, TheScenarioIsPlayedFromItsFirstTurnToItsEnd)
             EXPECT_EQ(+gArrivedReinforcements[a.player].pending, 1);
             EXPECT_EQ(+gArrivedReinforcements[a.player].units[0], +u->unitIx);
         }
-        ASSERT_LE(gTurnNumber, 20);
+        ASSERT_LE(gTurnNumber, 22);
     }
     EXPECT_FALSE(weathers.empty());
     {
         SCOPED_TRACE("past the last turn the attacker has not taken its objectives");
-        EXPECT_EQ(gTurnNumber, 21);
-        EXPECT_EQ(+gScenarioHeader.day, DayOfTurn(21));
+        EXPECT_EQ(gTurnNumber, 23);
+        EXPECT_EQ(+gScenarioHeader.day, DayOfTurn(23));
         EXPECT_EQ(gScenarioResult, RESULT_LOSS);
         EXPECT_EQ(gWinningSide, EAST_SIDE);
         EXPECT_EQ(gGameMode, MODE_SCORE);

@@ -110,7 +110,7 @@ void WriteShortScenario(const std::string& userDir)
     ASSERT_GT(scn.size(), sizeof(ScenarioHeader));
     ScenarioHeader header;
     std::memcpy(&header, scn.data(), sizeof header);
-    ASSERT_EQ(header.totalTurns, 20) << "the default scenario changed";
+    ASSERT_EQ(header.totalTurns, 22) << "the default scenario changed";
     header.totalTurns = SHORT_TURNS;
     std::memcpy(scn.data(), &header, sizeof header);
     ASSERT_TRUE(WriteHostFile(folder + SHORT_FILE, scn));

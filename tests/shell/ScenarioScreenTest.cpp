@@ -466,7 +466,7 @@ TEST(ScenarioScreen, AScenarioWithBothSidesToTheComputerRunsToItsEnd)
         EXPECT_EQ(gPlayerTable[0].computer, 1);
         EXPECT_EQ(gPlayerTable[1].computer, 1);
         EXPECT_EQ(gMyPlayerSlot, 1) << "no person plays, so this machine's slot stays";
-        EXPECT_EQ(gScenarioHeader.totalTurns, 20);
+        EXPECT_EQ(gScenarioHeader.totalTurns, 22);
         EXPECT_NE(gScenarioResult, RESULT_NONE) << "still running on turn " << gTurnNumber;
         EXPECT_GE(gTurnNumber, gScenarioHeader.totalTurns);
     });
