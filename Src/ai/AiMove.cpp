@@ -559,36 +559,38 @@ void SeizeValuedHexes(int player, int value)
     }
 }
 
-void AiReinforcePass(int player)
+namespace {
+
+// The refit passes: every unit on the map that is not done is refitted where it stands
+// when the rules allow it; otherwise a unit with that order goes to refit elsewhere.
+void RefitPass(int player, bool (*canRefit)(UnitRecord*), void (*refit)(UnitRecord*, bool),
+               int order)
 {
     if (!IsValidPlayer(player)) return;
     for (int i = 0; i < MAX_UNITS_PER_PLAYER && gAiActionBudget != 0; ++i) {
         UnitRecord* u = &gUnits[player][i];
         if (!OnMap(u) || (u->flags & UNIT_FLAG_DONE)) continue;
-        if (CanReinforceUnit(u)) {
-            ReinforceUnit(u, false);
+        if (canRefit(u)) {
+            refit(u, false);
             SpendAiAction();
         } else {
-            RefitElsewhere(u, player, AI_ORDER_REINFORCE);
+            RefitElsewhere(u, player, order);
         }
         if (Decided()) return;
     }
 }
 
+} // namespace
+
+void AiReinforcePass(int player)
+{
+    RefitPass(player, CanReinforceUnit, ReinforceUnit, AI_ORDER_REINFORCE);
+}
+
 void AiResupplyPass(int player)
 {
-    if (!IsValidPlayer(player)) return;
-    for (int i = 0; i < MAX_UNITS_PER_PLAYER && gAiActionBudget != 0; ++i) {
-        UnitRecord* u = &gUnits[player][i];
-        if (!OnMap(u) || (u->flags & UNIT_FLAG_DONE)) continue;
-        if (CanResupplyUnit(u)) {
-            ResupplyUnit(u, false);
-            SpendAiAction();
-        } else {
-            RefitElsewhere(u, player, AI_ORDER_RESUPPLY);
-        }
-        if (Decided()) return;
-    }
+    RefitPass(
+        player, [](UnitRecord* u) { return CanResupplyUnit(u); }, ResupplyUnit, AI_ORDER_RESUPPLY);
 }
 
 void AiScoutThreatHexes(int player)

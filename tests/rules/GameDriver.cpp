@@ -56,26 +56,7 @@ void GameDriver::TearDown()
 
 void GameDriver::ResetLocalState(uint32_t seed)
 {
-    gNetworkGame = 0;
-    gCampaignGame = 0;
-    gCampaignScenarioIndex = 0;
-    gScenarioStartReview = 0;
-    gMyPlayerSlot = 255;
-    gFogOfWar = 1;
-    gLimitedAmmo = 1;
-    gWeatherEffects = 1;
-    gDiceRecord = 0;
-    gDiceReplay = 0;
-    gEditorDeploy = 0;
-    gCurrentPlayer = -1;
-    gActiveUnit = -1;
-    gTurnNumber = 1;
-    gAmbush = {0, 0, 0};
-    gAirStopped = 0;
-    for (int p = 0; p < MAX_PLAYERS; ++p)
-        gPrestigeMod[p] = 100;
-    gRandomState = seed;
-    gGameMode = MODE_MAIN_MAP;
+    ResetLocalGameState(seed);
 }
 
 bool GameDriver::LoadDefaultScenario()

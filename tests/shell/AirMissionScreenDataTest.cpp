@@ -16,17 +16,6 @@ namespace {
 
 using AirMissionScreenData = InterfaceDataTest;
 
-void ExpectButtonPictures(int shape)
-{
-    SCOPED_TRACE("shape " + std::to_string(shape));
-    int16_t n = int16_t(shape);
-    const ShapeSet* set = GetButtonShape(&n);
-    ASSERT_TRUE(set);
-    EXPECT_TRUE(HasImage(set, n + gButtonNormalOffset));
-    EXPECT_TRUE(HasImage(set, n + gButtonPressedOffset));
-    EXPECT_TRUE(HasImage(set, n + gButtonInactiveOffset));
-}
-
 } // namespace
 
 TEST_F(AirMissionScreenData, EveryEntryShowsItsPicturesAndHelp)

@@ -43,30 +43,6 @@ int BaselineBelow(int n)
     return n <= 0 ? 0 : int(BaselineDraw() % uint32_t(n));
 }
 
-void ResetLocalState(uint32_t seed)
-{
-    gNetworkGame = 0;
-    gCampaignGame = 0;
-    gCampaignScenarioIndex = 0;
-    gScenarioStartReview = 0;
-    gMyPlayerSlot = 255;
-    gFogOfWar = 1;
-    gLimitedAmmo = 1;
-    gWeatherEffects = 1;
-    gDiceRecord = 0;
-    gDiceReplay = 0;
-    gEditorDeploy = 0;
-    gCurrentPlayer = -1;
-    gActiveUnit = -1;
-    gTurnNumber = 1;
-    gAmbush = {0, 0, 0};
-    gAirStopped = 0;
-    for (int p = 0; p < MAX_PLAYERS; ++p)
-        gPrestigeMod[p] = 100;
-    gRandomState = seed;
-    gGameMode = MODE_MAIN_MAP;
-}
-
 // The screen between the turns is clicked away at once; the baselines place nothing.
 void OntoTheMap()
 {
@@ -174,7 +150,7 @@ bool StartMatch(const char* scenarioFile, uint32_t seed, MatchPlayer slot0, Matc
         if (why) *why = "the data set's catalogue does not load";
         return false;
     }
-    ResetLocalState(seed);
+    ResetLocalGameState(seed);
     // Every match lays out its map objects from an empty table, as after start-up, so
     // that two matches from one start hold the same object numbers in their units.
     ClearMapObjects();

@@ -5,8 +5,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "data/Files.h"
 #include "data/Text.h"
+#include "engine/Hotspot.h"
 #include "engine/Shape.h"
 #include "platform/Kernel.h"
 #include "shell/Init.h"
@@ -47,4 +50,16 @@ inline bool HasText(int line)
 {
     const char* t = GetText(TEXT_GUI, line);
     return t && *t;
+}
+
+// A button picture in its three states.
+inline void ExpectButtonPictures(int shape)
+{
+    SCOPED_TRACE("shape " + std::to_string(shape));
+    int16_t n = int16_t(shape);
+    const ShapeSet* set = GetButtonShape(&n);
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(HasImage(set, n + gButtonNormalOffset));
+    EXPECT_TRUE(HasImage(set, n + gButtonPressedOffset));
+    EXPECT_TRUE(HasImage(set, n + gButtonInactiveOffset));
 }

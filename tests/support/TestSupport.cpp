@@ -6,6 +6,12 @@
 #include <stdexcept>
 
 #include "data/Files.h"
+#include "engine/Gui.h"
+#include "rules/Combat.h"
+#include "rules/GameState.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Random.h"
+#include "rules/Unitmove.h"
 #include "platform/Kernel.h"
 
 TempDir::TempDir()
@@ -40,8 +46,14 @@ std::vector<uint8_t> TempDir::read(const std::string& name) const
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-TestFolders::TestFolders() { KernelSetFolders(program.path(), user.path()); }
-TestFolders::~TestFolders() { KernelSetFolders("", ""); }
+TestFolders::TestFolders()
+{
+    KernelSetFolders(program.path(), user.path());
+}
+TestFolders::~TestFolders()
+{
+    KernelSetFolders("", "");
+}
 
 FuzzScratchDir::FuzzScratchDir()
 {
@@ -77,4 +89,31 @@ std::string GamePath(const std::string& hostPath)
 #ifndef VARNHOLT_DATASET
 #define VARNHOLT_DATASET "."
 #endif
-std::string DatasetDir() { return std::string(VARNHOLT_DATASET) + "/"; }
+std::string DatasetDir()
+{
+    return std::string(VARNHOLT_DATASET) + "/";
+}
+
+void ResetLocalGameState(uint32_t seed)
+{
+    gNetworkGame = 0;
+    gCampaignGame = 0;
+    gCampaignScenarioIndex = 0;
+    gScenarioStartReview = 0;
+    gMyPlayerSlot = 255;
+    gFogOfWar = 1;
+    gLimitedAmmo = 1;
+    gWeatherEffects = 1;
+    gDiceRecord = 0;
+    gDiceReplay = 0;
+    gEditorDeploy = 0;
+    gCurrentPlayer = -1;
+    gActiveUnit = -1;
+    gTurnNumber = 1;
+    gAmbush = {0, 0, 0};
+    gAirStopped = 0;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        gPrestigeMod[p] = 100;
+    gRandomState = seed;
+    gGameMode = MODE_MAIN_MAP;
+}

@@ -6,25 +6,25 @@
 
 // A fresh temporary folder, removed with everything in it when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return m_path; }  // ends in '/'
+    const std::string& path() const { return m_path; } // ends in '/'
     std::string file(const std::string& name) const { return m_path + name; }
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
     void write(const std::string& name, const std::string& text) const;
     std::vector<uint8_t> read(const std::string& name) const;
 
-private:
+  private:
     std::string m_path;
 };
 
 // Points the program folder and the user folder at two fresh temporary folders for
 // the life of the object, then restores the defaults.
 class TestFolders {
-public:
+  public:
     TestFolders();
     ~TestFolders();
     TempDir program;
@@ -55,3 +55,7 @@ class FuzzScratchDir {
 std::string GamePath(const std::string& hostPath);
 // The folder of the default data set that the build made.
 std::string DatasetDir();
+
+// Puts this machine's own state (game kind, rule options, dice recording, turn and
+// selection, the generator's seed) to what a fresh machine starting a local game holds.
+void ResetLocalGameState(uint32_t seed);
