@@ -33,7 +33,7 @@ constexpr int COVER_DISTANCE = 5;
 int CurrentClass(const UnitRecord& u)
 {
     const EquipRecord* e = UnitEquip(&u);
-    return e && e->equipClass < CLASS_COUNT ? e->equipClass : CLASS_NONE;
+    return e && e->equipClass < CLASS_COUNT ? int(e->equipClass) : int(CLASS_NONE);
 }
 
 int AirPoints(int player)

@@ -64,7 +64,7 @@ bool IsOnMap(const UnitRecord* u)
 int ClassOf(const UnitRecord* u)
 {
     const EquipRecord* e = UnitEquip(u);
-    return e ? e->equipClass : CLASS_NONE;
+    return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 
 bool IsCarriedType(int type)

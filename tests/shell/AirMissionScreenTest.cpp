@@ -152,7 +152,7 @@ TEST(AirMissionScreen, APlayerPlansAndFliesReconStrikeAttackAndPatrol)
     StartOnTheMap(player);
 
     // What the missions go for, seen by the west: air defence, a tank, a helicopter.
-    constexpr Hex AD{20, 4}, TANK{22, 4}, HIND{17, 3}, RECON{22, 6};
+    static constexpr Hex AD{20, 4}, TANK{22, 4}, HIND{17, 3}, RECON{22, 6};
     UnitRecord* ad = nullptr;
     UnitRecord* tank = nullptr;
     UnitRecord* hind = nullptr;
