@@ -1,5 +1,5 @@
 #!/bin/sh
-# The computer-against-computer soak with a hundred seeds a scenario (CI runs two).
+# The computer-against-computer soak with a hundred seeds a scenario (CI runs three).
 # Usage: bench/ai_soak.sh [build folder] [seeds]
 set -eu
 build=${1:-build/test}
