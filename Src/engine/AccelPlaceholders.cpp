@@ -17,7 +17,6 @@ PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
 PLACEHOLDER void LeaveDossierScreen() {}
-PLACEHOLDER void LeaveHighScoreScreen() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
 PLACEHOLDER void InspectUnitDone() {}
 PLACEHOLDER void LeaveCampaignScreen() {}

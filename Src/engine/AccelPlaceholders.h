@@ -36,7 +36,7 @@ void ScrollMapListDown();
 void LeaveLoadSaveScreen();
 void LeaveGameOptionsMenu();
 void LeaveDossierScreen();
-void LeaveHighScoreScreen();
+#include "shell/Highscore.h"
 void StartMPlayGameCommand();
 void InspectUnitDone();
 void LeaveCampaignScreen();

@@ -16,8 +16,6 @@ PLACEHOLDER void ReceiveMessages() {}
 PLACEHOLDER void InitPopupMenuMode() {}
 PLACEHOLDER void InitDossierScreen() {}
 PLACEHOLDER void DrawDossierScreen() {}
-PLACEHOLDER void InitHighScoreScreen() {}
-PLACEHOLDER void DrawHighScoreScreen() {}
 PLACEHOLDER void InitMultiplayerScreen() {}
 PLACEHOLDER void DrawMultiplayerScreen() {}
 PLACEHOLDER void InitInspectUnitScreen() {}

@@ -26,8 +26,7 @@ void DrawGameOptionsMenu();
 void InitPopupMenuMode();
 void InitDossierScreen();
 void DrawDossierScreen();
-void InitHighScoreScreen();
-void DrawHighScoreScreen();
+#include "shell/Highscore.h"
 void InitMultiplayerScreen();
 void DrawMultiplayerScreen();
 void InitInspectUnitScreen();

@@ -23,11 +23,6 @@ PLACEHOLDER uint8_t PlayMovie(const char*)
     return 1;
 }
 
-PLACEHOLDER uint8_t LoadHighScores()
-{
-    return 0;
-}
-
 PLACEHOLDER uint8_t ConnectUsingLobby()
 {
     return 1;

@@ -16,8 +16,8 @@ uint8_t PlayMovie(const char* name);
 // --- Map objects -------------------------------------------------------------------------
 void ClearMapObjects();
 
-// --- High scores ----------------------------------------------------------------------
-uint8_t LoadHighScores();
+// --- High scores: built ----------------------------------------------------------------
+#include "shell/Highscore.h"
 
 // --- Network, lobby ------------------------------------------------------------------
 // 0 when a lobby started the program and its connection was made.

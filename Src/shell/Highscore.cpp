@@ -1,0 +1,341 @@
+// The high-score table and its screen (mode 18).
+#include "shell/Highscore.h"
+
+#include <cstring>
+#include <vector>
+
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/Text.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "rules/GameState.h"
+#include "shell/ForcesPlaceholders.h"
+#include "shell/HighscorePlaceholders.h"
+#include "shell/Init.h"
+#include "shell/Mainmenu.h"
+
+HighScoreEntry gHighScores[HIGH_SCORE_COUNT] = {};
+
+namespace {
+
+constexpr int PANEL_IMAGE = 0, PANEL_X = 120, PANEL_Y = 170, PANEL_PERCENT = 60;
+constexpr int ELEMENT_NAME_0 = 183, ELEMENT_SCORE_0 = 188, ELEMENT_TITLE_0 = 193;
+constexpr int TEXT_COLOUR = 9;
+
+// The nations a stored entry may name; any other is worked out again from the name.
+constexpr uint8_t kKnownNations[] = {1, 2, 8, 9};
+
+const char* Gui(int line)
+{
+    const char* text = GetText(TEXT_GUI, line);
+    return text ? text : "";
+}
+
+int16_t ReadI16(const uint8_t* p)
+{
+    return int16_t(uint16_t(p[0] | (p[1] << 8)));
+}
+
+bool HasTerminator(const uint8_t* field, size_t width)
+{
+    return std::memchr(field, 0, width) != nullptr;
+}
+
+const char* LeaderName(const HighScoreEntry& e)
+{
+    return reinterpret_cast<const char*>(e.dossier + DOSSIER_LEADER_NAME);
+}
+
+bool SameNameIgnoringCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x >= 'A' && x <= 'Z') x = uint8_t(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = uint8_t(y - 'A' + 'a');
+        if (x != y) return false;
+        if (x == 0) return true;
+    }
+}
+
+// Older tables kept no nation: the leader names table is laid out by nation in blocks
+// of a hundred, so a known name tells it.
+void RepairNation(HighScoreEntry& e)
+{
+    uint8_t& nation = e.dossier[DOSSIER_NATION];
+    for (uint8_t known : kKnownNations)
+        if (nation == known) return;
+    for (int i = 0; i < TEXT_TABLE_LINES; ++i) {
+        const char* name = GetText(TEXT_NAMES, i);
+        if (!name || !SameNameIgnoringCase(name, LeaderName(e))) continue;
+        nation = i < 100 ? 8 : i < 200 ? 2 : i < 300 ? 9 : 1;
+        return;
+    }
+}
+
+// Checks one entry of a file; an empty entry's bytes mean nothing and are cleared.
+bool CheckEntry(HighScoreEntry& e, int index)
+{
+    if (e.used > 1)
+        return LoadFail("high-score entry %d is marked %d, neither used nor empty", index,
+                        int(e.used));
+    if (!e.used) {
+        std::memset(&e, 0, sizeof e);
+        return true;
+    }
+    if (e.score < 0 || e.score > HIGH_SCORE_MAX)
+        return LoadFail("high-score entry %d has the score %d, outside 0..%d", index, int(e.score),
+                        int(HIGH_SCORE_MAX));
+    if (!HasTerminator(e.dossier + DOSSIER_LEADER_NAME, DOSSIER_NAME_BYTES))
+        return LoadFail("high-score entry %d has a leader name without an end", index);
+    for (int m = 0; m < DOSSIER_MEDAL_SLOTS; ++m)
+        if (!HasTerminator(e.dossier + DOSSIER_MEDAL_NAMES + DOSSIER_NAME_BYTES * size_t(m),
+                           DOSSIER_NAME_BYTES))
+            return LoadFail("high-score entry %d has medal name %d without an end", index, m);
+    for (int r = 0; r < 4; ++r)
+        if (ReadI16(e.dossier + DOSSIER_RESULT_COUNTS + 2 * size_t(r)) < 0)
+            return LoadFail("high-score entry %d has a negative count of results", index);
+    return true;
+}
+
+bool EntryHasRoom(int16_t index)
+{
+    return index >= 0 && index < HIGH_SCORE_COUNT;
+}
+
+// The saved screen again under a button, so the highlight frame laid over it goes.
+void RestoreHighScoreButtonBackground(int16_t index)
+{
+    if (index < 0 || index >= HIGH_SCORE_ENTRIES) return;
+    const HotspotRect& r = gHighScoreButtons[index].rect;
+    PixelRect source = {r.left, r.top, r.right + 1, r.bottom + 1};
+    BltToBackClipped(r.left, r.top, gSavedScreenSurface, &source, nullptr, 0);
+}
+
+} // namespace
+
+int HighScoreTitleText(int score)
+{
+    if (score < 151) return TEXT_SCORE_TITLE_LOW;
+    if (score < 251) return TEXT_SCORE_TITLE_MID;
+    return TEXT_SCORE_TITLE_HIGH;
+}
+
+uint8_t ReadHighScoreBytes(const uint8_t* data, size_t size, HighScoreEntry* out)
+{
+    // A shorter file (an older, cut or partly written one) is read as far as it goes;
+    // the rest of the table is empty. A longer one is not a table of ours.
+    if (size > HIGH_SCORE_FILE_BYTES)
+        return uint8_t(LoadFail("\"%s\" holds %zu bytes, more than the %zu of a score table",
+                                HIGH_SCORE_FILE_NAME, size, HIGH_SCORE_FILE_BYTES));
+    std::vector<HighScoreEntry> table(HIGH_SCORE_COUNT);
+    std::memset(table.data(), 0, HIGH_SCORE_FILE_BYTES);
+    if (size) std::memcpy(table.data(), data, size);
+    for (int i = 0; i < HIGH_SCORE_COUNT; ++i) {
+        if (!CheckEntry(table[size_t(i)], i)) return 0;
+        if (table[size_t(i)].used) RepairNation(table[size_t(i)]);
+    }
+    std::memcpy(out, table.data(), HIGH_SCORE_FILE_BYTES);
+    return 1;
+}
+
+uint8_t LoadHighScores()
+{
+    char path[MAX_PATH_CHARS];
+    MakeProgramPath(HIGH_SCORE_FILE_NAME, path);
+    if (!KernelFileExists(path)) return 0;
+    const GameFile f = OpenGameFile(path);
+    if (f == GAMEFILE_NONE) return 0;
+    const long long size = GameFileSize(f);
+    // One byte more than a table, so a longer file is seen as such.
+    std::vector<uint8_t> bytes(HIGH_SCORE_FILE_BYTES + 1);
+    const size_t want = size < 0 ? 0 : size_t(std::min<long long>(size, (long long)bytes.size()));
+    const bool read = size >= 0 && ReadGameFile(f, bytes.data(), want);
+    KernelCloseFile(f);
+    if (!read) return uint8_t(LoadFail("\"%s\" could not be read", HIGH_SCORE_FILE_NAME));
+    return ReadHighScoreBytes(bytes.data(), want, gHighScores);
+}
+
+uint8_t SaveHighScores()
+{
+    char path[MAX_PATH_CHARS];
+    MakeProgramPath(HIGH_SCORE_FILE_NAME, path);
+    const GameFile f = CreateGameFile(path);
+    if (f == GAMEFILE_NONE) return 0;
+    if (!WriteGameFile(f, gHighScores, HIGH_SCORE_FILE_BYTES)) {
+        AbandonGameFile(f);
+        return 0;
+    }
+    return CloseGameFile(f) ? 1 : 0;
+}
+
+int16_t DossierScore(const uint8_t* dossier)
+{
+    // Summed wide: counts from a long campaign or an old file must not wrap the sums.
+    static constexpr int kWeight[4] = {300, 200, 100, 0};
+    long long points = 0, played = 0;
+    for (int r = 0; r < 4; ++r) {
+        const int count = ReadI16(dossier + DOSSIER_RESULT_COUNTS + 2 * size_t(r));
+        if (count <= 0) continue;
+        points += (long long)kWeight[r] * count;
+        played += count;
+    }
+    return played ? int16_t(points / played) : 0;
+}
+
+int16_t ComputeCampaignScore()
+{
+    uint8_t dossier[DOSSIER_RECORD_BYTES];
+    CopyPlayerDossier(0, dossier);
+    return DossierScore(dossier);
+}
+
+int AddHighScoreEntry(const uint8_t* dossier, uint8_t nation)
+{
+    const int16_t score = DossierScore(dossier);
+    int place = 0;
+    // An equal score keeps its place: the newer entry goes after it.
+    while (place < HIGH_SCORE_COUNT && gHighScores[place].used && gHighScores[place].score >= score)
+        ++place;
+    if (place == HIGH_SCORE_COUNT) return -1;
+    std::memmove(&gHighScores[place + 1], &gHighScores[place],
+                 sizeof(HighScoreEntry) * size_t(HIGH_SCORE_COUNT - 1 - place));
+    HighScoreEntry& e = gHighScores[place];
+    std::memcpy(e.dossier, dossier, DOSSIER_RECORD_BYTES);
+    // The name is printed and compared as a string: it ends within its field.
+    e.dossier[DOSSIER_LEADER_NAME + DOSSIER_NAME_BYTES - 1] = 0;
+    for (int m = 0; m < DOSSIER_MEDAL_SLOTS; ++m)
+        e.dossier[DOSSIER_MEDAL_NAMES + DOSSIER_NAME_BYTES * size_t(m + 1) - 1] = 0;
+    e.dossier[DOSSIER_NATION] = nation;
+    e.score = score;
+    e.used = 1;
+    SaveHighScores();
+    return place;
+}
+
+void AddHighScore()
+{
+    uint8_t dossier[DOSSIER_RECORD_BYTES];
+    CopyPlayerDossier(0, dossier);
+    AddHighScoreEntry(dossier, gScenarioPlayers[0].nations[0]);
+}
+
+// --- The screen --------------------------------------------------------------------
+
+#define DOSSIER_BUTTON(n)                                                                          \
+    {                                                                                              \
+        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,                                       \
+            {133, 180 + 37 * (n), 158, 205 + 37 * (n)}, 79, 54, RestoreHighScoreButtonBackground,  \
+            nullptr, ShowHighScoreDossier, nullptr, HighScoreHover                                 \
+    }
+#define ROW(n)                                                                                     \
+    {                                                                                              \
+        HOTSPOT_VISIBLE | HOTSPOT_POST_DRAW, {169, 180 + 37 * (n), 653, 195 + 37 * (n)}, -1, -1,   \
+            nullptr, DrawHighScoreEntry, nullptr, nullptr, HighScoreHover                          \
+    }
+
+HotspotRecord gHighScoreButtons[HIGH_SCORE_ENTRIES + 1] = {
+    DOSSIER_BUTTON(0),
+    DOSSIER_BUTTON(1),
+    DOSSIER_BUTTON(2),
+    DOSSIER_BUTTON(3),
+    DOSSIER_BUTTON(4),
+    ROW(0),
+    ROW(1),
+    ROW(2),
+    ROW(3),
+    ROW(4),
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+     {627, 370, 652, 395},
+     98,
+     110,
+     RestoreHighScoreButtonBackground,
+     nullptr,
+     LeaveHighScoreScreen,
+     nullptr,
+     HighScoreHover},
+    {HOTSPOT_INACTIVE,
+     {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr,
+     HighScoreHover},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+#undef DOSSIER_BUTTON
+#undef ROW
+
+void InitHighScoreScreen()
+{
+    SetHotspotList(gHighScoreButtons);
+    gActiveButton = -1;
+    DrawHighScoreBackdrop();
+    // A stored dossier opens only where the dossier screen stands.
+    for (int16_t i = 0; i < HIGH_SCORE_COUNT; ++i)
+        SetListButtonActive(gHighScoreButtons, int16_t(HS_DOSSIER_0 + i),
+                            gHighScores[i].used && ScreenBuilt(MODE_DOSSIER));
+}
+
+void DrawHighScoreBackdrop()
+{
+    DrawShape(&gBackView, &gShapesStart, START_BACKDROP_IMAGE, 0, 0);
+    SaveScreenBackground();
+    DrawShapeImageBlended(&gSavedScreenView, &gShapesCareer, PANEL_IMAGE, PANEL_X, PANEL_Y,
+                          PANEL_PERCENT);
+}
+
+void DrawHighScoreScreen()
+{
+    if (!gRedrawBackground) return;
+    RestoreScreenBackground();
+    DrawHotspotTable(gHighScoreButtons);
+    gRedrawBackground = 0;
+}
+
+void DrawHighScoreEntry(int16_t index)
+{
+    const int r = index - HS_ROW_0;
+    if (r < 0 || r >= HIGH_SCORE_COUNT) return;
+    const HighScoreEntry& e = gHighScores[r];
+    if (!e.used) return;
+    char name[DOSSIER_NAME_BYTES];
+    std::memcpy(name, LeaderName(e), sizeof name);
+    name[sizeof name - 1] = 0;
+    SetTextColour(TEXT_COLOUR);
+    PrintInElement(ELEMENT_NAME_0 + r, "%s", name);
+    PrintInElement(ELEMENT_SCORE_0 + r, "%d", int(e.score));
+    PrintInElement(ELEMENT_TITLE_0 + r, "%s", Gui(HighScoreTitleText(e.score)));
+    SetTextColour(0);
+}
+
+void ShowHighScoreDossier()
+{
+    const int16_t entry = gActiveButton;
+    if (!EntryHasRoom(entry) || !gHighScores[entry].used) return;
+    gShownHighScore = entry;
+    // The dossier shows a campaign's medals.
+    gCampaignGame = 1;
+    SetGameMode(MODE_DOSSIER, 1);
+}
+
+void HighScoreHover()
+{
+    const int16_t now = gActiveButton;
+    const int16_t before = gLastActiveButton;
+    if (now == before) return;
+    const auto framed = [](int16_t i) { return EntryHasRoom(i) || i == HS_DONE; };
+    if (framed(before)) RedrawHotspot(before);
+    if (framed(now)) DrawHotspotHighlight();
+    ShowHotspotHelp();
+    gLastActiveButton = now;
+}
+
+void LeaveHighScoreScreen()
+{
+    SetGameMode(MODE_START_MENU, 1);
+}

@@ -1,0 +1,84 @@
+// The high-score table: the five best won campaigns, each with a copy of player 0's
+// dossier and a score 0..300, kept in "high.scr" in the program folder, and the
+// high-score screen (mode 18) that lists them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/Hotspot.h"
+
+constexpr int HIGH_SCORE_COUNT = 5;
+constexpr int16_t HIGH_SCORE_MAX = 300;
+
+// A dossier as stored byte for byte (the dossier module's record), and the places in
+// it that the table reads.
+constexpr size_t DOSSIER_RECORD_BYTES = 1184;
+constexpr size_t DOSSIER_LEADER_NAME = 0;
+constexpr size_t DOSSIER_NAME_BYTES = 50;
+// The third reserved byte: the nation of scenario player 0 when the entry was made.
+constexpr size_t DOSSIER_NATION = 52;
+constexpr size_t DOSSIER_RESULT_COUNTS = 156; // i16[4]: brilliant, victory, minor, loss
+constexpr size_t DOSSIER_MEDAL_NAMES = 184;   // char[20][50]
+constexpr int DOSSIER_MEDAL_SLOTS = 20;
+
+#pragma pack(push, 1)
+struct HighScoreEntry {
+    uint8_t used;                          // 0    1 holds a score, 0 empty
+    uint8_t dossier[DOSSIER_RECORD_BYTES]; // 1    player 0's dossier when it was made
+    int16_t score;                         // 1185 0..300
+};
+#pragma pack(pop)
+static_assert(sizeof(HighScoreEntry) == 1187);
+static_assert(offsetof(HighScoreEntry, dossier) == 1);
+static_assert(offsetof(HighScoreEntry, score) == 1185);
+
+constexpr const char* HIGH_SCORE_FILE_NAME = "high.scr";
+constexpr size_t HIGH_SCORE_FILE_BYTES = sizeof(HighScoreEntry) * HIGH_SCORE_COUNT;
+static_assert(HIGH_SCORE_FILE_BYTES == 5935);
+
+// Entry 0 is the best.
+extern HighScoreEntry gHighScores[HIGH_SCORE_COUNT];
+
+enum HighScoreButton : int16_t {
+    HS_DOSSIER_0 = 0, // 0..4 open an entry's dossier
+    HS_ROW_0 = 5,     // 5..9 the rows
+    HS_DONE = 10,
+    HS_SCREEN = 11,
+    HIGH_SCORE_ENTRIES = 12,
+};
+extern HotspotRecord gHighScoreButtons[HIGH_SCORE_ENTRIES + 1];
+
+// Interface texts: the titles by score.
+constexpr int TEXT_SCORE_TITLE_LOW = 377;  // below 151
+constexpr int TEXT_SCORE_TITLE_MID = 378;  // below 251
+constexpr int TEXT_SCORE_TITLE_HIGH = 379; // from 251 on
+int HighScoreTitleText(int score);
+
+// The table from "high.scr": 1 when a file was read and taken. A missing file leaves
+// the table empty; a file that fails the checks is refused (gLastLoadError says why)
+// and the table stays as it was.
+uint8_t LoadHighScores();
+// Writes the table through a temporary file; 1 when it reached "high.scr".
+uint8_t SaveHighScores();
+// Checks a file's bytes and, when they hold a table, puts it in out (nation repair
+// done); 0 and out untouched otherwise, with the reason in gLastLoadError.
+uint8_t ReadHighScoreBytes(const uint8_t* data, size_t size, HighScoreEntry* out);
+
+// The score of a dossier's scenario results: the mean of 300, 200, 100 and 0 over the
+// brilliant victories, victories, minor victories and losses; 0 with none.
+int16_t DossierScore(const uint8_t* dossier);
+// The score of the campaign just finished, from player 0's dossier.
+int16_t ComputeCampaignScore();
+// Enters a dossier with its score where it ranks and saves the table; the place it
+// took, -1 (nothing changed, nothing written) when it ranks below all five.
+int AddHighScoreEntry(const uint8_t* dossier, uint8_t nation);
+// A won campaign: player 0's dossier and nation go in when they rank.
+void AddHighScore();
+
+void InitHighScoreScreen();
+void DrawHighScoreScreen();
+void DrawHighScoreBackdrop();
+void DrawHighScoreEntry(int16_t index);
+void ShowHighScoreDossier();
+void HighScoreHover();
+void LeaveHighScoreScreen();
