@@ -313,7 +313,7 @@ void ParseCampaignBlock()
     for (;;) {
         const int k = NextKeyword();
         if (k == -2) {
-            Diagnose(CD_UNCLOSED_BLOCK, gTokenLine,
+            Diagnose(CD_UNCLOSED_BLOCK, gCampaignLabelLines[label],
                      "the script ends inside block %s (\"end_campaign\" is missing)", Shown(name));
             return;
         }
