@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/Campaign.h"
+#include "data/EquipPlaceholders.h"
 #include "data/LoadError.h"
 #include "engine/Debug.h"
 #include "support/TestSupport.h"
@@ -383,6 +384,22 @@ TEST_F(CampaignFile, ABadFileIsRefusedAndChangesNothing)
     ends.scenarios[1].branches[2][1] = {1, 1, -1};
     EXPECT_EQ(LoadCampaignFile(Write("ends.cam", ends, sizeof ends).c_str()), 1);
     EXPECT_EQ(LoadCampaignFile(GamePath(dir.file("missing.cam")).c_str()), 0);
+}
+
+// The editor command: a cancelled pick or an unreadable script writes nothing; a
+// cancelled output name leaves the compiled image in memory and no file.
+TEST_F(CampaignFile, TheEditorCommandKeepsTheImageWhenNothingIsWritten)
+{
+    gPlaceholderOpenFilePath[0] = 0;
+    EXPECT_EQ(CompileCampaignScript(), 0);
+    std::strcpy(gPlaceholderOpenFilePath, GamePath(dir.file("missing.txt")).c_str());
+    EXPECT_EQ(CompileCampaignScript(), 0);
+    dir.write("tour.txt", std::string("begin_campaign a scenario q.scn end_campaign"));
+    std::strcpy(gPlaceholderOpenFilePath, GamePath(dir.file("tour.txt")).c_str());
+    EXPECT_EQ(CompileCampaignScript(), 0) << "the output name was not given";
+    gPlaceholderOpenFilePath[0] = 0;
+    EXPECT_EQ(gCampaign.scenarioCount, 1);
+    EXPECT_STREQ(gCampaign.scenarios[0].scenario, "q.scn");
 }
 
 TEST(CampaignData, TheDefaultCampaignLoadsFromTheDataSet)
