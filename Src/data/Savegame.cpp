@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/Campaign.h"
 #include "data/Equip.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
@@ -116,6 +117,7 @@ struct SaveImage {
     bool hasCampaign = false, hasEmail = false;
     int16_t campaignIndex;
     CampaignState campaign;
+    CampaignImage campaignImage; // the compiled campaign the save names
     EmailGameInfo email;
     MapRecord map;
 };
@@ -336,6 +338,19 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
         if (!Terminated(img.campaign.campaignFile, sizeof img.campaign.campaignFile) ||
             !IsBareFileName(img.campaign.campaignFile))
             return LoadFail("saved game: the campaign name is damaged");
+        // The campaign goes on from the compiled campaign it was started from; without
+        // it the next scenario could not be found, so the save is refused.
+        char path[MAX_PATH_CHARS];
+        MakeScenarioPath(img.campaign.campaignFile, path);
+        if (!ReadCampaignImage(path, img.campaignImage)) {
+            char why[sizeof gLastLoadError];
+            std::snprintf(why, sizeof why, "%s", gLastLoadError);
+            return LoadFail("saved game: its campaign \"%s\" cannot be loaded: %s",
+                            img.campaign.campaignFile, why);
+        }
+        if (img.campaignIndex >= int(img.campaignImage.scenarioCount))
+            return LoadFail("saved game: campaign scenario %d of a campaign of %d",
+                            int(img.campaignIndex), int(img.campaignImage.scenarioCount));
     } else if (emailGame) {
         img.hasEmail = true;
         if (!r.Value(img.email)) return LoadFail("saved game: the file ends in the e-mail block");
@@ -422,6 +437,7 @@ void CommitSave(SaveImage& img)
     if (img.hasCampaign) {
         gCampaignScenarioIndex = img.campaignIndex;
         gCampaignState = img.campaign;
+        gCampaign = img.campaignImage;
     } else if (img.hasEmail) {
         gEmailGameInfo = img.email;
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FileSizeLimit.h"
+#include "data/Campaign.h"
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
@@ -366,6 +367,45 @@ TEST_F(SavegameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
         }
     }
     EXPECT_GT(sawNew, 0);
+}
+
+// A campaign save goes on with the compiled campaign it names, which the load reads
+// again from the scenario folder; a save whose campaign is gone, or whose scenario the
+// campaign does not hold, is refused with the game as it was.
+TEST_F(SavegameTest, ACampaignSaveLoadsItsCompiledCampaign)
+{
+    const std::string path = SavePath("tour.csv");
+    gCampaignGame = 1;
+    gCampaignState = CampaignState{};
+    std::strcpy(gCampaignState.campaignFile, "westward.cam");
+    gCampaignState.played[0] = 1;
+    gCampaignScenarioIndex = 1;
+    ASSERT_EQ(SaveGameFile(path.c_str(), true, false), 1) << gLastLoadError;
+    std::memset(&gCampaign, 0, sizeof gCampaign);
+    gCampaignScenarioIndex = 0;
+    ASSERT_EQ(LoadGameFile(path.c_str(), false), 1) << gLastLoadError;
+    EXPECT_EQ(gCampaignScenarioIndex, 1);
+    EXPECT_EQ(gCampaignState.played[0], 1);
+    EXPECT_EQ(gCampaign.scenarioCount, 2);
+    EXPECT_STREQ(gCampaign.scenarios[1].scenario, "kaldvik.scn");
+
+    struct Bad {
+        const char* file;
+        int16_t index;
+    };
+    for (const Bad& bad : {Bad{"gone.cam", 1}, Bad{"westward.cam", 2}}) {
+        SCOPED_TRACE(bad.file);
+        std::strcpy(gCampaignState.campaignFile, bad.file);
+        gCampaignScenarioIndex = bad.index;
+        ASSERT_EQ(SaveGameFile(path.c_str(), true, false), 1) << gLastLoadError;
+        std::memset(&gCampaign, 0x11, sizeof gCampaign);
+        const CampaignImage campaign = gCampaign;
+        auto state = std::make_unique<GameState>(gGameState);
+        EXPECT_EQ(LoadGameFile(path.c_str(), false), 0);
+        EXPECT_EQ(std::memcmp(&campaign, &gCampaign, sizeof campaign), 0);
+        EXPECT_EQ(std::memcmp(state.get(), &gGameState, sizeof(GameState)), 0);
+    }
+    gCampaignGame = 0;
 }
 
 TEST_F(SavegameTest, QuickSaveNamesTheFileByTheKindOfGame)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Campaign.h"
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Map.h"
@@ -29,6 +30,12 @@ struct ScratchDir : FuzzScratchDir {
         map->columns = 32;
         map->rows = 26;
         if (!KernelWriteHostFile(file("scenario/dunmere.map"), map.get(), sizeof *map))
+            std::abort();
+        // The compiled campaign the campaign seed names: four blocks.
+        auto campaign = std::make_unique<CampaignImage>();
+        std::memset(campaign.get(), 0, sizeof *campaign);
+        campaign->scenarioCount = 4;
+        if (!KernelWriteHostFile(file("scenario/fuzz.cam"), campaign.get(), sizeof *campaign))
             std::abort();
         // Below 100 every catalogue entry is defined (the seeds' units), above it every
         // second one, so both kinds of number turn up.
