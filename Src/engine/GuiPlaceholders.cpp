@@ -14,8 +14,6 @@ PLACEHOLDER void ReceiveMessages() {}
 
 // The screens, by their own names.
 PLACEHOLDER void InitPopupMenuMode() {}
-PLACEHOLDER void InitDossierScreen() {}
-PLACEHOLDER void DrawDossierScreen() {}
 PLACEHOLDER void InitHighScoreScreen() {}
 PLACEHOLDER void DrawHighScoreScreen() {}
 PLACEHOLDER void InitMultiplayerScreen() {}
