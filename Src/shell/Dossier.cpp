@@ -302,13 +302,14 @@ void DrawDossierScreen()
     PrintInBoxCentered(AREA_LEFT, 270, AREA_RIGHT, 285, &gBackView, "%s", Gui(TEXT_LOSSES));
     for (int c = 0; c < DOSSIER_CATEGORIES; ++c) {
         const int x = COLUMN_X[c % 4], row = c / 4;
+        // The icons first: the figures stay readable where a large icon reaches them.
+        DrawCategoryIcon(c, x, KILL_ICON_Y[row]);
+        DrawCategoryIcon(c, x, LOSS_ICON_Y[row]);
         PrintInBoxCentered(x, KILL_ROW_Y[row], x + COLUMN_WIDTH - 1,
                            KILL_ROW_Y[row] + FIGURE_HEIGHT - 1, &gBackView, "%d", int(d.kills[c]));
         PrintInBoxCentered(x, LOSS_ROW_Y[row], x + COLUMN_WIDTH - 1,
                            LOSS_ROW_Y[row] + FIGURE_HEIGHT - 1, &gBackView, "%d",
                            int(d.losses[c]));
-        DrawCategoryIcon(c, x, KILL_ICON_Y[row]);
-        DrawCategoryIcon(c, x, LOSS_ICON_Y[row]);
     }
     PrintInBoxCentered(AREA_LEFT, 367, AREA_RIGHT, 382, &gBackView, "%s", Gui(TEXT_MEDALS));
     for (int r = 0; r < 3; ++r) {
