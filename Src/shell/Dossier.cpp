@@ -29,16 +29,25 @@ DossierRecord gDossiers[DOSSIER_COUNT];
 int DossierCategory(int equipClass)
 {
     switch (equipClass) {
-    case CLASS_AIR_DEFENSE: return 0;
-    case CLASS_ANTITANK: return 1;
-    case CLASS_ARTILLERY: return 2;
-    case CLASS_INFANTRY: return 3;
-    case CLASS_RECON: return 4;
-    case CLASS_TANK: return 5;
+    case CLASS_AIR_DEFENSE:
+        return 0;
+    case CLASS_ANTITANK:
+        return 1;
+    case CLASS_ARTILLERY:
+        return 2;
+    case CLASS_INFANTRY:
+        return 3;
+    case CLASS_RECON:
+        return 4;
+    case CLASS_TANK:
+        return 5;
     case CLASS_FIGHTER:
-    case CLASS_HELICOPTER: return 6;
-    case CLASS_TAC_BOMBER: return 7;
-    default: return -1;
+    case CLASS_HELICOPTER:
+        return 6;
+    case CLASS_TAC_BOMBER:
+        return 7;
+    default:
+        return -1;
     }
 }
 
@@ -153,14 +162,10 @@ constexpr HotspotRecord Medal(int n)
 {
     const int16_t left = int16_t(265 + 30 * ((n - 1) % 9));
     const int16_t top = n <= 9 ? 383 : 448;
-    return {HOTSPOT_INACTIVE,
-            {left, top, int16_t(left + 29), int16_t(top + 58)},
-            MEDAL_SHAPE_FIRST,
-            -1,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
+    return {HOTSPOT_INACTIVE,  {left, top, int16_t(left + 29), int16_t(top + 58)},
+            MEDAL_SHAPE_FIRST, -1,
+            nullptr,           nullptr,
+            nullptr,           nullptr,
             DossierHover};
 }
 
@@ -308,8 +313,7 @@ void DrawDossierScreen()
         PrintInBoxCentered(x, KILL_ROW_Y[row], x + COLUMN_WIDTH - 1,
                            KILL_ROW_Y[row] + FIGURE_HEIGHT - 1, &gBackView, "%d", int(d.kills[c]));
         PrintInBoxCentered(x, LOSS_ROW_Y[row], x + COLUMN_WIDTH - 1,
-                           LOSS_ROW_Y[row] + FIGURE_HEIGHT - 1, &gBackView, "%d",
-                           int(d.losses[c]));
+                           LOSS_ROW_Y[row] + FIGURE_HEIGHT - 1, &gBackView, "%d", int(d.losses[c]));
     }
     PrintInBoxCentered(AREA_LEFT, 367, AREA_RIGHT, 382, &gBackView, "%s", Gui(TEXT_MEDALS));
     for (int r = 0; r < 3; ++r) {

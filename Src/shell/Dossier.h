@@ -18,14 +18,14 @@ constexpr uint8_t MEDAL_EMPTY = 3;
 
 #pragma pack(push, 1)
 struct DossierRecord {
-    char leaderName[DOSSIER_NAME_BYTES];               // 0 zero-terminated
-    uint8_t reserved[34];                              // 50 a high-score copy keeps its nation in [2]
-    int32_t campaignCaptures;                          // 84 captures of the earlier campaign scenarios
-    int32_t captures;                                  // 88 hexes captured in this scenario
-    int32_t losses[DOSSIER_CATEGORIES];                // 92 own units lost
-    int32_t kills[DOSSIER_CATEGORIES];                 // 124 enemy units destroyed
-    int16_t resultCounts[DOSSIER_RESULTS];             // 156 brilliant, victory, minor, loss
-    uint8_t medalStates[DOSSIER_MEDALS];               // 164
+    char leaderName[DOSSIER_NAME_BYTES];   // 0 zero-terminated
+    uint8_t reserved[34];                  // 50 a high-score copy keeps its nation in [2]
+    int32_t campaignCaptures;              // 84 captures of the earlier campaign scenarios
+    int32_t captures;                      // 88 hexes captured in this scenario
+    int32_t losses[DOSSIER_CATEGORIES];    // 92 own units lost
+    int32_t kills[DOSSIER_CATEGORIES];     // 124 enemy units destroyed
+    int16_t resultCounts[DOSSIER_RESULTS]; // 156 brilliant, victory, minor, loss
+    uint8_t medalStates[DOSSIER_MEDALS];   // 164
     char medalNames[DOSSIER_MEDALS][DOSSIER_NAME_BYTES]; // 184 zero-terminated
 };
 #pragma pack(pop)

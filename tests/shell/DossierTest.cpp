@@ -51,10 +51,10 @@ TEST_F(DossierTest, EachClassIsBookedInItsCategoryOrNotAtAll)
         int category; // -1: not counted
     };
     const Case cases[] = {
-        {CLASS_AIR_DEFENSE, 0}, {CLASS_ANTITANK, 1},   {CLASS_ARTILLERY, 2},
-        {CLASS_INFANTRY, 3},    {CLASS_RECON, 4},      {CLASS_TANK, 5},
-        {CLASS_FIGHTER, 6},     {CLASS_HELICOPTER, 6}, {CLASS_TAC_BOMBER, 7},
-        {CLASS_FLAK, -1},       {CLASS_FORT, -1},      {CLASS_TRUCK, -1},
+        {CLASS_AIR_DEFENSE, 0},    {CLASS_ANTITANK, 1},   {CLASS_ARTILLERY, 2},
+        {CLASS_INFANTRY, 3},       {CLASS_RECON, 4},      {CLASS_TANK, 5},
+        {CLASS_FIGHTER, 6},        {CLASS_HELICOPTER, 6}, {CLASS_TAC_BOMBER, 7},
+        {CLASS_FLAK, -1},          {CLASS_FORT, -1},      {CLASS_TRUCK, -1},
         {CLASS_AIR_TRANSPORT, -1}, {CLASS_SUBMARINE, -1}, {CLASS_CARRIER, -1},
         {CLASS_LIGHT_CRUISER, -1},
     };

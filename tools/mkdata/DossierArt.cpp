@@ -28,13 +28,15 @@ ShapeWriterImage Medal(int w, int h, const MedalLook& look)
     // The ribbon: a tapering band from the top bar down to the ring.
     const int ribbonH = h * 9 / 20;
     Mask ribbon(w, h);
-    const Pt band[4] = {{2.0f, 3.0f}, {w - 2.0f, 3.0f}, {cx + 4.0f, float(ribbonH)},
-                        {cx - 4.0f, float(ribbonH)}};
+    const Pt band[4] = {
+        {2.0f, 3.0f}, {w - 2.0f, 3.0f}, {cx + 4.0f, float(ribbonH)}, {cx - 4.0f, float(ribbonH)}};
     MaskPolygon(ribbon, band);
     PaintMaskGradient(c, ribbon, RgbScale(look.ribbon, 1.2f), RgbScale(look.ribbon, 0.8f), 3,
                       ribbonH);
     Mask stripe(w, h);
-    const Pt mid[4] = {{cx - 2.5f, 3.0f}, {cx + 2.5f, 3.0f}, {cx + 1.0f, float(ribbonH)},
+    const Pt mid[4] = {{cx - 2.5f, 3.0f},
+                       {cx + 2.5f, 3.0f},
+                       {cx + 1.0f, float(ribbonH)},
                        {cx - 1.0f, float(ribbonH)}};
     MaskPolygon(stripe, mid);
     PaintMask(c, stripe, look.stripe, 0.9f);
@@ -54,12 +56,11 @@ ShapeWriterImage Medal(int w, int h, const MedalLook& look)
     if (look.points == 5) {
         StarMask(deco, cx, dy, r, r * 0.45f);
     } else if (look.points == 4) {
-        const Pt cross[12] = {{cx - r * 0.3f, dy - r}, {cx + r * 0.3f, dy - r},
-                              {cx + r * 0.3f, dy - r * 0.3f}, {cx + r, dy - r * 0.3f},
-                              {cx + r, dy + r * 0.3f}, {cx + r * 0.3f, dy + r * 0.3f},
-                              {cx + r * 0.3f, dy + r}, {cx - r * 0.3f, dy + r},
-                              {cx - r * 0.3f, dy + r * 0.3f}, {cx - r, dy + r * 0.3f},
-                              {cx - r, dy - r * 0.3f}, {cx - r * 0.3f, dy - r * 0.3f}};
+        const Pt cross[12] = {
+            {cx - r * 0.3f, dy - r}, {cx + r * 0.3f, dy - r}, {cx + r * 0.3f, dy - r * 0.3f},
+            {cx + r, dy - r * 0.3f}, {cx + r, dy + r * 0.3f}, {cx + r * 0.3f, dy + r * 0.3f},
+            {cx + r * 0.3f, dy + r}, {cx - r * 0.3f, dy + r}, {cx - r * 0.3f, dy + r * 0.3f},
+            {cx - r, dy + r * 0.3f}, {cx - r, dy - r * 0.3f}, {cx - r * 0.3f, dy - r * 0.3f}};
         MaskPolygon(deco, cross);
     } else {
         MaskEllipse(deco, cx, dy, r, r);
