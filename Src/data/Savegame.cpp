@@ -28,6 +28,7 @@
 #include "rules/Unitmove.h"
 #include "shell/Forces.h"
 #include "shell/Mainmenu.h"
+#include "shell/Dossier.h"
 #include "shell/Mapclick.h"
 #include "shell/Settings.h"
 
@@ -38,9 +39,6 @@ int32_t gSaveKind = SAVE_KIND_SAV;
 
 namespace {
 
-// The dossier records are not kept by this build yet: their place in the file is
-// written as zeros and skipped on load, so the layout stays the same.
-constexpr size_t DOSSIER_BYTES = 4736;
 constexpr size_t RESERVED_BYTES = 9999;
 constexpr int TABLE1_CHARS = 20;
 constexpr int MAX_SAVED_UNITS = MAX_PLAYERS * MAX_UNITS_PER_PLAYER;
@@ -52,6 +50,7 @@ static_assert(sizeof(gPlayerTable) == 224);
 static_assert(sizeof(gScenarioHeader) == 11350);
 static_assert(sizeof(gMapObjectState) == 44);
 static_assert(sizeof(gLeaders) == 720);
+static_assert(sizeof(gDossiers) == 4736);
 static_assert(sizeof(gSpottingMap) == 10800);
 static_assert(sizeof(CampaignState) == 16247);
 static_assert(sizeof(EmailGameInfo) == 84);
@@ -109,6 +108,7 @@ struct SaveImage {
     int32_t prestigeMod[MAX_PLAYERS];
     uint8_t mapObjectState[MAP_OBJECTS_PER_PICTURE];
     LeaderRecord leaders[MAX_PLAYERS][LEADERS_PER_PLAYER];
+    DossierRecord dossiers[DOSSIER_COUNT];
     uint8_t startReview;
     std::vector<TextEntry> texts[3];
     std::vector<UnitRecord> units;
@@ -175,7 +175,7 @@ void BuildSave(Writer& w, bool campaignBlock, bool emailBlock)
     w.Put(gPrestigeMod, sizeof gPrestigeMod);
     w.Put(gMapObjectState, sizeof gMapObjectState);
     w.Put(gLeaders, sizeof gLeaders);
-    w.Zeros(DOSSIER_BYTES);
+    w.Put(gDossiers, sizeof gDossiers);
     w.Value(gScenarioStartReview);
     w.Zeros(RESERVED_BYTES);
     for (int table : SAVED_TEXT_TABLES)
@@ -252,7 +252,7 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
               r.Get(img.prestige, sizeof img.prestige) &&
               r.Get(img.prestigeMod, sizeof img.prestigeMod) &&
               r.Get(img.mapObjectState, sizeof img.mapObjectState) &&
-              r.Get(img.leaders, sizeof img.leaders) && r.Skip(DOSSIER_BYTES) &&
+              r.Get(img.leaders, sizeof img.leaders) && r.Get(img.dossiers, sizeof img.dossiers) &&
               r.Value(img.startReview) && r.Skip(RESERVED_BYTES);
     if (!ok) return LoadFail("saved game: the file is too short (%zu bytes)", size);
 
@@ -280,6 +280,9 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     if (img.precipitation != 0 && img.precipitation != 2 && img.precipitation != 3)
         return LoadFail("saved game: precipitation kind %d", int(img.precipitation));
     if (img.startReview > 1) return LoadFail("saved game: review flag %d", int(img.startReview));
+    for (int p = 0; p < DOSSIER_COUNT; ++p)
+        if (const char* why = CheckDossierRecord(img.dossiers[p]))
+            return LoadFail("saved game: the dossier of player %d is refused: %s", p, why);
 
     for (int t = 0; t < 3; ++t)
         if (!ReadTextTable(r, SAVED_TEXT_TABLES[t], img.texts[t])) return 0;
@@ -401,6 +404,7 @@ void CommitSave(SaveImage& img)
     std::memcpy(gPrestige, img.prestige, sizeof gPrestige);
     std::memcpy(gPrestigeMod, img.prestigeMod, sizeof gPrestigeMod);
     std::memcpy(gLeaders, img.leaders, sizeof gLeaders);
+    std::memcpy(gDossiers, img.dossiers, sizeof gDossiers);
     gScenarioStartReview = img.startReview;
 
     for (int t = 0; t < 3; ++t) {

@@ -16,7 +16,6 @@ PLACEHOLDER bool CanUndoMove()
 PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
-PLACEHOLDER void LeaveDossierScreen() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
 PLACEHOLDER void InspectUnitDone() {}
 PLACEHOLDER void LeaveCampaignScreen() {}

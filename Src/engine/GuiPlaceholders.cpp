@@ -14,8 +14,6 @@ PLACEHOLDER void ReceiveMessages() {}
 
 // The screens, by their own names.
 PLACEHOLDER void InitPopupMenuMode() {}
-PLACEHOLDER void InitDossierScreen() {}
-PLACEHOLDER void DrawDossierScreen() {}
 PLACEHOLDER void InitMultiplayerScreen() {}
 PLACEHOLDER void DrawMultiplayerScreen() {}
 PLACEHOLDER void InitInspectUnitScreen() {}

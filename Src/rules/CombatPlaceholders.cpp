@@ -13,7 +13,6 @@
 
 PLACEHOLDER ShapeSet gShapesFlags1;
 
-PLACEHOLDER void UpdateDossier(const UnitRecord*, const UnitRecord*) {}
 PLACEHOLDER void RecordCampaignLevelReached(int, int) {}
 
 // No network session exists yet, so there is nobody to tell.

@@ -15,8 +15,8 @@ struct UnitRecord;
 void RotateUnitToTarget(UnitRecord* unit, const UnitRecord* other);
 extern ShapeSet gShapesFlags1;
 
-// --- Dossier --------------------------------------------------------------------------
-void UpdateDossier(const UnitRecord* killer, const UnitRecord* victim);
+// --- Dossier: built --------------------------------------------------------------------
+#include "shell/Dossier.h"
 
 // --- Campaign progress ----------------------------------------------------------------
 // Books that player 0's unit unitIx reached this experience level (1..6) in the

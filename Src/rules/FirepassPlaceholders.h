@@ -21,9 +21,7 @@ void SetCampaignBonusChance(int16_t chance);
 void AddCampaignTriggerPrestige(int amount);
 
 // --- Removal, dossier ------------------------------------------------------------------
-void UpdateDossier(const UnitRecord* killer, const UnitRecord* victim);
-// how 0 counts a capture for the player, how 1 takes one back.
-void CountDossierCapture(int how, int player);
+#include "shell/Dossier.h"
 
 // --- Map view, map objects and animation ---------------------------------------------
 void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender);

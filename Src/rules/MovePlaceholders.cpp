@@ -18,6 +18,5 @@ PLACEHOLDER void DeselectUnit()
     RebuildUnitMap();
 }
 
-PLACEHOLDER void CountDossierCapture(int, int) {}
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageDestroyUnit(const UnitRecord*, bool) {}

@@ -20,9 +20,8 @@ uint8_t CountActivePathSlots();
 void BuildUnitMovePath(UnitRecord* unit, int slot);
 void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender);
 
-// --- Dossier -------------------------------------------------------------------------
-// how 0 counts a capture for the player, how 1 takes one back.
-void CountDossierCapture(int how, int player);
+// --- Dossier: built -------------------------------------------------------------------
+#include "shell/Dossier.h"
 
 // --- Main map screen -------------------------------------------------------------------
 

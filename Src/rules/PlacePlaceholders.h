@@ -17,9 +17,8 @@ struct PlaceEntry;
 // --- Forces roster: built --------------------------------------------------------
 #include "shell/Forces.h"
 
-// --- Dossier -----------------------------------------------------------------------
-// how 0 counts a capture for the player, how 1 takes one back.
-void CountDossierCapture(int how, int player);
+// --- Dossier: built -----------------------------------------------------------------
+#include "shell/Dossier.h"
 
 // --- Map view, map objects and their animation -----------------------------------
 extern int32_t gMouseX, gMouseY; // the last mouse position on the screen

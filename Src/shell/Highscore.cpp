@@ -13,7 +13,7 @@
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "shell/ForcesPlaceholders.h"
-#include "shell/HighscorePlaceholders.h"
+#include "shell/Dossier.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 
@@ -90,7 +90,7 @@ bool CheckEntry(HighScoreEntry& e, int index)
                         int(HIGH_SCORE_MAX));
     if (!HasTerminator(e.dossier + DOSSIER_LEADER_NAME, DOSSIER_NAME_BYTES))
         return LoadFail("high-score entry %d has a leader name without an end", index);
-    for (int m = 0; m < DOSSIER_MEDAL_SLOTS; ++m)
+    for (int m = 0; m < DOSSIER_MEDALS; ++m)
         if (!HasTerminator(e.dossier + DOSSIER_MEDAL_NAMES + DOSSIER_NAME_BYTES * size_t(m),
                            DOSSIER_NAME_BYTES))
             return LoadFail("high-score entry %d has medal name %d without an end", index, m);
@@ -206,7 +206,7 @@ int AddHighScoreEntry(const uint8_t* dossier, uint8_t nation)
     std::memcpy(e.dossier, dossier, DOSSIER_RECORD_BYTES);
     // The name is printed and compared as a string: it ends within its field.
     e.dossier[DOSSIER_LEADER_NAME + DOSSIER_NAME_BYTES - 1] = 0;
-    for (int m = 0; m < DOSSIER_MEDAL_SLOTS; ++m)
+    for (int m = 0; m < DOSSIER_MEDALS; ++m)
         e.dossier[DOSSIER_MEDAL_NAMES + DOSSIER_NAME_BYTES * size_t(m + 1) - 1] = 0;
     e.dossier[DOSSIER_NATION] = nation;
     e.score = score;
@@ -338,4 +338,10 @@ void HighScoreHover()
 void LeaveHighScoreScreen()
 {
     SetGameMode(MODE_START_MENU, 1);
+}
+
+DossierRecord* HighScoreDossier(int entry)
+{
+    if (entry < 0 || entry >= HIGH_SCORE_COUNT || !gHighScores[entry].used) return nullptr;
+    return reinterpret_cast<DossierRecord*>(gHighScores[entry].dossier);
 }

@@ -6,20 +6,21 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
+#include "shell/Dossier.h"
 
 constexpr int HIGH_SCORE_COUNT = 5;
 constexpr int16_t HIGH_SCORE_MAX = 300;
 
 // A dossier as stored byte for byte (the dossier module's record), and the places in
 // it that the table reads.
-constexpr size_t DOSSIER_RECORD_BYTES = 1184;
-constexpr size_t DOSSIER_LEADER_NAME = 0;
-constexpr size_t DOSSIER_NAME_BYTES = 50;
+constexpr size_t DOSSIER_RECORD_BYTES = sizeof(DossierRecord);
+constexpr size_t DOSSIER_LEADER_NAME = offsetof(DossierRecord, leaderName);
 // The third reserved byte: the nation of scenario player 0 when the entry was made.
-constexpr size_t DOSSIER_NATION = 52;
-constexpr size_t DOSSIER_RESULT_COUNTS = 156; // i16[4]: brilliant, victory, minor, loss
-constexpr size_t DOSSIER_MEDAL_NAMES = 184;   // char[20][50]
-constexpr int DOSSIER_MEDAL_SLOTS = 20;
+constexpr size_t DOSSIER_NATION = offsetof(DossierRecord, reserved) + 2;
+constexpr size_t DOSSIER_RESULT_COUNTS = offsetof(DossierRecord, resultCounts);
+constexpr size_t DOSSIER_MEDAL_NAMES = offsetof(DossierRecord, medalNames);
+static_assert(DOSSIER_RECORD_BYTES == 1184 && DOSSIER_NATION == 52 &&
+              DOSSIER_RESULT_COUNTS == 156 && DOSSIER_MEDAL_NAMES == 184);
 
 #pragma pack(push, 1)
 struct HighScoreEntry {
@@ -38,6 +39,8 @@ static_assert(HIGH_SCORE_FILE_BYTES == 5935);
 
 // Entry 0 is the best.
 extern HighScoreEntry gHighScores[HIGH_SCORE_COUNT];
+// The dossier kept in a used entry 0..4, or null.
+DossierRecord* HighScoreDossier(int entry);
 
 enum HighScoreButton : int16_t {
     HS_DOSSIER_0 = 0, // 0..4 open an entry's dossier

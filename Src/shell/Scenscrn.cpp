@@ -23,7 +23,7 @@
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
-#include "shell/ScenscrnPlaceholders.h"
+#include "shell/Dossier.h"
 
 int16_t gSelectedScenario = -1;
 int16_t gScenarioListTop = 0;

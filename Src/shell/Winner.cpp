@@ -26,7 +26,7 @@
 #include "rules/Place.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
-#include "shell/DeployPlaceholders.h"
+#include "shell/Dossier.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"

@@ -30,6 +30,7 @@
 #include "rules/Phase.h"
 #include "rules/PhasePlaceholders.h"
 #include "rules/SupplyPlaceholders.h"
+#include "shell/Dossier.h"
 #include "shell/Mainmenu.h"
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
@@ -42,6 +43,9 @@ namespace {
 constexpr size_t TITLE_AT = 52;
 constexpr size_t HEADER_AT = 52 + 250 + 2 + 2 + 224;
 constexpr size_t TEXTS_AT = 27422;
+// The four dossiers follow the leaders: header end 11880, then scroll, flags, turn,
+// weather, prestige, map objects (86 bytes) and leaders (720).
+constexpr size_t DOSSIERS_AT = 11880 + 86 + 720;
 
 // The text tables as strings, so that two games can be compared line by line.
 std::vector<std::string> SavedTexts()
@@ -187,6 +191,41 @@ TEST_F(SavegameTest, APlayedGameComesBackWholeAndSavesToTheSameBytes)
     EXPECT_EQ(ReadSaveTitle(SavePath("none.sav").c_str()), nullptr);
 }
 
+TEST_F(SavegameTest, TheDossiersTravelWholeWithTheGame)
+{
+    ClearDossiers();
+    SetDossierLeaderName(0, "Colonel Harrow");
+    SetDossierLeaderName(3, "Major Vell");
+    DossierRecord& d = gDossiers[0];
+    d.campaignCaptures = 12;
+    d.captures = 3;
+    d.kills[5] = 7;
+    d.losses[3] = 4;
+    d.resultCounts[1] = 2;
+    std::memset(d.medalStates, MEDAL_EMPTY, sizeof d.medalStates);
+    d.medalStates[0] = 2;
+    std::strcpy(d.medalNames[0], "Star of Westwick");
+    gDossiers[3].kills[7] = 1;
+    DossierRecord played[DOSSIER_COUNT];
+    std::memcpy(played, gDossiers, sizeof played);
+
+    const std::string a = SavePath("dossier.sav");
+    ASSERT_EQ(SaveGameFile(a.c_str(), false, false), 1) << gLastLoadError;
+    const std::vector<uint8_t> bytes = HostBytes(a);
+    ASSERT_GT(bytes.size(), DOSSIERS_AT + sizeof played);
+    EXPECT_EQ(std::memcmp(&bytes[DOSSIERS_AT], played, sizeof played), 0);
+    // Captures at offset 84 + 4 of record 0: little-endian 3.
+    EXPECT_EQ(bytes[DOSSIERS_AT + 88], 3);
+    EXPECT_EQ(std::strcmp(reinterpret_cast<const char*>(&bytes[DOSSIERS_AT + 3 * 1184]),
+                          "Major Vell"),
+              0);
+
+    ClearDossiers();
+    ASSERT_EQ(LoadGameFile(a.c_str(), false), 1) << gLastLoadError;
+    EXPECT_EQ(std::memcmp(gDossiers, played, sizeof played), 0);
+    EXPECT_EQ(GetDossierCaptures(0), 3);
+}
+
 TEST_F(SavegameTest, AnEmailGameKeepsItsPlayersNames)
 {
     EmailGameInfo names = {};
@@ -272,6 +311,23 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
                          "../x.map");
          },
          "not a file name"},
+        {"an unterminated leader name",
+         [](std::vector<uint8_t>& b) { std::memset(&b[DOSSIERS_AT + 2 * 1184], 'n', 50); },
+         "dossier of player 2 is refused: the leader name"},
+        {"an unterminated medal name",
+         [](std::vector<uint8_t>& b) { std::memset(&b[DOSSIERS_AT + 184 + 19 * 50], 'm', 50); },
+         "dossier of player 0 is refused: a medal name"},
+        {"a negative kill count",
+         [](std::vector<uint8_t>& b) { std::memset(&b[DOSSIERS_AT + 1184 + 124 + 28], 0xFF, 4); },
+         "dossier of player 1 is refused: a kill or loss"},
+        {"a negative capture count",
+         [](std::vector<uint8_t>& b) { b[DOSSIERS_AT + 3 * 1184 + 88 + 3] = 0x80; },
+         "dossier of player 3 is refused: a capture"},
+        {"a negative result count",
+         [](std::vector<uint8_t>& b) { b[DOSSIERS_AT + 156 + 7] = 0x80; },
+         "dossier of player 0 is refused: a result"},
+        {"medal state 4", [](std::vector<uint8_t>& b) { b[DOSSIERS_AT + 164 + 5] = 4; },
+         "dossier of player 0 is refused: a medal state"},
         {"bytes after the last block", [](std::vector<uint8_t>& b) { b.resize(b.size() + 7); },
          "follow the last block"},
         {"a foreign file",
@@ -284,6 +340,8 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
     };
 
     const MachineState before = CaptureMachine();
+    DossierRecord dossiers[DOSSIER_COUNT];
+    std::memcpy(dossiers, gDossiers, sizeof dossiers);
     const std::vector<std::string> texts = SavedTexts();
     const std::string title = gSaveTitle;
     for (const Case& c : cases) {
@@ -298,6 +356,7 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
         EXPECT_NE(std::string(gLastLoadError).find(c.message), std::string::npos) << gLastLoadError;
         EXPECT_EQ(FirstDifference(before, CaptureMachine()), -1);
         EXPECT_EQ(SavedTexts(), texts);
+        EXPECT_EQ(std::memcmp(dossiers, gDossiers, sizeof dossiers), 0);
         EXPECT_EQ(title, gSaveTitle);
     }
     // The intact file still loads after all that.

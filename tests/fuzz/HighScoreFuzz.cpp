@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!e.used) continue;
         Require(e.score >= 0 && e.score <= HIGH_SCORE_MAX);
         Require(std::memchr(e.dossier + DOSSIER_LEADER_NAME, 0, DOSSIER_NAME_BYTES) != nullptr);
-        for (int m = 0; m < DOSSIER_MEDAL_SLOTS; ++m)
+        for (int m = 0; m < DOSSIER_MEDALS; ++m)
             Require(std::memchr(e.dossier + DOSSIER_MEDAL_NAMES + DOSSIER_NAME_BYTES * size_t(m), 0,
                                 DOSSIER_NAME_BYTES) != nullptr);
     }

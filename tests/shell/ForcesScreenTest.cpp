@@ -162,9 +162,8 @@ TEST(ForcesScreen, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithoutRefun
         for (int e : {FE_STRENGTH_UP, FE_STRENGTH_DOWN, FE_AIR_SUPREMACY, FE_UPGRADE})
             EXPECT_FALSE(Visible(e)) << "entry " << e;
         EXPECT_TRUE(Visible(FE_SHOW_ON_MAP));
-        // Screens still to come are greyed, not dead.
         EXPECT_TRUE(Visible(FE_DOSSIER));
-        EXPECT_FALSE(Active(FE_DOSSIER));
+        EXPECT_TRUE(Active(FE_DOSSIER));
         EXPECT_TRUE(Active(FE_OPTIONS));
         EXPECT_EQ(gForcesButtons[FE_SCREEN].textId, TEXT_FORCES_HELP);
     });

@@ -26,7 +26,7 @@ std::vector<uint8_t> Dossier(const char* name, Results r)
 {
     std::vector<uint8_t> d(DOSSIER_RECORD_BYTES, 0);
     std::memcpy(d.data() + DOSSIER_LEADER_NAME, name,
-                std::min(std::strlen(name), DOSSIER_NAME_BYTES));
+                std::min(std::strlen(name), size_t(DOSSIER_NAME_BYTES)));
     const int16_t counts[4] = {r.brilliant, r.victory, r.minor, r.loss};
     std::memcpy(d.data() + DOSSIER_RESULT_COUNTS, counts, sizeof counts);
     return d;

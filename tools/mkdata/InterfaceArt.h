@@ -157,6 +157,7 @@ bool DrawUnitInfoButton(int image, ShapeWriterImage& normal, ShapeWriterImage& p
 // The forces roster's and air supremacy screen's files and button faces; the same
 // contracts.
 bool DrawForcesScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+bool DrawDossierScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawForcesButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                       ShapeWriterImage& inactive);
 // The air panels' mission glyphs in a 40 x 40 box: 0 air-defence strike, 1 ground

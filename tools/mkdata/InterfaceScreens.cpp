@@ -617,6 +617,7 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
     if (DrawScenarioScreenFile(file, images)) return true;
     if (DrawPurchaseScreenFile(file, images)) return true;
     if (DrawForcesScreenFile(file, images)) return true;
+    if (DrawDossierScreenFile(file, images)) return true;
     if (DrawDeployScreenFile(file, images)) return true;
     if (DrawLoadsaveScreenFile(file, images)) return true;
     if (DrawHighScoreScreenFile(file, images)) return true;

@@ -1,0 +1,402 @@
+// The dossiers' records and their bookkeeping. The dossier screen reads them; the rules
+// write kills, losses and captures as they happen.
+#include "shell/Dossier.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "data/Equip.h"
+#include "data/Text.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "rules/Airmission.h"
+#include "rules/GameState.h"
+#include "rules/SupplyPlaceholders.h"
+#include "rules/Unit.h"
+#include "shell/Highscore.h"
+#include "shell/ForcesPlaceholders.h"
+#include "shell/Init.h"
+#include "shell/Mainmenu.h"
+
+DossierRecord gDossiers[DOSSIER_COUNT];
+
+int DossierCategory(int equipClass)
+{
+    switch (equipClass) {
+    case CLASS_AIR_DEFENSE:
+        return 0;
+    case CLASS_ANTITANK:
+        return 1;
+    case CLASS_ARTILLERY:
+        return 2;
+    case CLASS_INFANTRY:
+        return 3;
+    case CLASS_RECON:
+        return 4;
+    case CLASS_TANK:
+        return 5;
+    case CLASS_FIGHTER:
+    case CLASS_HELICOPTER:
+        return 6;
+    case CLASS_TAC_BOMBER:
+        return 7;
+    default:
+        return -1;
+    }
+}
+
+namespace {
+
+int UnitCategory(const UnitRecord* unit)
+{
+    const EquipRecord* e = UnitEquip(unit);
+    return e ? DossierCategory(e->equipClass) : -1;
+}
+
+void BookVictim(const UnitRecord* killer, const UnitRecord* victim)
+{
+    if (victim->player >= DOSSIER_COUNT) return;
+    const int c = UnitCategory(victim);
+    if (c < 0) return;
+    gDossiers[killer->player].kills[c] += 1;
+    gDossiers[victim->player].losses[c] += 1;
+    // The killer is handed in read-only by the combat code, but its counters live in the
+    // unit table: the record given is that unit's own slot.
+    UnitRecord* own = const_cast<UnitRecord*>(killer);
+    if (own->kills[c] < 255) own->kills[c] += 1;
+}
+
+} // namespace
+
+void UpdateDossier(const UnitRecord* killer, const UnitRecord* victim)
+{
+    if (!killer || !victim) return;
+    if (killer->player >= DOSSIER_COUNT || victim->player >= DOSSIER_COUNT) return;
+    BookVictim(killer, victim);
+    const EquipRecord* e = UnitEquip(victim);
+    // A bomber shot down on a transport mission takes the unit it carries with it.
+    if (e && e->equipClass == CLASS_TAC_BOMBER &&
+        (victim->airMission == AIR_MISSION_AIR_TRANSPORT ||
+         victim->airMission == AIR_MISSION_AIRBORNE) &&
+        gAirMissionCargo && gAirMissionCargo != victim)
+        BookVictim(killer, gAirMissionCargo);
+}
+
+void CountDossierCapture(int how, int player)
+{
+    if (player < 0 || player >= DOSSIER_COUNT) return;
+    int32_t& n = gDossiers[player].captures;
+    if (how == 0)
+        n += 1;
+    else if (how == 1 && n > 0)
+        n -= 1;
+}
+
+void ClearDossiers()
+{
+    std::memset(gDossiers, 0, sizeof gDossiers);
+}
+
+void SetDossierLeaderName(int slot, const char* name)
+{
+    if (slot < 0 || slot >= DOSSIER_COUNT) return;
+    char* out = gDossiers[slot].leaderName;
+    std::memset(out, 0, DOSSIER_NAME_BYTES);
+    if (name) std::strncpy(out, name, DOSSIER_NAME_BYTES - 1);
+}
+
+int32_t GetDossierCaptures(int player)
+{
+    if (player < 0 || player >= DOSSIER_COUNT) return 0;
+    return gDossiers[player].captures;
+}
+
+const char* CheckDossierRecord(const DossierRecord& d)
+{
+    if (!std::memchr(d.leaderName, 0, sizeof d.leaderName))
+        return "the leader name is not terminated";
+    for (const auto& name : d.medalNames)
+        if (!std::memchr(name, 0, sizeof name)) return "a medal name is not terminated";
+    if (d.campaignCaptures < 0 || d.captures < 0) return "a capture count is negative";
+    for (int c = 0; c < DOSSIER_CATEGORIES; ++c)
+        if (d.losses[c] < 0 || d.kills[c] < 0) return "a kill or loss count is negative";
+    for (int16_t r : d.resultCounts)
+        if (r < 0) return "a result count is negative";
+    for (uint8_t m : d.medalStates)
+        if (m > MEDAL_EMPTY) return "a medal state is not 0..3";
+    return nullptr;
+}
+
+// --- The dossier screen --------------------------------------------------------------------
+
+namespace {
+
+constexpr int PANEL_IMAGE = 0;
+constexpr int PANEL_X = 242, PANEL_Y = 54, PANEL_BLEND = 60;
+constexpr int AREA_LEFT = 265, AREA_RIGHT = 531;
+constexpr int NAME_TOP = 87, NAME_BOTTOM = 102;
+constexpr int TEXT_KILLS = 203, TEXT_LOSSES = 204, TEXT_MEDALS = 507, TEXT_RENAME_HELP = 506,
+              TEXT_DONE_HELP = 110, TEXT_FIRST_RESULT = 34;
+constexpr int COLUMN_X[4] = {306, 355, 404, 453};
+constexpr int COLUMN_WIDTH = 43, FIGURE_HEIGHT = 13;
+constexpr int KILL_ROW_Y[2] = {207, 240}, LOSS_ROW_Y[2] = {310, 343};
+// The category icons of the kills and of the losses sit above their figures, centred on
+// the column.
+constexpr int KILL_ICON_Y[2] = {191, 224}, LOSS_ICON_Y[2] = {294, 327};
+constexpr int MEDAL_SHAPE_FIRST = 11; // button shapes 11..13: medal kinds 0..2
+constexpr int LEADER_NAME_ENTRY_CHARS = 20;
+
+const char* Gui(int line)
+{
+    const char* text = GetText(TEXT_GUI, line);
+    return text ? text : "";
+}
+
+constexpr HotspotRecord Medal(int n)
+{
+    const int16_t left = int16_t(265 + 30 * ((n - 1) % 9));
+    const int16_t top = n <= 9 ? 383 : 448;
+    return {HOTSPOT_INACTIVE,  {left, top, int16_t(left + 29), int16_t(top + 58)},
+            MEDAL_SHAPE_FIRST, -1,
+            nullptr,           nullptr,
+            nullptr,           nullptr,
+            DossierHover};
+}
+
+void RestorePanelRect(int left, int top, int right, int bottom)
+{
+    if (!gSavedScreenSurface) return;
+    PixelRect r{left, top, right + 1, bottom + 1};
+    BltToBack(gSavedScreenSurface, &r, &r, nullptr, 0);
+}
+
+void DrawCategoryIcon(int c, int x, int y)
+{
+    int32_t w = 0, h = 0;
+    if (!GetShapeImageSize(&gShapesInspunit, c + 1, &w, &h)) return;
+    DrawShape(&gBackView, &gShapesInspunit, c + 1, x + (COLUMN_WIDTH - w) / 2, y);
+}
+
+} // namespace
+
+DossierRecord* gShownDossier = &gDossiers[0];
+uint8_t gDossierSlotMedal[DOSSIER_MEDAL_SLOTS];
+
+HotspotRecord gDossierButtons[DOSSIER_ENTRIES + 1] = {
+    {HOTSPOT_PRE_DRAW | HOTSPOT_VISIBLE | HOTSPOT_INACTIVE,
+     {AREA_LEFT, 87, AREA_RIGHT, 103},
+     -1,
+     -1,
+     RestoreDossierHotspotBackground,
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr},
+    Medal(1),
+    Medal(2),
+    Medal(3),
+    Medal(4),
+    Medal(5),
+    Medal(6),
+    Medal(7),
+    Medal(8),
+    Medal(9),
+    Medal(10),
+    Medal(11),
+    Medal(12),
+    Medal(13),
+    Medal(14),
+    Medal(15),
+    Medal(16),
+    Medal(17),
+    Medal(18),
+    {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
+     {472, 507, 498, 533},
+     95,
+     TEXT_RENAME_HELP,
+     nullptr,
+     nullptr,
+     RenameDossierLeader,
+     nullptr,
+     DossierHover},
+    {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
+     {516, 507, 542, 533},
+     98,
+     TEXT_DONE_HELP,
+     nullptr,
+     nullptr,
+     LeaveDossierScreen,
+     nullptr,
+     DossierHover},
+    {HOTSPOT_ACTIVE,
+     {0, 0, 800, 600},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     nullptr,
+     LeaveDossierScreen,
+     DossierHover},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+void InitDossierScreen()
+{
+    SetHotspotList(gDossierButtons);
+    gRedrawAll = 1;
+    DrawDossierBackdrop();
+    SelectDossierRecord();
+}
+
+void SelectDossierRecord()
+{
+    DossierRecord* shown = nullptr;
+    if (gShownHighScore >= 0 && gShownHighScore <= 4) shown = HighScoreDossier(gShownHighScore);
+    const bool own = !shown;
+    if (own) {
+        const int p = gCurrentPlayer >= 0 && gCurrentPlayer < DOSSIER_COUNT ? gCurrentPlayer : 0;
+        shown = &gDossiers[p];
+    }
+    gShownDossier = shown;
+    SetListButtonActive(gDossierButtons, DE_RENAME, own);
+    for (int n = DE_MEDAL_FIRST; n <= DE_MEDAL_LAST; ++n)
+        gDossierButtons[n].flags &= uint16_t(~HOTSPOT_VISIBLE);
+    if (!gCampaignGame) return;
+    int slot = 0;
+    for (int m = 0; m < DOSSIER_MEDALS && slot < DOSSIER_MEDAL_SLOTS; ++m) {
+        const uint8_t state = shown->medalStates[m];
+        if (state >= MEDAL_EMPTY) continue;
+        HotspotRecord& e = gDossierButtons[DE_MEDAL_FIRST + slot];
+        e.buttonShape = int16_t(MEDAL_SHAPE_FIRST + state);
+        e.flags |= HOTSPOT_VISIBLE;
+        gDossierSlotMedal[slot] = uint8_t(m);
+        ++slot;
+    }
+}
+
+void DrawDossierBackdrop()
+{
+    if (gLastGameMode == MODE_HIGH_SCORES) {
+        DrawShape(&gBackView, &gShapesStart, START_BACKDROP_IMAGE, 0, 0);
+    } else {
+        RefreshMapView(gRedrawAll, 0);
+        DrawAnimationLayer();
+    }
+    SaveScreenBackground();
+    DrawShapeImageBlended(&gSavedScreenView, &gShapesAirset, PANEL_IMAGE, PANEL_X, PANEL_Y,
+                          PANEL_BLEND);
+    gRedrawBackground = 1;
+}
+
+void DrawDossierScreen()
+{
+    if (!gRedrawBackground) return;
+    const DossierRecord& d = *gShownDossier;
+    RestoreScreenBackground();
+    SetTextColour(TEXT_COLOUR_GREEN);
+    char name[DOSSIER_NAME_BYTES];
+    std::snprintf(name, sizeof name, "%.*s", DOSSIER_NAME_BYTES - 1, d.leaderName);
+    PrintInBoxCentered(AREA_LEFT, NAME_TOP, AREA_RIGHT, NAME_BOTTOM, &gBackView, "%s", name);
+    PrintInBoxCentered(AREA_LEFT, 167, AREA_RIGHT, 182, &gBackView, "%s", Gui(TEXT_KILLS));
+    PrintInBoxCentered(AREA_LEFT, 270, AREA_RIGHT, 285, &gBackView, "%s", Gui(TEXT_LOSSES));
+    for (int c = 0; c < DOSSIER_CATEGORIES; ++c) {
+        const int x = COLUMN_X[c % 4], row = c / 4;
+        // The icons first: the figures stay readable where a large icon reaches them.
+        DrawCategoryIcon(c, x, KILL_ICON_Y[row]);
+        DrawCategoryIcon(c, x, LOSS_ICON_Y[row]);
+        PrintInBoxCentered(x, KILL_ROW_Y[row], x + COLUMN_WIDTH - 1,
+                           KILL_ROW_Y[row] + FIGURE_HEIGHT - 1, &gBackView, "%d", int(d.kills[c]));
+        PrintInBoxCentered(x, LOSS_ROW_Y[row], x + COLUMN_WIDTH - 1,
+                           LOSS_ROW_Y[row] + FIGURE_HEIGHT - 1, &gBackView, "%d", int(d.losses[c]));
+    }
+    PrintInBoxCentered(AREA_LEFT, 367, AREA_RIGHT, 382, &gBackView, "%s", Gui(TEXT_MEDALS));
+    for (int r = 0; r < 3; ++r) {
+        PrintInBoxRight(294, 107 + 16 * r, 321, 121 + 16 * r, &gBackView, "%d",
+                        int(d.resultCounts[r]));
+        PrintXY(357, 107 + 16 * r, &gBackView, "%s", Gui(TEXT_FIRST_RESULT + r));
+    }
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+    DrawHotspotTable(gDossierButtons);
+    gRedrawBackground = 0;
+}
+
+void DossierHover()
+{
+    const int16_t now = gActiveButton;
+    const int16_t before = gLastActiveButton;
+    if (now == before) return;
+    if (before == DE_RENAME || before == DE_DONE) RedrawHotspot(before);
+    if (now < DE_MEDAL_FIRST || now > DE_DONE) HideFloatingText();
+    if (now == DE_RENAME || now == DE_DONE) {
+        DrawHotspotHighlight();
+        ShowHotspotHelp();
+    } else if (now >= DE_MEDAL_FIRST && now <= DE_MEDAL_LAST &&
+               (gDossierButtons[now].flags & HOTSPOT_VISIBLE)) {
+        const char* medal = gShownDossier->medalNames[gDossierSlotMedal[now - 1]];
+        char text[DOSSIER_NAME_BYTES];
+        std::snprintf(text, sizeof text, "%.*s", DOSSIER_NAME_BYTES - 1, medal);
+        int32_t w = 0, h = 0;
+        GetShapeImageSize(&gShapesAirset, PANEL_IMAGE, &w, &h);
+        ShowFloatingText(std::max(2, PANEL_X + int(w) / 2 - GetTextWidth(text) / 2), 67, 0, text);
+    } else {
+        HideFloatingText();
+    }
+    gLastActiveButton = now;
+}
+
+void RestoreDossierHotspotBackground(int16_t index)
+{
+    if (index < 0 || index >= DOSSIER_ENTRIES) return;
+    const HotspotRect& r = gDossierButtons[index].rect;
+    RestorePanelRect(r.left, r.top, r.right, r.bottom);
+}
+
+void DrawDossierNameEntry(const char* text)
+{
+    RestoreDossierHotspotBackground(DE_NAME);
+    SetTextColour(TEXT_COLOUR_GREEN);
+    PrintInBoxCentered(AREA_LEFT, NAME_TOP, AREA_RIGHT, NAME_BOTTOM, &gBackView, "%s_",
+                       text ? text : "");
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+void RenameDossierLeader()
+{
+    if (gShownHighScore != -1) return;
+    // The campaign's name field holds up to 20 characters, not always terminated.
+    char start[LEADER_NAME_ENTRY_CHARS + 1];
+    std::snprintf(start, sizeof start, "%.*s", LEADER_NAME_ENTRY_CHARS,
+                  gCampaignState.leaderNameEntry);
+    DossierRecord* shown = gShownDossier;
+    InputText(LEADER_NAME_ENTRY_CHARS, 0, start, DrawDossierNameEntry);
+    if (!gTextEntryCancelled && gTextEntryBuffer[0] && shown) {
+        std::memset(shown->leaderName, 0, sizeof shown->leaderName);
+        std::snprintf(shown->leaderName, sizeof shown->leaderName, "%s", gTextEntryBuffer);
+    }
+    gRedrawBackground = 1;
+    ReplayDeferredClick();
+}
+
+void LeaveDossierScreen()
+{
+    gRedrawAll = 1;
+    RestoreLastGameMode();
+    InvalidateScreen(1);
+}
+
+static_assert(sizeof(DossierRecord) == DOSSIER_RECORD_BYTES);
+
+void CopyPlayerDossier(int player, uint8_t* out)
+{
+    if (player < 0 || player >= DOSSIER_COUNT) {
+        std::memset(out, 0, DOSSIER_RECORD_BYTES);
+        return;
+    }
+    std::memcpy(out, &gDossiers[player], DOSSIER_RECORD_BYTES);
+}
