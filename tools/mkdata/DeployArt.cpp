@@ -37,13 +37,7 @@ constexpr int kButtonTops[] = {140, 212, 284, 356, 527};
 
 void Sunken(Canvas& c, int x, int y, int w, int h, float depth)
 {
-    FillRect(c, x, y, w, h, RgbOf(14, 17, 12), depth);
-    for (int i = 0; i < 3; ++i) {
-        const float a = 0.22f * float(3 - i) / 3.0f;
-        FillRect(c, x + i, y + i, w - i, 1, UI_BLACK, a);
-        FillRect(c, x + i, y + i + 1, 1, h - i - 1, UI_BLACK, a);
-    }
-    Bevel(c, x - 2, y - 2, w + 4, h + 4, 2, false, 0.9f);
+    SunkenWell(c, x, y, w, h, depth);
 }
 
 ShapeWriterImage DeployPanel()

@@ -20,17 +20,9 @@ constexpr int kSlotRight[3] = {377 - PANEL_X, 420 - PANEL_X, 653 - PANEL_X};
 // The done button (627, 370)-(652, 395).
 constexpr int DONE_LEFT = 627 - PANEL_X, DONE_TOP = 370 - PANEL_Y;
 
-constexpr Rgb WELL = RgbOf(14, 17, 12);
-
 void Sunken(Canvas& c, int x, int y, int w, int h, float depth)
 {
-    FillRect(c, x, y, w, h, WELL, depth);
-    for (int i = 0; i < 2; ++i) {
-        const float a = 0.2f * float(2 - i) / 2.0f;
-        FillRect(c, x + i, y + i, w - i, 1, UI_BLACK, a);
-        FillRect(c, x + i, y + i + 1, 1, h - i - 1, UI_BLACK, a);
-    }
-    Bevel(c, x - 2, y - 2, w + 4, h + 4, 2, false, 0.9f);
+    SunkenWell(c, x, y, w, h, depth, 2, 0.2f);
 }
 
 ShapeWriterImage Panel(int w, int h)

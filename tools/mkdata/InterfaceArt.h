@@ -122,6 +122,10 @@ ShapeWriterImage TableBackdrop();
 ShapeWriterImage FramedPanel(int width, int height, uint32_t seed);
 // The gold hairline the panels draw `inset` pixels inside their bevel.
 void GoldHairline(Canvas& c, int inset, float alpha);
+// A sunken well: a dark ground at the given opacity, a soft inner shadow of `steps`
+// rows on the top and left, and the bevel turned over round it.
+void SunkenWell(Canvas& c, int x, int y, int w, int h, float depth, int steps = 3,
+                float shadow = 0.22f);
 
 // The size the data set gives image n of an interface file; false when it has none.
 bool InterfaceImageSize(const char* file, int image, int* width, int* height);

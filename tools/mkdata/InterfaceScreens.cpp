@@ -506,6 +506,17 @@ bool Button2(std::vector<ShapeWriterImage>& images)
 
 // The panel under the e-mail menu and the yes/no prompt (drawn at 60 % over the
 // backdrop at (194, 184)), and the stand-in for the other screens' large panels.
+void SunkenWell(Canvas& c, int x, int y, int w, int h, float depth, int steps, float shadow)
+{
+    FillRect(c, x, y, w, h, RgbOf(14, 17, 12), depth);
+    for (int i = 0; i < steps; ++i) {
+        const float a = shadow * float(steps - i) / float(steps);
+        FillRect(c, x + i, y + i, w - i, 1, UI_BLACK, a);
+        FillRect(c, x + i, y + i + 1, 1, h - i - 1, UI_BLACK, a);
+    }
+    Bevel(c, x - 2, y - 2, w + 4, h + 4, 2, false, 0.9f);
+}
+
 void GoldHairline(Canvas& c, int inset, float alpha)
 {
     const int w = c.width, h = c.height, i = inset;

@@ -36,13 +36,7 @@ constexpr Rgb WELL = RgbOf(14, 17, 12);
 // turned over round it.
 void Sunken(Canvas& c, int x, int y, int w, int h, float depth)
 {
-    FillRect(c, x, y, w, h, WELL, depth);
-    for (int i = 0; i < 3; ++i) {
-        const float a = 0.22f * float(3 - i) / 3.0f;
-        FillRect(c, x + i, y + i, w - i, 1, UI_BLACK, a);
-        FillRect(c, x + i, y + i + 1, 1, h - i - 1, UI_BLACK, a);
-    }
-    Bevel(c, x - 2, y - 2, w + 4, h + 4, 2, false, 0.9f);
+    SunkenWell(c, x, y, w, h, depth);
 }
 
 ShapeWriterImage Panel(int w, int h)
