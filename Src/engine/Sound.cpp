@@ -302,13 +302,20 @@ void ShutdownSound()
 
 // --- Effects ---------------------------------------------------------------------------------
 
+namespace {
+constexpr int32_t SFX_SCORE_CEILING = 1 << 30;
+} // namespace
+
 int FindCachedSfx(int n)
 {
     int found = -1;
     for (int i = 0; i < SFX_CACHE_SLOTS; ++i) {
         SfxCacheSlot& s = gSfxCache[i];
         if (found < 0 && s.number == n && s.data) {
-            s.score += 10;
+            // A sound asked for again and again (a move retries its engine sound every
+            // frame while no channel is free) stops rising at the ceiling instead of
+            // running past the largest score.
+            s.score = s.score > SFX_SCORE_CEILING - 10 ? SFX_SCORE_CEILING : s.score + 10;
             found = i;
         } else if (s.score > 0) {
             --s.score;

@@ -113,6 +113,21 @@ TEST_F(SoundTest, ASecondPlayIsACacheHit)
     EXPECT_EQ(gSfxFaultReports, 0);
 }
 
+// A sound asked for without end (a move retries its engine sound each frame while no
+// channel is free) keeps a score at the ceiling of 2^30 instead of overflowing.
+TEST_F(SoundTest, AScoreStopsRisingAtItsCeiling)
+{
+    Effect(7, 1000);
+    ASSERT_EQ(PlaySoundEffect(7, 0), 0);
+    const int slot = SlotOf(7);
+    ASSERT_GE(slot, 0);
+    gSfxCache[slot].score = (1 << 30) - 5;
+    EXPECT_EQ(FindCachedSfx(7), slot);
+    EXPECT_EQ(gSfxCache[slot].score, 1 << 30);
+    EXPECT_EQ(FindCachedSfx(7), slot);
+    EXPECT_EQ(gSfxCache[slot].score, 1 << 30);
+}
+
 TEST_F(SoundTest, FourChannelsAtMost)
 {
     for (int n = 1; n <= 5; ++n)
