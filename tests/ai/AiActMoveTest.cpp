@@ -14,6 +14,22 @@ class AiActMove : public AiActWorld {
         u->aiTargetX = int16_t(x);
         u->aiTargetY = int16_t(y);
     }
+    // The only objective: a value-3 hex at (10, 10) needing one unit, garrisoned by the
+    // occupant and one other listed unit.
+    static void OneObjective(UnitRecord* occupant, UnitRecord* other, const uint8_t* weights)
+    {
+        AiObjective& o = gAiObjectives[0];
+        o = AiObjective{};
+        o.x = 10;
+        o.y = 10;
+        o.value = 3;
+        o.unitsNeeded = 1;
+        o.unitsAssigned = 2;
+        o.units[0] = occupant;
+        o.units[1] = other;
+        o.weights = weights;
+        gAiObjectiveCount = 1;
+    }
 };
 
 // Threat of one enemy, worked out by hand for an infantry unit (soft target, ground
@@ -168,17 +184,7 @@ TEST_F(AiActMove, ObjectiveOccupantIsNotItsOwnReplacement)
         occupant->ammo = 0;
         Order(occupant, AI_ORDER_OBJECTIVE, 10, 10);
         Order(other, AI_ORDER_OBJECTIVE, 10, 10);
-        AiObjective& o = gAiObjectives[0];
-        o = AiObjective{};
-        o.x = 10;
-        o.y = 10;
-        o.value = 3;
-        o.unitsNeeded = 1;
-        o.unitsAssigned = 2;
-        o.units[0] = occupant;
-        o.units[1] = other;
-        o.weights = weights;
-        gAiObjectiveCount = 1;
+        OneObjective(occupant, other, weights);
         MoveAiUnitsToObjectives(0);
         if (reachable) {
             EXPECT_TRUE(occupant->x != 10 || occupant->y != 10);
@@ -349,17 +355,7 @@ TEST_F(AiActMove, WeakenedOccupantRefitsInPlaceOrMakesRoom)
         Order(occupant, AI_ORDER_REINFORCE, 10, 10);
         Order(other, AI_ORDER_OBJECTIVE, 10, 10);
         ASSERT_EQ(CanReinforceUnit(occupant), !enemyNext);
-        AiObjective& o = gAiObjectives[0];
-        o = AiObjective{};
-        o.x = 10;
-        o.y = 10;
-        o.value = 3;
-        o.unitsNeeded = 1;
-        o.unitsAssigned = 2;
-        o.units[0] = occupant;
-        o.units[1] = other;
-        o.weights = weights;
-        gAiObjectiveCount = 1;
+        OneObjective(occupant, other, weights);
         MoveAiUnitsToObjectives(0);
         if (enemyNext) {
             EXPECT_EQ(int(other->x), 10);
