@@ -99,18 +99,7 @@ constexpr int REVEAL_IMAGE = 80 - 68;
 
 ShapeWriterImage RosterRowHighlight()
 {
-    constexpr int W = 118, H = 56;
-    Canvas c(W, H, UI_BLACK, 0.0f);
-    Mask outer(W, H), inner(W, H), rim(W, H), rimInner(W, H);
-    MaskRect(outer, 0, 0, float(W), float(H));
-    MaskRect(inner, 2, 2, float(W - 4), float(H - 4));
-    MaskSubtract(outer, inner);
-    MaskRect(rim, 2, 2, float(W - 4), float(H - 4));
-    MaskRect(rimInner, 3, 3, float(W - 6), float(H - 6));
-    MaskSubtract(rim, rimInner);
-    PaintMask(c, outer, RgbScale(UI_GOLD, 1.15f));
-    PaintMask(c, rim, UI_BLACK, 0.55f);
-    return CanvasImage(c);
+    return GoldFrameImage(118, 56, 1.15f, 0.55f);
 }
 
 bool DrawDeployScreenFile(const char* file, std::vector<ShapeWriterImage>& images)

@@ -122,6 +122,9 @@ ShapeWriterImage TableBackdrop();
 ShapeWriterImage FramedPanel(int width, int height, uint32_t seed);
 // The gold hairline the panels draw `inset` pixels inside their bevel.
 void GoldHairline(Canvas& c, int inset, float alpha);
+// A highlight frame on a clear ground: a 2-pixel gold border of the given brightness
+// with a dark line of the given opacity inside it.
+ShapeWriterImage GoldFrameImage(int w, int h, float gold, float shade);
 // A sunken well: a dark ground at the given opacity, a soft inner shadow of `steps`
 // rows on the top and left, and the bevel turned over round it.
 void SunkenWell(Canvas& c, int x, int y, int w, int h, float depth, int steps = 3,

@@ -517,6 +517,21 @@ void SunkenWell(Canvas& c, int x, int y, int w, int h, float depth, int steps, f
     Bevel(c, x - 2, y - 2, w + 4, h + 4, 2, false, 0.9f);
 }
 
+ShapeWriterImage GoldFrameImage(int w, int h, float gold, float shade)
+{
+    Canvas c(w, h, UI_BLACK, 0.0f);
+    Mask outer(w, h), inner(w, h), rim(w, h), rimInner(w, h);
+    MaskRect(outer, 0, 0, float(w), float(h));
+    MaskRect(inner, 2, 2, float(w - 4), float(h - 4));
+    MaskSubtract(outer, inner);
+    MaskRect(rim, 2, 2, float(w - 4), float(h - 4));
+    MaskRect(rimInner, 3, 3, float(w - 6), float(h - 6));
+    MaskSubtract(rim, rimInner);
+    PaintMask(c, outer, RgbScale(UI_GOLD, gold));
+    PaintMask(c, rim, UI_BLACK, shade);
+    return CanvasImage(c);
+}
+
 void GoldHairline(Canvas& c, int inset, float alpha)
 {
     const int w = c.width, h = c.height, i = inset;

@@ -92,17 +92,7 @@ ShapeWriterImage Panel(int w, int h)
 // row's name stays legible.
 ShapeWriterImage RowHighlight(int w, int h)
 {
-    Canvas c(w, h, UI_BLACK, 0.0f);
-    Mask outer(w, h), inner(w, h), rim(w, h), rimInner(w, h);
-    MaskRect(outer, 0, 0, float(w), float(h));
-    MaskRect(inner, 2, 2, float(w - 4), float(h - 4));
-    MaskSubtract(outer, inner);
-    MaskRect(rim, 2, 2, float(w - 4), float(h - 4));
-    MaskRect(rimInner, 3, 3, float(w - 6), float(h - 6));
-    MaskSubtract(rim, rimInner);
-    PaintMask(c, outer, RgbScale(UI_GOLD, 1.1f));
-    PaintMask(c, rim, UI_BLACK, 0.5f);
-    return CanvasImage(c);
+    return GoldFrameImage(w, h, 1.1f, 0.5f);
 }
 
 PlainState FaceState(int image)
