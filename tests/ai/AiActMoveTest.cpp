@@ -349,7 +349,9 @@ TEST_F(AiActMove, WeakenedOccupantRefitsInPlaceOrMakesRoom)
         UnitRecord* occupant = Place(0, EQ_AI_INFANTRY, 10, 10);
         UnitRecord* other = Place(0, EQ_AI_TANK, 13, 10);
         ASSERT_TRUE(occupant && other);
-        if (enemyNext) ASSERT_TRUE(Place(1, EQ_AI_WEAK, 10, 9));
+        if (enemyNext) {
+            ASSERT_TRUE(Place(1, EQ_AI_WEAK, 10, 9));
+        }
         occupant->ammo = 0;
         occupant->strength = 5;
         Order(occupant, AI_ORDER_REINFORCE, 10, 10);
