@@ -178,6 +178,14 @@ TEST(CampaignScreen, EveryEntryHasItsPictureTextAndHandler)
         }
         EXPECT_GT(gShapesMgScen.count, uint32_t(MGSCEN_PERSON));
     });
+    // The data set's own campaigns, whatever their number, each with its title.
+    OpenScreen(player).Do([] {
+        for (int i = 0; i < gCampaignCount; ++i) {
+            EXPECT_TRUE(gCampaignList[i].title && *gCampaignList[i].title) << i;
+            EXPECT_TRUE(gCampaignList[i].description) << i;
+        }
+    });
+    player.Click(ROW_X, RowY(0)).Move(EMPTY_X, EMPTY_Y).Wait(8).Capture("data-set-campaigns");
     player.Run();
 }
 
