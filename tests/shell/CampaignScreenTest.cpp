@@ -161,9 +161,11 @@ TEST(CampaignScreen, EveryEntryHasItsPictureTextAndHandler)
             EXPECT_LE(h.rect.right, 800);
             EXPECT_LE(h.rect.bottom, 600);
             EXPECT_EQ(h.hover, CampaignScreenHover);
-            if (h.flags & HOTSPOT_ACTIVE && i != CAMPAIGN_PRESTIGE_NUMBER_0 &&
-                i != CAMPAIGN_PRESTIGE_NUMBER_1 && i >= CAMPAIGN_ROWS)
+            // The two numbers and the backdrop only give help.
+            if (i != CAMPAIGN_PRESTIGE_NUMBER_0 && i != CAMPAIGN_PRESTIGE_NUMBER_1 &&
+                i != CAMPAIGN_BACKDROP) {
                 EXPECT_TRUE(h.click);
+            }
             if (h.buttonShape >= 0) {
                 int16_t image = h.buttonShape;
                 const ShapeSet* set = GetButtonShape(&image);
