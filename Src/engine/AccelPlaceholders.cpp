@@ -18,7 +18,6 @@ PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
 PLACEHOLDER void InspectUnitDone() {}
-PLACEHOLDER void LeaveCampaignScreen() {}
 PLACEHOLDER void MapChooserExitCommand() {}
 PLACEHOLDER void ScenarioEditorExitCommand() {}
 PLACEHOLDER void PlayerEditorExitCommand() {}

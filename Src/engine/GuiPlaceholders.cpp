@@ -18,8 +18,6 @@ PLACEHOLDER void InitMultiplayerScreen() {}
 PLACEHOLDER void DrawMultiplayerScreen() {}
 PLACEHOLDER void InitInspectUnitScreen() {}
 PLACEHOLDER void DrawInspectUnitScreen() {}
-PLACEHOLDER void InitCampaignScreen() {}
-PLACEHOLDER void DrawCampaignScreen() {}
 PLACEHOLDER void InitMapChooserScreen() {}
 PLACEHOLDER void DrawMapChooserScreen() {}
 PLACEHOLDER void InitMovieScreen() {}

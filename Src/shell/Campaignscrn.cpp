@@ -1,0 +1,495 @@
+// The campaign selection screen.
+#include "shell/Campaignscrn.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "data/Campaign.h"
+#include "data/CampaignProgress.h"
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/Text.h"
+#include "engine/Alloc.h"
+#include "engine/Debug.h"
+#include "engine/Draw.h"
+#include "engine/Elements.h"
+#include "engine/Gui.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "rules/GameState.h"
+#include "rules/Random.h"
+#include "shell/Init.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainmenu.h"
+#include "shell/Scenscrn.h"
+
+CampaignListEntry gCampaignList[MAX_CAMPAIGN_LIST] = {};
+int16_t gCampaignCount = 0;
+int16_t gCampaignListTop = 0;
+int16_t gSelectedCampaign = -1;
+
+namespace {
+
+constexpr uint16_t A = HOTSPOT_ACTIVE;
+constexpr uint16_t V = HOTSPOT_VISIBLE;
+constexpr uint16_t PRE = HOTSPOT_PRE_DRAW;
+constexpr uint16_t POST = HOTSPOT_POST_DRAW;
+constexpr uint16_t REP = HOTSPOT_REPEAT;
+
+constexpr int16_t SHAPE_ROW = 155;
+constexpr int16_t SHAPE_PRESTIGE_BOX = 154;
+constexpr int kNumberEntry[2] = {CAMPAIGN_PRESTIGE_NUMBER_0, CAMPAIGN_PRESTIGE_NUMBER_1};
+constexpr int kNumberElement[2] = {98, 99};
+// Where the person and computer pictures stand.
+constexpr int SIDE_PICTURE_X = 135, SIDE_PICTURE_Y[2] = {474, 543};
+// The selected row's title is dark on its lit face; every other text is light.
+constexpr int COLOUR_SELECTED_TITLE = 8;
+constexpr int COLOUR_TEXT = 9;
+// A row's flag stands this far left of the row and this far down from its top; the
+// strip it stands in is cleared first, so a scroll leaves no old flag behind.
+constexpr int FLAG_DX = -25, FLAG_DY = 5;
+constexpr int FLAG_STRIP_LEFT = 4;
+// The folder is searched this far; the list keeps the first MAX_CAMPAIGN_LIST that load.
+constexpr int CAMPAIGN_SCAN_LIMIT = 1000;
+
+bool HasSelection()
+{
+    return gSelectedCampaign >= 0 && gSelectedCampaign < gCampaignCount;
+}
+
+const CampaignListEntry* SelectedEntry()
+{
+    return HasSelection() ? &gCampaignList[gSelectedCampaign] : nullptr;
+}
+
+const char* GuiText(int line)
+{
+    const char* text = line >= 0 ? GetText(TEXT_GUI, line) : nullptr;
+    return text ? text : "";
+}
+
+void SetSelected(int index, bool on)
+{
+    if (on)
+        gCampaignButtons[index].flags |= HOTSPOT_SELECTED;
+    else
+        gCampaignButtons[index].flags &= ~HOTSPOT_SELECTED;
+}
+
+void FreeEntry(CampaignListEntry& e)
+{
+    std::free(e.title);
+    std::free(e.fileName);
+    std::free(e.description);
+    e.title = e.fileName = e.description = nullptr;
+}
+
+char* CopyName(const char* name)
+{
+    const size_t n = std::strlen(name);
+    char* copy = static_cast<char*>(GAME_CALLOC(uint32_t(n + 1), 1));
+    if (copy) std::memcpy(copy, name, n + 1);
+    return copy;
+}
+
+// File names order by their bytes with the letters A..Z taken as lower case.
+int CompareFileNames(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        int ca = uint8_t(*a), cb = uint8_t(*b);
+        if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+        if (ca != cb || !ca) return ca - cb;
+    }
+}
+
+void CountDescriptionLines()
+{
+    const CampaignListEntry* entry = SelectedEntry();
+    gDescriptionLines = entry && entry->description
+                            ? int16_t(CountWrappedLines(entry->description, &gTextBoxRect))
+                            : 0;
+}
+
+void DropLeadingLineBreak(char* text)
+{
+    size_t skip = 0;
+    if (text[0] == '\r') ++skip;
+    if (text[skip] == '\n') ++skip;
+    if (skip) std::memmove(text, text + skip, std::strlen(text + skip) + 1);
+}
+
+void RestoreBackdrop(int left, int top, int right, int bottom)
+{
+    SurfaceView part;
+    SetBackSurfaceView(&part, left, top, right, bottom);
+    DrawShape(&part, &gShapesStart, START_BACKDROP_IMAGE, -left, -top);
+}
+
+} // namespace
+
+#define ROW(i)                                                                                     \
+    {                                                                                              \
+        A | V | PRE | POST, {33, int16_t(218 + 33 * (i)), 299, int16_t(218 + 33 * (i) + 27)},      \
+            SHAPE_ROW, -1, RestoreHotspotBackground, DrawCampaignElement, SelectCampaignRow,       \
+            nullptr, CampaignScreenHover                                                           \
+    }
+#define ENTRY(flags, l, t, r, b, shape, text, click)                                               \
+    {                                                                                              \
+        uint16_t(flags), {l, t, r, b}, shape, text, RestoreHotspotBackground, DrawCampaignElement, \
+            click, nullptr, CampaignScreenHover                                                    \
+    }
+
+HotspotRecord gCampaignButtons[CAMPAIGN_ENTRIES + 1] = {
+    ROW(0),
+    ROW(1),
+    ROW(2),
+    ROW(3),
+    ENTRY(A | V | PRE | REP, 307, 218, 325, 228, 110, -1, ScrollCampaignListUp),
+    ENTRY(A | V | PRE | REP, 307, 328, 325, 344, 109, -1, ScrollCampaignListDown),
+    // The numbers take no click; they are active for their help text.
+    ENTRY(A | V | PRE | POST, 77, 474, 117, 500, -1, 333, nullptr),
+    ENTRY(A | V | PRE | REP, 89, 460, 107, 470, 110, 331, RaiseCampaignPrestigeMod),
+    ENTRY(A | V | PRE | REP, 89, 505, 107, 521, 109, 332, LowerCampaignPrestigeMod),
+    ENTRY(A | V | PRE | POST, 77, 543, 117, 569, -1, 338, nullptr),
+    ENTRY(A | V | PRE | REP, 89, 529, 107, 539, 110, 336, RaiseCampaignPrestigeMod),
+    ENTRY(A | V | PRE | REP, 89, 574, 107, 590, 109, 337, LowerCampaignPrestigeMod),
+    ENTRY(A | V | PRE, 272, 543, 297, 569, 88, 110, LeaveCampaignScreen),
+    ENTRY(A | V | PRE, 241, 543, 266, 569, 98, 161, StartCampaignButton),
+    ENTRY(A | V | PRE | REP, 307, 36, 325, 46, 110, -1, ScrollCampaignDescriptionUp),
+    ENTRY(A | V | PRE | REP, 307, 180, 325, 190, 109, -1, ScrollCampaignDescriptionDown),
+    // The whole screen, never drawn: the help wherever no other entry is.
+    {HOTSPOT_INACTIVE,
+     {0, 0, 800, 600},
+     -1,
+     572,
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr,
+     CampaignScreenHover},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+#undef ROW
+#undef ENTRY
+
+void InitCampaignScreen()
+{
+    gCampaignListTop = 0;
+    SetHotspotList(gCampaignButtons);
+    // The same inset box as the scenario screen's description: the text keeps off the
+    // box's edges, and its top runs under the top bar's rule.
+    const ScreenElement& box = gScreenElements[SCENARIO_DESC_ELEMENT];
+    SetBackSurfaceView(&gTextBoxRect, box.x1 + 6, box.y1 + 12, box.x2 - 4, box.y2);
+    // The timed wait and the text entry return here with the list and the choices.
+    if (gLastGameMode == MODE_WAIT || gLastGameMode == MODE_TEXT_ENTRY) return;
+
+    gSelectedCampaign = -1;
+    gDescriptionScroll = 0;
+    gDescriptionLines = 0;
+    BuildCampaignList();
+    for (int32_t& mod : gPrestigeMod)
+        mod = 100;
+    for (int row = 0; row < CAMPAIGN_ROWS; ++row) {
+        SetSelected(row, false);
+        const bool shown = row < gCampaignCount;
+        SetListButtonActive(gCampaignButtons, int16_t(row), shown);
+        SetButtonVisible(int16_t(row), shown);
+    }
+    SetButtonActive(CAMPAIGN_START, 0);
+}
+
+void DrawCampaignScreen()
+{
+    if (!gRedrawBackground) return;
+    DrawShape(&gBackView, &gShapesStart, START_BACKDROP_IMAGE, 0, 0);
+    DrawHotspotTable(gCampaignButtons);
+    gRedrawBackground = 0;
+    DrawCampaignDescription();
+    // Where the scenario screen lets each side choose, this one shows who plays it.
+    DrawShape(&gBackView, &gShapesMgScen, MGSCEN_PERSON, SIDE_PICTURE_X, SIDE_PICTURE_Y[0]);
+    DrawShape(&gBackView, &gShapesMgScen, MGSCEN_COMPUTER, SIDE_PICTURE_X, SIDE_PICTURE_Y[1]);
+}
+
+void BuildCampaignList()
+{
+    ListCampaignFiles();
+    SortCampaignList();
+    gSelectedCampaign = -1;
+}
+
+void ListCampaignFiles()
+{
+    FreeCampaignList();
+    auto files = std::make_unique<FolderEntry[]>(CAMPAIGN_SCAN_LIMIT);
+    std::memset(files.get(), 0, sizeof(FolderEntry) * CAMPAIGN_SCAN_LIMIT);
+    const int found = ListFolder(files.get(), CAMPAIGN_SCAN_LIMIT, gScenarioDir, "*.cam", false);
+    if (found == 0) DebugOutput("ERROR : No *.cam files in current directory!\n");
+    for (int i = 0; i < found && gCampaignCount < MAX_CAMPAIGN_LIST; ++i) {
+        const char* name = files[i].name;
+        if (!name) continue;
+        // A campaign save names its campaign file in a field of 24 characters; a longer
+        // name could be begun but never resumed, so it is not offered.
+        if (std::strlen(name) > size_t(CAMPAIGN_FILE_CHARS)) {
+            DebugOutput("campaign list: %s is not listed, its name is longer than %d characters\n",
+                        name, CAMPAIGN_FILE_CHARS);
+            continue;
+        }
+        char path[MAX_PATH_CHARS];
+        MakeScenarioPath(name, path);
+        if (!path[0] || !LoadCampaignFile(path)) {
+            DebugOutput("campaign list: %s is not listed: %s\n", name, gLastLoadError);
+            continue;
+        }
+        // The loader has checked the description's name is a bare name in its field.
+        char textPath[MAX_PATH_CHARS];
+        MakeScenarioPath(gCampaign.campaignDescFName, textPath);
+        CampaignListEntry& e = gCampaignList[gCampaignCount];
+        FreeEntry(e);
+        e.nation = gCampaign.playerNation;
+        e.fileName = CopyName(name);
+        if (!e.fileName || !gCampaign.campaignDescFName[0] || !textPath[0] ||
+            !LoadCampaignText(textPath)) {
+            DebugOutput("campaign list: %s is not listed, its text does not load\n", name);
+            FreeEntry(e);
+            continue;
+        }
+        // The strings are the list's now. The body starts with the line break that
+        // ended the title; the description box begins with the line after it.
+        e.title = gCampaignTitle;
+        e.description = gCampaignBody;
+        DropLeadingLineBreak(e.description);
+        gCampaignTitle = nullptr;
+        gCampaignBody = nullptr;
+        ++gCampaignCount;
+    }
+    FreeFolderList(files.get(), found);
+}
+
+void SortCampaignList()
+{
+    // A bubble sort swaps only entries out of order, so equal names keep their order.
+    for (int end = gCampaignCount - 1; end > 0; --end)
+        for (int i = 0; i < end; ++i) {
+            CampaignListEntry& a = gCampaignList[i];
+            CampaignListEntry& b = gCampaignList[i + 1];
+            if (CompareFileNames(a.fileName ? a.fileName : "", b.fileName ? b.fileName : "") > 0) {
+                const CampaignListEntry t = a;
+                a = b;
+                b = t;
+            }
+        }
+}
+
+void FreeCampaignList()
+{
+    for (CampaignListEntry& e : gCampaignList)
+        FreeEntry(e);
+    gCampaignCount = 0;
+}
+
+void DrawCampaignElement(int16_t index)
+{
+    if (index < 0 || index >= CAMPAIGN_ENTRIES) return;
+    const HotspotRecord& h = gCampaignButtons[index];
+    if (index < CAMPAIGN_ROWS) {
+        const int left = h.rect.left, top = h.rect.top;
+        RestoreBackdrop(FLAG_STRIP_LEFT, top, left - 1, h.rect.bottom);
+        const int item = gCampaignListTop + index;
+        if (item < 0 || item >= gCampaignCount) return;
+        const CampaignListEntry& e = gCampaignList[item];
+        if (e.title) {
+            SetTextColour(item == gSelectedCampaign ? COLOUR_SELECTED_TITLE : COLOUR_TEXT);
+            // Clipped to the row, so a long title cannot run over the arrows.
+            SurfaceView row;
+            SetBackSurfaceView(&row, left + 11, top + 7, h.rect.right - 4, h.rect.bottom);
+            PrintXY(0, 0, &row, "%s", e.title);
+        }
+        if (e.nation >= 1 && e.nation <= MAX_COUNTRY)
+            DrawShape(&gBackView, &gShapesFlags1, e.nation - 1, left + FLAG_DX, top + FLAG_DY);
+        SetTextColour(0);
+        return;
+    }
+    if ((index == CAMPAIGN_PRESTIGE_NUMBER_0 || index == CAMPAIGN_PRESTIGE_NUMBER_1) &&
+        (h.flags & HOTSPOT_VISIBLE)) {
+        const int slot = index == CAMPAIGN_PRESTIGE_NUMBER_0 ? 0 : 1;
+        int16_t image = SHAPE_PRESTIGE_BOX;
+        const ShapeSet* set = GetButtonShape(&image);
+        if (set) DrawShape(&gBackView, set, image + gButtonNormalOffset, h.rect.left, h.rect.top);
+        const ScreenElement& el = gScreenElements[size_t(kNumberElement[slot])];
+        SetTextColour(COLOUR_TEXT);
+        PrintInBoxCentered(el.x1, el.y1, el.x2 + 1, el.y2 + 1, &gBackView, "%d",
+                           int(gPrestigeMod[slot]));
+    }
+    SetTextColour(0);
+}
+
+void SelectCampaignRow()
+{
+    const int row = gActiveButton;
+    if (row < 0 || row >= CAMPAIGN_ROWS) return;
+    const int item = gCampaignListTop + row;
+    if (item == gSelectedCampaign) {
+        // A second click on the chosen row begins it.
+        StartCampaignButton();
+        return;
+    }
+    gSelectedCampaign = int16_t(item);
+    // A new description shows from its first line.
+    gDescriptionScroll = 0;
+    CountDescriptionLines();
+    DrawCampaignDescription();
+    HighlightCampaignList();
+    SetButtonActive(CAMPAIGN_START, 1);
+    RedrawHotspot(CAMPAIGN_START);
+}
+
+void HighlightCampaignList()
+{
+    for (int row = 0; row < CAMPAIGN_ROWS; ++row)
+        SetSelected(row, gSelectedCampaign >= 0 && gCampaignListTop + row == gSelectedCampaign);
+    for (int row = 0; row < CAMPAIGN_ROWS; ++row)
+        RedrawHotspot(int16_t(row));
+}
+
+void ScrollCampaignListUp()
+{
+    if (gHotspotTable != gCampaignButtons || gCampaignListTop <= 0) return;
+    --gCampaignListTop;
+    HighlightCampaignList();
+}
+
+void ScrollCampaignListDown()
+{
+    if (gHotspotTable != gCampaignButtons) return;
+    // One row a step; the last page is kept full.
+    int top = gCampaignListTop + 1;
+    if (top + CAMPAIGN_ROWS > gCampaignCount) top = gCampaignCount - CAMPAIGN_ROWS;
+    if (top < 0) top = 0;
+    if (top == gCampaignListTop) return;
+    gCampaignListTop = int16_t(top);
+    HighlightCampaignList();
+}
+
+void DrawCampaignDescription()
+{
+    DrawElement(SCENARIO_DESC_ELEMENT);
+    const CampaignListEntry* entry = SelectedEntry();
+    if (entry && entry->description) {
+        SetTextColour(COLOUR_TEXT);
+        PrintLastLines(gDescriptionScroll, entry->description, &gTextBoxRect, 0);
+    }
+    SetTextColour(0);
+}
+
+void ScrollCampaignDescriptionUp()
+{
+    const CampaignListEntry* entry = SelectedEntry();
+    if (entry && entry->description) {
+        if (--gDescriptionScroll < 0) gDescriptionScroll = 0;
+        CountDescriptionLines();
+    }
+    DrawCampaignDescription();
+}
+
+void ScrollCampaignDescriptionDown()
+{
+    const CampaignListEntry* entry = SelectedEntry();
+    if (entry && entry->description) {
+        CountDescriptionLines();
+        ++gDescriptionScroll;
+        if (gDescriptionScroll + SCENARIO_DESC_LINES > gDescriptionLines)
+            gDescriptionScroll = int16_t(gDescriptionLines - SCENARIO_DESC_LINES);
+        if (gDescriptionScroll < 0) gDescriptionScroll = 0;
+    }
+    DrawCampaignDescription();
+}
+
+void RaiseCampaignPrestigeMod()
+{
+    const int slot = gActiveButton == CAMPAIGN_PRESTIGE_UP_1 ? 1 : 0;
+    gPrestigeMod[slot] += PRESTIGE_MOD_STEP;
+    if (gPrestigeMod[slot] > PRESTIGE_MOD_MAX) gPrestigeMod[slot] = 0;
+    RedrawHotspot(int16_t(kNumberEntry[slot]));
+}
+
+void LowerCampaignPrestigeMod()
+{
+    const int slot = gActiveButton == CAMPAIGN_PRESTIGE_DOWN_1 ? 1 : 0;
+    gPrestigeMod[slot] -= PRESTIGE_MOD_STEP;
+    if (gPrestigeMod[slot] < 0) gPrestigeMod[slot] = PRESTIGE_MOD_MAX;
+    RedrawHotspot(int16_t(kNumberEntry[slot]));
+}
+
+void CampaignScreenHover()
+{
+    const int16_t now = gActiveButton;
+    if (now == gLastActiveButton || now < 0 || now > gHotspotCount) return;
+    auto highlighted = [](int16_t i) {
+        return ((i >= 0 && i < CAMPAIGN_ROWS) || i == CAMPAIGN_BACK || i == CAMPAIGN_START) &&
+               (gCampaignButtons[i].flags & HOTSPOT_VISIBLE);
+    };
+    const int16_t before = gLastActiveButton;
+    if (highlighted(before)) RedrawHotspot(before);
+    const HotspotRecord* h = now < gHotspotCount ? &gHotspotTable[now] : nullptr;
+    if (h && highlighted(now)) {
+        if (now < CAMPAIGN_ROWS)
+            DrawShape(&gBackView, &gShapesMgScen, MGSCEN_ROW_HIGHLIGHT, h->rect.left, h->rect.top);
+        else
+            DrawHotspotHighlight();
+    }
+    const char* help = h ? GuiText(h->textId) : "";
+    if (*help) {
+        SetTextColour(COLOUR_TEXT);
+        PrintInElement(SCENARIO_HELP_ELEMENT, "%s", help);
+        SetTextColour(0);
+    } else {
+        DrawElement(SCENARIO_HELP_ELEMENT);
+    }
+    gLastActiveButton = now;
+}
+
+void LeaveCampaignScreen()
+{
+    FreeCampaignList();
+    SetGameMode(MODE_START_MENU, 1);
+}
+
+void StartCampaignButton()
+{
+    DrawShape(&gBackView, &gShapesStart, START_BACKDROP_IMAGE, 0, 0);
+    // The player leads slot 0 against the computer in slot 1. The start menu has
+    // cleared the network flag; a network game's sides are not this screen's to set.
+    if (!gNetworkGame) {
+        gPlayerTable[0].computer = 0;
+        gPlayerTable[1].computer = 1;
+    }
+    for (int slot = 0; slot < MAX_PLAYERS; ++slot)
+        std::memset(gPlayerTable[slot].missionExperience, 0,
+                    sizeof gPlayerTable[slot].missionExperience);
+    if (!StartSelectedCampaign()) {
+        // The screen stays: it is drawn again over the backdrop laid down above.
+        InvalidateScreen(0);
+    }
+}
+
+uint8_t StartSelectedCampaign()
+{
+    if (!HasSelection()) return 0;
+    std::memset(&gCampaignState, 0, sizeof gCampaignState);
+    const CampaignListEntry& entry = gCampaignList[gSelectedCampaign];
+    char path[MAX_PATH_CHARS];
+    if (!entry.fileName || !MakeScenarioPath(entry.fileName, path)[0]) return 0;
+    if (!LoadCampaignFile(path)) {
+        ReportToUser("the campaign %s does not load: %s", path, gLastLoadError);
+        return 0;
+    }
+    // The field keeps a zero after the name; the list holds no longer names.
+    std::snprintf(gCampaignState.campaignFile, sizeof gCampaignState.campaignFile, "%s",
+                  entry.fileName);
+    FreeCampaignList();
+    StartCampaign();
+    return 1;
+}
