@@ -295,10 +295,11 @@ void InitInspectUnitScreen()
     gLastActiveButton = -1;
     gRedrawAll = 1;
     DrawInspectBackdrop();
-    const UnitRecord* u = gInspectUnitPtr;
-    if (!u || gLastGameMode == MODE_WAIT || gLastGameMode == MODE_TEXT_ENTRY) return;
-    SetFlagArea(u);
-    SetBadgeAreas(u);
+    // Back from the timed wait or the text entry the areas are as they were; without a
+    // unit they are emptied, so that nothing of a unit shown before is offered.
+    if (gLastGameMode == MODE_WAIT || gLastGameMode == MODE_TEXT_ENTRY) return;
+    SetFlagArea(gInspectUnitPtr);
+    SetBadgeAreas(gInspectUnitPtr);
 }
 
 void DrawInspectBackdrop()

@@ -2,7 +2,7 @@
 // B on the main map and from the unit information screen; what it shows of a campaign
 // unit (flag, value, battle record, kills by category), the help over every area, the
 // way on to the unit information screen and back past it, and the ways out (done, Esc,
-// a right click). Then units that show no record or no flag.
+// a right click). Then units that show no record or no flag, and no unit at all.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -453,6 +453,21 @@ TEST(InspectScreen, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
             *GetUnit(c.player, c.ix) = *saved;
         });
     }
-    player.Do([] { gCampaignGame = 0; });
+    // 8. Without a unit nothing of one is drawn or offered, and done still leads back.
+    player.Do([] {
+        gInspectUnitPtr = nullptr;
+        SetGameMode(MODE_INSPECT_UNIT, 1);
+    });
+    player.Move(OFF_X, OFF_Y).Wait(10).Capture("7-no-unit");
+    player.Do([] {
+        ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT);
+        EXPECT_EQ(Inked(250, 90, 560, 470), 0) << "something of a unit was drawn";
+        EXPECT_EQ(gInspectButtons[IE_FLAG].flags, 0);
+        EXPECT_EQ(gInspectButtons[IE_LEADER].textId, -1);
+    });
+    player.Click(DONE_X, BUTTON_Y).Wait(10).Do([] {
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+        gCampaignGame = 0;
+    });
     EXPECT_EQ(player.Run(), 0);
 }
