@@ -22,6 +22,7 @@
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "shell/Deploy.h"
+#include "shell/ForcesPlaceholders.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
@@ -337,6 +338,7 @@ void MainMapCommand(uint16_t command)
         if (local) gLimitedAmmo = gLimitedAmmo ? 0 : 1;
         break;
     case IDM_DOSSIER:
+        gShownHighScore = -1; // the own dossier, whatever the high-score screen showed last
         SetGameMode(MODE_DOSSIER, 1);
         break;
     case IDM_FULL_MAP:

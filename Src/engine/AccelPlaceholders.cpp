@@ -7,7 +7,6 @@
 #define PLACEHOLDER __attribute__((weak))
 
 PLACEHOLDER int32_t gReturnMode = 0;
-PLACEHOLDER UnitRecord* gInspectUnitPtr = nullptr;
 
 PLACEHOLDER bool CanUndoMove()
 {
@@ -17,7 +16,6 @@ PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
-PLACEHOLDER void InspectUnitDone() {}
 PLACEHOLDER void MapChooserExitCommand() {}
 PLACEHOLDER void ScenarioEditorExitCommand() {}
 PLACEHOLDER void PlayerEditorExitCommand() {}

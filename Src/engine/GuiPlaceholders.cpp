@@ -16,8 +16,6 @@ PLACEHOLDER void ReceiveMessages() {}
 PLACEHOLDER void InitPopupMenuMode() {}
 PLACEHOLDER void InitMultiplayerScreen() {}
 PLACEHOLDER void DrawMultiplayerScreen() {}
-PLACEHOLDER void InitInspectUnitScreen() {}
-PLACEHOLDER void DrawInspectUnitScreen() {}
 PLACEHOLDER void InitMapChooserScreen() {}
 PLACEHOLDER void DrawMapChooserScreen() {}
 PLACEHOLDER void InitMovieScreen() {}

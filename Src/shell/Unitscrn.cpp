@@ -158,8 +158,7 @@ void UpdateActionButtons(const UnitRecord* u)
     const bool mine = u && IsLocalPlayersTurn() && !gRewardUnitShown &&
                       (gLastGameMode == MODE_MAIN_MAP || gRenamePending) &&
                       u->player == gCurrentPlayer;
-    // The inspect screen is not part of the game yet: its button and the unit box stay
-    // greyed until it is.
+    // The inspect button and the unit box lead on to the inspect screen.
     const bool inspect = ScreenBuilt(MODE_INSPECT_UNIT);
     HotspotRecord* t = gUnitScreenButtons;
     SetListButtonActive(t, US_AIR_TRANSPORT, mine && CanFlyAirMission(u, 2, u->player));

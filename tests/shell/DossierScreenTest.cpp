@@ -1,6 +1,7 @@
 // The dossier screen as a player reaches it: a hot-seat game played a little, the
 // forces roster's dossier button, the record shown with its counts and medals, the
-// rename button, and back to the roster by the done button and by a right click.
+// rename button, and back to the roster by the done button and by a right click; then
+// the key G from the map.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "rules/Unit.h"
 #include "shell/Dossier.h"
 #include "shell/Forces.h"
+#include "shell/ForcesPlaceholders.h"
+#include "shell/Highscore.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 #include "support/RulesActions.h"
@@ -158,6 +161,38 @@ TEST(DossierScreen, TheRosterOpensTheOwnDossierWithItsCountsAndMedals)
     player.Wait(10).Capture("5-back").Do([] {
         EXPECT_EQ(gGameMode, MODE_FORCES);
         gCampaignGame = 0;
+    });
+    EXPECT_EQ(player.Run(), 0);
+}
+
+// The key G on the main map opens the own dossier, also after the high-score screen
+// last showed a stored one (which leaves its entry chosen).
+TEST(DossierScreen, KeyGOpensTheOwnDossierFromTheMap)
+{
+    HeadlessPlayer player("DossierKeyG");
+    int us = -1;
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    player.Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        us = gCurrentPlayer;
+        ASSERT_GE(us, 0);
+        std::strcpy(gDossiers[us].leaderName, "General Ardent");
+        // A stored dossier of the table, the last one the high-score screen showed.
+        HighScoreEntry& e = gHighScores[0];
+        std::memset(&e, 0, sizeof e);
+        e.used = 1;
+        std::strcpy(reinterpret_cast<char*>(e.dossier + DOSSIER_LEADER_NAME), "Maren Holt");
+        gShownHighScore = 0;
+    });
+    player.Key('g').Wait(10).Capture("1-own-dossier");
+    player.Do([&] {
+        ASSERT_EQ(gGameMode, MODE_DOSSIER) << "G does not open the dossier";
+        EXPECT_EQ(gShownDossier, &gDossiers[us]) << "G shows another dossier than the own";
+        EXPECT_TRUE(gDossierButtons[DE_RENAME].flags & HOTSPOT_ACTIVE);
+    });
+    player.Key(KEY_ESCAPE).Wait(10).Do([] {
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+        std::memset(&gHighScores[0], 0, sizeof gHighScores[0]);
     });
     EXPECT_EQ(player.Run(), 0);
 }

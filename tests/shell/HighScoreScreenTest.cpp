@@ -1,7 +1,8 @@
 // The high-score screen as a player reaches it: from the start menu's button, the
 // table read from "high.scr" at start-up, the done button's help, back to the start
 // menu; then a won campaign's entry goes in at the top, reaches the file, and shows
-// the next time the screen opens; Esc leaves it.
+// the next time the screen opens; Esc leaves it. An entry's button shows its stored
+// dossier.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +14,8 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "platform/Window.h"
+#include "rules/GameState.h"
+#include "shell/Dossier.h"
 #include "shell/Highscore.h"
 #include "support/HeadlessPlayer.h"
 
@@ -91,4 +94,77 @@ TEST(HighScoreScreen, TableShownEntryAddedAndKept)
     player.Key(KEY_ESCAPE).Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_START_MENU); });
     EXPECT_EQ(player.Run(), 0);
     EXPECT_TRUE(player.scriptRanOut());
+}
+
+// A used entry's dossier button shows the dossier stored with it, over the start
+// backdrop, with its medals and without the rename; done comes back to the table. An
+// empty entry's button does nothing.
+TEST(HighScoreScreen, AnEntrysButtonShowsItsStoredDossier)
+{
+    HeadlessPlayer player("HighScoreDossier");
+    const std::string file = player.userDir() + HIGH_SCORE_FILE_NAME;
+    {
+        HighScoreEntry table[HIGH_SCORE_COUNT] = {};
+        const int16_t results[4] = {2, 1, 0, 0};
+        PutEntry(table[0], "Maren Holt", 266, results);
+        DossierRecord d;
+        std::memcpy(&d, table[0].dossier, sizeof d);
+        std::memset(d.medalStates, MEDAL_EMPTY, sizeof d.medalStates);
+        d.medalStates[3] = 2;
+        d.medalStates[7] = 0;
+        std::strcpy(d.medalNames[3], "Westwick Clasp");
+        std::strcpy(d.medalNames[7], "Star of Port Carrow");
+        d.kills[5] = 4;
+        std::memcpy(table[0].dossier, &d, sizeof d);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(table), sizeof table);
+    }
+    const auto middle = [](int entry, int& x, int& y) {
+        const HotspotRect& r = gHighScoreButtons[entry].rect;
+        x = (r.left + r.right) / 2;
+        y = (r.top + r.bottom) / 2;
+    };
+
+    player.Wait(10).Click(MENU_HIGH_X, MENU_Y).Wait(5);
+    player.Do([] {
+        ASSERT_EQ(gGameMode, MODE_HIGH_SCORES);
+        gCampaignGame = 0;
+    });
+    // The second entry is empty: its button leads nowhere.
+    player.ClickWhere([&](int& x, int& y) {
+        middle(HS_DOSSIER_0 + 1, x, y);
+        return true;
+    });
+    player.Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_HIGH_SCORES); });
+    player.ClickWhere([&](int& x, int& y) {
+        middle(HS_DOSSIER_0, x, y);
+        return true;
+    });
+    player.Wait(10).Capture("1-stored-dossier");
+    player.Do([] {
+        ASSERT_EQ(gGameMode, MODE_DOSSIER) << "the entry's button does not open its dossier";
+        EXPECT_EQ(gShownDossier, HighScoreDossier(0));
+        EXPECT_STREQ(gShownDossier->leaderName, "Maren Holt");
+        EXPECT_EQ(int(gShownDossier->kills[5]), 4); // a copy: the stored record is not aligned
+        EXPECT_EQ(gCampaignGame, 1) << "the medals of a campaign show";
+        EXPECT_FALSE(gDossierButtons[DE_RENAME].flags & HOTSPOT_ACTIVE)
+            << "a stored dossier cannot be renamed";
+        // The two medals in the order of the record: kind 2 then kind 0.
+        const uint16_t visible = HOTSPOT_VISIBLE;
+        EXPECT_TRUE(gDossierButtons[DE_MEDAL_FIRST].flags & visible);
+        EXPECT_EQ(gDossierButtons[DE_MEDAL_FIRST].buttonShape, 13);
+        EXPECT_TRUE(gDossierButtons[DE_MEDAL_FIRST + 1].flags & visible);
+        EXPECT_EQ(gDossierButtons[DE_MEDAL_FIRST + 1].buttonShape, 11);
+        EXPECT_FALSE(gDossierButtons[DE_MEDAL_FIRST + 2].flags & visible);
+    });
+    player.ClickWhere([](int& x, int& y) {
+        const HotspotRect& r = gDossierButtons[DE_DONE].rect;
+        x = (r.left + r.right) / 2;
+        y = (r.top + r.bottom) / 2;
+        return true;
+    });
+    player.Wait(10).Capture("2-back");
+    player.Do([] { EXPECT_EQ(gGameMode, MODE_HIGH_SCORES) << "done goes back to the table"; });
+    player.Key(KEY_ESCAPE).Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_START_MENU); });
+    EXPECT_EQ(player.Run(), 0);
 }

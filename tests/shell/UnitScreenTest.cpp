@@ -200,9 +200,9 @@ TEST(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
         EXPECT_TRUE(Active(US_REINFORCE));
         EXPECT_TRUE(Active(US_RENAME));
         EXPECT_TRUE(Active(US_CLOSE));
-        // No aircraft can be sent and the inspect screen is not there yet.
+        // No aircraft can be sent; the unit may be inspected.
         EXPECT_FALSE(Active(US_AIR_TRANSPORT));
-        EXPECT_FALSE(Active(US_INSPECT));
+        EXPECT_TRUE(Active(US_INSPECT));
 
         const EquipRecord* e = GetEquip(tank->currentEquip);
         ASSERT_NE(e, nullptr);

@@ -18,16 +18,35 @@ constexpr Rgb BAR_FULL_BOTTOM = RgbOf(0xB0, 0x80, 0x28);
 
 // ------------------------------------------------------------------------ airset
 
-// A large panel of olive steel with a gold hairline and an inner groove, laid at 60 %
-// over the map.
+// The unit, inspect, dossier and air screens lay this panel at 60 % over the map, so
+// four tenths of whatever terrain lies under it always show through. A deep, even steel
+// keeps that share dark, and the screens' light text reads as well over sand as over
+// forest or sea. A gold frame with corner brackets holds it together.
+constexpr Rgb AIR_PANEL_TOP = RgbOf(0x26, 0x2C, 0x22);
+constexpr Rgb AIR_PANEL_BOTTOM = RgbOf(0x10, 0x13, 0x0E);
+
+void CornerBrackets(Canvas& c, int inset, int length, int thickness, Rgb colour, float a)
+{
+    const int w = c.width, h = c.height, i = inset, l = length, t = thickness;
+    for (int sx = 0; sx < 2; ++sx)
+        for (int sy = 0; sy < 2; ++sy) {
+            const int x = sx ? w - i - l : i, y = sy ? h - i - t : i;
+            const int vx = sx ? w - i - t : i, vy = sy ? h - i - l : i;
+            FillRect(c, x, y, l, t, colour, a);
+            FillRect(c, vx, vy, t, l, colour, a);
+        }
+}
+
 ShapeWriterImage AirPanel(int w, int h)
 {
-    Canvas c(w, h, UI_PANEL_DARK);
-    Gradient(c, 0, 0, w, h, RgbScale(UI_PANEL_LIGHT, 0.95f), RgbScale(UI_PANEL_DARK, 0.65f));
-    Grain(c, 0, 0, w, h, 2.0f, 4711);
-    Bevel(c, 0, 0, w, h, 2, true);
-    GoldHairline(c, 6, 0.75f);
-    Bevel(c, 10, 10, w - 20, h - 20, 1, false, 0.6f);
+    Canvas c(w, h, AIR_PANEL_BOTTOM);
+    Gradient(c, 0, 0, w, h, AIR_PANEL_TOP, AIR_PANEL_BOTTOM);
+    Grain(c, 0, 0, w, h, 1.5f, 4711);
+    Bevel(c, 0, 0, w, h, 2, true, 0.8f);
+    GoldHairline(c, 5, 0.8f);
+    Bevel(c, 8, 8, w - 16, h - 16, 1, false, 0.7f);
+    CornerBrackets(c, 10, 18, 2, UI_GOLD, 0.75f);
+    CornerBrackets(c, 12, 14, 1, UI_BLACK, 0.5f);
     Rim(c, UI_BLACK, 0.4f, UI_BLACK, 0.7f);
     return CanvasImage(c);
 }

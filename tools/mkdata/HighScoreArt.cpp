@@ -19,6 +19,7 @@ constexpr int kSlotLeft[3] = {169 - PANEL_X, 391 - PANEL_X, 435 - PANEL_X};
 constexpr int kSlotRight[3] = {377 - PANEL_X, 420 - PANEL_X, 653 - PANEL_X};
 // The done button (627, 370)-(652, 395).
 constexpr int DONE_LEFT = 627 - PANEL_X, DONE_TOP = 370 - PANEL_Y;
+constexpr Rgb PANEL_TOP = RgbOf(0x2A, 0x31, 0x25), PANEL_BOTTOM = RgbOf(0x14, 0x18, 0x11);
 
 void Sunken(Canvas& c, int x, int y, int w, int h, float depth)
 {
@@ -27,9 +28,11 @@ void Sunken(Canvas& c, int x, int y, int w, int h, float depth)
 
 ShapeWriterImage Panel(int w, int h)
 {
-    Canvas c(w, h, UI_PANEL_DARK);
-    Gradient(c, 0, 0, w, h, RgbScale(UI_PANEL_LIGHT, 0.95f), RgbScale(UI_PANEL_DARK, 0.7f));
-    Grain(c, 0, 0, w, h, 2.5f, 0x5C0BE5u);
+    // Laid at 60 % over the bright start backdrop: a deep ground and near-black slots
+    // keep the backdrop's share dark enough for the names, scores and titles to read.
+    Canvas c(w, h, PANEL_BOTTOM);
+    Gradient(c, 0, 0, w, h, PANEL_TOP, PANEL_BOTTOM);
+    Grain(c, 0, 0, w, h, 1.5f, 0x5C0BE5u);
     Bevel(c, 0, 0, w, h, 2, true);
     GoldHairline(c, 5, 0.7f);
 
@@ -37,7 +40,7 @@ ShapeWriterImage Panel(int w, int h)
         const int y = ROW_TOP + ROW_PITCH * r;
         Sunken(c, BUTTON_LEFT, BUTTON_TOP + ROW_PITCH * r, BUTTON_SIZE, BUTTON_SIZE, 0.6f);
         for (int s = 0; s < 3; ++s)
-            Sunken(c, kSlotLeft[s] - 3, y - 1, kSlotRight[s] - kSlotLeft[s] + 7, ROW_H + 2, 0.75f);
+            Sunken(c, kSlotLeft[s] - 3, y - 1, kSlotRight[s] - kSlotLeft[s] + 7, ROW_H + 2, 1.0f);
         // A gold rule under each row but the last parts the places.
         if (r + 1 < ROWS) {
             const int rule = y + ROW_H + (ROW_PITCH - ROW_H) / 2 + 2;

@@ -183,6 +183,8 @@ bool DrawDeployButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pre
 bool DrawLoadsaveScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 // The high-score panel ("career.s16"); the same contract.
 bool DrawHighScoreScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+// The battle-record mark and the kill-category icons ("inspunit.s16"); the same contract.
+bool DrawInspectScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 // The frame laid over a roster row under the pointer ("infoicn2.s16" image 32): a gold
 // ring round the 118 x 56 box, clear inside so the unit stays in view.
 constexpr int ROSTER_ROW_HIGHLIGHT_IMAGE = 32;

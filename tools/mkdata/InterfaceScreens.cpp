@@ -647,6 +647,7 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
     if (DrawDeployScreenFile(file, images)) return true;
     if (DrawLoadsaveScreenFile(file, images)) return true;
     if (DrawHighScoreScreenFile(file, images)) return true;
+    if (DrawInspectScreenFile(file, images)) return true;
     if (name == "flags1.s16") return DrawFlagsFile(file, images);
     if (name == "fire.s16" || name == "explode.s16") return DrawEffectsFile(file, images);
     return DrawMarksFile(file, images);
