@@ -1,11 +1,14 @@
-// Soak: the computer against the computer on every scenario of the data set with a
-// fixed set of seeds. No turn may run away (each ends with actions left in its budget)
-// and the game state must be sound after every turn. VARNHOLT_AI_SOAK_SEEDS asks for
-// more seeds (bench/ai_soak.sh runs a hundred a scenario).
+// Soak: the computer against the computer on every scenario of the data set (the single
+// scenarios and the campaign's) with a fixed set of seeds. No turn may run away (each
+// ends with actions left in its budget) and the game state must be sound after every
+// turn; each game's winner and last turn go to standard output. VARNHOLT_AI_SOAK_SEEDS
+// asks for more seeds (bench/ai_soak.sh runs a hundred a scenario).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/AiMatch.h"
 #include "ai/Ai.h"
@@ -20,31 +23,84 @@ int SeedCount()
     return n > 0 ? n : 3;
 }
 
+// One game to its end: the state check after every turn, no turn out of its budget.
+struct SoakGame {
+    bool decided = false;
+    bool slot1Won = false;
+    int turn = 0;
+};
+
+SoakGame PlayToTheEnd(const char* scenario, uint32_t seed, MatchPlayer slot0, MatchPlayer slot1)
+{
+    SoakGame g;
+    std::string why;
+    EXPECT_TRUE(StartMatch(scenario, seed, slot0, slot1, &why)) << why;
+    if (!why.empty()) return g;
+    const int passes = 2 * (gScenarioHeader.totalTurns + 1);
+    int played = 0;
+    for (; played < passes && !MatchDecided(); ++played) {
+        const int slot = gCurrentPlayer, turn = gTurnNumber;
+        uint16_t left = 0;
+        PlayMatchTurn(&left);
+        if (gPlayerTable[slot].computer)
+            EXPECT_NE(left, 0) << "slot " << slot << " ran out of its budget in turn " << turn;
+        const std::string bad = CheckMatchState();
+        EXPECT_EQ(bad, "") << "after the turn of slot " << slot << " in turn " << turn;
+        if (!bad.empty()) return g;
+    }
+    EXPECT_TRUE(MatchDecided()) << "no result after " << played << " turns";
+    g.decided = MatchDecided();
+    g.slot1Won = SlotWon(1);
+    g.turn = gTurnNumber;
+    return g;
+}
+
 } // namespace
 
 TEST(AiSoak, ComputerAgainstComputerKeepsASoundStateOnEveryScenario)
 {
     ASSERT_TRUE(LoadMatchData());
-    int count = 0;
-    const char* const* scenarios = MatchScenarios(&count);
+    int singles = 0, campaign = 0;
+    const char* const* single = MatchScenarios(&singles);
+    const char* const* camp = CampaignMatchScenarios(&campaign);
+    std::vector<const char*> scenarios(single, single + singles);
+    scenarios.insert(scenarios.end(), camp, camp + campaign);
     const int seeds = SeedCount();
-    for (int s = 0; s < count; ++s)
+    std::printf("%-14s %-6s %-8s %s\n", "scenario", "seed", "winner", "turn");
+    for (size_t s = 0; s < scenarios.size(); ++s)
         for (int k = 0; k < seeds; ++k) {
             const uint32_t seed = 7919u * uint32_t(k + 1) + uint32_t(s);
             SCOPED_TRACE(std::string(scenarios[s]) + " seed " + std::to_string(seed));
-            std::string why;
-            ASSERT_TRUE(StartMatch(scenarios[s], seed, MATCH_COMPUTER, MATCH_COMPUTER, &why))
-                << why;
-            const int passes = 2 * (gScenarioHeader.totalTurns + 1);
-            int played = 0;
-            for (; played < passes && !MatchDecided(); ++played) {
-                const int slot = gCurrentPlayer, turn = gTurnNumber;
-                uint16_t left = 0;
-                PlayMatchTurn(&left);
-                ASSERT_NE(left, 0) << "slot " << slot << " ran out of its budget in turn " << turn;
-                const std::string bad = CheckMatchState();
-                ASSERT_EQ(bad, "") << "after the turn of slot " << slot << " in turn " << turn;
-            }
-            EXPECT_TRUE(MatchDecided()) << "no result after " << played << " computer turns";
+            const SoakGame g = PlayToTheEnd(scenarios[s], seed, MATCH_COMPUTER, MATCH_COMPUTER);
+            if (HasFailure()) return;
+            std::printf("%-14s %-6u slot %-3d %d\n", scenarios[s], seed, g.slot1Won ? 1 : 0,
+                        g.turn);
         }
+    std::fflush(stdout);
+}
+
+// The campaign's battles with the computer in slot 1 against a person who never moves
+// in slot 0. The computer must not fall apart (it wins some) and the battle must not
+// be settled by the computer whatever the person does (it does not win them all): a
+// person who holds still keeps a defence for a while, and an attack left unmade loses.
+TEST(AiSoak, TheCampaignsComputerNeitherCollapsesNorAlwaysWinsAgainstAPassivePerson)
+{
+    ASSERT_TRUE(LoadMatchData());
+    int count = 0;
+    const char* const* scenarios = CampaignMatchScenarios(&count);
+    int games = 0, slot1Wins = 0;
+    std::printf("%-14s %-6s %-8s %s\n", "scenario", "seed", "winner", "turn");
+    for (int s = 0; s < count; ++s)
+        for (uint32_t seed : {11u, 2027u, 90001u}) {
+            SCOPED_TRACE(std::string(scenarios[s]) + " seed " + std::to_string(seed));
+            const SoakGame g = PlayToTheEnd(scenarios[s], seed, MATCH_PASSIVE, MATCH_COMPUTER);
+            if (HasFailure()) return;
+            ++games;
+            slot1Wins += g.slot1Won;
+            std::printf("%-14s %-6u slot %-3d %d\n", scenarios[s], seed, g.slot1Won ? 1 : 0,
+                        g.turn);
+        }
+    std::fflush(stdout);
+    EXPECT_GT(slot1Wins, 0);
+    EXPECT_LT(slot1Wins, games);
 }
