@@ -12,7 +12,9 @@
 
 #include "support/AiMatch.h"
 #include "ai/Ai.h"
+#include "data/Victory.h"
 #include "rules/GameState.h"
+#include "shell/Winner.h"
 
 namespace {
 
@@ -28,14 +30,20 @@ struct SoakGame {
     bool decided = false;
     bool slot1Won = false;
     int turn = 0;
+    int result = RESULT_NONE; // as the campaign books it for slot 0: 0 brilliant .. 3 loss
+    int held = 0, needed = 0; // the hexes slot 0's side must take, and how many it holds
 };
 
-SoakGame PlayToTheEnd(const char* scenario, uint32_t seed, MatchPlayer slot0, MatchPlayer slot1)
+// With campaign rules the victory counts only slot 0's side, by the scenario's
+// thresholds and turn limits, as in the campaign.
+SoakGame PlayToTheEnd(const char* scenario, uint32_t seed, MatchPlayer slot0, MatchPlayer slot1,
+                      bool campaignRules = false)
 {
     SoakGame g;
     std::string why;
     EXPECT_TRUE(StartMatch(scenario, seed, slot0, slot1, &why)) << why;
     if (!why.empty()) return g;
+    gCampaignGame = campaignRules ? 1 : 0;
     const int passes = 2 * (gScenarioHeader.totalTurns + 1);
     int played = 0;
     for (; played < passes && !MatchDecided(); ++played) {
@@ -52,6 +60,11 @@ SoakGame PlayToTheEnd(const char* scenario, uint32_t seed, MatchPlayer slot0, Ma
     g.decided = MatchDecided();
     g.slot1Won = SlotWon(1);
     g.turn = gTurnNumber;
+    const int side = gPlayerTable[0].side;
+    g.result = gWinningSide == side ? gScenarioResult : RESULT_LOSS;
+    g.held = int8_t(CountVictoryHexes(side));
+    g.needed = gVictoryHexCount[side];
+    gCampaignGame = 0;
     return g;
 }
 
@@ -66,7 +79,7 @@ TEST(AiSoak, ComputerAgainstComputerKeepsASoundStateOnEveryScenario)
     std::vector<const char*> scenarios(single, single + singles);
     scenarios.insert(scenarios.end(), camp, camp + campaign);
     const int seeds = SeedCount();
-    std::printf("%-14s %-6s %-8s %s\n", "scenario", "seed", "winner", "turn");
+    std::printf("%-14s %-6s %-8s %-4s %s\n", "scenario", "seed", "winner", "turn", "slot 0 holds");
     for (size_t s = 0; s < scenarios.size(); ++s)
         for (int k = 0; k < seeds; ++k) {
             const uint32_t seed = 7919u * uint32_t(k + 1) + uint32_t(s);
@@ -89,7 +102,7 @@ TEST(AiSoak, TheCampaignsComputerNeitherCollapsesNorAlwaysWinsAgainstAPassivePer
     int count = 0;
     const char* const* scenarios = CampaignMatchScenarios(&count);
     int games = 0, slot1Wins = 0;
-    std::printf("%-14s %-6s %-8s %s\n", "scenario", "seed", "winner", "turn");
+    std::printf("%-14s %-6s %-8s %-4s %s\n", "scenario", "seed", "winner", "turn", "slot 0 holds");
     for (int s = 0; s < count; ++s)
         for (uint32_t seed : {11u, 2027u, 90001u}) {
             SCOPED_TRACE(std::string(scenarios[s]) + " seed " + std::to_string(seed));
@@ -103,4 +116,27 @@ TEST(AiSoak, TheCampaignsComputerNeitherCollapsesNorAlwaysWinsAgainstAPassivePer
     std::fflush(stdout);
     EXPECT_GT(slot1Wins, 0);
     EXPECT_LT(slot1Wins, games);
+}
+
+// The campaign's battles as the campaign decides them, the computer on both sides: each
+// ends, and the table gives the result slot 0 would book (brilliant victory, victory,
+// minor victory or loss) and the turn.
+TEST(AiSoak, TheCampaignsScenariosEndUnderTheCampaignsRules)
+{
+    ASSERT_TRUE(LoadMatchData());
+    static constexpr const char* kResults[] = {"brilliant", "victory", "minor", "loss"};
+    int count = 0;
+    const char* const* scenarios = CampaignMatchScenarios(&count);
+    std::printf("%-14s %-6s %-10s %-4s %s\n", "scenario", "seed", "result", "turn", "slot 0 holds");
+    for (int s = 0; s < count; ++s)
+        for (uint32_t seed : {5u, 404u, 77777u}) {
+            SCOPED_TRACE(std::string(scenarios[s]) + " seed " + std::to_string(seed));
+            const SoakGame g =
+                PlayToTheEnd(scenarios[s], seed, MATCH_COMPUTER, MATCH_COMPUTER, true);
+            if (HasFailure()) return;
+            ASSERT_LE(g.result, RESULT_LOSS);
+            std::printf("%-14s %-6u %-10s %-4d %d/%d\n", scenarios[s], seed, kResults[g.result],
+                        g.turn, g.held, g.needed);
+        }
+    std::fflush(stdout);
 }
