@@ -86,16 +86,17 @@ TEST(AiSoak, ComputerAgainstComputerKeepsASoundStateOnEveryScenario)
             SCOPED_TRACE(std::string(scenarios[s]) + " seed " + std::to_string(seed));
             const SoakGame g = PlayToTheEnd(scenarios[s], seed, MATCH_COMPUTER, MATCH_COMPUTER);
             if (HasFailure()) return;
-            std::printf("%-14s %-6u slot %-3d %d\n", scenarios[s], seed, g.slot1Won ? 1 : 0,
-                        g.turn);
+            std::printf("%-14s %-6u slot %-3d %-4d %d/%d\n", scenarios[s], seed, g.slot1Won ? 1 : 0,
+                        g.turn, g.held, g.needed);
         }
     std::fflush(stdout);
 }
 
 // The campaign's battles with the computer in slot 1 against a person who never moves
-// in slot 0. The computer must not fall apart (it wins some) and the battle must not
-// be settled by the computer whatever the person does (it does not win them all): a
-// person who holds still keeps a defence for a while, and an attack left unmade loses.
+// in slot 0, under the single scenario's rule. The computer must not fall apart (it
+// wins some) nor win them all: it takes the objectives of a defence that a person who
+// holds still leaves it, while the clock of a single scenario goes to slot 0 when the
+// computer, defending, takes none of its own objectives.
 TEST(AiSoak, TheCampaignsComputerNeitherCollapsesNorAlwaysWinsAgainstAPassivePerson)
 {
     ASSERT_TRUE(LoadMatchData());
@@ -110,8 +111,8 @@ TEST(AiSoak, TheCampaignsComputerNeitherCollapsesNorAlwaysWinsAgainstAPassivePer
             if (HasFailure()) return;
             ++games;
             slot1Wins += g.slot1Won;
-            std::printf("%-14s %-6u slot %-3d %d\n", scenarios[s], seed, g.slot1Won ? 1 : 0,
-                        g.turn);
+            std::printf("%-14s %-6u slot %-3d %-4d %d/%d\n", scenarios[s], seed, g.slot1Won ? 1 : 0,
+                        g.turn, g.held, g.needed);
         }
     std::fflush(stdout);
     EXPECT_GT(slot1Wins, 0);
