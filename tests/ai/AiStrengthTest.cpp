@@ -1,6 +1,6 @@
 // Playing strength: whole games without a display of the computer against the two
-// baseline players, on every two-player scenario of the data set, the computer on
-// either side, with fixed seeds. The computer must win every game against the player
+// baseline players, on each of the four single scenarios of the data set, the computer
+// on either side, with fixed seeds. The computer must win every game against the player
 // who never moves and at least four in five against the one who moves and attacks at
 // random. The table of the games goes to standard output.
 #include <gtest/gtest.h>

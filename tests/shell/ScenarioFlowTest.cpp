@@ -49,6 +49,7 @@ namespace {
 constexpr int SCENARIO_BUTTON_X = 382, SCENARIO_BUTTON_Y = 555;
 // The scenario screen.
 constexpr int ROW_X = 166;
+constexpr int LIST_ARROW_X = 316, LIST_UP_Y = 231, LIST_DOWN_Y = 430;
 int ScenarioRowY(int row)
 {
     return 218 + 33 * row + 14;
@@ -146,6 +147,24 @@ std::function<bool(int&, int&)> ScenarioRow(const char* file)
     };
 }
 
+// The list holds more than a page: a click on the arrow that brings a file's row nearer
+// the page, none when it is on the page already.
+std::function<bool(int&, int&)> ArrowTowards(const char* file)
+{
+    return [file](int& x, int& y) {
+        const int index = ListIndex(file);
+        if (index < 0) return false;
+        x = LIST_ARROW_X;
+        if (index < gScenarioListTop)
+            y = LIST_UP_Y;
+        else if (index >= gScenarioListTop + SCENARIO_ROWS)
+            y = LIST_DOWN_Y;
+        else
+            return false;
+        return true;
+    };
+}
+
 int CountWaiting(int slot)
 {
     int n = 0;
@@ -186,10 +205,11 @@ TEST(ScenarioFlow, TwoPeoplePlayAShortScenarioFromTheStartMenuToTheScoreAndBack)
         if (gGameMode == MODE_PROMPT && w.queue.empty()) w.PushClick(400, 300);
     });
 
-    // 1. The start menu and the scenario screen with the four scenarios and the short one.
+    // 1. The start menu and the scenario screen with the four single scenarios, the seven of
+    // the campaign and the short one.
     player.Wait(4).Capture("00-start-menu");
     OpenScenarioScreen(player).Move(600, 500).Wait(8).Do([] {
-        EXPECT_EQ(gScenarioCount, 5);
+        EXPECT_EQ(gScenarioCount, 12);
         for (const char* f :
              {"dunmere.scn", "kaldvik.scn", "sarrat.scn", "serelau.scn", SHORT_FILE})
             EXPECT_GE(ListIndex(f), 0) << f;
@@ -204,6 +224,7 @@ TEST(ScenarioFlow, TwoPeoplePlayAShortScenarioFromTheStartMenuToTheScoreAndBack)
     int n = 2;
     for (const char* file :
          {"dunmere.scn", "kaldvik.scn", "sarrat.scn", "serelau.scn", SHORT_FILE}) {
+        player.ClickWhere(ArrowTowards(file)).Wait(2).ClickWhere(ArrowTowards(file)).Wait(2);
         player.ClickWhere(ScenarioRow(file)).Wait(3).Do([file] {
             SCOPED_TRACE(file);
             ASSERT_EQ(gSelectedScenario, ListIndex(file));
@@ -489,7 +510,7 @@ TEST(ScenarioFlow, TwoPeoplePlayAShortScenarioFromTheStartMenuToTheScoreAndBack)
     // A second game from the same start menu: fresh sides, the first turn, and the score
     // screen left by a plain click.
     OpenScenarioScreen(player).Do([] {
-        EXPECT_EQ(gScenarioCount, 5);
+        EXPECT_EQ(gScenarioCount, 12);
         EXPECT_EQ(gSelectedScenario, -1);
         EXPECT_EQ(gPrestigeMod[0], 100);
         EXPECT_EQ(gPlayerIsComputer[1], 1);

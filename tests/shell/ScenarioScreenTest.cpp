@@ -4,6 +4,7 @@
 // at this machine, and damaged files beside the good ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -69,6 +70,15 @@ int ListIndex(const char* file)
     return -1;
 }
 
+// The list holds more than a page: a click on the arrow that brings a file's row
+// nearer the page, none when it is on the page already. Two of them reach any row of
+// a list up to three pages long.
+std::function<bool(int&, int&)> ArrowTowards(const char* file);
+HeadlessPlayer& ScrollTo(HeadlessPlayer& player, const char* file)
+{
+    return player.ClickWhere(ArrowTowards(file)).Wait(2).ClickWhere(ArrowTowards(file)).Wait(2);
+}
+
 // A click on the row that shows a file (the list is sorted by title, so its place is
 // looked up when the step runs).
 std::function<bool(int&, int&)> RowOf(const char* file)
@@ -79,6 +89,22 @@ std::function<bool(int&, int&)> RowOf(const char* file)
         if (row < 0 || row >= SCENARIO_ROWS) return false;
         x = ROW_X;
         y = RowY(row);
+        return true;
+    };
+}
+
+std::function<bool(int&, int&)> ArrowTowards(const char* file)
+{
+    return [file](int& x, int& y) {
+        const int index = ListIndex(file);
+        if (index < 0) return false;
+        x = ARROW_X;
+        if (index < gScenarioListTop)
+            y = LIST_UP_Y;
+        else if (index >= gScenarioListTop + SCENARIO_ROWS)
+            y = LIST_DOWN_Y;
+        else
+            return false;
         return true;
     };
 }
@@ -172,7 +198,7 @@ TEST(ScenarioScreen, APlayerPicksEachScenarioSetsTheSidesAndGoesBack)
 
     // Each scenario in turn: its description, its two flags, its marker on the map.
     for (const char* file : {"dunmere.scn", "kaldvik.scn", "sarrat.scn", "serelau.scn"}) {
-        player.ClickWhere(RowOf(file)).Wait(3).Do([file] {
+        ScrollTo(player, file).ClickWhere(RowOf(file)).Wait(3).Do([file] {
             SCOPED_TRACE(file);
             ASSERT_EQ(gSelectedScenario, ListIndex(file));
             const ScenarioListEntry& e = gScenarioList[gSelectedScenario];
@@ -310,6 +336,8 @@ TEST(ScenarioScreen, TheStartButtonPlaysAgainstTheComputerByDefault)
         .Click(START_X, BOTTOM_Y)
         .Wait(3)
         .Do([] { EXPECT_EQ(gGameMode, MODE_SCENARIO_SELECT) << "started with nothing chosen"; })
+        .ClickWhere(ArrowTowards("kaldvik.scn"))
+        .Wait(2)
         .ClickWhere(RowOf("kaldvik.scn"))
         .Click(START_X, BOTTOM_Y)
         .Wait(20)
@@ -399,15 +427,23 @@ TEST(ScenarioScreen, TheListScrollsBySevenWithinItsLength)
         WriteHostFile(folder + stem + ".scn", good.data(), good.size());
         WriteHostText(folder + stem + "_m.txt", "Zz Copy " + std::to_string(i) + "\r\n");
     }
+    // The data set's eleven scenarios and the five copies: a page of seven, then the
+    // last page, which starts at 16 - 7.
     OpenScreen(player)
-        .Do([] { ASSERT_EQ(gScenarioCount, 9); })
+        .Do([] { ASSERT_EQ(gScenarioCount, 16); })
         .Click(ARROW_X, LIST_DOWN_Y)
         .Wait(3)
-        .Do([] { EXPECT_EQ(gScenarioListTop, 2); })
+        .Do([] { EXPECT_EQ(gScenarioListTop, 7); })
+        .Click(ARROW_X, LIST_DOWN_Y)
+        .Wait(3)
+        .Do([] { EXPECT_EQ(gScenarioListTop, 9); })
         .Move(600, 500)
         .Wait(8)
         .Capture("scrolled-down")
         .Click(ARROW_X, LIST_DOWN_Y)
+        .Wait(2)
+        .Do([] { EXPECT_EQ(gScenarioListTop, 9); })
+        .Click(ARROW_X, LIST_UP_Y)
         .Wait(2)
         .Do([] { EXPECT_EQ(gScenarioListTop, 2); })
         .Click(ARROW_X, LIST_UP_Y)
@@ -415,7 +451,7 @@ TEST(ScenarioScreen, TheListScrollsBySevenWithinItsLength)
         .Do([] { EXPECT_EQ(gScenarioListTop, 0); })
         .Key(KEY_DOWN)
         .Wait(2)
-        .Do([] { EXPECT_EQ(gScenarioListTop, 2); })
+        .Do([] { EXPECT_EQ(gScenarioListTop, 7); })
         .Key(KEY_UP)
         .Wait(2)
         .Do([] { EXPECT_EQ(gScenarioListTop, 0); });
@@ -423,11 +459,13 @@ TEST(ScenarioScreen, TheListScrollsBySevenWithinItsLength)
 }
 
 // A list shorter than the rows: a click below its end starts nothing and shows no marker.
+// The data set lists more than a screenful, so the list is cut to six entries here (the
+// entries past the count keep their texts until the list is freed).
 TEST(ScenarioScreen, AnEmptyRowChoosesNothingThatStarts)
 {
     HeadlessPlayer player(TestName());
     OpenScreen(player)
-        .Do([] { ASSERT_LT(gScenarioCount, SCENARIO_ROWS); })
+        .Do([] { gScenarioCount = std::min<int16_t>(gScenarioCount, SCENARIO_ROWS - 1); })
         .Click(ROW_X, RowY(6))
         .Wait(2)
         .Click(START_X, BOTTOM_Y)

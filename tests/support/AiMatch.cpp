@@ -143,6 +143,15 @@ const char* const* MatchScenarios(int* count)
     return kFiles;
 }
 
+const char* const* CampaignMatchScenarios(int* count)
+{
+    static const char* const kFiles[] = {"vg1ford.scn",   "vg2river.scn", "vg3carrow.scn",
+                                         "vg4tolva.scn",  "vg5hamra.scn", "vg6lorun.scn",
+                                         "vg7chernov.scn"};
+    *count = int(sizeof kFiles / sizeof kFiles[0]);
+    return kFiles;
+}
+
 bool StartMatch(const char* scenarioFile, uint32_t seed, MatchPlayer slot0, MatchPlayer slot1,
                 std::string* why)
 {

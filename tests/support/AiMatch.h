@@ -17,8 +17,10 @@ enum MatchPlayer : uint8_t {
 
 // The data set's catalogue, once per test program; false when it does not load.
 bool LoadMatchData();
-// The scenario files of the data set that have exactly two player slots.
+// The single scenarios of the data set, the ones the playing-strength test measures.
 const char* const* MatchScenarios(int* count);
+// The scenarios of the default campaign, also listed as single scenarios.
+const char* const* CampaignMatchScenarios(int* count);
 
 // Loads a scenario and starts play with slot 0 and 1 played as given and the game's
 // generator seeded; false (with the reason in *why) when it does not load.
