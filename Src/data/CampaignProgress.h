@@ -50,6 +50,13 @@ void ContinueFromCampaignBriefing();
 void ShowCampaignRewards();
 void PlayBrilliantVictoryMovie(int16_t result);
 
+// The result and the two dates above are kept in the state's reserved bytes as well, so
+// that a campaign save carries them: a game loaded on a briefing still knows the result
+// it follows. Restore gives them back from a loaded state; a state saved without them
+// (the bytes still 0) leaves the globals as a new campaign has them.
+void StoreCampaignRunState();
+void RestoreCampaignRunState();
+
 // What the rules keep in the campaign state.
 void RecordCampaignLevelReached(int unitIx, int level);
 int16_t GetCampaignBonusChance();
