@@ -272,6 +272,17 @@ void StartCampaign()
     gCampaignGame = AdvanceCampaign(0, NEW_CAMPAIGN);
 }
 
+uint8_t SetCampaignFileName(const char* name)
+{
+    if (!name ||
+        strnlen(name, sizeof gCampaignState.campaignFile) >= sizeof gCampaignState.campaignFile ||
+        !IsBareFileName(name))
+        return 0;
+    std::memset(gCampaignState.campaignFile, 0, sizeof gCampaignState.campaignFile);
+    std::memcpy(gCampaignState.campaignFile, name, std::strlen(name));
+    return 1;
+}
+
 void StoreCampaignRunState()
 {
     const CampaignRunRecord r{1,
@@ -349,6 +360,9 @@ uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result)
                     block && std::memchr(block->scenario, 0, CAMPAIGN_NAME_BYTES) ? block->scenario
                                                                                   : "");
         SetCursorShape(0);
+        // The map backdrop takes no clicks: left there the player could only quit. What
+        // was booked stays; the start menu lets him load a save or begin again.
+        SetGameMode(MODE_START_MENU, 1);
         return 0;
     }
 

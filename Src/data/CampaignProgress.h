@@ -39,6 +39,10 @@ extern int16_t gCampaignFromYear, gCampaignFromMonth, gCampaignToYear, gCampaign
 
 // Makes slot 0 the player's and begins the campaign in gCampaign.
 void StartCampaign();
+// Stores the ".cam" name the campaign is played from, as a save names it again: at most
+// 24 characters and the terminator. 0, and nothing stored, for a longer name or one
+// with a folder in it, which a save could not name again.
+uint8_t SetCampaignFileName(const char* name);
 // result -1 begins a new campaign; 0..3 books that result for the scenario of label
 // index scenarioIndex. 1 when the next scenario was loaded.
 uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result);

@@ -62,7 +62,7 @@ class CampaignProgressTest : public ::testing::Test {
         gCampaign = sImage;
         // As the campaign screen leaves things before it starts a campaign.
         gCampaignState = CampaignState{};
-        std::strcpy(gCampaignState.campaignFile, TEST_CAMPAIGN_FILE);
+        ASSERT_EQ(SetCampaignFileName(TEST_CAMPAIGN_FILE), 1);
         gPlayerTable[0].computer = 0;
         gPlayerTable[1].computer = 1;
         std::memset(gHighScores, 0, sizeof gHighScores);
@@ -176,7 +176,7 @@ TEST_F(CampaignProgressTest, AResultIsBookedAndTheArmyGoesOnRefitted)
     EXPECT_EQ(gDossiers[0].medalStates[0], 1);
     EXPECT_STREQ(gDossiers[0].medalNames[0], "Ford Picket");
     EXPECT_EQ(gDossiers[0].medalStates[1], MEDAL_EMPTY);
-    EXPECT_EQ(gGameMode, MODE_MAP_BACKDROP);
+    EXPECT_EQ(gGameMode, MODE_START_MENU) << "not left on a screen that takes no clicks";
     EXPECT_EQ(gCampaignFromYear, 5);
     EXPECT_EQ(gCampaignFromMonth, 4);
 }
@@ -282,6 +282,31 @@ TEST_F(CampaignProgressTest, TheTwentyFirstBattleIsNotEnteredInTheDossier)
               0);
     EXPECT_EQ(std::memcmp(before.medalNames, gDossiers[0].medalNames, sizeof before.medalNames), 0);
     EXPECT_EQ(int(gDossiers[0].resultCounts[2]), 1) << "the result itself still counts";
+}
+
+TEST_F(CampaignProgressTest, TheCampaignFileNameKeepsItsTerminator)
+{
+    const std::string longest(20, 'c');
+    struct Case {
+        std::string name;
+        bool stored;
+    };
+    const Case cases[] = {
+        {longest + ".cam", true}, // 24 characters
+        {longest + "c.cam", false}, {"..\\tcamp.cam", false}, {"a/b.cam", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(gCampaignState.campaignFile, 'x', sizeof gCampaignState.campaignFile);
+        const CampaignState before = gCampaignState;
+        EXPECT_EQ(SetCampaignFileName(c.name.c_str()), c.stored ? 1 : 0);
+        if (c.stored) {
+            EXPECT_STREQ(gCampaignState.campaignFile, c.name.c_str());
+        } else {
+            EXPECT_EQ(std::memcmp(&before, &gCampaignState, sizeof before), 0);
+        }
+    }
+    EXPECT_EQ(SetCampaignFileName(nullptr), 0);
 }
 
 TEST_F(CampaignProgressTest, TheRulesAccessorsKeepTheirFieldsInTheState)

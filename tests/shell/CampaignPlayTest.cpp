@@ -90,7 +90,7 @@ TEST(CampaignPlay, TwoBattlesFromTheFirstBriefingToTheHighScoreTable)
         ASSERT_EQ(gGameMode, MODE_START_MENU);
         ASSERT_TRUE(BuildTestCampaign(scenarioDir));
         gCampaignState = CampaignState{};
-        std::strcpy(gCampaignState.campaignFile, TEST_CAMPAIGN_FILE);
+        ASSERT_EQ(SetCampaignFileName(TEST_CAMPAIGN_FILE), 1);
         gPlayerTable[0].computer = 0;
         gPlayerTable[1].computer = 1;
         for (int32_t& m : gPrestigeMod)
