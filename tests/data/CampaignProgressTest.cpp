@@ -128,6 +128,17 @@ TEST_F(CampaignProgressTest, ANewCampaignStartsTheFirstBattleWithStartPrestigeAn
     EXPECT_EQ(gGameMode, MODE_WINNER) << "the first turn's between-turns screen";
 }
 
+TEST_F(CampaignProgressTest, WithoutABriefingTextTheBattleStartsAtOnce)
+{
+    // No briefing file: the battle is handed to play at once.
+    std::strcpy(gCampaign.scenarios[0].openText, "nobrief.txt");
+    StartCampaign();
+    EXPECT_EQ(gCampaignGame, 1);
+    EXPECT_EQ(gGameMode, MODE_WINNER);
+    EXPECT_EQ(gScenarioResult, RESULT_NONE);
+    EXPECT_EQ(gTurnNumber, 1);
+}
+
 TEST_F(CampaignProgressTest, AResultIsBookedAndTheArmyGoesOnRefitted)
 {
     StartAndPlay();
