@@ -315,14 +315,15 @@ void RestoreCampaignRunState()
 uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result)
 {
     SetGameMode(MODE_MAP_BACKDROP, 0);
-    gLastCampaignResult = result;
     const int a = scenarioIndex;
     const bool newCampaign = result == NEW_CAMPAIGN;
+    // A scenario that ended without an outcome for the player counts as lost.
+    if (!newCampaign && (result < 0 || result > RESULT_LOST)) result = RESULT_LOST;
+    gLastCampaignResult = result;
 
     if (newCampaign) {
         StartNewCampaignRecords();
     } else {
-        if (result < 0 || result > RESULT_LOST) result = RESULT_LOST;
         gCampaignFromYear = gScenarioHeader.year;
         gCampaignFromMonth = gScenarioHeader.month;
         StartPlayerTurnUnits(0);

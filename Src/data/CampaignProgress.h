@@ -44,7 +44,9 @@ void StartCampaign();
 // with a folder in it, which a save could not name again.
 uint8_t SetCampaignFileName(const char* name);
 // result -1 begins a new campaign; 0..3 books that result for the scenario of label
-// index scenarioIndex. 1 when the next scenario was loaded.
+// index scenarioIndex (any other result counts as a loss). 1 when the next scenario
+// was loaded; 0 when the campaign ended (the high scores or the start menu open) or the
+// next scenario did not load (the start menu opens, what was booked stays).
 uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result);
 
 // The presentation steps of AdvanceCampaign.

@@ -3,6 +3,7 @@
 // outside may hold), the end of a campaign, and saves at each step of the way.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "data/LoadError.h"
 #include "data/Savegame.h"
 #include "data/Scenario.h"
+#include "data/Text.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "platform/Kernel.h"
@@ -66,6 +68,17 @@ class CampaignProgressTest : public ::testing::Test {
         gPlayerTable[0].computer = 0;
         gPlayerTable[1].computer = 1;
         std::memset(gHighScores, 0, sizeof gHighScores);
+    }
+
+    void TearDown() override
+    {
+        // The kept army's names went into the unit-name table; the next suite's games
+        // start without them.
+        for (char*& line : gTextTables[TEXT_UNIT_NAMES]) {
+            std::free(line);
+            line = nullptr;
+        }
+        gCampaignGame = 0;
     }
 
     // The first battle begun and its briefing clicked away.
@@ -271,13 +284,20 @@ TEST_F(CampaignProgressTest, AWonCampaignEntersTheHighScoresAndALostOneGoesToThe
     EXPECT_EQ(int(stored.resultCounts[1]), 1);
     EXPECT_EQ(gHighScores[1].used, 0);
 
-    SetUp();
-    StartAndPlay();
-    EXPECT_EQ(AdvanceCampaign(0, 3), 0);
-    EXPECT_EQ(gCampaignScenarioIndex, CAMPAIGN_LOST);
-    EXPECT_EQ(gGameMode, MODE_START_MENU);
-    EXPECT_EQ(gHighScores[0].used, 0);
-    EXPECT_EQ(gCampaignState.result[0], 3);
+    // A loss, and a scenario left without an outcome (the revealed map passes the
+    // running state on), which counts as one.
+    for (int16_t result : {3, 255}) {
+        SCOPED_TRACE(result);
+        SetUp();
+        StartAndPlay();
+        EXPECT_EQ(AdvanceCampaign(0, result), 0);
+        EXPECT_EQ(gCampaignScenarioIndex, CAMPAIGN_LOST);
+        EXPECT_EQ(gGameMode, MODE_START_MENU);
+        EXPECT_EQ(gHighScores[0].used, 0);
+        EXPECT_EQ(gCampaignState.result[0], 3);
+        EXPECT_EQ(int(gDossiers[0].resultCounts[3]), 1);
+        EXPECT_EQ(gLastCampaignResult, 3);
+    }
 }
 
 TEST_F(CampaignProgressTest, TheTwentyFirstBattleIsNotEnteredInTheDossier)
