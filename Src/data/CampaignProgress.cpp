@@ -195,8 +195,8 @@ void PickNextScenario(int index, int result)
     gCampaignScenarioIndex = chosen < 0 ? 0 : chosen;
 }
 
-// Step 4 of the result: the player's own army comes out of the scenario repaired and
-// refitted; units the scenario lent him stay as they are.
+// Between two battles the player's own army is repaired and refitted; units a scenario
+// lent him stay as they are.
 void RefitArmy()
 {
     for (UnitRecord& u : gUnits[0]) {
@@ -215,8 +215,8 @@ void RefitArmy()
     }
 }
 
-// Steps 5 and 7: the result goes into the player's dossier, and into the first empty
-// battle record of the twenty; a campaign of more battles books no more of them.
+// The result goes into the player's dossier and into the first empty battle record of
+// the twenty; a campaign of more battles books no more of them.
 void BookResult(int index, int result)
 {
     DossierRecord& d = gDossiers[0];
@@ -257,7 +257,7 @@ void StartNewCampaignRecords()
     std::memset(gPrestige, 0, sizeof gPrestige);
     ClearDossiers();
     std::memset(gDossiers[0].medalStates, MEDAL_EMPTY, sizeof gDossiers[0].medalStates);
-    gPrestige[0] = uint16_t(gCampaign.startPrestige);
+    gPrestige[0] = uint16_t(gCampaign.startPrestige < 0 ? 0 : gCampaign.startPrestige);
     gCampaignState.bonusChance = FULL_BONUS_CHANCE;
 }
 
