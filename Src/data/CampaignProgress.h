@@ -39,8 +39,14 @@ extern int16_t gCampaignFromYear, gCampaignFromMonth, gCampaignToYear, gCampaign
 
 // Makes slot 0 the player's and begins the campaign in gCampaign.
 void StartCampaign();
+// Stores the ".cam" name the campaign is played from, as a save names it again: at most
+// 24 characters and the terminator. 0, and nothing stored, for a longer name or one
+// with a folder in it, which a save could not name again.
+uint8_t SetCampaignFileName(const char* name);
 // result -1 begins a new campaign; 0..3 books that result for the scenario of label
-// index scenarioIndex. 1 when the next scenario was loaded.
+// index scenarioIndex (any other result counts as a loss). 1 when the next scenario
+// was loaded; 0 when the campaign ended (the high scores or the start menu open) or the
+// next scenario did not load (the start menu opens, what was booked stays).
 uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result);
 
 // The presentation steps of AdvanceCampaign.
@@ -49,6 +55,13 @@ void ShowCampaignResultText(int16_t result);
 void ContinueFromCampaignBriefing();
 void ShowCampaignRewards();
 void PlayBrilliantVictoryMovie(int16_t result);
+
+// The result and the two dates above are kept in the state's reserved bytes as well, so
+// that a campaign save carries them: a game loaded on a briefing still knows the result
+// it follows. Restore gives them back from a loaded state; a state saved without them
+// (the bytes still 0) leaves the globals as a new campaign has them.
+void StoreCampaignRunState();
+void RestoreCampaignRunState();
 
 // What the rules keep in the campaign state.
 void RecordCampaignLevelReached(int unitIx, int level);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/Campaign.h"
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
@@ -442,6 +443,7 @@ void CommitSave(SaveImage& img)
         gCampaignScenarioIndex = img.campaignIndex;
         gCampaignState = img.campaign;
         gCampaign = img.campaignImage;
+        RestoreCampaignRunState();
     } else if (img.hasEmail) {
         gEmailGameInfo = img.email;
     }

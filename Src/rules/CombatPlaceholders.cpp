@@ -13,7 +13,5 @@
 
 PLACEHOLDER ShapeSet gShapesFlags1;
 
-PLACEHOLDER void RecordCampaignLevelReached(int, int) {}
-
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageAttackUnit(const UnitRecord*, const UnitRecord*, int, uint8_t, uint8_t) {}

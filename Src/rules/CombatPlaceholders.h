@@ -18,10 +18,8 @@ extern ShapeSet gShapesFlags1;
 // --- Dossier: built --------------------------------------------------------------------
 #include "shell/Dossier.h"
 
-// --- Campaign progress ----------------------------------------------------------------
-// Books that player 0's unit unitIx reached this experience level (1..6) in the
-// current campaign scenario.
-void RecordCampaignLevelReached(int unitIx, int level);
+// --- Campaign progress: built ----------------------------------------------------------
+#include "data/CampaignProgress.h"
 
 // --- Network sender -------------------------------------------------------------------
 void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,

@@ -13,18 +13,6 @@
 PLACEHOLDER uint8_t gMyPlayerSlot = 255;
 PLACEHOLDER char gScratchText[SCRATCH_TEXT_SIZE] = {};
 
-// No campaign state exists yet: its bonus chance reads as a new campaign's.
-static int16_t sCampaignBonusChance = 100;
-PLACEHOLDER int16_t GetCampaignBonusChance()
-{
-    return sCampaignBonusChance;
-}
-PLACEHOLDER void SetCampaignBonusChance(int16_t chance)
-{
-    sCampaignBonusChance = chance;
-}
-PLACEHOLDER void AddCampaignTriggerPrestige(int) {}
-
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageFireHiddenADA(int, int, int) {}
 PLACEHOLDER void MessageGoodTrigger(int, int, const UnitRecord*, int) {}

@@ -13,12 +13,8 @@ struct UnitRecord;
 extern uint8_t gMyPlayerSlot;
 // Prestige percentage per slot, applied to every prestige award.
 
-// --- Campaign progress -----------------------------------------------------------------
-// The campaign state's bonusChance field (percent chance of a free reward unit).
-int16_t GetCampaignBonusChance();
-void SetCampaignBonusChance(int16_t chance);
-// Adds to the campaign state's triggerPrestige tally of player 0.
-void AddCampaignTriggerPrestige(int amount);
+// --- Campaign progress: built ----------------------------------------------------------
+#include "data/CampaignProgress.h"
 
 // --- Removal, dossier ------------------------------------------------------------------
 #include "shell/Dossier.h"

@@ -15,8 +15,3 @@ PLACEHOLDER int16_t gTimeLimit = 0;
 PLACEHOLDER void MessageEndTurn() {}
 PLACEHOLDER void MessageSetUnitActive(int, int, bool) {}
 
-// The campaign progress is not kept yet, so no trigger prestige has been earned.
-PLACEHOLDER uint16_t GetCampaignTriggerPrestige()
-{
-    return 0;
-}

@@ -15,8 +15,7 @@ void MessageSetUnitActive(int player, int unitIx, bool redraw);
 
 // --- Campaign progress and the choosing screens ------------------------------------
 extern uint8_t gScenarioStartReview; // the start-of-scenario review of the army runs
-// The campaign state's triggerPrestige: prestige player 0 earned from trigger hexes.
-uint16_t GetCampaignTriggerPrestige();
+#include "data/CampaignProgress.h"
 
 // --- Turn clock, screens, map view -------------------------------------------------
 // The between-turns and score screens, and the count of held victory hexes.

@@ -9,5 +9,3 @@
 
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageReplacements(const UnitRecord*, int, int) {}
-
-PLACEHOLDER CampaignState gCampaignState;

@@ -6,11 +6,4 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-// Without campaign progress the campaign ends with its scenario.
-PLACEHOLDER uint8_t AdvanceCampaign(int16_t, int16_t)
-{
-    SetGameMode(MODE_START_MENU, 1);
-    return 0;
-}
-
 PLACEHOLDER uint8_t gSessionLost = 0;

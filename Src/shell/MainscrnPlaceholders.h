@@ -6,7 +6,8 @@
 
 struct UnitRecord;
 
-// --- Scenario status, campaign, network session --------------------------------------------
-// Books the result of the scenario just played; 1 when the next scenario was loaded.
-uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result);
+// --- Campaign progress: built ----------------------------------------------------------------
+#include "data/CampaignProgress.h"
+
+// --- Network session ---------------------------------------------------------------------------
 extern uint8_t gSessionLost; // the network session has ended

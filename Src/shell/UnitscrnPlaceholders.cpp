@@ -3,11 +3,3 @@
 #include "shell/UnitscrnPlaceholders.h"
 
 #define PLACEHOLDER __attribute__((weak))
-
-PLACEHOLDER int16_t gCampaignFromYear = 0;
-PLACEHOLDER int16_t gCampaignFromMonth = 0;
-PLACEHOLDER int16_t gCampaignToYear = 0;
-PLACEHOLDER int16_t gCampaignToMonth = 0;
-
-// The step hands the next scenario over to play; with no campaign built there is none.
-PLACEHOLDER void ShowNewEquipment(uint8_t, int16_t, int16_t, int16_t, int16_t) {}

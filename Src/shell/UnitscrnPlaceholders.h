@@ -6,7 +6,6 @@
 
 struct UnitRecord;
 
-// --- Campaign and the new-equipment step ----------------------------------------------
-extern int16_t gCampaignFromYear, gCampaignFromMonth, gCampaignToYear, gCampaignToMonth;
-void ShowNewEquipment(uint8_t country, int16_t fromYear, int16_t fromMonth, int16_t toYear,
-                      int16_t toMonth);
+// --- Campaign progress and the new-equipment step: built ------------------------------
+#include "data/CampaignProgress.h"
+#include "shell/Winner.h"

@@ -1,0 +1,224 @@
+// A whole campaign as the player goes through it, on the two-battle test campaign:
+// the first briefing, the first battle won brilliantly, the score screen, the result
+// text, the second briefing, the reward unit, the start-of-battle review of the kept
+// army (with its air-supremacy screen), deployment, the dossier, the second battle won
+// and the high-score table with the campaign's entry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "data/Campaign.h"
+#include "data/CampaignProgress.h"
+#include "data/Scenario.h"
+#include "data/Victory.h"
+#include "engine/Gui.h"
+#include "engine/Modal.h"
+#include "platform/Window.h"
+#include "rules/GameState.h"
+#include "rules/PhasePlaceholders.h"
+#include "rules/Unit.h"
+#include "shell/Dossier.h"
+#include "shell/Forces.h"
+#include "shell/Highscore.h"
+#include "engine/AccelPlaceholders.h"
+#include "shell/Unitscrn.h"
+#include "support/HeadlessPlayer.h"
+#include "support/RulesActions.h"
+#include "support/ScreenPng.h"
+#include "support/TestCampaign.h"
+
+namespace {
+
+constexpr int UNIT_CLOSE_X = 493, UNIT_CLOSE_Y = 508;
+
+std::function<bool(int&, int&)> ClickForces(int entry)
+{
+    return [entry](int& x, int& y) {
+        const HotspotRect& r = gForcesButtons[size_t(entry)].rect;
+        x = (r.left + r.right) / 2;
+        y = (r.top + r.bottom) / 2;
+        return true;
+    };
+}
+
+UnitRecord* Unit(int player, uint16_t equipment)
+{
+    for (UnitRecord& u : gUnits[player])
+        if (u.status != UNIT_STATUS_FREE && u.equipIds[0] == equipment) return &u;
+    return nullptr;
+}
+
+int CountArmy()
+{
+    int n = 0;
+    for (const UnitRecord& u : gUnits[0])
+        if (u.status != UNIT_STATUS_FREE && !(u.flags & (UNIT_FLAG_SCENARIO | UNIT_FLAG_REWARD)))
+            ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(CampaignPlay, TwoBattlesFromTheFirstBriefingToTheHighScoreTable)
+{
+    HeadlessPlayer player("CampaignPlay");
+    const std::string scenarioDir = player.userDir() + "scenario/";
+    std::filesystem::create_directories(scenarioDir);
+
+    // The result texts wait in a loop of their own: each is pictured once and clicked
+    // away there.
+    int resultTexts = 0;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode != MODE_MESSAGE_BOX || !w.queue.empty()) return;
+        const bool first = std::strstr(gMessageText, "The ford is ours") != nullptr;
+        const bool second = std::strstr(gMessageText, "The harbour road is open") != nullptr;
+        if (!first && !second) return;
+        if ((first && resultTexts == 0) || (second && resultTexts == 1)) {
+            WriteScreenPng(player.artefacts() +
+                           (first ? "05-result-text-1.png" : "15-result-text-2.png"));
+            ++resultTexts;
+        }
+        w.PushClick(400, 300);
+    });
+
+    // The campaign screen's part: the campaign in memory, the state cleared but for
+    // its file, the person in slot 0 and the computer in slot 1.
+    player.Wait(4).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_START_MENU);
+        ASSERT_TRUE(BuildTestCampaign(scenarioDir));
+        gCampaignState = CampaignState{};
+        ASSERT_EQ(SetCampaignFileName(TEST_CAMPAIGN_FILE), 1);
+        gPlayerTable[0].computer = 0;
+        gPlayerTable[1].computer = 1;
+        for (int32_t& m : gPrestigeMod)
+            m = 100;
+        StartCampaign();
+        EXPECT_EQ(gCampaignGame, 1);
+        EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
+        EXPECT_NE(std::strstr(gMessageText, "Briefing one"), nullptr);
+    });
+    player.Wait(4).Capture("01-briefing-1");
+
+    // A click goes on: no reward before the first battle, so the new-equipment step
+    // hands the battle to play.
+    player.Click(400, 300).Wait(6).Do([] {
+        ASSERT_EQ(gGameMode, MODE_WINNER);
+        EXPECT_EQ(gTurnNumber, 1);
+        EXPECT_EQ(gPrestige[0], 800);
+        EXPECT_EQ(gPlayerTable[1].computer, 1);
+    });
+    player.Capture("02-between-turns-1");
+    player.Click(400, 300).Wait(6).Do([] { ASSERT_EQ(gGameMode, MODE_MAIN_MAP); });
+    player.Capture("03-main-map-1");
+
+    // The tanks take Ford Farm: a brilliant victory at once.
+    player.Do([] {
+        UnitRecord* tanks = Unit(0, 7);
+        ASSERT_NE(tanks, nullptr);
+        ASSERT_TRUE(MoveByCalls(tanks, 8, 10));
+        EXPECT_EQ(gScenarioResult, 0);
+    });
+    player.Wait(6).Do([] { ASSERT_EQ(gGameMode, MODE_SCORE); });
+    player.Capture("04-score-1");
+
+    // The score screen's continue: the result text (clicked away in its own loop), the
+    // next battle and its briefing.
+    player.Click(300, 450).Wait(6).Do([&] {
+        EXPECT_EQ(resultTexts, 1);
+        EXPECT_EQ(gCampaignScenarioIndex, 1);
+        EXPECT_EQ(gCampaignState.played[0], 1);
+        EXPECT_EQ(gCampaignState.result[0], 0);
+        EXPECT_EQ(int(gDossiers[0].resultCounts[0]), 1);
+        EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
+        EXPECT_NE(std::strstr(gMessageText, "Briefing two"), nullptr);
+        EXPECT_STREQ(gCampaignState.scenarioTitles[1], "Harbour Road");
+    });
+    player.Capture("06-briefing-2");
+
+    // After a brilliant victory a reward unit is tried: its unit screen comes first, and
+    // closing it goes on to the battle.
+    player.Click(400, 300).Wait(8).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_UNIT_INFO) << "the second battle's date leaves a reward to find";
+        const UnitRecord* u = gUnitScreenUnit;
+        ASSERT_NE(u, nullptr);
+        EXPECT_TRUE(u->flags & UNIT_FLAG_REWARD);
+        EXPECT_EQ(u->country, gScenarioPlayers[0].nations[0]);
+    });
+    player.Capture("07-reward-unit");
+    player.Click(UNIT_CLOSE_X, UNIT_CLOSE_Y);
+
+    // The start-of-battle review: the army of three kept and refitted.
+    player.Wait(8).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_FORCES);
+        EXPECT_EQ(gScenarioStartReview, 1);
+        EXPECT_EQ(CountArmy(), 3);
+        for (uint16_t e : {1, 7, 19}) {
+            const UnitRecord* u = Unit(0, e);
+            ASSERT_NE(u, nullptr) << e;
+            EXPECT_EQ(u->status, UNIT_STATUS_WAITING);
+            EXPECT_EQ(u->strength, u->maxStrength);
+        }
+        EXPECT_STREQ(GetUnitName(Unit(0, 1)), "Ridge Rifles");
+        ASSERT_NE(Unit(0, 4), nullptr);
+        EXPECT_TRUE(Unit(0, 4)->flags & UNIT_FLAG_SCENARIO) << "the lent sappers";
+        EXPECT_EQ(Unit(0, 12), nullptr);
+        int rewards = 0;
+        for (const UnitRecord& u : gUnits[0])
+            rewards += u.status != UNIT_STATUS_FREE && (u.flags & UNIT_FLAG_REWARD);
+        EXPECT_EQ(rewards, 1);
+    });
+    player.Capture("08-review");
+    player.ClickWhere(ClickForces(FE_AIR_SUPREMACY)).Wait(8).Do([] {
+        EXPECT_EQ(gGameMode, MODE_AIR_SUPREMACY);
+    });
+    player.Capture("09-air-supremacy");
+    player.Key(KEY_ESCAPE).Wait(6).Do([] { EXPECT_EQ(gGameMode, MODE_FORCES); });
+    player.ClickWhere(ClickForces(FE_DONE)).Wait(8).Do([] {
+        ASSERT_EQ(gGameMode, MODE_WINNER);
+        EXPECT_EQ(gScenarioStartReview, 0);
+        EXPECT_EQ(gTurnNumber, 1);
+    });
+    player.Capture("10-between-turns-2");
+    // The kept army waits to be placed: deployment opens, and is left as it stands.
+    player.Click(400, 300).Wait(8).Do([] { EXPECT_EQ(gGameMode, MODE_DEPLOY); });
+    player.Capture("11-deploy");
+    player.Key(KEY_ESCAPE).Wait(8).Do([] { ASSERT_EQ(gGameMode, MODE_MAIN_MAP); });
+
+    // The dossier from the main map: the first battle booked.
+    player.Key('g').Wait(8).Do([] {
+        ASSERT_EQ(gGameMode, MODE_DOSSIER);
+        EXPECT_EQ(gDossiers[0].medalStates[0], 0);
+        EXPECT_STREQ(gDossiers[0].medalNames[0], "Ford Picket");
+    });
+    player.Capture("12-dossier");
+    player.Key(KEY_ESCAPE).Wait(6).Do([] { ASSERT_EQ(gGameMode, MODE_MAIN_MAP); });
+
+    // The lent sappers take Harbour Road: the campaign is won.
+    player.Do([] {
+        UnitRecord* sappers = Unit(0, 4);
+        ASSERT_NE(sappers, nullptr);
+        ASSERT_TRUE(MoveByCalls(sappers, 10, 14));
+        EXPECT_EQ(gScenarioResult, 0);
+    });
+    player.Wait(6).Capture("13-score-2");
+    player.Click(300, 450).Wait(10).Do([&] {
+        EXPECT_EQ(resultTexts, 2);
+        EXPECT_EQ(gCampaignScenarioIndex, CAMPAIGN_WON);
+        ASSERT_EQ(gGameMode, MODE_HIGH_SCORES);
+        ASSERT_EQ(gHighScores[0].used, 1);
+        EXPECT_EQ(int(gHighScores[0].score), 300) << "two brilliant victories";
+        DossierRecord stored;
+        std::memcpy(&stored, gHighScores[0].dossier, sizeof stored);
+        EXPECT_STREQ(stored.leaderName, gDossiers[0].leaderName);
+        EXPECT_EQ(int(stored.resultCounts[0]), 2);
+        EXPECT_STREQ(stored.medalNames[1], "Harbour Road");
+    });
+    player.Capture("16-high-scores");
+
+    EXPECT_EQ(player.Run(), 0);
+    EXPECT_TRUE(player.scriptRanOut());
+    EXPECT_GE(player.captures().size(), 12u);
+}
