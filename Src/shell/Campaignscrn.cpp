@@ -486,9 +486,8 @@ uint8_t StartSelectedCampaign()
         ReportToUser("the campaign %s does not load: %s", path, gLastLoadError);
         return 0;
     }
-    // The field keeps a zero after the name; the list holds no longer names.
-    std::snprintf(gCampaignState.campaignFile, sizeof gCampaignState.campaignFile, "%s",
-                  entry.fileName);
+    // The list holds no name the campaign state could not store whole.
+    if (!SetCampaignFileName(entry.fileName)) return 0;
     FreeCampaignList();
     StartCampaign();
     return 1;
