@@ -1,8 +1,8 @@
 // A whole campaign as the player goes through it, on the two-battle test campaign:
-// the first briefing, the first battle won brilliantly, the score screen, the result
-// text, the second briefing, the reward unit, the start-of-battle review of the kept
-// army (with its air-supremacy screen), deployment, the dossier, the second battle won
-// and the high-score table with the campaign's entry.
+// the campaign chosen on the campaign screen, the first briefing, the first battle won brilliantly,
+// the score screen, the result text, the second briefing, the reward unit, the start-of-battle
+// review of the kept army (with its air-supremacy and inspect screens), deployment, the dossier,
+// the second battle won and the high-score table with the campaign's entry.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,7 +19,9 @@
 #include "rules/GameState.h"
 #include "rules/PhasePlaceholders.h"
 #include "rules/Unit.h"
+#include "shell/Campaignscrn.h"
 #include "shell/Dossier.h"
+#include "shell/Inspect.h"
 #include "shell/Forces.h"
 #include "shell/Highscore.h"
 #include "engine/AccelPlaceholders.h"
@@ -32,6 +34,13 @@
 namespace {
 
 constexpr int UNIT_CLOSE_X = 493, UNIT_CLOSE_Y = 508;
+// The start menu's campaign button; the campaign screen's rows and start button.
+constexpr int CAMPAIGN_BUTTON_X = 420, CAMPAIGN_BUTTON_Y = 555;
+constexpr int CAMPAIGN_ROW_X = 166, CAMPAIGN_START_X = 253, CAMPAIGN_START_Y = 556;
+int CampaignRowY(int row)
+{
+    return 218 + 33 * row + 14;
+}
 
 std::function<bool(int&, int&)> ClickForces(int entry)
 {
@@ -84,19 +93,39 @@ TEST(CampaignPlay, TwoBattlesFromTheFirstBriefingToTheHighScoreTable)
         w.PushClick(400, 300);
     });
 
-    // The campaign screen's part: the campaign in memory, the state cleared but for
-    // its file, the person in slot 0 and the computer in slot 1.
+    // The campaign is chosen on the campaign screen from the start menu: the start
+    // button begins it with the person in slot 0 and the computer in slot 1.
     player.Wait(4).Do([&] {
         ASSERT_EQ(gGameMode, MODE_START_MENU);
         ASSERT_TRUE(BuildTestCampaign(scenarioDir));
-        gCampaignState = CampaignState{};
-        ASSERT_EQ(SetCampaignFileName(TEST_CAMPAIGN_FILE), 1);
-        gPlayerTable[0].computer = 0;
-        gPlayerTable[1].computer = 1;
-        for (int32_t& m : gPrestigeMod)
-            m = 100;
-        StartCampaign();
+        gPlayerTable[0].computer = 1;
+        gPlayerTable[1].computer = 0;
+    });
+    int row = -1;
+    player.Click(CAMPAIGN_BUTTON_X, CAMPAIGN_BUTTON_Y).Wait(6).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_CAMPAIGN_SELECT);
+        for (int i = 0; i < gCampaignCount && i < 4; ++i)
+            if (gCampaignList[i].fileName &&
+                std::strcmp(gCampaignList[i].fileName, TEST_CAMPAIGN_FILE) == 0)
+                row = i;
+        ASSERT_GE(row, 0) << "the test campaign is listed on the first page";
+    });
+    player.ClickWhere([&](int& x, int& y) {
+        x = CAMPAIGN_ROW_X;
+        y = CampaignRowY(row);
+        return row >= 0;
+    });
+    player.Wait(8).Do([&] {
+        EXPECT_EQ(gSelectedCampaign, row);
+        EXPECT_TRUE(gCampaignButtons[13].flags & HOTSPOT_ACTIVE) << "the start button";
+    });
+    player.Capture("00-campaign-chosen");
+    player.Click(CAMPAIGN_START_X, CAMPAIGN_START_Y).Wait(4).Do([&] {
         EXPECT_EQ(gCampaignGame, 1);
+        EXPECT_STREQ(gCampaignState.campaignFile, TEST_CAMPAIGN_FILE);
+        EXPECT_EQ(gMyPlayerSlot, 0);
+        EXPECT_EQ(gPlayerTable[0].computer, 0);
+        EXPECT_EQ(gPlayerTable[1].computer, 1);
         EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
         EXPECT_NE(std::strstr(gMessageText, "Briefing one"), nullptr);
     });
@@ -176,6 +205,28 @@ TEST(CampaignPlay, TwoBattlesFromTheFirstBriefingToTheHighScoreTable)
     });
     player.Capture("09-air-supremacy");
     player.Key(KEY_ESCAPE).Wait(6).Do([] { EXPECT_EQ(gGameMode, MODE_FORCES); });
+    // The kept tanks on the inspect screen, and back to the review.
+    player.ClickWhere([](int& x, int& y) {
+        for (int i = gForcesListTop; i < gForcesListCount && i - gForcesListTop < 10; ++i) {
+            if (gForcesList[i].unitIx < 0) continue;
+            const UnitRecord* u = &gUnits[0][gForcesList[i].unitIx];
+            if (u != Unit(0, 7)) continue;
+            const HotspotRect& r = gForcesButtons[size_t(FE_ROW_FIRST + i - gForcesListTop)].rect;
+            x = (r.left + r.right) / 2;
+            y = (r.top + r.bottom) / 2;
+            return true;
+        }
+        return false;
+    });
+    player.Wait(4).ClickWhere(ClickForces(FE_INSPECT)).Wait(8).Do([] {
+        ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT);
+        EXPECT_EQ(gInspectUnitPtr, Unit(0, 7));
+    });
+    player.Capture("09b-inspect-tanks");
+    player.Key(KEY_ESCAPE).Wait(6).Do([] {
+        EXPECT_EQ(gGameMode, MODE_FORCES);
+        EXPECT_EQ(gScenarioStartReview, 1);
+    });
     player.ClickWhere(ClickForces(FE_DONE)).Wait(8).Do([] {
         ASSERT_EQ(gGameMode, MODE_WINNER);
         EXPECT_EQ(gScenarioStartReview, 0);
