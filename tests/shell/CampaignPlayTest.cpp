@@ -273,3 +273,45 @@ TEST(CampaignPlay, TwoBattlesFromTheFirstBriefingToTheHighScoreTable)
     EXPECT_TRUE(player.scriptRanOut());
     EXPECT_GE(player.captures().size(), 12u);
 }
+
+// The data set's own long campaign, chosen from the campaign screen, opens with its
+// first briefing and hands its first battle, with the person's army, to play.
+TEST(CampaignPlay, TheDefaultCampaignBeginsFromTheCampaignScreen)
+{
+    HeadlessPlayer player("CampaignPlayDefault");
+    int row = -1;
+    player.Wait(4).Click(CAMPAIGN_BUTTON_X, CAMPAIGN_BUTTON_Y).Wait(6).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_CAMPAIGN_SELECT);
+        for (int i = 0; i < gCampaignCount && i < 4; ++i)
+            if (gCampaignList[i].fileName &&
+                std::strcmp(gCampaignList[i].fileName, "vanguard.cam") == 0)
+                row = i;
+        ASSERT_GE(row, 0) << "the default campaign is listed on the first page";
+    });
+    player.ClickWhere([&](int& x, int& y) {
+        x = CAMPAIGN_ROW_X;
+        y = CampaignRowY(row);
+        return row >= 0;
+    });
+    player.Wait(8).Capture("1-chosen");
+    player.Click(CAMPAIGN_START_X, CAMPAIGN_START_Y).Wait(6).Do([] {
+        EXPECT_EQ(gCampaignGame, 1);
+        EXPECT_EQ(gCampaignScenarioIndex, 0);
+        EXPECT_STREQ(gCampaignState.campaignFile, "vanguard.cam");
+        EXPECT_EQ(gPrestige[0], gCampaign.startPrestige);
+        ASSERT_EQ(gGameMode, MODE_MESSAGE_BOX);
+        EXPECT_NE(std::strstr(gMessageText, "VANGUARD CORPS"), nullptr);
+    });
+    player.Capture("2-briefing");
+    player.Click(400, 300).Wait(8).Do([] {
+        ASSERT_EQ(gGameMode, MODE_WINNER);
+        EXPECT_EQ(gTurnNumber, 1);
+        EXPECT_EQ(gPlayerTable[0].computer, 0);
+        EXPECT_EQ(gPlayerTable[1].computer, 1);
+        EXPECT_GE(CountArmy(), 10) << "the units on the person's deployment hexes are his army";
+    });
+    player.Click(400, 300).Wait(8).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+    player.Capture("3-first-battle");
+    EXPECT_EQ(player.Run(), 0);
+    EXPECT_TRUE(player.scriptRanOut());
+}
