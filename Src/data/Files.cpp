@@ -430,3 +430,13 @@ bool IsBareFileName(const char* name)
     if (std::strstr(name, "..")) return false;
     return std::strlen(name) < MAX_PATH_CHARS;
 }
+
+int CompareNamesNoCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        int ca = uint8_t(*a), cb = uint8_t(*b);
+        if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+        if (ca != cb || !ca) return ca - cb;
+    }
+}

@@ -148,6 +148,9 @@ uint8_t GetFileNamePart(const char* path, char* out, size_t capacity = MAX_PATH_
 // A name that came from data or the network is used only when it is a bare name:
 // not empty, no folder separator, no drive colon, no "..".
 bool IsBareFileName(const char* name);
+// The order of the lists the player picks from: by bytes, unsigned, with the letters
+// A..Z taken as lower case, so the order does not depend on the host's locale.
+int CompareNamesNoCase(const char* a, const char* b);
 
 // The shape-name registry: sorted icon stems whose positions index gUnitShapes.
 constexpr int MAX_SHAPE_NAMES = 400;

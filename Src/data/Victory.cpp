@@ -48,18 +48,6 @@ void FreeEntryTexts(ScenarioListEntry& e)
     e.title = e.fileName = e.description = nullptr;
 }
 
-// Titles order by their bytes with the letters A..Z taken as lower case, so the order
-// does not depend on the host's locale.
-int CompareTitles(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        int ca = uint8_t(*a), cb = uint8_t(*b);
-        if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
-        if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
-        if (ca != cb || !ca) return ca - cb;
-    }
-}
-
 void RefuseListedFile(const char* name, const char* reason)
 {
     ++gScenarioListRefused;
@@ -173,7 +161,7 @@ void SortScenarioList()
         for (int i = 0; i < end; ++i) {
             ScenarioListEntry& a = gScenarioList[i];
             ScenarioListEntry& b = gScenarioList[i + 1];
-            if (CompareTitles(a.title ? a.title : "", b.title ? b.title : "") > 0) {
+            if (CompareNamesNoCase(a.title ? a.title : "", b.title ? b.title : "") > 0) {
                 const ScenarioListEntry t = a;
                 a = b;
                 b = t;

@@ -94,25 +94,6 @@ char* CopyName(const char* name)
     return copy;
 }
 
-// File names order by their bytes with the letters A..Z taken as lower case.
-int CompareFileNames(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        int ca = uint8_t(*a), cb = uint8_t(*b);
-        if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
-        if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
-        if (ca != cb || !ca) return ca - cb;
-    }
-}
-
-void CountDescriptionLines()
-{
-    const CampaignListEntry* entry = SelectedEntry();
-    gDescriptionLines = entry && entry->description
-                            ? int16_t(CountWrappedLines(entry->description, &gTextBoxRect))
-                            : 0;
-}
-
 void DropLeadingLineBreak(char* text)
 {
     size_t skip = 0;
@@ -275,7 +256,8 @@ void SortCampaignList()
         for (int i = 0; i < end; ++i) {
             CampaignListEntry& a = gCampaignList[i];
             CampaignListEntry& b = gCampaignList[i + 1];
-            if (CompareFileNames(a.fileName ? a.fileName : "", b.fileName ? b.fileName : "") > 0) {
+            if (CompareNamesNoCase(a.fileName ? a.fileName : "", b.fileName ? b.fileName : "") >
+                0) {
                 const CampaignListEntry t = a;
                 a = b;
                 b = t;
@@ -339,7 +321,7 @@ void SelectCampaignRow()
     gSelectedCampaign = int16_t(item);
     // A new description shows from its first line.
     gDescriptionScroll = 0;
-    CountDescriptionLines();
+    StepDescriptionScroll(gCampaignList[item].description, 0);
     DrawCampaignDescription();
     HighlightCampaignList();
     SetButtonActive(CAMPAIGN_START, 1);
@@ -387,39 +369,28 @@ void DrawCampaignDescription()
 void ScrollCampaignDescriptionUp()
 {
     const CampaignListEntry* entry = SelectedEntry();
-    if (entry && entry->description) {
-        if (--gDescriptionScroll < 0) gDescriptionScroll = 0;
-        CountDescriptionLines();
-    }
+    StepDescriptionScroll(entry ? entry->description : nullptr, -1);
     DrawCampaignDescription();
 }
 
 void ScrollCampaignDescriptionDown()
 {
     const CampaignListEntry* entry = SelectedEntry();
-    if (entry && entry->description) {
-        CountDescriptionLines();
-        ++gDescriptionScroll;
-        if (gDescriptionScroll + SCENARIO_DESC_LINES > gDescriptionLines)
-            gDescriptionScroll = int16_t(gDescriptionLines - SCENARIO_DESC_LINES);
-        if (gDescriptionScroll < 0) gDescriptionScroll = 0;
-    }
+    StepDescriptionScroll(entry ? entry->description : nullptr, 1);
     DrawCampaignDescription();
 }
 
 void RaiseCampaignPrestigeMod()
 {
     const int slot = gActiveButton == CAMPAIGN_PRESTIGE_UP_1 ? 1 : 0;
-    gPrestigeMod[slot] += PRESTIGE_MOD_STEP;
-    if (gPrestigeMod[slot] > PRESTIGE_MOD_MAX) gPrestigeMod[slot] = 0;
+    StepPrestigeMod(slot, PRESTIGE_MOD_STEP);
     RedrawHotspot(int16_t(kNumberEntry[slot]));
 }
 
 void LowerCampaignPrestigeMod()
 {
     const int slot = gActiveButton == CAMPAIGN_PRESTIGE_DOWN_1 ? 1 : 0;
-    gPrestigeMod[slot] -= PRESTIGE_MOD_STEP;
-    if (gPrestigeMod[slot] < 0) gPrestigeMod[slot] = PRESTIGE_MOD_MAX;
+    StepPrestigeMod(slot, -PRESTIGE_MOD_STEP);
     RedrawHotspot(int16_t(kNumberEntry[slot]));
 }
 

@@ -377,52 +377,48 @@ void DrawScenarioDescription()
     SetTextColour(0);
 }
 
-namespace {
-
-void CountDescriptionLines()
+void StepDescriptionScroll(const char* description, int delta)
 {
-    const ScenarioListEntry* entry = SelectedEntry();
-    gDescriptionLines = entry && entry->description
-                            ? int16_t(CountWrappedLines(entry->description, &gTextBoxRect))
-                            : 0;
+    if (!description) return;
+    gDescriptionLines = int16_t(CountWrappedLines(description, &gTextBoxRect));
+    gDescriptionScroll = int16_t(gDescriptionScroll + delta);
+    if (delta > 0 && gDescriptionScroll + SCENARIO_DESC_LINES > gDescriptionLines)
+        gDescriptionScroll = int16_t(gDescriptionLines - SCENARIO_DESC_LINES);
+    if (gDescriptionScroll < 0) gDescriptionScroll = 0;
 }
 
-} // namespace
+void StepPrestigeMod(int slot, int delta)
+{
+    gPrestigeMod[slot] += delta;
+    if (gPrestigeMod[slot] > PRESTIGE_MOD_MAX) gPrestigeMod[slot] = 0;
+    if (gPrestigeMod[slot] < 0) gPrestigeMod[slot] = PRESTIGE_MOD_MAX;
+}
 
 void ScrollDescriptionUpHandler()
 {
-    if (HasSelection()) {
-        if (--gDescriptionScroll < 0) gDescriptionScroll = 0;
-        CountDescriptionLines();
-    }
+    const ScenarioListEntry* entry = SelectedEntry();
+    StepDescriptionScroll(entry ? entry->description : nullptr, -1);
     DrawScenarioDescription();
 }
 
 void ScrollDescriptionDownHandler()
 {
-    if (HasSelection()) {
-        CountDescriptionLines();
-        ++gDescriptionScroll;
-        if (gDescriptionScroll + SCENARIO_DESC_LINES > gDescriptionLines)
-            gDescriptionScroll = int16_t(gDescriptionLines - SCENARIO_DESC_LINES);
-        if (gDescriptionScroll < 0) gDescriptionScroll = 0;
-    }
+    const ScenarioListEntry* entry = SelectedEntry();
+    StepDescriptionScroll(entry ? entry->description : nullptr, 1);
     DrawScenarioDescription();
 }
 
 void IncreasePrestigeModHandler()
 {
     const int slot = gActiveButton == SCENARIO_PRESTIGE_UP_1 ? 1 : 0;
-    gPrestigeMod[slot] += PRESTIGE_MOD_STEP;
-    if (gPrestigeMod[slot] > PRESTIGE_MOD_MAX) gPrestigeMod[slot] = 0;
+    StepPrestigeMod(slot, PRESTIGE_MOD_STEP);
     RedrawHotspot(int16_t(kNumberEntry[slot]));
 }
 
 void DecreasePrestigeModHandler()
 {
     const int slot = gActiveButton == SCENARIO_PRESTIGE_DOWN_1 ? 1 : 0;
-    gPrestigeMod[slot] -= PRESTIGE_MOD_STEP;
-    if (gPrestigeMod[slot] < 0) gPrestigeMod[slot] = PRESTIGE_MOD_MAX;
+    StepPrestigeMod(slot, -PRESTIGE_MOD_STEP);
     RedrawHotspot(int16_t(kNumberEntry[slot]));
 }
 
