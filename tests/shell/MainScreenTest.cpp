@@ -24,14 +24,9 @@
 #include "shell/Settings.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
+#include "support/TestName.h"
 
 namespace {
-
-std::string TestName()
-{
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
-}
 
 // The middle of each button of the right column.
 constexpr int COLUMN_X = 774;

@@ -16,14 +16,9 @@
 #include "shell/Mainmenu.h"
 #include "support/HeadlessPlayer.h"
 #include "support/ScreenPng.h"
+#include "support/TestName.h"
 
 namespace {
-
-std::string TestName()
-{
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
-}
 
 uint16_t Pixel(int x, int y)
 {

@@ -29,14 +29,9 @@
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/TestSupport.h"
+#include "support/TestName.h"
 
 namespace {
-
-std::string TestName()
-{
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
-}
 
 // The start menu's scenario button and the middle of the screen's own buttons.
 constexpr int SCENARIO_BUTTON_X = 382, SCENARIO_BUTTON_Y = 555;

@@ -22,14 +22,9 @@
 #include "shell/Mainmenu.h"
 #include "shell/Settings.h"
 #include "support/HeadlessPlayer.h"
+#include "support/TestName.h"
 
 namespace {
-
-std::string TestName()
-{
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
-}
 
 // The centre of start-menu button i, and of an e-mail menu entry.
 int ButtonX(int i)
