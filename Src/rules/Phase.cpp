@@ -133,6 +133,13 @@ void StartScenarioPlay(bool checkEnd, uint8_t screenArg)
         StartPlayerTurnUnits(slot);
         UpdateEnemySpotted(p.side);
     }
+    if (gCampaignGame && gCampaignScenarioIndex != 0) {
+        // The review is the army's of the slot that plays first, not of whoever was on
+        // turn when the last battle ended.
+        gCurrentPlayer = -1;
+        for (int slot = 0; slot < MAX_PLAYERS && gCurrentPlayer < 0; ++slot)
+            if (gPlayerTable[slot].active == 1) gCurrentPlayer = int16_t(slot);
+    }
     if (gCampaignGame && gCampaignScenarioIndex != 0 && IsValidPlayer(gCurrentPlayer) &&
         !gPlayerTable[gCurrentPlayer].computer) {
         // The roster's Done command rolls the start weather and starts the first turn.

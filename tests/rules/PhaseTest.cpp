@@ -423,16 +423,24 @@ TEST_F(PhaseTest, StartScenarioPlayClearsAForcedResult)
 
 TEST_F(PhaseTest, LaterCampaignScenarioOpensTheArmyReviewFirst)
 {
-    Slot(0, 0);
-    Slot(1, 1, true);
-    gCampaignGame = 1;
-    gCampaignScenarioIndex = 3;
-    gCurrentPlayer = 0;
-    gTurnNumber = 12;
-    StartScenarioPlay(true, 0);
-    EXPECT_EQ(gScenarioStartReview, 1);
-    EXPECT_EQ(gGameMode, MODE_FORCES);
-    EXPECT_EQ(gTurnNumber, 12) << "the roster's Done starts the first turn";
+    // The slot on turn when the last battle ended (the computer's, when its move ended
+    // it) does not decide: the review is the first slot's, the person's.
+    for (int16_t lastOnTurn : {0, 1}) {
+        SCOPED_TRACE(lastOnTurn);
+        Slot(0, 0);
+        Slot(1, 1, true);
+        gCampaignGame = 1;
+        gCampaignScenarioIndex = 3;
+        gScenarioStartReview = 0;
+        gCurrentPlayer = lastOnTurn;
+        gGameMode = MODE_MAIN_MAP;
+        gTurnNumber = 12;
+        StartScenarioPlay(true, 0);
+        EXPECT_EQ(gScenarioStartReview, 1);
+        EXPECT_EQ(gGameMode, MODE_FORCES);
+        EXPECT_EQ(gCurrentPlayer, 0);
+        EXPECT_EQ(gTurnNumber, 12) << "the roster's Done starts the first turn";
+    }
 }
 
 TEST_F(PhaseTest, FindNextActivePlayerAfterALoad)
