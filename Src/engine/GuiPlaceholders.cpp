@@ -19,8 +19,6 @@ PLACEHOLDER void DrawMultiplayerScreen() {}
 PLACEHOLDER void InitMapChooserScreen() {}
 PLACEHOLDER void DrawMapChooserScreen() {}
 PLACEHOLDER void InitMovieScreen() {}
-PLACEHOLDER void EnterNewEquipmentScreen() {}
-PLACEHOLDER void DrawNewEquipmentScreen() {}
 PLACEHOLDER void InitScenarioEditor() {}
 PLACEHOLDER void DrawScenarioEditor() {}
 PLACEHOLDER void InitPlayerEditor() {}

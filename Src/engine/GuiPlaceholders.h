@@ -40,8 +40,6 @@ void DrawForcesScreen();
 void InitMovieScreen();
 void EnterUnitScreen();
 void DrawUnitScreen();
-void EnterNewEquipmentScreen();
-void DrawNewEquipmentScreen();
 void InitAirSupremacyScreen();
 void DrawAirSupremacyScreen(uint8_t full);
 void InitScenarioEditor();

@@ -436,6 +436,11 @@ void ShowNewEquipment(uint8_t, int16_t, int16_t, int16_t, int16_t)
     ContinueFromNewEquipment();
 }
 
+// The new-equipment step shows nothing and hands the scenario to play at once, so its
+// game mode is never entered; its table row keeps these for the mode's slot.
+void EnterNewEquipmentScreen() {}
+void DrawNewEquipmentScreen() {}
+
 void ContinueFromNewEquipment()
 {
     // A campaign is played against the computer, which takes the second slot.

@@ -46,3 +46,6 @@ bool FormatLongDate(int day, int month, int year, int language, char* out, size_
 void ShowNewEquipment(uint8_t country, int16_t fromYear, int16_t fromMonth, int16_t toYear,
                       int16_t toMonth);
 void ContinueFromNewEquipment();
+// Mode 32, which the step never enters.
+void EnterNewEquipmentScreen();
+void DrawNewEquipmentScreen();
