@@ -17,6 +17,7 @@
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/Shape.h"
+#include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/HexPlaceholders.h"
@@ -202,8 +203,11 @@ uint8_t LoadMapPicture(int16_t picture)
         for (int row = 0; row < MAP_TILE_ROWS; ++row)
             for (int column = 0; column < MAP_TILE_COLUMNS; ++column) {
                 if (row || column) {
+                    // The picture's size is known only by the tiles there are: the
+                    // first one missing past its edge is looked for, not an error.
                     MapTileName(picture, column, row, name, sizeof name);
-                    if (!LoadShapeSetFile(MakeMapPath(name, path), &tile) || !Image(tile, 0)) {
+                    if (!KernelFileExists(MakeMapPath(name, path))) break;
+                    if (!LoadShapeSetFile(path, &tile) || !Image(tile, 0)) {
                         FreeShapeSet(&tile);
                         break; // a missing tile ends its row
                     }
