@@ -21,7 +21,7 @@
 #include "rules/Unit.h"
 #include "shell/Campaignscrn.h"
 #include "shell/Dossier.h"
-#include "shell/Inspect.h"
+#include "shell/Unitcard.h"
 #include "shell/Forces.h"
 #include "shell/Highscore.h"
 #include "engine/AccelPlaceholders.h"

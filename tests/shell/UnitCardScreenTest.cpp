@@ -27,7 +27,7 @@
 #include "rules/Unit.h"
 #include "shell/Forces.h"
 #include "shell/Init.h"
-#include "shell/Inspect.h"
+#include "shell/Unitcard.h"
 #include "shell/Purchase.h"
 #include "shell/Unitscrn.h"
 #include "support/HeadlessPlayer.h"
@@ -182,7 +182,7 @@ void PutRecord(int ix)
 
 } // namespace
 
-TEST(InspectScreen, TheHistoryKeepsToTheCampaignsTitlesAndItsOwnUnits)
+TEST(UnitCardScreen, TheHistoryKeepsToTheCampaignsTitlesAndItsOwnUnits)
 {
     UnitRecord unit{};
     unit.player = 0;
@@ -224,9 +224,9 @@ TEST(InspectScreen, TheHistoryKeepsToTheCampaignsTitlesAndItsOwnUnits)
     gCampaignGame = savedCampaign;
 }
 
-TEST(InspectScreen, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
+TEST(UnitCardScreen, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
 {
-    HeadlessPlayer player("InspectScreen");
+    HeadlessPlayer player("UnitCardScreen");
     UnitRecord* tank = nullptr;
 
     // 1. A campaign game: our tank has a leader, one attachment, kills in three

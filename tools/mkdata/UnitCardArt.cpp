@@ -1,4 +1,4 @@
-// The inspect screen's and the dossier's marks ("inspunit.s16"): image 0 the mark
+// The unit card's and the dossier's marks ("inspunit.s16"): image 0 the mark
 // before each line of a unit's battle record, a small gold star; images 1..8 the eight
 // kill categories as plaques with a side or top view of what was destroyed (air
 // defence, antitank gun, artillery, infantry, recon car, tank, fighter, tactical

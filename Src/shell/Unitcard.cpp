@@ -1,6 +1,6 @@
-// The inspect-unit screen: one unit's flag, names, value, campaign history and kills by
-// category on the air panel over the map.
-#include "shell/Inspect.h"
+// The unit card (the inspect-unit screen): one unit's flag, names, value, campaign
+// history and kills by category on the air panel over the map.
+#include "shell/Unitcard.h"
 
 #include <cstdio>
 #include <cstring>
