@@ -58,12 +58,6 @@ void ClickEntry(HeadlessPlayer& player, int16_t entry)
     });
 }
 
-bool IsGround(const UnitRecord& u)
-{
-    const EquipRecord* e = UnitEquip(&u);
-    return e && e->equipClass < CLASS_FIGHTER && e->move > 0;
-}
-
 // One action of the player on turn by calls: an attack on an adjacent enemy it sees,
 // else a move of a unit that has not moved towards the nearest enemy. False when no
 // unit has anything to do.
@@ -72,44 +66,18 @@ bool PlayOneAction()
     const int p = gCurrentPlayer;
     if (p < 0 || p >= MAX_PLAYERS) return false;
     for (UnitRecord& u : gUnits[p]) {
-        if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u)) continue;
-        for (int q = 0; q < MAX_PLAYERS; ++q)
-            for (UnitRecord& e : gUnits[q])
-                if (e.status == UNIT_STATUS_ON_MAP && e.side != u.side && IsGround(e) &&
-                    UnitSightLevel(e) >= 4 && HexDistance(u.x, u.y, e.x, e.y) == 1 &&
-                    CanAttack(&u, &e, 1, 1, 0, 0)) {
-                    SetUnitActive(p, u.unitIx, false, false);
-                    return AttackByCalls(&u, &e);
-                }
+        if (u.status != UNIT_STATUS_ON_MAP || !IsGroundUnit(u)) continue;
+        if (UnitRecord* e = AdjacentTarget(u)) {
+            SetUnitActive(p, u.unitIx, false, false);
+            return AttackByCalls(&u, e);
+        }
     }
     for (UnitRecord& u : gUnits[p]) {
-        if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u) || !(u.flags & UNIT_FLAG_MAY_ACT) ||
+        if (u.status != UNIT_STATUS_ON_MAP || !IsGroundUnit(u) || !(u.flags & UNIT_FLAG_MAY_ACT) ||
             (u.flags & UNIT_FLAG_MOVED))
             continue;
-        const UnitRecord* nearest = nullptr;
-        int best = 1 << 30;
-        for (int q = 0; q < MAX_PLAYERS; ++q)
-            for (const UnitRecord& e : gUnits[q])
-                if (e.status == UNIT_STATUS_ON_MAP && e.side != u.side &&
-                    HexDistance(u.x, u.y, e.x, e.y) < best) {
-                    best = HexDistance(u.x, u.y, e.x, e.y);
-                    nearest = &e;
-                }
-        if (!nearest) continue;
-        FillMoveMaps(&u, 255, 255);
-        int bx = -1, by = -1, bestDistance = 1 << 30;
-        for (int y = 0; y < gMapRows; ++y)
-            for (int x = 0; x < gMapColumns; ++x) {
-                if ((x == u.x && y == u.y) || GetHexMoveValue(x, y) == 255) continue;
-                if (gUnitMap[y][x].groundPlayer < MAX_PLAYERS) continue;
-                const int d = HexDistance(x, y, nearest->x, nearest->y);
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    bx = x;
-                    by = y;
-                }
-            }
-        if (bx >= 0 && MoveByCalls(&u, bx, by)) return true;
+        int bx, by;
+        if (HexTowardNearestEnemy(u, false, bx, by) && MoveByCalls(&u, bx, by)) return true;
     }
     return false;
 }

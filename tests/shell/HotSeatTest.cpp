@@ -46,12 +46,6 @@ struct Action {
     int x = -1, y = -1; // the hex clicked second: the move's end or the defender's hex
 };
 
-bool IsGround(const UnitRecord& u)
-{
-    const EquipRecord* e = UnitEquip(&u);
-    return e && e->equipClass < CLASS_FIGHTER && e->move > 0;
-}
-
 // What the player on turn does next: the first of its ground units that may attack an
 // adjacent enemy it sees does so; else the first that may still move closes in on the
 // nearest enemy. ACTION_NONE when no unit has anything to do.
@@ -61,46 +55,17 @@ Action ChooseAction()
     const int p = gCurrentPlayer;
     if (p < 0 || p >= MAX_PLAYERS) return a;
     for (UnitRecord& u : gUnits[p]) {
-        if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u)) continue;
-        for (int q = 0; q < MAX_PLAYERS; ++q)
-            for (UnitRecord& e : gUnits[q])
-                if (e.status == UNIT_STATUS_ON_MAP && e.side != u.side && IsGround(e) &&
-                    UnitSightLevel(e) >= 4 && HexDistance(u.x, u.y, e.x, e.y) == 1 &&
-                    CanAttack(&u, &e, 1, 1, 0, 0))
-                    return {ACTION_ATTACK, p, u.unitIx, q, e.unitIx, e.x, e.y};
+        if (u.status != UNIT_STATUS_ON_MAP || !IsGroundUnit(u)) continue;
+        if (const UnitRecord* e = AdjacentTarget(u))
+            return {ACTION_ATTACK, p, u.unitIx, e->player, e->unitIx, e->x, e->y};
     }
     for (UnitRecord& u : gUnits[p]) {
-        if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u) || !(u.flags & UNIT_FLAG_MAY_ACT) ||
+        if (u.status != UNIT_STATUS_ON_MAP || !IsGroundUnit(u) || !(u.flags & UNIT_FLAG_MAY_ACT) ||
             (u.flags & UNIT_FLAG_MOVED))
             continue;
-        const UnitRecord* nearest = nullptr;
-        int best = 1 << 30;
-        for (int q = 0; q < MAX_PLAYERS; ++q)
-            for (const UnitRecord& e : gUnits[q])
-                if (e.status == UNIT_STATUS_ON_MAP && e.side != u.side && IsGround(e) &&
-                    HexDistance(u.x, u.y, e.x, e.y) < best) {
-                    best = HexDistance(u.x, u.y, e.x, e.y);
-                    nearest = &e;
-                }
-        if (!nearest) continue;
-        // The movement map is the selection's own working table, not shared state: the
-        // click fills it again for the unit it selects.
-        FillMoveMaps(&u, 255, 255);
-        int bx = -1, by = -1, bestDistance = 1 << 30;
-        for (int y = 0; y < gMapRows; ++y)
-            for (int x = 0; x < gMapColumns; ++x) {
-                if ((x == u.x && y == u.y) || GetHexMoveValue(x, y) == 255) continue;
-                const UnitMapCell& c = gUnitMap[y][x];
-                if (c.groundPlayer < MAX_PLAYERS) continue; // a visible hex holder
-                const int d = HexDistance(x, y, nearest->x, nearest->y);
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    bx = x;
-                    by = y;
-                }
-            }
-        if (bx < 0) continue;
-        return {ACTION_MOVE, p, u.unitIx, -1, -1, bx, by};
+        int bx, by;
+        if (HexTowardNearestEnemy(u, true, bx, by))
+            return {ACTION_MOVE, p, u.unitIx, -1, -1, bx, by};
     }
     return a;
 }

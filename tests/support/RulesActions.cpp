@@ -1,7 +1,9 @@
 #include "support/RulesActions.h"
 
+#include "data/Equip.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
+#include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
@@ -29,4 +31,53 @@ bool AttackByCalls(UnitRecord* attacker, UnitRecord* defender, bool fromMessage)
         return false;
     if (attacker->status == UNIT_STATUS_ON_MAP) EndUnitAction(attacker, false, fromMessage);
     return true;
+}
+
+bool IsGroundUnit(const UnitRecord& unit)
+{
+    const EquipRecord* e = UnitEquip(&unit);
+    return e && e->equipClass < CLASS_FIGHTER && e->move > 0;
+}
+
+UnitRecord* AdjacentTarget(const UnitRecord& unit)
+{
+    for (int q = 0; q < MAX_PLAYERS; ++q)
+        for (UnitRecord& e : gUnits[q])
+            if (e.status == UNIT_STATUS_ON_MAP && e.side != unit.side && IsGroundUnit(e) &&
+                UnitSightLevel(e) >= 4 && HexDistance(unit.x, unit.y, e.x, e.y) == 1 &&
+                CanAttack(&unit, &e, 1, 1, 0, 0))
+                return &e;
+    return nullptr;
+}
+
+bool HexTowardNearestEnemy(UnitRecord& unit, bool groundEnemiesOnly, int& x, int& y)
+{
+    const UnitRecord* nearest = nullptr;
+    int best = 1 << 30;
+    for (int q = 0; q < MAX_PLAYERS; ++q)
+        for (const UnitRecord& e : gUnits[q])
+            if (e.status == UNIT_STATUS_ON_MAP && e.side != unit.side &&
+                (!groundEnemiesOnly || IsGroundUnit(e)) &&
+                HexDistance(unit.x, unit.y, e.x, e.y) < best) {
+                best = HexDistance(unit.x, unit.y, e.x, e.y);
+                nearest = &e;
+            }
+    if (!nearest) return false;
+    // The movement map is the selection's own working table, not shared state: the
+    // click fills it again for the unit it selects.
+    FillMoveMaps(&unit, 255, 255);
+    int bestDistance = 1 << 30;
+    x = y = -1;
+    for (int hy = 0; hy < gMapRows; ++hy)
+        for (int hx = 0; hx < gMapColumns; ++hx) {
+            if ((hx == unit.x && hy == unit.y) || GetHexMoveValue(hx, hy) == 255) continue;
+            if (gUnitMap[hy][hx].groundPlayer < MAX_PLAYERS) continue; // a visible hex holder
+            const int d = HexDistance(hx, hy, nearest->x, nearest->y);
+            if (d < bestDistance) {
+                bestDistance = d;
+                x = hx;
+                y = hy;
+            }
+        }
+    return x >= 0;
 }

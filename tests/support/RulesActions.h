@@ -14,3 +14,13 @@ bool MoveByCalls(UnitRecord* unit, int x, int y, bool fromMessage = false);
 // from a message, with the dice in gDiceTable. False when the attack is not allowed or
 // was refused.
 bool AttackByCalls(UnitRecord* attacker, UnitRecord* defender, bool fromMessage = false);
+
+// What the plain test players of the walks do, by the same simple rules.
+// A unit that moves on the ground: no aircraft, no ship or fixed gun without movement.
+bool IsGroundUnit(const UnitRecord& unit);
+// The first enemy ground unit next to unit that unit sees and may attack; null if none.
+UnitRecord* AdjacentTarget(const UnitRecord& unit);
+// The free hex within unit's reach nearest the enemy unit nearest to it (only enemy
+// ground units with groundEnemiesOnly); fills the unit's movement map for it. False when
+// there is no enemy or no hex to go to.
+bool HexTowardNearestEnemy(UnitRecord& unit, bool groundEnemiesOnly, int& x, int& y);
