@@ -283,7 +283,7 @@ uint8_t SetCampaignFileName(const char* name)
     return 1;
 }
 
-void StoreCampaignRunState()
+void StoreCampaignRunState(CampaignState& saved)
 {
     const CampaignRunRecord r{1,
                               gLastCampaignResult,
@@ -291,13 +291,14 @@ void StoreCampaignRunState()
                               gCampaignFromMonth,
                               gCampaignToYear,
                               gCampaignToMonth};
-    std::memcpy(gCampaignState.reserved, &r, sizeof r);
+    std::memcpy(saved.reserved, &r, sizeof r);
 }
 
 void RestoreCampaignRunState()
 {
     CampaignRunRecord r{};
     std::memcpy(&r, gCampaignState.reserved, sizeof r);
+    std::memset(gCampaignState.reserved, 0, sizeof r);
     if (r.kept != 1) {
         gLastCampaignResult = NEW_CAMPAIGN;
         gCampaignFromYear = NO_PREVIOUS_YEAR;
@@ -338,7 +339,6 @@ uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result)
         PickNextScenario(a, result);
         if (const CampaignOutcome* o = Outcome(a, result)) gPrestige[0] = o->reward;
     }
-    StoreCampaignRunState();
 
     if (gCampaignScenarioIndex == CAMPAIGN_WON || gCampaignScenarioIndex == CAMPAIGN_LOST) {
         PauseMusic();
@@ -381,7 +381,6 @@ uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result)
     } else {
         gCampaignToYear = gScenarioHeader.year;
         gCampaignToMonth = gScenarioHeader.month;
-        StoreCampaignRunState();
     }
 
     SetCursorShape(0);

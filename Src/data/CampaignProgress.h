@@ -56,11 +56,12 @@ void ContinueFromCampaignBriefing();
 void ShowCampaignRewards();
 void PlayBrilliantVictoryMovie(int16_t result);
 
-// The result and the two dates above are kept in the state's reserved bytes as well, so
-// that a campaign save carries them: a game loaded on a briefing still knows the result
-// it follows. Restore gives them back from a loaded state; a state saved without them
-// (the bytes still 0) leaves the globals as a new campaign has them.
-void StoreCampaignRunState();
+// A campaign save carries the result and the two dates above in the state's reserved
+// bytes, so that a game loaded on a briefing still knows the result it follows. Store
+// writes them into the copy of the state that is saved; Restore gives them back after a
+// load and clears the bytes again (in play they stay 0). A state saved without them
+// (the bytes 0) leaves the globals as a new campaign has them.
+void StoreCampaignRunState(CampaignState& saved);
 void RestoreCampaignRunState();
 
 // What the rules keep in the campaign state.

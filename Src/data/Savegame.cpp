@@ -197,7 +197,9 @@ void BuildSave(Writer& w, bool campaignBlock, bool emailBlock)
     w.Put(gSpottingMap, sizeof gSpottingMap);
     if (campaignBlock) {
         w.Value(gCampaignScenarioIndex);
-        w.Value(gCampaignState);
+        CampaignState saved = gCampaignState;
+        StoreCampaignRunState(saved);
+        w.Value(saved);
     } else if (emailBlock) {
         w.Value(gEmailGameInfo);
     }
