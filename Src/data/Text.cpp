@@ -455,3 +455,8 @@ void FreeScenarioText()
     FreeTable(TEXT_SCENARIO);
     FreeTable(TEXT_SCENARIO_UNITS);
 }
+
+char* CopyString(const char* text)
+{
+    return CopyBytes(reinterpret_cast<const uint8_t*>(text), uint32_t(std::strlen(text)));
+}

@@ -75,3 +75,6 @@ void FreeScenarioText();
 // Cuts bytes into lines by the splitting rule and fills a table from entry `first`
 // on; returns the number of entries stored. Shared by every text reader.
 int SplitTextLines(int table, const uint8_t* bytes, uint32_t size, int first = 0);
+
+// An owned copy of a string (released with std::free), or null when out of memory.
+char* CopyString(const char* text);

@@ -32,14 +32,6 @@ namespace {
 // More files than this in one folder are not looked at; the list holds 200 anyway.
 constexpr int FOLDER_SCAN_LIMIT = 1000;
 
-char* CopyText(const char* text)
-{
-    const size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(std::malloc(n));
-    if (copy) std::memcpy(copy, text, n);
-    return copy;
-}
-
 void FreeEntryTexts(ScenarioListEntry& e)
 {
     std::free(e.title);
@@ -124,8 +116,8 @@ void ListScenarioFolder(const char* folder, bool userFolder, int players)
             RefuseListedFile(name, "its title text is missing");
             continue;
         }
-        e.fileName = CopyText(name);
-        e.title = CopyText(title);
+        e.fileName = CopyString(name);
+        e.title = CopyString(title);
         if (!e.fileName || !e.title) {
             FreeEntryTexts(e);
             continue;

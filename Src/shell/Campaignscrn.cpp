@@ -86,14 +86,6 @@ void FreeEntry(CampaignListEntry& e)
     e.title = e.fileName = e.description = nullptr;
 }
 
-char* CopyName(const char* name)
-{
-    const size_t n = std::strlen(name);
-    char* copy = static_cast<char*>(GAME_CALLOC(uint32_t(n + 1), 1));
-    if (copy) std::memcpy(copy, name, n + 1);
-    return copy;
-}
-
 void DropLeadingLineBreak(char* text)
 {
     size_t skip = 0;
@@ -230,7 +222,7 @@ void ListCampaignFiles()
         CampaignListEntry& e = gCampaignList[gCampaignCount];
         FreeEntry(e);
         e.nation = gCampaign.playerNation;
-        e.fileName = CopyName(name);
+        e.fileName = CopyString(name);
         if (!e.fileName || !gCampaign.campaignDescFName[0] || !textPath[0] ||
             !LoadCampaignText(textPath)) {
             DebugOutput("campaign list: %s is not listed, its text does not load\n", name);
