@@ -215,6 +215,12 @@ const char* GetText(int table, int line)
     return gTextTables[table][line];
 }
 
+const char* GuiText(int line)
+{
+    const char* text = GetText(TEXT_GUI, line);
+    return text ? text : "";
+}
+
 int SplitTextLines(int table, const uint8_t* bytes, uint32_t size, int first)
 {
     int stored = 0;

@@ -76,5 +76,8 @@ void FreeScenarioText();
 // on; returns the number of entries stored. Shared by every text reader.
 int SplitTextLines(int table, const uint8_t* bytes, uint32_t size, int first = 0);
 
+// Line `line` of the interface texts, or an empty string when there is none.
+const char* GuiText(int line);
+
 // An owned copy of a string (released with std::free), or null when out of memory.
 char* CopyString(const char* text);

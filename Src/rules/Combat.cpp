@@ -83,12 +83,6 @@ constexpr uint8_t AIR_MISSION_CARRY_GROUND = 2;
 constexpr uint8_t AIR_MISSION_CARRY_AIRBORNE = 3;
 constexpr uint8_t AIR_MISSION_GROUND_SUPPORT = 4;
 
-const char* GuiText(int line)
-{
-    const char* t = GetText(TEXT_GUI, line);
-    return t ? t : "";
-}
-
 bool HasPower(const UnitRecord* unit, int power)
 {
     return UnitLeaderHasAbility(unit, power);

@@ -41,12 +41,6 @@ constexpr int MAX_LEVEL_BOX = 6;
 // The name of each mission type on the screen; types 0 and 7 have none.
 constexpr int16_t kMissionNameText[AIR_MISSION_TYPES] = {-1, 475, 478, 479, 473, 474, 477, -1};
 
-const char* Gui(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 bool PlayerOk()
 {
     return IsValidPlayer(gCurrentPlayer);
@@ -190,15 +184,15 @@ void DrawAirMissionScreen()
     SetTextColour(TEXT_COLOUR_GREEN);
     for (int row = 0; row < AIR_MISSION_ROWS; ++row) {
         const int type = RowType(row);
-        PrintXY(NAME_X, NAME_Y + ROW_STEP * row, &gBackView, "%s", Gui(kMissionNameText[type]));
-        PrintXY(NAME_X, COST_Y + ROW_STEP * row, &gBackView, "%s   %d", Gui(TEXT_COST),
+        PrintXY(NAME_X, NAME_Y + ROW_STEP * row, &gBackView, "%s", GuiText(kMissionNameText[type]));
+        PrintXY(NAME_X, COST_Y + ROW_STEP * row, &gBackView, "%s   %d", GuiText(TEXT_COST),
                 int(gAirMissionCosts[type]));
     }
-    PrintInBoxRight(312, 76, 506, 89, &gBackView, "%s", Gui(TEXT_POINTS_LEFT));
-    PrintInBoxRight(312, 93, 506, 106, &gBackView, "%s", Gui(TEXT_POINTS_COMMITTED));
+    PrintInBoxRight(312, 76, 506, 89, &gBackView, "%s", GuiText(TEXT_POINTS_LEFT));
+    PrintInBoxRight(312, 93, 506, 106, &gBackView, "%s", GuiText(TEXT_POINTS_COMMITTED));
     if (gWeather > 1) {
         SetTextColour(TEXT_COLOUR_BONUS);
-        PrintInElement(ELEMENT_WEATHER, "%s", Gui(TEXT_BAD_WEATHER));
+        PrintInElement(ELEMENT_WEATHER, "%s", GuiText(TEXT_BAD_WEATHER));
     }
     ShowAirPointsLeft();
     ShowAllAirMissionCounts();
@@ -304,7 +298,7 @@ void AirMissionScreenHover()
         const int experience =
             PlayerOk() ? gPlayerTable[gCurrentPlayer].missionExperience[type] : 0;
         char line[160];
-        std::snprintf(line, sizeof line, "%s %d", Gui(TEXT_EXPERIENCE), experience);
+        std::snprintf(line, sizeof line, "%s %d", GuiText(TEXT_EXPERIENCE), experience);
         FillRectPixel(0, 0, 800, 21, TextColourToPixel16(TEXT_COLOUR_BLACK));
         ShowFloatingText(400 - GetTextWidth(line) / 2, 5, 0, line);
         gLastActiveButton = now;

@@ -49,12 +49,6 @@ constexpr int ELEMENT_PERCENT = 245, ELEMENT_PRESTIGE = 246, ELEMENT_PAID = 247,
               ELEMENT_POINTS_0 = 248, ELEMENT_POINTS_1 = 249, ELEMENT_KNOB_BACK = 250;
 constexpr int MODE_AIR_MISSION_SCREEN = MODE_AIR_MISSIONS;
 
-const char* Gui(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 int ShownSide()
 {
     return gSupremacyScreenSide > 1 ? 0 : gSupremacyScreenSide;
@@ -179,12 +173,12 @@ void DrawAirSupremacyScreen(uint8_t full)
         for (int row = 0; row < MISSION_ROWS; ++row) {
             const int type = gSupremacyMissionList[row];
             PrintXY(ROW_TEXT_X, ROW_NAME_Y + ROW_STEP * row, &gBackView, "%s",
-                    Gui(kMissionNameText[row]));
-            PrintXY(ROW_TEXT_X, ROW_COST_Y + ROW_STEP * row, &gBackView, "%s%d", Gui(TEXT_COST),
+                    GuiText(kMissionNameText[row]));
+            PrintXY(ROW_TEXT_X, ROW_COST_Y + ROW_STEP * row, &gBackView, "%s%d", GuiText(TEXT_COST),
                     int(gAirMissionCosts[type]));
         }
-        PrintInBoxRight(305, 73, 472, 86, &gBackView, "%s", Gui(TEXT_PRESTIGE));
-        PrintInBoxRight(305, 90, 472, 103, &gBackView, "%s", Gui(TEXT_COST));
+        PrintInBoxRight(305, 73, 472, 86, &gBackView, "%s", GuiText(TEXT_PRESTIGE));
+        PrintInBoxRight(305, 90, 472, 103, &gBackView, "%s", GuiText(TEXT_COST));
         SetTextColour(TEXT_COLOUR_DEFAULT);
     }
     ShowSupremacyRows();

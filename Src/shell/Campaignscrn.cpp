@@ -64,12 +64,6 @@ const CampaignListEntry* SelectedEntry()
     return HasSelection() ? &gCampaignList[gSelectedCampaign] : nullptr;
 }
 
-const char* GuiText(int line)
-{
-    const char* text = line >= 0 ? GetText(TEXT_GUI, line) : nullptr;
-    return text ? text : "";
-}
-
 void SetSelected(int index, bool on)
 {
     if (on)

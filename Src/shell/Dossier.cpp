@@ -152,12 +152,6 @@ constexpr int KILL_ICON_Y[2] = {191, 224}, LOSS_ICON_Y[2] = {294, 327};
 constexpr int MEDAL_SHAPE_FIRST = 11; // button shapes 11..13: medal kinds 0..2
 constexpr int LEADER_NAME_ENTRY_CHARS = 20;
 
-const char* Gui(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 constexpr HotspotRecord Medal(int n)
 {
     const int16_t left = int16_t(265 + 30 * ((n - 1) % 9));
@@ -303,8 +297,8 @@ void DrawDossierScreen()
     char name[DOSSIER_NAME_BYTES];
     std::snprintf(name, sizeof name, "%.*s", DOSSIER_NAME_BYTES - 1, d.leaderName);
     PrintInBoxCentered(AREA_LEFT, NAME_TOP, AREA_RIGHT, NAME_BOTTOM, &gBackView, "%s", name);
-    PrintInBoxCentered(AREA_LEFT, 167, AREA_RIGHT, 182, &gBackView, "%s", Gui(TEXT_KILLS));
-    PrintInBoxCentered(AREA_LEFT, 270, AREA_RIGHT, 285, &gBackView, "%s", Gui(TEXT_LOSSES));
+    PrintInBoxCentered(AREA_LEFT, 167, AREA_RIGHT, 182, &gBackView, "%s", GuiText(TEXT_KILLS));
+    PrintInBoxCentered(AREA_LEFT, 270, AREA_RIGHT, 285, &gBackView, "%s", GuiText(TEXT_LOSSES));
     for (int c = 0; c < DOSSIER_CATEGORIES; ++c) {
         const int x = COLUMN_X[c % 4], row = c / 4;
         // The icons first: the figures stay readable where a large icon reaches them.
@@ -315,11 +309,11 @@ void DrawDossierScreen()
         PrintInBoxCentered(x, LOSS_ROW_Y[row], x + COLUMN_WIDTH - 1,
                            LOSS_ROW_Y[row] + FIGURE_HEIGHT - 1, &gBackView, "%d", int(d.losses[c]));
     }
-    PrintInBoxCentered(AREA_LEFT, 367, AREA_RIGHT, 382, &gBackView, "%s", Gui(TEXT_MEDALS));
+    PrintInBoxCentered(AREA_LEFT, 367, AREA_RIGHT, 382, &gBackView, "%s", GuiText(TEXT_MEDALS));
     for (int r = 0; r < 3; ++r) {
         PrintInBoxRight(294, 107 + 16 * r, 321, 121 + 16 * r, &gBackView, "%d",
                         int(d.resultCounts[r]));
-        PrintXY(357, 107 + 16 * r, &gBackView, "%s", Gui(TEXT_FIRST_RESULT + r));
+        PrintXY(357, 107 + 16 * r, &gBackView, "%s", GuiText(TEXT_FIRST_RESULT + r));
     }
     SetTextColour(TEXT_COLOUR_DEFAULT);
     DrawHotspotTable(gDossierButtons);

@@ -165,12 +165,6 @@ constexpr std::array<HotspotRecord, FORCES_ENTRIES + 1> BuildForcesButtons()
     return t;
 }
 
-const char* Gui(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 UnitRecord* ChosenUnit()
 {
     return gSelectedUnitIx >= 0 ? GetUnit(gCurrentPlayer, gSelectedUnitIx) : nullptr;
@@ -270,8 +264,8 @@ void PrintStrengthLine(const UnitRecord* unit)
     // The line comes from the language file: it is a format only when it holds exactly
     // the two numbers passed.
     char line[96];
-    FormatTextLine(line, sizeof line, Gui(TEXT_STRENGTH_FORMAT), "dd", "Strength %d (%d)", strength,
-                   reachable);
+    FormatTextLine(line, sizeof line, GuiText(TEXT_STRENGTH_FORMAT), "dd", "Strength %d (%d)",
+                   strength, reachable);
     // The line shares its row with the roster's names: a wording too long for the panel
     // gives way to the short form.
     const ScreenElement& e = gScreenElements[ELEMENT_FORCES_NAME + 3];
@@ -286,7 +280,7 @@ void PrintPrestigeLine()
 {
     const int prestige = IsValidPlayer(gCurrentPlayer) ? gPrestige[gCurrentPlayer] : 0;
     SetTextColour(TEXT_COLOUR_GREEN);
-    PrintInElement(ELEMENT_FORCES_PRESTIGE, "%s : %d", Gui(TEXT_PRESTIGE_LABEL), prestige);
+    PrintInElement(ELEMENT_FORCES_PRESTIGE, "%s : %d", GuiText(TEXT_PRESTIGE_LABEL), prestige);
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
 
@@ -318,7 +312,7 @@ void Disband()
     const int player = gCurrentPlayer;
     const int ix = gSelectedUnitIx;
     if (!ChosenUnit()) return;
-    if (AskYesNo(Gui(TEXT_DISBAND_QUESTION), 1)) {
+    if (AskYesNo(GuiText(TEXT_DISBAND_QUESTION), 1)) {
         UnitRecord* unit = GetUnit(player, ix);
         gUnitWorkCopyValid = 0;
         if (unit && unit->status != UNIT_STATUS_FREE) {
@@ -878,7 +872,7 @@ void ForcesHover()
         if (h.flags & HOTSPOT_ACTIVE) DrawHotspotHighlight();
     } else if (now != FE_COUNTRY && now != FE_SCREEN) {
         // A hidden or empty place shows the screen's own help.
-        const char* help = Gui(t[FE_SCREEN].textId);
+        const char* help = GuiText(t[FE_SCREEN].textId);
         ShowTopBarText(help);
         gLastActiveButton = int16_t(now);
         return;

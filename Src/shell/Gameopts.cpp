@@ -33,12 +33,6 @@ constexpr int ROW_HIGHLIGHT_IMAGE = 1;
 constexpr int kRowElement[4] = {261, 259, 260, 262};
 constexpr int16_t kRowText[4] = {TEXT_QUIT_GAME, TEXT_LOAD, TEXT_SAVE, TEXT_EXIT};
 
-const char* Gui(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 void DrawGameOptionRow(int16_t index)
 {
     if (index < 0 || index > GO_EXIT) return;
@@ -50,7 +44,7 @@ void DrawGameOptionRow(int16_t index)
         colour = 11;
     SetTextColour(colour);
     PrintXY(b.rect.left + ROW_TEXT_DX, b.rect.top + ROW_TEXT_DY, &gBackView, "%s",
-            Gui(kRowText[index]));
+            GuiText(kRowText[index]));
     SetTextColour(0);
 }
 
@@ -196,7 +190,7 @@ void DoGameOption()
         SetGameMode(MODE_SAVE_GAME, 1);
         break;
     case GO_EXIT:
-        if (AskYesNo(Gui(TEXT_ASK_EXIT), 1)) endgame(__LINE__, __FILE__);
+        if (AskYesNo(GuiText(TEXT_ASK_EXIT), 1)) endgame(__LINE__, __FILE__);
         break;
     default:
         break;

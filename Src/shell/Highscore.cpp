@@ -28,12 +28,6 @@ constexpr int TEXT_COLOUR = 9;
 // The nations a stored entry may name; any other is worked out again from the name.
 constexpr uint8_t kKnownNations[] = {1, 2, 8, 9};
 
-const char* Gui(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 int16_t ReadI16(const uint8_t* p)
 {
     return int16_t(uint16_t(p[0] | (p[1] << 8)));
@@ -309,7 +303,7 @@ void DrawHighScoreEntry(int16_t index)
     SetTextColour(TEXT_COLOUR);
     PrintInElement(ELEMENT_NAME_0 + r, "%s", name);
     PrintInElement(ELEMENT_SCORE_0 + r, "%d", int(e.score));
-    PrintInElement(ELEMENT_TITLE_0 + r, "%s", Gui(HighScoreTitleText(e.score)));
+    PrintInElement(ELEMENT_TITLE_0 + r, "%s", GuiText(HighScoreTitleText(e.score)));
     SetTextColour(0);
 }
 

@@ -55,12 +55,6 @@ constexpr int SAVE_ROW_HIGHLIGHT_IMAGE = 1;
 // The row whose name is being typed, -1 none.
 int16_t gEditRow = -1;
 
-const char* Gui(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 bool Editor()
 {
     return gInEditor != 0;
@@ -170,7 +164,7 @@ int32_t AfterSaveMode()
 void ReportSavedAndLeave(const char* fileName)
 {
     char text[PROMPT_TEXT_CHARS + 1];
-    std::snprintf(text, sizeof text, "%s %s", fileName, Gui(TEXT_SAVED));
+    std::snprintf(text, sizeof text, "%s %s", fileName, GuiText(TEXT_SAVED));
     const int32_t back = AfterSaveMode();
     AskYesNo(text, 0);
     gRedrawBackground = 1;

@@ -37,12 +37,6 @@ void DrawBackdropPart(int left, int top, int right, int bottom)
     DrawShape(&part, &gShapesStart, START_BACKDROP_IMAGE, -left, -top);
 }
 
-const char* GuiText(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 } // namespace
 
 #define MENU_BUTTON(i, shape, help)                                                                \

@@ -279,12 +279,6 @@ HotspotRecord gFullMapButtons[] = {
 
 namespace {
 
-const char* GuiText(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 void ForgetStatusColumn()
 {
     gStatusLineHexX = -1;

@@ -199,12 +199,6 @@ HotspotRecord& E(int index)
     return gPurchaseButtons[index];
 }
 
-const char* GuiText(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 // A name from the text tables, empty when the table has none.
 const char* Name(const char* text)
 {

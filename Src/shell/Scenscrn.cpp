@@ -71,12 +71,6 @@ const ScenarioListEntry* SelectedEntry()
     return HasSelection() ? &gScenarioList[gSelectedScenario] : nullptr;
 }
 
-const char* GuiText(int line)
-{
-    const char* text = line >= 0 ? GetText(TEXT_GUI, line) : nullptr;
-    return text ? text : "";
-}
-
 void SetSelected(int index, bool on)
 {
     if (on)

@@ -60,12 +60,6 @@ bool OverlayReturn(int32_t mode)
            mode == MODE_MESSAGE_BOX;
 }
 
-const char* GuiText(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 void CopyName(char* out, const char* text)
 {
     std::strncpy(out, text, EMAIL_NAME_CHARS);
@@ -75,16 +69,51 @@ void CopyName(char* out, const char* text)
 } // namespace
 
 HotspotRecord gStartChoiceButtons[START_CHOICE_ENTRIES + 1] = {
-    {CHOICE_FLAGS, {215, 242, 366, 261}, 262, 239, DrawModeSelectButtonFace, DrawModeSelectButton,
-     ModeSelectClick, nullptr, ModeSelectHover},
-    {CHOICE_FLAGS, {215, 207, 366, 226}, 262, 236, DrawModeSelectButtonFace, DrawModeSelectButton,
-     ModeSelectClick, nullptr, ModeSelectHover},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, {501, 287, 526, 322}, 98, -1,
-     DrawModeSelectButtonFace, nullptr, ConfirmModeSelect, nullptr, ModeSelectHover},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, {540, 287, 565, 322}, 88, -1,
-     DrawModeSelectButtonFace, nullptr, ModeSelectCancel, nullptr, ModeSelectHover},
+    {CHOICE_FLAGS,
+     {215, 242, 366, 261},
+     262,
+     239,
+     DrawModeSelectButtonFace,
+     DrawModeSelectButton,
+     ModeSelectClick,
+     nullptr,
+     ModeSelectHover},
+    {CHOICE_FLAGS,
+     {215, 207, 366, 226},
+     262,
+     236,
+     DrawModeSelectButtonFace,
+     DrawModeSelectButton,
+     ModeSelectClick,
+     nullptr,
+     ModeSelectHover},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+     {501, 287, 526, 322},
+     98,
+     -1,
+     DrawModeSelectButtonFace,
+     nullptr,
+     ConfirmModeSelect,
+     nullptr,
+     ModeSelectHover},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+     {540, 287, 565, 322},
+     88,
+     -1,
+     DrawModeSelectButtonFace,
+     nullptr,
+     ModeSelectCancel,
+     nullptr,
+     ModeSelectHover},
     // The panel: hovering it clears the highlight; a click there does nothing.
-    {HOTSPOT_ACTIVE, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, nullptr, nullptr,
+    {HOTSPOT_ACTIVE,
+     {0, 22, 799, 571},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr,
      ModeSelectHover},
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };

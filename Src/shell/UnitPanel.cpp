@@ -55,13 +55,6 @@ void Show(HotspotRecord* entry, int16_t text, int16_t shape)
     entry->flags = SHOWN;
 }
 
-// An interface line, or the empty string when the table has none.
-const char* Line(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 void Put(ReadoutText& out, bool bracketed, int value, bool raised)
 {
     if (bracketed)
@@ -207,10 +200,10 @@ bool FormatLeaderPowers(const UnitRecord* unit, char* out, size_t size)
     const bool hasFirst = first > 0 && first <= LEADER_POWER_LAST;
     const bool hasSecond = second > 0 && second <= LEADER_POWER_LAST;
     if (hasFirst && hasSecond)
-        std::snprintf(out, size, "%s/%s", Line(LEADER_POWER_TEXT + first),
-                      Line(LEADER_POWER_TEXT + second));
+        std::snprintf(out, size, "%s/%s", GuiText(LEADER_POWER_TEXT + first),
+                      GuiText(LEADER_POWER_TEXT + second));
     else if (hasFirst || hasSecond)
-        std::snprintf(out, size, "%s", Line(LEADER_POWER_TEXT + (hasFirst ? first : second)));
+        std::snprintf(out, size, "%s", GuiText(LEADER_POWER_TEXT + (hasFirst ? first : second)));
     return out[0] != 0;
 }
 
@@ -221,6 +214,6 @@ bool FormatAttachmentName(const UnitRecord* unit, int slot, char* out, size_t si
     if (!unit || slot < 0 || slot > 1) return false;
     const int code = unit->attachments[slot];
     if (code <= ATTACHMENT_NONE || code >= ATTACHMENT_COUNT) return false;
-    std::snprintf(out, size, "%s", Line(ATTACHMENT_TEXT + code));
+    std::snprintf(out, size, "%s", GuiText(ATTACHMENT_TEXT + code));
     return out[0] != 0;
 }

@@ -104,12 +104,6 @@ bool InRange(int v, int lo, int hi)
     return v >= lo && v <= hi;
 }
 
-const char* Gui(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 int PanelWidth()
 {
     int32_t w = 0, h = 0;
@@ -171,7 +165,7 @@ void DrawIdentity(const UnitRecord* u)
         y += LINE_STEP;
     }
     const int value = int(UnitBaseCombatValue(u)) * int(u->maxStrength);
-    PrintXY(NAME_X, y, &gBackView, "%s %d", Gui(TEXT_VALUE), value);
+    PrintXY(NAME_X, y, &gBackView, "%s %d", GuiText(TEXT_VALUE), value);
 }
 
 // A title cut to what fits between its column and the panel's inner edge, so that a
@@ -195,13 +189,14 @@ void DrawHistory(const UnitRecord* u)
         FitTitle(lines[i], title, sizeof title);
         PrintXY(HISTORY_TITLE_X, y, &gBackView, "%s", title);
     }
-    if (n > 0) PrintXY(HISTORY_HEADING_X, HISTORY_HEADING_Y, &gBackView, "%s", Gui(TEXT_HISTORY));
+    if (n > 0)
+        PrintXY(HISTORY_HEADING_X, HISTORY_HEADING_Y, &gBackView, "%s", GuiText(TEXT_HISTORY));
 }
 
 void DrawKills(const UnitRecord* u)
 {
     PrintInBoxCentered(KILLS_HEADING[0], KILLS_HEADING[1], KILLS_HEADING[2] + 1,
-                       KILLS_HEADING[3] + 1, &gBackView, "%s", Gui(TEXT_KILLS));
+                       KILLS_HEADING[3] + 1, &gBackView, "%s", GuiText(TEXT_KILLS));
     for (int c = 0; c < DOSSIER_CATEGORIES; ++c) {
         const int x = CATEGORY_X[c % 4], y = CATEGORY_Y[c / 4];
         const int kills = u->kills[c];

@@ -78,12 +78,6 @@ constexpr int SPOTTED_IDENTIFIED = 4;
 // redraw of the screen keeps the result it showed.
 uint8_t gScoreTestDue = 0;
 
-const char* Gui(int line)
-{
-    const char* text = GetText(TEXT_GUI, line);
-    return text ? text : "";
-}
-
 void PrintText(int element, const char* text)
 {
     PrintInElement(element, "%s", text);
@@ -92,7 +86,7 @@ void PrintText(int element, const char* text)
 // The day or the night name as the status line writes it, without its trailing comma.
 void DayName(char* out, size_t size)
 {
-    std::snprintf(out, size, "%s", Gui(TEXT_DAY_FIRST + (gNightTurn ? 1 : 0)));
+    std::snprintf(out, size, "%s", GuiText(TEXT_DAY_FIRST + (gNightTurn ? 1 : 0)));
     size_t n = std::strlen(out);
     while (n > 0 && (out[n - 1] == ',' || out[n - 1] == ' '))
         out[--n] = 0;
@@ -106,29 +100,29 @@ void PrintCampaignLines()
         const uint8_t held = CountVictoryHexes(GetPlayerSide(0));
         if (held == 255) return;
         for (int i = 0; i < 3; ++i) {
-            const char* result = Gui(TEXT_RESULT_FIRST + i);
+            const char* result = GuiText(TEXT_RESULT_FIRST + i);
             if (held >= h.victoryHexes[i]) {
-                FormatTextLine(line, sizeof line, Gui(TEXT_RESULT_REACHED), "s", "%s", result);
+                FormatTextLine(line, sizeof line, GuiText(TEXT_RESULT_REACHED), "s", "%s", result);
                 PrintText(ELEMENT_RESULT_FIRST + i, line);
                 return;
             }
-            FormatTextLine(line, sizeof line, Gui(TEXT_HEXES_SHORT), "ds", "%d more for %s",
+            FormatTextLine(line, sizeof line, GuiText(TEXT_HEXES_SHORT), "ds", "%d more for %s",
                            int(h.victoryHexes[i] - held), result);
             PrintText(ELEMENT_RESULT_FIRST + i, line);
         }
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        PrintText(ELEMENT_RESULT_FIRST + i, Gui(TEXT_RESULT_FIRST + i));
+        PrintText(ELEMENT_RESULT_FIRST + i, GuiText(TEXT_RESULT_FIRST + i));
         const int limit = h.turnLimit[i];
         if (limit <= 0) continue;
         if (gTurnNumber > limit) {
             PrintText(ELEMENT_TURNS_FIRST + i, "-");
         } else if (gTurnNumber == limit) {
-            PrintText(ELEMENT_TURNS_FIRST + i, Gui(TEXT_LAST_TURN));
+            PrintText(ELEMENT_TURNS_FIRST + i, GuiText(TEXT_LAST_TURN));
         } else {
             PrintInElement(ELEMENT_TURNS_FIRST + i, "%d %s", limit - gTurnNumber + 1,
-                           Gui(TEXT_TURNS_LEFT));
+                           GuiText(TEXT_TURNS_LEFT));
         }
     }
 }
@@ -244,8 +238,8 @@ void DrawWinnerScreen()
     char line[TEXT_BUFFER_SIZE];
     const int player = gCurrentPlayer;
     const int nation = IsValidPlayer(player) ? gScenarioPlayers[player].nations[0] : 0;
-    const char* nationName = nation > 0 ? Gui(nation - 1) : "";
-    FormatTextLine(line, sizeof line, Gui(TEXT_TURN_OF), "sdd", "%s %d/%d", nationName,
+    const char* nationName = nation > 0 ? GuiText(nation - 1) : "";
+    FormatTextLine(line, sizeof line, GuiText(TEXT_TURN_OF), "sdd", "%s %d/%d", nationName,
                    int(gTurnNumber), int(h.totalTurns));
     PrintText(ELEMENT_TURN, line);
 
@@ -255,14 +249,14 @@ void DrawWinnerScreen()
     char day[64];
     DayName(day, sizeof day);
     const int weather = gWeather <= 3 ? gWeather : 0;
-    FormatTextLine(line, sizeof line, Gui(TEXT_WEATHER_LINE), "ss", "%s %s",
-                   Gui(TEXT_WEATHER_FIRST + weather), day);
+    FormatTextLine(line, sizeof line, GuiText(TEXT_WEATHER_LINE), "ss", "%s %s",
+                   GuiText(TEXT_WEATHER_FIRST + weather), day);
     SetTextColour(gWeather > 1 ? TEXT_COLOUR_BONUS : TEXT_COLOUR_GREEN);
     PrintText(ELEMENT_WEATHER, line);
     SetTextColour(TEXT_COLOUR_GREEN);
 
     const int side = IsValidPlayer(player) ? gPlayerTable[player].side : 2;
-    FormatTextLine(line, sizeof line, Gui(TEXT_AIR_SUPREMACY), "d", "%d %%",
+    FormatTextLine(line, sizeof line, GuiText(TEXT_AIR_SUPREMACY), "d", "%d %%",
                    int(GetAirSupremacy(side)));
     PrintText(ELEMENT_AIR, line);
 
@@ -298,20 +292,21 @@ void DrawScoreScreen()
         for (int slot = 0; slot < MAX_PLAYERS; ++slot)
             if (gPlayerTable[slot].active && gPlayerTable[slot].side == side)
                 score += GetDossierCaptures(slot);
-        PrintInBoxCentered(0, 272, 799, 272 + TEXT_LINE_HEIGHT, &gBackView, "%s", Gui(TEXT_SCORE));
+        PrintInBoxCentered(0, 272, 799, 272 + TEXT_LINE_HEIGHT, &gBackView, "%s",
+                           GuiText(TEXT_SCORE));
         PrintInBoxCentered(0, 255, 799, 255 + TEXT_LINE_HEIGHT, &gBackView, "%d", int(score));
         const int result = gScenarioResult;
         if (result == 4) {
             PrintInBoxCentered(0, 230, 799, 230 + TEXT_LINE_HEIGHT, &gBackView, "%s %s",
-                               Gui(TEXT_SIDE_FIRST + 1 - side), Gui(TEXT_DEFEAT));
+                               GuiText(TEXT_SIDE_FIRST + 1 - side), GuiText(TEXT_DEFEAT));
         } else {
-            const char* resultName = result <= 3 ? Gui(TEXT_RESULT_FIRST + result) : "";
+            const char* resultName = result <= 3 ? GuiText(TEXT_RESULT_FIRST + result) : "";
             PrintInBoxCentered(0, 230, 799, 230 + TEXT_LINE_HEIGHT, &gBackView, "%s %s",
-                               Gui(TEXT_SIDE_FIRST + side), resultName);
+                               GuiText(TEXT_SIDE_FIRST + side), resultName);
         }
     } else {
         PrintInBoxCentered(0, 230, 799, 230 + TEXT_LINE_HEIGHT, &gBackView, "%s",
-                           Gui(TEXT_NO_WINNER));
+                           GuiText(TEXT_NO_WINNER));
     }
     SetTextColour(TEXT_COLOUR_DEFAULT);
     DrawMainBar();

@@ -52,10 +52,10 @@ constexpr int OFF_X = 700, OFF_Y = 300;
 const char* const FIRST_TITLE = "Crossing at Dunmere";
 const char* const SECOND_TITLE = "The Larkfield Pocket";
 
-std::string GuiText(int line)
+// An interface text as a string, to build the expected help and lines from.
+std::string GuiString(int line)
 {
-    const char* t = GetText(TEXT_GUI, line);
-    return t ? t : "";
+    return GuiText(line);
 }
 
 std::string FloatingHelp()
@@ -267,12 +267,12 @@ TEST(UnitCardScreen, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
         ASSERT_TRUE(GetShapeImageSize(&gShapesFlags1, tank->country + 19, &fw, &fh));
         EXPECT_TRUE(ShowsImage(&gShapesFlags1, tank->country + 19, 291 - fw / 2, 95));
         const int value = int(UnitBaseCombatValue(tank)) * int(tank->maxStrength);
-        EXPECT_TRUE(ShowsText(336, 158 + 39, GuiText(480) + " " + std::to_string(value)))
+        EXPECT_TRUE(ShowsText(336, 158 + 39, GuiString(480) + " " + std::to_string(value)))
             << "the value line";
 
         // The record: its heading and three lines in the order of the bytes, the full
         // title cut at its 300 characters; nothing on a fourth line.
-        EXPECT_TRUE(ShowsText(336, 232, GuiText(433)));
+        EXPECT_TRUE(ShowsText(336, 232, GuiString(433)));
         const std::string lines[3] = {SECOND_TITLE, std::string(INSPECT_TITLE_CHARS, 'W'),
                                       FIRST_TITLE};
         for (int k = 0; k < 3; ++k) {
@@ -287,7 +287,7 @@ TEST(UnitCardScreen, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
         // and 0 where there are none.
         EXPECT_TRUE(ScreenShows(280, 378, 497, 390, [](const SurfaceView& v) {
             SetTextColour(TEXT_COLOUR_GREEN);
-            PrintInBoxCentered(280, 378, 498, 391, &v, "%s", GuiText(500).c_str());
+            PrintInBoxCentered(280, 378, 498, 391, &v, "%s", GuiString(500).c_str());
         }));
         const int kills[8] = {0, 0, 0, 12, 0, 3, 0, 255};
         for (int c = 0; c < 8; ++c) {
@@ -308,24 +308,24 @@ TEST(UnitCardScreen, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
         int fx = 0, fy = 0;
         Middle(gInspectButtons[IE_FLAG].rect, fx, fy);
         char grade[128];
-        FormatTextLine(grade, sizeof grade, GuiText(580 + GetUnitGrade(tank)).c_str(), "d", "%d",
+        FormatTextLine(grade, sizeof grade, GuiString(580 + GetUnitGrade(tank)).c_str(), "d", "%d",
                        int(tank->experience));
         const LeaderRecord* leader = GetUnitLeader(tank);
         hovers = {
-            {"flag", fx, fy, GuiText(tank->country - 1)},
+            {"flag", fx, fy, GuiString(tank->country - 1)},
             {"grade", 346, 110, grade},
             {"leader", 346, 135,
-             GuiText(269 + leader->classPower) + "/" + GuiText(269 + leader->power)},
-            {"first attachment", 437, 110, GuiText(20)},
+             GuiString(269 + leader->classPower) + "/" + GuiString(269 + leader->power)},
+            {"first attachment", 437, 110, GuiString(20)},
             {"second attachment (none)", 437, 135, ""},
-            {"unit box", BOX_X, BOX_Y, GuiText(63)},
-            {"details", DETAILS_X, BUTTON_Y, GuiText(63)},
-            {"done", DONE_X, BUTTON_Y, GuiText(110)},
-            {"backdrop", OFF_X, OFF_Y, GuiText(457)},
+            {"unit box", BOX_X, BOX_Y, GuiString(63)},
+            {"details", DETAILS_X, BUTTON_Y, GuiString(63)},
+            {"done", DONE_X, BUTTON_Y, GuiString(110)},
+            {"backdrop", OFF_X, OFF_Y, GuiString(457)},
         };
         for (int c = 0; c < 8; ++c)
             hovers.push_back(
-                {"category", (c % 4) * 68 + 268 + 18, c < 4 ? 405 : 445, GuiText(492 + c)});
+                {"category", (c % 4) * 68 + 268 + 18, c < 4 ? 405 : 445, GuiString(492 + c)});
         ASSERT_EQ(hovers.size(), HOVERS);
         for (const Hover& h : hovers)
             if (std::string(h.what).find("none") == std::string::npos)
@@ -437,7 +437,7 @@ TEST(UnitCardScreen, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
                 EXPECT_EQ(gInspectButtons[IE_FLAG].flags, 0);
                 EXPECT_EQ(gInspectButtons[IE_FLAG].textId, -1);
                 EXPECT_EQ(Inked(260, 95, 320, 140), 0) << "a flag was drawn";
-                EXPECT_TRUE(ShowsText(336, 232, GuiText(433))) << "the record still shows";
+                EXPECT_TRUE(ShowsText(336, 232, GuiString(433))) << "the record still shows";
             } else {
                 EXPECT_EQ(Inked(280, 228, 560, 350), 0) << "a record was drawn";
             }
@@ -445,7 +445,7 @@ TEST(UnitCardScreen, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
         if (c.noCountry) {
             player.Move(291, 110).Wait(8).Do([] {
                 EXPECT_NE(gLastActiveButton, IE_FLAG);
-                EXPECT_EQ(FloatingHelp(), GuiText(457));
+                EXPECT_EQ(FloatingHelp(), GuiString(457));
             });
         }
         player.Key(KEY_ESCAPE).Wait(10).Do([c, saved] {

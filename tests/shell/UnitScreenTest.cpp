@@ -78,10 +78,10 @@ bool Active(int entry)
            !(gUnitScreenButtons[entry].flags & HOTSPOT_INACTIVE);
 }
 
-std::string GuiText(int line)
+// An interface text as a string, to build the expected help and lines from.
+std::string GuiString(int line)
 {
-    const char* t = GetText(TEXT_GUI, line);
-    return t ? t : "";
+    return GuiText(line);
 }
 
 // Whether the screen shows `text` centred in the box (inclusive) in the colour: the
@@ -240,17 +240,17 @@ TEST(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
     player.Move(GRADE_X, GRADE_Y).Wait(10).Capture("2-grade-help");
     player.Do([&] {
         const UnitRecord* tank = Unit(US, TANK);
-        const std::string format = GuiText(580 + GetUnitGrade(tank));
+        const std::string format = GuiString(580 + GetUnitGrade(tank));
         char expected[128];
         FormatTextLine(expected, sizeof expected, format.c_str(), "d", "%d", int(tank->experience));
         EXPECT_EQ(FloatingHelp(), expected);
     });
     player.Move(LEADER_X, LEADER_Y).Wait(10).Capture("2-leader-help");
     player.Do([&] {
-        EXPECT_EQ(FloatingHelp(), GuiText(269 + classPower) + "/" + GuiText(269 + drawnPower));
+        EXPECT_EQ(FloatingHelp(), GuiString(269 + classPower) + "/" + GuiString(269 + drawnPower));
     });
     player.Move(SOFT_ICON_X, SOFT_ICON_Y).Wait(10).Capture("2-soft-attack-help");
-    player.Do([] { EXPECT_EQ(FloatingHelp(), GuiText(88)); });
+    player.Do([] { EXPECT_EQ(FloatingHelp(), GuiString(88)); });
 
     // 4. Renames: a first name takes a text line of its own, a second goes into the same
     //    line, and an empty text keeps the name.
