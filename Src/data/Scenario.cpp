@@ -293,6 +293,7 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
                         PromoteLeader(&u, presetPower, 0);
                 }
             }
+            CursorTimerProc(); // the window stays served between the steps of a load
         }
 
     char textPath[MAX_PATH_CHARS];
@@ -302,6 +303,7 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
         SetCursorShape(0);
         return 0;
     }
+    CursorTimerProc();
 
     if (keepArmy) {
         for (int p = 0; p < SCENARIO_PLAYERS; ++p) {

@@ -344,16 +344,21 @@ uint32_t ClockThreadPass(uint32_t now, uint32_t pause)
         uint32_t last = gTurnClockLastTick;
         if (last == 0) last = now;
         if (ClockElapsed(last, now) > 1000) {
+            // A pass may come long after the last (a stalled machine, a modal loop):
+            // every whole minute that went by is taken off, not just one.
             int32_t seconds = gTurnClockSeconds - int32_t(ClockElapsed(last, now) / 1000);
-            if (seconds < 0) {
-                const int32_t minutes = gTurnClockMinutes - 1;
-                gTurnClockMinutes = minutes;
+            int32_t minutes = gTurnClockMinutes;
+            while (seconds < 0) {
+                --minutes;
+                seconds += 60;
                 if (minutes < 0) {
                     gTurnTimeUp = 1;
                     gTurnClockOn = 0;
+                    seconds = std::max(seconds, 0);
+                    break;
                 }
-                seconds += 60;
             }
+            gTurnClockMinutes = minutes;
             gTurnClockSeconds = seconds;
             last = now;
             if (gClockShowsTime) gTurnClockRedraw = 1;

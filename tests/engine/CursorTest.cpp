@@ -232,6 +232,26 @@ TEST_F(CursorFixture, TurnClockCountsDownAndRunsOut)
     gGameMode = 0;
 }
 
+TEST_F(CursorFixture, TurnClockTakesOffEveryMinuteOfALongPause)
+{
+    gNetworkGame = 1;
+    gMyPlayerSlot = 0;
+    gCurrentPlayer = 0;
+    PublishClockInputs();
+    SetTurnClock(3); // 3:00
+    ClockThreadPass(1000, 1000);
+    ClockThreadPass(1000 + 130000, 1000); // 2:10 later
+    EXPECT_EQ(gTurnClockMinutes, 0);
+    EXPECT_EQ(gTurnClockSeconds, 50);
+    EXPECT_EQ(gTurnClockOn, 3);
+    EXPECT_EQ(gTurnTimeUp, 0);
+
+    ClockThreadPass(1000 + 130000 + 200000, 1000); // far past the end
+    EXPECT_EQ(gTurnTimeUp.exchange(0), 1);
+    EXPECT_EQ(gTurnClockOn, 0);
+    EXPECT_GE(gTurnClockSeconds, 0);
+}
+
 TEST_F(CursorFixture, TurnClockStandsWhileAnotherSlotIsOnTurn)
 {
     gNetworkGame = 1;

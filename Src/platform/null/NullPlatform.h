@@ -57,11 +57,14 @@ class NullDisplay : public DisplayDevice {
 
 class ManualClock : public Clock {
   public:
-    uint32_t NowMs() override { return now; }
+    uint32_t NowMs() override { return now.fetch_add(stepPerRead) + stepPerRead; }
     void SleepMs(uint32_t ms) override { now += ms; }
     void Advance(uint32_t ms) { now += ms; }
     // Atomic: the clock thread reads it while a test moves it.
     std::atomic<uint32_t> now{0};
+    // Time that passes at every reading, for work that takes time without resting (a
+    // long load); 0 by default.
+    std::atomic<uint32_t> stepPerRead{0};
 };
 
 // The null set with its concrete layers, for tests that script and read them.
