@@ -194,8 +194,8 @@ uint8_t DoInit()
         ReportToUser("no display: the game window cannot be opened");
         return 0;
     }
-    // The window opens as the active one; activation messages correct it later.
-    gAppActive = 1;
+    // Active only with the focus; activation messages follow its later changes.
+    gAppActive = window->HasFocus() ? 1 : 0;
 
     char path[MAX_PATH_CHARS];
     if (!InitDataPaths()) {

@@ -388,6 +388,9 @@ void HandleMouseHover(uint32_t message)
     switch (gGameMode) {
     case MODE_MAIN_MAP:
     case MODE_AIR_MISSION_TARGET:
+        // The status line's cached hex no longer matches what it shows, so the next
+        // hex under the pointer is written again.
+        gStatusLineHexX = 1;
         ClearScreenBars();
         break;
     case MODE_PURCHASE:

@@ -24,6 +24,7 @@ class NullWindowSystem : public WindowSystem {
     void PostQuit(int code) override;
     void ShowSystemCursor(bool show) override { cursorShown = show; }
     void SetMousePosition(int x, int y) override;
+    bool HasFocus() const override { return created && focused; }
 
     // The script: messages come out in the order they were queued.
     void Push(const WindowMessage& message) { queue.push_back(message); }
@@ -35,6 +36,7 @@ class NullWindowSystem : public WindowSystem {
 
     std::deque<WindowMessage> queue;
     bool created = false;
+    bool focused = true; // a test clears it for a window that opens without the focus
     bool cursorShown = true;
     int mouseX = 0, mouseY = 0;     // the pointer as last placed by SetMousePosition
     ManualClock* clock = nullptr;   // advanced by the rests of WaitMessage
