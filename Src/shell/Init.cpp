@@ -18,6 +18,7 @@
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "platform/Font.h"
+#include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
@@ -203,6 +204,10 @@ uint8_t DoInit()
         window->Destroy();
         return 0;
     }
+    // What a run killed while saving left in the user folder: a set of files half put
+    // in place is finished, and the temporary files of unfinished saves go.
+    KernelFinishPendingCommit();
+    KernelRemoveStaleTemps();
     LoadLanguageConfigFile();
     FormatVersionText();
 
