@@ -239,7 +239,9 @@ TEST_F(Kernel, ASetKilledAtAnyRenameIsFinishedOrKeptWholeAtTheNextStart)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_EQ(WEXITSTATUS(status), 7) << "killed at the step";
-        if (step >= 1 && step < 4) EXPECT_FALSE(all("old") || all("new")) << "a mixed set";
+        if (step >= 1 && step < 4) {
+            EXPECT_FALSE(all("old") || all("new")) << "a mixed set";
+        }
 
         // The next start.
         KernelFinishPendingCommit();
