@@ -19,6 +19,7 @@
 #include "rules/Place.h"
 #include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
+#include "rules/Transport.h"
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "shell/Deploy.h"

@@ -8,6 +8,7 @@
 #include "engine/Mapview.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Phase.h"
 #include "rules/PlacePlaceholders.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
@@ -213,6 +214,14 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
     EndUnitAction(unit, true, fromMessage);
     RebuildUnitMap();
     return true;
+}
+
+bool CanUndoMove()
+{
+    if (!gUndoAvailable || gActiveUnit < 0 || !IsLocalPlayersTurn()) return false;
+    const UnitRecord* unit = GetUnit(gCurrentPlayer, gActiveUnit);
+    if (!unit || unit->status != UNIT_STATUS_ON_MAP || !IsValidMoveUndo(gMoveUndo)) return false;
+    return !((unit->flags & UNIT_FLAG_ATTACKED) && !(gMoveUndo.flags & UNIT_FLAG_ATTACKED));
 }
 
 bool UndoMove(UnitRecord* unit, bool fromMessage)
