@@ -428,7 +428,7 @@ void DrawAnimatedUnit(int x, int y, int object)
     if (!set) return;
     if ((o.flags & OBJECT_BLINKING) && o.blinkCounter % 14 > 4) return;
     // The level the move shows, which the path sets step by step.
-    const int shown = (u->sight >> 4) & 0x0F;
+    const int shown = o.shownLevel;
     DrawCounter(&gMapViewportView, o, *u, set, shown, x, y);
     if (!gShowUnitMarkers || (u->side != gViewerSide && shown != 4)) return;
     DrawStrengthAndLeader(&gMapViewportView, *u, x, y, 0);

@@ -213,7 +213,8 @@ bool UpdateUnitSpotted(UnitRecord* unit)
     return level > 1;
 }
 
-uint8_t ComputeUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, bool fired)
+static uint8_t SpotStateAt(const UnitRecord* unit, int x, int y, bool moved, bool fired,
+                           bool revealScreen)
 {
     if (!unit || !IsOnMap(*unit) || !IsActiveSlot(unit->player)) return 0;
     const EquipRecord* e = UnitEquip(unit);
@@ -229,7 +230,7 @@ uint8_t ComputeUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, b
     const int f = cell->spot[other];
     const int c = gReconSpotPass ? 0 : cell->cover[s];
     // An enemy that looks into a screened hex finds the recon unit screening it.
-    if (f > 0 && c > 0) {
+    if (revealScreen && f > 0 && c > 0) {
         UnitRecord* recon = GetUnit(cell->coverPlayer, cell->coverUnit);
         if (recon && UnitSightLevel(*recon) < 3) SetUnitSightLevel(*recon, 3);
     }
@@ -247,6 +248,16 @@ uint8_t ComputeUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, b
     if (moved) level += 1;
     if (fired) level += 2;
     return uint8_t(std::min(level, 4));
+}
+
+uint8_t ComputeUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, bool fired)
+{
+    return SpotStateAt(unit, x, y, moved, fired, true);
+}
+
+uint8_t PeekUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, bool fired)
+{
+    return SpotStateAt(unit, x, y, moved, fired, false);
 }
 
 bool EntrenchUnit(UnitRecord* unit)
