@@ -276,6 +276,7 @@ void MainMapCommand(uint16_t command)
     case IDM_PREV_UNIT:
         gActiveUnit = FindPrevUnit();
         SetUnitActive(gCurrentPlayer, gActiveUnit, true, false);
+        UpdateMainBarButtons();
         break;
     case IDM_STATUS:
         PanelButton(0);
@@ -297,7 +298,8 @@ void MainMapCommand(uint16_t command)
         break;
     case IDM_UNIT_MARKERS:
         gShowUnitMarkers = gShowUnitMarkers ? 0 : 1;
-        DrawMapObjects(1, 0);
+        // The counters come off first, so that no old badge stays under the new ones.
+        DrawMapObjects(0, 0);
         InvalidateScreen(1);
         break;
     case IDM_CENTER_UNIT:
