@@ -33,3 +33,8 @@ bool EmbarkUnit(UnitRecord* unit, bool fromMessage);
 bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage);
 // Takes the unit's last move back from gMoveUndo. True when the snapshot was put back.
 bool UndoMove(UnitRecord* unit, bool fromMessage);
+// Whether the person on turn may take the selected unit's last move back now (main-bar
+// button 2 and key X): the undo flag is set, a unit of the player on turn is selected
+// and on the map, the snapshot is sound, and the unit has not attacked since it was
+// taken (an attack that left a recon unit free to move on does not clear the flag).
+bool CanUndoMove();

@@ -47,6 +47,7 @@ class CursorFixture : public ::testing::Test {
         ASSERT_EQ(LoadShapeSetFromMemory(file.data(), uint32_t(file.size()), &gShapesMouse), 1);
         gCursorShape = -1;
         gCursorSaved = 0;
+        gMouseButtonDown = gRightButtonDown = 0; // whatever a test before left pressed
         SetCursorShape(CURSOR_ARROW);
         std::fill(gBackSurface->pixels.begin(), gBackSurface->pixels.end(), BACK);
         ClearDirtyRects();

@@ -125,15 +125,20 @@ void PlayRandomTurn(int slot)
 
 bool LoadMatchData()
 {
-    static bool tried = false, loaded = false;
+    static bool tried = false, paths = false;
     static TempDir* user = nullptr;
-    if (tried) return loaded;
-    tried = true;
-    user = new TempDir; // lives for the test program
+    if (!tried) {
+        tried = true;
+        user = new TempDir; // lives for the test program
+        KernelSetFolders(DatasetDir(), user->path());
+        paths = InitDataPaths();
+    }
+    if (!paths) return false;
+    // The catalogue is read again each time: a test of the same program may have put
+    // catalogue entries of its own in its place.
     KernelSetFolders(DatasetDir(), user->path());
     const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
-    loaded = InitDataPaths() && LoadEquipmentFile(catalogue.c_str());
-    return loaded;
+    return LoadEquipmentFile(catalogue.c_str());
 }
 
 const char* const* MatchScenarios(int* count)

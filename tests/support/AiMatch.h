@@ -15,7 +15,8 @@ enum MatchPlayer : uint8_t {
     MATCH_RANDOM = 2,  // random legal moves and attacks, from its own generator
 };
 
-// The data set's catalogue, once per test program; false when it does not load.
+// The data set's catalogue, read afresh (the folders set once per test program); false
+// when it does not load.
 bool LoadMatchData();
 // The single scenarios of the data set, the ones the playing-strength test measures.
 const char* const* MatchScenarios(int* count);
