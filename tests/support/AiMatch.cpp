@@ -19,7 +19,11 @@
 #include "rules/Phase.h"
 #include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
+#include "rules/Place.h"
+#include "rules/Supply.h"
+#include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "shell/Purchase.h"
 #include "shell/Kolvar97.h"
 #include "support/RulesActions.h"
 #include "support/TestSupport.h"
@@ -121,6 +125,241 @@ void PlayRandomTurn(int slot)
     }
 }
 
+
+// The greedy baseline: a careful beginner. It never reads the computer opponent's
+// plans; it sees what a person sees and asks the rules' own attack prediction.
+
+bool IsFragile(const UnitRecord& u)
+{
+    const EquipRecord* e = UnitEquip(&u);
+    if (!e) return true;
+    const int c = e->equipClass;
+    return c == CLASS_ARTILLERY || c == CLASS_AIR_DEFENSE || c == CLASS_RECON ||
+           c == CLASS_TRUCK || c == CLASS_FLAK;
+}
+
+bool IsEnemy(const UnitRecord& u, const UnitRecord& e)
+{
+    return e.status == UNIT_STATUS_ON_MAP && gPlayerTable[e.player].active && e.side != u.side &&
+           Visible(e);
+}
+
+// The rules' prediction of the attack: it favours the attacker when the defender is
+// predicted to lose more strength than the attacker.
+int FavourOf(UnitRecord& u, UnitRecord& e)
+{
+    const int range = HexDistance(u.x, u.y, e.x, e.y);
+    if (!CanAttack(&u, &e, range, 1, 0, 0)) return -1;
+    if (!PerformAttack(&u, &e, uint16_t(range), 0, 1, 0, 1, 0)) return -1;
+    const int aLoss = int(u.strength) - int(gCombatSlots[0].unit.strength);
+    const int dLoss = int(e.strength) - int(gCombatSlots[1].unit.strength);
+    if (gCombatSlots[0].unit.strength == 0 || dLoss <= aLoss) return -1;
+    return dLoss - aLoss;
+}
+
+bool GreedyAttack(UnitRecord& u)
+{
+    if (u.status != UNIT_STATUS_ON_MAP || (u.flags & UNIT_FLAG_ATTACKED) ||
+        u.currentEquip != u.equipIds[0])
+        return false;
+    UnitRecord* best = nullptr;
+    int bestFavour = 0;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (UnitRecord& e : gUnits[p]) {
+            if (!IsEnemy(u, e)) continue;
+            const int f = FavourOf(u, e);
+            if (f > bestFavour) {
+                best = &e;
+                bestFavour = f;
+            }
+        }
+    if (!best) return false;
+    const bool done = AttackByCalls(&u, best);
+    gBaselineActions += done;
+    return done;
+}
+
+bool HeldBySide(int x, int y, int side)
+{
+    const uint32_t f = GetHexState(x, y);
+    return HexOwner(f) >= 0 && HexSide(f) == side;
+}
+
+bool HoldsGround(int x, int y, int side)
+{
+    const UnitMapCell& c = gUnitMap[y][x];
+    return c.groundPlayer < MAX_PLAYERS && gPlayerTable[c.groundPlayer].side == side;
+}
+
+// Whether the unit stands on a hex of its own side that the enemy must take.
+bool GuardsObjective(const UnitRecord& u)
+{
+    const int enemy = 1 - u.side;
+    if (enemy < 0 || enemy > 1) return false;
+    for (int i = 0; i < gVictoryHexCount[enemy] && i < MAX_VICTORY_HEXES; ++i)
+        if (gVictoryHexes[enemy][i].column == u.x && gVictoryHexes[enemy][i].row == u.y)
+            return HeldBySide(u.x, u.y, u.side);
+    return false;
+}
+
+// Where the unit heads: the nearest objective its side does not hold, an own objective
+// the enemy needs that nobody of its side stands on, or the nearest enemy it sees.
+bool GreedyGoal(const UnitRecord& u, int* gx, int* gy)
+{
+    int best = 1 << 30;
+    auto consider = [&](int x, int y) {
+        const int d = HexDistance(u.x, u.y, x, y);
+        if (d < best) {
+            best = d;
+            *gx = x;
+            *gy = y;
+        }
+    };
+    const bool ground = IsGroundUnit(u);
+    if (ground && !IsFragile(u) && u.side <= 1) {
+        for (int i = 0; i < gVictoryHexCount[u.side] && i < MAX_VICTORY_HEXES; ++i) {
+            const VictoryHexEntry& v = gVictoryHexes[u.side][i];
+            if (IsHexOnMap(v.column, v.row) && !HeldBySide(v.column, v.row, u.side))
+                consider(v.column, v.row);
+        }
+        const int enemy = 1 - u.side;
+        for (int i = 0; i < gVictoryHexCount[enemy] && i < MAX_VICTORY_HEXES; ++i) {
+            const VictoryHexEntry& v = gVictoryHexes[enemy][i];
+            if (IsHexOnMap(v.column, v.row) && HeldBySide(v.column, v.row, u.side) &&
+                !HoldsGround(v.column, v.row, u.side))
+                consider(v.column, v.row);
+        }
+    }
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (const UnitRecord& e : gUnits[p])
+            if (IsEnemy(u, e) && (!ground || IsGroundUnit(e))) consider(e.x, e.y);
+    return best < (1 << 30);
+}
+
+bool NextToEnemy(const UnitRecord& u, int x, int y)
+{
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (const UnitRecord& e : gUnits[p])
+            if (IsEnemy(u, e) && IsGroundUnit(e) && HexDistance(x, y, e.x, e.y) <= 1) return true;
+    return false;
+}
+
+bool GreedyMove(UnitRecord& u)
+{
+    if (u.status != UNIT_STATUS_ON_MAP || !(u.flags & UNIT_FLAG_MAY_ACT) ||
+        (u.flags & (UNIT_FLAG_MOVED | UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED)))
+        return false;
+    int gx = -1, gy = -1;
+    if (!GreedyGoal(u, &gx, &gy)) return false;
+    const bool fragile = IsFragile(u);
+    FillMoveMaps(&u, 255, 255);
+    int bestX = -1, bestY = -1;
+    int best = HexDistance(u.x, u.y, gx, gy);
+    // A fragile unit next to the enemy gets out of reach even without coming nearer.
+    if (fragile && NextToEnemy(u, u.x, u.y)) best = 1 << 30;
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x) {
+            if ((x == u.x && y == u.y) || GetHexMoveValue(x, y) == 255) continue;
+            if (fragile && NextToEnemy(u, x, y)) continue;
+            const int d = HexDistance(x, y, gx, gy);
+            if (d < best) {
+                best = d;
+                bestX = x;
+                bestY = y;
+            }
+        }
+    if (bestX < 0) return false;
+    const bool done = MoveByCalls(&u, bestX, bestY);
+    gBaselineActions += done;
+    return done;
+}
+
+// A worn unit, or one short of ammunition, refits where it stands when the rules let it.
+bool GreedyRefit(UnitRecord& u)
+{
+    if (u.status != UNIT_STATUS_ON_MAP || (u.flags & (UNIT_FLAG_MOVED | UNIT_FLAG_ATTACKED)))
+        return false;
+    if (2 * int(u.strength) <= int(u.maxStrength) && CanReinforceUnit(&u)) {
+        ReinforceUnit(&u, false);
+        return true;
+    }
+    const EquipRecord* e = UnitEquip(&u);
+    if (gLimitedAmmo && e && 2 * int(u.ammo) < int(e->maxAmmo) && CanResupplyUnit(&u)) {
+        ResupplyUnit(&u, false);
+        return true;
+    }
+    return false;
+}
+
+// One unit a turn at most, of a class taken in turn, the dearest that costs no more than
+// half the prestige, put down where the rules allow nearest an objective it needs.
+void GreedyBuy(int slot)
+{
+    if (FindFreeUnitSlot(slot) < 0) return;
+    static constexpr int kClasses[] = {CLASS_TANK, CLASS_INFANTRY, CLASS_ANTI_TANK,
+                                       CLASS_ARTILLERY};
+    const int equipClass = kClasses[gTurnNumber % 4];
+    const int nation = gScenarioPlayers[slot].nations[0];
+    CollectPurchaseList(equipClass, nation, gScenarioHeader.year & 0xFF,
+                        gScenarioHeader.month & 0xFF, 0, 0);
+    PurchaseRequest request = gDefaultPurchaseRequest;
+    request.player = uint16_t(slot);
+    request.equipment = 0;
+    for (int k = 0; k < gEquipListCount && k < MAX_EQUIPMENT; ++k) {
+        PurchaseRequest r = request;
+        r.equipment = uint16_t(gEquipList[k]);
+        const int32_t price = GetPurchasePrice(r);
+        if (price > 0 && 2 * price <= gPrestige[slot]) {
+            request = r;
+            break;
+        }
+    }
+    if (request.equipment == 0) return;
+    UnitRecord* unit = GetUnit(slot, BuyUnit(request));
+    if (!unit) return;
+    unit->country = uint8_t(nation);
+    int gx = -1, gy = -1;
+    unit->x = unit->y = 0;
+    for (const UnitRecord& u : gUnits[slot])
+        if (u.status == UNIT_STATUS_ON_MAP) {
+            unit->x = u.x;
+            unit->y = u.y;
+            break;
+        }
+    const bool goal = GreedyGoal(*unit, &gx, &gy);
+    int bestX = -1, bestY = -1, best = 1 << 30;
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x) {
+            if (!CanPlaceUnit(x, y, unit)) continue;
+            const int d = goal ? HexDistance(x, y, gx, gy) : 0;
+            if (d < best) {
+                best = d;
+                bestX = x;
+                bestY = y;
+            }
+        }
+    // With no hex to put it on it waits, as a bought unit does for a person.
+    if (bestX >= 0) PlaceUnit(bestX, bestY, unit, false, true, true);
+}
+
+void PlayGreedyTurn(int slot)
+{
+    GreedyBuy(slot);
+    // Artillery first, to soften what the others then attack.
+    for (int pass = 0; pass < 2; ++pass)
+        for (UnitRecord& u : gUnits[slot]) {
+            if (gScenarioResult != RESULT_NONE) return;
+            if (u.status != UNIT_STATUS_ON_MAP) continue;
+            const EquipRecord* e = UnitEquip(&u);
+            if (!e || (e->equipClass == CLASS_ARTILLERY) != (pass == 0)) continue;
+            if (GreedyRefit(u)) continue;
+            if (GreedyAttack(u)) continue;
+            if (GuardsObjective(u)) continue;
+            if (GreedyMove(u) && gScenarioResult == RESULT_NONE && u.status == UNIT_STATUS_ON_MAP)
+                GreedyAttack(u);
+        }
+}
+
 } // namespace
 
 bool LoadMatchData()
@@ -198,6 +437,7 @@ void PlayMatchTurn(uint16_t* budgetLeft)
         PassOnComputerTurn();
     } else {
         if (MatchPlayerOf(slot) == MATCH_RANDOM) PlayRandomTurn(slot);
+        if (MatchPlayerOf(slot) == MATCH_GREEDY) PlayGreedyTurn(slot);
         if (gScenarioResult == RESULT_NONE) EndPlayerTurn(false);
     }
     OntoTheMap();
@@ -281,6 +521,8 @@ const char* MatchPlayerName(MatchPlayer p)
         return "passive";
     case MATCH_RANDOM:
         return "random";
+    case MATCH_GREEDY:
+        return "greedy";
     }
     return "?";
 }
