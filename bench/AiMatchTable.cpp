@@ -15,7 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "data/Equip.h"
+#include "data/Scenario.h"
+#include "data/Victory.h"
+#include "rules/Hex.h"
+#include "rules/Unit.h"
+#include "rules/Unitmove.h"
 #include "rules/GameState.h"
+#include "shell/Winner.h"
 #include "support/AiMatch.h"
 
 namespace {
@@ -34,6 +41,34 @@ struct Row {
 uint32_t SeedOf(int k)
 {
     return 1000003u * uint32_t(k + 1) + 17u;
+}
+
+// The hexes slot 1's side still had to take at the end, with the distance of its
+// nearest ground unit and that unit's order and target.
+void ReportUntakenHexes()
+{
+    const int side = gPlayerTable[1].side;
+    for (int i = 0; i < gVictoryHexCount[side] && i < MAX_VICTORY_HEXES; ++i) {
+        const VictoryHexEntry& v = gVictoryHexes[side][i];
+        const uint32_t f = GetHexState(v.column, v.row);
+        if (HexOwner(f) >= 0 && HexSide(f) == side) continue;
+        const UnitRecord* near = nullptr;
+        int best = 1 << 30;
+        for (const UnitRecord& u : gUnits[1])
+            if (u.status == UNIT_STATUS_ON_MAP && UnitEquip(&u) &&
+                UnitEquip(&u)->equipClass < CLASS_FIGHTER &&
+                HexDistance(u.x, u.y, v.column, v.row) < best) {
+                best = HexDistance(u.x, u.y, v.column, v.row);
+                near = &u;
+            }
+        const UnitMapCell& c = gUnitMap[v.row][v.column];
+        std::fprintf(stderr, "  untaken (%d,%d) held by ground %d: nearest unit %d at %d, order %d "
+                             "target (%d,%d) class %d strength %d\n",
+                     v.column, v.row, c.groundPlayer, near ? near->unitIx : -1, best,
+                     near ? near->aiOrder : -1, near ? near->aiTargetX : -1,
+                     near ? near->aiTargetY : -1, near ? UnitEquip(near)->equipClass : -1,
+                     near ? near->strength : -1);
+    }
 }
 
 // One game to its end; true when the slot won. Each computer turn is timed.
@@ -65,6 +100,14 @@ bool PlayGame(const char* scenario, uint32_t seed, MatchPlayer slot0, MatchPlaye
         }
     }
     if (row) row->baselineActions += BaselineActions();
+    if (std::getenv("VARNHOLT_MATCH_GAMES"))
+        std::fprintf(stderr, "%s seed %u: turn %d, result %d for side %d, slot %d %s, slot 1 holds %d of %d\n",
+                     scenario, seed, int(gTurnNumber), int(gScenarioResult), int(gWinningSide),
+                     slot, SlotWon(slot) ? "won" : "lost",
+                     int(int8_t(CountVictoryHexes(gPlayerTable[1].side))),
+                     int(gVictoryHexCount[gPlayerTable[1].side]));
+    if (std::getenv("VARNHOLT_MATCH_GAMES"))
+        ReportUntakenHexes();
     return SlotWon(slot);
 }
 

@@ -21,6 +21,7 @@
 #include "rules/Random.h"
 #include "rules/Place.h"
 #include "rules/Supply.h"
+#include "rules/Transport.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "shell/Purchase.h"
@@ -342,8 +343,20 @@ void GreedyBuy(int slot)
     if (bestX >= 0) PlaceUnit(bestX, bestY, unit, false, true, true);
 }
 
+// A unit aboard its transport can neither attack nor take a hex: it is put down where
+// the rules allow, as the computer does at the start of its turn.
+void GreedyDisembark(int slot)
+{
+    for (UnitRecord& u : gUnits[slot])
+        if (u.status == UNIT_STATUS_ON_MAP && u.equipIds[1] != 0 &&
+            u.currentEquip == u.equipIds[1] && CanSwitchEquipment(&u, 0) &&
+            FindDisembarkHexes(&u))
+            gBaselineActions += DisembarkUnit(&u, gDisembarkHexes[0].x, gDisembarkHexes[0].y, false);
+}
+
 void PlayGreedyTurn(int slot)
 {
+    GreedyDisembark(slot);
     GreedyBuy(slot);
     // Artillery first, to soften what the others then attack.
     for (int pass = 0; pass < 2; ++pass)
