@@ -12,6 +12,7 @@
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
+#include "engine/Mapview.h"
 #include "platform/Kernel.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
@@ -415,6 +416,11 @@ bool StartMatch(const char* scenarioFile, uint32_t seed, MatchPlayer slot0, Matc
     // Every match lays out its map objects from an empty table, as after start-up, so
     // that two matches from one start hold the same object numbers in their units.
     ClearMapObjects();
+    // The view as at start-up: the computer's aircraft come in at a corner of the view,
+    // so a screen walk that scrolled the map before must not change the match.
+    gViewLeft = 0, gViewTop = 22, gViewRight = 799, gViewBottom = 571;
+    gScrollX = gScrollY = 0;
+    gStrategicView = 0;
     gGameState = GameState{};
     char path[MAX_PATH_CHARS];
     MakeScenarioPath(scenarioFile, path);
