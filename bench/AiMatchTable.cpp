@@ -6,7 +6,9 @@
 //
 // Usage: AiMatchTable [--seeds N] [--fair N] [--baseline passive|random|greedy]
 //                     [--scenario NAME.scn] [--campaign]
-// --campaign plays the campaign's battles as single scenarios in place of the four.
+// --campaign plays the campaign's battles as single scenarios in place of the four, and
+// then each campaign whole, five seeds, with the greedy and the random player as the
+// person against the computer.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -179,6 +181,24 @@ int main(int argc, char** argv)
                             1000 * row.longest, row.baselineActions / row.games);
                 std::fflush(stdout);
             }
+
+    if (campaign) {
+        std::printf("\n%-14s %-8s %-6s %s\n", "campaign", "person", "seed", "won battles rewards path");
+        for (const char* file : {"vanguard.cam", "westward.cam"})
+            for (MatchPlayer b : {MATCH_GREEDY, MATCH_RANDOM})
+                for (int k = 0; k < seeds; ++k) {
+                    CampaignMatch m;
+                    std::string why;
+                    if (!PlayMatchCampaign(file, SeedOf(k), b, &m, &why)) {
+                        std::fprintf(stderr, "%s: %s\n", file, why.c_str());
+                        return 1;
+                    }
+                    std::printf("%-14s %-8s %-6d %-3s %-7d %-7d %s\n", file, MatchPlayerName(b), k,
+                                m.won ? "yes" : "no", m.battles, m.rewards, m.path.c_str());
+                    std::fflush(stdout);
+                }
+        fair = 0;
+    }
 
     if (fair > 0) {
         std::printf("\n%-15s %-*s %s\n", "greedy v greedy", fair < 6 ? 6 : fair, "slot 0",

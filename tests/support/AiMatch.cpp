@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ai/Ai.h"
+#include "data/Campaign.h"
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
@@ -25,7 +27,10 @@
 #include "rules/Transport.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "shell/Forces.h"
 #include "shell/Purchase.h"
+#include "shell/Unitscrn.h"
+#include "shell/Winner.h"
 #include "shell/Kolvar97.h"
 #include "support/RulesActions.h"
 #include "support/TestSupport.h"
@@ -374,6 +379,30 @@ void PlayGreedyTurn(int slot)
         }
 }
 
+// The kept army of a campaign battle waits to be put down: on the hex nearest its goal,
+// or for the random player on one of the allowed hexes at random.
+void DeployArmy(int slot, MatchPlayer player)
+{
+    for (UnitRecord& u : gUnits[slot]) {
+        if (u.status != UNIT_STATUS_WAITING || u.arrivalTurn != 0) continue;
+        int gx = -1, gy = -1;
+        const bool goal = player == MATCH_GREEDY && GreedyGoal(u, &gx, &gy);
+        std::vector<std::pair<int, int>> hexes;
+        int best = 1 << 30;
+        for (int y = 0; y < gMapRows; ++y)
+            for (int x = 0; x < gMapColumns; ++x) {
+                if (!CanPlaceUnit(x, y, &u)) continue;
+                const int d = goal ? HexDistance(x, y, gx, gy) : 0;
+                if (d < best) hexes.clear(), best = d;
+                if (d == best) hexes.emplace_back(x, y);
+            }
+        if (hexes.empty()) continue;
+        const auto [x, y] = hexes[player == MATCH_RANDOM ? size_t(BaselineBelow(int(hexes.size())))
+                                                         : 0];
+        PlaceUnit(x, y, &u, false, true, true);
+    }
+}
+
 } // namespace
 
 bool LoadMatchData()
@@ -545,3 +574,73 @@ const char* MatchPlayerName(MatchPlayer p)
     }
     return "?";
 }
+
+bool PlayMatchCampaign(const char* campaignFile, uint32_t seed, MatchPlayer person,
+                       CampaignMatch* out, std::string* why)
+{
+    *out = CampaignMatch{};
+    if (!LoadMatchData()) {
+        if (why) *why = "the data set's catalogue does not load";
+        return false;
+    }
+    ResetLocalGameState(seed);
+    ClearMapObjects();
+    gViewLeft = 0, gViewTop = 22, gViewRight = 799, gViewBottom = 571;
+    gScrollX = gScrollY = 0;
+    gStrategicView = 0;
+    gGameState = GameState{};
+    std::memset(&gCampaignState, 0, sizeof gCampaignState);
+    char path[MAX_PATH_CHARS];
+    MakeScenarioPath(campaignFile, path);
+    if (!LoadCampaignFile(path) || !SetCampaignFileName(campaignFile)) {
+        if (why) *why = std::string(campaignFile) + ": " + gLastLoadError;
+        return false;
+    }
+    gSlotPlayer[0] = person;
+    gSlotPlayer[1] = MATCH_COMPUTER;
+    gBaselineState = 0x9E3779B97F4A7C15ull ^ seed;
+    gBaselineActions = 0;
+    gRandomState = seed;
+    StartCampaign();
+    for (int battle = 0; battle < CAMPAIGN_MAX_SCENARIOS && gCampaignGame; ++battle) {
+        // The briefing is clicked away, and the reward unit's card closed.
+        auto inPlay = [] {
+            return gGameMode == MODE_DEPLOY || gGameMode == MODE_MAIN_MAP ||
+                   gGameMode == MODE_WINNER;
+        };
+        if (!inPlay() && gGameMode != MODE_UNIT_INFO) ContinueFromCampaignBriefing();
+        if (gGameMode == MODE_UNIT_INFO && gRewardUnitShown) {
+            ++out->rewards;
+            CloseUnitScreen();
+        }
+        // The review of the kept army at the start of the battle: done at once.
+        if (gGameMode == MODE_FORCES) ForcesDoneCommand();
+        if (!inPlay()) {
+            if (why) *why = "battle " + std::to_string(battle + 1) + " did not begin (mode " + std::to_string(int(gGameMode)) + ", campaign " + std::to_string(int(gCampaignGame)) + ")";
+            return false;
+        }
+        const int label = gCampaignScenarioIndex;
+        out->path += std::string(out->path.empty() ? "" : " ") + gCampaignState.scenarioTitles[label];
+        gPlayerTable[0].computer = person == MATCH_COMPUTER ? 1 : 0;
+        gPlayerTable[1].computer = 1;
+        if (person != MATCH_COMPUTER) DeployArmy(0, person);
+        OntoTheMap();
+        const int passes = 2 * (gScenarioHeader.totalTurns + 1);
+        for (int i = 0; i < passes && !MatchDecided(); ++i)
+            PlayMatchTurn();
+        ++out->battles;
+        const int16_t result = gWinningSide == GetPlayerSide(0) && MatchDecided()
+                                   ? int16_t(gScenarioResult)
+                                   : int16_t(RESULT_LOSS);
+        const int side = GetPlayerSide(0);
+        out->path += ":" + std::to_string(result) + "(" +
+                     std::to_string(int(int8_t(CountVictoryHexes(side)))) + "/" +
+                     std::to_string(side < 2 ? int(gVictoryHexCount[side]) : 0) + " turn " +
+                     std::to_string(int(gTurnNumber)) + ")";
+        if (!AdvanceCampaign(int16_t(label), result)) break;
+    }
+    out->won = gCampaignScenarioIndex == CAMPAIGN_WON;
+    gCampaignGame = 0;
+    return true;
+}
+

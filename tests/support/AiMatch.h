@@ -51,3 +51,17 @@ int BaselineActions();
 
 // The name of a baseline, for the tables the tests print.
 const char* MatchPlayerName(MatchPlayer p);
+
+// A whole campaign of the data set: slot 0, the person's, played as given and slot 1 by
+// the computer, each battle under the campaign's rules, from the first briefing to the
+// campaign's end. The kept army is put down on the deployment hexes as a person would
+// (nearest its goal for the greedy player, at random for the random one).
+struct CampaignMatch {
+    bool won = false;           // the campaign ended won
+    int battles = 0;            // battles played
+    int rewards = 0;            // reward units given
+    std::string path;           // each battle, the result booked for it, the hexes held
+};
+bool PlayMatchCampaign(const char* campaignFile, uint32_t seed, MatchPlayer person,
+                       CampaignMatch* out, std::string* why);
+
