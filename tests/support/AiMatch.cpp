@@ -403,6 +403,26 @@ void DeployArmy(int slot, MatchPlayer player)
     }
 }
 
+// The state a match starts from, as after start-up.
+bool FreshMatchState(uint32_t seed, std::string* why)
+{
+    if (!LoadMatchData()) {
+        if (why) *why = "the data set's catalogue does not load";
+        return false;
+    }
+    ResetLocalGameState(seed);
+    // Every match lays out its map objects from an empty table, as after start-up, so
+    // that two matches from one start hold the same object numbers in their units.
+    ClearMapObjects();
+    // The view as at start-up: the computer's aircraft come in at a corner of the view,
+    // so a screen walk that scrolled the map before must not change the match.
+    gViewLeft = 0, gViewTop = 22, gViewRight = 799, gViewBottom = 571;
+    gScrollX = gScrollY = 0;
+    gStrategicView = 0;
+    gGameState = GameState{};
+    return true;
+}
+
 } // namespace
 
 bool LoadMatchData()
@@ -437,20 +457,7 @@ const char* const* CampaignMatchScenarios(int* count)
 bool StartMatch(const char* scenarioFile, uint32_t seed, MatchPlayer slot0, MatchPlayer slot1,
                 std::string* why)
 {
-    if (!LoadMatchData()) {
-        if (why) *why = "the data set's catalogue does not load";
-        return false;
-    }
-    ResetLocalGameState(seed);
-    // Every match lays out its map objects from an empty table, as after start-up, so
-    // that two matches from one start hold the same object numbers in their units.
-    ClearMapObjects();
-    // The view as at start-up: the computer's aircraft come in at a corner of the view,
-    // so a screen walk that scrolled the map before must not change the match.
-    gViewLeft = 0, gViewTop = 22, gViewRight = 799, gViewBottom = 571;
-    gScrollX = gScrollY = 0;
-    gStrategicView = 0;
-    gGameState = GameState{};
+    if (!FreshMatchState(seed, why)) return false;
     char path[MAX_PATH_CHARS];
     MakeScenarioPath(scenarioFile, path);
     if (LoadScenarioFile(path, false, true) != 1) {
@@ -579,16 +586,7 @@ bool PlayMatchCampaign(const char* campaignFile, uint32_t seed, MatchPlayer pers
                        CampaignMatch* out, std::string* why)
 {
     *out = CampaignMatch{};
-    if (!LoadMatchData()) {
-        if (why) *why = "the data set's catalogue does not load";
-        return false;
-    }
-    ResetLocalGameState(seed);
-    ClearMapObjects();
-    gViewLeft = 0, gViewTop = 22, gViewRight = 799, gViewBottom = 571;
-    gScrollX = gScrollY = 0;
-    gStrategicView = 0;
-    gGameState = GameState{};
+    if (!FreshMatchState(seed, why)) return false;
     std::memset(&gCampaignState, 0, sizeof gCampaignState);
     char path[MAX_PATH_CHARS];
     MakeScenarioPath(campaignFile, path);
