@@ -241,9 +241,9 @@ void AiFlyAirMission5(int player)
                 DropAircraft();
                 continue;
             }
-            if (Fly(player, AIR_MISSION_ATTACK, x, y) == ATTEMPT_FLOWN &&
-                AirPoints(player) < MISSION_RESERVE_POINTS)
-                return;
+            // Paid whether or not the aircraft got in: too few points left end the phase.
+            Fly(player, AIR_MISSION_ATTACK, x, y);
+            if (AirPoints(player) < MISSION_RESERVE_POINTS) return;
         }
     }
 }
@@ -263,7 +263,7 @@ void AiFlyAirMission5Covered(int player)
                     continue;
                 const Attempt a = StrikeTarget(player, AIR_MISSION_ATTACK, u);
                 if (a == ATTEMPT_STOP) return;
-                if (a == ATTEMPT_FLOWN && AirPoints(player) < MISSION_RESERVE_POINTS) return;
+                if (a != ATTEMPT_SKIP && AirPoints(player) < MISSION_RESERVE_POINTS) return;
             }
     }
 }

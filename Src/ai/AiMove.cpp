@@ -143,10 +143,12 @@ uint8_t AiUnitArrived(const UnitRecord* unit)
 
 void DismountAiUnit(UnitRecord* unit, int slot, int send)
 {
-    // A unit on its own equipment takes it again, which gives it its full movement
-    // points; the passes call this only for units that have not moved.
-    if (!unit || unit->currentEquip == unit->equipIds[1]) return;
-    if (slot < 0 || slot > 1) return;
+    // A unit already on the asked equipment is left as it is: taking it again would
+    // give it back the movement points it has spent. A unit riding its transport stays
+    // aboard; the landing is the disembark phase's.
+    if (!unit || slot < 0 || slot > 1) return;
+    if (unit->currentEquip == unit->equipIds[1] || unit->currentEquip == unit->equipIds[slot])
+        return;
     if (CanSwitchEquipment(unit, slot)) SwitchUnitEquipment(unit, slot, send != 0);
 }
 

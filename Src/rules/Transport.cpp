@@ -166,8 +166,6 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
 {
     if (!unit || unit->player >= MAX_PLAYERS || !RidesTransport(unit)) return false;
     const int transportClass = CurrentEquipClass(unit);
-    if (transportClass != CLASS_SEA_TRANSPORT && transportClass != CLASS_AIR_TRANSPORT)
-        return false;
     // The landing hex must be one the rules offer; a peer's message is held to the same.
     FindDisembarkHexes(unit);
     bool listed = false;
@@ -177,12 +175,14 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
 
     if (!fromMessage) MessageDisembark(unit, x, y);
     ScenarioPlayer& pools = gScenarioPlayers[unit->player];
-    if (transportClass == CLASS_SEA_TRANSPORT) {
-        ReturnToPool(pools.seaTransports);
-        LeaveLayer(unit, MEDIUM_SURFACE);
-    } else {
+    // A ship or an aircraft goes back to its pool; a unit's own truck or carrier is
+    // simply given up.
+    if (transportClass == CLASS_AIR_TRANSPORT) {
         ReturnToPool(pools.airTransports);
         LeaveLayer(unit, MEDIUM_AIR);
+    } else {
+        if (transportClass == CLASS_SEA_TRANSPORT) ReturnToPool(pools.seaTransports);
+        LeaveLayer(unit, MEDIUM_SURFACE);
     }
 
     unit->x = uint16_t(x);
@@ -206,7 +206,13 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
         if (!animated) DeactivateSprite(unit->mapObject);
     }
 
+    // The landing is no move along a path and the movement map holds another unit's
+    // move: the unit spots from the landing hex, and its turn is over.
+    unit->pathSlot = MOVE_PATH_SLOTS;
     EndUnitAction(unit, true, fromMessage);
+    unit->movePoints = 0;
+    unit->flags |= UNIT_FLAG_MOVED;
+    unit->flags &= ~UNIT_FLAG_MAY_ACT;
     RebuildUnitMap();
     return true;
 }

@@ -256,3 +256,33 @@ TEST_F(AiAir, AStrikeHitsTheUnitOfTheTargetsOwnLayer)
     EXPECT_EQ(gAirLayer, 1) << "the person's layer was not given back";
     gAirLayer = 0;
 }
+
+// An aircraft that fails to enter the map has still been paid for. Both attack missions
+// then stop as the strike on air defence does once fewer than 10 points are left, so no
+// later attack flies for less than its cost. The aircraft cannot enter here because the
+// turn is the enemy's: it is never made the active unit.
+TEST_F(AiAir, AttacksEndWhenAFailedEntryLeftTooFewPoints)
+{
+    struct Case {
+        const char* what;
+        void (*fly)(int);
+    } cases[] = {{"attack on destroyable units", AiFlyAirMission5},
+                 {"covered attack", AiFlyAirMission5Covered}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int i = 0; i < 2; ++i) {
+            UnitRecord& target = Put(ENEMY, i, CLASS_INFANTRY, 12 + 6 * i, 12);
+            SetUnitSightLevel(target, 4);
+            // Destroyed by the prediction for the one, strong enough for the other.
+            target.strength = c.fly == AiFlyAirMission5 ? 1 : 10;
+        }
+        Put(COMPUTER, 0, CLASS_TANK, 15, 14).strength = 10; // cover for both targets
+        gScenarioPlayers[COMPUTER].airPoints = 15;
+        gCurrentPlayer = ENEMY;
+        c.fly(COMPUTER);
+        EXPECT_EQ(Points(), 5) << "one attack paid, none after it";
+        EXPECT_EQ(gAirMissionUnit, nullptr);
+        EXPECT_EQ(UnitsInUse(COMPUTER), 1) << "an aircraft was left in the unit table";
+    }
+}
