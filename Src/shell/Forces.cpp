@@ -16,6 +16,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
@@ -496,6 +497,9 @@ void DrawForcesBackdrop()
     DrawAnimationLayer();
     ClearScreenBars();
     DrawShapeBlended(&gBackView, &gShapesPurchase, BACKDROP_IMAGE, BACKDROP_X, BACKDROP_Y);
+    // The detail column, the roster's rows and the button row sit on one well.
+    static constexpr PanelWellRect kWells[] = {{114, 42, 611, 543}};
+    DrawPanelWells(&gBackView, kWells);
     SaveScreenBackground();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/Combat.h"
@@ -302,6 +303,10 @@ void DrawInspectBackdrop()
     RefreshMapView(gRedrawAll, 0);
     DrawAnimationLayer();
     DrawShapeImageBlended(&gBackView, &gShapesAirset, PANEL_IMAGE, PANEL_X, PANEL_Y, PANEL_PERCENT);
+    // The help line; the flag, box, lines, battle record and kills; the two buttons.
+    static constexpr PanelWellRect kWells[] = {
+        {248, 55, 553, 79}, {248, 86, 553, 476}, {430, 488, 515, 529}};
+    DrawPanelWells(&gBackView, kWells);
     SaveScreenBackground();
     gRedrawBackground = 1;
 }
