@@ -112,7 +112,7 @@ void PrintCampaignLines()
                 PrintText(ELEMENT_RESULT_FIRST + i, line);
                 return;
             }
-            FormatTextLine(line, sizeof line, GuiText(TEXT_HEXES_SHORT), "ds", "%d more for %s",
+            FormatTextLine(line, sizeof line, GuiText(TEXT_HEXES_SHORT), "ds", "%d short of %s",
                            int(h.victoryHexes[i] - held), result);
             PrintText(ELEMENT_RESULT_FIRST + i, line);
         }
