@@ -489,7 +489,10 @@ void DrawHexGrid(int restoreFirst)
                 DrawLineOnSurface(gMapSurface, left + gHexOutline[2][0], top + gHexOutline[2][1],
                                   left + gHexOutline[2][2], top + gHexOutline[2][3] + 1);
         }
-    if (restoreFirst) DrawMapObjects(0, 1);
+    // The objects' saved backgrounds were put back above and are stale now (shaded,
+    // without the lines): the objects are drawn without restoring them a second time,
+    // and their backgrounds saved afresh, grid and all.
+    if (restoreFirst) DrawMapObjects(1, 1);
 }
 
 namespace {

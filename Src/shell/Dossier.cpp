@@ -13,6 +13,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/Airmission.h"
@@ -285,6 +286,8 @@ void DrawDossierBackdrop()
     SaveScreenBackground();
     DrawShapeImageBlended(&gSavedScreenView, &gShapesAirset, PANEL_IMAGE, PANEL_X, PANEL_Y,
                           PANEL_BLEND);
+    static constexpr PanelWellRect kWells[] = {{258, 64, 565, 538}};
+    DrawPanelWells(&gSavedScreenView, kWells);
     gRedrawBackground = 1;
 }
 

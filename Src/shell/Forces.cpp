@@ -17,6 +17,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
@@ -253,27 +254,49 @@ bool IsCommand(int entry)
     return entry >= FE_STRENGTH_UP && entry <= FE_OPTIONS;
 }
 
+void FormatForcesStrengthLine(const UnitRecord* unit, char* line, size_t size)
+{
+    UnitRecord probe = *unit; // the replacement count may lower a stale maximum
+    const int strength = unit->strength;
+    const int reachable = strength + ComputeReplacements(&probe);
+    // The line comes from the language file: it is a format only when it holds exactly
+    // the two numbers passed.
+    FormatTextLine(line, size, GuiText(TEXT_STRENGTH_FORMAT), "dd", "Strength %d (%d)", strength,
+                   reachable);
+    // The line shares its row with the roster's names: a wording too long for the panel
+    // gives way to the short form.
+    const ScreenElement& e = gScreenElements[ELEMENT_FORCES_NAME + 3];
+    if (GetTextWidth(line) > e.x2 - e.x1)
+        std::snprintf(line, size, "Strength %d (%d)", strength, reachable);
+}
+
 void PrintStrengthLine(const UnitRecord* unit)
 {
     if (!unit) {
         DrawElement(ELEMENT_FORCES_NAME + 3);
         return;
     }
-    UnitRecord probe = *unit; // the replacement count may lower a stale maximum
-    const int strength = unit->strength;
-    const int reachable = strength + ComputeReplacements(&probe);
-    // The line comes from the language file: it is a format only when it holds exactly
-    // the two numbers passed.
     char line[96];
-    FormatTextLine(line, sizeof line, GuiText(TEXT_STRENGTH_FORMAT), "dd", "Strength %d (%d)",
-                   strength, reachable);
-    // The line shares its row with the roster's names: a wording too long for the panel
-    // gives way to the short form.
-    const ScreenElement& e = gScreenElements[ELEMENT_FORCES_NAME + 3];
-    if (GetTextWidth(line) > e.x2 - e.x1)
-        std::snprintf(line, sizeof line, "Strength %d (%d)", strength, reachable);
+    FormatForcesStrengthLine(unit, line, sizeof line);
     SetTextColour(TEXT_COLOUR_GREEN);
     PrintInElement(ELEMENT_FORCES_NAME + 3, "%s", line);
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+// The strength line's last rows (its shadow and descenders) reach into the badges'
+// first row: a badge repainted from the saved screen takes them away, so the line is
+// printed again over it, as it stood, without its background.
+void OverprintStrengthLine()
+{
+    if (!gUnitWorkCopyValid || !RosterShown()) return;
+    const UnitRecord* unit = &gUnitWorkCopy;
+    char line[96];
+    FormatForcesStrengthLine(unit, line, sizeof line);
+    const ScreenElement& e = gScreenElements[ELEMENT_FORCES_NAME + 3];
+    SetTextColour(TEXT_COLOUR_BLACK);
+    PrintXY(e.x1 + 1, e.y1 + 1, &gBackView, "%s", line);
+    SetTextColour(TEXT_COLOUR_GREEN);
+    PrintXY(e.x1, e.y1, &gBackView, "%s", line);
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
 
@@ -499,6 +522,9 @@ void DrawForcesBackdrop()
     DrawAnimationLayer();
     ClearScreenBars();
     DrawShapeBlended(&gBackView, &gShapesPurchase, BACKDROP_IMAGE, BACKDROP_X, BACKDROP_Y);
+    // The detail column, the roster's rows and the button row sit on one well.
+    static constexpr PanelWellRect kWells[] = {{114, 42, 611, 543}};
+    DrawPanelWells(&gBackView, kWells);
     SaveScreenBackground();
 }
 
@@ -835,6 +861,7 @@ void ForcesHover()
         if (IsDetailBadge(before) && (left.flags & HOTSPOT_PRESSED)) {
             left.flags &= uint16_t(~HOTSPOT_PRESSED);
             Redraw(before);
+            OverprintStrengthLine();
         } else if (IsCommand(before) && (left.flags & HOTSPOT_VISIBLE)) {
             Redraw(before);
         }
@@ -871,6 +898,7 @@ void ForcesHover()
     if (IsDetailBadge(now) && (h.flags & HOTSPOT_VISIBLE) && gUnitWorkCopyValid) {
         h.flags |= HOTSPOT_PRESSED;
         Redraw(now);
+        OverprintStrengthLine();
     } else if (IsCommand(now) && (h.flags & HOTSPOT_VISIBLE)) {
         if (h.flags & HOTSPOT_ACTIVE) DrawHotspotHighlight();
     } else if (now != FE_COUNTRY && now != FE_SCREEN) {

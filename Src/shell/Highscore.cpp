@@ -10,6 +10,7 @@
 #include "engine/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
@@ -25,6 +26,10 @@ namespace {
 constexpr int PANEL_IMAGE = 0, PANEL_X = 120, PANEL_Y = 170, PANEL_PERCENT = 60;
 constexpr int ELEMENT_NAME_0 = 183, ELEMENT_SCORE_0 = 188, ELEMENT_TITLE_0 = 193;
 constexpr int TEXT_COLOUR = 9;
+// The table's heading above the panel, and the line an empty table shows in its first
+// row.
+constexpr int TEXT_HEADING = 790, TEXT_EMPTY = 791;
+constexpr int HEADING_LEFT = 260, HEADING_TOP = 140, HEADING_RIGHT = 539, HEADING_BOTTOM = 163;
 
 // The nations a stored entry may name; any other is worked out again from the name.
 constexpr uint8_t kKnownNations[] = {1, 2, 8, 9};
@@ -277,12 +282,29 @@ void DrawHighScoreBackdrop()
     SaveScreenBackground();
     DrawShapeImageBlended(&gSavedScreenView, &gShapesCareer, PANEL_IMAGE, PANEL_X, PANEL_Y,
                           PANEL_PERCENT);
+    // The table's slots at full strength, so that neither the backdrop's title nor its
+    // frame lines cross a row; its heading on a well of its own above it.
+    static constexpr PanelWellRect kTable[] = {{126, 176, 673, 463}};
+    DrawPanelPictureWells(&gSavedScreenView, &gShapesCareer, PANEL_IMAGE, PANEL_X, PANEL_Y,
+                          kTable);
+    static constexpr PanelWellRect kHeading[] = {{HEADING_LEFT, HEADING_TOP, HEADING_RIGHT,
+                                                  HEADING_BOTTOM}};
+    DrawPanelWells(&gSavedScreenView, kHeading);
 }
 
 void DrawHighScoreScreen()
 {
     if (!gRedrawBackground) return;
     RestoreScreenBackground();
+    SetTextColour(TEXT_COLOUR_BRIGHT_YELLOW);
+    PrintInBoxCentered(HEADING_LEFT, HEADING_TOP + 5, HEADING_RIGHT, HEADING_BOTTOM - 4,
+                       &gBackView, "%s", GuiText(TEXT_HEADING));
+    bool empty = true;
+    for (const HighScoreEntry& e : gHighScores)
+        empty = empty && !e.used;
+    SetTextColour(TEXT_COLOUR);
+    if (empty) PrintInElement(ELEMENT_NAME_0, "%s", GuiText(TEXT_EMPTY));
+    SetTextColour(0);
     DrawHotspotTable(gHighScoreButtons);
     gRedrawBackground = 0;
 }

@@ -21,6 +21,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "platform/Kernel.h"
@@ -447,8 +448,13 @@ void InitLoadSaveScreen()
     SaveScreenBackground();
     if (fromStart)
         DrawShape(&gSavedScreenView, &gShapesLoadsave, 0, PANEL_X, PANEL_Y);
-    else
+    else {
         DrawShapeImageBlended(&gSavedScreenView, &gShapesLoadsave, 0, PANEL_X, PANEL_Y, 60);
+        // The description, the file list and the buttons on the panel's own slots at
+        // full strength: nothing of the map shows behind a name.
+        static constexpr PanelWellRect kWells[] = {{206, 88, 593, 510}};
+        DrawPanelPictureWells(&gSavedScreenView, &gShapesLoadsave, 0, PANEL_X, PANEL_Y, kWells);
+    }
     gSaveScreenReturnMode = previous == MODE_OPTIONS_MENU && !Editor() ? gReturnMode : previous;
     gSaveMode = gGameMode == MODE_LOAD_GAME ? 0 : 1;
     if (Editor())

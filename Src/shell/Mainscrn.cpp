@@ -523,7 +523,9 @@ void DrawMainBar()
     const bool onButton = gHotspotTable && gLastActiveButton >= 0 &&
                           gLastActiveButton < gHotspotCount &&
                           gHotspotTable[gLastActiveButton].buttonShape >= 0;
-    if (!onButton) RefreshStatusLine();
+    // On the score screen the game is over: no turn or hex is left to report, and the
+    // bar would otherwise keep the last turn's line.
+    if (!onButton && gGameMode != MODE_SCORE) RefreshStatusLine();
 }
 
 void ClearScreenBars()

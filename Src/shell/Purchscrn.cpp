@@ -14,6 +14,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
@@ -512,9 +513,20 @@ void LeavePurchaseScreen()
 void DrawPurchaseBackdrop()
 {
     RefreshMapView(true, 0);
+    // Opened from the deployment panel the view ends at the panel: the panel and the bar's
+    // buttons beside it belong to the screen underneath, not under this screen's columns.
+    if (gViewRight < SCREEN_WIDTH - 1)
+        FillRectPixel(gViewRight + 1, gViewTop, SCREEN_WIDTH, gViewBottom + 1,
+                      TextColourToPixel16(TEXT_COLOUR_BLACK));
     SaveScreenBackground();
     for (int i = 0; i < 3; ++i)
         DrawShapeBlended(&gSavedScreenView, &gShapesPurchase, PANEL_IMAGES[i], PANEL_X[i], PANEL_Y);
+    // The class tabs; the equipment, its details and the nation and class buttons; the
+    // waiting units or the upgrade list with their buttons. Opaque, so nothing of the
+    // screen under the purchase screen shows through a column.
+    static constexpr PanelWellRect kWells[] = {
+        {26, 46, 94, 552}, {112, 46, 610, 551}, {628, 46, 774, 552}};
+    DrawPanelWells(&gSavedScreenView, kWells);
 }
 
 void DrawPurchaseScreen()

@@ -12,6 +12,7 @@
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
@@ -520,6 +521,10 @@ uint8_t StartSelectedScenario()
     if (gInEditor) {
         SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
     } else {
+        // A new game opens on its map's top left corner, not where the view of the game
+        // before was left.
+        gScrollX = 0;
+        gScrollY = 0;
         gRedrawAll = 1;
         StartScenarioPlay(true, 0);
     }

@@ -11,6 +11,7 @@
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
 #include "engine/Modal.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "platform/Clock.h"
@@ -240,6 +241,11 @@ uint8_t OpenNameEntry()
     SetScreenElementRect(ELEMENT_NAME_ENTRY, 234, 234, 581, 254);
     SetCursorShape(0);
     DrawStartBackdrop();
+    // The field the name is typed into: a well round the entry's line, in the saved
+    // screen too, which repaints the line as the name grows.
+    static constexpr PanelWellRect kField[] = {{229, 229, 586, 258}};
+    DrawPanelWells(&gSavedScreenView, kField);
+    DrawPanelWells(&gBackView, kField);
     PrintInBoxCentered(204, 194, 581, 214, &gBackView, "%s", GuiText(TEXT_NAME_PROMPT));
     InputText(EMAIL_NAME_CHARS, 0, nullptr, DrawNameEntry);
     return 1;

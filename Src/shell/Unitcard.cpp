@@ -14,6 +14,7 @@
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/Combat.h"
@@ -45,6 +46,9 @@ constexpr int NAME_X = 336, NAME_Y = 158, LINE_STEP = 13;
 constexpr int HISTORY_HEADING_X = 336, HISTORY_HEADING_Y = 232;
 constexpr int HISTORY_Y = 252, HISTORY_STEP = 16, HISTORY_MARK_X = 299, HISTORY_TITLE_X = 316;
 constexpr int HISTORY_MARK_IMAGE = 0;
+// The ledger round the heading and the six history lines, and its rules.
+constexpr int LEDGER_LEFT = 288, LEDGER_TOP = 226, LEDGER_RIGHT = 550, LEDGER_BOTTOM = 352;
+constexpr uint16_t LEDGER_RULE = Rgb565(0x3A, 0x42, 0x32);
 // Text stays this far inside the panel's right edge, clear of its frame.
 constexpr int PANEL_MARGIN = 14;
 // The kills: the heading over two rows of four category icons, each with its count in
@@ -302,6 +306,20 @@ void DrawInspectBackdrop()
     RefreshMapView(gRedrawAll, 0);
     DrawAnimationLayer();
     DrawShapeImageBlended(&gBackView, &gShapesAirset, PANEL_IMAGE, PANEL_X, PANEL_Y, PANEL_PERCENT);
+    // The help line; the flag, box, lines, battle record and kills; the two buttons.
+    static constexpr PanelWellRect kWells[] = {
+        {248, 55, 553, 79}, {248, 86, 553, 476}, {430, 488, 515, 529}};
+    DrawPanelWells(&gBackView, kWells);
+    // The battle record's page: a sunken ledger of its six lines, ruled under each, so
+    // that a unit with a short record (or none, outside a campaign) shows an open page
+    // rather than a gap in the panel.
+    static constexpr PanelWellRect kLedger[] = {
+        {LEDGER_LEFT, LEDGER_TOP, LEDGER_RIGHT, LEDGER_BOTTOM}};
+    DrawPanelWells(&gBackView, kLedger);
+    for (int i = 0; i < INSPECT_HISTORY_LINES; ++i) {
+        const int y = HISTORY_Y + HISTORY_STEP * i + HISTORY_STEP - 2;
+        FillRectPixel(HISTORY_MARK_X, y, LEDGER_RIGHT - 8, y + 1, LEDGER_RULE);
+    }
     SaveScreenBackground();
     gRedrawBackground = 1;
 }

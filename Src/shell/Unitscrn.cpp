@@ -15,6 +15,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
@@ -321,6 +322,11 @@ void DrawUnitScreenBackdrop()
     RefreshMapView(gRewardUnitShown || gRedrawAll, 0);
     DrawAnimationLayer();
     DrawShapeImageBlended(&gBackView, &gShapesAirset, PANEL_IMAGE, PANEL_X, PANEL_Y, PANEL_PERCENT);
+    // The help and reward line; the unit's flag, box, name block, ratings and abilities;
+    // the button row.
+    static constexpr PanelWellRect kWells[] = {
+        {248, 55, 553, 79}, {248, 86, 553, 474}, {262, 488, 515, 529}};
+    DrawPanelWells(&gBackView, kWells);
     SaveScreenBackground();
 }
 

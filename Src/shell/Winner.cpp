@@ -13,6 +13,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
@@ -66,6 +67,11 @@ constexpr int ELEMENT_WEATHER = 175;
 constexpr int ELEMENT_RESULT_FIRST = 176; // 176..178 the results, 179..181 their turns
 constexpr int ELEMENT_AIR = 182;
 
+// The score screen's flags: the large flags of flags1.s16 (country + 19), their tops on
+// this row, centred on these columns.
+constexpr int SCORE_FLAG_IMAGE_BASE = 19;
+constexpr int SCORE_FLAG_TOP = 238;
+constexpr int SCORE_FLAG_LEFT_X = 230, SCORE_FLAG_RIGHT_X = 570;
 constexpr int BACKDROP_X = 134;
 constexpr int BACKDROP_Y = 193;
 // A scenario's name table holds at most this many lines.
@@ -182,6 +188,8 @@ void DrawWinnerBackdrop()
     DrawAnimationLayer();
     ClearScreenBars();
     DrawShapeBlended(&gBackView, &gShapesBrief, 0, BACKDROP_X, BACKDROP_Y);
+    static constexpr PanelWellRect kWells[] = {{148, 205, 669, 344}};
+    DrawPanelWells(&gBackView, kWells);
     SaveScreenBackground();
 }
 
@@ -250,6 +258,23 @@ void EnterScoreScreen()
     }
 }
 
+// The large flag of a side's first nation (the first active slot of the side), centred
+// on x; nothing for a side without one.
+void DrawSideFlag(int side, int centreX)
+{
+    for (int slot = 0; slot < MAX_PLAYERS; ++slot) {
+        if (!gPlayerTable[slot].active || gPlayerTable[slot].side != side) continue;
+        const int country = gScenarioPlayers[slot].nations[0];
+        int32_t w = 0, h = 0;
+        if (country <= 0 ||
+            !GetShapeImageSize(&gShapesFlags1, country + SCORE_FLAG_IMAGE_BASE, &w, &h))
+            return;
+        DrawShape(&gBackView, &gShapesFlags1, country + SCORE_FLAG_IMAGE_BASE, centreX - w / 2,
+                  SCORE_FLAG_TOP);
+        return;
+    }
+}
+
 void DrawScoreScreen()
 {
     if (!gBackSurface) return;
@@ -280,6 +305,10 @@ void DrawScoreScreen()
         PrintInBoxCentered(0, 230, 799, 230 + TEXT_LINE_HEIGHT, &gBackView, "%s",
                            GuiText(TEXT_NO_WINNER));
     }
+    // The two sides' flags to either side of the lines, the winner's on the left.
+    const int left = gWinningSide < 2 ? gWinningSide : 0;
+    DrawSideFlag(left, SCORE_FLAG_LEFT_X);
+    DrawSideFlag(1 - left, SCORE_FLAG_RIGHT_X);
     SetTextColour(TEXT_COLOUR_DEFAULT);
     DrawMainBar();
 }
@@ -431,7 +460,7 @@ CampaignResultLines FormatCampaignResultLines()
                 out[size_t(i)] = line;
                 return out;
             }
-            FormatTextLine(line, sizeof line, GuiText(TEXT_HEXES_SHORT), "ds", "%d more for %s",
+            FormatTextLine(line, sizeof line, GuiText(TEXT_HEXES_SHORT), "ds", "%d short of %s",
                            int(h.victoryHexes[i] - held), result);
             out[size_t(i)] = line;
         }

@@ -222,6 +222,40 @@ TEST_F(MapPictures, WaterAndLandAgreeWithTheHexes)
     }
 }
 
+// Reach and deployment shading takes 6 of 31 off red and blue and 12 of 63 off green, and
+// leaves a channel at or under its step alone: every channel of every picture stays above
+// its step, so a shaded hex keeps its hue (a dark forest green does not turn blue). A
+// forest hex shaded stays green.
+TEST_F(MapPictures, EveryChannelStaysAboveTheShadingSteps)
+{
+    for (const std::string& stem : maps) {
+        SCOPED_TRACE(stem);
+        auto map = std::make_unique<MapRecord>();
+        ASSERT_TRUE(ReadMap(stem, *map));
+        Picture picture;
+        std::string why;
+        ASSERT_TRUE(LoadPicture(map->mapPicture, picture, why)) << why;
+        int low = 0;
+        for (int py = 0; py < picture.height; ++py)
+            for (int px = 0; px < picture.width; ++px) {
+                const uint16_t c = picture.at(px, py);
+                if (((c >> 11) & 31) <= 6 || ((c >> 5) & 63) <= 12 || (c & 31) <= 6) ++low;
+            }
+        EXPECT_EQ(low, 0);
+        for (int hy = 0; hy < map->rows; ++hy)
+            for (int hx = 1; hx < map->columns; ++hx) {
+                if (map->hexes[hy][hx].terrain != TERRAIN_FOREST) continue;
+                int cx, cy;
+                HexToPixel(hx, hy, cx, cy);
+                if (cx >= picture.width || cy >= picture.height) continue;
+                const uint16_t c = picture.at(cx, cy);
+                const int r = (((c >> 11) & 31) - 6) * 8, g = (((c >> 5) & 63) - 12) * 4,
+                          b = ((c & 31) - 6) * 8;
+                EXPECT_TRUE(g > r && g > b) << "forest hex " << hx << "," << hy << " shaded";
+            }
+    }
+}
+
 // Every road that crosses a river, stream or impassable river is a bridge: one map
 // object of the picture whose image stands on that hex, and no object elsewhere.
 TEST_F(MapPictures, EveryBridgeIsAMapObjectOnItsHex)

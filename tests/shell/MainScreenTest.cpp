@@ -4,8 +4,11 @@
 // the hex, and a resting screen sends only its dirty rectangles.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/Text.h"
 #include "engine/Draw.h"
@@ -425,5 +428,80 @@ TEST(MainScreen, EveryPictureAndTextOfTheScreenIsInTheDataSet)
         EXPECT_GE(gShapesMainbar.count, 3u);
         EXPECT_GE(gShapesAudio.count, 2u);
     });
+    EXPECT_EQ(player.Run(), 0);
+}
+
+// Switching the grid on in play draws its lines over the map and leaves every other pixel
+// of the map picture as it was: no stale patch of what lay under a unit comes back
+// round it, darker or without lines.
+TEST(MainScreen, TheHexGridSwitchedOnInPlayLeavesTheRestOfTheMapAsItWas)
+{
+    HeadlessPlayer player(TestName());
+    std::vector<uint16_t> before;
+    StartScenario(player)
+        .Do([&] {
+            ASSERT_EQ(gHexGridOn, 0);
+            before = gMapSurface->pixels;
+        })
+        .Click(COLUMN_X, ButtonY(365))
+        .Wait(2)
+        .Click(COLUMN_X, ButtonY(311)) // the grid
+        .Wait(3)
+        .Move(400, 300)
+        .Wait(8)
+        .Capture("grid-on-in-play")
+        .Do([&] {
+            ASSERT_EQ(gHexGridOn, 1);
+            ASSERT_EQ(before.size(), gMapSurface->pixels.size());
+            size_t lines = 0, otherwise = 0;
+            for (size_t i = 0; i < before.size(); ++i) {
+                const uint16_t now = gMapSurface->pixels[i];
+                if (now == before[i]) continue;
+                if (now == 0)
+                    ++lines;
+                else
+                    ++otherwise;
+            }
+            // Each hex draws three of its edges: some 60 pixels or more.
+            EXPECT_GT(lines, size_t(MapColumnCount() * MapRowCount() * 60));
+            EXPECT_EQ(otherwise, 0u);
+        })
+        .Click(COLUMN_X, ButtonY(311)) // and off again: the picture as it was
+        .Wait(3)
+        .Do([&] {
+            ASSERT_EQ(gHexGridOn, 0);
+            EXPECT_TRUE(gMapSurface->pixels == before);
+        });
+    EXPECT_EQ(player.Run(), 0);
+    gHexGridOn = 0;
+}
+
+// On the strategic view each nation's units are dots of their own colour: no two nations
+// share one, and the first two (the two sides of the first scenario) are far apart.
+TEST(MainScreen, EachNationHasAStrategicDotColourOfItsOwn)
+{
+    HeadlessPlayer player(TestName());
+    StartScenario(player)
+        .Do([] {
+            auto colour = [](int country, bool spent) {
+                const ShapeImage& img = gShapesFlags1.images[country - 1 + (spent ? 100 : 80)];
+                const uint16_t p = img.surface->row(1)[1];
+                return std::array<int, 3>{(p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3};
+            };
+            auto distance = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+                return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+            };
+            ASSERT_GE(gShapesFlags1.count, 120u);
+            for (int a = 1; a <= 20; ++a)
+                for (int b = a + 1; b <= 20; ++b)
+                    EXPECT_GE(distance(colour(a, false), colour(b, false)), 40)
+                        << "countries " << a << " and " << b;
+            EXPECT_GE(distance(colour(1, false), colour(2, false)), 200);
+            // A spent unit keeps enough of its nation's colour to tell the sides apart.
+            EXPECT_GE(distance(colour(1, true), colour(2, true)), 60);
+        })
+        .Key('s')
+        .Wait(5)
+        .Capture("strategic-view");
     EXPECT_EQ(player.Run(), 0);
 }

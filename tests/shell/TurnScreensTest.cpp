@@ -10,10 +10,12 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
+#include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
@@ -343,8 +345,8 @@ TEST_F(CampaignResultLinesTest, VictoryHexesGiveTheShortfallUntilTheFirstResultR
     gScenarioHeader.victoryHexes[2] = 2;
     Hold(6, 4);
     const CampaignResultLines lines = FormatCampaignResultLines();
-    EXPECT_EQ(lines[0], "1 more victory hexes for a Brilliant Victory");
-    EXPECT_EQ(lines[1], "Objectives held for a Victory");
+    EXPECT_EQ(lines[0], "1 short of Brilliant Victory");
+    EXPECT_EQ(lines[1], "Held: Victory");
     for (int i = 2; i < CAMPAIGN_RESULT_ELEMENTS; ++i)
         EXPECT_EQ(lines[size_t(i)], "") << i;
 
@@ -371,4 +373,42 @@ TEST_F(CampaignResultLinesTest, TurnLimitsGiveTheTurnsLeftTheLastTurnOrADash)
     lines = FormatCampaignResultLines();
     EXPECT_EQ(lines[2], "Minor Victory");
     EXPECT_EQ(lines[5], "");
+}
+
+// A campaign's result lines on the between-turns panel, decided by victory hexes: each
+// fits the column left of the turns column, whatever the count still missing, and the
+// panel shows them.
+TEST(TurnScreens, TheResultLinesOfACampaignFitTheirColumn)
+{
+    HeadlessPlayer player("TurnScreensResultLines");
+    uint8_t kept[3] = {};
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        std::memcpy(kept, gScenarioHeader.victoryHexes, sizeof kept);
+        const ScreenElement& e = gScreenElements[176];
+        const int room = e.x2 - e.x1;
+        char line[TEXT_BUFFER_SIZE];
+        for (int result = 34; result <= 36; ++result) {
+            FormatTextLine(line, sizeof line, GuiText(218), "s", "%s", GuiText(result));
+            EXPECT_LE(GetTextWidth(line), room) << line;
+            for (int missing : {1, 9, 12, 40, 99}) {
+                FormatTextLine(line, sizeof line, GuiText(219), "ds", "%d %s", missing,
+                               GuiText(result));
+                EXPECT_LE(GetTextWidth(line), room) << line;
+            }
+        }
+        // Thresholds out of reach, so all three lines show what is missing.
+        gCampaignGame = 1;
+        gScenarioHeader.victoryHexes[0] = 40;
+        gScenarioHeader.victoryHexes[1] = 30;
+        gScenarioHeader.victoryHexes[2] = 20;
+        OpenScenarioStatus();
+    });
+    player.Wait(5).Capture("1-result-lines").Do([&] {
+        EXPECT_EQ(gGameMode, MODE_WINNER);
+        gCampaignGame = 0;
+        std::memcpy(gScenarioHeader.victoryHexes, kept, sizeof kept);
+    });
+    player.Click(400, 300).Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+    player.Run();
 }

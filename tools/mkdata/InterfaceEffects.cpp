@@ -95,15 +95,16 @@ ShapeWriterImage FiringFrame(Kind kind, int facing, int frame, int frames)
             Puff(c, p.x, p.y - s * 3.0f, 2.0f + s * (heavy ? 8.0f : 6.0f), SMOKE,
                  0.95f * (1.0f - t * 0.45f) * Clamp01(t * 3.0f), seed + uint32_t(i) * 7);
         }
-        // The flash grows for three frames, then fades.
+        // The flash grows for three frames, then fades: at its height some 30 pixels
+        // across, so that a shot reads at a glance beside the unit.
         const float grow = Clamp01(float(frame + 1) / 3.0f);
         const float fade = frame < 3 ? 1.0f : Clamp01(1.0f - float(frame - 3) / 4.0f);
-        const float r = (heavy ? 10.0f : 7.5f) * grow;
+        const float r = (heavy ? 12.5f : 11.0f) * grow;
         const Pt p = along(muzzle + r * 0.6f);
         Flash(c, p.x, p.y, r, fade, seed);
         // A tongue of flame along the line of fire.
         if (fade > 0.0f) {
-            const Pt q = along(muzzle + r * 1.6f);
+            const Pt q = along(muzzle + r * 1.3f);
             Puff(c, q.x, q.y, r * 0.55f, FLAME, 0.8f * fade, seed + 5);
         }
         break;
@@ -115,7 +116,7 @@ ShapeWriterImage FiringFrame(Kind kind, int facing, int frame, int frames)
             const int on = (frame + m * 3) % 4;
             if (frame >= frames - 1 || on > 1) continue;
             const Pt p = along(12.0f + float(m % 2) * 2.0f, side[m]);
-            Flash(c, p.x, p.y, on == 0 ? 3.4f : 2.5f, 1.0f, seed + uint32_t(m));
+            Flash(c, p.x, p.y, on == 0 ? 4.6f : 3.4f, 1.0f, seed + uint32_t(m));
         }
         const Pt s = along(16.0f + t * 6.0f);
         Puff(c, s.x, s.y, 3.0f + t * 5.0f, SMOKE, 0.9f * Clamp01(t * 2.0f), seed + 9);
@@ -133,7 +134,7 @@ ShapeWriterImage FiringFrame(Kind kind, int facing, int frame, int frames)
         }
         if (frame < frames - 1) {
             const Pt p = along(d);
-            Flash(c, p.x, p.y, 4.5f, 1.0f, seed);
+            Flash(c, p.x, p.y, 6.0f, 1.0f, seed);
         }
         // The back-blast at the launcher in the first frames.
         if (frame < 3) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "Art.h"
 #include "InterfaceArt.h"
 
 namespace {
@@ -262,19 +263,14 @@ ShapeWriterImage FlagImage(int country, int w, int h)
     return CanvasImage(c);
 }
 
-// The dot of a unit on the strategic view: the nation's main colour.
+// The dot of a unit on the strategic view: the colour the nation's units wear on the
+// map, so every nation has a dot of its own (two flags may share their strongest
+// colour; the unit colours are chosen apart). A unit that may no longer act keeps a
+// dimmed, greyer trace of its colour, so its side still shows.
 ShapeWriterImage Dot(int country, int w, int h, bool spent)
 {
-    Canvas flag(24, 16, UI_BLACK);
-    DrawFlag({flag, 24, 16}, country);
-    // The flag's most common strong colour stands for the nation.
-    Rgb best = flag.colour[0];
-    float bestScore = -1;
-    for (const Rgb& px : flag.colour) {
-        const float sat = std::max({px.r, px.g, px.b}) - std::min({px.r, px.g, px.b});
-        if (sat > bestScore) bestScore = sat, best = px;
-    }
-    Canvas c(w, h, spent ? RgbScale(RgbGrey(best, 0.7f), 0.6f) : best);
+    const Rgb nation = Rgb565ToRgb(ArtNationColour(country));
+    Canvas c(w, h, spent ? RgbScale(RgbGrey(nation, 0.45f), 0.6f) : nation);
     for (int x = 0; x < w; ++x)
         c.Blend(x, h - 1, UI_BLACK, 0.5f);
     for (int y = 0; y < h; ++y)

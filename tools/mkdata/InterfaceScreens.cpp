@@ -36,9 +36,13 @@ struct Box {
 };
 // The left sheet is also the scenario screen's column: its description box, list and
 // arrows (x 33..325, y 19..444) lie on it.
-constexpr Box LEFT_SHEET{28, 28, 302, 424};
+// The left sheet runs down to the screen's foot: the scenario screen's second side and
+// its OK and cancel buttons stand below the lists, and must stand on the sheet, not on
+// the band, which starts right of the sheet.
+constexpr Box LEFT_SHEET{28, 28, 302, 562};
 constexpr Box RIGHT_SHEET{422, 50, 302, 242};
 constexpr int BAND_TOP = 528;
+constexpr int BAND_LEFT = 338;
 // The channel runs 10 px past the first and last of the menu's buttons, 7 px above
 // and below them.
 constexpr Box CHANNEL{MENU_LEFT - 10, MENU_TOP - 7, 9 * MENU_STEP + BUTTON + 20, BUTTON + 14};
@@ -198,18 +202,19 @@ void Title(Canvas& c, int centreX, int top)
 // start menu's buttons sit in, and the text page's done button at its right end.
 void BottomBand(Canvas& c)
 {
-    const int top = BAND_TOP, h = SCREEN_H - BAND_TOP;
-    FillRect(c, 0, top - 3, SCREEN_W, 3, UI_BLACK, 0.35f);
-    Gradient(c, 0, top, SCREEN_W, h, RgbScale(UI_PANEL_LIGHT, 0.95f),
-             RgbScale(UI_PANEL_DARK, 0.75f));
-    Grain(c, 0, top, SCREEN_W, h, 2.5f, 515);
-    FillRect(c, 0, top, SCREEN_W, 1, RgbScale(UI_GOLD, 0.8f), 0.9f);
-    FillRect(c, 0, top + 1, SCREEN_W, 1, RgbOf(255, 250, 225), 0.18f);
+    const int top = BAND_TOP, h = SCREEN_H - BAND_TOP, left = BAND_LEFT, w = SCREEN_W - BAND_LEFT;
+    FillRect(c, left, top - 3, w, 3, UI_BLACK, 0.35f);
+    FillRect(c, left - 3, top, 3, h, UI_BLACK, 0.35f);
+    Gradient(c, left, top, w, h, RgbScale(UI_PANEL_LIGHT, 0.95f), RgbScale(UI_PANEL_DARK, 0.75f));
+    Grain(c, left, top, w, h, 2.5f, 515);
+    FillRect(c, left, top, w, 1, RgbScale(UI_GOLD, 0.8f), 0.9f);
+    FillRect(c, left, top + 1, w, 1, RgbOf(255, 250, 225), 0.18f);
+    FillRect(c, left, top, 1, h, RgbScale(UI_GOLD, 0.8f), 0.9f);
     // The channel: sunken, a little darker.
     FillRect(c, CHANNEL.x, CHANNEL.y, CHANNEL.w, CHANNEL.h, RgbOf(18, 22, 16), 0.45f);
     Bevel(c, CHANNEL.x, CHANNEL.y, CHANNEL.w, CHANNEL.h, 2, false);
     // Rivets at both ends.
-    for (int x : {14, SCREEN_W - 15})
+    for (int x : {BAND_LEFT + 14, SCREEN_W - 15})
         for (int y : {top + 16, SCREEN_H - 16}) {
             Mask m(c.width, c.height);
             MaskEllipse(m, float(x) + 0.5f, float(y) + 0.5f, 3.2f, 3.2f);
@@ -243,7 +248,7 @@ void SheetDrawings(Canvas& c)
         MaskLine(rose, {cx + std::cos(a) * r0, cy + std::sin(a) * r0},
                  {cx + std::cos(a) * 90.0f, cy + std::sin(a) * 90.0f}, 0.9f);
     }
-    PaintMask(c, rose, ink, 0.07f);
+    PaintMask(c, rose, ink, 0.12f);
 
     Mask sketch(c.width, c.height);
     auto unit = [&](float x, float y, int kind) {
@@ -271,7 +276,7 @@ void SheetDrawings(Canvas& c)
                         {arrow[23].x - 6, arrow[23].y - 10},
                         {arrow[23].x + 6, arrow[23].y + 8}};
     MaskPolygon(sketch, head);
-    PaintMask(c, sketch, ink, 0.08f);
+    PaintMask(c, sketch, ink, 0.14f);
 }
 
 // The table itself: contours, the hex grid, the vignette and the top bar. The start
@@ -298,7 +303,9 @@ ShapeWriterImage StartBackdrop()
     Sheet(c, LEFT_SHEET);
     Sheet(c, RIGHT_SHEET, 0.4f);
     SheetDrawings(c);
-    Title(c, RIGHT_SHEET.x + RIGHT_SHEET.w / 2, 342);
+    // Left of the sheet's middle, so that the markers of the scenarios in the south-east
+    // keep clear of the subtitle.
+    Title(c, RIGHT_SHEET.x + RIGHT_SHEET.w / 2 - 26, 342);
     BottomBand(c);
     return CanvasImage(c);
 }

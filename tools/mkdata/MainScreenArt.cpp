@@ -271,6 +271,24 @@ constexpr FaceArt kFaces[] = {
     {39, GlyphSpeaker},
 };
 
+// The music and sound buttons are toggles: pressed while on, raised while off. Raised,
+// the glyph is struck through, so that "off" reads at a glance.
+void StrikeThrough(Mask& m)
+{
+    MaskLine(m, {4.5f, 20.5f}, {20.5f, 4.5f}, 2.4f);
+}
+void GlyphMusicOff(Mask& m)
+{
+    GlyphMusic(m);
+    StrikeThrough(m);
+}
+void GlyphSpeakerOff(Mask& m)
+{
+    GlyphSpeaker(m);
+    StrikeThrough(m);
+}
+constexpr FaceArt kOffFaces[] = {{38, GlyphMusicOff}, {39, GlyphSpeakerOff}};
+
 // --- The slider knob --------------------------------------------------------------------------
 
 constexpr int KNOB_IMAGE = 43;
@@ -439,6 +457,8 @@ bool DrawMainScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage&
     for (const FaceArt& f : kFaces)
         if (f.image == image) {
             normal = ButtonFace(f.glyph, Face::NORMAL);
+            for (const FaceArt& off : kOffFaces)
+                if (off.image == image) normal = ButtonFace(off.glyph, Face::NORMAL);
             pressed = ButtonFace(f.glyph, Face::PRESSED);
             inactive = ButtonFace(f.glyph, Face::INACTIVE);
             return true;

@@ -55,6 +55,33 @@ uint16_t To565(Rgb c)
                   std::clamp(int(c.b), 0, 255));
 }
 
+// ---- Shade floor --------------------------------------------------------------------
+
+// Reach and deployment shading takes a fixed step off each channel and leaves a channel
+// at or below that step as it is, so a dark green whose red and blue sit under the step
+// would lose only its green and turn blue. Every channel of the picture is kept above
+// the step (green with a level to spare, which also holds on a 5-5-5 display). The
+// grounds below are chosen above that floor, so only the darkest strokes of the
+// features (outlines, loopholes, shadows) meet it.
+int LiftChannel(int v, int floor)
+{
+    return v < floor ? floor : v;
+}
+// The steps on 5-6-5 pixels, as ShadeHex (rules/Hex.cpp) takes them: 6 of red and
+// blue, 12 of green.
+constexpr int FLOOR_RED_BLUE = 6 + 1;
+constexpr int FLOOR_GREEN = 12 + 2;
+
+void LiftAboveShadeSteps(Surface& s)
+{
+    for (uint16_t& p : s.pixels) {
+        const int r = LiftChannel(p >> 11, FLOOR_RED_BLUE);
+        const int g = LiftChannel((p >> 5) & 63, FLOOR_GREEN);
+        const int b = LiftChannel(p & 31, FLOOR_RED_BLUE);
+        p = uint16_t((r << 11) | (g << 5) | b);
+    }
+}
+
 // ---- Terrain ground -----------------------------------------------------------------
 
 bool IsWater(int t)
@@ -93,9 +120,9 @@ Ground GroundOf(int t)
     case TERRAIN_AIRFIELD:
         return {C(166, 186, 110), C(150, 172, 98), 22};
     case TERRAIN_FOREST:
-        return {C(74, 112, 52), C(58, 94, 42), 14};
+        return {C(76, 114, 66), C(62, 98, 62), 14};
     case TERRAIN_JUNGLE:
-        return {C(30, 72, 46), C(22, 58, 38), 12};
+        return {C(62, 86, 64), C(58, 74, 60), 12};
     case TERRAIN_HILL:
         return {C(164, 156, 98), C(140, 132, 82), 16};
     case TERRAIN_MOUNTAIN:
@@ -105,7 +132,7 @@ Ground GroundOf(int t)
     case TERRAIN_SWAMP:
         return {C(100, 112, 72), C(82, 96, 66), 10};
     case TERRAIN_OCEAN:
-        return {C(40, 86, 152), C(32, 72, 134), 40};
+        return {C(62, 96, 156), C(60, 84, 140), 40};
     case TERRAIN_FORTIFICATION:
         return {C(150, 156, 100), C(132, 136, 86), 12};
     case TERRAIN_PORT:
@@ -925,7 +952,10 @@ bool MapArtDraw(const MapRecord& map, MapArtPicture& out)
                 std::copy_n(scratch.row(b.top + yy) + b.left, MAP_ART_BRIDGE_SIZE, b.blown.row(yy));
             out.bridges.push_back(std::move(b));
         }
-    for (const MapArtBridge& b : out.bridges)
+    for (MapArtBridge& b : out.bridges) {
         BridgeDeck(s, m, b.column, b.row, false);
+        LiftAboveShadeSteps(b.blown);
+    }
+    LiftAboveShadeSteps(s);
     return true;
 }
