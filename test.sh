@@ -13,3 +13,22 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVARNHOLT_SANITIZE=ON -DVARNHOLT_FUZZ=ON >/dev/null
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+# Each test program once more with all its tests in one process, in a shuffled order: a
+# test must not lean on what another left behind. The programs run side by side; the
+# seed of each order is in its log.
+status=0
+pids=()
+for program in build/test/tests/*_tests; do
+  log="build/test/$(basename "$program").shuffled.log"
+  "$program" --gtest_shuffle --gtest_brief=1 >"$log" 2>&1 &
+  pids+=("$!:$program:$log")
+done
+for entry in "${pids[@]}"; do
+  IFS=: read -r pid program log <<<"$entry"
+  if ! wait "$pid"; then
+    echo "FAILED in one process, shuffled: $program (see $log)"
+    grep -E "Random seed|FAILED|Failure" "$log" | head -20
+    status=1
+  fi
+done
+exit "$status"

@@ -64,6 +64,7 @@ class TimedWindow : public WindowSystem {
     void PostQuit(int code) override { m_real->PostQuit(code); }
     void ShowSystemCursor(bool show) override { m_real->ShowSystemCursor(show); }
     void SetMousePosition(int x, int y) override { m_real->SetMousePosition(x, y); }
+    bool HasFocus() const override { return m_real->HasFocus(); }
 
     void StartIdle(int64_t ns)
     {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "data/Equip.h"
 #include "data/Files.h"
@@ -219,10 +220,10 @@ void EnterMainMapThenIdle()
         gTimed->StartIdle(5'000'000'000LL);
 }
 
-void BM_IdleMainMapCpuSdlDummy(benchmark::State& state)
+// Runs the game to its resting main map on the SDL set the environment chooses and
+// reports the processor time of five seconds there.
+void RunIdleMainMap(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir user;
     for (auto _ : state) {
         PlatformSet sdl = CreateSdlPlatformSet();
@@ -241,7 +242,36 @@ void BM_IdleMainMapCpuSdlDummy(benchmark::State& state)
         ReportIdleShare(state, window);
     }
 }
+
+void BM_IdleMainMapCpuSdlDummy(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    RunIdleMainMap(state);
+}
 BENCHMARK(BM_IdleMainMapCpuSdlDummy)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same resting main map on a real X server (the DISPLAY the benchmark is run
+// under), with SDL's x11 driver: its event wait sleeps on the display connection, and
+// the target is under 2 % of one core. Skipped where no X server is to be had.
+void BM_IdleMainMapCpuX11(benchmark::State& state)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no X server (DISPLAY is not set)");
+        return;
+    }
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string kept = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    RunIdleMainMap(state);
+    if (before)
+        setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
+BENCHMARK(BM_IdleMainMapCpuX11)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

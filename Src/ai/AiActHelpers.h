@@ -15,25 +15,6 @@
 
 namespace aiact {
 
-inline int ClampClass(int equipClass)
-{
-    return equipClass >= 0 && equipClass < AI_CLASS_COUNT ? equipClass : CLASS_NONE;
-}
-
-// The class of the unit's current equipment (what it moves and fights as).
-inline int CurrentClass(const UnitRecord* unit)
-{
-    const EquipRecord* e = unit ? UnitEquip(unit) : nullptr;
-    return e ? ClampClass(e->equipClass) : CLASS_NONE;
-}
-
-// The class of the unit's own equipment (what it is when not riding a transport).
-inline int OwnClass(const UnitRecord* unit)
-{
-    const EquipRecord* e = unit ? GetEquip(unit->equipIds[0]) : nullptr;
-    return e ? ClampClass(e->equipClass) : CLASS_NONE;
-}
-
 inline bool OnMap(const UnitRecord* unit)
 {
     return unit && unit->status == UNIT_STATUS_ON_MAP;

@@ -30,12 +30,6 @@ constexpr int MISSION_RESERVE_POINTS = 10;
 constexpr int STRONG_UNIT = 7;
 constexpr int COVER_DISTANCE = 5;
 
-int CurrentClass(const UnitRecord& u)
-{
-    const EquipRecord* e = UnitEquip(&u);
-    return e && e->equipClass < CLASS_COUNT ? int(e->equipClass) : int(CLASS_NONE);
-}
-
 int AirPoints(int player)
 {
     return gScenarioPlayers[player].airPoints;
@@ -141,7 +135,8 @@ Attempt StrikeTarget(int player, int type, UnitRecord& target)
 
 bool StillAirDefenceTarget(const UnitRecord& u)
 {
-    return OnMap(u) && UnitSightLevel(u) >= SIGHT_SEEN && CurrentClass(u) == CLASS_AIR_DEFENSE;
+    return OnMap(u) && UnitSightLevel(u) >= SIGHT_SEEN &&
+           CurrentEquipClass(&u) == CLASS_AIR_DEFENSE;
 }
 
 bool OpenTarget(int player, const UnitRecord& u)
@@ -153,7 +148,7 @@ bool OpenTarget(int player, const UnitRecord& u)
 bool InOwnArtilleryReach(int player, int x, int y)
 {
     for (const UnitRecord& a : gUnits[player])
-        if (OnMap(a) && CurrentClass(a) == CLASS_ARTILLERY &&
+        if (OnMap(a) && CurrentEquipClass(&a) == CLASS_ARTILLERY &&
             ApproxDistance(a.x, a.y, x, y) < GetUnitRange(&a))
             return true;
     return false;
@@ -162,7 +157,7 @@ bool InOwnArtilleryReach(int player, int x, int y)
 bool ReconTarget(int player, const UnitRecord& u)
 {
     if (!OnMap(u)) return false;
-    const int wanted = CurrentClass(u) == CLASS_ARTILLERY ? SIGHT_SEEN : SIGHT_SPOTTED;
+    const int wanted = CurrentEquipClass(&u) == CLASS_ARTILLERY ? SIGHT_SEEN : SIGHT_SPOTTED;
     return UnitSightLevel(u) == wanted && InOwnArtilleryReach(player, u.x, u.y) &&
            OpenTarget(player, u);
 }
@@ -189,7 +184,7 @@ uint8_t HasCoverUnitNear(int player, int x, int y, int distance)
     if (!IsValidPlayer(player)) return 0;
     for (const UnitRecord& u : gUnits[player]) {
         if (!OnMap(u) || u.strength <= STRONG_UNIT) continue;
-        const int c = CurrentClass(u);
+        const int c = CurrentEquipClass(&u);
         if (c != CLASS_HELICOPTER && c != CLASS_TANK && c != CLASS_INFANTRY) continue;
         if (ApproxDistance(u.x, u.y, x, y) <= distance) return 1;
     }
@@ -246,9 +241,9 @@ void AiFlyAirMission5(int player)
                 DropAircraft();
                 continue;
             }
-            if (Fly(player, AIR_MISSION_ATTACK, x, y) == ATTEMPT_FLOWN &&
-                AirPoints(player) < MISSION_RESERVE_POINTS)
-                return;
+            // Paid whether or not the aircraft got in: too few points left end the phase.
+            Fly(player, AIR_MISSION_ATTACK, x, y);
+            if (AirPoints(player) < MISSION_RESERVE_POINTS) return;
         }
     }
 }
@@ -261,14 +256,14 @@ void AiFlyAirMission5Covered(int player)
         // Tanks first, then every other unit.
         for (int pass = 0; pass < 2; ++pass)
             for (UnitRecord& u : gUnits[p]) {
-                if ((CurrentClass(u) == CLASS_TANK) != (pass == 0)) continue;
+                if ((CurrentEquipClass(&u) == CLASS_TANK) != (pass == 0)) continue;
                 if (!OnMap(u) || u.strength <= STRONG_UNIT ||
                     UnitSightLevel(u) != SIGHT_IDENTIFIED || !OpenTarget(player, u) ||
                     !HasCoverUnitNear(player, u.x, u.y, COVER_DISTANCE))
                     continue;
                 const Attempt a = StrikeTarget(player, AIR_MISSION_ATTACK, u);
                 if (a == ATTEMPT_STOP) return;
-                if (a == ATTEMPT_FLOWN && AirPoints(player) < MISSION_RESERVE_POINTS) return;
+                if (a != ATTEMPT_SKIP && AirPoints(player) < MISSION_RESERVE_POINTS) return;
             }
     }
 }

@@ -154,7 +154,7 @@ uint8_t RateAiAttack(AiAttackRating* r)
     o.defenderWorth = gCombatSlots[1].worth;
     o.defenderEntrenched = gPredictedDefenderEntrenched;
     o.defenderEntrenchLevel = t->entrenchLevel;
-    o.defenderOwnClass = uint8_t(OwnClass(t));
+    o.defenderOwnClass = uint8_t(OwnEquipClass(t));
     return GradeAiAttack(r, &o);
 }
 
@@ -162,7 +162,7 @@ UnitRecord* FindAiAttackTarget(UnitRecord* unit, int holding, int mode, uint8_t*
                                uint8_t* score)
 {
     if (!OnMap(unit) || GetCurrentEquipSlot(unit) == 1) return nullptr;
-    const int cls = CurrentClass(unit);
+    const int cls = CurrentEquipClass(unit);
     const int layer = gAiTargetLayer[cls];
     if (layer == NO_LAYER) return nullptr;
     const int r = cls == CLASS_TAC_BOMBER ? 0 : int(GetUnitRange(unit));
@@ -207,7 +207,7 @@ UnitRecord* MoveToAttackPosition(UnitRecord* unit, int mode)
     if (!OnMap(unit) || GetCurrentEquipSlot(unit) == 1) return nullptr;
     if ((unit->flags & UNIT_FLAG_MOVED) || !(unit->flags & UNIT_FLAG_MAY_ACT)) return nullptr;
     if (AiUnitArrived(unit)) return nullptr;
-    const int own = OwnClass(unit);
+    const int own = OwnEquipClass(unit);
     if (own == CLASS_FLAK || own == CLASS_FORT || own == CLASS_ARTILLERY) return nullptr;
 
     FillMoveMaps(unit, 255, 255);
@@ -275,7 +275,7 @@ static void AttackInPass(UnitRecord* u, UnitRecord* t, int mode)
         SpendAiAction();
         RebuildUnitMap();
         if (!OnMap(u)) return;
-        const int cls = CurrentClass(u);
+        const int cls = CurrentEquipClass(u);
         if (cls == CLASS_ARTILLERY || cls == CLASS_AIR_DEFENSE)
             PositionSupportUnit(u, 1);
         else if (ComputeReplacements(u) < 4)
@@ -328,8 +328,8 @@ void AiAttacksByClassOrder(int player)
         for (int i = 0; i < MAX_UNITS_PER_PLAYER && gAiActionBudget != 0; ++i) {
             UnitRecord* u = GetUnit(player, i);
             if (!OnMap(u) || (u->flags & (UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED))) continue;
-            if (gAiAttackRound[OwnClass(u)] != round) continue;
-            const int cls = CurrentClass(u);
+            if (gAiAttackRound[OwnEquipClass(u)] != round) continue;
+            const int cls = CurrentEquipClass(u);
             const bool support = cls == CLASS_ARTILLERY || cls == CLASS_AIR_DEFENSE;
             const int m = support ? AI_MODE_SUPPORT : baseMode;
             UnitRecord* t = AiUnitArrived(u)

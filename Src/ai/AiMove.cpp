@@ -72,7 +72,7 @@ bool MobileReady(const UnitRecord* u, int player)
 
 uint8_t WeightOf(const uint8_t* weights, const UnitRecord* u)
 {
-    return weights ? weights[OwnClass(u)] : 0;
+    return weights ? weights[OwnEquipClass(u)] : 0;
 }
 
 // The objective's listed units that the player may move: its own, on the map, and not
@@ -119,7 +119,7 @@ void FillEmptyObjective(AiObjective& o, int player, UnitRecord* leaveOut)
 void RefitElsewhere(UnitRecord* u, int player, int order)
 {
     if (u->aiOrder != order) return;
-    const int cls = CurrentClass(u);
+    const int cls = CurrentEquipClass(u);
     if (cls < CLASS_FIGHTER || cls > CLASS_AIR_TRANSPORT) {
         if (RateObjectiveHex(u->x, u->y, player, 1) != 3) RetreatAiUnit(u);
     } else if (!MoveToAiDestination(u, 0, 0)) {
@@ -143,10 +143,12 @@ uint8_t AiUnitArrived(const UnitRecord* unit)
 
 void DismountAiUnit(UnitRecord* unit, int slot, int send)
 {
-    // A unit on its own equipment takes it again, which gives it its full movement
-    // points; the passes call this only for units that have not moved.
-    if (!unit || unit->currentEquip == unit->equipIds[1]) return;
-    if (slot < 0 || slot > 1) return;
+    // A unit already on the asked equipment is left as it is: taking it again would
+    // give it back the movement points it has spent. A unit riding its transport stays
+    // aboard; the landing is the disembark phase's.
+    if (!unit || slot < 0 || slot > 1) return;
+    if (unit->currentEquip == unit->equipIds[1] || unit->currentEquip == unit->equipIds[slot])
+        return;
     if (CanSwitchEquipment(unit, slot)) SwitchUnitEquipment(unit, slot, send != 0);
 }
 
@@ -218,7 +220,7 @@ uint8_t MoveToAiDestination(UnitRecord* unit, int near, int keepHalf)
     const int tx = unit->aiTargetX, ty = unit->aiTargetY;
     const int reserve = keepHalf ? unit->movePoints / 2 : 0;
     const int rb = near ? 3 : 1;
-    const int cls = CurrentClass(unit);
+    const int cls = CurrentEquipClass(unit);
     // How much the unit makes of a hex's cover: infantry twice as much in close terrain,
     // the support units and helicopters as it is, every other class half.
     auto adjusted = [cls](int x, int y) {
@@ -324,7 +326,7 @@ uint8_t IsCoveredByOwnAirDefense(int x, int y, int player)
 {
     if (!IsValidPlayer(player)) return 0;
     for (const UnitRecord& u : gUnits[player])
-        if (OnMap(&u) && CurrentClass(&u) == CLASS_AIR_DEFENSE &&
+        if (OnMap(&u) && CurrentEquipClass(&u) == CLASS_AIR_DEFENSE &&
             ApproxDistance(u.x, u.y, x, y) < GetUnitRange(&u))
             return 1;
     return 0;
@@ -333,7 +335,7 @@ uint8_t IsCoveredByOwnAirDefense(int x, int y, int player)
 uint8_t IsEnemyInFireRange(UnitRecord* unit, int x, int y, int range)
 {
     if (!unit) return 0;
-    const bool artillery = CurrentClass(unit) == CLASS_ARTILLERY;
+    const bool artillery = CurrentEquipClass(unit) == CLASS_ARTILLERY;
     const EquipRecord* own = UnitEquip(unit);
     const bool noHeli = own && (own->flags & EQUIP_DEF_HELI_ATTACK);
     for (int p = 0; p < MAX_PLAYERS; ++p) {
@@ -344,7 +346,7 @@ uint8_t IsEnemyInFireRange(UnitRecord* unit, int x, int y, int range)
             const EquipRecord* e = UnitEquip(&u);
             if (!e) continue;
             const bool air = e->medium == MEDIUM_AIR;
-            if (artillery ? !air : air && !(noHeli && CurrentClass(&u) == CLASS_HELICOPTER))
+            if (artillery ? !air : air && !(noHeli && CurrentEquipClass(&u) == CLASS_HELICOPTER))
                 return 1;
         }
     }
@@ -355,7 +357,7 @@ uint8_t IsOwnUnitInRange(UnitRecord* unit, int x, int y, int range)
 {
     if (!unit || !IsValidPlayer(unit->player)) return 0;
     for (const UnitRecord& u : gUnits[unit->player])
-        if (&u != unit && OnMap(&u) && CurrentClass(&u) != CLASS_HELICOPTER &&
+        if (&u != unit && OnMap(&u) && CurrentEquipClass(&u) != CLASS_HELICOPTER &&
             ApproxDistance(u.x, u.y, x, y) <= range)
             return 1;
     return 0;
@@ -387,7 +389,7 @@ int16_t RateHexThreat(UnitRecord* unit, int x, int y, int ignoreArtillery)
             if (!OnMap(&u) || u.side == unit->side) continue;
             const EquipRecord* e = UnitEquip(&u);
             if (!e) continue;
-            const int cls = CurrentClass(&u);
+            const int cls = CurrentEquipClass(&u);
             if (ignoreArtillery && cls == CLASS_ARTILLERY) continue;
             const int value = T == TARGET_SOFT   ? e->softAttack
                               : T == TARGET_HARD ? e->hardAttack
@@ -424,7 +426,7 @@ void PositionSupportUnit(UnitRecord* unit, int notHere)
 {
     if (!OnMap(unit) || !(unit->flags & UNIT_FLAG_MAY_ACT) || (unit->flags & UNIT_FLAG_DONE))
         return;
-    const int cls = CurrentClass(unit);
+    const int cls = CurrentEquipClass(unit);
     const bool tiers = cls == CLASS_ARTILLERY || cls == CLASS_AIR_DEFENSE;
     const int r = tiers ? int(GetUnitRange(unit)) : 1;
     FillMoveMaps(unit, 255, 255);
@@ -546,7 +548,7 @@ void SeizeValuedHexes(int player, int value)
                     if (u->flags & (UNIT_FLAG_MOVED | UNIT_FLAG_DONE)) continue;
                     if (AiUnitArrived(u) && RateObjectiveHex(u->x, u->y, player, 1) > value)
                         continue;
-                    const int own = OwnClass(u);
+                    const int own = OwnEquipClass(u);
                     if (own < CLASS_INFANTRY || own > CLASS_ANTI_TANK) continue;
                     DismountAiUnit(u, 0, 1);
                     FillMoveMaps(u, 255, 255);
@@ -600,7 +602,7 @@ void AiScoutThreatHexes(int player)
     const int n = gAiEnemyThreatCount < AI_THREAT_HEXES ? gAiEnemyThreatCount : AI_THREAT_HEXES;
     for (int i = 0; i < MAX_UNITS_PER_PLAYER && gAiActionBudget != 0; ++i) {
         UnitRecord* u = &gUnits[player][i];
-        if (!OnMap(u) || CurrentClass(u) != CLASS_RECON) continue;
+        if (!OnMap(u) || CurrentEquipClass(u) != CLASS_RECON) continue;
         if (u->flags & (UNIT_FLAG_MOVED | UNIT_FLAG_DONE)) continue;
         const int side = u->side & 1;
         int k = 0;
@@ -646,7 +648,7 @@ void SweepRemainingAiUnits(int player)
         if (!OnMap(u) || (u->flags & UNIT_FLAG_DONE)) continue;
         if (u->entrenchLevel >= gTurnNumber && gPlayerTable[player].stance == STANCE_DEFENSIVE)
             continue;
-        if (CurrentClass(u) == CLASS_ARTILLERY)
+        if (CurrentEquipClass(u) == CLASS_ARTILLERY)
             PositionSupportUnit(u, 0);
         else if (!MoveToAiDestination(u, 1, 0))
             ApproachAiDestination(u, 0);

@@ -36,15 +36,9 @@ bool OnMap(const UnitRecord& u)
     return u.status == UNIT_STATUS_ON_MAP;
 }
 
-int CurrentClass(const UnitRecord* u)
-{
-    const EquipRecord* e = UnitEquip(u);
-    return e ? int(e->equipClass) : int(CLASS_NONE);
-}
-
 bool IsAirUnit(const UnitRecord* u)
 {
-    return IsAirClass(CurrentClass(u));
+    return IsAirClass(CurrentEquipClass(u));
 }
 
 void SetOrder(UnitRecord* u, uint8_t order, int x, int y)
@@ -77,7 +71,7 @@ bool HoldsOtherObjective(const AiObjective* objective, const UnitRecord* u)
         const AiObjective& other = gAiObjectives[i];
         if (&other == objective || other.x != u->x || other.y != u->y) continue;
         if (other.value >= objective->value &&
-            AiClassWeight(other.weights, CurrentClass(u)) >= FIXED_GARRISON_WEIGHT)
+            AiClassWeight(other.weights, CurrentEquipClass(u)) >= FIXED_GARRISON_WEIGHT)
             return true;
     }
     return false;
@@ -164,7 +158,7 @@ uint8_t FindAirfieldForUnit(UnitRecord* unit, int strict)
 uint8_t SendAirTransportToAirfield(UnitRecord* unit)
 {
     if (!unit || unit->aiOrder != AI_ORDER_NONE) return 0;
-    if (CurrentClass(unit) != CLASS_AIR_TRANSPORT) return 0;
+    if (CurrentEquipClass(unit) != CLASS_AIR_TRANSPORT) return 0;
     const EquipRecord* own = GetEquip(unit->equipIds[0]);
     if (own && own->transportType == TRANSPORT_AIRBORNE) return 0;
     if (!FindAirfieldForUnit(unit, 1)) return 0;

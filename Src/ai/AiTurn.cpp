@@ -16,6 +16,7 @@
 uint16_t gAiActionBudget = 0;
 uint16_t gAiBudgetStart = 0;
 int32_t gAiPlanningEnabled = 1;
+void (*gAiPhaseHook)(int phase) = nullptr;
 
 namespace {
 
@@ -37,45 +38,63 @@ bool CoveredStrikeDue(int player)
     return ROLL_DICE(1, 5) == 1;
 }
 
-// The action phases, in their fixed order. Each phase after which the turn ends once
-// the scenario is decided returns false then.
+// One action phase: what it runs, whether it waits for a budget left, and whether the
+// turn ends after it once the scenario is decided. A phase of two or three passes has
+// its check after the last; the second attack pass is a phase of its own, checked too.
+struct ActionPhase {
+    void (*run)(int player);
+    bool guarded;
+    bool checked;
+};
+
+constexpr ActionPhase kActionPhases[] = {
+    {MoveAiUnitsToObjectives, false, false},
+    {[](int p) { SeizeValuedHexes(p, 3); }, true, true},
+    {RegarrisonAiObjectives, true, true},
+    {AiReinforcePass, true, true},
+    {[](int p) {
+         SeizeValuedHexes(p, 2);
+         SeizeValuedHexes(p, 1);
+     },
+     true, true},
+    {AiResupplyPass, true, true},
+    {AiScoutThreatHexes, true, false},
+    {[](int p) {
+         AiFlyAirMission4(p);
+         AiFlyAirMission1(p);
+         AiFlyAirMission4(p);
+     },
+     true, true},
+    {[](int p) {
+         if (CoveredStrikeDue(p)) AiFlyAirMission5Covered(p);
+     },
+     true, true},
+    {AiAttackPass, true, true},
+    {StopArrivedAiUnits, true, true},
+    {AiAttacksByClassOrder, true, true},
+    {AiAttacksByClassOrder, true, true},
+    {[](int p) {
+         AiFlyAirMission4(p);
+         AiFlyAirMission5(p);
+     },
+     true, true},
+    {MoveAiUnitsToDestinations, true, true},
+    {SweepRemainingAiUnits, true, false},
+};
+
+// The action phases, in their fixed order; the twelfth and thirteenth entries are the two
+// attack passes of phase 12.
 void RunActionPhases(int player)
 {
-    MoveAiUnitsToObjectives(player);
-    if (!BudgetLeft()) return;
-    SeizeValuedHexes(player, 3);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    RegarrisonAiObjectives(player);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    AiReinforcePass(player);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    SeizeValuedHexes(player, 2);
-    SeizeValuedHexes(player, 1);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    AiResupplyPass(player);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    AiScoutThreatHexes(player);
-    if (!BudgetLeft()) return;
-    AiFlyAirMission4(player);
-    AiFlyAirMission1(player);
-    AiFlyAirMission4(player);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    if (CoveredStrikeDue(player)) AiFlyAirMission5Covered(player);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    AiAttackPass(player);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    StopArrivedAiUnits(player);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    AiAttacksByClassOrder(player);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    AiAttacksByClassOrder(player);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    AiFlyAirMission4(player);
-    AiFlyAirMission5(player);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    MoveAiUnitsToDestinations(player);
-    if (ScenarioDecided() || !BudgetLeft()) return;
-    SweepRemainingAiUnits(player);
+    int number = 0;
+    for (const ActionPhase& phase : kActionPhases) {
+        // The second attack pass belongs to phase 12.
+        if (&phase != &kActionPhases[12]) ++number;
+        if (phase.guarded && !BudgetLeft()) return;
+        if (gAiPhaseHook) gAiPhaseHook(number);
+        phase.run(player);
+        if (phase.checked && ScenarioDecided()) return;
+    }
 }
 
 } // namespace

@@ -66,7 +66,8 @@ void AbandonGameFile(GameFile f);
 // Files saved together whose contents refer to each other (a scenario and its texts,
 // a catalogue and its names): each is written under a temporary name, and none
 // replaces its old file until all of them are written. A failure anywhere keeps the
-// whole old set.
+// whole old set; a run killed while the set is put in place leaves a journal that the
+// next start finishes, so the whole new set stands then.
 struct GameFileSet {
     static constexpr int MAX_FILES = 4;
     GameFile files[MAX_FILES];

@@ -15,6 +15,7 @@
 #include "data/Equip.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
+#include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "engine/Alloc.h"
@@ -128,9 +129,37 @@ bool Terminated(const char* s, size_t n)
     return std::memchr(s, 0, n) != nullptr;
 }
 
-bool IsCatalogueNumber(int id)
+// Refuses the save for what a check of another file kind reported (in gLastLoadError),
+// after the words `what`.
+int RefuseFor(const char* what, const char* name = nullptr)
 {
-    return id > 0 && id < MAX_EQUIPMENT && (gEquipment[id].flags & EQUIP_DEFINED);
+    char why[sizeof gLastLoadError];
+    std::snprintf(why, sizeof why, "%s", gLastLoadError);
+    if (name) return LoadFail("saved game: %s \"%s\": %s", what, name, why);
+    return LoadFail("saved game: %s: %s", what, why);
+}
+
+// The header as a scenario file must hold it, strictly: a saved game is written by this
+// program, so a field a scenario loader would read as none means a damaged file or one
+// made by hand (an e-mail save comes from another player).
+int CheckSavedHeader(const ScenarioHeader& h)
+{
+    if (!CheckScenarioHeader(h)) return RefuseFor("its scenario header is refused");
+    if (h.nameText < -1 || h.nameText >= TEXT_TABLE_LINES)
+        return LoadFail("saved game: the scenario's name line is %d, not -1..%d", int(h.nameText),
+                        TEXT_TABLE_LINES - 1);
+    if (h.firstTurnDay > 1)
+        return LoadFail("saved game: the first-turn flag is %d, not 0 or 1", int(h.firstTurnDay));
+    for (int y = 0; y < HEX_MAP_ROWS; ++y)
+        for (int x = 0; x < HEX_MAP_COLUMNS; ++x) {
+            const HexRecord& hex = h.hexMap[y][x];
+            const HexRecord clean = CleanedHex(hex);
+            if (clean.hexFlags != hex.hexFlags || clean.nameNumber != hex.nameNumber)
+                return LoadFail("saved game: hex %d,%d holds flags 0x%08X and name %d, outside "
+                                "their ranges",
+                                x, y, unsigned(hex.hexFlags), int(hex.nameNumber));
+        }
+    return 1;
 }
 
 void WriteTextTable(Writer& w, int table)
@@ -266,6 +295,7 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
         return LoadFail("saved game: a scenario name is not terminated");
     if (!IsBareFileName(img.scenario.mapName))
         return LoadFail("saved game: the map name \"%s\" is not a file name", img.scenario.mapName);
+    if (!CheckSavedHeader(img.scenario)) return 0;
     if (img.currentPlayer < -1 || img.currentPlayer >= MAX_PLAYERS)
         return LoadFail("saved game: player on turn %d is no player slot", int(img.currentPlayer));
     if (img.activeUnit < -1 || img.activeUnit >= MAX_UNITS_PER_PLAYER)
@@ -304,16 +334,16 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
             return LoadFail("saved game: unit %d names player %d slot %d", i, int(u.player),
                             int(u.unitIx));
         if (u.status == UNIT_STATUS_FREE) return LoadFail("saved game: unit %d is a free slot", i);
-        if (const char* why = CheckLoadedUnit(u))
+        // Against the grid here; against the map's own size once the map is read.
+        if (const char* why = CheckFileUnit(u, HEX_MAP_COLUMNS, HEX_MAP_ROWS))
             return LoadFail("saved game: unit %d is refused: %s", i, why);
-        if (!IsCatalogueNumber(u.equipIds[0]) ||
-            (u.equipIds[1] && !IsCatalogueNumber(u.equipIds[1])) ||
-            (u.currentEquip != u.equipIds[0] && u.currentEquip != u.equipIds[1]))
-            return LoadFail("saved game: unit %d has equipment %d/%d that is not in the catalogue",
-                            i, int(u.equipIds[0]), int(u.equipIds[1]));
-        if (u.status == UNIT_STATUS_ON_MAP && (u.x >= HEX_MAP_COLUMNS || u.y >= HEX_MAP_ROWS))
-            return LoadFail("saved game: unit %d stands off the map at %d,%d", i, int(u.x),
-                            int(u.y));
+        if (u.currentEquip != u.equipIds[0] && u.currentEquip != u.equipIds[1])
+            return LoadFail("saved game: unit %d rides equipment %d, neither its own nor its "
+                            "transport",
+                            i, int(u.currentEquip));
+        if (u.strength > u.maxStrength)
+            return LoadFail("saved game: unit %d has strength %d of at most %d", i,
+                            int(u.strength), int(u.maxStrength));
         if (u.leaderSlot > LEADERS_PER_PLAYER)
             return LoadFail("saved game: unit %d names leader slot %d", i, int(u.leaderSlot));
         // The wanted slot, else the first free one of the player: what GetUnitSlot
@@ -348,12 +378,8 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
         // it the next scenario could not be found, so the save is refused.
         char path[MAX_PATH_CHARS];
         MakeScenarioPath(img.campaign.campaignFile, path);
-        if (!ReadCampaignImage(path, img.campaignImage)) {
-            char why[sizeof gLastLoadError];
-            std::snprintf(why, sizeof why, "%s", gLastLoadError);
-            return LoadFail("saved game: its campaign \"%s\" cannot be loaded: %s",
-                            img.campaign.campaignFile, why);
-        }
+        if (!ReadCampaignImage(path, img.campaignImage))
+            return RefuseFor("cannot load its campaign", img.campaign.campaignFile);
         if (img.campaignIndex >= int(img.campaignImage.scenarioCount))
             return LoadFail("saved game: campaign scenario %d of a campaign of %d",
                             int(img.campaignIndex), int(img.campaignImage.scenarioCount));
@@ -368,11 +394,13 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     if (r.left != 0 && !(r.left == sizeof(EmailGameInfo) && !img.campaignGame && !emailGame))
         return LoadFail("saved game: %zu bytes follow the last block", r.left);
 
-    if (!ReadMapFile(img.scenario.mapName, true, img.map)) {
-        char why[sizeof gLastLoadError];
-        std::snprintf(why, sizeof why, "%s", gLastLoadError);
-        return LoadFail("saved game: its map \"%s\" cannot be loaded: %s", img.scenario.mapName,
-                        why);
+    if (!ReadMapFile(img.scenario.mapName, true, img.map))
+        return RefuseFor("cannot load its map", img.scenario.mapName);
+    for (size_t i = 0; i < img.units.size(); ++i) {
+        const UnitRecord& u = img.units[i];
+        if (CheckFileUnit(u, img.map.columns, img.map.rows))
+            return LoadFail("saved game: unit %zu stands at %d,%d, off the %d x %d map", i,
+                            int(u.x), int(u.y), int(img.map.columns), int(img.map.rows));
     }
     return 1;
 }

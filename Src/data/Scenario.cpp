@@ -44,17 +44,6 @@ bool IsCatalogueEntry(int id)
     return id > 0 && id < MAX_EQUIPMENT && (gEquipment[id].flags & EQUIP_DEFINED);
 }
 
-// Why a unit record from a file cannot be placed, or null when it can.
-const char* CheckScenarioUnit(const UnitRecord& u)
-{
-    if (const char* why = CheckLoadedUnit(u)) return why;
-    if (!IsCatalogueEntry(u.equipIds[0])) return "its equipment is not in the catalogue";
-    if (u.equipIds[1] && !IsCatalogueEntry(u.equipIds[1]))
-        return "its transport is not in the catalogue";
-    if (u.status == UNIT_STATUS_ON_MAP && (u.x >= HEX_MAP_COLUMNS || u.y >= HEX_MAP_ROWS))
-        return "it stands off the map";
-    return nullptr;
-}
 
 // A unit record that a load leaves out is named in the diagnostics, so that a
 // scenario which lost units says which and why.
@@ -64,17 +53,6 @@ void ReportDroppedUnit(const char* scenario, int player, int list, int record, c
     DebugOutput("%s: unit %d of player %d's list %c (equipment %d, hex %d,%d) is dropped: %s \n",
                 scenario ? scenario : "scenario", record, player, list == 0 ? 'A' : 'B',
                 int(u.equipIds[0]), int(u.x), int(u.y), why);
-}
-
-// Hex fields out of range read as none; bits the format leaves 0 are cleared.
-void CleanHex(HexRecord& h)
-{
-    uint32_t f = h.hexFlags & HEX_KNOWN_BITS;
-    if ((f & HEX_NATION_MASK) > uint32_t(MAX_COUNTRY)) f &= ~HEX_NATION_MASK;
-    if (((f & HEX_OWNER_MASK) >> 5) > uint32_t(SCENARIO_PLAYERS)) f &= ~HEX_OWNER_MASK;
-    if (((f & HEX_DEPLOY_MASK) >> 26) > uint32_t(SCENARIO_PLAYERS)) f &= ~HEX_DEPLOY_MASK;
-    h.hexFlags = f;
-    if (h.nameNumber > TEXT_TABLE_LINES) h.nameNumber = 0;
 }
 
 // A name line outside the table falls back to the equipment's name.
@@ -133,6 +111,51 @@ UnitRecord FileUnit(const UnitRecord& u)
 
 } // namespace
 
+const char* CheckFileUnit(const UnitRecord& u, int columns, int rows)
+{
+    if (const char* why = CheckLoadedUnit(u)) return why;
+    if (!IsCatalogueEntry(u.equipIds[0])) return "its equipment is not in the catalogue";
+    if (u.equipIds[1] && !IsCatalogueEntry(u.equipIds[1]))
+        return "its transport is not in the catalogue";
+    if (u.status == UNIT_STATUS_ON_MAP && (u.x >= columns || u.y >= rows))
+        return "it stands off the map";
+    return nullptr;
+}
+
+HexRecord CleanedHex(const HexRecord& h)
+{
+    uint32_t f = h.hexFlags & HEX_KNOWN_BITS;
+    if ((f & HEX_NATION_MASK) > uint32_t(MAX_COUNTRY)) f &= ~HEX_NATION_MASK;
+    if (((f & HEX_OWNER_MASK) >> 5) > uint32_t(SCENARIO_PLAYERS)) f &= ~HEX_OWNER_MASK;
+    if (((f & HEX_DEPLOY_MASK) >> 26) > uint32_t(SCENARIO_PLAYERS)) f &= ~HEX_DEPLOY_MASK;
+    HexRecord out = h;
+    out.hexFlags = f;
+    if (out.nameNumber > TEXT_TABLE_LINES) out.nameNumber = 0;
+    return out;
+}
+
+uint8_t CheckScenarioHeader(const ScenarioHeader& h)
+{
+    if (h.climate >= CLIMATE_COUNT)
+        return uint8_t(LoadFail("the scenario's climate is %d, not 0..4", h.climate));
+    if (h.month < 1 || h.month > 12)
+        return uint8_t(LoadFail("the scenario starts in month %d, not 1..12", h.month));
+    if (h.startWeather > 3)
+        return uint8_t(LoadFail("the scenario's start weather is %d, not 0..3", h.startWeather));
+    if (h.groundCondition > 1)
+        return uint8_t(
+            LoadFail("the scenario's ground condition is %d, not 0 or 1", h.groundCondition));
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+        const ScenarioPlayer& sp = h.players[p];
+        for (int n = 0; n < SCENARIO_NATIONS; ++n)
+            if (sp.nations[n] > MAX_COUNTRY)
+                return uint8_t(LoadFail("player %d has nation %d, not 0..20", p, sp.nations[n]));
+        if (sp.nations[0] && sp.side > 1)
+            return uint8_t(LoadFail("player %d is on side %d, not 0 or 1", p, sp.side));
+    }
+    return 1;
+}
+
 uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out, const char* name)
 {
     auto staged = std::make_unique<ScenarioImage>();
@@ -145,26 +168,13 @@ uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out
     h.mapName[SCENARIO_NAME_FIELD - 1] = 0;
     h.descName[SCENARIO_NAME_FIELD - 1] = 0;
 
-    if (h.climate >= CLIMATE_COUNT)
-        return uint8_t(LoadFail("the scenario's climate is %d, not 0..4", h.climate));
-    if (h.month < 1 || h.month > 12)
-        return uint8_t(LoadFail("the scenario starts in month %d, not 1..12", h.month));
-    if (h.startWeather > 3)
-        return uint8_t(LoadFail("the scenario's start weather is %d, not 0..3", h.startWeather));
-    if (h.groundCondition > 1)
-        return uint8_t(
-            LoadFail("the scenario's ground condition is %d, not 0 or 1", h.groundCondition));
+    if (!CheckScenarioHeader(h)) return 0;
     if (h.firstTurnDay > 1) h.firstTurnDay = 1;
     if (h.nameText < -1 || h.nameText >= TEXT_TABLE_LINES) h.nameText = -1;
 
     long long records = 0;
     for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
         ScenarioPlayer& sp = h.players[p];
-        for (int n = 0; n < SCENARIO_NATIONS; ++n)
-            if (sp.nations[n] > MAX_COUNTRY)
-                return uint8_t(LoadFail("player %d has nation %d, not 0..20", p, sp.nations[n]));
-        if (sp.nations[0] && sp.side > 1)
-            return uint8_t(LoadFail("player %d is on side %d, not 0 or 1", p, sp.side));
         // A count of 0 or less reads nothing.
         if (sp.unitsWithFlag < 0) sp.unitsWithFlag = 0;
         if (sp.unitsWithoutFlag < 0) sp.unitsWithoutFlag = 0;
@@ -179,7 +189,7 @@ uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out
 
     for (auto& row : h.hexMap)
         for (HexRecord& hex : row)
-            CleanHex(hex);
+            hex = CleanedHex(hex);
 
     for (int list = 0; list < 2; ++list)
         for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
@@ -188,7 +198,7 @@ uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out
             for (int i = 0; i < count; ++i) {
                 UnitRecord u;
                 in.record(u);
-                if (const char* why = CheckScenarioUnit(u)) {
+                if (const char* why = CheckFileUnit(u, HEX_MAP_COLUMNS, HEX_MAP_ROWS)) {
                     ReportDroppedUnit(name, p, list, i, u, why);
                     ++staged->dropped;
                     continue;
@@ -293,6 +303,7 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
                         PromoteLeader(&u, presetPower, 0);
                 }
             }
+            CursorTimerProc(); // the window stays served between the steps of a load
         }
 
     char textPath[MAX_PATH_CHARS];
@@ -302,6 +313,7 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
         SetCursorShape(0);
         return 0;
     }
+    CursorTimerProc();
 
     if (keepArmy) {
         for (int p = 0; p < SCENARIO_PLAYERS; ++p) {

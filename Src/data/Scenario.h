@@ -228,6 +228,16 @@ struct ScenarioImage {
     std::vector<int> recordNumbers[SCENARIO_PLAYERS][2];
     int dropped = 0; // records left out by the checks
 };
+// The header checks every file holding a scenario header passes (a scenario, a saved
+// game): climate, month, start weather, ground condition, nations and sides. 1, or 0
+// with gLastLoadError saying why.
+uint8_t CheckScenarioHeader(const ScenarioHeader& h);
+// The hex as the loaders read it: fields out of range as none, bits the format leaves 0
+// cleared. A scenario takes the cleaned hex; a saved game holding any other is refused.
+HexRecord CleanedHex(const HexRecord& h);
+// Why a unit record from a file cannot stand in a game on a map of columns × rows, or
+// null when it can.
+const char* CheckFileUnit(const UnitRecord& u, int columns, int rows);
 // Parses an image into out; 1 on success, else 0 with gLastLoadError set. Each unit
 // record left out is named in the diagnostics, under name.
 uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out,

@@ -19,6 +19,7 @@
 #include "rules/Place.h"
 #include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
+#include "rules/Transport.h"
 #include "rules/Unit.h"
 #include "rules/UnitPlaceholders.h"
 #include "shell/Deploy.h"
@@ -275,6 +276,7 @@ void MainMapCommand(uint16_t command)
     case IDM_PREV_UNIT:
         gActiveUnit = FindPrevUnit();
         SetUnitActive(gCurrentPlayer, gActiveUnit, true, false);
+        UpdateMainBarButtons();
         break;
     case IDM_STATUS:
         PanelButton(0);
@@ -296,7 +298,8 @@ void MainMapCommand(uint16_t command)
         break;
     case IDM_UNIT_MARKERS:
         gShowUnitMarkers = gShowUnitMarkers ? 0 : 1;
-        DrawMapObjects(1, 0);
+        // The counters come off first, so that no old badge stays under the new ones.
+        DrawMapObjects(0, 0);
         InvalidateScreen(1);
         break;
     case IDM_CENTER_UNIT:

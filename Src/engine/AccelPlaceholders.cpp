@@ -8,10 +8,6 @@
 
 PLACEHOLDER int32_t gReturnMode = 0;
 
-PLACEHOLDER bool CanUndoMove()
-{
-    return false;
-}
 PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void ScrollMapListUp() {}
 PLACEHOLDER void ScrollMapListDown() {}

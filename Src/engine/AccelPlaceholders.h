@@ -14,7 +14,6 @@ extern UnitRecord* gUnitScreenUnit;
 extern int16_t gLastPlacedUnit; // the unit placed last in this deployment, -1 none
 
 // --- Main bar, options panel, unit actions --------------------------------------------
-bool CanUndoMove();
 bool UnitCanResupply(const UnitRecord* unit);
 bool UnitCanReinforce(const UnitRecord* unit);
 void UnitScreenActionClick();

@@ -321,8 +321,13 @@ void ClockThreadProc()
     while (!gClockQuit) {
         uint32_t sleepMs = pause;
         if (!gClockAppActive) {
-            sleepMs = 50; // idle while switched away; back as soon as the window is
-        } else if (IsWaitFrame(gCursorShape)) {
+            // Switched away: nothing to count or repeat. The thread rests until the main
+            // thread publishes the activation again (PublishClockInputs wakes it), not
+            // looking every few milliseconds.
+            gClockWake.wait(hold, [] { return gClockQuit || gClockAppActive; });
+            continue;
+        }
+        if (IsWaitFrame(gCursorShape)) {
             sleepMs = 10; // nothing to do while a long load runs
         } else {
             hold.unlock();
@@ -344,16 +349,21 @@ uint32_t ClockThreadPass(uint32_t now, uint32_t pause)
         uint32_t last = gTurnClockLastTick;
         if (last == 0) last = now;
         if (ClockElapsed(last, now) > 1000) {
+            // A pass may come long after the last (a stalled machine, a modal loop):
+            // every whole minute that went by is taken off, not just one.
             int32_t seconds = gTurnClockSeconds - int32_t(ClockElapsed(last, now) / 1000);
-            if (seconds < 0) {
-                const int32_t minutes = gTurnClockMinutes - 1;
-                gTurnClockMinutes = minutes;
+            int32_t minutes = gTurnClockMinutes;
+            while (seconds < 0) {
+                --minutes;
+                seconds += 60;
                 if (minutes < 0) {
                     gTurnTimeUp = 1;
                     gTurnClockOn = 0;
+                    seconds = std::max(seconds, 0);
+                    break;
                 }
-                seconds += 60;
             }
+            gTurnClockMinutes = minutes;
             gTurnClockSeconds = seconds;
             last = now;
             if (gClockShowsTime) gTurnClockRedraw = 1;
@@ -379,7 +389,13 @@ uint32_t ClockThreadPass(uint32_t now, uint32_t pause)
 
 void PublishClockInputs()
 {
-    gClockAppActive = gAppActive ? 1 : 0;
+    const uint8_t active = gAppActive ? 1 : 0;
+    if (gClockAppActive.exchange(active) != active && active) {
+        // The lock is taken so the wake cannot fall between the thread's look at the
+        // flag and its rest.
+        { std::lock_guard<std::mutex> hold(gClockLock); }
+        gClockWake.notify_all();
+    }
     gClockTurnCounts = (gNetworkGame && int(gMyPlayerSlot) == int(gCurrentPlayer)) ? 1 : 0;
     gClockShowsTime = (gGameMode == MODE_MAIN_MAP || gGameMode == MODE_AIR_MISSION_FLIGHT ||
                        gGameMode == MODE_AIR_MISSION_TARGET)

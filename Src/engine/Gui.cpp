@@ -166,6 +166,9 @@ void DrawBaseScreen(int32_t screen)
 void SetGameMode(int32_t mode, uint8_t redraw)
 {
     if (mode == gGameMode) return;
+    // However a deployment ends (its done button, the turn clock, the end of the
+    // scenario), its panel goes with it.
+    CloseDeployPanelForMode(mode);
     gDirtyOverflow = 1;
     SetCursorShape(0);
     HideFloatingText();

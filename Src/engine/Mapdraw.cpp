@@ -336,8 +336,9 @@ void DrawMapObjects(int noRestore, int shade)
         o.flags |= OBJECT_DRAWN;
         bool drawn = !(o.flags & OBJECT_MOVING) && (o.flags & OBJECT_ALLOCATED);
         if (drawn && o.kind == OBJECT_KIND_UNIT) {
+            // Hidden units stay hidden, whatever redraws the map objects meanwhile.
             const UnitRecord* u = ObjectUnit(o);
-            drawn = u && u->status == UNIT_STATUS_ON_MAP &&
+            drawn = !gHideUnits && u && u->status == UNIT_STATUS_ON_MAP &&
                     !((o.flags & OBJECT_FOG_HIDDEN) && gFogOfWar == 1) &&
                     ((gCurrentPlayer != -1 && u->side == gViewerSide) || UnitSightLevel(*u) >= 2 ||
                      gFogOfWar == 0);
@@ -428,7 +429,7 @@ void DrawAnimatedUnit(int x, int y, int object)
     if (!set) return;
     if ((o.flags & OBJECT_BLINKING) && o.blinkCounter % 14 > 4) return;
     // The level the move shows, which the path sets step by step.
-    const int shown = (u->sight >> 4) & 0x0F;
+    const int shown = o.shownLevel;
     DrawCounter(&gMapViewportView, o, *u, set, shown, x, y);
     if (!gShowUnitMarkers || (u->side != gViewerSide && shown != 4)) return;
     DrawStrengthAndLeader(&gMapViewportView, *u, x, y, 0);

@@ -77,8 +77,9 @@ bool ShowsEveryLevel(const UnitRecord* unit)
     return unit->side == gViewerSide || !gFogOfWar;
 }
 
-// The level a move shows in a hex: the moving side's own units recompute their spotted
-// state there; others keep what is known of them.
+// The level a move shows in a hex: the moving side's own units work out their spotted
+// state there, changing nothing (only the end of the move spots); others keep what is
+// known of them.
 uint8_t LevelAlongPath(UnitRecord* unit, int px, int py)
 {
     if (ShowsEveryLevel(unit)) return 4;
@@ -86,7 +87,7 @@ uint8_t LevelAlongPath(UnitRecord* unit, int px, int py)
         unit->side == gPlayerTable[gCurrentPlayer].side) {
         int column = 0, row = 0;
         if (PixelToHex(px, py, column, row))
-            return uint8_t(ComputeUnitSpotState(unit, column, row, true, false) & 0x0F);
+            return uint8_t(PeekUnitSpotState(unit, column, row, true, false) & 0x0F);
     }
     return uint8_t(UnitSightLevel(*unit));
 }
@@ -265,11 +266,10 @@ void SetUnitVisibility(int object, int level)
     MapObject& o = gMapObjects[object];
     UnitRecord* u = ObjectUnit(o);
     if (!u) return;
-    // The shown level goes into the high nibble only. The low nibble is what the other
-    // side knows of the unit, which the spotting rules keep; the level a move shows
-    // depends on who watches (the mover's own side sees it whole), so writing it there
-    // would let a move reveal the unit to its enemy and make two machines disagree.
-    u->sight = uint8_t((level & 0x0F) << 4 | (u->sight & 0x0F));
+    // The level a move shows depends on who watches (the mover's own side sees it whole):
+    // it is kept with the picture. Written into the unit's spotted level it would let a
+    // move reveal the unit to its enemy and make two machines disagree.
+    o.shownLevel = uint8_t(level & 0x0F);
     if (gFogOfWar && level < 2 && u->side != gViewerSide) {
         o.flags &= ~OBJECT_REVEALED;
         return;

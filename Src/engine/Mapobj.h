@@ -57,6 +57,9 @@ struct MapObject {
     uint8_t mirrored;         // an effect: drawn mirrored
     const ShapeSet* shapeSet; // an effect: its frames
     int16_t blinkCounter;
+    // A unit: the spotted level its counter shows while it moves. It depends on who
+    // watches, so it stays with the picture and out of the unit's shared record.
+    uint8_t shownLevel;
 };
 extern MapObject gMapObjects[MAX_MAP_OBJECTS];
 

@@ -9,6 +9,7 @@
 #include "data/Files.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
+#include "engine/Cursor.h"
 #include "engine/Debug.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
@@ -218,6 +219,7 @@ uint8_t LoadMapPicture(int16_t picture)
                 if (row == 0) width += image.width;
                 if (column == 0) height += image.height;
                 FreeShapeSet(&tile);
+                CursorTimerProc(); // a wait cursor goes on turning while the tiles load
             }
         sPictureWidth = std::min(width, gMapSurface->width);
         sPictureHeight = std::min(height, gMapSurface->height);

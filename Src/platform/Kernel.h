@@ -68,6 +68,17 @@ void KernelAbandonFile(KFile f);
 // folders synced. When any write failed none is renamed and every old file stays.
 // The handles are closed either way; false when the set was not committed whole.
 bool KernelCommitFiles(const KFile* files, size_t count);
+// Start-up, before anything is read: a set commit that a killed run left half done
+// (its journal of renames in the user folder) is finished, so the new set stands
+// whole. Returns the number of files it put in place.
+int KernelFinishPendingCommit();
+// Start-up, after KernelFinishPendingCommit: removes the temporary files of our own
+// naming that killed saves left anywhere in the user folder (not those this run has
+// open). Returns the number removed.
+int KernelRemoveStaleTemps();
+// Tests only: called at each step of a set commit of more than one file: -1 before
+// the journal is written, i before rename i, count after the last rename.
+extern void (*gKernelCommitStepHook)(int step);
 
 bool KernelFileExists(const char* gamePath);
 bool KernelDeleteFile(const char* gamePath);

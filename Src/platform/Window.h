@@ -98,6 +98,9 @@ struct WindowSystem {
     virtual void ShowSystemCursor(bool show) = 0;
     // Puts the pointer at (x, y) of the screen.
     virtual void SetMousePosition(int x, int y) = 0;
+    // Whether the window holds the input focus now (false before Create). The game is
+    // active from the start only when it does; later changes come as activate messages.
+    virtual bool HasFocus() const = 0;
 };
 
 // One Windows-1252 byte for each character of UTF-8 text (what the machine delivers

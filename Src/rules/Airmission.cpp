@@ -61,12 +61,6 @@ bool IsOnMap(const UnitRecord* u)
     return u && u->status == UNIT_STATUS_ON_MAP;
 }
 
-int ClassOf(const UnitRecord* u)
-{
-    const EquipRecord* e = UnitEquip(u);
-    return e ? int(e->equipClass) : int(CLASS_NONE);
-}
-
 bool IsCarriedType(int type)
 {
     return type == AIR_MISSION_AIR_TRANSPORT || type == AIR_MISSION_AIRBORNE;
@@ -341,14 +335,14 @@ bool IsLegalAirMissionTarget(int x, int y, const UnitRecord* aircraft)
         const UnitRecord* t = PickedTarget(x, y);
         if (!IsActiveEnemy(t, side)) return false;
         if (gFogOfWar && UnitSightLevel(*t) <= 2) return false;
-        return ClassOf(t) == CLASS_AIR_DEFENSE;
+        return CurrentEquipClass(t) == CLASS_AIR_DEFENSE;
     }
     case AIR_MISSION_ATTACK:
         return IsActiveEnemy(PickedTarget(x, y), side);
     case AIR_MISSION_PATROL:
     case AIR_MISSION_COVER: {
         const UnitRecord* air = LayerUnit(x, y, 1);
-        return !air || (air->side != side && ClassOf(air) == CLASS_HELICOPTER);
+        return !air || (air->side != side && CurrentEquipClass(air) == CLASS_HELICOPTER);
     }
     default:
         return false;
@@ -391,7 +385,7 @@ bool IsHexCoveredByAirDefence(int x, int y, int side)
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         if (!gPlayerTable[p].active || gPlayerTable[p].side == side) continue;
         for (const UnitRecord& u : gUnits[p]) {
-            if (!IsOnMap(&u) || ClassOf(&u) != CLASS_AIR_DEFENSE) continue;
+            if (!IsOnMap(&u) || CurrentEquipClass(&u) != CLASS_AIR_DEFENSE) continue;
             if (gFogOfWar && UnitSightLevel(u) <= 2) continue;
             if (HexDistance(u.x, u.y, x, y) <= int(GetUnitRange(&u))) return true;
         }
@@ -537,7 +531,7 @@ bool HelicopterRunAway(int x, int y, UnitRecord** helicopter)
     UnitRecord* aircraft = gAirMissionUnit;
     if (!aircraft || !IsPatrolType(aircraft->airMission)) return false;
     UnitRecord* h = LayerUnit(x, y, 1);
-    if (!h || h->side == aircraft->side || ClassOf(h) != CLASS_HELICOPTER) return false;
+    if (!h || h->side == aircraft->side || CurrentEquipClass(h) != CLASS_HELICOPTER) return false;
 
     if (IsObject(h->mapObject)) gMapObjects[h->mapObject].flags |= OBJECT_SHOW_MOVING;
     h->flags |= UNIT_FLAG_MISSION_AIRCRAFT;
@@ -669,7 +663,7 @@ void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage)
     cargo->y = uint16_t(ly);
     cargo->strength = strength;
     cargo->flags |= UNIT_FLAG_DONE;
-    const bool infantry = ClassOf(cargo) == CLASS_INFANTRY;
+    const bool infantry = CurrentEquipClass(cargo) == CLASS_INFANTRY;
     const bool finished = !infantry || turnedBack;
     if (!infantry) {
         cargo->flags &= ~(UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT);

@@ -95,12 +95,6 @@ const EquipRecord* CurrentEquip(const UnitRecord* unit)
     return UnitEquip(unit);
 }
 
-int EquipClassOf(const UnitRecord* unit)
-{
-    const EquipRecord* e = CurrentEquip(unit);
-    return e ? int(e->equipClass) : int(CLASS_NONE);
-}
-
 int SlotClass(int n)
 {
     const CombatSlot& s = gCombatSlots[n];
@@ -297,8 +291,8 @@ uint8_t IsValidCombatPair(const UnitRecord* attacker, const UnitRecord* defender
     if (!attacker || !defender) return 0;
     if (attacker->status < UNIT_STATUS_ON_MAP || defender->status < UNIT_STATUS_ON_MAP) return 0;
     if (!CurrentEquip(attacker) || !CurrentEquip(defender)) return 0;
-    if (EquipClassOf(defender) > CLASS_AIR_DEFENSE) return 0;
-    const int a = EquipClassOf(attacker);
+    if (CurrentEquipClass(defender) > CLASS_AIR_DEFENSE) return 0;
+    const int a = CurrentEquipClass(attacker);
     if (allowHelicopter && a == CLASS_HELICOPTER) return 1;
     return IsGroundClass(a) && (a != CLASS_ARTILLERY || ambush);
 }
@@ -935,7 +929,7 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
     const uint16_t x0 = defender->x, y0 = defender->y;
 
     bool finished = false;
-    const int attackerClass = EquipClassOf(attacker);
+    const int attackerClass = CurrentEquipClass(attacker);
     if (!ambush && !prediction && range <= 1 &&
         (attackerClass == CLASS_TANK || HasPower(attacker, POWER_OVERRUN)))
         finished = TryOverrun(attacker, defender, range, verbose);
@@ -943,7 +937,7 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
     uint8_t keepSuppression = 0;
     if (!finished) {
         if (!prediction && ambush) {
-            const int dc = EquipClassOf(defender);
+            const int dc = CurrentEquipClass(defender);
             const int text = IsGroundClass(dc) ? TEXT_AMBUSH_GROUND
                              : IsAirClass(dc)  ? TEXT_AMBUSH_AIR
                                                : TEXT_AMBUSH_NAVAL;

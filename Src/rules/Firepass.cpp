@@ -57,18 +57,6 @@ constexpr int MISC_TEXT_COUNTER_BATTERY = 30;
 
 constexpr int SOUND_TRIGGER = 5;
 
-int CurrentClass(const UnitRecord* unit)
-{
-    const EquipRecord* e = UnitEquip(unit);
-    return e ? int(e->equipClass) : int(CLASS_NONE);
-}
-
-int OwnClass(const UnitRecord* unit)
-{
-    const EquipRecord* e = unit ? GetEquip(unit->equipIds[0]) : nullptr;
-    return e ? int(e->equipClass) : int(CLASS_NONE);
-}
-
 bool HasAmmo(const UnitRecord* unit)
 {
     return unit->ammo != 0 || !gLimitedAmmo;
@@ -135,7 +123,7 @@ bool ArtilleryInReach(const UnitRecord* unit, const UnitRecord& attacker,
                       const UnitRecord& defender, uint8_t prediction, int& distance)
 {
     if (unit->status != UNIT_STATUS_ON_MAP || SameUnit(unit, &defender) ||
-        CurrentClass(unit) != CLASS_ARTILLERY || !HasAmmo(unit))
+        CurrentEquipClass(unit) != CLASS_ARTILLERY || !HasAmmo(unit))
         return false;
     if (HiddenFromPrediction(unit, prediction, 2)) return false;
     distance = HexDistance(unit->x, unit->y, attacker.x, attacker.y);
@@ -148,7 +136,7 @@ bool IsSupportableGroundAttack(const CombatSlot& a, const CombatSlot& d, uint8_t
 {
     return a.layer == COMBAT_LAYER_GROUND && d.layer == COMBAT_LAYER_GROUND &&
            a.unit.status == UNIT_STATUS_ON_MAP && d.unit.status == UNIT_STATUS_ON_MAP && !ambush &&
-           CurrentClass(&a.unit) < CLASS_ARTILLERY &&
+           CurrentEquipClass(&a.unit) < CLASS_ARTILLERY &&
            HexDistance(a.unit.x, a.unit.y, d.unit.x, d.unit.y) <= 1;
 }
 
@@ -253,7 +241,7 @@ uint8_t FireAirDefense(int attackerSlot, int defenderSlot, uint8_t prediction)
         for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
             UnitRecord* unit = &gUnits[p][i];
             if (unit->status != UNIT_STATUS_ON_MAP || SameUnit(unit, &defender)) continue;
-            int cls = CurrentClass(unit);
+            int cls = CurrentEquipClass(unit);
             if ((cls != CLASS_FLAK && cls != CLASS_AIR_DEFENSE) || !HasAmmo(unit) ||
                 HiddenFromPrediction(unit, prediction, 2))
                 continue;
@@ -352,7 +340,7 @@ uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, uint8_t predictio
 {
     CombatSlot* a = GetCombatSlot(attackerSlot);
     CombatSlot* d = GetCombatSlot(defenderSlot);
-    if (!a || !d || ambush || CurrentClass(&a->unit) != CLASS_ARTILLERY ||
+    if (!a || !d || ambush || CurrentEquipClass(&a->unit) != CLASS_ARTILLERY ||
         a->unit.status != UNIT_STATUS_ON_MAP || IsCombatSlotDestroyed(attackerSlot) ||
         UnitLeaderHasAbility(&a->unit, POWER_NO_COUNTER_BATTERY))
         return 0;
@@ -411,7 +399,7 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
         gDiceReplay = 0;
     }
 
-    int targetClass = CurrentClass(target);
+    int targetClass = CurrentEquipClass(target);
     if (target->status != UNIT_STATUS_ON_MAP || !IsAirClass(targetClass) ||
         !LoadCombatant(1, target))
         return 0;
@@ -424,7 +412,7 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
         for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
             UnitRecord* unit = &gUnits[p][i];
             if (unit->status != UNIT_STATUS_ON_MAP || !HasAmmo(unit)) continue;
-            int cls = CurrentClass(unit);
+            int cls = CurrentEquipClass(unit);
             if (cls != CLASS_FLAK && cls != CLASS_AIR_DEFENSE) continue;
             if (helicopterTarget && (UnitEquip(unit)->flags & EQUIP_DEF_HELI_ATTACK)) continue;
             int distance = HexDistance(unit->x, unit->y, target->x, target->y);
@@ -496,7 +484,7 @@ void TriggerReactionCombat(UnitRecord* moved, bool fromMessage)
 {
     // The acting machine sends each reaction as an attack of its own.
     if (fromMessage) return;
-    if (!moved || moved->status != UNIT_STATUS_ON_MAP || !IsGroundClass(CurrentClass(moved)))
+    if (!moved || moved->status != UNIT_STATUS_ON_MAP || !IsGroundClass(CurrentEquipClass(moved)))
         return;
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         if (!gPlayerTable[p].active || gPlayerTable[p].side == moved->side) continue;
@@ -530,7 +518,7 @@ uint8_t HexBlocksFire(int x, int y, int direction, int side)
         if (!gPlayerTable[p].active || gPlayerTable[p].side == side) continue;
         for (const UnitRecord& u : gUnits[p]) {
             if (u.status != UNIT_STATUS_ON_MAP || u.x != nx || u.y != ny) continue;
-            int cls = CurrentClass(&u);
+            int cls = CurrentEquipClass(&u);
             if (!IsAirClass(cls)) return 1;
         }
     }
@@ -593,7 +581,7 @@ uint8_t RetreatAfterCombat(int attackerSlot, int defenderSlot, uint8_t closeComb
     // Only a fully suppressed defender gives way.
     if (d->dice != 0 && !forced) return RETREAT_NONE;
     if (!forced) {
-        int attackerClass = OwnClass(&a->unit);
+        int attackerClass = OwnEquipClass(&a->unit);
         if (attackerClass == CLASS_FORT || attackerClass == CLASS_ARTILLERY ||
             attackerClass == CLASS_TAC_BOMBER || IsNavalClass(attackerClass) ||
             a->layer != COMBAT_LAYER_GROUND || d->layer != COMBAT_LAYER_GROUND)
@@ -651,7 +639,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
     if (unit->equipIds[1] != 0 && unit->currentEquip == unit->equipIds[1] &&
         unit->equipIds[1] != unit->equipIds[0])
         return 0;
-    if (!IsGroundClass(OwnClass(unit))) return 0;
+    if (!IsGroundClass(OwnEquipClass(unit))) return 0;
     HexRecord& hex = gHexMap[y][x];
     uint32_t flags = hex.hexFlags;
     int side = UnitPlayerSide(unit);

@@ -88,13 +88,6 @@ NameRange LeaderNameRange(int nation)
     }
 }
 
-
-int ClassOf(const EquipRecord* e)
-{
-    return e ? int(e->equipClass) : int(CLASS_NONE);
-}
-
-
 // Units whose own equipment may win a leader: a class with a class power, and not a
 // fort, a supply base, a fixed-wing aircraft or a ship.
 bool MayWinLeader(const UnitRecord& unit)
@@ -212,7 +205,7 @@ bool AbilitySuitsUnit(int power, const UnitRecord* unit)
 {
     if (!unit || power < LEADER_POWER_FIRST || power > LEADER_POWER_LAST) return false;
     const EquipRecord* e = UnitEquip(unit);
-    const int c = ClassOf(e);
+    const int c = e ? int(e->equipClass) : int(CLASS_NONE);
     const uint32_t flags = e ? e->flags : 0;
     const bool artilleryOrAirDefence = c == CLASS_ARTILLERY || c == CLASS_AIR_DEFENSE;
     const bool flier = IsAirClass(c);

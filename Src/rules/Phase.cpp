@@ -119,6 +119,7 @@ uint8_t SetPlayerSlot(int slot, int side, int stance)
 void StartScenarioPlay(bool checkEnd, uint8_t screenArg)
 {
     gScenarioResult = RESULT_NONE;
+    gWinningSide = 2; // no side yet: the last game's winner is not this one's
     // A result forced by a player who left an earlier game must not end this one.
     gForcedResult[0] = 255;
     gForcedResult[1] = 255;

@@ -65,11 +65,6 @@ static int SlotSide(int player)
 {
     return gPlayerTable[player].side;
 }
-static int UnitClass(const UnitRecord* u)
-{
-    const EquipRecord* e = UnitEquip(u);
-    return e ? int(e->equipClass) : int(CLASS_NONE);
-}
 static bool IsOnMap(const UnitRecord& u)
 {
     return u.status == UNIT_STATUS_ON_MAP;
@@ -150,7 +145,7 @@ void RecomputeReconCover(int player)
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         if (!IsActiveSlot(p) || SlotSide(p) != e) continue;
         for (const UnitRecord& u : gUnits[p]) {
-            if (!IsOnMap(u) || UnitClass(&u) != CLASS_RECON) continue;
+            if (!IsOnMap(u) || CurrentEquipClass(&u) != CLASS_RECON) continue;
             SpotAround(GetSpottingRange(&u, false), u.x, u.y, e, 1, &u, u.level);
         }
     }
@@ -213,7 +208,8 @@ bool UpdateUnitSpotted(UnitRecord* unit)
     return level > 1;
 }
 
-uint8_t ComputeUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, bool fired)
+static uint8_t SpotStateAt(const UnitRecord* unit, int x, int y, bool moved, bool fired,
+                           bool revealScreen)
 {
     if (!unit || !IsOnMap(*unit) || !IsActiveSlot(unit->player)) return 0;
     const EquipRecord* e = UnitEquip(unit);
@@ -229,7 +225,7 @@ uint8_t ComputeUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, b
     const int f = cell->spot[other];
     const int c = gReconSpotPass ? 0 : cell->cover[s];
     // An enemy that looks into a screened hex finds the recon unit screening it.
-    if (f > 0 && c > 0) {
+    if (revealScreen && f > 0 && c > 0) {
         UnitRecord* recon = GetUnit(cell->coverPlayer, cell->coverUnit);
         if (recon && UnitSightLevel(*recon) < 3) SetUnitSightLevel(*recon, 3);
     }
@@ -249,10 +245,20 @@ uint8_t ComputeUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, b
     return uint8_t(std::min(level, 4));
 }
 
+uint8_t ComputeUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, bool fired)
+{
+    return SpotStateAt(unit, x, y, moved, fired, true);
+}
+
+uint8_t PeekUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, bool fired)
+{
+    return SpotStateAt(unit, x, y, moved, fired, false);
+}
+
 bool EntrenchUnit(UnitRecord* unit)
 {
     if (!unit) return false;
-    const int cls = UnitClass(unit);
+    const int cls = CurrentEquipClass(unit);
     const int rate = EntrenchRate(cls);
     const bool tank = cls == CLASS_TANK;
     if (rate == 0 || (tank && unit->entrenchLevel >= 2) ||
@@ -292,7 +298,7 @@ void StartPlayerTurnUnits(int player)
     if (!IsActiveSlot(player)) return;
     for (UnitRecord& u : gUnits[player]) {
         if (!IsOnMap(u)) continue;
-        if (UnitClass(&u) == CLASS_TACTICAL_BOMBER) {
+        if (CurrentEquipClass(&u) == CLASS_TACTICAL_BOMBER) {
             gAirMissionUnit = &u;
             FinishAirMission();
             if (!IsOnMap(u)) continue;
@@ -357,7 +363,7 @@ void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage)
     if (animate) AnimateExplosion(table->mapObject);
 
     const int side = table->side;
-    const int cls = UnitClass(table);
+    const int cls = CurrentEquipClass(table);
     const int x = table->x, y = table->y;
     const bool wasAir = [&] {
         const EquipRecord* e = UnitEquip(table);
@@ -521,7 +527,8 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
             MarkMoved(unit);
         } else {
             unit->movePoints = uint8_t(v - 1);
-            if (UnitClass(unit) == CLASS_RECON || UnitLeaderHasAbility(unit, POWER_KEEP_MOVING)) {
+            if (CurrentEquipClass(unit) == CLASS_RECON ||
+                UnitLeaderHasAbility(unit, POWER_KEEP_MOVING)) {
                 if (!(unit->flags & UNIT_FLAG_DONE)) unit->flags |= UNIT_FLAG_MAY_ACT;
             } else {
                 MarkMoved(unit);

@@ -23,7 +23,6 @@ static_assert(sizeof(SpotCell) == 6);
 constexpr int SPOT_ROWS = 40;
 constexpr int SPOT_COLUMNS = 45;
 
-
 #pragma pack(push, 1)
 
 // The state of the active unit before its last move, so the move can be taken back.
@@ -83,6 +82,9 @@ void RecomputeSpotting(int player);
 bool UpdateEnemySpotted(int side);
 bool UpdateUnitSpotted(UnitRecord* unit);
 uint8_t ComputeUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, bool fired);
+// The same level, for drawing: a recon unit screening the hex is not revealed by it, so
+// nothing of the game changes.
+uint8_t PeekUnitSpotState(const UnitRecord* unit, int x, int y, bool moved, bool fired);
 
 void EntrenchPlayerUnits(int player);
 bool EntrenchUnit(UnitRecord* unit);

@@ -24,18 +24,10 @@ constexpr int MAX_REPLACEMENT_PENALTY = 3;
 // What a computer-controlled slot counts as its purse for replacements.
 constexpr int COMPUTER_REPLACEMENT_PURSE = 1000;
 
-
 bool IsOnMap(const UnitRecord& u)
 {
     return u.status == UNIT_STATUS_ON_MAP;
 }
-
-int ClassOf(const EquipRecord* e)
-{
-    return e ? int(e->equipClass) : int(CLASS_NONE);
-}
-
-
 
 int LayerOf(const UnitRecord& u)
 {
@@ -81,7 +73,6 @@ int16_t AdjacentEnemiesOf(const UnitRecord* unit)
 {
     return FindAdjacentEnemy(unit->x, unit->y, unit);
 }
-
 
 // A start date (year, month) later than another.
 bool DateAfter(int year, int month, int otherYear, int otherMonth)
@@ -141,14 +132,14 @@ bool IsNearOwnAirfield(const UnitRecord* unit)
             IsOwnSupplySource(hexes[i][0], hexes[i][1], unit->player))
             return true;
 
-    const int c = ClassOf(UnitEquip(unit));
+    const int c = CurrentEquipClass(unit);
     if (c != CLASS_FIGHTER && c != CLASS_TACTICAL_BOMBER) return false;
     const int side = unit->side;
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         if (!gPlayerTable[p].active || gPlayerTable[p].side != side) continue;
         for (const UnitRecord& u : gUnits[p])
             if (IsOnMap(u) && u.x == unit->x && u.y == unit->y &&
-                ClassOf(UnitEquip(&u)) == CLASS_CARRIER)
+                CurrentEquipClass(&u) == CLASS_CARRIER)
                 return true;
     }
     return false;
@@ -187,7 +178,7 @@ bool ComputeResupply(const UnitRecord* unit, int adjacentEnemies, uint8_t& amoun
     if (!unit || adjacentEnemies > 0) return false;
     bool atBase = false;
     if (!skipLocationTest) {
-        const int c = ClassOf(UnitEquip(unit));
+        const int c = CurrentEquipClass(unit);
         if (IsAirClass(c)) {
             if (!IsNearOwnAirfield(unit)) return false;
             atBase = true;
@@ -267,7 +258,7 @@ uint8_t ComputeReplacements(UnitRecord* unit)
         if (n < 1) n = 1;
     }
 
-    const int c = ClassOf(GetEquip(unit->equipIds[0]));
+    const int c = OwnEquipClass(unit);
     if ((c == CLASS_SUBMARINE || c == CLASS_DESTROYER) && n > 2) n = 2;
     if ((c == CLASS_BATTLESHIP || c == CLASS_CARRIER) && n > 1) n = 1;
     return ClampByte(n);
@@ -289,7 +280,7 @@ uint8_t ComputeReinforcement(UnitRecord* unit, int adjacentEnemies, uint16_t& ne
     newExperience = unit->experience;
     if (adjacentEnemies > 0) return 0;
     if (!skipLocationTest) {
-        const int c = ClassOf(GetEquip(unit->equipIds[0]));
+        const int c = OwnEquipClass(unit);
         if (IsAirClass(c)) {
             if (!IsNearOwnAirfield(unit)) return 0;
         } else if (IsNavalClass(c)) {

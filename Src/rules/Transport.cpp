@@ -8,6 +8,7 @@
 #include "engine/Mapview.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Phase.h"
 #include "rules/PlacePlaceholders.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
@@ -37,12 +38,6 @@ bool LayerHoldsUnit(int x, int y, int layer)
 bool RidesTransport(const UnitRecord* unit)
 {
     return unit->equipIds[1] != 0 && unit->currentEquip == unit->equipIds[1];
-}
-
-int CurrentClass(const UnitRecord* unit)
-{
-    const EquipRecord* e = GetEquip(unit->currentEquip);
-    return e ? int(e->equipClass) : int(CLASS_NONE);
 }
 
 // The transport of the unit's country, 0 when it has none (or the country is not one).
@@ -111,7 +106,7 @@ bool CanSwitchEquipment(UnitRecord* unit, int slot)
     }
 
     if (RidesTransport(unit)) {
-        const int transportClass = CurrentClass(unit);
+        const int transportClass = CurrentEquipClass(unit);
         if (transportClass == CLASS_AIR_TRANSPORT || transportClass == CLASS_SEA_TRANSPORT)
             return FindDisembarkHexes(unit);
     }
@@ -128,7 +123,8 @@ bool FindDisembarkHexes(UnitRecord* unit)
     if (!own || !IsHexOnMap(unit->x, unit->y)) return false;
     const int x = unit->x, y = unit->y;
 
-    if (CurrentClass(unit) == CLASS_AIR_TRANSPORT && own->transportType != TRANSPORT_AIRBORNE) {
+    if (CurrentEquipClass(unit) == CLASS_AIR_TRANSPORT &&
+        own->transportType != TRANSPORT_AIRBORNE) {
         // Air-mobile troops need the runway they stand on.
         if (GetHexTerrain(x, y) == TERRAIN_AIRFIELD && !LayerHoldsUnit(x, y, MEDIUM_SURFACE))
             AddDisembarkHex(x, y);
@@ -169,9 +165,7 @@ bool EmbarkUnit(UnitRecord* unit, bool fromMessage)
 bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
 {
     if (!unit || unit->player >= MAX_PLAYERS || !RidesTransport(unit)) return false;
-    const int transportClass = CurrentClass(unit);
-    if (transportClass != CLASS_SEA_TRANSPORT && transportClass != CLASS_AIR_TRANSPORT)
-        return false;
+    const int transportClass = CurrentEquipClass(unit);
     // The landing hex must be one the rules offer; a peer's message is held to the same.
     FindDisembarkHexes(unit);
     bool listed = false;
@@ -181,12 +175,14 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
 
     if (!fromMessage) MessageDisembark(unit, x, y);
     ScenarioPlayer& pools = gScenarioPlayers[unit->player];
-    if (transportClass == CLASS_SEA_TRANSPORT) {
-        ReturnToPool(pools.seaTransports);
-        LeaveLayer(unit, MEDIUM_SURFACE);
-    } else {
+    // A ship or an aircraft goes back to its pool; a unit's own truck or carrier is
+    // simply given up.
+    if (transportClass == CLASS_AIR_TRANSPORT) {
         ReturnToPool(pools.airTransports);
         LeaveLayer(unit, MEDIUM_AIR);
+    } else {
+        if (transportClass == CLASS_SEA_TRANSPORT) ReturnToPool(pools.seaTransports);
+        LeaveLayer(unit, MEDIUM_SURFACE);
     }
 
     unit->x = uint16_t(x);
@@ -210,9 +206,23 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
         if (!animated) DeactivateSprite(unit->mapObject);
     }
 
+    // The landing is no move along a path and the movement map holds another unit's
+    // move: the unit spots from the landing hex, and its turn is over.
+    unit->pathSlot = MOVE_PATH_SLOTS;
     EndUnitAction(unit, true, fromMessage);
+    unit->movePoints = 0;
+    unit->flags |= UNIT_FLAG_MOVED;
+    unit->flags &= ~UNIT_FLAG_MAY_ACT;
     RebuildUnitMap();
     return true;
+}
+
+bool CanUndoMove()
+{
+    if (!gUndoAvailable || gActiveUnit < 0 || !IsLocalPlayersTurn()) return false;
+    const UnitRecord* unit = GetUnit(gCurrentPlayer, gActiveUnit);
+    if (!unit || unit->status != UNIT_STATUS_ON_MAP || !IsValidMoveUndo(gMoveUndo)) return false;
+    return !((unit->flags & UNIT_FLAG_ATTACKED) && !(gMoveUndo.flags & UNIT_FLAG_ATTACKED));
 }
 
 bool UndoMove(UnitRecord* unit, bool fromMessage)

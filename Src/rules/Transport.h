@@ -27,9 +27,14 @@ bool FindDisembarkHexes(UnitRecord* unit);
 // one from the player's pool. True when the unit boarded.
 bool EmbarkUnit(UnitRecord* unit, bool fromMessage);
 // Puts a transported unit down on (x, y), one of the hexes FindDisembarkHexes lists,
-// and gives the transport back to the pool. True when the unit was put down; any other
+// and gives a ship or an aircraft back to its pool (a land transport is given up). True when the unit was put down; any other
 // call (no transport, a hex not in the list, as a peer's message may ask) changes
 // nothing.
 bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage);
 // Takes the unit's last move back from gMoveUndo. True when the snapshot was put back.
 bool UndoMove(UnitRecord* unit, bool fromMessage);
+// Whether the person on turn may take the selected unit's last move back now (main-bar
+// button 2 and key X): the undo flag is set, a unit of the player on turn is selected
+// and on the map, the snapshot is sound, and the unit has not attacked since it was
+// taken (an attack that left a recon unit free to move on does not clear the flag).
+bool CanUndoMove();

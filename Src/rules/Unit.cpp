@@ -33,7 +33,6 @@ static bool IconImageSize(int shape, int image, int& width, int& height)
     return true;
 }
 
-
 static bool IsUsed(const UnitRecord& u)
 {
     return u.status != UNIT_STATUS_FREE;
@@ -42,6 +41,22 @@ static bool IsUsed(const UnitRecord& u)
 EquipRecord* UnitEquip(const UnitRecord* unit)
 {
     return unit ? GetEquip(int(unit->currentEquip)) : nullptr;
+}
+
+static int ClassOfEquip(int number)
+{
+    const EquipRecord* e = number > 0 ? GetEquip(number) : nullptr;
+    return e && e->equipClass < CLASS_COUNT ? int(e->equipClass) : int(CLASS_NONE);
+}
+
+int CurrentEquipClass(const UnitRecord* unit)
+{
+    return unit ? ClassOfEquip(unit->currentEquip) : int(CLASS_NONE);
+}
+
+int OwnEquipClass(const UnitRecord* unit)
+{
+    return unit ? ClassOfEquip(unit->equipIds[0]) : int(CLASS_NONE);
 }
 
 void SetUnitCurrentEquip(UnitRecord& unit, uint16_t number)

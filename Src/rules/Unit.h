@@ -159,6 +159,12 @@ const char* GetClassName(const EquipRecord* equip);
 // The catalogue entry of the unit's current equipment, read from currentEquip (null
 // outside the catalogue): every rule reads a unit's equipment here.
 EquipRecord* UnitEquip(const UnitRecord* unit);
+// The class of the equipment the unit uses now: what it moves, shows and fights as (its
+// transport while it rides one). CLASS_NONE without equipment.
+int CurrentEquipClass(const UnitRecord* unit);
+// The class of the unit's own equipment (its first slot), whatever it rides now: what
+// it is booked, supplied and captured as. CLASS_NONE without equipment.
+int OwnEquipClass(const UnitRecord* unit);
 // Mounts a unit on one of its equipment numbers: currentEquip and the in-memory
 // mirror `equip` change together, so the two never disagree.
 void SetUnitCurrentEquip(UnitRecord& unit, uint16_t number);

@@ -108,11 +108,6 @@ static int UnitMoveMode(const UnitRecord& u)
     const EquipRecord* e = UnitEquip(&u);
     return e ? e->moveMode : -1;
 }
-static int UnitClass(const UnitRecord& u)
-{
-    const EquipRecord* e = UnitEquip(&u);
-    return e ? int(e->equipClass) : int(CLASS_NONE);
-}
 static bool IsBigShip(int equipClass)
 {
     return equipClass == CLASS_BATTLESHIP || equipClass == CLASS_CARRIER;
@@ -124,7 +119,7 @@ static bool IsDropMission(const UnitRecord& u)
 // A tac bomber that carries a unit to drop: it sees units but lands none on them.
 static bool IsAirDropAircraft(const UnitRecord& u)
 {
-    return UnitClass(u) == CLASS_TAC_BOMBER && IsDropMission(u);
+    return CurrentEquipClass(&u) == CLASS_TAC_BOMBER && IsDropMission(u);
 }
 static bool IsTerrainLeaderIgnores(int terrain)
 {
@@ -430,7 +425,7 @@ void FillMoveMaps(UnitRecord* unit, int skipPlayer, int skipUnit)
     const bool keepEquipment = unit->currentEquip == unit->equipIds[1] ||
                                (unit->flags & (UNIT_FLAG_MOVED | UNIT_FLAG_FREE_ACTION)) ||
                                UnitLeaderHasAbility(unit, POWER_KEEP_MOVING) ||
-                               UnitClass(*unit) == CLASS_RECON;
+                               CurrentEquipClass(unit) == CLASS_RECON;
     if (!keepEquipment) {
         SetUnitCurrentEquip(*unit, unit->equipIds[0]);
     }
@@ -602,7 +597,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
         const uint8_t u = air ? c.airUnit : c.groundUnit;
         if (p < MAX_PLAYERS && u < MAX_UNITS_PER_PLAYER) gAmbush = {1, p, u};
     }
-    const int cls = UnitClass(*unit);
+    const int cls = CurrentEquipClass(unit);
     if ((result == PATH_HIDDEN_ZONE || result == PATH_HIDDEN_ENEMY) && IsAirClass(cls))
         gAirStopped = 1;
 

@@ -580,6 +580,20 @@ void EndDeployment()
     }
 }
 
+void CloseDeployPanelForMode(int32_t nextMode)
+{
+    if (!gDeployPanelOpen || !InPlacementMode()) return;
+    if (nextMode == MODE_UNIT_INFO || IsOverlayMode(nextMode)) return;
+    ToggleDeployPanel();
+}
+
+void ResetDeployPanel()
+{
+    gDeployPanelOpen = 0;
+    gSavedPanelFlags = 0;
+    gLastPlacedUnit = -1;
+}
+
 void DeployToggleHexView()
 {
     ToggleStrategicMap();

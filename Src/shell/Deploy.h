@@ -52,6 +52,12 @@ void FillDeployList();
 void DeployMapClick();
 // The done button; also Esc in mode 26.
 void EndDeployment();
+// The mode switch's part when a placement mode is left for `nextMode`: the panel closes
+// (the main screen's panels back, the map view whole again) unless the unit screen or an
+// overlay is opened over the placement, which come back into it as it was.
+void CloseDeployPanelForMode(int32_t nextMode);
+// A new run of the program starts with the panel closed and nothing saved under it.
+void ResetDeployPanel();
 void ScrollDeployListUp();
 void ScrollDeployListDown();
 void DrawDeployListRow(int16_t index);

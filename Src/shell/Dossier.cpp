@@ -54,10 +54,10 @@ int DossierCategory(int equipClass)
 
 namespace {
 
+// A unit is booked as what it is, not as the truck or ship it rides in.
 int UnitCategory(const UnitRecord* unit)
 {
-    const EquipRecord* e = UnitEquip(unit);
-    return e ? DossierCategory(e->equipClass) : -1;
+    return DossierCategory(OwnEquipClass(unit));
 }
 
 void BookVictim(const UnitRecord* killer, const UnitRecord* victim)

@@ -9,6 +9,7 @@
 #include "data/Equip.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/Victory.h"
 #include "engine/AccelPlaceholders.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -342,9 +343,11 @@ void Disband()
             // Only the review refunds, and never for a unit the campaign gave.
             if (gScenarioStartReview && !(unit->flags & UNIT_FLAG_REWARD))
                 ChangePrestige(ComputeUnitWorth(unit), player, 0);
-            // Without the explosion: a unit that waits to deploy must not end the
-            // scenario for its side, which has nothing on the map yet.
-            RemoveUnit(unit, false, false);
+            // A unit on the map goes as a destroyed one does, and its side may have lost
+            // with it; a unit that waits to deploy goes quietly, since its side may have
+            // nothing on the map yet.
+            RemoveUnit(unit, unit->status == UNIT_STATUS_ON_MAP, false);
+            if (gScenarioResult != RESULT_NONE) return;
         }
         gSelectedUnitIx = -1;
         const int top = gForcesListTop;

@@ -7,6 +7,7 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
+#include "engine/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/PanelWell.h"
@@ -36,11 +37,6 @@ constexpr uint8_t kKnownNations[] = {1, 2, 8, 9};
 int16_t ReadI16(const uint8_t* p)
 {
     return int16_t(uint16_t(p[0] | (p[1] << 8)));
-}
-
-bool HasTerminator(const uint8_t* field, size_t width)
-{
-    return std::memchr(field, 0, width) != nullptr;
 }
 
 const char* LeaderName(const HighScoreEntry& e)
@@ -74,29 +70,14 @@ void RepairNation(HighScoreEntry& e)
     }
 }
 
-// Checks one entry of a file; an empty entry's bytes mean nothing and are cleared.
-bool CheckEntry(HighScoreEntry& e, int index)
+// Why a used entry of a file cannot stand in the table, or null when it can. The
+// dossier passes the same check as a saved game's dossiers.
+const char* CheckUsedEntry(const HighScoreEntry& e)
 {
-    if (e.used > 1)
-        return LoadFail("high-score entry %d is marked %d, neither used nor empty", index,
-                        int(e.used));
-    if (!e.used) {
-        std::memset(&e, 0, sizeof e);
-        return true;
-    }
-    if (e.score < 0 || e.score > HIGH_SCORE_MAX)
-        return LoadFail("high-score entry %d has the score %d, outside 0..%d", index, int(e.score),
-                        int(HIGH_SCORE_MAX));
-    if (!HasTerminator(e.dossier + DOSSIER_LEADER_NAME, DOSSIER_NAME_BYTES))
-        return LoadFail("high-score entry %d has a leader name without an end", index);
-    for (int m = 0; m < DOSSIER_MEDALS; ++m)
-        if (!HasTerminator(e.dossier + DOSSIER_MEDAL_NAMES + DOSSIER_NAME_BYTES * size_t(m),
-                           DOSSIER_NAME_BYTES))
-            return LoadFail("high-score entry %d has medal name %d without an end", index, m);
-    for (int r = 0; r < 4; ++r)
-        if (ReadI16(e.dossier + DOSSIER_RESULT_COUNTS + 2 * size_t(r)) < 0)
-            return LoadFail("high-score entry %d has a negative count of results", index);
-    return true;
+    if (e.score < 0 || e.score > HIGH_SCORE_MAX) return "its score is outside 0..300";
+    DossierRecord dossier;
+    std::memcpy(&dossier, e.dossier, sizeof dossier);
+    return CheckDossierRecord(dossier);
 }
 
 bool EntryHasRoom(int16_t index)
@@ -129,12 +110,27 @@ uint8_t ReadHighScoreBytes(const uint8_t* data, size_t size, HighScoreEntry* out
     if (size > HIGH_SCORE_FILE_BYTES)
         return uint8_t(LoadFail("\"%s\" holds %zu bytes, more than the %zu of a score table",
                                 HIGH_SCORE_FILE_NAME, size, HIGH_SCORE_FILE_BYTES));
+    std::vector<HighScoreEntry> file(HIGH_SCORE_COUNT);
+    std::memset(file.data(), 0, HIGH_SCORE_FILE_BYTES);
+    if (size) std::memcpy(file.data(), data, size);
+    // A damaged entry is left out and the good ones keep their order, closing up, so
+    // that one bad entry never costs the others (the table is written back whole with
+    // the next score). An empty entry's bytes mean nothing and are cleared.
     std::vector<HighScoreEntry> table(HIGH_SCORE_COUNT);
     std::memset(table.data(), 0, HIGH_SCORE_FILE_BYTES);
-    if (size) std::memcpy(table.data(), data, size);
+    size_t kept = 0;
     for (int i = 0; i < HIGH_SCORE_COUNT; ++i) {
-        if (!CheckEntry(table[size_t(i)], i)) return 0;
-        if (table[size_t(i)].used) RepairNation(table[size_t(i)]);
+        HighScoreEntry& e = file[size_t(i)];
+        const char* why = e.used > 1 ? "it is marked neither used nor empty"
+                          : e.used   ? CheckUsedEntry(e)
+                                     : nullptr;
+        if (why) {
+            DebugOutput("\"%s\": entry %d is left out: %s \n", HIGH_SCORE_FILE_NAME, i, why);
+            continue;
+        }
+        if (!e.used) continue;
+        RepairNation(e);
+        table[kept++] = e;
     }
     std::memcpy(out, table.data(), HIGH_SCORE_FILE_BYTES);
     return 1;

@@ -63,8 +63,10 @@ int HighScoreTitleText(int score);
 uint8_t LoadHighScores();
 // Writes the table through a temporary file; 1 when it reached "high.scr".
 uint8_t SaveHighScores();
-// Checks a file's bytes and, when they hold a table, puts it in out (nation repair
-// done); 0 and out untouched otherwise, with the reason in gLastLoadError.
+// Checks a file's bytes and puts the table they hold in out (nation repair done): a
+// damaged entry is left out, named in the diagnostics, and the good ones close up in
+// their order. 0 and out untouched only for a file longer than a table, with the
+// reason in gLastLoadError.
 uint8_t ReadHighScoreBytes(const uint8_t* data, size_t size, HighScoreEntry* out);
 
 // The score of a dossier's scenario results: the mean of 300, 200, 100 and 0 over the

@@ -18,6 +18,7 @@
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "platform/Font.h"
+#include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
@@ -194,8 +195,8 @@ uint8_t DoInit()
         ReportToUser("no display: the game window cannot be opened");
         return 0;
     }
-    // The window opens as the active one; activation messages correct it later.
-    gAppActive = 1;
+    // Active only with the focus; activation messages follow its later changes.
+    gAppActive = window->HasFocus() ? 1 : 0;
 
     char path[MAX_PATH_CHARS];
     if (!InitDataPaths()) {
@@ -203,6 +204,10 @@ uint8_t DoInit()
         window->Destroy();
         return 0;
     }
+    // What a run killed while saving left in the user folder: a set of files half put
+    // in place is finished, and the temporary files of unfinished saves go.
+    KernelFinishPendingCommit();
+    KernelRemoveStaleTemps();
     LoadLanguageConfigFile();
     FormatVersionText();
 

@@ -29,6 +29,7 @@
 #include "rules/Phase.h"
 #include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
+#include "shell/Deploy.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mapclick.h"
@@ -227,6 +228,11 @@ void ResetProgramState()
     gMainLoopStats = {};
     ResetSettings();
     ResetStartScreens();
+    ResetDeployPanel();
+    // The map's shading is the selected unit's reach until a screen asks for another.
+    SetShadeCallback(ShadeSelectedUnitView);
+    gHideUnits = 0;
+    gPanelFlags = 0; // no main-screen panel open
 }
 
 } // namespace
@@ -388,6 +394,9 @@ void HandleMouseHover(uint32_t message)
     switch (gGameMode) {
     case MODE_MAIN_MAP:
     case MODE_AIR_MISSION_TARGET:
+        // The status line's cached hex no longer matches what it shows, so the next
+        // hex under the pointer is written again.
+        gStatusLineHexX = 1;
         ClearScreenBars();
         break;
     case MODE_PURCHASE:

@@ -45,8 +45,9 @@ namespace {
 
 constexpr int TEXT_SAVE = 235, TEXT_LOAD = 236, TEXT_SAVE_SCENARIO = 121, TEXT_CANCEL = 110,
               TEXT_SAVED = 241;
-// The new-file row of the save list.
-constexpr const char* NEW_FILE_LABEL = "<New File>";
+// The new-file row of the save list, and what stands for the title of a selection
+// that has none.
+constexpr int TEXT_NEW_FILE = 242, TEXT_NO_TITLE = 243;
 // The editor's save that could not be written (the file name follows).
 constexpr const char* SCENARIO_NOT_WRITTEN = "could not be written; the old file is kept.";
 constexpr int PANEL_X = 194, PANEL_Y = 78;
@@ -346,9 +347,10 @@ void BuildSaveFileList(int kind, bool newList)
             e.isNew = 0;
         gSaveListCount = 0;
         if (gSaveMode) {
-            const size_t n = std::strlen(NEW_FILE_LABEL) + 1;
+            const char* label = GuiText(TEXT_NEW_FILE);
+            const size_t n = std::strlen(label) + 1;
             gSaveList[0].name = static_cast<char*>(GAME_CALLOC(uint32_t(n), 1));
-            if (gSaveList[0].name) std::memcpy(gSaveList[0].name, NEW_FILE_LABEL, n);
+            if (gSaveList[0].name) std::memcpy(gSaveList[0].name, label, n);
             gSaveList[0].isNew = 1;
             gSaveListCount = 1;
         }
@@ -399,11 +401,23 @@ const char* GetSelectedSaveName(bool stripExtension)
     return name;
 }
 
+namespace {
+
+// The selected entry's own title, or null for none, a folder or a file without one.
+const char* SelectedEntryTitle()
+{
+    if (gSaveSelected < 0 || gSaveSelected >= gSaveListCount) return nullptr;
+    const FolderEntry& e = gSaveList[gSaveSelected];
+    if (e.isNew || (e.attributes & KFILE_ATTR_FOLDER) || !e.title || !e.title[0]) return nullptr;
+    return e.title;
+}
+
+} // namespace
+
 const char* GetSelectedSaveTitle()
 {
-    if (gSaveSelected < 0 || gSaveSelected >= gSaveListCount) return "";
-    const FolderEntry& e = gSaveList[gSaveSelected];
-    return e.title ? e.title : "";
+    const char* title = SelectedEntryTitle();
+    return title ? title : GuiText(TEXT_NO_TITLE);
 }
 
 void InitLoadSaveScreen()
@@ -491,7 +505,9 @@ void ClickSaveListRow()
     const uint32_t now = timeGetTime();
     const bool quick = now - gSaveClickTime <= DOUBLE_CLICK_MS;
     gSaveClickTime = now;
-    std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", GetSelectedSaveTitle());
+    // A selection without a title clears it: the title entry then starts empty.
+    const char* title = SelectedEntryTitle();
+    std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", title ? title : "");
     Redraw();
     if (gSaveMode) {
         gEditRow = row;

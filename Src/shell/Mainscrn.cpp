@@ -1022,6 +1022,8 @@ void DrawStatusLine()
         gStatusLineHexX = -1;
         gStatusLineHexY = -1;
     } else if (x != gStatusLineHexX || y != gStatusLineHexY) {
+        // Off the armed hex the demolition is disarmed, and its cursor goes with it.
+        if (gBridgeDemolitionArmed && gCursorShape == CURSOR_DEMOLITION_ARMED) SetCursorShape(0);
         gBridgeDemolitionArmed = 0;
         HideFloatingText();
         gStatusLineHexX = int16_t(x);

@@ -49,8 +49,6 @@ static_assert(BRIDGE_MARKER_COUNT == MAP_OBJECTS_PER_PICTURE);
 namespace {
 
 // The cursor frames of "mouse.s16" that the map clicks show.
-constexpr int16_t CURSOR_DEMOLITION_ARMED = 29;
-constexpr int16_t CURSOR_DEMOLITION = 30;
 
 // The main bar's chat button, chat status line and chat entry line.
 constexpr int MAIN_BAR_CHAT_BUTTON = 8;

@@ -11,6 +11,9 @@ struct UnitRecord;
 // A right click armed the demolition of a bridge beside the selected engineer; the
 // status line disarms it when the pointer reaches another hex.
 extern uint8_t gBridgeDemolitionArmed;
+// The cursor frames of the demolition: armed, and the bridge going up.
+constexpr int16_t CURSOR_DEMOLITION_ARMED = 29;
+constexpr int16_t CURSOR_DEMOLITION = 30;
 
 void MapLeftClick();
 void MapRightClick();

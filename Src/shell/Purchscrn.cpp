@@ -226,12 +226,6 @@ UnitRecord* ChosenUnit()
     return gPurchaseUnit >= 0 ? GetUnit(Player(), gPurchaseUnit) : nullptr;
 }
 
-int ClassOfUnit(const UnitRecord* u)
-{
-    const EquipRecord* e = u ? UnitEquip(u) : nullptr;
-    return e ? int(e->equipClass) : int(CLASS_NONE);
-}
-
 void SetFlag(int index, uint16_t flag, bool on)
 {
     if (on)
@@ -926,11 +920,11 @@ static int16_t ClampTop(int top, int count, int rows)
 void FindListUnitOfClass(bool select)
 {
     if (gPurchaseClass < 0 || gPurchaseClass >= CLASS_FIRST_ROW_CLASSES) return;
-    if (ClassOfUnit(ChosenUnit()) == gPurchaseClass) return;
+    if (CurrentEquipClass(ChosenUnit()) == gPurchaseClass) return;
     for (int r = 0; r < PURCHASE_UNIT_ROWS; ++r) {
         const int i = gPurchasedListTop + r;
         if (i >= gPlaceCount) break;
-        if (ClassOfUnit(GetUnit(Player(), gPlaceTable[i].unitIx)) == gPurchaseClass) {
+        if (CurrentEquipClass(GetUnit(Player(), gPlaceTable[i].unitIx)) == gPurchaseClass) {
             if (select) gPurchaseUnit = gPlaceTable[i].unitIx;
             return;
         }
@@ -975,7 +969,7 @@ void SelectUpgradeUnit()
     const UnitRecord* u = ChosenUnit();
     if (!u) return;
     PreparePurchaseCandidate(1);
-    const int cls = ClassOfUnit(u);
+    const int cls = CurrentEquipClass(u);
     const int country = u->country;
     if (cls != gPurchaseClass || country != gPurchaseCountry) {
         gPurchaseClass = cls;

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
+#include "platform/Kernel.h"
 #include "rules/Hex.h"
 #include "shell/Kolvar97.h"
 #include "engine/Sound.h"
@@ -80,8 +82,10 @@ uint8_t LoadInitFile()
         ok = CheckSettings(staged);
     }
     if (!ok) {
-        ReportToUser("settings file %s refused (%s); the defaults are used and will be saved", path,
-                     gLastLoadError);
+        // Named where it lies (the user folder, as a rule), so the player finds the file.
+        const std::string where = KernelResolveRead(path);
+        ReportToUser("settings file %s refused (%s); the defaults are used and will be saved",
+                     where.empty() ? path : where.c_str(), gLastLoadError);
         return 0;
     }
     gSettings = staged;
@@ -120,10 +124,22 @@ uint8_t LoadLanguageConfigFile()
     const long n = KernelRead(f, word, 6);
     KernelCloseFile(f);
     if (n < 0) return 0;
-    if (std::strcmp(word, "german") == 0) {
-        gLanguage = LANGUAGE_GERMAN;
-    } else if (std::strcmp(word, "french") == 0) {
-        gLanguage = LANGUAGE_FRENCH;
+    if (std::strcmp(word, "german") == 0 || std::strcmp(word, "french") == 0) {
+        const int asked = word[0] == 'g' ? LANGUAGE_GERMAN : LANGUAGE_FRENCH;
+        // The language's texts must be there to be used: without its interface texts
+        // no screen could say anything, so the game stays with English.
+        gLanguage = asked;
+        char name[MAX_PATH_CHARS] = "gui026";
+        AddLanguageExtension(name);
+        char texts[MAX_PATH_CHARS];
+        MakeProgramPath(name, texts);
+        if (!KernelFileExists(texts)) {
+            gLanguage = LANGUAGE_ENGLISH;
+            const std::string where = KernelResolveRead(path);
+            ReportToUser("language file %s asks for %s, but the data set holds no %s texts; "
+                         "English is used",
+                         where.empty() ? path : where.c_str(), word, word);
+        }
     } else if (n > 0) {
         // Printable texts come from fixed tables by gLanguage, so the host's locale is
         // never changed; an unknown word only keeps English.

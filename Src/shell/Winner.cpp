@@ -65,7 +65,6 @@ constexpr int ELEMENT_TURN = 173;
 constexpr int ELEMENT_DATE = 174;
 constexpr int ELEMENT_WEATHER = 175;
 constexpr int ELEMENT_RESULT_FIRST = 176; // 176..178 the results, 179..181 their turns
-constexpr int ELEMENT_TURNS_FIRST = 179;
 constexpr int ELEMENT_AIR = 182;
 
 // The score screen's flags: the large flags of flags1.s16 (country + 19), their tops on
@@ -100,37 +99,10 @@ void DayName(char* out, size_t size)
 
 void PrintCampaignLines()
 {
-    const ScenarioHeader& h = gScenarioHeader;
-    char line[TEXT_BUFFER_SIZE];
-    if (h.victoryHexes[0] != 0) {
-        const uint8_t held = CountVictoryHexes(GetPlayerSide(0));
-        if (held == 255) return;
-        for (int i = 0; i < 3; ++i) {
-            const char* result = GuiText(TEXT_RESULT_FIRST + i);
-            if (held >= h.victoryHexes[i]) {
-                FormatTextLine(line, sizeof line, GuiText(TEXT_RESULT_REACHED), "s", "%s", result);
-                PrintText(ELEMENT_RESULT_FIRST + i, line);
-                return;
-            }
-            FormatTextLine(line, sizeof line, GuiText(TEXT_HEXES_SHORT), "ds", "%d short of %s",
-                           int(h.victoryHexes[i] - held), result);
-            PrintText(ELEMENT_RESULT_FIRST + i, line);
-        }
-        return;
-    }
-    for (int i = 0; i < 3; ++i) {
-        PrintText(ELEMENT_RESULT_FIRST + i, GuiText(TEXT_RESULT_FIRST + i));
-        const int limit = h.turnLimit[i];
-        if (limit <= 0) continue;
-        if (gTurnNumber > limit) {
-            PrintText(ELEMENT_TURNS_FIRST + i, "-");
-        } else if (gTurnNumber == limit) {
-            PrintText(ELEMENT_TURNS_FIRST + i, GuiText(TEXT_LAST_TURN));
-        } else {
-            PrintInElement(ELEMENT_TURNS_FIRST + i, "%d %s", limit - gTurnNumber + 1,
-                           GuiText(TEXT_TURNS_LEFT));
-        }
-    }
+    const CampaignResultLines lines = FormatCampaignResultLines();
+    for (int i = 0; i < CAMPAIGN_RESULT_ELEMENTS; ++i)
+        if (!lines[size_t(i)].empty())
+            PrintText(ELEMENT_RESULT_FIRST + i, lines[size_t(i)].c_str());
 }
 
 // The person on turn plays at this machine.
@@ -471,4 +443,43 @@ void ContinueFromNewEquipment()
     if (!gNetworkGame) gPlayerTable[1].computer = 1;
     gRedrawAll = 1;
     StartScenarioPlay(true, 0);
+}
+
+CampaignResultLines FormatCampaignResultLines()
+{
+    CampaignResultLines out;
+    const ScenarioHeader& h = gScenarioHeader;
+    char line[TEXT_BUFFER_SIZE];
+    if (h.victoryHexes[0] != 0) {
+        const uint8_t held = CountVictoryHexes(GetPlayerSide(0));
+        if (held == 255) return out;
+        for (int i = 0; i < 3; ++i) {
+            const char* result = GuiText(TEXT_RESULT_FIRST + i);
+            if (held >= h.victoryHexes[i]) {
+                FormatTextLine(line, sizeof line, GuiText(TEXT_RESULT_REACHED), "s", "%s", result);
+                out[size_t(i)] = line;
+                return out;
+            }
+            FormatTextLine(line, sizeof line, GuiText(TEXT_HEXES_SHORT), "ds", "%d short of %s",
+                           int(h.victoryHexes[i] - held), result);
+            out[size_t(i)] = line;
+        }
+        return out;
+    }
+    for (int i = 0; i < 3; ++i) {
+        out[size_t(i)] = GuiText(TEXT_RESULT_FIRST + i);
+        const int limit = h.turnLimit[i];
+        std::string& turns = out[size_t(3 + i)];
+        if (limit <= 0) continue;
+        if (gTurnNumber > limit) {
+            turns = "-";
+        } else if (gTurnNumber == limit) {
+            turns = GuiText(TEXT_LAST_TURN);
+        } else {
+            std::snprintf(line, sizeof line, "%d %s", limit - gTurnNumber + 1,
+                          GuiText(TEXT_TURNS_LEFT));
+            turns = line;
+        }
+    }
+    return out;
 }

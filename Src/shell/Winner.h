@@ -4,8 +4,10 @@
 // whole map (mode 16). Also the count of the victory hexes a side holds, and the
 // campaign's new-equipment step, which hands the next scenario straight to play.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/Hotspot.h"
 
@@ -24,6 +26,12 @@ void OpenScenarioStatus();
 void OpenScoreScreen(int value);
 void EnterWinnerScreen();
 void DrawWinnerScreen();
+// In a campaign the between-turns screen tells how each result is reached: elements
+// 176..178 the three victories, 179..181 the turns left for each; an empty text leaves
+// its element unprinted.
+constexpr int CAMPAIGN_RESULT_ELEMENTS = 6;
+using CampaignResultLines = std::array<std::string, CAMPAIGN_RESULT_ELEMENTS>;
+CampaignResultLines FormatCampaignResultLines();
 void EnterScoreScreen();
 void DrawScoreScreen();
 // The click anywhere on both screens; also Esc in modes 14 and 15.

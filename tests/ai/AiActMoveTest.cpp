@@ -370,3 +370,41 @@ TEST_F(AiActMove, WeakenedOccupantRefitsInPlaceOrMakesRoom)
         gAiObjectives[0] = AiObjective{};
     }
 }
+
+// A unit that has spent part of its movement keeps what is left: the dismount before a
+// seizure or an attack switches nothing for a unit on its own equipment, and a unit
+// riding its truck stays aboard. The recon (6 points, 2 left) must not reach an empty
+// enemy supply hex four hexes off.
+TEST_F(AiActMove, DismountLeavesOwnEquipmentAndRidersAlone)
+{
+    int truck = 0;
+    for (int i = 1; i < 980 && !truck; ++i)
+        if (gEquipment[i].equipClass == CLASS_TRUCK && (gEquipment[i].flags & EQUIP_DEFINED))
+            truck = i;
+    ASSERT_GT(truck, 0) << "the catalogue holds no truck";
+    struct Case {
+        const char* what;
+        bool riding;
+    } cases[] = {{"own equipment, points spent", false}, {"riding its truck", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        UnitRecord* u = Place(0, EQ_AI_RECON, 10, 10);
+        ASSERT_TRUE(u);
+        u->equipIds[1] = uint16_t(truck);
+        if (c.riding) SetUnitCurrentEquip(*u, uint16_t(truck));
+        u->movePoints = 2;
+        const UnitRecord kept = *u;
+        DismountAiUnit(u, 0, 1);
+        EXPECT_EQ(std::memcmp(&kept, u, sizeof kept), 0);
+    }
+
+    SetUp();
+    gHexMap[10][14].hexFlags = HEX_SUPPLY | (2u << 5); // player 1's (side 0)
+    UnitRecord* recon = Place(0, EQ_AI_RECON, 10, 10);
+    ASSERT_TRUE(recon);
+    recon->movePoints = 2;
+    SeizeValuedHexes(0, 2);
+    EXPECT_NE(int(recon->x), 14) << "the recon went four hexes on two points";
+    EXPECT_LE(HexDistance(10, 10, recon->x, recon->y), 2);
+}

@@ -14,6 +14,7 @@
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
 #include "support/UnitFixture.h"
 
 namespace {
@@ -181,4 +182,107 @@ TEST_F(AiAir, AnAttackFliesOnlyWhereThePredictionDestroysTheTarget)
     AiFlyAirMission5(COMPUTER);
     EXPECT_EQ(Points(), 20) << "the attack on the weak unit was not flown";
     EXPECT_EQ(std::memcmp(&kept, &strong, sizeof kept), 0) << "the strong unit was struck";
+}
+
+// The covered strike: a strong identified enemy near one of the computer's own strong
+// units, its tanks before its other units.
+TEST_F(AiAir, TheCoveredStrikeHitsAStrongIdentifiedUnitNearOwnCoverTanksFirst)
+{
+    struct Case {
+        const char* why;
+        int strength, sight, coverDx;
+        bool flies;
+    } const cases[] = {
+        {"strong, identified, covered", 10, 4, 3, true},
+        {"the cover stands too far", 10, 4, 6, false},
+        {"seven strength points are not strong", 7, 4, 3, false},
+        {"not identified", 10, 3, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUp();
+        UnitRecord& target = Put(ENEMY, 0, CLASS_TANK, 12, 12);
+        target.strength = uint8_t(c.strength);
+        SetUnitSightLevel(target, c.sight);
+        Put(COMPUTER, 0, CLASS_TANK, 12 + c.coverDx, 12).strength = 10;
+        gScenarioPlayers[COMPUTER].airPoints = 10;
+        const UnitRecord kept = target;
+        AiFlyAirMission5Covered(COMPUTER);
+        EXPECT_EQ(Points(), c.flies ? 0 : 10) << "a strike costs 10";
+        if (!c.flies) EXPECT_EQ(std::memcmp(&kept, &target, sizeof kept), 0);
+        EXPECT_EQ(gAirMissionUnit, nullptr) << "an aircraft was left behind";
+    }
+
+    // Two targets and points for one strike: the tank of the later slot goes first.
+    SetUp();
+    UnitRecord& infantry = Put(ENEMY, 0, CLASS_INFANTRY, 12, 12);
+    UnitRecord& tank = Put(ENEMY, 1, CLASS_TANK, 20, 12);
+    for (UnitRecord* u : {&infantry, &tank}) {
+        u->strength = 10;
+        SetUnitSightLevel(*u, 4);
+    }
+    Put(COMPUTER, 0, CLASS_INFANTRY, 16, 12).strength = 10; // four hexes from both
+    gScenarioPlayers[COMPUTER].airPoints = 10;
+    const UnitRecord infantryBefore = infantry, tankBefore = tank;
+    AiFlyAirMission5Covered(COMPUTER);
+    EXPECT_EQ(Points(), 0);
+    EXPECT_EQ(std::memcmp(&infantryBefore, &infantry, sizeof infantry), 0)
+        << "the infantry was struck before the tank";
+    EXPECT_NE(std::memcmp(&tankBefore, &tank, sizeof tank), 0) << "the tank was not struck";
+}
+
+// A hex with a unit in each layer, while the person looks at the air layer: the strike
+// aimed at the tank on the ground hits the tank, not the helicopter over it, and the map
+// shows the air layer again afterwards.
+TEST_F(AiAir, AStrikeHitsTheUnitOfTheTargetsOwnLayer)
+{
+    UnitRecord& tank = Put(ENEMY, 0, CLASS_TANK, 12, 12);
+    UnitRecord& helicopter = Put(ENEMY, 1, CLASS_HELICOPTER, 12, 12);
+    tank.strength = helicopter.strength = 10;
+    SetUnitSightLevel(tank, 4);
+    SetUnitSightLevel(helicopter, 2); // seen, not identified: no target itself
+    RebuildUnitMap();
+    ASSERT_EQ(gUnitMap[12][12].groundUnit, 0);
+    ASSERT_EQ(gUnitMap[12][12].airUnit, 1);
+    Put(COMPUTER, 0, CLASS_TANK, 14, 12).strength = 10;
+    gScenarioPlayers[COMPUTER].airPoints = 10;
+    gAirLayer = 1;
+    AiFlyAirMission5Covered(COMPUTER);
+    EXPECT_EQ(Points(), 0) << "the strike was not flown";
+    // Struck is attacked: the count of attacks the unit took this turn.
+    EXPECT_EQ(tank.attacksReceived, 1) << "the tank was not struck";
+    EXPECT_EQ(helicopter.attacksReceived, 0) << "the helicopter over it was struck";
+    EXPECT_EQ(helicopter.strength, 10);
+    EXPECT_EQ(gAirLayer, 1) << "the person's layer was not given back";
+    gAirLayer = 0;
+}
+
+// An aircraft that fails to enter the map has still been paid for. Both attack missions
+// then stop as the strike on air defence does once fewer than 10 points are left, so no
+// later attack flies for less than its cost. The aircraft cannot enter here because the
+// turn is the enemy's: it is never made the active unit.
+TEST_F(AiAir, AttacksEndWhenAFailedEntryLeftTooFewPoints)
+{
+    struct Case {
+        const char* what;
+        void (*fly)(int);
+    } cases[] = {{"attack on destroyable units", AiFlyAirMission5},
+                 {"covered attack", AiFlyAirMission5Covered}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int i = 0; i < 2; ++i) {
+            UnitRecord& target = Put(ENEMY, i, CLASS_INFANTRY, 12 + 6 * i, 12);
+            SetUnitSightLevel(target, 4);
+            // Destroyed by the prediction for the one, strong enough for the other.
+            target.strength = c.fly == AiFlyAirMission5 ? 1 : 10;
+        }
+        Put(COMPUTER, 0, CLASS_TANK, 15, 14).strength = 10; // cover for both targets
+        gScenarioPlayers[COMPUTER].airPoints = 15;
+        gCurrentPlayer = ENEMY;
+        c.fly(COMPUTER);
+        EXPECT_EQ(Points(), 5) << "one attack paid, none after it";
+        EXPECT_EQ(gAirMissionUnit, nullptr);
+        EXPECT_EQ(UnitsInUse(COMPUTER), 1) << "an aircraft was left in the unit table";
+    }
 }

@@ -92,31 +92,26 @@ TEST(AiSoak, ComputerAgainstComputerKeepsASoundStateOnEveryScenario)
     std::fflush(stdout);
 }
 
-// The campaign's battles with the computer in slot 1 against a person who never moves
-// in slot 0, under the single scenario's rule. The computer must not fall apart (it
-// wins some) nor win them all: it takes the objectives of a defence that a person who
-// holds still leaves it, while the clock of a single scenario goes to slot 0 when the
-// computer, defending, takes none of its own objectives.
-TEST(AiSoak, TheCampaignsComputerNeitherCollapsesNorAlwaysWinsAgainstAPassivePerson)
+// The campaign's battles played alone, with the computer in slot 1 against a person who
+// only ends his turns: no battle may be won that way. The clock of a single scenario
+// gives the game to slot 0, so the computer must take what it may take back even where
+// it mostly defends.
+TEST(AiSoak, NoCampaignBattleIsWonAloneByEndingTurns)
 {
     ASSERT_TRUE(LoadMatchData());
     int count = 0;
     const char* const* scenarios = CampaignMatchScenarios(&count);
-    int games = 0, slot1Wins = 0;
     std::printf("%-14s %-6s %-8s %-4s %s\n", "scenario", "seed", "winner", "turn", "slot 0 holds");
     for (int s = 0; s < count; ++s)
         for (uint32_t seed : {11u, 2027u, 90001u}) {
             SCOPED_TRACE(std::string(scenarios[s]) + " seed " + std::to_string(seed));
             const SoakGame g = PlayToTheEnd(scenarios[s], seed, MATCH_PASSIVE, MATCH_COMPUTER);
             if (HasFailure()) return;
-            ++games;
-            slot1Wins += g.slot1Won;
             std::printf("%-14s %-6u slot %-3d %-4d %d/%d\n", scenarios[s], seed, g.slot1Won ? 1 : 0,
                         g.turn, g.held, g.needed);
+            EXPECT_TRUE(g.slot1Won) << "won by ending turns";
         }
     std::fflush(stdout);
-    EXPECT_GT(slot1Wins, 0);
-    EXPECT_LT(slot1Wins, games);
 }
 
 // The campaign's battles as the campaign decides them, the computer on both sides: each

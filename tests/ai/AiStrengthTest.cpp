@@ -1,8 +1,10 @@
-// Playing strength: whole games without a display of the computer against the two
-// baseline players, on each of the four single scenarios of the data set, the computer
-// on either side, with fixed seeds. The computer must win every game against the player
-// who never moves and at least four in five against the one who moves and attacks at
-// random. The table of the games goes to standard output.
+// Playing strength: whole games without a display of the computer against the baseline
+// players, on each of the four single scenarios of the data set, the computer on either
+// side, with fixed seeds. The computer must win every game against the player who never
+// moves and at least four in five against the one who moves and attacks at random;
+// against the careful greedy player it must win at least half of its games in slot 1
+// (the computer's slot on the scenario screen) and a third in slot 0. The table of the
+// games goes to standard output; bench/AiMatchTable plays the long version.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -86,4 +88,37 @@ TEST(AiStrength, TheComputerBeatsBothBaselinesOnEveryScenarioAndSide)
             EXPECT_TRUE(g.won) << g.scenario << ": the computer in slot " << g.computerSlot
                                << " did not beat the passive player";
     EXPECT_GE(randomWins * 5, randomGames * 4) << "fewer than 80 % won against the random player";
+}
+
+TEST(AiStrength, TheComputerHoldsItsOwnAgainstTheGreedyPlayer)
+{
+    ASSERT_TRUE(LoadMatchData());
+    int count = 0;
+    const char* const* scenarios = MatchScenarios(&count);
+    int wins[2] = {}, games[2] = {};
+    for (int s = 0; s < count; ++s)
+        for (int computerSlot = 0; computerSlot < 2; ++computerSlot)
+            for (uint32_t seed : {1000020u, 2000023u}) {
+                SCOPED_TRACE(std::string(scenarios[s]) + " computer slot " +
+                             std::to_string(computerSlot) + " seed " + std::to_string(seed));
+                std::string why;
+                ASSERT_TRUE(StartMatch(scenarios[s], seed,
+                                       computerSlot == 0 ? MATCH_COMPUTER : MATCH_GREEDY,
+                                       computerSlot == 1 ? MATCH_COMPUTER : MATCH_GREEDY, &why))
+                    << why;
+                const int passes = 2 * (gScenarioHeader.totalTurns + 1);
+                for (int i = 0; i < passes && !MatchDecided(); ++i) {
+                    PlayMatchTurn();
+                    ASSERT_EQ(CheckMatchState(), "") << "after pass " << i;
+                }
+                EXPECT_TRUE(MatchDecided());
+                EXPECT_GT(BaselineActions(), 20) << "the greedy player must act";
+                std::printf("%-12s slot %d seed %-8u %s\n", scenarios[s], computerSlot, seed,
+                            SlotWon(computerSlot) ? "win" : "loss");
+                ++games[computerSlot];
+                wins[computerSlot] += SlotWon(computerSlot);
+            }
+    std::fflush(stdout);
+    EXPECT_GE(2 * wins[1], games[1]) << "slot 1 won " << wins[1] << " of " << games[1];
+    EXPECT_GE(3 * wins[0], games[0]) << "slot 0 won " << wins[0] << " of " << games[0];
 }

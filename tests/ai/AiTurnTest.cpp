@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ai/Ai.h"
 #include "data/Equip.h"
@@ -114,4 +115,61 @@ TEST(AiTurn, UnitsAboardATransportLandOnTheFirstLandingHex)
     EXPECT_EQ(int(moved.currentEquip), ship) << "a unit that moved this turn cannot land";
     EXPECT_EQ(std::memcmp(&ashore, &ashoreBefore, sizeof ashore), 0);
     EXPECT_EQ(CheckMatchState(), "");
+}
+
+// The fifteen action phases run in their order, the two attack passes of phase 12 one
+// after the other. A scenario decided during a phase ends the turn after it, except after
+// phases 1 and 7, which have no check: the next phase still runs. A budget spent in a
+// phase skips every guarded phase after it.
+TEST(AiTurn, TheActionPhasesRunInOrderAndStopAtTheirChecks)
+{
+    std::string why;
+    ASSERT_TRUE(StartMatch("dunmere.scn", 3u, MATCH_PASSIVE, MATCH_COMPUTER, &why)) << why;
+    gCurrentPlayer = 1; // the computer's slot on turn, as the main loop calls it
+    const MachineState start = CaptureMachine();
+    const uint32_t dice = gRandomState;
+
+    static std::vector<int> seen;
+    static int decideIn, spendIn;
+    struct Case {
+        const char* why;
+        int decide, spend;
+        std::vector<int> phases;
+    };
+    auto upTo = [](int last) {
+        std::vector<int> v;
+        for (int p = 1; p <= last; ++p) {
+            v.push_back(p);
+            if (p == 12 && last > 12) v.push_back(12);
+        }
+        return v;
+    };
+    const Case cases[] = {
+        {"nothing stops the turn", 0, 0, upTo(15)},
+        {"decided in phase 1: phase 2 still runs", 1, 0, upTo(2)},
+        {"decided in phase 3", 3, 0, upTo(3)},
+        {"decided in phase 7: phase 8 still runs", 7, 0, upTo(8)},
+        {"decided in the first attack pass of phase 12", 12, 0, upTo(12)},
+        {"decided in the last phase", 15, 0, upTo(15)},
+        {"the budget spent in phase 1", 0, 1, upTo(1)},
+        {"the budget spent in phase 7: no check, and phase 8 is guarded", 0, 7, upTo(7)},
+        {"the budget spent in phase 14", 0, 14, upTo(14)},
+    };
+    gAiPhaseHook = [](int phase) {
+        seen.push_back(phase);
+        if (phase == decideIn) gScenarioResult = 0;
+        if (phase == spendIn) gAiActionBudget = 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RestoreMachine(start);
+        gRandomState = dice;
+        seen.clear();
+        decideIn = c.decide;
+        spendIn = c.spend;
+        RunAiTurn(1);
+        EXPECT_EQ(seen, c.phases);
+    }
+    gAiPhaseHook = nullptr;
+    RestoreMachine(start);
 }

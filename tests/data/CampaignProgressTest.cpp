@@ -226,6 +226,32 @@ TEST_F(CampaignProgressTest, TheNextBattleKeepsTheArmyAndChargesItAgainstTheRewa
     EXPECT_TRUE(Named(0, 4)->flags & UNIT_FLAG_SCENARIO);
 }
 
+// A lost battle the campaign goes on from: whether a reward unit is tried at the next
+// briefing depends on the bonus chance alone (100 from the campaign's start, until a
+// roll is made), never on the loss.
+TEST_F(CampaignProgressTest, ALossGoesOnWithARewardTriedOnlyByTheBonusChance)
+{
+    for (int16_t chance : {60, 100}) {
+        SCOPED_TRACE(chance);
+        gCampaign = sImage;
+        gCampaign.scenarios[0].branches[3][0] = {1, 0, 0};
+        StartAndPlay();
+        gCampaignState.bonusChance = chance;
+        ASSERT_EQ(AdvanceCampaign(0, 3), 1);
+        EXPECT_EQ(gCampaignScenarioIndex, 1);
+        ContinueFromCampaignBriefing();
+        if (chance < 100) {
+            EXPECT_EQ(int(gCampaignState.bonusChance), 60) << "no roll was made";
+            EXPECT_EQ(CountUnits(0, UNIT_FLAG_REWARD, true), 0);
+        } else {
+            // The roll was made: the chance rose by 20, or fell to 0 with a unit given.
+            const int after = gCampaignState.bonusChance;
+            EXPECT_TRUE(after == 120 || after == 0) << after;
+            EXPECT_EQ(CountUnits(0, UNIT_FLAG_REWARD, true), after == 0 ? 1 : 0);
+        }
+    }
+}
+
 TEST_F(CampaignProgressTest, TheBranchWalk)
 {
     // Four blocks: 2 plays the second battle again, 3 the first.

@@ -271,6 +271,19 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
     auto put16 = [](size_t at, uint16_t v) {
         return Edit([at, v](std::vector<uint8_t>& b) { std::memcpy(&b[at], &v, 2); });
     };
+    auto header = [](size_t field) { return HEADER_AT + field; };
+    auto player = [](int p, size_t field) {
+        return HEADER_AT + offsetof(ScenarioHeader, players) + sizeof(ScenarioPlayer) * size_t(p) +
+               field;
+    };
+    auto hex = [](int x, int y) {
+        return HEADER_AT + offsetof(ScenarioHeader, hexMap) +
+               sizeof(HexRecord) * size_t(y * HEX_MAP_COLUMNS + x);
+    };
+    // A hex of the grid that lies past the edge of the game's map.
+    ASSERT_TRUE(gMapColumns < HEX_MAP_COLUMNS || gMapRows < HEX_MAP_ROWS);
+    const uint16_t offX = uint16_t(gMapColumns < HEX_MAP_COLUMNS ? gMapColumns : 0);
+    const uint16_t offY = uint16_t(gMapColumns < HEX_MAP_COLUMNS ? 0 : gMapRows);
     struct Case {
         const char* what;
         Edit edit;
@@ -330,6 +343,37 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
          "dossier of player 0 is refused: a medal state"},
         {"bytes after the last block", [](std::vector<uint8_t>& b) { b.resize(b.size() + 7); },
          "follow the last block"},
+        // The scenario header as a scenario file must hold it.
+        {"climate 200", [&](std::vector<uint8_t>& b) { b[header(offsetof(ScenarioHeader, climate))] = 200; },
+         "climate is 200"},
+        {"month 0", put16(header(offsetof(ScenarioHeader, month)), 0), "month 0"},
+        {"month -300", put16(header(offsetof(ScenarioHeader, month)), uint16_t(-300)), "month -300"},
+        {"start weather 9",
+         [&](std::vector<uint8_t>& b) { b[header(offsetof(ScenarioHeader, startWeather))] = 9; },
+         "start weather is 9"},
+        {"nation 255",
+         [&](std::vector<uint8_t>& b) { b[player(1, offsetof(ScenarioPlayer, nations) + 2)] = 255; },
+         "nation 255"},
+        {"side 9", [&](std::vector<uint8_t>& b) { b[player(0, offsetof(ScenarioPlayer, side))] = 9; },
+         "side 9"},
+        {"name line 9999", put16(header(offsetof(ScenarioHeader, nameText)), 9999), "name line is 9999"},
+        {"hex flags all set",
+         [&](std::vector<uint8_t>& b) { std::memset(&b[hex(3, 2)], 0xFF, 4); },
+         "hex 3,2"},
+        {"hex name 65535", put16(hex(5, 1) + 4, 65535), "hex 5,1"},
+        {"a unit past the map's own edge",
+         [&](std::vector<uint8_t>& b) {
+             b[unit0 + offsetof(UnitRecord, status)] = UNIT_STATUS_ON_MAP;
+             std::memcpy(&b[unit0 + offsetof(UnitRecord, x)], &offX, 2);
+             std::memcpy(&b[unit0 + offsetof(UnitRecord, y)], &offY, 2);
+         },
+         "off the"},
+        {"strength 255 of at most 0",
+         [&](std::vector<uint8_t>& b) {
+             b[unit0 + offsetof(UnitRecord, strength)] = 255;
+             b[unit0 + offsetof(UnitRecord, maxStrength)] = 0;
+         },
+         "strength 255 of at most 0"},
         {"a foreign file",
          [](std::vector<uint8_t>& b) {
              std::mt19937 rng(7);

@@ -15,7 +15,10 @@
 #include "data/Scenario.h"
 #include "data/ScenarioPlaceholders.h"
 #include "data/Text.h"
+#include "engine/Cursor.h"
 #include "engine/Debug.h"
+#include "platform/null/NullPlatform.h"
+#include "shell/Kolvar97.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
@@ -310,6 +313,29 @@ TEST_F(ScenarioFile, LoadRestoresTheScenario)
     EXPECT_EQ(HexSide(gHexMap[4][3].hexFlags), 1);
     EXPECT_EQ(HexStartSide(gHexMap[4][3].hexFlags), 1);
     EXPECT_EQ(HexSide(gHexMap[5][10].hexFlags), 0);
+}
+
+// A load takes time without resting: the wait cursor keeps the window served, takes
+// the pointer's moves and drops what would run a handler in the middle of the load.
+TEST_F(ScenarioFile, ALoadServesTheWindowAndDropsClicksAndKeys)
+{
+    BuildScenario();
+    Save("small.scn");
+    ClearGame();
+    NullPlatform platform;
+    SetPlatformServices(platform.Services());
+    platform.clock.stepPerRead = 40;
+    gAppActive = 1;
+    platform.window.PushClick(120, 80);
+    platform.window.PushKey('q');
+    const uint8_t loaded = LoadScenarioFile(Path("small.scn").c_str(), false, true);
+    SetPlatformServices({});
+    gAppActive = 0;
+    ASSERT_EQ(loaded, 1) << gLastLoadError;
+    EXPECT_TRUE(platform.window.queue.empty()) << "the window was served during the load";
+    EXPECT_EQ(gMouseButtonDown, 0) << "the click was dropped";
+    EXPECT_EQ(gCursorShape, CURSOR_ARROW); // and the load ended the wait cursor
+    EXPECT_EQ(gCursorTimerId, 0u);
 }
 
 TEST_F(ScenarioFile, LoadSaveLoadSaveGivesTheSameFiles)

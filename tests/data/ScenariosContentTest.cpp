@@ -89,10 +89,6 @@ template <typename Fn> void ForUnits(int p, Fn fn)
     for (const UnitRecord& u : gUnits[p])
         if (u.status != UNIT_STATUS_FREE) fn(u);
 }
-int ClassOf(const UnitRecord& u)
-{
-    return gEquipment[u.equipIds[0]].equipClass;
-}
 bool IsNaval(int c)
 {
     return c >= CLASS_SUBMARINE && c <= CLASS_LIGHT_CRUISER;
@@ -222,7 +218,7 @@ TEST_P(ScenarioContent, EveryVictoryHexIsWithinReachOverLand)
         std::queue<std::pair<int, int>> open;
         std::set<std::pair<int, int>> seen;
         ForUnits(p, [&](const UnitRecord& u) {
-            const int c = ClassOf(u);
+            const int c = OwnEquipClass(&u);
             if (IsNaval(c) || IsFixedWing(c)) return;
             const int mode = gEquipment[u.equipIds[0]].moveMode;
             if (mode == MOVE_MODE_AIR) return;
@@ -287,7 +283,7 @@ TEST_P(ScenarioContent, ForcesOfEveryArmStandWhereTheyCanBe)
             for (uint8_t n : gScenarioPlayers[p].nations)
                 ownNation |= n && n == e.country;
             EXPECT_TRUE(ownNation);
-            const int c = ClassOf(u);
+            const int c = OwnEquipClass(&u);
             classes.insert(c);
             carried += u.equipIds[1] != 0;
             ASSERT_TRUE(OnMap(u.x, u.y));

@@ -47,6 +47,7 @@ class CursorFixture : public ::testing::Test {
         ASSERT_EQ(LoadShapeSetFromMemory(file.data(), uint32_t(file.size()), &gShapesMouse), 1);
         gCursorShape = -1;
         gCursorSaved = 0;
+        gMouseButtonDown = gRightButtonDown = 0; // whatever a test before left pressed
         SetCursorShape(CURSOR_ARROW);
         std::fill(gBackSurface->pixels.begin(), gBackSurface->pixels.end(), BACK);
         ClearDirtyRects();
@@ -230,6 +231,26 @@ TEST_F(CursorFixture, TurnClockCountsDownAndRunsOut)
     EXPECT_EQ(gTurnClockOn, 0);
     EXPECT_EQ(passes, 3 * 60 + 1); // 2:59 ... 0:00, then below it
     gGameMode = 0;
+}
+
+TEST_F(CursorFixture, TurnClockTakesOffEveryMinuteOfALongPause)
+{
+    gNetworkGame = 1;
+    gMyPlayerSlot = 0;
+    gCurrentPlayer = 0;
+    PublishClockInputs();
+    SetTurnClock(3); // 3:00
+    ClockThreadPass(1000, 1000);
+    ClockThreadPass(1000 + 130000, 1000); // 2:10 later
+    EXPECT_EQ(gTurnClockMinutes, 0);
+    EXPECT_EQ(gTurnClockSeconds, 50);
+    EXPECT_EQ(gTurnClockOn, 3);
+    EXPECT_EQ(gTurnTimeUp, 0);
+
+    ClockThreadPass(1000 + 130000 + 200000, 1000); // far past the end
+    EXPECT_EQ(gTurnTimeUp.exchange(0), 1);
+    EXPECT_EQ(gTurnClockOn, 0);
+    EXPECT_GE(gTurnClockSeconds, 0);
 }
 
 TEST_F(CursorFixture, TurnClockStandsWhileAnotherSlotIsOnTurn)

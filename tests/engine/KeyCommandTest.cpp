@@ -17,6 +17,7 @@
 #include "rules/Random.h"
 #include "rules/UnitPlaceholders.h"
 #include "platform/Window.h"
+#include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
 
 namespace {
@@ -90,6 +91,10 @@ class Keys : public ::testing::Test {
         gMyPlayerSlot = 255;
         gLastPlacedUnit = -1;
         gDeployFacing = 0;
+        // The panel keys leave their switches as the next test expects to find them.
+        gHideUnits = 0;
+        gPanelFlags = 0;
+        gChatWindowOpen = 0;
     }
     static void Press(int32_t key, uint16_t mods = 0)
     {

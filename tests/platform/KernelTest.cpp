@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -51,6 +54,16 @@ std::vector<std::string> Names(const std::vector<KFolderMatch>& matches)
     for (const KFolderMatch& m : matches)
         out.push_back(m.name);
     return out;
+}
+
+// The names of the files in a folder and those under it, sorted.
+std::vector<std::string> FileNamesUnder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The game form of the program folder ("\tmp\...\").
@@ -187,6 +200,105 @@ TEST_F(Kernel, FilesCommittedAsASetAllReplaceTheirOldFilesOrNoneDoes)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"set.scn", "set_m.txt"}))
         << "no temporary file stays";
+}
+
+// A set of four files killed at every step of its commit: before its journal is
+// written the old set stays whole; from then on the next start finishes the set, so
+// the new one stands whole. Nothing of ours is left behind either way.
+TEST_F(Kernel, ASetKilledAtAnyRenameIsFinishedOrKeptWholeAtTheNextStart)
+{
+    const char* names[4] = {"scenario\\set.scn", "scenario\\set_m.txt", "scenario\\set_u.txt",
+                            "scenario\\set.ply"};
+    auto all = [&](const std::string& what) {
+        for (int i = 0; i < 4; ++i)
+            if (ReadAll(ProgramGameDir() + names[i]) != what + std::to_string(i)) return false;
+        return true;
+    };
+    static int sKillAt;
+    for (int step = -1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(WriteAll(ProgramGameDir() + names[i], "old" + std::to_string(i)));
+        sKillAt = step;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            gKernelCommitStepHook = [](int at) {
+                if (at == sKillAt) _exit(7);
+            };
+            KFile files[4];
+            for (int i = 0; i < 4; ++i) {
+                files[i] = KernelCreate((ProgramGameDir() + names[i]).c_str());
+                const std::string text = "new" + std::to_string(i);
+                if (!KernelWrite(files[i], text.data(), text.size())) _exit(1);
+            }
+            KernelCommitFiles(files, 4);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 7) << "killed at the step";
+        if (step >= 1 && step < 4) {
+            EXPECT_FALSE(all("old") || all("new")) << "a mixed set";
+        }
+
+        // The next start.
+        KernelFinishPendingCommit();
+        KernelRemoveStaleTemps();
+        if (step < 0)
+            EXPECT_TRUE(all("old"));
+        else
+            EXPECT_TRUE(all("new"));
+        EXPECT_EQ(FileNamesUnder(folders.user.path()),
+                  (std::vector<std::string>{"set.ply", "set.scn", "set_m.txt", "set_u.txt"}));
+    }
+}
+
+// A journal is outside input: one naming a file that is no temporary file of the
+// file it is to replace puts nothing in place.
+TEST_F(Kernel, AJournalNamingOtherFilesIsIgnored)
+{
+    folders.user.write("victim.txt", std::string("keep me"));
+    folders.user.write("intruder.txt", std::string("not ours"));
+    const std::string journal = folders.user.path() + "intruder.txt" + std::string(1, '\0') +
+                                folders.user.path() + "victim.txt" + std::string(1, '\0');
+    folders.user.write("commit.vhjournal", journal);
+    EXPECT_EQ(KernelFinishPendingCommit(), 0);
+    EXPECT_EQ(ReadAll(ProgramGameDir() + "victim.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(folders.user.path() + "commit.vhjournal"));
+}
+
+TEST_F(Kernel, StartUpRemovesTheTemporaryFilesKilledSavesLeftInTheUserFolder)
+{
+    folders.user.write("save/game.sav.vhtmpAb12Cd", std::string("half a save"));
+    folders.user.write("scenario/mine.scn.vhtmpQwErTy", std::string("half a scenario"));
+    folders.user.write("settings.cfg.vhtmpZZZZZZ", std::string("half the settings"));
+    folders.user.write("save/game.sav.vhtmpshort", std::string("not a temporary name"));
+    folders.user.write("save/keep.sav", std::string("a save"));
+    // A temporary file this run still writes stays.
+    KFile pending = KernelCreate((ProgramGameDir() + "save\\new.sav").c_str());
+    ASSERT_NE(pending, KFILE_NONE);
+    EXPECT_EQ(KernelRemoveStaleTemps(), 3);
+    EXPECT_TRUE(KernelWrite(pending, "mine", 4));
+    EXPECT_TRUE(KernelCloseFile(pending));
+    EXPECT_EQ(FileNamesUnder(folders.user.path()),
+              (std::vector<std::string>{"game.sav.vhtmpshort", "keep.sav", "new.sav"}));
+}
+
+// A FIFO or a device named like a game file would block an open for reading; only a
+// regular file opens.
+TEST_F(Kernel, OnlyARegularFileOpensForReading)
+{
+    const std::string fifo = folders.user.path() + "pipe.cfg";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(KernelOpenRead((ProgramGameDir() + "pipe.cfg").c_str()), KFILE_NONE);
+    folders.user.write("plain.cfg", std::string("x"));
+    const KFile f = KernelOpenRead((ProgramGameDir() + "plain.cfg").c_str());
+    ASSERT_NE(f, KFILE_NONE);
+    char c = 0;
+    EXPECT_EQ(KernelRead(f, &c, 1), 1); // reading works as before
+    KernelCloseFile(f);
 }
 
 TEST_F(Kernel, CreatingAFileRemovesTheTemporaryFilesAKilledRunLeft)

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "engine/Draw.h"
@@ -84,6 +86,37 @@ TEST(PresentRectangle, PlacingThePointerComesBackToTheSamePixel)
         }
     }
     EXPECT_EQ(MapScreenToWindow(400, 300, ComputePresentRect(1024, 768)), (ScreenPoint{512, 384}));
+}
+
+// An empty SDL_VIDEODRIVER names no driver: with no display to be had the window does
+// not open, exactly as when the variable is unset, so the game stops instead of
+// running unseen.
+TEST(SdlWindowStart, AnEmptyDriverNameWithoutADisplayOpensNoWindow)
+{
+    const char* kVars[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(kVars[i]);
+        had[i] = v != nullptr;
+        if (v) saved[i] = v;
+    }
+    setenv("SDL_VIDEODRIVER", "", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    {
+        PlatformSet set = CreateSdlPlatformSet();
+        EXPECT_FALSE(set.window->Create("Varnholt", 800, 600));
+        EXPECT_FALSE(set.window->HasFocus());
+        set.window->Destroy();
+    }
+    SDL_Quit();
+    for (int i = 0; i < 3; ++i) {
+        if (had[i])
+            setenv(kVars[i], saved[i].c_str(), 1);
+        else
+            unsetenv(kVars[i]);
+    }
 }
 
 // One SDL set over the dummy driver, made once for the suite: the window layer has

@@ -10,6 +10,9 @@
 #include "GameDriver.h"
 #include "data/Equip.h"
 #include "engine/Gui.h"
+#include "engine/Mapobj.h"
+#include "engine/MapobjPlaceholders.h"
+#include "platform/Platform.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
 #include "rules/Combat.h"
@@ -109,6 +112,16 @@ void MessageFireHiddenADA(int player, int unitIx, int recon)
 void MessageAbortMove(int player, int unitIx)
 {
     if (gOutbox) gOutbox->push_back(Envelope(SENT_ABORT_MOVE, player, unitIx));
+}
+// Only the animated move sends itself; the moves by calls are put in the outbox by the
+// test.
+void MessageMoveUnit(int player, int unitIx, int x, int y)
+{
+    if (!gOutbox) return;
+    Sent m = Envelope(SENT_MOVE, player, unitIx);
+    m.x = x;
+    m.y = y;
+    gOutbox->push_back(m);
 }
 
 namespace {
@@ -278,7 +291,14 @@ class NetworkLockStep : public Determinism {
         UnitRecord* u = GetUnit(m.player, m.unitIx);
         switch (m.kind) {
         case SENT_MOVE:
-            Move(u, m.x, m.y, true);
+            if (sAnimated) {
+                // A person's selection arrives before the move, as a message of its own.
+                if (m.flag) SetUnitActive(m.player, m.unitIx, false, true);
+                FillMoveMaps(u, 255, 255);
+                MoveUnitComplete(u, m.x, m.y, false, true);
+            } else {
+                Move(u, m.x, m.y, true);
+            }
             break;
         case SENT_ATTACK:
             LoadDice(m);
@@ -358,6 +378,37 @@ class NetworkLockStep : public Determinism {
         return true;
     }
 
+    // A move shown as the map screen shows it (slot 0, the person's: the unit is selected
+    // first) or as the computer's turn shows it (slot 1: a fresh movement map, then the
+    // move); the move sends itself and draws its ambush and reactions. Of the attacks it
+    // drew, the last one from each unit that became spent for reactions is its reaction.
+    // False when the hex is out of reach.
+    static bool AnimatedMove(UnitRecord* unit, int x, int y, std::vector<Sent>* outbox)
+    {
+        const bool person = unit->player == 0;
+        if (person && !SetUnitActive(unit->player, unit->unitIx, false, false)) return false;
+        FillMoveMaps(unit, 255, 255);
+        if (GetHexMoveValue(x, y) == 255) return false;
+        bool spentBefore[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i)
+                spentBefore[p][i] = gUnits[p][i].flags & UNIT_FLAG_SUPPORT_FIRED;
+        const size_t from = outbox->size();
+        MoveUnitComplete(unit, x, y, true, false);
+        if (outbox->size() == from) return false;
+        (*outbox)[from].flag = person; // the selection went before the move
+        for (size_t k = outbox->size(); k-- > from + 1;) {
+            Sent& m = (*outbox)[k];
+            if (m.kind != SENT_ATTACK) continue;
+            const UnitRecord& r = gUnits[m.targetPlayer][m.target];
+            if (!(r.flags & UNIT_FLAG_SUPPORT_FIRED) || spentBefore[m.targetPlayer][m.target])
+                continue;
+            m.flag = 2;
+            spentBefore[m.targetPlayer][m.target] = true;
+        }
+        return true;
+    }
+
     // A machine of the network game: its own slot, and so its own viewer.
     static void JoinAs(int slot)
     {
@@ -379,135 +430,172 @@ class NetworkLockStep : public Determinism {
             --count;
         }
     }
+    static inline bool sAnimated = false;
+
+    // The acting machine is slot `acting`, the receiving one the other slot; with
+    // `animated` every move is the shown move of the map screen, the second slot's played
+    // as the computer's.
+    void PlayOnTwoMachines(bool animated, int acting)
+    {
+        sAnimated = animated;
+        const WithoutMapScreenInit withoutInit;
+        StartScenarioPlay(true, 0);
+        // The first turn's between-turns screen is clicked away: play is on the map.
+        if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
+        // Trigger hexes everywhere the enemy holds, for the whole game; reaction leaders on
+        // both sides; options away from their defaults.
+        for (int y = 0; y < gMapRows; ++y)
+            for (int x = 0; x < gMapColumns; ++x) {
+                const uint32_t f = gHexMap[y][x].hexFlags;
+                if (HexOwner(f) >= 0) gHexMap[y][x].hexFlags = f | HexTriggerZone(1 - HexSide(f));
+            }
+        gScenarioHeader.triggerEndTurn[0] = gScenarioHeader.triggerEndTurn[1] = 50;
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            if (gPlayerTable[p].active) GiveReactionLeaders(p, 4);
+        gWeatherEffects = 0;
+        gPrestigeMod[0] = 150;
+        const MachineState start = CaptureMachine();
+
+        std::vector<Sent> outbox;
+        std::vector<size_t> actionEnds;
+        std::vector<MachineState> after;
+        int own[6] = {};    // by SentKind: the player's actions
+        int nested[6] = {}; // by SentKind: what the rules sent of their own accord
+        int moves = 0, captures = 0;
+        JoinAs(acting);
+        if (animated) {
+            int shown = 0;
+            for (const UnitRecord& u : gUnits[0])
+                shown += u.status == UNIT_STATUS_ON_MAP && IsObject(u.mapObject);
+            ASSERT_GT(shown, 0) << "a shown move needs the units' sprites";
+        }
+        gOutbox = &outbox;
+        auto close = [&](size_t from) {
+            for (size_t i = from + 1; i < outbox.size(); ++i)
+                ++nested[outbox[i].kind];
+            actionEnds.push_back(outbox.size());
+            after.push_back(CaptureMachine());
+        };
+        auto owners = [] {
+            int n = 0;
+            for (int y = 0; y < HEX_MAP_ROWS; ++y)
+                for (int x = 0; x < HEX_MAP_COLUMNS; ++x)
+                    n += HexOwner(gHexMap[y][x].hexFlags) * (x + 1) * (y + 1);
+            return n;
+        };
+        while (gTurnNumber <= 8 && gScenarioResult == RESULT_NONE) {
+            for (int round = 0; round < 2; ++round)
+                for (UnitRecord& u : gUnits[gCurrentPlayer]) {
+                    if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u)) continue;
+                    Action a;
+                    if (!ChooseAction(u, a)) continue;
+                    if (a.kind == ACTION_MOVE && !PreferAmbush(u, a)) PreferEnemyHex(u, a);
+                    const int before = owners();
+                    const size_t from = outbox.size();
+                    if (a.kind == ACTION_ATTACK) {
+                        gOwnAttackPending = true;
+                        if (!Attack(&u, GetUnit(a.targetPlayer, a.target))) {
+                            gOwnAttackPending = false;
+                            continue;
+                        }
+                        gOwnAttackPending = false;
+                        ASSERT_GT(outbox.size(), from) << "the attack sent itself";
+                        // The player's own attack is the first message it sent.
+                        ++own[SENT_ATTACK];
+                        close(from);
+                    } else if (animated) {
+                        if (!AnimatedMove(&u, a.x, a.y, &outbox)) continue;
+                        ASSERT_GT(outbox.size(), from) << "the shown move sent itself";
+                        ++own[SENT_MOVE];
+                        close(from);
+                    } else {
+                        Sent m = Envelope(SENT_MOVE, u.player, u.unitIx);
+                        m.x = a.x;
+                        m.y = a.y;
+                        outbox.push_back(m);
+                        if (!MoveWithoutReactions(&u, a.x, a.y)) {
+                            outbox.pop_back();
+                            continue;
+                        }
+                        // The attacks the move draws from here are reactions.
+                        const size_t reactionsFrom = outbox.size();
+                        TriggerReactionCombat(&u);
+                        for (size_t k = reactionsFrom; k < outbox.size(); ++k)
+                            outbox[k].flag = 2;
+                        ++own[SENT_MOVE];
+                        close(from);
+                        // Every third move that may still be taken back is.
+                        if (++moves % 3 == 0 && gUndoAvailable && u.status == UNIT_STATUS_ON_MAP) {
+                            const size_t undoFrom = outbox.size();
+                            ASSERT_TRUE(UndoMove(&u, false));
+                            ASSERT_EQ(outbox.size(), undoFrom + 1);
+                            ++own[SENT_ABORT_MOVE];
+                            actionEnds.push_back(outbox.size());
+                            after.push_back(CaptureMachine());
+                        }
+                    }
+                    captures += owners() != before;
+                    if (gScenarioResult != RESULT_NONE) break;
+                }
+            outbox.push_back(Envelope(SENT_END_TURN, gCurrentPlayer, 0));
+            const size_t from = outbox.size() - 1;
+            EndTurn();
+            // The end of a turn rolls the weather: its dice go with the message.
+            std::memcpy(outbox[from].dice, gDiceTable, sizeof gDiceTable);
+            ++own[SENT_END_TURN];
+            close(from);
+        }
+        gOutbox = nullptr;
+        // The game must have met what the test is about.
+        EXPECT_GE(own[SENT_ATTACK], 3);
+        if (!animated) EXPECT_GE(own[SENT_ABORT_MOVE], 1) << "undo";
+        int reactions = 0;
+        for (const Sent& m : outbox)
+            reactions += m.kind == SENT_ATTACK && m.flag == 2;
+        EXPECT_GE(reactions, 1) << "reaction fire";
+        int ambushes = 0;
+        for (const Sent& m : outbox)
+            ambushes += m.kind == SENT_ATTACK && m.ambush;
+        EXPECT_GE(ambushes, 1) << "ambush";
+        EXPECT_GE(nested[SENT_TRIGGER], 1) << "trigger";
+        EXPECT_GE(captures, 1);
+        EXPECT_GE(own[SENT_END_TURN], 4) << "turns of every slot";
+
+        // The second machine: another local slot, its own local options and generator.
+        ResetLocalState(999);
+        RestoreMachine(start);
+        JoinAs(1 - acting);
+        size_t next = 0;
+        for (size_t i = 0; i < actionEnds.size(); ++i) {
+            for (; next < actionEnds[i]; ++next)
+                Play(outbox[next]);
+            const long at = FirstDifference(after[i], CaptureMachine());
+            ASSERT_EQ(at, -1) << "action " << i << " (message " << next - 1 << ", kind "
+                              << outbox[next - 1].kind << ", player " << outbox[next - 1].player
+                              << ") differs first in " << GameStateMemberAt(at);
+        }
+    }
 };
 
 TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
 {
-    const WithoutMapScreenInit withoutInit;
-    StartScenarioPlay(true, 0);
-    // The first turn's between-turns screen is clicked away: play is on the map.
-    if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
-    // Trigger hexes everywhere the enemy holds, for the whole game; reaction leaders on
-    // both sides; options away from their defaults.
-    for (int y = 0; y < gMapRows; ++y)
-        for (int x = 0; x < gMapColumns; ++x) {
-            const uint32_t f = gHexMap[y][x].hexFlags;
-            if (HexOwner(f) >= 0) gHexMap[y][x].hexFlags = f | HexTriggerZone(1 - HexSide(f));
-        }
-    gScenarioHeader.triggerEndTurn[0] = gScenarioHeader.triggerEndTurn[1] = 50;
-    for (int p = 0; p < MAX_PLAYERS; ++p)
-        if (gPlayerTable[p].active) GiveReactionLeaders(p, 4);
-    gWeatherEffects = 0;
-    gPrestigeMod[0] = 150;
-    const MachineState start = CaptureMachine();
+    PlayOnTwoMachines(false, 0);
+}
 
-    std::vector<Sent> outbox;
-    std::vector<size_t> actionEnds;
-    std::vector<MachineState> after;
-    int own[6] = {};    // by SentKind: the player's actions
-    int nested[6] = {}; // by SentKind: what the rules sent of their own accord
-    int moves = 0, captures = 0;
-    JoinAs(0);
-    gOutbox = &outbox;
-    auto close = [&](size_t from) {
-        for (size_t i = from + 1; i < outbox.size(); ++i)
-            ++nested[outbox[i].kind];
-        actionEnds.push_back(outbox.size());
-        after.push_back(CaptureMachine());
-    };
-    auto owners = [] {
-        int n = 0;
-        for (int y = 0; y < HEX_MAP_ROWS; ++y)
-            for (int x = 0; x < HEX_MAP_COLUMNS; ++x)
-                n += HexOwner(gHexMap[y][x].hexFlags) * (x + 1) * (y + 1);
-        return n;
-    };
-    while (gTurnNumber <= 8 && gScenarioResult == RESULT_NONE) {
-        for (int round = 0; round < 2; ++round)
-            for (UnitRecord& u : gUnits[gCurrentPlayer]) {
-                if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u)) continue;
-                Action a;
-                if (!ChooseAction(u, a)) continue;
-                if (a.kind == ACTION_MOVE && !PreferAmbush(u, a)) PreferEnemyHex(u, a);
-                const int before = owners();
-                const size_t from = outbox.size();
-                if (a.kind == ACTION_ATTACK) {
-                    gOwnAttackPending = true;
-                    if (!Attack(&u, GetUnit(a.targetPlayer, a.target))) {
-                        gOwnAttackPending = false;
-                        continue;
-                    }
-                    gOwnAttackPending = false;
-                    ASSERT_GT(outbox.size(), from) << "the attack sent itself";
-                    // The player's own attack is the first message it sent.
-                    ++own[SENT_ATTACK];
-                    close(from);
-                } else {
-                    Sent m = Envelope(SENT_MOVE, u.player, u.unitIx);
-                    m.x = a.x;
-                    m.y = a.y;
-                    outbox.push_back(m);
-                    if (!MoveWithoutReactions(&u, a.x, a.y)) {
-                        outbox.pop_back();
-                        continue;
-                    }
-                    // The attacks the move draws from here are reactions.
-                    const size_t reactionsFrom = outbox.size();
-                    TriggerReactionCombat(&u);
-                    for (size_t k = reactionsFrom; k < outbox.size(); ++k)
-                        outbox[k].flag = 2;
-                    ++own[SENT_MOVE];
-                    close(from);
-                    // Every third move that may still be taken back is.
-                    if (++moves % 3 == 0 && gUndoAvailable && u.status == UNIT_STATUS_ON_MAP) {
-                        const size_t undoFrom = outbox.size();
-                        ASSERT_TRUE(UndoMove(&u, false));
-                        ASSERT_EQ(outbox.size(), undoFrom + 1);
-                        ++own[SENT_ABORT_MOVE];
-                        actionEnds.push_back(outbox.size());
-                        after.push_back(CaptureMachine());
-                    }
-                }
-                captures += owners() != before;
-                if (gScenarioResult != RESULT_NONE) break;
-            }
-        outbox.push_back(Envelope(SENT_END_TURN, gCurrentPlayer, 0));
-        const size_t from = outbox.size() - 1;
-        EndTurn();
-        // The end of a turn rolls the weather: its dice go with the message.
-        std::memcpy(outbox[from].dice, gDiceTable, sizeof gDiceTable);
-        ++own[SENT_END_TURN];
-        close(from);
+// The moves shown as the map screen and the computer show them, each watched by the side
+// that makes it on one machine and by the other side on the other.
+TEST_F(NetworkLockStep, AnimatedMovesWatchedFromEitherSideStayEqual)
+{
+    Clock* const clock = gPlatform.clock;
+    gPlatform.clock = nullptr; // no clock: each shown move goes straight to its end
+    for (int acting : {0, 1}) {
+        SCOPED_TRACE(acting ? "acting machine on side 1" : "acting machine on side 0");
+        if (acting) SetUp();
+        PlayOnTwoMachines(true, acting);
+        if (HasFatalFailure()) break;
     }
-    gOutbox = nullptr;
-    // The game must have met what the test is about.
-    EXPECT_GE(own[SENT_ATTACK], 3);
-    EXPECT_GE(own[SENT_ABORT_MOVE], 1) << "undo";
-    int reactions = 0;
-    for (const Sent& m : outbox)
-        reactions += m.kind == SENT_ATTACK && m.flag == 2;
-    EXPECT_GE(reactions, 1) << "reaction fire";
-    int ambushes = 0;
-    for (const Sent& m : outbox)
-        ambushes += m.kind == SENT_ATTACK && m.ambush;
-    EXPECT_GE(ambushes, 1) << "ambush";
-    EXPECT_GE(nested[SENT_TRIGGER], 1) << "trigger";
-    EXPECT_GE(captures, 1);
-    EXPECT_GE(own[SENT_END_TURN], 4) << "turns of every slot";
-
-    // The second machine: another local slot, its own local options and generator.
-    ResetLocalState(999);
-    RestoreMachine(start);
-    JoinAs(1);
-    size_t next = 0;
-    for (size_t i = 0; i < actionEnds.size(); ++i) {
-        for (; next < actionEnds[i]; ++next)
-            Play(outbox[next]);
-        const long at = FirstDifference(after[i], CaptureMachine());
-        ASSERT_EQ(at, -1) << "action " << i << " (message " << next - 1 << ", kind "
-                          << outbox[next - 1].kind << ", player " << outbox[next - 1].player
-                          << ") differs first in " << GameStateMemberAt(at);
-    }
+    gPlatform.clock = clock;
+    sAnimated = false;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "rules/Hex.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
+#include "rules/Transport.h"
 #include "rules/Unitmove.h"
+#include "support/RulesActions.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ constexpr int EQ_FORT = 25;
 constexpr int EQ_HELI = 26;
 constexpr int EQ_STATIC = 27; // a ground unit that cannot move
 constexpr int EQ_HELI_ONLY_FLAK = 28;
+constexpr int EQ_RECON = 29;
 
 void DefineFireEquipment()
 {
@@ -540,6 +544,61 @@ TEST_F(FireWorld, TriggerRunsOnlyUpToTheSidesLastTriggerTurn)
 // A machine that plays a peer's move or attack takes the hex but leaves the trigger to
 // the peer's own message, whether or not dice are being replayed just then: else the
 // event would run twice there, or only on the receivers.
+// A move may be taken back only while nothing final came of it: every way the end of an
+// action makes a move final leaves the undo refused.
+TEST_F(FireWorld, AMoveIsFinalOnceItShowedTookOrFoughtAnything)
+{
+    enum After { NOTHING, ATTACK };
+    struct Case {
+        const char* why;
+        int equipment;
+        int toY;
+        std::function<void()> world;
+        After after;
+        bool undo;
+    };
+    auto enemy = [](int x, int y, int sight) {
+        return [=] {
+            UnitRecord& e = Put(1, 0, EQ_INF, x, y);
+            SetUnitSightLevel(e, sight);
+        };
+    };
+    auto endHex = [](uint32_t flags) { return [=] { gHexMap[12][10].hexFlags = flags; }; };
+    const Case cases[] = {
+        {"a plain move", EQ_INF, 12, [] {}, NOTHING, true},
+        {"the move showed an enemy", EQ_INF, 12, enemy(10, 13, 0), NOTHING, false},
+        {"the move took a hex", EQ_INF, 12, endHex(kEnemyHex), NOTHING, false},
+        {"the hex called up reinforcements", EQ_INF, 12, endHex(kEnemyHex | HEX_REACTION_ZONE_0),
+         NOTHING, false},
+        {"the hex set off a trigger", EQ_INF, 12, endHex(kEnemyHex | HEX_TRIGGER_ZONE_0), NOTHING,
+         false},
+        {"a hidden enemy ambushed the move", EQ_INF, 13, enemy(10, 12, 0), NOTHING, false},
+        {"the unit attacked after its move", EQ_INF, 12, enemy(10, 13, 4), ATTACK, false},
+        {"a recon unit attacked with points to spare", EQ_RECON, 11, enemy(10, 12, 4), ATTACK,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUp();
+        gMyPlayerSlot = 255;
+        gScenarioHeader.triggerEndTurn[0] = 9;
+        gEquipment[EQ_RECON] = gEquipment[EQ_INF];
+        gEquipment[EQ_RECON].index = EQ_RECON;
+        gEquipment[EQ_RECON].equipClass = CLASS_RECON;
+        gEquipment[EQ_RECON].move = 6;
+        c.world();
+        UnitRecord& u = Put(0, 0, c.equipment, 10, 10);
+        u.movePoints = gEquipment[c.equipment].move;
+        u.flags = UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
+        ASSERT_TRUE(MoveByCalls(&u, 10, c.toY));
+        if (c.after == ATTACK) {
+            ASSERT_TRUE(CanUndoMove()) << "the move alone could still be taken back";
+            ASSERT_TRUE(AttackByCalls(&u, &gUnits[1][0]));
+        }
+        EXPECT_EQ(CanUndoMove(), c.undo);
+    }
+}
+
 TEST_F(FireWorld, OnlyTheActingMachineRunsATrigger)
 {
     const struct {

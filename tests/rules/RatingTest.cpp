@@ -228,6 +228,7 @@ TEST_F(UnitRatings, ChangePrestige)
 TEST_F(UnitRatings, DebugReadout)
 {
     char className[] = "Infantry";
+    char* const kept = gTextTables[TEXT_GUI][139 + CLASS_INFANTRY];
     gTextTables[TEXT_GUI][139 + CLASS_INFANTRY] = className;
     UnitRecord& u = Place(1, 3, EQ_CHINESE_INFANTRY);
     u.attachments[0] = ATTACHMENT_CAV;
@@ -278,5 +279,5 @@ TEST_F(UnitRatings, DebugReadout)
     char small[20];
     FormatUnitDebugInfo(&u, false, small, sizeof small);
     EXPECT_EQ(std::string(small), ratings.substr(0, 19));
-    gTextTables[TEXT_GUI][139 + CLASS_INFANTRY] = nullptr;
+    gTextTables[TEXT_GUI][139 + CLASS_INFANTRY] = kept;
 }

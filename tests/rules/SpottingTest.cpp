@@ -171,6 +171,10 @@ TEST_F(SpottingTest, SpotStateSpecialCases)
     // The infantry's profile of 1 counts as 0: it hides 10.
     EXPECT_EQ(ComputeUnitSpotState(&u, 5, 3, false, false), 1) << "5 less a cover of 2: margin 7";
     EXPECT_EQ(recon.sight, 0x23) << "level 3, the shown level kept";
+    // The drawing's look at the same hex finds the same level and reveals nobody.
+    recon.sight = 0x21;
+    EXPECT_EQ(PeekUnitSpotState(&u, 5, 3, false, false), 1);
+    EXPECT_EQ(recon.sight, 0x21) << "a look for the drawing revealed the screening recon";
     gReconSpotPass = 1;
     EXPECT_EQ(ComputeUnitSpotState(&u, 5, 3, false, false), 2)
         << "no cover during the recon mission: margin 5";

@@ -182,6 +182,28 @@ TEST_F(TransportTest, DisembarkGivesTheShipBackAndEndsTheUnitsTurn)
     EXPECT_EQ(GroundPlayerAt(5, 4), 1);
 }
 
+// A unit that starts aboard its own truck can be put down where it stands: the truck is
+// given up, no pool changes, and the unit is done for the turn.
+TEST_F(TransportTest, DisembarkFromATruckGivesTheTruckUp)
+{
+    gScenarioPlayers[1].seaTransports = gScenarioPlayers[1].airTransports = 2;
+    UnitRecord& infantry = OnMap(1, 0, EQ_MARINES, 5, 5);
+    Rides(infantry, EQ_SUPPLY_TRUCK);
+    ASSERT_TRUE(CanSwitchEquipment(&infantry, 0));
+    ASSERT_TRUE(FindDisembarkHexes(&infantry));
+    // The unit's own hex holds the unit: it gets down beside it.
+    ASSERT_EQ(Landings().front(), std::make_pair(5, 4));
+    ASSERT_TRUE(DisembarkUnit(&infantry, 5, 4, true));
+    EXPECT_EQ(+infantry.equipIds[1], 0);
+    EXPECT_EQ(+infantry.currentEquip, EQ_MARINES);
+    EXPECT_TRUE(infantry.flags & UNIT_FLAG_DONE);
+    EXPECT_EQ(+gScenarioPlayers[1].seaTransports, 2);
+    EXPECT_EQ(+gScenarioPlayers[1].airTransports, 2);
+    EXPECT_EQ(GroundPlayerAt(5, 5), 255);
+    EXPECT_EQ(GroundPlayerAt(5, 4), 1);
+    EXPECT_EQ(+infantry.movePoints, 0);
+}
+
 TEST_F(TransportTest, DisembarkFromTheAirReturnsTheAircraft)
 {
     OwnAirfield(5, 5, 1);

@@ -333,6 +333,10 @@ TEST_F(UnitTable, NamesFollowTheFlagPrecedence)
     char userName[] = "Old Guard";
     char scenarioName[] = "Harbour Watch";
     char className[] = "Infantry";
+    // The lines a catalogue or scenario loaded before come back at the end.
+    char* const kept[4] = {gTextTables[TEXT_EQUIP][EQ_US_INFANTRY], gTextTables[TEXT_UNIT_NAMES][5],
+                           gTextTables[TEXT_SCENARIO_UNITS][5],
+                           gTextTables[TEXT_GUI][139 + CLASS_INFANTRY]};
     gTextTables[TEXT_EQUIP][EQ_US_INFANTRY] = equipName;
     gTextTables[TEXT_UNIT_NAMES][5] = userName;
     gTextTables[TEXT_SCENARIO_UNITS][5] = scenarioName;
@@ -362,10 +366,10 @@ TEST_F(UnitTable, NamesFollowTheFlagPrecedence)
     EXPECT_STREQ(GetClassName(&gEquipment[EQ_TANK]), "");
     EXPECT_EQ(GetUnitName(nullptr), nullptr);
 
-    gTextTables[TEXT_EQUIP][EQ_US_INFANTRY] = nullptr;
-    gTextTables[TEXT_UNIT_NAMES][5] = nullptr;
-    gTextTables[TEXT_SCENARIO_UNITS][5] = nullptr;
-    gTextTables[TEXT_GUI][139 + CLASS_INFANTRY] = nullptr;
+    gTextTables[TEXT_EQUIP][EQ_US_INFANTRY] = kept[0];
+    gTextTables[TEXT_UNIT_NAMES][5] = kept[1];
+    gTextTables[TEXT_SCENARIO_UNITS][5] = kept[2];
+    gTextTables[TEXT_GUI][139 + CLASS_INFANTRY] = kept[3];
 }
 
 TEST_F(UnitTable, Visibility)

@@ -11,6 +11,8 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
+#include "data/Victory.h"
+#include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
@@ -21,7 +23,9 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
+#include "rules/PhasePlaceholders.h"
 #include "rules/Place.h"
+#include "rules/Random.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "shell/Deploy.h"
@@ -312,4 +316,56 @@ TEST(DeployPanel, MainBarButtonOpensThePanelDuringPlay)
     player.Capture("2-back-on-the-map").Do([&] { finished = true; });
     player.Run();
     EXPECT_TRUE(finished);
+}
+
+// Deployment left other than by done: the turn clock of a network game runs out, or the
+// scenario ends while the player deploys. Either way the panel closes as done would close
+// it, giving back the whole map view (and, where nothing closes them after, the main
+// screen's panels), so that the next deployment opens its panel again.
+TEST(DeployPanel, LeavingTheDeploymentAnyOtherWayClosesThePanel)
+{
+    for (const bool clock : {true, false}) {
+        SCOPED_TRACE(clock ? "the turn clock" : "the end of the scenario");
+        HeadlessPlayer player(clock ? "DeployPanelTurnClock" : "DeployPanelScenarioEnd");
+        player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20);
+        player.Do([&] {
+            ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+            ASSERT_GE(CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1}), 0);
+            gPanelFlags = PANEL_OPTIONS;
+            UpdateMainBarButtons();
+        });
+        player.ClickWhere([](int& sx, int& sy) {
+            const HotspotRect& r = gMainBarButtons[4].rect;
+            sx = (r.left + r.right) / 2;
+            sy = (r.top + r.bottom) / 2;
+            return true;
+        });
+        player.Wait(5).Do([clock] {
+            ASSERT_EQ(gGameMode, MODE_DEPLOY);
+            ASSERT_EQ(gDeployPanelOpen, 1);
+            EXPECT_EQ(gViewRight, DEPLOY_PANEL_X);
+            EXPECT_EQ(gPanelFlags, 0);
+            if (clock) {
+                // This machine plays the slot on turn of a network game whose clock runs out.
+                gNetworkGame = 1;
+                gMyPlayerSlot = uint8_t(gCurrentPlayer);
+                gTurnTimeUp.store(1);
+            } else {
+                EndScenarioForSide(1);
+            }
+        });
+        player.Wait(10).Do([clock] {
+            EXPECT_NE(gGameMode, MODE_DEPLOY);
+            if (clock) EXPECT_NE(int(gCurrentPlayer), WEST) << "the turn passed on";
+            EXPECT_EQ(gDeployPanelOpen, 0);
+            EXPECT_EQ(gViewRight, DEPLOY_PANEL_RIGHT) << "the map view is whole again";
+            if (!clock) EXPECT_EQ(gPanelFlags, PANEL_OPTIONS) << "the main screen's panels";
+            gNetworkGame = 0;
+            gMyPlayerSlot = 255;
+        });
+        bool finished = false;
+        player.Capture("1-after").Do([&] { finished = true; });
+        player.Run();
+        EXPECT_TRUE(finished);
+    }
 }

@@ -113,6 +113,25 @@ TEST_F(DossierTest, ABomberShotDownOnATransportMissionCostsItsCargoToo)
     }
 }
 
+// A unit riding a truck or a ship is destroyed as what it is: the infantry counts, the
+// transport it rode in does not.
+TEST_F(DossierTest, AMountedUnitIsBookedByItsOwnEquipment)
+{
+    for (int transport : {CLASS_TRUCK, CLASS_LIGHT_CRUISER, CLASS_AIR_TRANSPORT}) {
+        SCOPED_TRACE(transport);
+        ClearDossiers();
+        UnitRecord& killer = NewUnit(0, 0, EquipOfClass(CLASS_TANK));
+        UnitRecord& victim = NewUnit(1, 0, EquipOfClass(CLASS_INFANTRY));
+        victim.equipIds[1] = uint16_t(EquipOfClass(transport));
+        victim.currentEquip = victim.equipIds[1];
+        victim.equip = victim.currentEquip;
+        UpdateDossier(&killer, &victim);
+        EXPECT_EQ(gDossiers[0].kills[3], 1) << "an infantry kill";
+        EXPECT_EQ(gDossiers[1].losses[3], 1) << "an infantry loss";
+        EXPECT_EQ(killer.kills[3], 1);
+    }
+}
+
 TEST_F(DossierTest, MissingUnitsAndForeignSlotsChangeNothing)
 {
     UnitRecord& a = NewUnit(0, 0, EquipOfClass(CLASS_TANK));

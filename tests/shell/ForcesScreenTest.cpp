@@ -11,11 +11,13 @@
 #include "data/Equip.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
+#include "rules/Spotting.h"
 #include "rules/Phase.h"
 #include "engine/Shape.h"
 #include "rules/Unit.h"
@@ -647,4 +649,59 @@ TEST(ForcesScreen, DisplayOrderSortsByClassThenNationAndKeepsTies)
     for (int n = 0; n < 5; ++n)
         gEquipment[n + 1] = keep[size_t(n)];
     gScenarioPlayers[US] = keepPlayer;
+}
+
+// Disbanding during play: a waiting unit goes quietly, but the side's last unit on the map
+// goes as a destroyed one would, and with it the side has lost the scenario.
+TEST(ForcesScreen, DisbandingTheSidesLastUnitOnTheMapLosesTheScenario)
+{
+    HeadlessPlayer player("ForcesScreenLastUnit");
+    bool yes = true;
+    AnswerPrompts(player, yes);
+    int last = -1, spare = -1;
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    player.Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        ASSERT_EQ(int(gCurrentPlayer), US);
+        // The side is down to one unit on the map, with one more waiting to deploy.
+        for (UnitRecord& u : gUnits[US]) {
+            if (u.status != UNIT_STATUS_ON_MAP) continue;
+            if (last < 0 && u.strength > 0 && GetText(TEXT_EQUIP, u.currentEquip)) {
+                last = u.unitIx;
+                continue;
+            }
+            RemoveUnit(&u, false, true);
+        }
+        ASSERT_GE(last, 0);
+        spare = NewUnitOf(CLASS_INFANTRY);
+        ASSERT_GE(spare, 0);
+        ASSERT_EQ(GetUnit(US, spare)->status, UNIT_STATUS_WAITING);
+    });
+    player.Click(FORCES_BAR_X, FORCES_BAR_Y).Wait(10);
+    auto disband = [&](const int& ix) {
+        player.ClickWhere([&ix](int& x, int& y) { return ClickUnitRow(ix, x, y); }).Wait(5);
+        player.Do([&ix] { ASSERT_EQ(gSelectedUnitIx, ix); });
+        player.ClickWhere([](int& x, int& y) {
+            EntryPoint(FE_DISBAND, x, y);
+            return true;
+        });
+        player.Wait(30);
+    };
+    disband(spare);
+    player.Do([&] {
+        ASSERT_EQ(gGameMode, MODE_FORCES);
+        EXPECT_EQ(GetUnit(US, spare)->status, UNIT_STATUS_FREE);
+        EXPECT_EQ(gScenarioResult, RESULT_NONE) << "a waiting unit's side plays on";
+    });
+    disband(last);
+    player.Do([&] {
+        EXPECT_EQ(GetUnit(US, last)->status, UNIT_STATUS_FREE);
+        EXPECT_NE(gScenarioResult, RESULT_NONE) << "the side with nothing on the map lost";
+        EXPECT_NE(int(gWinningSide), int(gPlayerTable[US].side));
+        EXPECT_NE(gGameMode, MODE_FORCES) << "the roster gives way to the end of the scenario";
+    });
+    bool finished = false;
+    player.Capture("1-scenario-lost").Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished);
 }

@@ -12,6 +12,7 @@
 
 #include "data/Text.h"
 #include "platform/Kernel.h"
+#include "shell/Dossier.h"
 #include "shell/Highscore.h"
 #include "support/InterfaceData.h"
 #include "support/TestSupport.h"
@@ -136,43 +137,69 @@ TEST_F(HighScoreTable, ANameFillingItsFieldIsStoredWithAnEnd)
     EXPECT_EQ(gHighScores[0].used, 1);
 }
 
-TEST_F(HighScoreTable, ABadFileIsRefusedAndTheTableKept)
+TEST_F(HighScoreTable, ADamagedEntryIsLeftOutAndTheGoodOnesKept)
 {
+    // Three entries, best first; entry 1 is damaged in each case.
     HighScoreEntry good[HIGH_SCORE_COUNT] = {};
-    good[0].used = 1;
-    good[0].score = 200;
-    good[0].dossier[DOSSIER_NATION] = 1;
-    std::memcpy(good[0].dossier, "Hawthorn", 9);
+    const char* names[3] = {"Hawthorn", "Birch", "Ash"};
+    const int16_t scores[3] = {250, 200, 150};
+    for (int i = 0; i < 3; ++i) {
+        good[i].used = 1;
+        good[i].score = scores[i];
+        good[i].dossier[DOSSIER_NATION] = 1;
+        std::memcpy(good[i].dossier, names[i], std::strlen(names[i]) + 1);
+    }
 
     struct Case {
         const char* what;
-        void (*spoil)(HighScoreEntry*);
+        void (*spoil)(HighScoreEntry&);
     };
     const Case cases[] = {
-        {"used byte 2", [](HighScoreEntry* t) { t[1].used = 2; }},
-        {"score 301", [](HighScoreEntry* t) { t[0].score = 301; }},
-        {"score -1", [](HighScoreEntry* t) { t[0].score = -1; }},
+        {"used byte 2", [](HighScoreEntry& e) { e.used = 2; }},
+        {"score 301", [](HighScoreEntry& e) { e.score = 301; }},
+        {"score -1", [](HighScoreEntry& e) { e.score = -1; }},
         {"leader name without an end",
-         [](HighScoreEntry* t) { std::memset(t[0].dossier, 'a', DOSSIER_NAME_BYTES); }},
+         [](HighScoreEntry& e) { std::memset(e.dossier, 'a', DOSSIER_NAME_BYTES); }},
         {"medal name without an end",
-         [](HighScoreEntry* t) {
-             std::memset(t[0].dossier + DOSSIER_MEDAL_NAMES + 19 * DOSSIER_NAME_BYTES, 'm',
+         [](HighScoreEntry& e) {
+             std::memset(e.dossier + DOSSIER_MEDAL_NAMES + 19 * DOSSIER_NAME_BYTES, 'm',
                          DOSSIER_NAME_BYTES);
          }},
         {"negative result count",
-         [](HighScoreEntry* t) { t[0].dossier[DOSSIER_RESULT_COUNTS + 7] = 0x80; }},
+         [](HighScoreEntry& e) { e.dossier[DOSSIER_RESULT_COUNTS + 7] = 0x80; }},
+        {"negative kills",
+         [](HighScoreEntry& e) { e.dossier[offsetof(DossierRecord, kills) + 4 * 3 + 3] = 0x80; }},
+        {"negative losses",
+         [](HighScoreEntry& e) { e.dossier[offsetof(DossierRecord, losses) + 3] = 0x80; }},
+        {"negative captures",
+         [](HighScoreEntry& e) { e.dossier[offsetof(DossierRecord, captures) + 3] = 0x80; }},
+        {"medal state 4",
+         [](HighScoreEntry& e) { e.dossier[offsetof(DossierRecord, medalStates) + 2] = 4; }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         HighScoreEntry bad[HIGH_SCORE_COUNT];
         std::memcpy(bad, good, sizeof bad);
-        c.spoil(bad);
+        c.spoil(bad[1]);
         WriteFile(bad, sizeof bad);
-        gHighScores[2].used = 1;
-        gHighScores[2].score = 77;
-        EXPECT_EQ(LoadHighScores(), 0) << c.what;
-        EXPECT_EQ(gHighScores[0].used, 0) << c.what;
-        EXPECT_EQ(int(gHighScores[2].score), 77) << c.what;
+        ASSERT_EQ(LoadHighScores(), 1);
+        EXPECT_EQ(NameOf(gHighScores[0]), "Hawthorn");
+        EXPECT_EQ(NameOf(gHighScores[1]), "Ash"); // closed up, in its order
+        EXPECT_EQ(int(gHighScores[1].score), 150);
+        for (int i = 2; i < HIGH_SCORE_COUNT; ++i)
+            EXPECT_EQ(gHighScores[i].used, 0) << i;
     }
+    // The table written next holds the good entries.
+    ASSERT_EQ(SaveHighScores(), 1);
+    const std::vector<uint8_t> written = FileBytes();
+    ASSERT_EQ(written.size(), HIGH_SCORE_FILE_BYTES);
+    HighScoreEntry back[HIGH_SCORE_COUNT];
+    std::memcpy(back, written.data(), sizeof back);
+    EXPECT_EQ(NameOf(back[0]), "Hawthorn");
+    EXPECT_EQ(NameOf(back[1]), "Ash");
+    std::memset(gHighScores, 0, sizeof gHighScores);
+    gHighScores[2].used = 1;
+    gHighScores[2].score = 77;
 
     // One byte too many is not a table of ours.
     std::vector<uint8_t> longer(sizeof good + 1, 0);
@@ -188,8 +215,11 @@ TEST_F(HighScoreTable, ABadFileIsRefusedAndTheTableKept)
 
     // A short file is read as far as it goes; the entries it does not reach are empty,
     // and an empty entry's leftover bytes are cleared.
+    HighScoreEntry one[HIGH_SCORE_COUNT];
+    std::memcpy(one, good, sizeof one);
+    one[1].used = one[2].used = 0;
     std::vector<uint8_t> shortFile(2 * sizeof(HighScoreEntry) + 100, 0);
-    std::memcpy(shortFile.data(), good, shortFile.size());
+    std::memcpy(shortFile.data(), one, shortFile.size());
     shortFile[sizeof(HighScoreEntry) + offsetof(HighScoreEntry, score)] = 0xE7; // 999
     shortFile[sizeof(HighScoreEntry) + offsetof(HighScoreEntry, score) + 1] = 0x03;
     WriteFile(shortFile.data(), shortFile.size());

@@ -196,16 +196,11 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
             break;
         }
         // What a move's animation writes into a unit, and the rules by calls do not run,
-        // is taken from the clicked game: the facing its sprite turned to step by step and
-        // the level the animation showed (the high nibble of its sight byte).
+        // is taken from the clicked game: the facing its sprite turned to step by step.
         MachineState now = CaptureMachine();
         for (int p = 0; p < MAX_PLAYERS; ++p)
-            for (int u = 0; u < MAX_UNITS_PER_PLAYER; ++u) {
-                UnitRecord& mine = now.game.units[p][u];
-                const UnitRecord& shown = after[i].game.units[p][u];
-                mine.facing = shown.facing;
-                mine.sight = uint8_t((shown.sight & 0xF0) | (mine.sight & 0x0F));
-            }
+            for (int u = 0; u < MAX_UNITS_PER_PLAYER; ++u)
+                now.game.units[p][u].facing = after[i].game.units[p][u].facing;
         const long at = FirstDifference(after[i], now);
         ASSERT_EQ(at, -1) << "action " << i << " (kind " << a.kind << ", player " << a.player
                           << ", unit " << a.unitIx << " to " << a.x << "," << a.y

@@ -135,6 +135,10 @@ TEST(LoadSaveScreen, SaveListOverwriteSortLoadAndCancel)
         ASSERT_EQ(gGameMode, MODE_SAVE_GAME);
         ASSERT_EQ(gSaveListCount, 1); // the new-file row alone
         EXPECT_EQ(gSaveList[0].isNew, 1);
+        ASSERT_NE(*GuiText(242), 0);
+        EXPECT_STREQ(gSaveList[0].name, GuiText(242));
+        // Nothing selected: the title stands as its interface line.
+        EXPECT_STREQ(GetSelectedSaveTitle(), GuiText(243));
     });
     player.Do([&] { answers = {{0, "Zulu", KEY_RETURN}, {0, "Second day", KEY_RETURN}}; });
     ClickRow(player, LS_ROW_0);
@@ -212,6 +216,7 @@ TEST(LoadSaveScreen, SaveListOverwriteSortLoadAndCancel)
         EXPECT_EQ(gGameMode, MODE_LOAD_GAME);
         EXPECT_EQ(gSaveSelected, 2);
         EXPECT_STREQ(gSaveTitle, "mid");
+        EXPECT_STREQ(GetSelectedSaveTitle(), "mid");
     });
     // Cancel goes back to the map; OK on a selected row loads it and enters the map.
     ClickRow(player, LS_CANCEL);

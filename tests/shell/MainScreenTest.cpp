@@ -96,6 +96,16 @@ TEST(MainScreen, DunmereOpensOnTheMainMapAndEachPanelOpensAndCloses)
             EXPECT_STREQ(gFloatingTexts[0].text, GetText(TEXT_GUI, 39));
         })
         .Capture("hover-help")
+        // Off the button onto the top bar, where no button is: the help goes and the
+        // status line's remembered hex is given up.
+        .Do([] { gStatusLineHexX = 7; })
+        .Move(400, 10)
+        .Wait(8)
+        .Do([] {
+            EXPECT_EQ(gLastActiveButton, -1);
+            EXPECT_FALSE(gFloatingTexts[0].active);
+            EXPECT_EQ(gStatusLineHexX, 1);
+        })
         .Click(COLUMN_X, ButtonY(365))
         .Wait(3)
         .Do([] {

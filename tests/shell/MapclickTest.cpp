@@ -82,6 +82,9 @@ class MapClicks : public ::testing::Test {
         gAnimationBusy = 0;
         gTurboMove = 0;
         gBridgeDemolitionArmed = 0;
+        gHideUnits = 0;
+        // The main map's shading, whatever screen a test before left in charge of it.
+        SetShadeCallback(ShadeSelectedUnitView);
         gUnitScreenUnit = nullptr;
         gRandomState = 12345;
         gGameState = GameState{};
@@ -514,7 +517,13 @@ TEST_F(Bridges, TheStatusLineDisarmingTheDemolitionKeepsTheBridge)
 {
     RightClickAt(BRIDGE_X, BRIDGE_Y);
     ASSERT_EQ(gBridgeDemolitionArmed, 1);
-    gBridgeDemolitionArmed = 0; // what the status line does when the pointer moves on
+    ASSERT_EQ(gCursorShape.load(), CURSOR_DEMOLITION_ARMED);
+    // The pointer moves on to the engineer's hex: the status line disarms, and the
+    // cursor is the arrow again.
+    PointAt(ex, ey, false);
+    DrawStatusLine();
+    EXPECT_EQ(gBridgeDemolitionArmed, 0);
+    EXPECT_EQ(gCursorShape.load(), 0) << "the demolition cursor stays after the disarm";
     LeftClickAt(BRIDGE_X, BRIDGE_Y);
     EXPECT_EQ(gMapHexes[BRIDGE_Y][BRIDGE_X].roads, 0x82);
     EXPECT_EQ(gMapObjectState[0], 0);

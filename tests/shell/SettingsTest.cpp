@@ -1,7 +1,11 @@
 // The settings file, the language file and the version text.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "data/Files.h"
 #include "data/Text.h"
@@ -98,7 +102,8 @@ TEST_F(SettingsFolders, ABadFileIsRefusedAndTheDefaultsAreSavedInItsPlace)
         testing::internal::CaptureStderr();
         EXPECT_EQ(LoadInitFile(), 0);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(SETTINGS_FILE_NAME), std::string::npos) << err;
+        // Named in the user folder that holds it.
+        EXPECT_NE(err.find(folders.user.path() + SETTINGS_FILE_NAME), std::string::npos) << err;
         EXPECT_EQ(gSettings.musicVolume, 100);
         EXPECT_EQ(gHexGridOn, 0);
         EXPECT_EQ(gShowTips, 1);
@@ -128,6 +133,9 @@ TEST_F(SettingsFolders, TheLanguageFileChoosesByItsFirstSixCharacters)
         {"germa", LANGUAGE_ENGLISH},     {"english", LANGUAGE_ENGLISH},
         {"", LANGUAGE_ENGLISH},
     };
+    // A data set that holds both languages' interface texts.
+    folders.program.write("gui026.deu", std::string("0\tDeutsch\n"));
+    folders.program.write("gui026.fra", std::string("0\tFrancais\n"));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         gLanguage = LANGUAGE_ENGLISH;
@@ -137,6 +145,37 @@ TEST_F(SettingsFolders, TheLanguageFileChoosesByItsFirstSixCharacters)
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(gLanguage, c.language);
     }
+}
+
+// The data set holds English texts alone: a language file naming another language
+// keeps English and says so in one line, naming the file where it lies.
+TEST_F(SettingsFolders, ALanguageWithoutTextsFallsBackToEnglish)
+{
+    for (const char* word : {"german", "french"}) {
+        SCOPED_TRACE(word);
+        gLanguage = LANGUAGE_ENGLISH;
+        folders.user.write(LANGUAGE_FILE_NAME, std::string(word));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadLanguageConfigFile(), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gLanguage, LANGUAGE_ENGLISH);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(folders.user.path()), std::string::npos) << err;
+        EXPECT_NE(err.find("English"), std::string::npos) << err;
+    }
+}
+
+// A FIFO named like the settings file would hold start-up in a blocking open; it is
+// refused as what it is not, a regular file.
+TEST_F(SettingsFolders, ASettingsNameThatIsNoRegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = folders.user.path() + SETTINGS_FILE_NAME;
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadInitFile(), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gSettings.musicVolume, 100);
+    std::filesystem::remove(fifo);
 }
 
 TEST_F(SettingsFolders, NoLanguageFileKeepsEnglish)

@@ -241,6 +241,27 @@ TEST(Startup, FocusLossStopsDrawingUntilFocusReturns)
     EXPECT_GT(fullAfter, fullWhileAway) << "the screen is drawn whole once focus returns";
 }
 
+// A window the window manager has not yet given the focus: the game starts inactive
+// and becomes active with the activation that follows.
+TEST(Startup, AWindowOpenedWithoutFocusStartsInactive)
+{
+    HeadlessPlayer player(TestName());
+    player.platform().window.focused = false;
+    uint8_t atStart = 1, afterGain = 0;
+    player.Do([&] {
+              atStart = gAppActive;
+              WindowMessage m;
+              m.type = WM_ACTIVATE;
+              m.active = 1;
+              player.platform().window.Push(m);
+          })
+        .Wait(2)
+        .Do([&] { afterGain = gAppActive; });
+    EXPECT_EQ(player.Run(), EXIT_QUIT);
+    EXPECT_EQ(atStart, 0);
+    EXPECT_EQ(afterGain, 1);
+}
+
 // A data file of the user folder stands in for the data set's own.
 TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
 {

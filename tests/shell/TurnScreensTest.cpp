@@ -28,6 +28,7 @@
 #include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
+#include "support/InterfaceData.h"
 
 namespace {
 
@@ -297,6 +298,81 @@ TEST(TurnScreens, TheNewEquipmentStepStartsPlay)
     player.Do([&] { finished = true; });
     player.Run();
     EXPECT_TRUE(finished);
+}
+
+namespace {
+
+class CampaignResultLinesTest : public InterfaceDataTest {
+  protected:
+    void SetUp() override
+    {
+        InterfaceDataTest::SetUp();
+        kept = gGameState;
+        keptCount[0] = gVictoryHexCount[0];
+        keptCount[1] = gVictoryHexCount[1];
+        gGameState = GameState{};
+        gPlayerTable[0].active = gPlayerTable[1].active = 1;
+        gPlayerTable[1].side = 1;
+    }
+    void TearDown() override
+    {
+        gGameState = kept;
+        gVictoryHexCount[0] = keptCount[0];
+        gVictoryHexCount[1] = keptCount[1];
+    }
+    // Side 0 must take hexes (1..count, 1); it holds the first `held` of them.
+    static void Hold(int count, int held)
+    {
+        gVictoryHexCount[0] = uint16_t(count);
+        gVictoryHexCount[1] = 0;
+        for (int i = 0; i < count; ++i) {
+            gVictoryHexes[0][i] = {int16_t(1 + i), 1, 0};
+            gHexMap[1][1 + i].hexFlags =
+                SetHexOwner(0, i < held ? 0 : 1) | (i < held ? 0 : HEX_SIDE);
+        }
+    }
+    GameState kept;
+    uint16_t keptCount[2] = {};
+};
+
+} // namespace
+
+// The lines that tell the campaign player how each result is reached.
+TEST_F(CampaignResultLinesTest, VictoryHexesGiveTheShortfallUntilTheFirstResultReached)
+{
+    gScenarioHeader.victoryHexes[0] = 5;
+    gScenarioHeader.victoryHexes[1] = 3;
+    gScenarioHeader.victoryHexes[2] = 2;
+    Hold(6, 4);
+    const CampaignResultLines lines = FormatCampaignResultLines();
+    EXPECT_EQ(lines[0], "1 short of Brilliant Victory");
+    EXPECT_EQ(lines[1], "Held: Victory");
+    for (int i = 2; i < CAMPAIGN_RESULT_ELEMENTS; ++i)
+        EXPECT_EQ(lines[size_t(i)], "") << i;
+
+    // The other side holding a hex of its own list: no line at all.
+    gVictoryHexCount[1] = 1;
+    gVictoryHexes[1][0] = {1, 5, 0};
+    gHexMap[5][1].hexFlags = SetHexOwner(0, 1) | HEX_SIDE;
+    for (const std::string& line : FormatCampaignResultLines())
+        EXPECT_EQ(line, "");
+}
+
+TEST_F(CampaignResultLinesTest, TurnLimitsGiveTheTurnsLeftTheLastTurnOrADash)
+{
+    gTurnNumber = 3;
+    gScenarioHeader.turnLimit[0] = 2; // past
+    gScenarioHeader.turnLimit[1] = 3; // this turn
+    gScenarioHeader.turnLimit[2] = 7; // turns 3 to 7 left
+    CampaignResultLines lines = FormatCampaignResultLines();
+    const CampaignResultLines expected = {"Brilliant Victory", "Victory",     "Minor Victory", "-",
+                                          "last turn",         "5 turns left"};
+    EXPECT_EQ(lines, expected);
+
+    gScenarioHeader.turnLimit[2] = 0; // no limit: the result's name alone
+    lines = FormatCampaignResultLines();
+    EXPECT_EQ(lines[2], "Minor Victory");
+    EXPECT_EQ(lines[5], "");
 }
 
 // A campaign's result lines on the between-turns panel, decided by victory hexes: each

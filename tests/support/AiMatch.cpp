@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ai/Ai.h"
+#include "data/Campaign.h"
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
@@ -12,6 +14,7 @@
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
+#include "engine/Mapview.h"
 #include "platform/Kernel.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
@@ -19,7 +22,15 @@
 #include "rules/Phase.h"
 #include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
+#include "rules/Place.h"
+#include "rules/Supply.h"
+#include "rules/Transport.h"
+#include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "shell/Forces.h"
+#include "shell/Purchase.h"
+#include "shell/Unitscrn.h"
+#include "shell/Winner.h"
 #include "shell/Kolvar97.h"
 #include "support/RulesActions.h"
 #include "support/TestSupport.h"
@@ -121,19 +132,315 @@ void PlayRandomTurn(int slot)
     }
 }
 
+
+// The greedy baseline: a careful beginner. It never reads the computer opponent's
+// plans; it sees what a person sees and asks the rules' own attack prediction.
+
+bool IsFragile(const UnitRecord& u)
+{
+    const EquipRecord* e = UnitEquip(&u);
+    if (!e) return true;
+    const int c = e->equipClass;
+    return c == CLASS_ARTILLERY || c == CLASS_AIR_DEFENSE || c == CLASS_RECON ||
+           c == CLASS_TRUCK || c == CLASS_FLAK;
+}
+
+bool IsEnemy(const UnitRecord& u, const UnitRecord& e)
+{
+    return e.status == UNIT_STATUS_ON_MAP && gPlayerTable[e.player].active && e.side != u.side &&
+           Visible(e);
+}
+
+// The rules' prediction of the attack: it favours the attacker when the defender is
+// predicted to lose more strength than the attacker.
+int FavourOf(UnitRecord& u, UnitRecord& e)
+{
+    const int range = HexDistance(u.x, u.y, e.x, e.y);
+    if (!CanAttack(&u, &e, range, 1, 0, 0)) return -1;
+    if (!PerformAttack(&u, &e, uint16_t(range), 0, 1, 0, 1, 0)) return -1;
+    const int aLoss = int(u.strength) - int(gCombatSlots[0].unit.strength);
+    const int dLoss = int(e.strength) - int(gCombatSlots[1].unit.strength);
+    if (gCombatSlots[0].unit.strength == 0 || dLoss <= aLoss) return -1;
+    return dLoss - aLoss;
+}
+
+bool GreedyAttack(UnitRecord& u)
+{
+    if (u.status != UNIT_STATUS_ON_MAP || (u.flags & UNIT_FLAG_ATTACKED) ||
+        u.currentEquip != u.equipIds[0])
+        return false;
+    UnitRecord* best = nullptr;
+    int bestFavour = 0;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (UnitRecord& e : gUnits[p]) {
+            if (!IsEnemy(u, e)) continue;
+            const int f = FavourOf(u, e);
+            if (f > bestFavour) {
+                best = &e;
+                bestFavour = f;
+            }
+        }
+    if (!best) return false;
+    const bool done = AttackByCalls(&u, best);
+    gBaselineActions += done;
+    return done;
+}
+
+bool HeldBySide(int x, int y, int side)
+{
+    const uint32_t f = GetHexState(x, y);
+    return HexOwner(f) >= 0 && HexSide(f) == side;
+}
+
+bool HoldsGround(int x, int y, int side)
+{
+    const UnitMapCell& c = gUnitMap[y][x];
+    return c.groundPlayer < MAX_PLAYERS && gPlayerTable[c.groundPlayer].side == side;
+}
+
+// Whether the unit stands on a hex of its own side that the enemy must take.
+bool GuardsObjective(const UnitRecord& u)
+{
+    const int enemy = 1 - u.side;
+    if (enemy < 0 || enemy > 1) return false;
+    for (int i = 0; i < gVictoryHexCount[enemy] && i < MAX_VICTORY_HEXES; ++i)
+        if (gVictoryHexes[enemy][i].column == u.x && gVictoryHexes[enemy][i].row == u.y)
+            return HeldBySide(u.x, u.y, u.side);
+    return false;
+}
+
+// Where the unit heads: the nearest objective its side does not hold, an own objective
+// the enemy needs that nobody of its side stands on, or the nearest enemy it sees.
+bool GreedyGoal(const UnitRecord& u, int* gx, int* gy)
+{
+    int best = 1 << 30;
+    auto consider = [&](int x, int y) {
+        const int d = HexDistance(u.x, u.y, x, y);
+        if (d < best) {
+            best = d;
+            *gx = x;
+            *gy = y;
+        }
+    };
+    const bool ground = IsGroundUnit(u);
+    if (ground && !IsFragile(u) && u.side <= 1) {
+        for (int i = 0; i < gVictoryHexCount[u.side] && i < MAX_VICTORY_HEXES; ++i) {
+            const VictoryHexEntry& v = gVictoryHexes[u.side][i];
+            if (IsHexOnMap(v.column, v.row) && !HeldBySide(v.column, v.row, u.side))
+                consider(v.column, v.row);
+        }
+        const int enemy = 1 - u.side;
+        for (int i = 0; i < gVictoryHexCount[enemy] && i < MAX_VICTORY_HEXES; ++i) {
+            const VictoryHexEntry& v = gVictoryHexes[enemy][i];
+            if (IsHexOnMap(v.column, v.row) && HeldBySide(v.column, v.row, u.side) &&
+                !HoldsGround(v.column, v.row, u.side))
+                consider(v.column, v.row);
+        }
+    }
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (const UnitRecord& e : gUnits[p])
+            if (IsEnemy(u, e) && (!ground || IsGroundUnit(e))) consider(e.x, e.y);
+    return best < (1 << 30);
+}
+
+bool NextToEnemy(const UnitRecord& u, int x, int y)
+{
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (const UnitRecord& e : gUnits[p])
+            if (IsEnemy(u, e) && IsGroundUnit(e) && HexDistance(x, y, e.x, e.y) <= 1) return true;
+    return false;
+}
+
+bool GreedyMove(UnitRecord& u)
+{
+    if (u.status != UNIT_STATUS_ON_MAP || !(u.flags & UNIT_FLAG_MAY_ACT) ||
+        (u.flags & (UNIT_FLAG_MOVED | UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED)))
+        return false;
+    int gx = -1, gy = -1;
+    if (!GreedyGoal(u, &gx, &gy)) return false;
+    const bool fragile = IsFragile(u);
+    FillMoveMaps(&u, 255, 255);
+    int bestX = -1, bestY = -1;
+    int best = HexDistance(u.x, u.y, gx, gy);
+    // A fragile unit next to the enemy gets out of reach even without coming nearer.
+    if (fragile && NextToEnemy(u, u.x, u.y)) best = 1 << 30;
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x) {
+            if ((x == u.x && y == u.y) || GetHexMoveValue(x, y) == 255) continue;
+            if (fragile && NextToEnemy(u, x, y)) continue;
+            const int d = HexDistance(x, y, gx, gy);
+            if (d < best) {
+                best = d;
+                bestX = x;
+                bestY = y;
+            }
+        }
+    if (bestX < 0) return false;
+    const bool done = MoveByCalls(&u, bestX, bestY);
+    gBaselineActions += done;
+    return done;
+}
+
+// A worn unit, or one short of ammunition, refits where it stands when the rules let it.
+bool GreedyRefit(UnitRecord& u)
+{
+    if (u.status != UNIT_STATUS_ON_MAP || (u.flags & (UNIT_FLAG_MOVED | UNIT_FLAG_ATTACKED)))
+        return false;
+    if (2 * int(u.strength) <= int(u.maxStrength) && CanReinforceUnit(&u)) {
+        ReinforceUnit(&u, false);
+        return true;
+    }
+    const EquipRecord* e = UnitEquip(&u);
+    if (gLimitedAmmo && e && 2 * int(u.ammo) < int(e->maxAmmo) && CanResupplyUnit(&u)) {
+        ResupplyUnit(&u, false);
+        return true;
+    }
+    return false;
+}
+
+// One unit a turn at most, of a class taken in turn, the dearest that costs no more than
+// half the prestige, put down where the rules allow nearest an objective it needs.
+void GreedyBuy(int slot)
+{
+    if (FindFreeUnitSlot(slot) < 0) return;
+    static constexpr int kClasses[] = {CLASS_TANK, CLASS_INFANTRY, CLASS_ANTI_TANK,
+                                       CLASS_ARTILLERY};
+    const int equipClass = kClasses[gTurnNumber % 4];
+    const int nation = gScenarioPlayers[slot].nations[0];
+    CollectPurchaseList(equipClass, nation, gScenarioHeader.year & 0xFF,
+                        gScenarioHeader.month & 0xFF, 0, 0);
+    PurchaseRequest request = gDefaultPurchaseRequest;
+    request.player = uint16_t(slot);
+    request.equipment = 0;
+    for (int k = 0; k < gEquipListCount && k < MAX_EQUIPMENT; ++k) {
+        PurchaseRequest r = request;
+        r.equipment = uint16_t(gEquipList[k]);
+        const int32_t price = GetPurchasePrice(r);
+        if (price > 0 && 2 * price <= gPrestige[slot]) {
+            request = r;
+            break;
+        }
+    }
+    if (request.equipment == 0) return;
+    UnitRecord* unit = GetUnit(slot, BuyUnit(request));
+    if (!unit) return;
+    unit->country = uint8_t(nation);
+    int gx = -1, gy = -1;
+    unit->x = unit->y = 0;
+    for (const UnitRecord& u : gUnits[slot])
+        if (u.status == UNIT_STATUS_ON_MAP) {
+            unit->x = u.x;
+            unit->y = u.y;
+            break;
+        }
+    const bool goal = GreedyGoal(*unit, &gx, &gy);
+    int bestX = -1, bestY = -1, best = 1 << 30;
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x) {
+            if (!CanPlaceUnit(x, y, unit)) continue;
+            const int d = goal ? HexDistance(x, y, gx, gy) : 0;
+            if (d < best) {
+                best = d;
+                bestX = x;
+                bestY = y;
+            }
+        }
+    // With no hex to put it on it waits, as a bought unit does for a person.
+    if (bestX >= 0) PlaceUnit(bestX, bestY, unit, false, true, true);
+}
+
+// A unit aboard its transport can neither attack nor take a hex: it is put down where
+// the rules allow, as the computer does at the start of its turn.
+void GreedyDisembark(int slot)
+{
+    for (UnitRecord& u : gUnits[slot])
+        if (u.status == UNIT_STATUS_ON_MAP && u.equipIds[1] != 0 &&
+            u.currentEquip == u.equipIds[1] && CanSwitchEquipment(&u, 0) &&
+            FindDisembarkHexes(&u))
+            gBaselineActions += DisembarkUnit(&u, gDisembarkHexes[0].x, gDisembarkHexes[0].y, false);
+}
+
+void PlayGreedyTurn(int slot)
+{
+    GreedyDisembark(slot);
+    GreedyBuy(slot);
+    // Artillery first, to soften what the others then attack.
+    for (int pass = 0; pass < 2; ++pass)
+        for (UnitRecord& u : gUnits[slot]) {
+            if (gScenarioResult != RESULT_NONE) return;
+            if (u.status != UNIT_STATUS_ON_MAP) continue;
+            const EquipRecord* e = UnitEquip(&u);
+            if (!e || (e->equipClass == CLASS_ARTILLERY) != (pass == 0)) continue;
+            if (GreedyRefit(u)) continue;
+            if (GreedyAttack(u)) continue;
+            if (GuardsObjective(u)) continue;
+            if (GreedyMove(u) && gScenarioResult == RESULT_NONE && u.status == UNIT_STATUS_ON_MAP)
+                GreedyAttack(u);
+        }
+}
+
+// The kept army of a campaign battle waits to be put down: on the hex nearest its goal,
+// or for the random player on one of the allowed hexes at random.
+void DeployArmy(int slot, MatchPlayer player)
+{
+    for (UnitRecord& u : gUnits[slot]) {
+        if (u.status != UNIT_STATUS_WAITING || u.arrivalTurn != 0) continue;
+        int gx = -1, gy = -1;
+        const bool goal = player == MATCH_GREEDY && GreedyGoal(u, &gx, &gy);
+        std::vector<std::pair<int, int>> hexes;
+        int best = 1 << 30;
+        for (int y = 0; y < gMapRows; ++y)
+            for (int x = 0; x < gMapColumns; ++x) {
+                if (!CanPlaceUnit(x, y, &u)) continue;
+                const int d = goal ? HexDistance(x, y, gx, gy) : 0;
+                if (d < best) hexes.clear(), best = d;
+                if (d == best) hexes.emplace_back(x, y);
+            }
+        if (hexes.empty()) continue;
+        const auto [x, y] = hexes[player == MATCH_RANDOM ? size_t(BaselineBelow(int(hexes.size())))
+                                                         : 0];
+        PlaceUnit(x, y, &u, false, true, true);
+    }
+}
+
+// The state a match starts from, as after start-up.
+bool FreshMatchState(uint32_t seed, std::string* why)
+{
+    if (!LoadMatchData()) {
+        if (why) *why = "the data set's catalogue does not load";
+        return false;
+    }
+    ResetLocalGameState(seed);
+    // Every match lays out its map objects from an empty table, as after start-up, so
+    // that two matches from one start hold the same object numbers in their units.
+    ClearMapObjects();
+    // The view as at start-up: the computer's aircraft come in at a corner of the view,
+    // so a screen walk that scrolled the map before must not change the match.
+    gViewLeft = 0, gViewTop = 22, gViewRight = 799, gViewBottom = 571;
+    gScrollX = gScrollY = 0;
+    gStrategicView = 0;
+    gGameState = GameState{};
+    return true;
+}
+
 } // namespace
 
 bool LoadMatchData()
 {
-    static bool tried = false, loaded = false;
+    static bool tried = false, paths = false;
     static TempDir* user = nullptr;
-    if (tried) return loaded;
-    tried = true;
-    user = new TempDir; // lives for the test program
+    if (!tried) {
+        tried = true;
+        user = new TempDir; // lives for the test program
+        KernelSetFolders(DatasetDir(), user->path());
+        paths = InitDataPaths();
+    }
+    if (!paths) return false;
+    // The catalogue is read again each time: a test of the same program may have put
+    // catalogue entries of its own in its place.
     KernelSetFolders(DatasetDir(), user->path());
     const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
-    loaded = InitDataPaths() && LoadEquipmentFile(catalogue.c_str());
-    return loaded;
+    return LoadEquipmentFile(catalogue.c_str());
 }
 
 const char* const* MatchScenarios(int* count)
@@ -155,15 +462,7 @@ const char* const* CampaignMatchScenarios(int* count)
 bool StartMatch(const char* scenarioFile, uint32_t seed, MatchPlayer slot0, MatchPlayer slot1,
                 std::string* why)
 {
-    if (!LoadMatchData()) {
-        if (why) *why = "the data set's catalogue does not load";
-        return false;
-    }
-    ResetLocalGameState(seed);
-    // Every match lays out its map objects from an empty table, as after start-up, so
-    // that two matches from one start hold the same object numbers in their units.
-    ClearMapObjects();
-    gGameState = GameState{};
+    if (!FreshMatchState(seed, why)) return false;
     char path[MAX_PATH_CHARS];
     MakeScenarioPath(scenarioFile, path);
     if (LoadScenarioFile(path, false, true) != 1) {
@@ -198,6 +497,7 @@ void PlayMatchTurn(uint16_t* budgetLeft)
         PassOnComputerTurn();
     } else {
         if (MatchPlayerOf(slot) == MATCH_RANDOM) PlayRandomTurn(slot);
+        if (MatchPlayerOf(slot) == MATCH_GREEDY) PlayGreedyTurn(slot);
         if (gScenarioResult == RESULT_NONE) EndPlayerTurn(false);
     }
     OntoTheMap();
@@ -281,6 +581,69 @@ const char* MatchPlayerName(MatchPlayer p)
         return "passive";
     case MATCH_RANDOM:
         return "random";
+    case MATCH_GREEDY:
+        return "greedy";
     }
     return "?";
 }
+
+bool PlayMatchCampaign(const char* campaignFile, uint32_t seed, MatchPlayer person,
+                       CampaignMatch* out, std::string* why)
+{
+    *out = CampaignMatch{};
+    if (!FreshMatchState(seed, why)) return false;
+    std::memset(&gCampaignState, 0, sizeof gCampaignState);
+    char path[MAX_PATH_CHARS];
+    MakeScenarioPath(campaignFile, path);
+    if (!LoadCampaignFile(path) || !SetCampaignFileName(campaignFile)) {
+        if (why) *why = std::string(campaignFile) + ": " + gLastLoadError;
+        return false;
+    }
+    gSlotPlayer[0] = person;
+    gSlotPlayer[1] = MATCH_COMPUTER;
+    gBaselineState = 0x9E3779B97F4A7C15ull ^ seed;
+    gBaselineActions = 0;
+    gRandomState = seed;
+    StartCampaign();
+    for (int battle = 0; battle < CAMPAIGN_MAX_SCENARIOS && gCampaignGame; ++battle) {
+        // The briefing is clicked away, and the reward unit's card closed.
+        auto inPlay = [] {
+            return gGameMode == MODE_DEPLOY || gGameMode == MODE_MAIN_MAP ||
+                   gGameMode == MODE_WINNER;
+        };
+        if (!inPlay() && gGameMode != MODE_UNIT_INFO) ContinueFromCampaignBriefing();
+        if (gGameMode == MODE_UNIT_INFO && gRewardUnitShown) {
+            ++out->rewards;
+            CloseUnitScreen();
+        }
+        // The review of the kept army at the start of the battle: done at once.
+        if (gGameMode == MODE_FORCES) ForcesDoneCommand();
+        if (!inPlay()) {
+            if (why) *why = "battle " + std::to_string(battle + 1) + " did not begin (mode " + std::to_string(int(gGameMode)) + ", campaign " + std::to_string(int(gCampaignGame)) + ")";
+            return false;
+        }
+        const int label = gCampaignScenarioIndex;
+        out->path += std::string(out->path.empty() ? "" : " ") + gCampaignState.scenarioTitles[label];
+        gPlayerTable[0].computer = person == MATCH_COMPUTER ? 1 : 0;
+        gPlayerTable[1].computer = 1;
+        if (person != MATCH_COMPUTER) DeployArmy(0, person);
+        OntoTheMap();
+        const int passes = 2 * (gScenarioHeader.totalTurns + 1);
+        for (int i = 0; i < passes && !MatchDecided(); ++i)
+            PlayMatchTurn();
+        ++out->battles;
+        const int16_t result = gWinningSide == GetPlayerSide(0) && MatchDecided()
+                                   ? int16_t(gScenarioResult)
+                                   : int16_t(RESULT_LOSS);
+        const int side = GetPlayerSide(0);
+        out->path += ":" + std::to_string(result) + "(" +
+                     std::to_string(int(int8_t(CountVictoryHexes(side)))) + "/" +
+                     std::to_string(side < 2 ? int(gVictoryHexCount[side]) : 0) + " turn " +
+                     std::to_string(int(gTurnNumber)) + ")";
+        if (!AdvanceCampaign(int16_t(label), result)) break;
+    }
+    out->won = gCampaignScenarioIndex == CAMPAIGN_WON;
+    gCampaignGame = 0;
+    return true;
+}
+

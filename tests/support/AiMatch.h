@@ -1,7 +1,9 @@
 // Whole games without a display for the computer opponent's tests and benchmarks: a
 // scenario of the data set started as the scenario screen starts it, each slot played
-// by the computer or by one of two baseline players written for the tests (one that
-// never moves, one that moves and attacks at random among the legal actions), turns
+// by the computer or by one of three baseline players written for the tests (one that
+// never moves, one that moves and attacks at random among the legal actions, and one
+// that plays as a careful beginner: attacks the rules' prediction favours, heads for
+// the objectives, refits worn units and buys a little each turn), turns
 // passed on as the main loop and the end-turn button pass them, and the check of the
 // game state after a turn. There is no platform, so no move or attack is animated and
 // nothing waits. Tests only; no part of the game.
@@ -13,9 +15,11 @@ enum MatchPlayer : uint8_t {
     MATCH_COMPUTER = 0,
     MATCH_PASSIVE = 1, // only ends its turn
     MATCH_RANDOM = 2,  // random legal moves and attacks, from its own generator
+    MATCH_GREEDY = 3,  // favourable attacks, objective-seeking moves, refits, small buys
 };
 
-// The data set's catalogue, once per test program; false when it does not load.
+// The data set's catalogue, read afresh (the folders set once per test program); false
+// when it does not load.
 bool LoadMatchData();
 // The single scenarios of the data set, the ones the playing-strength test measures.
 const char* const* MatchScenarios(int* count);
@@ -43,8 +47,22 @@ bool SlotWon(int slot);
 // An empty text when it holds, else what is wrong.
 std::string CheckMatchState();
 
-// Moves and attacks the random baseline made since the match started.
+// Moves and attacks the random and greedy baselines made since the match started.
 int BaselineActions();
 
 // The name of a baseline, for the tables the tests print.
 const char* MatchPlayerName(MatchPlayer p);
+
+// A whole campaign of the data set: slot 0, the person's, played as given and slot 1 by
+// the computer, each battle under the campaign's rules, from the first briefing to the
+// campaign's end. The kept army is put down on the deployment hexes as a person would
+// (nearest its goal for the greedy player, at random for the random one).
+struct CampaignMatch {
+    bool won = false;           // the campaign ended won
+    int battles = 0;            // battles played
+    int rewards = 0;            // reward units given
+    std::string path;           // each battle, the result booked for it, the hexes held
+};
+bool PlayMatchCampaign(const char* campaignFile, uint32_t seed, MatchPlayer person,
+                       CampaignMatch* out, std::string* why);
+

@@ -31,9 +31,11 @@ void RestoreMachine(const MachineState& s)
 
 long FirstDifference(const MachineState& a, const MachineState& b)
 {
+    // Member by member: the filler after the last one is whatever a copy left there.
     const auto* pa = reinterpret_cast<const unsigned char*>(&a);
     const auto* pb = reinterpret_cast<const unsigned char*>(&b);
-    for (size_t i = 0; i < sizeof(MachineState); ++i)
+    const size_t end = offsetof(MachineState, activeUnit) + sizeof a.activeUnit;
+    for (size_t i = 0; i < end; ++i)
         if (pa[i] != pb[i]) return long(i);
     return -1;
 }

@@ -14,7 +14,7 @@ bool NullWindowSystem::Create(const char*, int, int)
     created = true;
     WindowMessage activate;
     activate.type = WM_ACTIVATE;
-    activate.active = 1;
+    activate.active = focused ? 1 : 0;
     queue.push_front(activate);
     return true;
 }

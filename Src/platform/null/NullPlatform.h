@@ -24,6 +24,7 @@ class NullWindowSystem : public WindowSystem {
     void PostQuit(int code) override;
     void ShowSystemCursor(bool show) override { cursorShown = show; }
     void SetMousePosition(int x, int y) override;
+    bool HasFocus() const override { return created && focused; }
 
     // The script: messages come out in the order they were queued.
     void Push(const WindowMessage& message) { queue.push_back(message); }
@@ -35,6 +36,7 @@ class NullWindowSystem : public WindowSystem {
 
     std::deque<WindowMessage> queue;
     bool created = false;
+    bool focused = true; // a test clears it for a window that opens without the focus
     bool cursorShown = true;
     int mouseX = 0, mouseY = 0;     // the pointer as last placed by SetMousePosition
     ManualClock* clock = nullptr;   // advanced by the rests of WaitMessage
@@ -57,11 +59,14 @@ class NullDisplay : public DisplayDevice {
 
 class ManualClock : public Clock {
   public:
-    uint32_t NowMs() override { return now; }
+    uint32_t NowMs() override { return now.fetch_add(stepPerRead) + stepPerRead; }
     void SleepMs(uint32_t ms) override { now += ms; }
     void Advance(uint32_t ms) { now += ms; }
     // Atomic: the clock thread reads it while a test moves it.
     std::atomic<uint32_t> now{0};
+    // Time that passes at every reading, for work that takes time without resting (a
+    // long load); 0 by default.
+    std::atomic<uint32_t> stepPerRead{0};
 };
 
 // The null set with its concrete layers, for tests that script and read them.

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -332,7 +333,129 @@ void ListInto(const std::string& dir, const std::string& pattern, std::vector<KF
     closedir(d);
 }
 
+// The journal of a set commit: while its renames run, the pairs (temporary file, final
+// file) stand in this file of the user folder, so that a run killed half way through
+// is finished at the next start (every temporary file was complete on disk before the
+// journal was written). NUL-terminated host paths, two per file.
+constexpr const char* COMMIT_JOURNAL = "commit.vhjournal";
+
+std::string JournalPath()
+{
+    EnsureFolders();
+    return WithSlash(gUserDir) + COMMIT_JOURNAL;
+}
+
+// A temporary name made for final by MakeTempBeside: a journal read back is outside
+// input and may name nothing else.
+bool IsTempOf(const std::string& temp, const std::string& final)
+{
+    return !final.empty() && final[0] == '/' && temp.size() == final.size() + TEMP_TAIL &&
+           temp.compare(0, final.size(), final) == 0 && IsTempName(temp.c_str());
+}
+
+bool WriteJournal(const std::vector<std::pair<std::string, std::string>>& renames)
+{
+    std::string bytes;
+    for (const auto& r : renames) {
+        bytes += r.first;
+        bytes.push_back(0);
+        bytes += r.second;
+        bytes.push_back(0);
+    }
+    const std::string path = JournalPath();
+    if (!KernelWriteHostFile(path, bytes.data(), bytes.size())) return false;
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
+void RemoveJournal()
+{
+    const std::string path = JournalPath();
+    if (::unlink(path.c_str()) == 0) SyncFolder(FolderOf(path));
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 } // namespace
+
+void (*gKernelCommitStepHook)(int step) = nullptr;
+
+int KernelFinishPendingCommit()
+{
+    const std::string path = JournalPath();
+    if (!IsRegularFile(path)) return 0;
+    std::vector<uint8_t> bytes;
+    KernelReadHostFile(path, bytes);
+    std::vector<std::string> names;
+    std::string current;
+    for (uint8_t b : bytes) {
+        if (b == 0) {
+            names.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(char(b));
+        }
+    }
+    int finished = 0;
+    bool whole = current.empty() && names.size() % 2 == 0;
+    for (size_t i = 0; whole && i < names.size(); i += 2)
+        whole = IsTempOf(names[i], names[i + 1]);
+    // A journal that does not read whole is not one this program finished writing;
+    // its temporary files go with the other leftovers and the old set stays.
+    std::vector<std::string> folders;
+    for (size_t i = 0; whole && i < names.size(); i += 2) {
+        if (!IsRegularFile(names[i])) continue; // renamed before the kill
+        if (::rename(names[i].c_str(), names[i + 1].c_str()) == 0) {
+            ++finished;
+            folders.push_back(FolderOf(names[i + 1]));
+        }
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
+    RemoveJournal();
+    return finished;
+}
+
+int KernelRemoveStaleTemps()
+{
+    EnsureFolders();
+    int removed = 0;
+    // The user folder and the folders under it, a few levels down; links are not
+    // followed, so nothing outside it is touched.
+    std::vector<std::pair<std::string, int>> pending = {{WithSlash(gUserDir), 0}};
+    while (!pending.empty()) {
+        const auto [folder, depth] = pending.back();
+        pending.pop_back();
+        DIR* d = opendir(folder.c_str());
+        if (!d) continue;
+        std::vector<std::string> stale;
+        while (dirent* e = readdir(d)) {
+            if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+            const std::string path = folder + e->d_name;
+            struct stat st;
+            if (::lstat(path.c_str(), &st) != 0) continue;
+            if (S_ISDIR(st.st_mode)) {
+                if (depth < 4) pending.push_back({path + "/", depth + 1});
+                continue;
+            }
+            if (!S_ISREG(st.st_mode) || !IsTempName(e->d_name)) continue;
+            bool open = false;
+            for (const OpenFile& f : gFiles)
+                open = open || (f.fd != -1 && f.tempPath == path);
+            if (!open) stale.push_back(path);
+        }
+        closedir(d);
+        for (const std::string& path : stale)
+            if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
 
 void KernelSetFolders(const std::string& programDir, const std::string& userDir)
 {
@@ -387,10 +510,18 @@ KFile KernelOpenRead(const char* gamePath)
 {
     if (!gamePath || !*gamePath) return KFILE_NONE;
     std::string host = KernelResolveRead(gamePath);
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a FIFO or a device named like a game file cannot
+    // hold the game up, and refused unless it is a regular file; the reads that follow
+    // block as usual.
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return KFILE_NONE;
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return KFILE_NONE;
+    }
+    const int mode = fcntl(fd, F_GETFL);
+    if (mode < 0 || fcntl(fd, F_SETFL, mode & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return KFILE_NONE;
     }
@@ -497,9 +628,23 @@ bool KernelCommitFiles(const KFile* files, size_t count)
         struct stat st;
         if (::stat(f.finalPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ok = false;
     }
+    // A set of more than one file is put in place by several renames; a kill between
+    // two of them would leave a mixed set, so the renames are written down first and
+    // the next start finishes them (KernelFinishPendingCommit).
+    const bool journal = ok && count > 1;
+    if (journal) {
+        if (gKernelCommitStepHook) gKernelCommitStepHook(-1);
+        std::vector<std::pair<std::string, std::string>> renames;
+        for (size_t i = 0; i < count; ++i) {
+            const OpenFile& f = gFiles[size_t(files[i])];
+            renames.push_back({f.tempPath, f.finalPath});
+        }
+        ok = WriteJournal(renames);
+    }
     std::vector<std::string> folders;
     for (size_t i = 0; i < count; ++i) {
         OpenFile& f = gFiles[size_t(files[i])];
+        if (journal && ok && gKernelCommitStepHook) gKernelCommitStepHook(int(i));
         if (ok && ::rename(f.tempPath.c_str(), f.finalPath.c_str()) == 0) {
             const std::string folder = FolderOf(f.finalPath);
             if (std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -511,6 +656,10 @@ bool KernelCommitFiles(const KFile* files, size_t count)
     }
     for (const std::string& folder : folders)
         SyncFolder(folder);
+    if (journal) {
+        if (ok && gKernelCommitStepHook) gKernelCommitStepHook(int(count));
+        RemoveJournal();
+    }
     for (size_t i = 0; i < count; ++i)
         gFiles[size_t(files[i])] = OpenFile{};
     return ok;

@@ -39,7 +39,9 @@ class SdlWindowSystem : public WindowSystem {
         // With no display SDL falls back to a driver that shows nothing; a player would
         // face a game running unseen. Only a driver asked for by name (the tests' dummy
         // driver) may be one of those.
-        if (!SDL_getenv("SDL_VIDEODRIVER") && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+        // An empty value names no driver: SDL picks one itself, as with none set.
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (!(asked && *asked) && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             m_initialised = false;
             return false;
@@ -60,10 +62,19 @@ class SdlWindowSystem : public WindowSystem {
             else
                 m_sdlWaits = false;
         }
-        // A window that has just been shown full screen is the active one; the game runs
-        // only while it is told so. Later focus changes follow as messages.
-        PushActivate(true);
+        // The game is active while the window holds the focus; the window manager may
+        // hand it over only later, and that change follows as a message.
+        PushActivate(HasFocus());
         return true;
+    }
+
+    bool HasFocus() const override
+    {
+        if (!gWindow) return false;
+        // A driver that shows nothing has no window manager to give the focus: its one
+        // window is the active one.
+        return (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_INPUT_FOCUS) ||
+               IsHeadlessDriver(SDL_GetCurrentVideoDriver());
     }
 
     void Destroy() override
