@@ -507,9 +507,6 @@ void RotateUnitToTarget(UnitRecord* unit, const UnitRecord* other)
     for (int guard = 0; o->facing != frame && guard < 16; ++guard) {
         TurnSpriteOneStep(unit->mapObject, frame);
         PumpPendingMessages();
-        // A frame is drawn far faster than the eye follows: each step is held as long
-        // as a step of two units turning to face each other, so the turn shows.
-        WaitMilliseconds(25, 0);
     }
     if (registered) DeactivateSprite(unit->mapObject);
 }

@@ -140,6 +140,20 @@ class MapPictures : public ::testing::Test {
         return KernelReadHostFile(DatasetDir() + "scenario/" + stem + ".map", bytes) &&
                ParseMapImage(bytes.data(), bytes.size(), map);
     }
+    // The map and its picture; false (with the test failed) when either does not read.
+    static bool ReadMapAndPicture(const std::string& stem, MapRecord& map, Picture& picture)
+    {
+        std::string why;
+        if (!ReadMap(stem, map)) {
+            ADD_FAILURE() << "map " << stem << " does not read";
+            return false;
+        }
+        if (!LoadPicture(map.mapPicture, picture, why)) {
+            ADD_FAILURE() << why;
+            return false;
+        }
+        return true;
+    }
 
     static TempDir* user;
     static bool ready;
@@ -200,10 +214,8 @@ TEST_F(MapPictures, WaterAndLandAgreeWithTheHexes)
     for (const std::string& stem : maps) {
         SCOPED_TRACE(stem);
         auto map = std::make_unique<MapRecord>();
-        ASSERT_TRUE(ReadMap(stem, *map));
         Picture picture;
-        std::string why;
-        ASSERT_TRUE(LoadPicture(map->mapPicture, picture, why)) << why;
+        if (!ReadMapAndPicture(stem, *map, picture)) continue;
         for (int hy = 0; hy < map->rows; ++hy)
             for (int hx = 1; hx < map->columns; ++hx) {
                 const int t = map->hexes[hy][hx].terrain;
@@ -225,16 +237,15 @@ TEST_F(MapPictures, WaterAndLandAgreeWithTheHexes)
 // Reach and deployment shading takes 6 of 31 off red and blue and 12 of 63 off green, and
 // leaves a channel at or under its step alone: every channel of every picture stays above
 // its step, so a shaded hex keeps its hue (a dark forest green does not turn blue). A
-// forest hex shaded stays green.
+// forest hex shaded stays green on the whole (single strokes of its trees may be near
+// black, and stay so).
 TEST_F(MapPictures, EveryChannelStaysAboveTheShadingSteps)
 {
     for (const std::string& stem : maps) {
         SCOPED_TRACE(stem);
         auto map = std::make_unique<MapRecord>();
-        ASSERT_TRUE(ReadMap(stem, *map));
         Picture picture;
-        std::string why;
-        ASSERT_TRUE(LoadPicture(map->mapPicture, picture, why)) << why;
+        if (!ReadMapAndPicture(stem, *map, picture)) continue;
         int low = 0;
         for (int py = 0; py < picture.height; ++py)
             for (int px = 0; px < picture.width; ++px) {
@@ -247,10 +258,17 @@ TEST_F(MapPictures, EveryChannelStaysAboveTheShadingSteps)
                 if (map->hexes[hy][hx].terrain != TERRAIN_FOREST) continue;
                 int cx, cy;
                 HexToPixel(hx, hy, cx, cy);
-                if (cx >= picture.width || cy >= picture.height) continue;
-                const uint16_t c = picture.at(cx, cy);
-                const int r = (((c >> 11) & 31) - 6) * 8, g = (((c >> 5) & 63) - 12) * 4,
-                          b = ((c & 31) - 6) * 8;
+                if (cx < 8 || cy < 8 || cx + 8 >= picture.width || cy + 8 >= picture.height)
+                    continue;
+                // The middle of the hex as the shading leaves it, summed over 17 x 17.
+                int r = 0, g = 0, b = 0;
+                for (int py = cy - 8; py <= cy + 8; ++py)
+                    for (int px = cx - 8; px <= cx + 8; ++px) {
+                        const uint16_t c = picture.at(px, py);
+                        r += (((c >> 11) & 31) - 6) * 8;
+                        g += (((c >> 5) & 63) - 12) * 4;
+                        b += ((c & 31) - 6) * 8;
+                    }
                 EXPECT_TRUE(g > r && g > b) << "forest hex " << hx << "," << hy << " shaded";
             }
     }

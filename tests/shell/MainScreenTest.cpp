@@ -132,6 +132,24 @@ TEST(MainScreen, DunmereOpensOnTheMainMapAndEachPanelOpensAndCloses)
         .Move(400, 300)
         .Wait(8)
         .Capture("audio-panel")
+        // Music and sound switched off: their buttons raised and struck through.
+        .Click(COLUMN_X, ButtonY(41))
+        .Wait(3)
+        .Click(COLUMN_X, ButtonY(293))
+        .Wait(3)
+        .Move(400, 300)
+        .Wait(8)
+        .Capture("audio-panel-off")
+        .Do([] {
+            EXPECT_EQ(gSettings.musicOn, 0);
+            EXPECT_EQ(gSettings.soundOn, 0);
+            EXPECT_FALSE(gAudioPanelButtons[0].flags & HOTSPOT_SELECTED);
+        })
+        .Click(COLUMN_X, ButtonY(41))
+        .Wait(3)
+        .Click(COLUMN_X, ButtonY(293))
+        .Wait(3)
+        .Do([] { EXPECT_EQ(gSettings.musicOn, 1); })
         .Click(COLUMN_X, ButtonY(527))
         .Wait(3)
         .Do([] { EXPECT_EQ(gPanelFlags, PANEL_OPTIONS); })
@@ -162,7 +180,7 @@ TEST(MainScreen, DunmereOpensOnTheMainMapAndEachPanelOpensAndCloses)
             EXPECT_EQ(gHotspotTable, gMainBarButtons);
         });
     EXPECT_EQ(player.Run(), 0);
-    EXPECT_EQ(player.captures().size(), 6u);
+    EXPECT_EQ(player.captures().size(), 7u);
 }
 
 TEST(MainScreen, AudioSlidersKeepTheirLevelsAndTheMapRestsUnderThePanel)
