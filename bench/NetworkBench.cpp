@@ -72,12 +72,7 @@ class Answerer {
             if (h.number <= 0) continue;
             ReceiptMsg r{mySlot, h.number};
             uint8_t d[MESSAGE_HEADER_SIZE + sizeof r];
-            GameMessageHeader rh{MSG_RECEIPT, int16_t(sizeof r),
-                                 MessageChecksum(sizeof r, reinterpret_cast<uint8_t*>(&r)), 0,
-                                 mySlot};
-            std::memcpy(d, &rh, sizeof rh);
-            std::memcpy(d + MESSAGE_HEADER_SIZE, &r, sizeof r);
-            net->Send(id, m.from, d, sizeof d);
+            net->Send(id, m.from, d, BuildDatagram(d, MSG_RECEIPT, sizeof r, 0, mySlot, &r));
         }
     }
     std::atomic<bool> stop{false};

@@ -190,6 +190,20 @@ int32_t MessageChecksum(int size, const uint8_t* payload)
     return int32_t(sum);
 }
 
+int BuildDatagram(uint8_t* out, int type, int size, int32_t number, uint8_t senderSlot,
+                  const void* payload)
+{
+    GameMessageHeader h;
+    h.type = int16_t(type);
+    h.size = int16_t(size);
+    h.checksum = MessageChecksum(size, static_cast<const uint8_t*>(payload));
+    h.number = number;
+    h.senderSlot = senderSlot;
+    std::memcpy(out, &h, sizeof h);
+    if (size) std::memcpy(out + MESSAGE_HEADER_SIZE, payload, size_t(size));
+    return MESSAGE_HEADER_SIZE + size;
+}
+
 bool CheckMessageSize(int size, int expected)
 {
     return size == expected;
@@ -217,15 +231,8 @@ void SendGameMessage(int32_t destination, int type, int size, int32_t number, bo
     if (!keepNumber)
         number = IsUnnumbered(type) ? 0 : NextMessageNumber(destination, type, size, payload);
     uint8_t datagram[MESSAGE_BUFFER_SIZE] = {};
-    GameMessageHeader h;
-    h.type = int16_t(type);
-    h.size = int16_t(size);
-    h.checksum = MessageChecksum(size, static_cast<const uint8_t*>(payload));
-    h.number = number;
-    h.senderSlot = gMyPlayerSlot;
-    std::memcpy(datagram, &h, sizeof h);
-    if (size) std::memcpy(datagram + MESSAGE_HEADER_SIZE, payload, size_t(size));
-    SendMessageBuffer(destination, MESSAGE_HEADER_SIZE + size, datagram);
+    const int length = BuildDatagram(datagram, type, size, number, gMyPlayerSlot, payload);
+    SendMessageBuffer(destination, length, datagram);
     if (type != MSG_RECEIPT && type != MSG_RESEND) AddReceipt(destination, number);
     if (!IsUnnumbered(type) && number > gLastSentMessage) gLastSentMessage = number;
 }

@@ -103,6 +103,9 @@ struct NetDropStats {
 extern NetDropStats gNetDropStats;
 
 int32_t MessageChecksum(int size, const uint8_t* payload);
+// Writes the envelope and the payload into out (room for 13 + size bytes); the length.
+int BuildDatagram(uint8_t* out, int type, int size, int32_t number, uint8_t senderSlot,
+                  const void* payload);
 void SendGameMessage(int32_t destination, int type, int size, int32_t number, bool keepNumber,
                      const void* payload);
 void SendMessageBuffer(int32_t destination, int length, const uint8_t* datagram);

@@ -76,14 +76,7 @@ std::vector<uint8_t> NetFixture::Datagram(int type, const void* payload, int siz
                                           uint8_t senderSlot)
 {
     std::vector<uint8_t> d(size_t(MESSAGE_HEADER_SIZE + size));
-    GameMessageHeader h;
-    h.type = int16_t(type);
-    h.size = int16_t(size);
-    h.checksum = MessageChecksum(size, static_cast<const uint8_t*>(payload));
-    h.number = number;
-    h.senderSlot = senderSlot;
-    std::memcpy(d.data(), &h, sizeof h);
-    if (size) std::memcpy(d.data() + MESSAGE_HEADER_SIZE, payload, size_t(size));
+    BuildDatagram(d.data(), type, size, number, senderSlot, payload);
     return d;
 }
 

@@ -286,32 +286,33 @@ TEST(TwoProcesses, AgreeThroughALinkThatDropsDoublesAndReorders)
     ASSERT_EQ(jr, hr);
 }
 
-TEST(TwoProcesses, AKilledJoinerSendsTheHostToTheStartMenu)
+// Both copies start a game and wait; one is killed, and the other must reach the start
+// menu with the notice.
+void KillOneAndExpect(bool killHost, const std::string& notice)
 {
     const uint16_t port = FreePort();
     Peer host, joiner;
     host.Start("host", port, "5", true);
     joiner.Start("join", port, "5", true);
     ASSERT_TRUE(WaitForStart(host, joiner, 60));
-    joiner.Kill();
-    EXPECT_EQ(host.Wait(30), 0);
-    const std::vector<std::string> lost = Starting(host.Lines(), "lost");
+    Peer& killed = killHost ? host : joiner;
+    Peer& left = killHost ? joiner : host;
+    killed.Kill();
+    EXPECT_EQ(left.Wait(30), 0);
+    const std::vector<std::string> lost = Starting(left.Lines(), "lost");
     ASSERT_EQ(lost.size(), 1u);
-    EXPECT_EQ(lost[0], "lost " + InterfaceLine(326) + " 2 ");
+    EXPECT_EQ(lost[0], "lost " + notice);
+}
+
+TEST(TwoProcesses, AKilledJoinerSendsTheHostToTheStartMenu)
+{
+    // The slot that left, counted from 1.
+    KillOneAndExpect(false, InterfaceLine(326) + " 2 ");
 }
 
 TEST(TwoProcesses, AKilledHostSendsTheJoinerToTheStartMenu)
 {
-    const uint16_t port = FreePort();
-    Peer host, joiner;
-    host.Start("host", port, "5", true);
-    joiner.Start("join", port, "5", true);
-    ASSERT_TRUE(WaitForStart(host, joiner, 60));
-    host.Kill();
-    EXPECT_EQ(joiner.Wait(30), 0);
-    const std::vector<std::string> lost = Starting(joiner.Lines(), "lost");
-    ASSERT_EQ(lost.size(), 1u);
-    EXPECT_EQ(lost[0], "lost " + InterfaceLine(327));
+    KillOneAndExpect(true, InterfaceLine(327));
 }
 
 } // namespace
