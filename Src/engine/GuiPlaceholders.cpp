@@ -10,7 +10,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER void ReceiveMessages() {}
 
 // The screens, by their own names.
 PLACEHOLDER void InitPopupMenuMode() {}

@@ -1,9 +1,15 @@
-// The game's entry point: the SDL platform set, then the whole program.
+// The game's entry point: the SDL platform set and the ENet network, then the whole
+// program.
+#include "platform/Network.h"
 #include "platform/Platform.h"
 #include "shell/Kolvar97.h"
 
 int main()
 {
     PlatformSet platform = CreateSdlPlatformSet();
-    return RunVarnholt(platform.Services());
+    std::unique_ptr<NetworkTransport> network = CreateEnetTransport();
+    SetNetworkTransport(network.get());
+    const int code = RunVarnholt(platform.Services());
+    SetNetworkTransport(nullptr);
+    return code;
 }

@@ -13,5 +13,3 @@
 
 PLACEHOLDER ShapeSet gShapesFlags1;
 
-// No network session exists yet, so there is nobody to tell.
-PLACEHOLDER void MessageAttackUnit(const UnitRecord*, const UnitRecord*, int, uint8_t, uint8_t) {}

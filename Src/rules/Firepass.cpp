@@ -13,6 +13,7 @@
 #include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "network/Remote.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
 #include "rules/FirepassPlaceholders.h"
@@ -474,7 +475,11 @@ uint8_t ReactionAttack(UnitRecord* moved, UnitRecord* reacting, bool fromMessage
 {
     if (!moved || !reacting) return 0;
     // The mover is the attacker with ambush set, so the reacting unit fires first.
-    if (!PerformAttack(moved, reacting, 0, 1, 0, 1, !fromMessage, fromMessage)) return 0;
+    // The other machines replay it as reaction fire, which marks the reacting unit.
+    if (!fromMessage) gSendAttackKind = ATTACK_REACTION;
+    const uint8_t made = PerformAttack(moved, reacting, 0, 1, 0, 1, !fromMessage, fromMessage);
+    gSendAttackKind = ATTACK_BY_RULES;
+    if (!made) return 0;
     // It reacts once a turn.
     if (reacting->status == UNIT_STATUS_ON_MAP) reacting->flags |= UNIT_FLAG_SUPPORT_FIRED;
     return 1;

@@ -10,9 +10,5 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t gMyPlayerSlot = 255;
 PLACEHOLDER char gScratchText[SCRATCH_TEXT_SIZE] = {};
 
-// No network session exists yet, so there is nobody to tell.
-PLACEHOLDER void MessageFireHiddenADA(int, int, int) {}
-PLACEHOLDER void MessageGoodTrigger(int, int, const UnitRecord*, int) {}

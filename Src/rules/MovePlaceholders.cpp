@@ -18,5 +18,3 @@ PLACEHOLDER void DeselectUnit()
     RebuildUnitMap();
 }
 
-// No network session exists yet, so there is nobody to tell.
-PLACEHOLDER void MessageDestroyUnit(const UnitRecord*, bool) {}

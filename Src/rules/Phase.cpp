@@ -184,7 +184,8 @@ int16_t NewTurn(bool checkEnd, uint8_t screenArg)
     }
 
     gActiveUnit = FindNextUnit();
-    SetUnitActive(gCurrentPlayer, gActiveUnit, true, false);
+    // Every machine plays the turn change and makes this same selection: nothing to send.
+    SetUnitActive(gCurrentPlayer, gActiveUnit, true, true);
 
     if (checkEnd) {
         if (CheckEndOfScenario()) {
@@ -217,7 +218,8 @@ int16_t NextPlayerTurn(uint8_t screenArg)
     gCurrentPlayer = next;
     gActiveUnit = NO_UNIT;
     gActiveUnit = FindNextUnit();
-    SetUnitActive(next, gActiveUnit, true, false);
+    // Every machine plays the turn change and makes this same selection: nothing to send.
+    SetUnitActive(next, gActiveUnit, true, true);
     OpenWinnerScreen(screenArg);
     SetTurnClock(gTimeLimit);
     UpdateMainBarButtons();

@@ -94,7 +94,8 @@ bool IsListed(int unitIx)
 
 bool TryPlaceArrival(UnitRecord& unit, int x, int y)
 {
-    return IsPlaceableHex(x, y, &unit) && PlaceUnit(x, y, &unit, true, true, true);
+    // Every machine places the arrivals in its own turn change: nothing to send.
+    return IsPlaceableHex(x, y, &unit) && PlaceUnit(x, y, &unit, true, false, true);
 }
 
 } // namespace

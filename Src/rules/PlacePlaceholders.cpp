@@ -15,9 +15,3 @@ PLACEHOLDER int32_t gMouseX = 0;
 PLACEHOLDER int32_t gMouseY = 0;
 PLACEHOLDER uint8_t gAnimationBusy = 0;
 
-// No network session exists yet, so there is nobody to tell.
-PLACEHOLDER void MessageEmbark(const UnitRecord*) {}
-PLACEHOLDER void MessageDisembark(const UnitRecord*, int, int) {}
-PLACEHOLDER void MessageAbortMove(int, int) {}
-PLACEHOLDER void MessagePlaceUnit(int, int, const UnitRecord*, bool) {}
-PLACEHOLDER void MessagePickUpUnit(const UnitRecord*) {}

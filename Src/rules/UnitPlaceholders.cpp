@@ -9,8 +9,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-// No network session exists yet, so there is nobody to tell.
-PLACEHOLDER void MessageChangeMount(const UnitRecord*, int, int) {}
 
 PLACEHOLDER CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
 static const bool sCreateArmyListCleared = [] {

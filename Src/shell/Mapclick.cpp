@@ -19,6 +19,7 @@
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "engine/TextDrawPlaceholders.h"
+#include "network/Remote.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
@@ -102,7 +103,11 @@ bool TryAttack(UnitRecord* selected, UnitRecord* target)
     const int range = HexDistance(selected->x, selected->y, target->x, target->y);
     if (!CanAttack(selected, target, range, 1, 0, 0)) return false;
     if (IsAirUnit(selected) == IsAirUnit(target)) RotateToFaceEachOther(selected, target);
-    if (!PerformAttack(selected, target, uint16_t(range), 0, 0, 1, 1, 0)) return false;
+    // The other machines end the attacker's action after the attack, as this click does.
+    gSendAttackKind = ATTACK_BY_CLICK;
+    const uint8_t made = PerformAttack(selected, target, uint16_t(range), 0, 0, 1, 1, 0);
+    gSendAttackKind = ATTACK_BY_RULES;
+    if (!made) return false;
     UpdateMainBarButtons();
     // An attacker that fell to the defender's reply has no action left to end.
     if (selected->status == UNIT_STATUS_ON_MAP) EndUnitAction(selected, false, false);
@@ -442,9 +447,9 @@ void ChatInputLoop()
     InvalidateScreen(1);
 }
 
-int AddInGameChatLine(const char* text, int sender, bool redraw)
+bool StoreChatLine(const char* text, int sender, int shownLines)
 {
-    if (!text || !text[0]) return 0;
+    if (!text || !text[0]) return false;
     if (gChatIx > CHAT_LINE_COUNT - 1) {
         gChatIx = CHAT_LINE_COUNT - 1;
         std::memmove(&gChatLines[0], &gChatLines[1], sizeof(ChatLine) * (CHAT_LINE_COUNT - 1));
@@ -455,8 +460,14 @@ int AddInGameChatLine(const char* text, int sender, bool redraw)
     // The slot may come from a peer's message: anything but a player slot is no one.
     line.sender = sender >= 0 && sender < MAX_PLAYERS ? uint8_t(sender) : CHAT_SENDER_NONE;
     std::snprintf(line.text, sizeof line.text, "%s", text);
-    gChatOffset = int16_t(std::max(0, gChatIx - (CHAT_WINDOW_LINES - 1)));
+    gChatOffset = int16_t(std::max(0, gChatIx - (shownLines - 1)));
     ++gChatIx;
+    return true;
+}
+
+int AddInGameChatLine(const char* text, int sender, bool redraw)
+{
+    if (!StoreChatLine(text, sender, CHAT_WINDOW_LINES)) return 0;
     if (redraw && gChatWindowOpen) {
         DrawChatWindow();
         if (gGameMode == MODE_MAIN_MAP ||

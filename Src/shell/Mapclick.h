@@ -67,6 +67,10 @@ int ChatLineSender(const ChatLine& line);
 
 void ToggleChatWindow();
 void ChatInputLoop();
+// Stores a line at the bottom of gChatLines (the oldest drops out when all 25 are held)
+// and scrolls so that the last shownLines lines show; false for no text. A sender
+// outside 0..3 is kept as CHAT_SENDER_NONE.
+bool StoreChatLine(const char* text, int sender, int shownLines);
 // 0 for no text, else 1. A sender outside 0..3 is kept as CHAT_SENDER_NONE.
 int AddInGameChatLine(const char* text, int sender, bool redraw);
 void CancelTextEntry();

@@ -10,6 +10,3 @@
 // The chat window is not drawn yet; the lines stay in gChatLines.
 PLACEHOLDER void DrawChatWindow() {}
 
-// No network session exists yet, so there is nobody to tell.
-PLACEHOLDER void MessageChat(const char*, int, int, int) {}
-PLACEHOLDER void MessageDemolishBridge(const UnitRecord*, int, int) {}

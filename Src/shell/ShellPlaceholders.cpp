@@ -23,10 +23,3 @@ PLACEHOLDER uint8_t PlayMovie(const char*)
     return 1;
 }
 
-PLACEHOLDER uint8_t ConnectUsingLobby()
-{
-    return 1;
-}
-PLACEHOLDER uint8_t gKeepNetSession = 0;
-PLACEHOLDER void CloseNetworkSession() {}
-PLACEHOLDER void RefreshSessionList() {}

@@ -10,9 +10,6 @@
 #include "GameDriver.h"
 #include "data/Equip.h"
 #include "engine/Gui.h"
-#include "engine/Mapobj.h"
-#include "engine/MapobjPlaceholders.h"
-#include "platform/Platform.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
 #include "rules/Combat.h"
@@ -27,44 +24,12 @@
 #include "rules/Spotting.h"
 #include "rules/Transport.h"
 #include "rules/Unitmove.h"
+#include "engine/Mapobj.h"
+#include "network/Mplay.h"
+#include "network/Remote.h"
+#include "platform/null/NullNetwork.h"
 
 namespace {
-
-// What the acting machine of a network game sends, as far as the rules send it: the
-// player's own action, and the attacks, trigger events, air-defence fire and move
-// undos that the rules send of their own accord, each with the dice it rolled.
-enum SentKind {
-    SENT_MOVE,
-    SENT_ATTACK,
-    SENT_TRIGGER,
-    SENT_HIDDEN_ADA,
-    SENT_ABORT_MOVE,
-    SENT_END_TURN
-};
-struct Sent {
-    SentKind kind;
-    int player, unitIx;
-    int targetPlayer, target;
-    int x, y;
-    int range, ambush, verbose;
-    int flag; // the player's own attack click; the trigger's dice follow; a recon flight;
-              // a reaction to the move
-    int16_t dice[DICE_TABLE_SIZE];
-    MoveUndoSnapshot undo;
-};
-std::vector<Sent>* gOutbox = nullptr;
-bool gOwnAttackPending = false;
-
-Sent Envelope(SentKind kind, int player, int unitIx)
-{
-    Sent m{};
-    m.kind = kind;
-    m.player = player;
-    m.unitIx = unitIx;
-    std::memcpy(m.dice, gDiceTable, sizeof m.dice);
-    m.undo = gMoveUndo;
-    return m;
-}
 
 // The map screen's init belongs to the interface: its hand-over of a turn's first
 // arrival selects a unit, which in a game reaches the other machines as a message of its
@@ -75,56 +40,6 @@ struct WithoutMapScreenInit {
     ~WithoutMapScreenInit() { gGameModeTable[MODE_MAIN_MAP] = kept; }
 };
 
-} // namespace
-
-// The messages the rules send, kept while a test listens (the game's network layer
-// stands here).
-void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,
-                       uint8_t ambush, uint8_t verbose)
-{
-    if (!gOutbox) return;
-    Sent m = Envelope(SENT_ATTACK, attacker->player, attacker->unitIx);
-    m.targetPlayer = defender->player;
-    m.target = defender->unitIx;
-    m.range = range;
-    m.ambush = ambush;
-    m.verbose = verbose;
-    m.flag = gOwnAttackPending;
-    gOwnAttackPending = false;
-    gOutbox->push_back(m);
-}
-void MessageGoodTrigger(int x, int y, const UnitRecord* unit, int diceFollow)
-{
-    if (!gOutbox) return;
-    Sent m = Envelope(SENT_TRIGGER, unit->player, unit->unitIx);
-    m.x = x;
-    m.y = y;
-    m.flag = diceFollow;
-    gOutbox->push_back(m);
-}
-void MessageFireHiddenADA(int player, int unitIx, int recon)
-{
-    if (!gOutbox) return;
-    Sent m = Envelope(SENT_HIDDEN_ADA, player, unitIx);
-    m.flag = recon;
-    gOutbox->push_back(m);
-}
-void MessageAbortMove(int player, int unitIx)
-{
-    if (gOutbox) gOutbox->push_back(Envelope(SENT_ABORT_MOVE, player, unitIx));
-}
-// Only the animated move sends itself; the moves by calls are put in the outbox by the
-// test.
-void MessageMoveUnit(int player, int unitIx, int x, int y)
-{
-    if (!gOutbox) return;
-    Sent m = Envelope(SENT_MOVE, player, unitIx);
-    m.x = x;
-    m.y = y;
-    gOutbox->push_back(m);
-}
-
-namespace {
 
 enum ActionKind { ACTION_MOVE, ACTION_ATTACK, ACTION_END_TURN };
 
@@ -269,66 +184,96 @@ TEST_F(Determinism, ASecondMachineReplayingTheRecordedDiceStaysEqual)
     }
 }
 
-// A network game of two machines, each with its own local slot and so its own viewer:
-// the first acts for every slot and sends what it did, the second plays the messages
-// with the dice they carry and a generator of its own. Moves run into hidden units
-// (ambushes), cross trigger hexes, meet reaction fire and defensive fire, retreats and
-// captures follow from the attacks, some moves are taken back, and every slot ends its
-// turns. After every action the shared states are equal byte for byte.
+// A network game of two machines, each with its own local slot and so its own viewer,
+// joined by the in-process network: the first acts for every slot (as the player on turn
+// there) and sends what it did through the game's own senders; the second receives the
+// datagrams and plays them through the game's own evaluation and handlers, with the dice
+// they carry and a generator of its own. Moves run into hidden units (ambushes), cross
+// trigger hexes, meet reaction fire and defensive fire, retreats and captures follow
+// from the attacks, some moves are taken back, and every slot ends its turns. After
+// every action the shared states are equal byte for byte.
 class NetworkLockStep : public Determinism {
   protected:
-    static void LoadDice(const Sent& m)
+    void SetUp() override
     {
-        std::memcpy(gDiceTable, m.dice, sizeof gDiceTable);
-        gDiceIndex = 0;
-        gDiceReplay = 1;
-        gDiceRecord = 0;
+        Determinism::SetUp();
+        ASSERT_TRUE(acting->InitializeConnection(0));
+        ASSERT_TRUE(receiving->InitializeConnection(0));
+        ASSERT_TRUE(acting->OpenCreate("lock-step", NET_MAX_SESSION_PLAYERS));
+        // One player id per slot on the acting machine: each slot's actions come from
+        // the player of that slot, as they would from its own machine.
+        for (int s = 0; s < MAX_PLAYERS - 1; ++s)
+            ASSERT_TRUE(acting->CreatePlayer("acting", ids[s]));
+        NetSessionDesc found[1];
+        ASSERT_EQ(receiving->EnumSessions(found, 1), 1);
+        ASSERT_TRUE(receiving->OpenJoin(found[0].instance));
+        ASSERT_TRUE(receiving->CreatePlayer("receiving", receiverId));
+        acting->queue.clear();
+        receiving->queue.clear();
+    }
+    void TearDown() override
+    {
+        SetNetworkTransport(nullptr);
+        ResetMultiPlayStateForTest();
+        Determinism::TearDown();
+    }
+    static void ResetMultiPlayStateForTest()
+    {
+        gKeepNetSession = 0;
+        ResetMultiPlayState();
+        gNetworkGame = 0;
     }
 
-    // The receiving machine's playback of one message.
-    static void Play(const Sent& m)
+    // The acting machine speaks as the player of that slot: its id, its own numbering.
+    void ActAs(int slot)
     {
-        UnitRecord* u = GetUnit(m.player, m.unitIx);
-        switch (m.kind) {
-        case SENT_MOVE:
-            if (sAnimated) {
-                // A person's selection arrives before the move, as a message of its own.
-                if (m.flag) SetUnitActive(m.player, m.unitIx, false, true);
-                FillMoveMaps(u, 255, 255);
-                MoveUnitComplete(u, m.x, m.y, false, true);
-            } else {
-                Move(u, m.x, m.y, true);
-            }
-            break;
-        case SENT_ATTACK:
-            LoadDice(m);
-            if (m.flag == 1) {
-                Attack(u, GetUnit(m.targetPlayer, m.target), true);
-            } else if (m.flag == 2) {
-                ReactionAttack(u, GetUnit(m.targetPlayer, m.target), true);
-            } else {
-                PerformAttack(u, GetUnit(m.targetPlayer, m.target), uint16_t(m.range),
-                              uint8_t(m.ambush), 0, uint8_t(m.verbose), 0, 1);
-            }
-            break;
-        case SENT_TRIGGER:
-            if (m.flag) LoadDice(m);
-            RunCaptureTrigger(m.x, m.y, u, true);
-            break;
-        case SENT_HIDDEN_ADA:
-            LoadDice(m);
-            FireHiddenADA(m.flag, true);
-            break;
-        case SENT_ABORT_MOVE:
-            gMoveUndo = m.undo;
-            UndoMove(u, true);
-            break;
-        case SENT_END_TURN:
-            LoadDice(m);
-            EndTurn(true);
-            break;
+        if (slot == actingSlot) return;
+        if (actingSlot >= 0) lastSent[actingSlot] = gLastSentMessage;
+        actingSlot = slot;
+        gLastSentMessage = lastSent[slot];
+        std::memset(gReceiptTable, 0, sizeof gReceiptTable);
+        gMyPlayerId = ids[slot];
+    }
+    // The acting machine's session: nobody owes it receipts, so nothing waits.
+    void BeActing()
+    {
+        ResetMultiPlayStateForTest();
+        SetNetworkTransport(acting.get());
+        gNumPlayersInGame = 1;
+        gMultiPlayerTable[0].used = 1;
+        gMultiPlayerTable[0].playerID = ids[0];
+        gHostPlayerId = ids[0];
+        actingSlot = -1;
+        std::memset(lastSent, 0, sizeof lastSent);
+    }
+    // The receiving machine's session: every slot's player known; its own id sits in the
+    // slot the game leaves empty, and its viewer is set by JoinAs.
+    void BeReceiving()
+    {
+        ResetMultiPlayStateForTest();
+        SetNetworkTransport(receiving.get());
+        gNumPlayersInGame = MAX_PLAYERS;
+        for (int s = 0; s < MAX_PLAYERS - 1; ++s) {
+            gMultiPlayerTable[s].used = 1;
+            gMultiPlayerTable[s].playerID = ids[s];
         }
-        gDiceRecord = gDiceReplay = 0;
+        gMultiPlayerTable[MAX_PLAYERS - 1].used = 1;
+        gMultiPlayerTable[MAX_PLAYERS - 1].playerID = receiverId;
+        gMyPlayerId = receiverId;
+        gHostPlayerId = ids[0];
+    }
+
+    static int16_t TypeOf(const NetMessage& m)
+    {
+        int16_t type;
+        std::memcpy(&type, m.data, sizeof type);
+        return type;
+    }
+    static AttackUnitMsg AttackOf(const NetMessage& m)
+    {
+        AttackUnitMsg a;
+        std::memcpy(&a, m.data + MESSAGE_HEADER_SIZE, sizeof a);
+        return a;
     }
 
     // A move that may end on a hex the enemy holds goes there instead: a capture, and
@@ -366,46 +311,14 @@ class NetworkLockStep : public Determinism {
         return true;
     }
 
-    // The move entry point up to the reactions it draws.
-    static bool MoveWithoutReactions(UnitRecord* unit, int x, int y)
+    // The move click: the unit selected, then moved by the game's own move entry point,
+    // which sends the move and draws ambushes and reaction fire.
+    static bool ClickMove(UnitRecord* unit, int x, int y)
     {
         if (!SetUnitActive(unit->player, unit->unitIx, false, false)) return false;
         FillMoveMaps(unit, 255, 255);
         if (GetHexMoveValue(x, y) == 255) return false;
-        SaveUndoState(unit);
-        MoveUnit(unit->player, unit->unitIx, x, y, false, false, true);
-        EndUnitAction(unit, true, false);
-        return true;
-    }
-
-    // A move shown as the map screen shows it (slot 0, the person's: the unit is selected
-    // first) or as the computer's turn shows it (slot 1: a fresh movement map, then the
-    // move); the move sends itself and draws its ambush and reactions. Of the attacks it
-    // drew, the last one from each unit that became spent for reactions is its reaction.
-    // False when the hex is out of reach.
-    static bool AnimatedMove(UnitRecord* unit, int x, int y, std::vector<Sent>* outbox)
-    {
-        const bool person = unit->player == 0;
-        if (person && !SetUnitActive(unit->player, unit->unitIx, false, false)) return false;
-        FillMoveMaps(unit, 255, 255);
-        if (GetHexMoveValue(x, y) == 255) return false;
-        bool spentBefore[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
-        for (int p = 0; p < MAX_PLAYERS; ++p)
-            for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i)
-                spentBefore[p][i] = gUnits[p][i].flags & UNIT_FLAG_SUPPORT_FIRED;
-        const size_t from = outbox->size();
         MoveUnitComplete(unit, x, y, true, false);
-        if (outbox->size() == from) return false;
-        (*outbox)[from].flag = person; // the selection went before the move
-        for (size_t k = outbox->size(); k-- > from + 1;) {
-            Sent& m = (*outbox)[k];
-            if (m.kind != SENT_ATTACK) continue;
-            const UnitRecord& r = gUnits[m.targetPlayer][m.target];
-            if (!(r.flags & UNIT_FLAG_SUPPORT_FIRED) || spentBefore[m.targetPlayer][m.target])
-                continue;
-            m.flag = 2;
-            spentBefore[m.targetPlayer][m.target] = true;
-        }
         return true;
     }
 
@@ -430,172 +343,127 @@ class NetworkLockStep : public Determinism {
             --count;
         }
     }
-    static inline bool sAnimated = false;
 
-    // The acting machine is slot `acting`, the receiving one the other slot; with
-    // `animated` every move is the shown move of the map screen, the second slot's played
-    // as the computer's.
-    void PlayOnTwoMachines(bool animated, int acting)
-    {
-        sAnimated = animated;
-        const WithoutMapScreenInit withoutInit;
-        StartScenarioPlay(true, 0);
-        // The first turn's between-turns screen is clicked away: play is on the map.
-        if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
-        // Trigger hexes everywhere the enemy holds, for the whole game; reaction leaders on
-        // both sides; options away from their defaults.
-        for (int y = 0; y < gMapRows; ++y)
-            for (int x = 0; x < gMapColumns; ++x) {
-                const uint32_t f = gHexMap[y][x].hexFlags;
-                if (HexOwner(f) >= 0) gHexMap[y][x].hexFlags = f | HexTriggerZone(1 - HexSide(f));
-            }
-        gScenarioHeader.triggerEndTurn[0] = gScenarioHeader.triggerEndTurn[1] = 50;
-        for (int p = 0; p < MAX_PLAYERS; ++p)
-            if (gPlayerTable[p].active) GiveReactionLeaders(p, 4);
-        gWeatherEffects = 0;
-        gPrestigeMod[0] = 150;
-        const MachineState start = CaptureMachine();
-
-        std::vector<Sent> outbox;
-        std::vector<size_t> actionEnds;
-        std::vector<MachineState> after;
-        int own[6] = {};    // by SentKind: the player's actions
-        int nested[6] = {}; // by SentKind: what the rules sent of their own accord
-        int moves = 0, captures = 0;
-        JoinAs(acting);
-        if (animated) {
-            int shown = 0;
-            for (const UnitRecord& u : gUnits[0])
-                shown += u.status == UNIT_STATUS_ON_MAP && IsObject(u.mapObject);
-            ASSERT_GT(shown, 0) << "a shown move needs the units' sprites";
-        }
-        gOutbox = &outbox;
-        auto close = [&](size_t from) {
-            for (size_t i = from + 1; i < outbox.size(); ++i)
-                ++nested[outbox[i].kind];
-            actionEnds.push_back(outbox.size());
-            after.push_back(CaptureMachine());
-        };
-        auto owners = [] {
-            int n = 0;
-            for (int y = 0; y < HEX_MAP_ROWS; ++y)
-                for (int x = 0; x < HEX_MAP_COLUMNS; ++x)
-                    n += HexOwner(gHexMap[y][x].hexFlags) * (x + 1) * (y + 1);
-            return n;
-        };
-        while (gTurnNumber <= 8 && gScenarioResult == RESULT_NONE) {
-            for (int round = 0; round < 2; ++round)
-                for (UnitRecord& u : gUnits[gCurrentPlayer]) {
-                    if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u)) continue;
-                    Action a;
-                    if (!ChooseAction(u, a)) continue;
-                    if (a.kind == ACTION_MOVE && !PreferAmbush(u, a)) PreferEnemyHex(u, a);
-                    const int before = owners();
-                    const size_t from = outbox.size();
-                    if (a.kind == ACTION_ATTACK) {
-                        gOwnAttackPending = true;
-                        if (!Attack(&u, GetUnit(a.targetPlayer, a.target))) {
-                            gOwnAttackPending = false;
-                            continue;
-                        }
-                        gOwnAttackPending = false;
-                        ASSERT_GT(outbox.size(), from) << "the attack sent itself";
-                        // The player's own attack is the first message it sent.
-                        ++own[SENT_ATTACK];
-                        close(from);
-                    } else if (animated) {
-                        if (!AnimatedMove(&u, a.x, a.y, &outbox)) continue;
-                        ASSERT_GT(outbox.size(), from) << "the shown move sent itself";
-                        ++own[SENT_MOVE];
-                        close(from);
-                    } else {
-                        Sent m = Envelope(SENT_MOVE, u.player, u.unitIx);
-                        m.x = a.x;
-                        m.y = a.y;
-                        outbox.push_back(m);
-                        if (!MoveWithoutReactions(&u, a.x, a.y)) {
-                            outbox.pop_back();
-                            continue;
-                        }
-                        // The attacks the move draws from here are reactions.
-                        const size_t reactionsFrom = outbox.size();
-                        TriggerReactionCombat(&u);
-                        for (size_t k = reactionsFrom; k < outbox.size(); ++k)
-                            outbox[k].flag = 2;
-                        ++own[SENT_MOVE];
-                        close(from);
-                        // Every third move that may still be taken back is.
-                        if (++moves % 3 == 0 && gUndoAvailable && u.status == UNIT_STATUS_ON_MAP) {
-                            const size_t undoFrom = outbox.size();
-                            ASSERT_TRUE(UndoMove(&u, false));
-                            ASSERT_EQ(outbox.size(), undoFrom + 1);
-                            ++own[SENT_ABORT_MOVE];
-                            actionEnds.push_back(outbox.size());
-                            after.push_back(CaptureMachine());
-                        }
-                    }
-                    captures += owners() != before;
-                    if (gScenarioResult != RESULT_NONE) break;
-                }
-            outbox.push_back(Envelope(SENT_END_TURN, gCurrentPlayer, 0));
-            const size_t from = outbox.size() - 1;
-            EndTurn();
-            // The end of a turn rolls the weather: its dice go with the message.
-            std::memcpy(outbox[from].dice, gDiceTable, sizeof gDiceTable);
-            ++own[SENT_END_TURN];
-            close(from);
-        }
-        gOutbox = nullptr;
-        // The game must have met what the test is about.
-        EXPECT_GE(own[SENT_ATTACK], 3);
-        if (!animated) EXPECT_GE(own[SENT_ABORT_MOVE], 1) << "undo";
-        int reactions = 0;
-        for (const Sent& m : outbox)
-            reactions += m.kind == SENT_ATTACK && m.flag == 2;
-        EXPECT_GE(reactions, 1) << "reaction fire";
-        int ambushes = 0;
-        for (const Sent& m : outbox)
-            ambushes += m.kind == SENT_ATTACK && m.ambush;
-        EXPECT_GE(ambushes, 1) << "ambush";
-        EXPECT_GE(nested[SENT_TRIGGER], 1) << "trigger";
-        EXPECT_GE(captures, 1);
-        EXPECT_GE(own[SENT_END_TURN], 4) << "turns of every slot";
-
-        // The second machine: another local slot, its own local options and generator.
-        ResetLocalState(999);
-        RestoreMachine(start);
-        JoinAs(1 - acting);
-        size_t next = 0;
-        for (size_t i = 0; i < actionEnds.size(); ++i) {
-            for (; next < actionEnds[i]; ++next)
-                Play(outbox[next]);
-            const long at = FirstDifference(after[i], CaptureMachine());
-            ASSERT_EQ(at, -1) << "action " << i << " (message " << next - 1 << ", kind "
-                              << outbox[next - 1].kind << ", player " << outbox[next - 1].player
-                              << ") differs first in " << GameStateMemberAt(at);
-        }
-    }
+    NullNetHub hub;
+    std::unique_ptr<NullNetEndpoint> acting = hub.CreateEndpoint();
+    std::unique_ptr<NullNetEndpoint> receiving = hub.CreateEndpoint();
+    int32_t ids[MAX_PLAYERS - 1] = {};
+    int32_t receiverId = 0;
+    int actingSlot = -1;
+    int32_t lastSent[MAX_PLAYERS] = {};
 };
 
 TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
 {
-    PlayOnTwoMachines(false, 0);
-}
+    const WithoutMapScreenInit withoutInit;
+    StartScenarioPlay(true, 0);
+    // The first turn's between-turns screen is clicked away: play is on the map.
+    if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
+    // Trigger hexes everywhere the enemy holds, for the whole game; reaction leaders on
+    // both sides; options away from their defaults.
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x) {
+            const uint32_t f = gHexMap[y][x].hexFlags;
+            if (HexOwner(f) >= 0) gHexMap[y][x].hexFlags = f | HexTriggerZone(1 - HexSide(f));
+        }
+    gScenarioHeader.triggerEndTurn[0] = gScenarioHeader.triggerEndTurn[1] = 50;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        if (gPlayerTable[p].active) GiveReactionLeaders(p, 4);
+    gWeatherEffects = 0;
+    gPrestigeMod[0] = 150;
+    ASSERT_LT(gCurrentPlayer, MAX_PLAYERS - 1);
+    const MachineState start = CaptureMachine();
 
-// The moves shown as the map screen and the computer show them, each watched by the side
-// that makes it on one machine and by the other side on the other.
-TEST_F(NetworkLockStep, AnimatedMovesWatchedFromEitherSideStayEqual)
-{
-    Clock* const clock = gPlatform.clock;
-    gPlatform.clock = nullptr; // no clock: each shown move goes straight to its end
-    for (int acting : {0, 1}) {
-        SCOPED_TRACE(acting ? "acting machine on side 1" : "acting machine on side 0");
-        if (acting) SetUp();
-        PlayOnTwoMachines(true, acting);
-        if (HasFatalFailure()) break;
+    std::vector<size_t> actionEnds;
+    std::vector<MachineState> after;
+    int ownAttacks = 0, undos = 0, turnEnds = 0, moves = 0, captures = 0;
+    BeActing();
+    JoinAs(0);
+    auto close = [&] {
+        actionEnds.push_back(receiving->queue.size());
+        after.push_back(CaptureSharedMachine());
+    };
+    auto owners = [] {
+        int n = 0;
+        for (int y = 0; y < HEX_MAP_ROWS; ++y)
+            for (int x = 0; x < HEX_MAP_COLUMNS; ++x)
+                n += HexOwner(gHexMap[y][x].hexFlags) * (x + 1) * (y + 1);
+        return n;
+    };
+    while (gTurnNumber <= 8 && gScenarioResult == RESULT_NONE) {
+        ASSERT_LT(gCurrentPlayer, MAX_PLAYERS - 1);
+        ActAs(gCurrentPlayer);
+        for (int round = 0; round < 2; ++round)
+            for (UnitRecord& u : gUnits[gCurrentPlayer]) {
+                if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u)) continue;
+                Action a;
+                if (!ChooseAction(u, a)) continue;
+                if (a.kind == ACTION_MOVE && !PreferAmbush(u, a)) PreferEnemyHex(u, a);
+                const int before = owners();
+                const size_t from = receiving->queue.size();
+                if (a.kind == ACTION_ATTACK) {
+                    if (!Attack(&u, GetUnit(a.targetPlayer, a.target))) continue;
+                    ASSERT_GT(receiving->queue.size(), from) << "the attack sent itself";
+                    ++ownAttacks;
+                    close();
+                } else {
+                    if (!ClickMove(&u, a.x, a.y)) continue;
+                    close();
+                    // Every third move that may still be taken back is.
+                    if (++moves % 3 == 0 && gUndoAvailable && u.status == UNIT_STATUS_ON_MAP) {
+                        const size_t undoFrom = receiving->queue.size();
+                        ASSERT_TRUE(UndoMove(&u, false));
+                        ASSERT_EQ(receiving->queue.size(), undoFrom + 1);
+                        ++undos;
+                        close();
+                    }
+                }
+                captures += owners() != before;
+                if (gScenarioResult != RESULT_NONE) break;
+            }
+        EndTurn();
+        ++turnEnds;
+        close();
     }
-    gPlatform.clock = clock;
-    sAnimated = false;
+    // The game must have met what the test is about.
+    int byType[GAME_MESSAGE_TYPES] = {};
+    int reactions = 0, ambushes = 0;
+    for (const NetMessage& m : receiving->queue) {
+        const int16_t type = TypeOf(m);
+        ASSERT_GE(type, 0);
+        ASSERT_LT(type, GAME_MESSAGE_TYPES);
+        ++byType[type];
+        if (type != MSG_ATTACK_UNIT) continue;
+        reactions += AttackOf(m).kind == ATTACK_REACTION;
+        ambushes += AttackOf(m).ambush;
+    }
+    EXPECT_GE(ownAttacks, 3);
+    EXPECT_GE(undos, 1) << "undo";
+    EXPECT_GE(reactions, 1) << "reaction fire";
+    EXPECT_GE(ambushes, 1) << "ambush";
+    EXPECT_GE(byType[MSG_TRIGGER], 1) << "trigger";
+    EXPECT_GE(captures, 1);
+    EXPECT_GE(turnEnds, 4) << "turns of every slot";
+    EXPECT_EQ(byType[MSG_END_OF_TURN], turnEnds);
+
+    // The second machine: another local slot, its own local options and generator.
+    ResetLocalState(999);
+    RestoreMachine(start);
+    BeReceiving();
+    // Its viewer is slot 1's, as on the machine of that slot's player.
+    JoinAs(1);
+    std::vector<NetMessage> wire(receiving->queue.begin(), receiving->queue.end());
+    receiving->queue.clear();
+    size_t next = 0;
+    for (size_t i = 0; i < actionEnds.size(); ++i) {
+        for (; next < actionEnds[i]; ++next)
+            EvaluateGameMessage(wire[next].data, wire[next].length, wire[next].from);
+        const long at = FirstDifference(after[i], CaptureSharedMachine());
+        ASSERT_EQ(at, -1) << "action " << i << " (message " << next - 1 << ", type "
+                          << TypeOf(wire[next - 1]) << ") differs first in "
+                          << GameStateMemberAt(at);
+    }
+    EXPECT_EQ(gNetDropStats.fieldFaults, 0u);
 }
 
 } // namespace

@@ -17,6 +17,15 @@ MachineState CaptureMachine()
     return s;
 }
 
+MachineState CaptureSharedMachine()
+{
+    MachineState s = CaptureMachine();
+    for (auto& player : s.game.units)
+        for (UnitRecord& u : player)
+            u.sight &= 0x0F;
+    return s;
+}
+
 void RestoreMachine(const MachineState& s)
 {
     std::memcpy(&gGameState, &s.game, sizeof(GameState));

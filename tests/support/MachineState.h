@@ -14,6 +14,10 @@ struct MachineState {
     int16_t activeUnit;
 };
 MachineState CaptureMachine();
+// The snapshot without what each machine's own display keeps inside the unit records:
+// the level a move last showed a unit at (the high nibble of its sight byte), which
+// depends on who watches. Machines with different viewers compare these.
+MachineState CaptureSharedMachine();
 void RestoreMachine(const MachineState& s);
 
 // The first offset at which two snapshots differ, -1 when they are equal byte for byte.

@@ -1,6 +1,7 @@
 #include "support/RulesActions.h"
 
 #include "data/Equip.h"
+#include "network/Remote.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
@@ -27,8 +28,11 @@ bool AttackByCalls(UnitRecord* attacker, UnitRecord* defender, bool fromMessage)
 {
     const int range = HexDistance(attacker->x, attacker->y, defender->x, defender->y);
     if (!CanAttack(attacker, defender, range, 1, 0, 0)) return false;
-    if (!PerformAttack(attacker, defender, uint16_t(range), 0, 0, 1, !fromMessage, fromMessage))
-        return false;
+    if (!fromMessage) gSendAttackKind = ATTACK_BY_CLICK;
+    const uint8_t made =
+        PerformAttack(attacker, defender, uint16_t(range), 0, 0, 1, !fromMessage, fromMessage);
+    gSendAttackKind = ATTACK_BY_RULES;
+    if (!made) return false;
     if (attacker->status == UNIT_STATUS_ON_MAP) EndUnitAction(attacker, false, fromMessage);
     return true;
 }

@@ -1,0 +1,1129 @@
+#include "network/Remote.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/Equip.h"
+#include "data/Files.h"
+#include "data/Scenario.h"
+#include "data/Victory.h"
+#include "engine/Debug.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "data/Text.h"
+#include "network/Mplay.h"
+#include "network/Replay.h"
+#include "network/lobby.h"
+#include "rules/Airmission.h"
+#include "rules/Combat.h"
+#include "rules/Firepass.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/Phase.h"
+#include "rules/Place.h"
+#include "rules/Rating.h"
+#include "rules/Spotting.h"
+#include "rules/Supply.h"
+#include "rules/Transport.h"
+#include "rules/Unit.h"
+#include "rules/Unitmove.h"
+#include "shell/Mainscrn.h"
+#include "shell/Mapclick.h"
+#include "shell/Unitscrn.h"
+
+uint8_t gSendAttackKind = ATTACK_BY_RULES;
+
+namespace {
+
+// Field numbers of the validators: a payload of the wrong size is field 100, the
+// sender not owning the action field 101; otherwise the field's place in the payload.
+constexpr int FAULT_SIZE = 100;
+constexpr int FAULT_OWNER = 101;
+
+template <typename T>
+T Read(const uint8_t* payload)
+{
+    T v;
+    std::memcpy(&v, payload, sizeof v);
+    return v;
+}
+
+// Every sender: only while a network game runs on an open session.
+void SendToAll(int type, const void* payload, int size)
+{
+    if (!gNetworkGame || !NetworkOpen()) return;
+    RecordMessage(type, size, payload);
+    SendGameMessage(NET_ALL_PLAYERS, type, size, 0, false, payload);
+}
+
+// Packed payload fields are reached by copying bytes, never through a reference.
+void CopyDice(void* out)
+{
+    std::memcpy(out, gDiceTable, DICE_BLOCK_SIZE);
+}
+
+// The receiving side of a dice record: the block becomes the table, read from the top.
+void LoadDice(const void* dice, bool setFlags)
+{
+    std::memcpy(gDiceTable, dice, DICE_BLOCK_SIZE);
+    gDiceIndex = 0;
+    if (setFlags) {
+        gDiceReplay = 1;
+        gDiceRecord = 0;
+    }
+}
+
+void ClearDiceFlags()
+{
+    gDiceReplay = 0;
+    gDiceRecord = 0;
+}
+
+bool UnitIxOk(int ix)
+{
+    return ix >= 0 && ix < MAX_UNITS_PER_PLAYER;
+}
+bool SlotOk(int slot)
+{
+    return slot >= 0 && slot < NET_SLOTS;
+}
+bool HexOk(int x, int y)
+{
+    return IsHexOnMap(x, y);
+}
+bool EquipOk(int number)
+{
+    return number >= 0 && number < MAX_EQUIPMENT && number < gEquipmentCount;
+}
+bool Flag(int v)
+{
+    return v == 0 || v == 1;
+}
+
+void CloseUnitScreenIfUp()
+{
+    if (gGameMode == MODE_UNIT_INFO) CloseUnitScreen();
+}
+
+void CentreIfVisible(const UnitRecord* unit)
+{
+    if (IsUnitVisible(unit)) CenterViewOnHex(unit->x, unit->y);
+}
+
+// Terminates wire text at its last byte and checks it is a bare file name.
+bool BareName(const char* field, size_t size, char* out)
+{
+    std::memcpy(out, field, size);
+    out[size - 1] = 0;
+    return IsBareFileName(out);
+}
+
+// --- Validators: 0 when the payload may be played -----------------------------------
+
+int VStart(const uint8_t* p, int size, uint8_t)
+{
+    if (size <= START_TABLE_SIZE) return FAULT_SIZE;
+    char name[START_NAME_MAX + 1] = {};
+    const int n = std::min(size - START_TABLE_SIZE, START_NAME_MAX);
+    std::memcpy(name, p + START_TABLE_SIZE, size_t(n));
+    if (!IsBareFileName(name)) return 2;
+    for (int s = 0; s < MAX_PLAYERS; ++s) {
+        PlayerRecord r;
+        std::memcpy(&r, p + s * sizeof(PlayerRecord), sizeof r);
+        if (!Flag(r.active) || !Flag(r.computer) || r.side > 1) return 1;
+    }
+    return 0;
+}
+
+int VMove(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(MoveUnitMsg))) return FAULT_SIZE;
+    const auto m = Read<MoveUnitMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!HexOk(m.x, m.y)) return 3;
+    return 0;
+}
+
+int VEndTurn(const uint8_t*, int size, uint8_t slot)
+{
+    if (size != DICE_BLOCK_SIZE) return FAULT_SIZE;
+    if (slot != gCurrentPlayer) return FAULT_OWNER;
+    return 0;
+}
+
+int VAttack(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(AttackUnitMsg))) return FAULT_SIZE;
+    const auto m = Read<AttackUnitMsg>(p);
+    if (!SlotOk(m.attackerPlayer)) return 1;
+    if (m.attackerPlayer != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.attackerIx)) return 2;
+    if (!SlotOk(m.defenderPlayer)) return 3;
+    if (!UnitIxOk(m.defenderIx)) return 4;
+    if (m.range < 0 || m.range > 99) return 6;
+    if (!Flag(m.ambush)) return 7;
+    if (!Flag(m.verbose)) return 8;
+    if (m.kind > ATTACK_REACTION) return 9;
+    return 0;
+}
+
+int VSeed(const uint8_t*, int size, uint8_t)
+{
+    return size == 4 ? 0 : FAULT_SIZE;
+}
+
+int VChangeMount(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(ChangeMountMsg))) return FAULT_SIZE;
+    const auto m = Read<ChangeMountMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.unitIx)) return 2;
+    if (m.slot > 1) return 3;
+    if (!EquipOk(m.equipment)) return 4;
+    return 0;
+}
+
+int VDisembark(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(DisembarkMsg))) return FAULT_SIZE;
+    const auto m = Read<DisembarkMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!HexOk(m.x, m.y)) return 3;
+    return 0;
+}
+
+int VUnitRef(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(UnitRefMsg))) return FAULT_SIZE;
+    const auto m = Read<UnitRefMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.unitIx)) return 2;
+    return 0;
+}
+
+int VPurchase(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(PurchaseMsg))) return FAULT_SIZE;
+    const auto m = Read<PurchaseMsg>(p);
+    if (m.equipment < 1 || !EquipOk(m.equipment)) return 1;
+    if (!SlotOk(m.player)) return 2;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!Flag(m.flag4)) return 5;
+    if (m.grade < 0 || m.grade > 2) return 6;
+    return 0;
+}
+
+int VPlace(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(PlaceUnitMsg))) return FAULT_SIZE;
+    const auto m = Read<PlaceUnitMsg>(p);
+    if (!HexOk(m.x, m.y)) return 1;
+    if (!SlotOk(m.player)) return 3;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.unitIx)) return 4;
+    return 0;
+}
+
+int VReplacements(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(ReplacementsMsg))) return FAULT_SIZE;
+    const auto m = Read<ReplacementsMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (m.strengthAdded > 20) return 2;
+    if (m.experience < 0 || m.experience > 699) return 3;
+    if (!UnitIxOk(m.unitIx)) return 4;
+    if (m.cost < 0) return 5;
+    return 0;
+}
+
+int VDestroy(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(DestroyUnitMsg))) return FAULT_SIZE;
+    const auto m = Read<DestroyUnitMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (!UnitIxOk(m.unitIx)) return 2;
+    // A unit of another slot is removed by the player on turn (its attack, its capture).
+    if (slot != gCurrentPlayer && m.player != slot) return FAULT_OWNER;
+    return 0;
+}
+
+int VSetActive(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(SetActiveUnitMsg))) return FAULT_SIZE;
+    const auto m = Read<SetActiveUnitMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!Flag(m.redraw)) return 3;
+    return 0;
+}
+
+int VAbortMove(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(AbortMoveMsg))) return FAULT_SIZE;
+    const auto m = Read<AbortMoveMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.unitIx)) return 2;
+    const MoveUndoSnapshot u = m.undo;
+    if (!HexOk(u.x, u.y)) return 3;
+    if (!EquipOk(u.currentEquip)) return 4;
+    if (!EquipOk(u.equipIds[0]) || !EquipOk(u.equipIds[1])) return 5;
+    if (u.captured > 1) return 6;
+    if (u.captured && !HexOk(u.capturedX, u.capturedY)) return 7;
+    return 0;
+}
+
+int VSetPlayer(const uint8_t* p, int size, uint8_t)
+{
+    if (size != int(sizeof(SetPlayerMsg))) return FAULT_SIZE;
+    const auto m = Read<SetPlayerMsg>(p);
+    if (!SlotOk(m.slot)) return 1;
+    if (m.count < 1 || m.count > NET_SLOTS) return 2;
+    if (m.playerId == 0) return 3;
+    return 0;
+}
+
+int VSetAllPlayers(const uint8_t* p, int size, uint8_t)
+{
+    if (size != int(sizeof(SetAllPlayersMsg))) return FAULT_SIZE;
+    const auto m = Read<SetAllPlayersMsg>(p);
+    for (int s = 0; s < NET_SLOTS; ++s) {
+        const SetAllPlayersEntry& e = m.entries[s];
+        if (e.used != 0 && e.used != 1) return 1 + s;
+        if (e.used && (e.playerId == 0 || e.number < 0)) return 1 + s;
+    }
+    return 0;
+}
+
+int VSetScenario(const uint8_t* p, int size, uint8_t)
+{
+    if (size != int(sizeof(SetScenarioMsg))) return FAULT_SIZE;
+    char name[sizeof(SetScenarioMsg)];
+    return BareName(reinterpret_cast<const char*>(p), sizeof name, name) ? 0 : 1;
+}
+
+int VChat(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(ChatMsg))) return FAULT_SIZE;
+    const auto m = Read<ChatMsg>(p);
+    // A joiner writes before the host's table gives it a slot: 255 then.
+    if (m.senderSlot != slot && !(m.senderSlot == NO_SLOT)) return FAULT_OWNER;
+    return 0;
+}
+
+int VIncCounter(const uint8_t* p, int size, uint8_t)
+{
+    if (size != 1) return FAULT_SIZE;
+    return p[0] <= 4 ? 0 : 1;
+}
+
+int VResend(const uint8_t* p, int size, uint8_t)
+{
+    if (size != int(sizeof(ResendMsg))) return FAULT_SIZE;
+    const auto m = Read<ResendMsg>(p);
+    if (m.number < 1) return 1;
+    if (!SlotOk(m.requesterSlot)) return 2;
+    return 0;
+}
+
+int VSell(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(SellUnitMsg))) return FAULT_SIZE;
+    const auto m = Read<SellUnitMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.unitIx)) return 2;
+    if (m.refund < 0) return 3;
+    return 0;
+}
+
+int VSwap(const uint8_t* p, int size, uint8_t)
+{
+    if (size != int(sizeof(SwapPlayersMsg))) return FAULT_SIZE;
+    const auto m = Read<SwapPlayersMsg>(p);
+    if (!SlotOk(m.slotA)) return 1;
+    if (!SlotOk(m.slotB)) return 2;
+    return 0;
+}
+
+int VPrestige(const uint8_t* p, int size, uint8_t)
+{
+    if (size != int(sizeof(SetPrestigeModMsg))) return FAULT_SIZE;
+    const auto m = Read<SetPrestigeModMsg>(p);
+    if (!SlotOk(m.slot)) return 1;
+    if (m.percentage < 0 || m.percentage > 500) return 2;
+    return 0;
+}
+
+int VQuit(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(PlayerQuitMsg))) return FAULT_SIZE;
+    const auto m = Read<PlayerQuitMsg>(p);
+    if (!SlotOk(m.slot)) return 1;
+    if (m.slot != slot) return FAULT_OWNER;
+    if (m.leavesSession != 0 && m.leavesSession != 1) return 2;
+    return 0;
+}
+
+int VTimeLimit(const uint8_t* p, int size, uint8_t)
+{
+    if (size != int(sizeof(TimeLimitMsg))) return FAULT_SIZE;
+    return Read<TimeLimitMsg>(p).minutes <= 59 ? 0 : 1;
+}
+
+int VReceipt(const uint8_t* p, int size, uint8_t)
+{
+    if (size != int(sizeof(ReceiptMsg))) return FAULT_SIZE;
+    return SlotOk(Read<ReceiptMsg>(p).slot) ? 0 : 1;
+}
+
+int VAirMission(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(AirMissionMsg))) return FAULT_SIZE;
+    const auto m = Read<AirMissionMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (m.mission < AIR_MISSION_RECON || m.mission > AIR_MISSION_COVER) return 2;
+    if (!HexOk(m.x, m.y)) return 3;
+    if (m.cargoIx != -1 && !UnitIxOk(m.cargoIx)) return 5;
+    if (!Flag(m.airLayer)) return 6;
+    if (!HexOk(m.entryX, m.entryY)) return 8;
+    if (!HexOk(m.exitX, m.exitY)) return 9;
+    return 0;
+}
+
+int VHiddenAda(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(FireHiddenAdaMsg))) return FAULT_SIZE;
+    const auto m = Read<FireHiddenAdaMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!Flag(m.flag)) return 3;
+    return 0;
+}
+
+int VTrigger(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(TriggerMsg))) return FAULT_SIZE;
+    const auto m = Read<TriggerMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!HexOk(m.x, m.y)) return 3;
+    if (!Flag(m.ownDice)) return 5;
+    return 0;
+}
+
+int VDemolish(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(DemolishBridgeMsg))) return FAULT_SIZE;
+    const auto m = Read<DemolishBridgeMsg>(p);
+    if (!SlotOk(m.player)) return 1;
+    if (m.player != slot) return FAULT_OWNER;
+    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!HexOk(m.column, m.row)) return 3;
+    return 0;
+}
+
+int VSupply(const uint8_t* p, int size, uint8_t slot)
+{
+    return VUnitRef(p, size, slot);
+}
+
+// --- Handlers -------------------------------------------------------------------------
+
+UnitRecord* Unit(int player, int ix)
+{
+    return GetUnit(player, ix);
+}
+
+bool PlayStartMsg(int size, const uint8_t* p)
+{
+    if (size <= START_TABLE_SIZE) return false;
+    char name[START_NAME_MAX + 1] = {};
+    std::memcpy(name, p + START_TABLE_SIZE, size_t(std::min(size - START_TABLE_SIZE, START_NAME_MAX)));
+    if (!IsBareFileName(name)) return false;
+    char path[260];
+    if (!LoadScenarioFile(MakeScenarioPath(name, path), false, true) &&
+        !LoadScenarioFile(MakeUserScenPath(name, path), false, true))
+        return false;
+    if (gGameMode == MODE_TEXT_ENTRY) CancelTextEntry();
+    PlayScenarioMusic();
+    std::memcpy(gPlayerTable, p, START_TABLE_SIZE);
+    StartScenarioPlay(true, 1);
+    return true;
+}
+
+bool PlayMoveUnitMsg(int, const uint8_t* p)
+{
+    const auto m = Read<MoveUnitMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    CloseUnitScreenIfUp();
+    return MoveUnitComplete(u, m.x, m.y, false, true) != 0;
+}
+
+bool PlayEndTurn(int, const uint8_t* p)
+{
+    LoadDice(p, true);
+    if (gChatWindowOpen) {
+        gChatBlink = 0;
+        ToggleChatWindow();
+    } else if (gGameMode == MODE_TEXT_ENTRY) {
+        // An entry ended by a received message sends nothing: its text waits for the
+        // next opening.
+        gChatReopen = 1;
+        CancelTextEntry();
+    }
+    EndPlayerTurn(true);
+    gDiceReplay = 0;
+    return true;
+}
+
+bool PlayAttackUnit(int, const uint8_t* p)
+{
+    const auto m = Read<AttackUnitMsg>(p);
+    UnitRecord* attacker = Unit(m.attackerPlayer, m.attackerIx);
+    UnitRecord* defender = Unit(m.defenderPlayer, m.defenderIx);
+    if (!attacker || !defender) return false;
+    LoadDice(&m.dice, false);
+    CloseUnitScreenIfUp();
+    switch (m.kind) {
+    case ATTACK_REACTION:
+        // The mover is the attacker; the reacting unit is marked as having fired.
+        ReactionAttack(attacker, defender, true);
+        break;
+    default:
+        if (!PerformAttack(attacker, defender, uint16_t(m.range), m.ambush, 0, m.verbose, 0, 1))
+            DebugLog("Network: a received attack was refused\n");
+        if (m.kind == ATTACK_BY_CLICK && attacker->status == UNIT_STATUS_ON_MAP)
+            EndUnitAction(attacker, false, true);
+        break;
+    }
+    ClearDiceFlags();
+    InvalidateScreen(0);
+    return true;
+}
+
+bool PlaySetSeed(int, const uint8_t* p)
+{
+    SetRandomSeed(Read<int32_t>(p), __LINE__, __FILE__);
+    return true;
+}
+
+bool PlayChangeMount(int, const uint8_t* p)
+{
+    const auto m = Read<ChangeMountMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    const bool centre = IsUnitVisible(u) && !(u->side != gViewerSide && gFogOfWar);
+    if (centre) CenterViewOnHex(u->x, u->y);
+    u->equipIds[m.slot] = uint16_t(m.equipment);
+    SwitchUnitEquipment(u, m.slot, false);
+    FillMoveMaps(u, 255, 255);
+    if (centre) DrawMapObjects(0, 1);
+    return true;
+}
+
+bool PlayDisembark(int, const uint8_t* p)
+{
+    const auto m = Read<DisembarkMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    CentreIfVisible(u);
+    return DisembarkUnit(u, m.x, m.y, true);
+}
+
+bool PlayEmbark(int, const uint8_t* p)
+{
+    const auto m = Read<UnitRefMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    CentreIfVisible(u);
+    return EmbarkUnit(u, true);
+}
+
+bool PlaySupply(int, const uint8_t* p)
+{
+    const auto m = Read<UnitRefMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    CentreIfVisible(u);
+    ResupplyUnit(u, true);
+    return true;
+}
+
+bool PlayPurchase(int, const uint8_t* p)
+{
+    const auto m = Read<PurchaseMsg>(p);
+    PurchaseRequest r{};
+    r.equipment = uint16_t(m.equipment);
+    r.player = uint16_t(m.player);
+    r.attachment1 = m.attachment1;
+    r.attachment2 = m.attachment2;
+    r.flag4 = m.flag4;
+    r.grade = m.grade;
+    r.fromMessage = 1;
+    return BuyUnit(r) >= 0;
+}
+
+bool PlayPlaceUnit(int, const uint8_t* p)
+{
+    const auto m = Read<PlaceUnitMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    if (IsUnitVisible(u)) {
+        CenterViewOnHex(m.x, m.y);
+        InvalidateScreen(0);
+    }
+    u->flags &= ~(UNIT_FLAG_DONE | UNIT_FLAG_MOVED | UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVE_SEEN |
+                  UNIT_FLAG_FIRE_SEEN);
+    u->flags |= UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
+    ResetMovePoints(u);
+    const bool placed = PlaceUnit(m.x, m.y, u, true, false, true);
+    if (placed && IsValidPlayer(gCurrentPlayer)) {
+        for (UnitRecord& v : gUnits[gCurrentPlayer])
+            if (v.status > UNIT_STATUS_WAITING)
+                SpotAround(GetSpottingRange(&v, false), v.x, v.y, v.side, 2, nullptr, v.level);
+        UpdateEnemySpotted(0);
+        UpdateEnemySpotted(1);
+    }
+    RebuildUnitMap();
+    DrawMapObjects(0, 1);
+    return placed;
+}
+
+bool PlayPickUpUnit(int, const uint8_t* p)
+{
+    const auto m = Read<UnitRefMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    if (!PickUpUnit(u, true)) return false;
+    RebuildUnitMap();
+    DrawMapObjects(0, 1);
+    return true;
+}
+
+bool PlayReplacement(int, const uint8_t* p)
+{
+    const auto m = Read<ReplacementsMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    CentreIfVisible(u);
+    u->strength = uint8_t(std::min(255, u->strength + m.strengthAdded));
+    ChangePrestige(uint16_t(m.cost), u->player, 1);
+    u->flags |= UNIT_FLAG_DONE;
+    u->flags &= ~(UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT);
+    u->experience = uint16_t(m.experience);
+    u->level = uint8_t(std::min(6, m.experience / 100));
+    ResupplyUnit(u, true);
+    return true;
+}
+
+bool PlayDestroyUnit(int, const uint8_t* p)
+{
+    const auto m = Read<DestroyUnitMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    RemoveUnit(u, false, true);
+    return true;
+}
+
+bool PlaySetActive(int, const uint8_t* p)
+{
+    const auto m = Read<SetActiveUnitMsg>(p);
+    const bool ok = SetUnitActive(m.player, m.unitIx, m.redraw != 0, true) != 0;
+    InvalidateScreen(0);
+    return ok;
+}
+
+bool PlayAbortMove(int, const uint8_t* p)
+{
+    const auto m = Read<AbortMoveMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    gMoveUndo = m.undo;
+    return UndoMove(u, true);
+}
+
+bool PlaySetPlayer(int, const uint8_t* p)
+{
+    const auto m = Read<SetPlayerMsg>(p);
+    char name[PLAYER_NAME_SIZE];
+    std::memcpy(name, m.name, sizeof name);
+    name[PLAYER_NAME_SIZE - 1] = 0;
+    SetMultiPlayerUsed(m.slot, m.playerId, name, true);
+    gNumPlayersInGame = m.count;
+    ReplayWaitingMessages();
+    return true;
+}
+
+bool PlaySetAllPlayers(int, const uint8_t* p)
+{
+    const auto m = Read<SetAllPlayersMsg>(p);
+    gNumPlayersInGame = 0;
+    for (int s = 0; s < NET_SLOTS; ++s) {
+        const SetAllPlayersEntry& e = m.entries[s];
+        if (!e.used) continue;
+        char name[PLAYER_NAME_SIZE];
+        std::memcpy(name, e.name, sizeof name);
+        name[PLAYER_NAME_SIZE - 1] = 0;
+        MultiPlayerRecord& r = gMultiPlayerTable[s];
+        r.used = 1;
+        r.playerID = e.playerId;
+        CopyPlayerName(r.name, name);
+        ++gNumPlayersInGame;
+        if (e.playerId == gMyPlayerId) {
+            gLastSentMessage = e.number;
+            gMyPlayerSlot = uint8_t(s);
+        } else {
+            gLastReceived[s] = e.number;
+        }
+    }
+    InvalidateScreen(0);
+    return true;
+}
+
+bool PlaySetScenario(int, const uint8_t* p)
+{
+    char name[sizeof(SetScenarioMsg)];
+    if (!BareName(reinterpret_cast<const char*>(p), sizeof name, name)) return false;
+    return SelectMultiScenarioByName(name);
+}
+
+bool PlayChat(int, const uint8_t* p)
+{
+    const auto m = Read<ChatMsg>(p);
+    char text[sizeof m.text];
+    std::memcpy(text, m.text, sizeof text);
+    text[sizeof text - 1] = 0;
+    if (m.kind == 5) return AddInGameChatLine(text, m.senderSlot, true) != 0;
+    if (m.kind == 19) {
+        AddChatLine(text, m.senderSlot);
+        return true;
+    }
+    return true;
+}
+
+bool PlayIncCounter(int, const uint8_t*)
+{
+    return true;
+}
+
+bool PlaySellUnit(int, const uint8_t* p)
+{
+    const auto m = Read<SellUnitMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    RemoveFromPlaceTable(m.unitIx);
+    ChangePrestige(uint16_t(m.refund), m.player, 0);
+    RemoveUnit(u, false, true);
+    return true;
+}
+
+bool PlaySwapPlayer(int, const uint8_t* p)
+{
+    const auto m = Read<SwapPlayersMsg>(p);
+    SwapMultiPlayer(m.slotA, m.slotB, true);
+    return true;
+}
+
+bool PlaySetPrestige(int, const uint8_t* p)
+{
+    const auto m = Read<SetPrestigeModMsg>(p);
+    gPrestigeMod[m.slot] = m.percentage;
+    InvalidateScreen(0);
+    return true;
+}
+
+bool PlayPlayerQuit(int, const uint8_t* p)
+{
+    const auto m = Read<PlayerQuitMsg>(p);
+    char text[256];
+    std::snprintf(text, sizeof text, "%s %s ", gMultiPlayerTable[m.slot].name, GuiText(446));
+    ShowMessage(text);
+    if (gGameMode == MODE_MULTIPLAYER) {
+        gSessionLost = 1;
+        SetGameMode(MODE_START_MENU, 1);
+    } else {
+        gSessionLost = uint8_t(m.leavesSession);
+        const int side = gPlayerTable[m.slot].side;
+        gForcedResult[0] = uint8_t(1 - side);
+        gForcedResult[1] = 0;
+        EndScenarioForSide(1 - side);
+        gForcedResult[0] = 255;
+    }
+    if (gSessionLost) CloseNetworkSession();
+    return true;
+}
+
+bool PlayTimeLimit(int, const uint8_t* p)
+{
+    gTimeLimit = int16_t(Read<TimeLimitMsg>(p).minutes);
+    return true;
+}
+
+bool PlayAirMission(int, const uint8_t* p)
+{
+    const auto m = Read<AirMissionMsg>(p);
+    LoadDice(&m.dice, true);
+    UnitRecord* cargo = m.cargoIx >= 0 ? Unit(m.player, m.cargoIx) : nullptr;
+    const uint8_t layer = gAirLayer;
+    gAirLayer = m.airLayer;
+    // The path the acting machine flew, whatever this machine's view shows.
+    gAirMissionRoute.entryX = m.entryX;
+    gAirMissionRoute.entryY = m.entryY;
+    gAirMissionRoute.exitX = m.exitX;
+    gAirMissionRoute.exitY = m.exitY;
+    gAirMissionRoute.fixed = 1;
+    StartAirMission(m.player, m.mission, cargo, true);
+    const bool flown = DoTheAirMission(m.x, m.y, true);
+    gAirMissionRoute.fixed = 0;
+    gAirLayer = layer;
+    ClearDiceFlags();
+    RedrawMapObjectsNow();
+    return flown;
+}
+
+bool PlayFireHiddenADA(int, const uint8_t* p)
+{
+    const auto m = Read<FireHiddenAdaMsg>(p);
+    LoadDice(&m.dice, false);
+    gCurrentPlayer = m.player;
+    gActiveUnit = m.unitIx;
+    FireHiddenADA(m.flag != 0, true);
+    return true;
+}
+
+bool PlayGoodTrigger(int, const uint8_t* p)
+{
+    const auto m = Read<TriggerMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    if (m.ownDice) LoadDice(&m.dice, true);
+    RunCaptureTrigger(m.x, m.y, u, true);
+    ClearDiceFlags();
+    return true;
+}
+
+bool PlayDemolishBridge(int, const uint8_t* p)
+{
+    const auto m = Read<DemolishBridgeMsg>(p);
+    UnitRecord* u = Unit(m.player, m.unitIx);
+    if (!u) return false;
+    return DemolishBridge(u, m.column, m.row, true) != 0;
+}
+
+} // namespace
+
+const MessageTypeInfo gMessageTypes[GAME_MESSAGE_TYPES] = {
+    /* MSG_START            */ {0, OWNER_HOST, VStart, PlayStartMsg},
+    /* MSG_MOVE_UNIT        */ {8, OWNER_ACTOR, VMove, PlayMoveUnitMsg},
+    /* MSG_END_OF_TURN      */ {400, OWNER_ACTOR, VEndTurn, PlayEndTurn},
+    /* MSG_ATTACK_UNIT      */ {411, OWNER_ACTOR, VAttack, PlayAttackUnit},
+    /* MSG_SET_SEED         */ {4, OWNER_HOST, VSeed, PlaySetSeed},
+    /* MSG_CHANGE_MOUNT     */ {6, OWNER_ACTOR, VChangeMount, PlayChangeMount},
+    /* MSG_DISEMBARK        */ {7, OWNER_ACTOR, VDisembark, PlayDisembark},
+    /* MSG_EMBARK           */ {3, OWNER_ACTOR, VUnitRef, PlayEmbark},
+    /* MSG_SUPPLY           */ {3, OWNER_ACTOR, VSupply, PlaySupply},
+    /* MSG_PURCHASE         */ {9, OWNER_ACTOR, VPurchase, PlayPurchase},
+    /* MSG_PLACE_UNIT       */ {8, OWNER_ACTOR, VPlace, PlayPlaceUnit},
+    /* MSG_PICKUP_UNIT      */ {3, OWNER_ACTOR, VUnitRef, PlayPickUpUnit},
+    /* MSG_REPLACEMENTS     */ {8, OWNER_ACTOR, VReplacements, PlayReplacement},
+    /* MSG_DESTROY_UNIT     */ {4, OWNER_ACTOR, VDestroy, PlayDestroyUnit},
+    /* MSG_SET_ACTIVE_UNIT  */ {4, OWNER_ACTOR, VSetActive, PlaySetActive},
+    /* MSG_ABORT_MOVE       */ {39, OWNER_ACTOR, VAbortMove, PlayAbortMove},
+    /* MSG_SET_PLAYER       */ {40, OWNER_HOST, VSetPlayer, PlaySetPlayer},
+    /* MSG_SET_ALL_PLAYERS  */ {170, OWNER_HOST, VSetAllPlayers, PlaySetAllPlayers},
+    /* MSG_SET_SCENARIO     */ {30, OWNER_HOST, VSetScenario, PlaySetScenario},
+    /* MSG_CHAT             */ {102, OWNER_ANY, VChat, PlayChat},
+    /* MSG_INC_COUNTER      */ {1, OWNER_ANY, VIncCounter, PlayIncCounter},
+    /* MSG_RESEND           */ {5, OWNER_ANY, VResend, PlayResend},
+    /* MSG_SELL_UNIT        */ {5, OWNER_ACTOR, VSell, PlaySellUnit},
+    /* MSG_SWAP_PLAYERS     */ {2, OWNER_HOST, VSwap, PlaySwapPlayer},
+    /* MSG_SET_PRESTIGE_MOD */ {5, OWNER_HOST, VPrestige, PlaySetPrestige},
+    /* MSG_PLAYER_QUIT      */ {5, OWNER_ANY, VQuit, PlayPlayerQuit},
+    /* MSG_TIME_LIMIT       */ {2, OWNER_HOST, VTimeLimit, PlayTimeLimit},
+    /* MSG_RECEIPT          */ {5, OWNER_ANY, VReceipt, PlayReceipt},
+    /* MSG_AIR_MISSION      */ {420, OWNER_ACTOR, VAirMission, PlayAirMission},
+    /* MSG_FIRE_HIDDEN_ADA  */ {405, OWNER_ACTOR, VHiddenAda, PlayFireHiddenADA},
+    /* MSG_TRIGGER          */ {409, OWNER_ACTOR, VTrigger, PlayGoodTrigger},
+    /* MSG_DEMOLISH_BRIDGE  */ {7, OWNER_ACTOR, VDemolish, PlayDemolishBridge},
+};
+
+int ValidateGameMessage(int type, const uint8_t* payload, int size, uint8_t senderSlot,
+                        int32_t senderId)
+{
+    // Types outside the table have no handler: numbered and receipted, nothing else.
+    if (type < 0 || type >= GAME_MESSAGE_TYPES) return 0;
+    const MessageTypeInfo& t = gMessageTypes[type];
+    if (t.owner == OWNER_HOST && (senderId != gHostPlayerId || gHostPlayerId == 0))
+        return FAULT_OWNER;
+    if (t.owner == OWNER_ACTOR && senderSlot == NO_SLOT) return FAULT_OWNER;
+    if (t.owner != OWNER_HOST && senderSlot == NO_SLOT && type != MSG_RECEIPT &&
+        type != MSG_RESEND)
+        return FAULT_OWNER;
+    return t.validate(payload, size, senderSlot);
+}
+
+bool DispatchGameMessage(int type, int size, const uint8_t* payload)
+{
+    if (type < 0 || type >= GAME_MESSAGE_TYPES) return false;
+    return gMessageTypes[type].play(size, payload);
+}
+
+// --- Senders ----------------------------------------------------------------------------
+
+void SendStartMessage(const char* fileName)
+{
+    if (!IsBareFileName(fileName)) return;
+    uint8_t payload[START_TABLE_SIZE + START_NAME_MAX] = {};
+    std::memcpy(payload, gPlayerTable, START_TABLE_SIZE);
+    const size_t n = std::min(std::strlen(fileName), size_t(START_NAME_MAX));
+    std::memcpy(payload + START_TABLE_SIZE, fileName, n);
+    SendToAll(MSG_START, payload, int(START_TABLE_SIZE + n));
+}
+
+void MessageMoveUnit(int player, int unitIx, int x, int y)
+{
+    MoveUnitMsg m{int16_t(player), int16_t(unitIx), int16_t(x), int16_t(y)};
+    SendToAll(MSG_MOVE_UNIT, &m, sizeof m);
+}
+
+void MessageEndTurn()
+{
+    uint8_t dice[DICE_BLOCK_SIZE];
+    CopyDice(dice);
+    SendToAll(MSG_END_OF_TURN, dice, sizeof dice);
+}
+
+void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,
+                       uint8_t ambush, uint8_t verbose)
+{
+    const uint8_t kind = gSendAttackKind;
+    gSendAttackKind = ATTACK_BY_RULES;
+    if (!attacker || !defender) return;
+    AttackUnitMsg m{};
+    m.attackerPlayer = attacker->player;
+    m.attackerIx = attacker->unitIx;
+    m.defenderPlayer = defender->player;
+    m.defenderIx = defender->unitIx;
+    CopyDice(&m.dice);
+    m.range = int16_t(range);
+    m.ambush = ambush;
+    m.verbose = verbose;
+    m.kind = kind;
+    SendToAll(MSG_ATTACK_UNIT, &m, sizeof m);
+}
+
+void MessageSetSeed(int32_t seed)
+{
+    SendToAll(MSG_SET_SEED, &seed, sizeof seed);
+}
+
+void MessageChangeMount(const UnitRecord* unit, int slot, int equipment)
+{
+    if (!unit) return;
+    ChangeMountMsg m{unit->player, unit->unitIx, uint8_t(slot), int16_t(equipment)};
+    SendToAll(MSG_CHANGE_MOUNT, &m, sizeof m);
+}
+
+void MessageDisembark(const UnitRecord* unit, int x, int y)
+{
+    if (!unit) return;
+    DisembarkMsg m{unit->player, unit->unitIx, int16_t(x), int16_t(y)};
+    SendToAll(MSG_DISEMBARK, &m, sizeof m);
+}
+
+void MessageEmbark(const UnitRecord* unit)
+{
+    if (!unit) return;
+    UnitRefMsg m{unit->player, unit->unitIx};
+    SendToAll(MSG_EMBARK, &m, sizeof m);
+}
+
+void MessagePurchase(PurchaseRequest request)
+{
+    PurchaseMsg m{int16_t(request.equipment), int16_t(request.player), request.attachment1,
+                  request.attachment2, request.flag4, request.grade};
+    SendToAll(MSG_PURCHASE, &m, sizeof m);
+}
+
+void MessagePlaceUnit(int x, int y, const UnitRecord* unit, bool skipTest)
+{
+    if (!unit) return;
+    PlaceUnitMsg m{int16_t(x), int16_t(y), unit->player, unit->unitIx, uint8_t(skipTest)};
+    SendToAll(MSG_PLACE_UNIT, &m, sizeof m);
+}
+
+void MessagePickUpUnit(const UnitRecord* unit)
+{
+    if (!unit) return;
+    UnitRefMsg m{unit->player, unit->unitIx};
+    SendToAll(MSG_PICKUP_UNIT, &m, sizeof m);
+}
+
+void MessageReplacements(const UnitRecord* unit, int strengthAdded, int cost)
+{
+    if (!unit) return;
+    ReplacementsMsg m{unit->player, uint8_t(strengthAdded), int16_t(unit->experience),
+                      unit->unitIx, int16_t(cost)};
+    SendToAll(MSG_REPLACEMENTS, &m, sizeof m);
+}
+
+void MessageDestroyUnit(const UnitRecord* unit, bool destroyed)
+{
+    if (!unit) return;
+    DestroyUnitMsg m{unit->player, unit->unitIx, uint8_t(destroyed)};
+    SendToAll(MSG_DESTROY_UNIT, &m, sizeof m);
+}
+
+void MessageSetUnitActive(int player, int unitIx, bool redraw)
+{
+    SetActiveUnitMsg m{uint8_t(player), int16_t(unitIx), uint8_t(redraw)};
+    SendToAll(MSG_SET_ACTIVE_UNIT, &m, sizeof m);
+}
+
+void MessageAbortMove(int player, int unitIx)
+{
+    AbortMoveMsg m{uint8_t(player), int16_t(unitIx), gMoveUndo};
+    SendToAll(MSG_ABORT_MOVE, &m, sizeof m);
+}
+
+void MessageSetPlayer(int slot, int32_t id, const char* name, int32_t number)
+{
+    if (!gNetworkGame || !NetworkOpen()) return;
+    SetPlayerMsg m{};
+    m.slot = uint8_t(slot);
+    m.count = gNumPlayersInGame;
+    m.playerId = id;
+    m.lastSent = gLastSentMessage;
+    if (name) std::strncpy(m.name, name, sizeof m.name - 1);
+    RecordMessage(MSG_SET_PLAYER, sizeof m, &m);
+    SendGameMessage(NET_ALL_PLAYERS, MSG_SET_PLAYER, sizeof m, number, true, &m);
+}
+
+void MessageSetAllPlayers()
+{
+    SetAllPlayersMsg m{};
+    m.lastSentLow = int16_t(gLastSentMessage);
+    for (int s = 0; s < NET_SLOTS; ++s) {
+        const MultiPlayerRecord& r = gMultiPlayerTable[s];
+        SetAllPlayersEntry& e = m.entries[s];
+        if (!r.used) continue;
+        e.used = 1;
+        e.playerId = r.playerID;
+        e.number = (s == gMyPlayerSlot) ? gLastSentMessage + 1 : gLastReceived[s];
+        std::memcpy(e.name, r.name, sizeof e.name);
+        e.name[sizeof e.name - 1] = 0;
+    }
+    SendToAll(MSG_SET_ALL_PLAYERS, &m, sizeof m);
+}
+
+void MessageSetScenario(const char* fileName)
+{
+    SetScenarioMsg m{};
+    if (fileName) std::strncpy(m.fileName, fileName, sizeof m.fileName - 1);
+    SendToAll(MSG_SET_SCENARIO, &m, sizeof m);
+}
+
+void MessageChat(const char* text, int senderSlot, int kind, int destination)
+{
+    if (!gNetworkGame || !NetworkOpen() || !text) return;
+    ChatMsg m{};
+    std::strncpy(m.text, text, sizeof m.text - 1);
+    m.kind = uint8_t(kind);
+    m.senderSlot = uint8_t(senderSlot);
+    RecordMessage(MSG_CHAT, sizeof m, &m);
+    SendGameMessage(destination, MSG_CHAT, sizeof m, 0, false, &m);
+}
+
+void MessageSellUnit(int player, int unitIx, int refund)
+{
+    SellUnitMsg m{uint8_t(player), int16_t(unitIx), int16_t(refund)};
+    SendToAll(MSG_SELL_UNIT, &m, sizeof m);
+}
+
+void MessageSwapPlayers(int slotA, int slotB)
+{
+    SwapPlayersMsg m{uint8_t(slotA), uint8_t(slotB)};
+    SendToAll(MSG_SWAP_PLAYERS, &m, sizeof m);
+}
+
+void MessageSetPrestige(int slot, int32_t percentage)
+{
+    SetPrestigeModMsg m{uint8_t(slot), percentage};
+    SendToAll(MSG_SET_PRESTIGE_MOD, &m, sizeof m);
+}
+
+void MessagePlayerQuit(int slot, int leavesSession)
+{
+    PlayerQuitMsg m{uint8_t(slot), int32_t(leavesSession)};
+    SendToAll(MSG_PLAYER_QUIT, &m, sizeof m);
+}
+
+void MessageTimeLimit(int minutes)
+{
+    TimeLimitMsg m{uint16_t(minutes)};
+    SendToAll(MSG_TIME_LIMIT, &m, sizeof m);
+}
+
+void MessageAirMission(int player, int type, int cargoIx, int x, int y)
+{
+    AirMissionMsg m{};
+    m.player = uint8_t(player);
+    m.mission = type;
+    m.x = int16_t(x);
+    m.y = int16_t(y);
+    m.cargoIx = int16_t(cargoIx);
+    m.airLayer = gAirLayer;
+    CopyDice(&m.dice);
+    m.entryX = gAirMissionRoute.entryX;
+    m.entryY = gAirMissionRoute.entryY;
+    m.exitX = gAirMissionRoute.exitX;
+    m.exitY = gAirMissionRoute.exitY;
+    SendToAll(MSG_AIR_MISSION, &m, sizeof m);
+}
+
+void MessageFireHiddenADA(int player, int unitIx, int recon)
+{
+    FireHiddenAdaMsg m{};
+    m.player = int16_t(player);
+    m.unitIx = int16_t(unitIx);
+    m.flag = uint8_t(recon != 0);
+    CopyDice(&m.dice);
+    SendToAll(MSG_FIRE_HIDDEN_ADA, &m, sizeof m);
+}
+
+void MessageGoodTrigger(int x, int y, const UnitRecord* unit, int diceFollow)
+{
+    if (!unit) return;
+    TriggerMsg m{};
+    m.player = unit->player;
+    m.unitIx = unit->unitIx;
+    m.x = int16_t(x);
+    m.y = int16_t(y);
+    m.ownDice = uint8_t(diceFollow != 0);
+    CopyDice(&m.dice);
+    SendToAll(MSG_TRIGGER, &m, sizeof m);
+}
+
+void MessageDemolishBridge(const UnitRecord* unit, int column, int row)
+{
+    if (!unit) return;
+    DemolishBridgeMsg m{unit->player, unit->unitIx, int16_t(column), int16_t(row)};
+    SendToAll(MSG_DEMOLISH_BRIDGE, &m, sizeof m);
+}

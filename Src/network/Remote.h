@@ -1,0 +1,255 @@
+// The payload of every game-message type, its sender, its validator and its handler.
+// A rule action that changes the shared game calls its sender unless it is playing a
+// received message; the handler calls the same entry point with from-message set.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "network/comm.h"
+#include "rules/Random.h"
+#include "rules/Spotting.h"
+#include "shell/Purchase.h"
+
+struct UnitRecord;
+
+constexpr int DICE_BLOCK_SIZE = DICE_TABLE_SIZE * 2; // 400
+constexpr int START_TABLE_SIZE = 224;                // four 56-byte player records
+constexpr int START_NAME_MAX = 19;                   // scenario file name characters
+
+// What kind of attack an attack message replays, so that the receivers do around
+// PerformAttack what the acting machine did.
+enum AttackKind : uint8_t {
+    ATTACK_BY_RULES = 0,  // an attack the rules or the computer made: PerformAttack alone
+    ATTACK_BY_CLICK = 1,  // a player's attack: PerformAttack, then the attacker's action ends
+    ATTACK_REACTION = 2,  // reaction fire at a unit that moved (ReactionAttack)
+};
+// Set by the caller of PerformAttack for the attack it is about to make; the attack
+// sender reads it once and puts it back to ATTACK_BY_RULES.
+extern uint8_t gSendAttackKind;
+
+#pragma pack(push, 1)
+struct MoveUnitMsg {
+    int16_t player, unitIx, x, y;
+};
+struct AttackUnitMsg {
+    uint8_t attackerPlayer;        // 0
+    int16_t attackerIx;            // 1
+    uint8_t defenderPlayer;        // 3
+    int16_t defenderIx;            // 4
+    int16_t dice[DICE_TABLE_SIZE]; // 6
+    int16_t range;                 // 406
+    uint8_t ambush;                // 408
+    uint8_t verbose;               // 409
+    uint8_t kind;                  // 410 AttackKind
+};
+struct ChangeMountMsg {
+    uint8_t player;
+    int16_t unitIx;
+    uint8_t slot; // 0 own, 1 transport
+    int16_t equipment;
+};
+struct DisembarkMsg {
+    uint8_t player;
+    int16_t unitIx, x, y;
+};
+struct UnitRefMsg { // embark, supply, pick up
+    uint8_t player;
+    int16_t unitIx;
+};
+struct PurchaseMsg {
+    int16_t equipment;
+    int16_t player;
+    uint8_t attachment1, attachment2, flag4;
+    int16_t grade;
+};
+struct PlaceUnitMsg {
+    int16_t x, y;
+    uint8_t player;
+    int16_t unitIx;
+    uint8_t skipTest;
+};
+struct ReplacementsMsg {
+    uint8_t player;
+    uint8_t strengthAdded;
+    int16_t experience;
+    int16_t unitIx;
+    int16_t cost;
+};
+struct DestroyUnitMsg {
+    uint8_t player;
+    int16_t unitIx;
+    uint8_t destroyed;
+};
+struct SetActiveUnitMsg {
+    uint8_t player;
+    int16_t unitIx;
+    uint8_t redraw;
+};
+struct AbortMoveMsg {
+    uint8_t player;
+    int16_t unitIx;
+    MoveUndoSnapshot undo;
+};
+struct SetPlayerMsg {
+    uint8_t slot;
+    uint8_t count;
+    int32_t playerId;
+    int32_t lastSent;
+    char name[30];
+};
+struct SetAllPlayersEntry {
+    int32_t used;
+    int32_t playerId;
+    int32_t number;
+    char name[30];
+};
+struct SetAllPlayersMsg {
+    int16_t lastSentLow;
+    SetAllPlayersEntry entries[4];
+};
+struct SetScenarioMsg {
+    char fileName[30];
+};
+struct ChatMsg {
+    char text[100];
+    uint8_t kind;
+    uint8_t senderSlot;
+};
+struct ResendMsg {
+    int32_t number;
+    uint8_t requesterSlot;
+};
+struct SellUnitMsg {
+    uint8_t player;
+    int16_t unitIx;
+    int16_t refund;
+};
+struct SwapPlayersMsg {
+    uint8_t slotA, slotB;
+};
+struct SetPrestigeModMsg {
+    uint8_t slot;
+    int32_t percentage;
+};
+struct PlayerQuitMsg {
+    uint8_t slot;
+    int32_t leavesSession;
+};
+struct TimeLimitMsg {
+    uint16_t minutes;
+};
+struct ReceiptMsg {
+    uint8_t slot;
+    int32_t number;
+};
+struct AirMissionMsg {
+    uint8_t player;                // 0
+    int32_t mission;               // 1 AirMissionType 1..7
+    int16_t x, y;                  // 5 target
+    int16_t cargoIx;               // 9 carried unit, -1 none
+    uint8_t airLayer;              // 11 the sender's gAirLayer
+    int16_t dice[DICE_TABLE_SIZE]; // 12
+    int16_t entryX, entryY;        // 412 where the aircraft entered the map
+    int16_t exitX, exitY;          // 416 where it left
+};
+struct FireHiddenAdaMsg {
+    int16_t player;
+    int16_t unitIx;
+    uint8_t flag;
+    int16_t dice[DICE_TABLE_SIZE];
+};
+struct TriggerMsg {
+    int16_t player, unitIx, x, y;
+    uint8_t ownDice;
+    int16_t dice[DICE_TABLE_SIZE];
+};
+struct DemolishBridgeMsg {
+    uint8_t player;
+    int16_t unitIx;
+    int16_t column, row;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(MoveUnitMsg) == 8);
+static_assert(sizeof(AttackUnitMsg) == 411 && offsetof(AttackUnitMsg, range) == 406);
+static_assert(sizeof(ChangeMountMsg) == 6);
+static_assert(sizeof(DisembarkMsg) == 7);
+static_assert(sizeof(UnitRefMsg) == 3);
+static_assert(sizeof(PurchaseMsg) == 9 && offsetof(PurchaseMsg, grade) == 7);
+static_assert(sizeof(PlaceUnitMsg) == 8);
+static_assert(sizeof(ReplacementsMsg) == 8);
+static_assert(sizeof(DestroyUnitMsg) == 4);
+static_assert(sizeof(SetActiveUnitMsg) == 4);
+static_assert(sizeof(AbortMoveMsg) == 39);
+static_assert(sizeof(SetPlayerMsg) == 40 && offsetof(SetPlayerMsg, name) == 10);
+static_assert(sizeof(SetAllPlayersEntry) == 42);
+static_assert(sizeof(SetAllPlayersMsg) == 170);
+static_assert(sizeof(SetScenarioMsg) == 30);
+static_assert(sizeof(ChatMsg) == 102);
+static_assert(sizeof(ResendMsg) == 5);
+static_assert(sizeof(SellUnitMsg) == 5);
+static_assert(sizeof(SwapPlayersMsg) == 2);
+static_assert(sizeof(SetPrestigeModMsg) == 5);
+static_assert(sizeof(PlayerQuitMsg) == 5);
+static_assert(sizeof(TimeLimitMsg) == 2);
+static_assert(sizeof(ReceiptMsg) == 5);
+static_assert(sizeof(AirMissionMsg) == 420 && offsetof(AirMissionMsg, entryX) == 412);
+static_assert(sizeof(FireHiddenAdaMsg) == 405);
+static_assert(sizeof(TriggerMsg) == 409);
+static_assert(sizeof(DemolishBridgeMsg) == 7);
+
+// Whose a message type may be.
+enum MessageOwner : uint8_t {
+    OWNER_ANY = 0,  // any seated player (chat, quit, receipts)
+    OWNER_ACTOR,    // the sender's own slot: the player field must be the sender's slot
+    OWNER_HOST,     // the host alone
+    OWNER_NOBODY,   // no sender may send it (no handler)
+};
+
+// One message type: its payload size (0 for the start message's variable size), whose
+// it may be, and the validator run before its handler.
+struct MessageTypeInfo {
+    int16_t size;
+    MessageOwner owner;
+    // 0 when every field is in range; otherwise the number of the first bad field.
+    int (*validate)(const uint8_t* payload, int size, uint8_t senderSlot);
+    bool (*play)(int size, const uint8_t* payload);
+};
+extern const MessageTypeInfo gMessageTypes[GAME_MESSAGE_TYPES];
+
+// Runs the validator and the ownership test of one message; 0 when it may be played.
+int ValidateGameMessage(int type, const uint8_t* payload, int size, uint8_t senderSlot,
+                        int32_t senderId);
+// The handler of a validated message.
+bool DispatchGameMessage(int type, int size, const uint8_t* payload);
+
+// Senders.
+void SendStartMessage(const char* fileName);
+void MessageMoveUnit(int player, int unitIx, int x, int y);
+void MessageEndTurn();
+void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,
+                       uint8_t ambush, uint8_t verbose);
+void MessageSetSeed(int32_t seed);
+void MessageChangeMount(const UnitRecord* unit, int slot, int equipment);
+void MessageDisembark(const UnitRecord* unit, int x, int y);
+void MessageEmbark(const UnitRecord* unit);
+void MessagePurchase(PurchaseRequest request);
+void MessagePlaceUnit(int x, int y, const UnitRecord* unit, bool skipTest);
+void MessagePickUpUnit(const UnitRecord* unit);
+void MessageReplacements(const UnitRecord* unit, int strengthAdded, int cost);
+void MessageDestroyUnit(const UnitRecord* unit, bool destroyed);
+void MessageSetUnitActive(int player, int unitIx, bool redraw);
+void MessageAbortMove(int player, int unitIx);
+void MessageSetPlayer(int slot, int32_t id, const char* name, int32_t number);
+void MessageSetAllPlayers();
+void MessageSetScenario(const char* fileName);
+void MessageChat(const char* text, int senderSlot, int kind, int destination);
+void MessageSellUnit(int player, int unitIx, int refund);
+void MessageSwapPlayers(int slotA, int slotB);
+void MessageSetPrestige(int slot, int32_t percentage);
+void MessagePlayerQuit(int slot, int leavesSession);
+void MessageTimeLimit(int minutes);
+void MessageAirMission(int player, int type, int cargoIx, int x, int y);
+void MessageFireHiddenADA(int player, int unitIx, int recon);
+void MessageGoodTrigger(int x, int y, const UnitRecord* unit, int diceFollow);
+void MessageDemolishBridge(const UnitRecord* unit, int column, int row);

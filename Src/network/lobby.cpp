@@ -1,0 +1,275 @@
+#include "network/lobby.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "engine/Debug.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Modal.h"
+#include "network/Mplay.h"
+#include "network/Remote.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "shell/Scenscrn.h"
+
+NameListEntry gNameList[NAME_LIST_SIZE];
+int16_t gNameCount = 0;
+const char* const gProviderNames[PROVIDER_COUNT] = {"TCP", "IPX", "Play On MPlayer", "Modem"};
+char gPlayerName[264] = "Varnholt Player";
+char gSessionName[260] = "Varnholt Session";
+char gTcpAddress[260] = {};
+uint8_t gSessionInstance[NET_INSTANCE_SIZE] = {};
+uint32_t gSessionRefreshTime = 0;
+uint8_t gSelectedSessionInstance[NET_INSTANCE_SIZE] = {};
+uint8_t gSelectedSessionKnown = 0;
+
+extern int16_t gSelectedSession;
+extern uint8_t gMultiplayerPanelTop; // the set-up screen's top panel (its own module)
+
+namespace {
+
+constexpr uint32_t JOIN_BY_NAME_MS = 10000;
+constexpr uint32_t SESSION_REFRESH_MS = 10000;
+constexpr int SESSION_LIST_PANEL = 6;
+
+void CopyListName(char* out, const char* name)
+{
+    std::snprintf(out, NET_NAME_SIZE, "%s", name ? name : "");
+}
+
+} // namespace
+
+// Weak: the set-up screen's own module gives the real top panel; until it is linked no
+// panel is up.
+__attribute__((weak)) uint8_t gMultiplayerPanelTop = 255;
+
+bool NetworkOpen()
+{
+    return gNetTransport && gNetTransport->IsOpen();
+}
+
+void ClearNameList()
+{
+    std::memset(gNameList, 0, sizeof gNameList);
+    gNameCount = 0;
+}
+
+bool EnumConnections()
+{
+    ClearNameList();
+    if (!gNetTransport) return false;
+    gNetTransport->Close();
+    const int count = gNetTransport->ConnectionCount();
+    for (int i = 0; i < count && gNameCount < NAME_LIST_SIZE; ++i) {
+        NameListEntry& e = gNameList[gNameCount++];
+        CopyListName(e.name, gNetTransport->ConnectionName(i));
+        e.connection = i;
+    }
+    return gNameCount > 0;
+}
+
+bool GetServiceProvider(int index)
+{
+    if (index < 0 || index >= PROVIDER_COUNT) return false;
+    ClearNameList();
+    bool ok = false;
+    if (EnumConnections())
+        for (int i = 0; i < gNameCount; ++i) {
+            // Case-sensitive, as the connection names are given.
+            if (!std::strstr(gNameList[i].name, gProviderNames[index])) continue;
+            ok = gNetTransport->InitializeConnection(gNameList[i].connection);
+            break;
+        }
+    ClearNameList();
+    return ok;
+}
+
+int CreateLobby()
+{
+    return gNetTransport ? 0 : -1;
+}
+
+bool BuildTcpAddress(const char* address)
+{
+    if (!address || CreateLobby() != 0) return false;
+    return gNetTransport->SetAddress(address);
+}
+
+void SortNameList()
+{
+    for (int pass = 0; pass + 1 < gNameCount; ++pass)
+        for (int i = 0; i + 1 < gNameCount - pass; ++i)
+            if (strcasecmp(gNameList[i].name, gNameList[i + 1].name) > 0)
+                std::swap(gNameList[i], gNameList[i + 1]);
+}
+
+bool EnumSessions()
+{
+    ClearNameList();
+    if (!gNetTransport) return false;
+    NetSessionDesc found[NAME_LIST_SIZE];
+    const int n = gNetTransport->EnumSessions(found, NAME_LIST_SIZE);
+    for (int i = 0; i < n && gNameCount < NAME_LIST_SIZE; ++i) {
+        found[i].name[NET_NAME_SIZE - 1] = 0;
+        // A session without a name ends the list.
+        if (!found[i].name[0]) break;
+        NameListEntry& e = gNameList[gNameCount++];
+        CopyListName(e.name, found[i].name);
+        e.session = found[i];
+    }
+    SortNameList();
+    return gNameCount > 0;
+}
+
+bool JoinSessionIx(int index)
+{
+    if (index < 0 || index >= gNameCount || !gNetTransport) return false;
+    std::memcpy(gSessionInstance, gNameList[index].session.instance, NET_INSTANCE_SIZE);
+    if (!gNetTransport->OpenJoin(gSessionInstance)) {
+        AskYesNo(GuiText(461), 0);
+        InvalidateScreen(1);
+        return false;
+    }
+    NetSessionDesc desc;
+    if (!gNetTransport->GetSessionDesc(desc)) return false;
+    gNumPlayersInGame = desc.maxPlayers;
+    int32_t id = 0;
+    if (!gNetTransport->CreatePlayer(gPlayerName, id)) {
+        gNetTransport->Close();
+        return false;
+    }
+    gMyPlayerId = id;
+    // The host's id: the one sender whose host messages this machine plays.
+    if (gNetTransport->GetSessionDesc(desc)) gHostPlayerId = desc.hostPlayerId;
+    gIsHost = 0;
+    return true;
+}
+
+bool JoinSessionByName(const char* name)
+{
+    if (!name) return false;
+    const uint32_t start = timeGetTime();
+    do {
+        if (EnumSessions())
+            for (int i = 0; i < gNameCount; ++i) {
+                if (std::strcmp(gNameList[i].name, name) != 0) continue;
+                // Of two sessions of one name, the row the player clicked.
+                if (gSelectedSessionKnown &&
+                    std::memcmp(gNameList[i].session.instance, gSelectedSessionInstance,
+                                NET_INSTANCE_SIZE) != 0)
+                    continue;
+                return JoinSessionIx(i);
+            }
+        if (gPlatform.clock) gPlatform.clock->SleepMs(50);
+    } while (ClockElapsed(start, timeGetTime()) < JOIN_BY_NAME_MS);
+    return false;
+}
+
+bool CreateNewSession()
+{
+    if (!gNetTransport) return false;
+    FlipToGDI();
+    if (!gNetTransport->OpenCreate(gSessionName, gNumPlayersInGame)) return false;
+    int32_t id = 0;
+    if (!gNetTransport->CreatePlayer(gPlayerName, id)) {
+        gNetTransport->Close();
+        return false;
+    }
+    gMyPlayerId = id;
+    gHostPlayerId = id;
+    gMyPlayerSlot = 0;
+    SetMultiPlayerUsed(0, gMyPlayerId, gPlayerName, false);
+    gIsHost = 1;
+    return true;
+}
+
+void RefreshSessionList()
+{
+    if (gMultiplayerPanelTop != SESSION_LIST_PANEL) return;
+    const uint32_t now = timeGetTime();
+    if (ClockElapsed(gSessionRefreshTime, now) < SESSION_REFRESH_MS) return;
+    gSessionRefreshTime = now;
+    const int16_t before = gNameCount;
+    EnumSessions();
+    if (gNameCount != before) InvalidateScreen(1);
+}
+
+void HandleSystemMessage(const NetMessage& message)
+{
+    switch (message.systemKind) {
+    case NET_SYS_PLAYER_CREATED: {
+        if (!gIsHost) return;
+        char name[NET_NAME_SIZE];
+        std::memcpy(name, message.shortName, sizeof name);
+        name[NET_NAME_SIZE - 1] = 0;
+        const int slot = FindFreeMultiPlayerSlot();
+        if (slot < NET_SLOTS) {
+            MultiPlayerRecord& r = gMultiPlayerTable[slot];
+            r.used = 1;
+            r.playerID = message.playerId;
+            CopyPlayerName(r.name, name);
+        }
+        MessageSetAllPlayers();
+        for (int s = 0; s < NET_SLOTS; ++s)
+            if (gMultiPlayerTable[s].used) MessageSetPrestige(s, gPrestigeMod[s]);
+        if (gSelectedScenario >= 0 && gSelectedScenario < gScenarioCount &&
+            gScenarioList[gSelectedScenario].fileName) {
+            MessageSetScenario(gScenarioList[gSelectedScenario].fileName);
+            MessageTimeLimit(gTimeLimit);
+        }
+        ReplayWaitingMessages();
+        InvalidateScreen(1);
+        break;
+    }
+    case NET_SYS_PLAYER_DESTROYED: {
+        int slot = NET_SLOTS;
+        for (int s = 0; s < NET_SLOTS; ++s)
+            if (gMultiPlayerTable[s].used && gMultiPlayerTable[s].playerID == message.playerId) {
+                slot = s;
+                break;
+            }
+        ForgetPlayerMessages(message.playerId);
+        SetGameMode(MODE_START_MENU, 1);
+        gSessionLost = 1;
+        char text[256];
+        std::snprintf(text, sizeof text, "%s %d ", GuiText(326), slot + 1);
+        ShowMessage(text);
+        CloseNetworkSession();
+        break;
+    }
+    case NET_SYS_SESSION_LOST: {
+        SetGameMode(MODE_START_MENU, 1);
+        char text[256];
+        std::snprintf(text, sizeof text, "%s", GuiText(327));
+        ShowMessage(text);
+        gSessionLost = 1;
+        CloseNetworkSession();
+        break;
+    }
+    case NET_SYS_HOST:
+        gIsHost = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void CloseNetworkSession()
+{
+    if (gMyPlayerSlot < NET_SLOTS && gMultiPlayerTable[gMyPlayerSlot].playerID != 0) {
+        if (gNetTransport) gNetTransport->DestroyPlayer(gMultiPlayerTable[gMyPlayerSlot].playerID);
+        gMultiPlayerTable[gMyPlayerSlot].playerID = 0;
+    }
+    if (gNetTransport) gNetTransport->Close();
+    // A closed session is never kept: the next visit to the set-up screen starts afresh.
+    gKeepNetSession = 0;
+}
+
+uint8_t ConnectUsingLobby()
+{
+    return 1;
+}

@@ -1,0 +1,8 @@
+#include "platform/Network.h"
+
+NetworkTransport* gNetTransport = nullptr;
+
+void SetNetworkTransport(NetworkTransport* transport)
+{
+    gNetTransport = transport;
+}

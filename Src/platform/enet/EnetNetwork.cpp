@@ -1,0 +1,654 @@
+// The network layer over ENet (UDP). A session is a star: the host's ENet host accepts
+// the joiners, hands out player ids, relays every message with its originator's id and
+// tells everyone of players joining and leaving. One reliable channel keeps each
+// sender's order. A thread of the layer's own services ENet, so that links stay up
+// while the game's main thread is busy; received messages wait in a queue that only
+// Receive, on the main thread, empties.
+//
+// Frames inside the ENet packets (our own):
+//   DATA          u8 1, i32 from, i32 to, payload
+//   CREATE        u8 2, name[32]                      joiner -> host
+//   CREATED       u8 3, i32 id                        host -> joiner; id 0: refused
+//   NOTICE        u8 5, i32 kind, i32 player, name[32]
+//   DESTROY       u8 6, i32 id                        joiner -> host
+//   SESSION       u8 7, NetSessionDesc                host -> joiner on connect
+// Session query, outside ENet on the same port: "VHQ?" and the answer "VHQ!" + desc.
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/Network.h"
+
+namespace {
+
+enum FrameKind : uint8_t {
+    FRAME_DATA = 1,
+    FRAME_CREATE = 2,
+    FRAME_CREATED = 3,
+    FRAME_NOTICE = 5,
+    FRAME_DESTROY = 6,
+    FRAME_SESSION = 7,
+};
+constexpr uint8_t QUERY[4] = {'V', 'H', 'Q', '?'};
+constexpr uint8_t ANSWER[4] = {'V', 'H', 'Q', '!'};
+constexpr size_t DATA_HEADER = 9;
+constexpr uint32_t SERVICE_SLICE_MS = 2;
+constexpr uint32_t CLOSE_FLUSH_MS = 1500;
+
+class EnetTransport;
+// The transport whose host the network thread is servicing: the query intercept runs
+// inside ENet's service call and answers for it.
+thread_local EnetTransport* tServicing = nullptr;
+
+bool gEnetReady = false;
+std::mutex gEnetInitMutex;
+
+bool InitEnet()
+{
+    std::lock_guard<std::mutex> lock(gEnetInitMutex);
+    if (!gEnetReady) gEnetReady = enet_initialize() == 0;
+    return gEnetReady;
+}
+
+void CopyName(char* out, const char* name)
+{
+    std::strncpy(out, name ? name : "", NET_NAME_SIZE - 1);
+    out[NET_NAME_SIZE - 1] = 0;
+}
+
+struct FoundSession {
+    NetSessionDesc desc;
+    ENetAddress address;
+};
+
+class EnetTransport : public NetworkTransport {
+  public:
+    ~EnetTransport() override { Close(); }
+
+    int ConnectionCount() const override { return 2; }
+    const char* ConnectionName(int index) const override
+    {
+        switch (index) {
+        case 0: return "Internet TCP/IP (UDP)";
+        case 1: return "Local network (IPX-style broadcast, UDP)";
+        default: return "";
+        }
+    }
+    bool InitializeConnection(int index) override
+    {
+        Close();
+        if (index < 0 || index >= ConnectionCount() || !InitEnet()) return false;
+        connection_ = index;
+        address_.clear();
+        return true;
+    }
+    bool SetAddress(const char* address) override
+    {
+        if (connection_ < 0 || !address) return false;
+        address_ = address;
+        return true;
+    }
+
+    int EnumSessions(NetSessionDesc* out, int max) override;
+    bool OpenCreate(const char* sessionName, int maxPlayers) override;
+    bool OpenJoin(const uint8_t instance[NET_INSTANCE_SIZE]) override;
+    bool GetSessionDesc(NetSessionDesc& out) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!host_) return false;
+        out = desc_;
+        return true;
+    }
+    bool CreatePlayer(const char* shortName, int32_t& id) override;
+    bool DestroyPlayer(int32_t id) override;
+    bool Send(int32_t from, int32_t to, const void* data, int length) override;
+    NetResult Receive(NetMessage& out) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (incoming_.empty()) return host_ ? NetResult::NoMessages : NetResult::Error;
+        out = incoming_.front();
+        incoming_.pop_front();
+        return NetResult::Ok;
+    }
+    void Close() override;
+    // Open until Close, even after the link failed: the notice of the loss is still to
+    // be received.
+    bool IsOpen() const override { return host_ != nullptr; }
+
+  private:
+    // Runs on the network thread.
+    void Service();
+    void HandleConnect(ENetPeer* peer);
+    void HandleDisconnect(ENetPeer* peer);
+    void HandlePacket(ENetPeer* peer, const uint8_t* data, size_t length);
+    void SendFrame(ENetPeer* peer, const std::vector<uint8_t>& frame);
+    void Broadcast(const std::vector<uint8_t>& frame, ENetPeer* except);
+    void QueueNotice(int32_t kind, int32_t player, const char* name);
+    std::vector<uint8_t> NoticeFrame(int32_t kind, int32_t player, const char* name);
+    void RelayData(int32_t from, int32_t to, const uint8_t* payload, size_t length, ENetPeer* origin);
+    int PlayerCount() const;
+    static int Intercept(ENetHost* host, ENetEvent* event);
+
+    void StartThread();
+    void Post(std::vector<uint8_t> frame) // main thread: a frame for the host (joiner)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        outgoing_.push_back({nullptr, std::move(frame), 0});
+    }
+
+    struct Outgoing {
+        ENetPeer* peer;             // joiner: the host; host: unused
+        std::vector<uint8_t> frame;
+        int32_t to;                 // host: destination of a data frame
+    };
+
+    int connection_ = -1;
+    std::string address_;
+    std::vector<FoundSession> found_;
+
+    ENetHost* host_ = nullptr;
+    ENetPeer* server_ = nullptr; // a joiner's link to the host
+    bool isHost_ = false;
+    NetSessionDesc desc_;
+    std::atomic<int32_t> myId_{0};
+    std::atomic<int> joined_{0}; // joiners holding a player id (the network thread keeps it)
+    int32_t nextId_ = 1;
+    std::map<ENetPeer*, int32_t> peers_; // host: joiners and their player ids (0 none yet)
+
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> lost_{false};
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<NetMessage> incoming_;
+    std::deque<Outgoing> outgoing_;
+    bool sessionKnown_ = false; // a joiner has the host's description
+    int32_t createdId_ = -1;    // a joiner's answer to CREATE: -1 none yet, 0 refused
+};
+
+int EnetTransport::Intercept(ENetHost* host, ENetEvent*)
+{
+    if (host->receivedDataLength < sizeof QUERY ||
+        std::memcmp(host->receivedData, QUERY, sizeof QUERY) != 0)
+        return 0;
+    EnetTransport* self = tServicing;
+    if (!self || !self->isHost_ || self->host_ != host) return 1;
+    uint8_t answer[sizeof ANSWER + sizeof(NetSessionDesc)];
+    std::memcpy(answer, ANSWER, sizeof ANSWER);
+    NetSessionDesc d;
+    {
+        std::lock_guard<std::mutex> lock(self->mutex_);
+        d = self->desc_;
+    }
+    d.currentPlayers = uint8_t(self->PlayerCount());
+    std::memcpy(answer + sizeof ANSWER, &d, sizeof d);
+    ENetBuffer buffer{answer, sizeof answer};
+    enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+    return 1;
+}
+
+int EnetTransport::EnumSessions(NetSessionDesc* out, int max)
+{
+    if (connection_ < 0 || !InitEnet()) return -1;
+    const char* target = connection_ == 0 ? address_.c_str() : settings.broadcastAddress;
+    if (!target[0]) target = settings.broadcastAddress;
+    ENetAddress to;
+    if (enet_address_set_host_ip(&to, target) != 0 && enet_address_set_host(&to, target) != 0)
+        return -1;
+    to.port = settings.port;
+    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (s == ENET_SOCKET_NULL) return -1;
+    enet_socket_set_option(s, ENET_SOCKOPT_BROADCAST, 1);
+    enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1);
+    ENetBuffer query{const_cast<uint8_t*>(QUERY), sizeof QUERY};
+    found_.clear();
+    int n = 0;
+    if (enet_socket_send(s, &to, &query, 1) >= 0) {
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(settings.queryTimeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
+            if (enet_socket_wait(s, &wait, 10) < 0 || !(wait & ENET_SOCKET_WAIT_RECEIVE)) continue;
+            uint8_t reply[sizeof ANSWER + sizeof(NetSessionDesc)];
+            ENetBuffer buffer{reply, sizeof reply};
+            ENetAddress from;
+            const int got = enet_socket_receive(s, &from, &buffer, 1);
+            if (got != int(sizeof reply) || std::memcmp(reply, ANSWER, sizeof ANSWER) != 0)
+                continue;
+            FoundSession f;
+            std::memcpy(&f.desc, reply + sizeof ANSWER, sizeof f.desc);
+            f.desc.name[NET_NAME_SIZE - 1] = 0;
+            f.address = from;
+            bool seen = false;
+            for (const FoundSession& g : found_)
+                seen |= std::memcmp(g.desc.instance, f.desc.instance, NET_INSTANCE_SIZE) == 0;
+            if (seen) continue;
+            found_.push_back(f);
+            if (n < max) out[n++] = f.desc;
+        }
+    }
+    enet_socket_destroy(s);
+    return n;
+}
+
+bool EnetTransport::OpenCreate(const char* sessionName, int maxPlayers)
+{
+    if (connection_ < 0 || host_ || maxPlayers < 1 || maxPlayers > NET_MAX_SESSION_PLAYERS)
+        return false;
+    ENetAddress address;
+    address.host = ENET_HOST_ANY;
+    address.port = settings.port;
+    // One more peer than joiners, so that a joiner beyond the maximum is told no rather
+    // than left without an answer.
+    host_ = enet_host_create(&address, size_t(maxPlayers), 1, 0, 0);
+    if (!host_) return false;
+    host_->intercept = Intercept;
+    isHost_ = true;
+    desc_ = NetSessionDesc{};
+    std::random_device rd;
+    for (uint8_t& b : desc_.instance)
+        b = uint8_t(rd());
+    CopyName(desc_.name, sessionName);
+    desc_.maxPlayers = uint8_t(maxPlayers);
+    nextId_ = 1;
+    lost_ = false;
+    StartThread();
+    return true;
+}
+
+bool EnetTransport::OpenJoin(const uint8_t instance[NET_INSTANCE_SIZE])
+{
+    if (connection_ < 0 || host_) return false;
+    const FoundSession* target = nullptr;
+    for (const FoundSession& f : found_)
+        if (std::memcmp(f.desc.instance, instance, NET_INSTANCE_SIZE) == 0) target = &f;
+    if (!target) return false;
+    host_ = enet_host_create(nullptr, 1, 1, 0, 0);
+    if (!host_) return false;
+    server_ = enet_host_connect(host_, &target->address, 1, 0);
+    if (!server_) {
+        enet_host_destroy(host_);
+        host_ = nullptr;
+        return false;
+    }
+    enet_peer_timeout(server_, 0, settings.peerTimeoutMs / 2, settings.peerTimeoutMs);
+    isHost_ = false;
+    sessionKnown_ = false;
+    lost_ = false;
+    StartThread();
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, std::chrono::milliseconds(settings.connectTimeoutMs),
+                      [this] { return sessionKnown_ || lost_.load(); });
+    const bool ok = sessionKnown_ && !lost_;
+    lock.unlock();
+    if (!ok) Close();
+    return ok;
+}
+
+bool EnetTransport::CreatePlayer(const char* shortName, int32_t& id)
+{
+    if (!host_) return false;
+    if (isHost_) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (myId_ != 0) return false;
+        id = nextId_++;
+        myId_ = id;
+        desc_.hostPlayerId = myId_;
+        return true;
+    }
+    std::vector<uint8_t> frame(1 + NET_NAME_SIZE, 0);
+    frame[0] = FRAME_CREATE;
+    CopyName(reinterpret_cast<char*>(&frame[1]), shortName);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        createdId_ = -1;
+    }
+    Post(std::move(frame));
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, std::chrono::milliseconds(settings.connectTimeoutMs),
+                      [this] { return createdId_ >= 0 || lost_.load(); });
+    if (createdId_ <= 0) return false;
+    id = createdId_;
+    myId_ = id;
+    return true;
+}
+
+bool EnetTransport::DestroyPlayer(int32_t id)
+{
+    if (!host_ || id == 0 || id != myId_) return false;
+    if (isHost_) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        outgoing_.push_back({nullptr, NoticeFrame(NET_SYS_PLAYER_DESTROYED, id, nullptr), -1});
+    } else {
+        std::vector<uint8_t> frame(5);
+        frame[0] = FRAME_DESTROY;
+        std::memcpy(&frame[1], &id, 4);
+        Post(std::move(frame));
+    }
+    myId_ = 0;
+    return true;
+}
+
+bool EnetTransport::Send(int32_t from, int32_t to, const void* data, int length)
+{
+    if (!host_ || lost_ || length < 0 || myId_ == 0) return false;
+    std::vector<uint8_t> frame(DATA_HEADER + size_t(length));
+    frame[0] = FRAME_DATA;
+    const int32_t me = myId_;
+    std::memcpy(&frame[1], &me, 4);
+    std::memcpy(&frame[5], &to, 4);
+    if (length) std::memcpy(&frame[DATA_HEADER], data, size_t(length));
+    std::lock_guard<std::mutex> lock(mutex_);
+    outgoing_.push_back({nullptr, std::move(frame), to});
+    return true;
+}
+
+void EnetTransport::Close()
+{
+    if (thread_.joinable()) {
+        stop_ = true;
+        thread_.join();
+    }
+    stop_ = false;
+    if (host_) enet_host_destroy(host_);
+    host_ = nullptr;
+    server_ = nullptr;
+    isHost_ = false;
+    myId_ = 0;
+    peers_.clear();
+    joined_ = 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    incoming_.clear();
+    outgoing_.clear();
+    lost_ = false;
+}
+
+void EnetTransport::StartThread()
+{
+    stop_ = false;
+    thread_ = std::thread([this] { Service(); });
+}
+
+int EnetTransport::PlayerCount() const
+{
+    return (myId_ != 0 ? 1 : 0) + joined_.load();
+}
+
+void EnetTransport::SendFrame(ENetPeer* peer, const std::vector<uint8_t>& frame)
+{
+    if (!peer) return;
+    ENetPacket* packet = enet_packet_create(frame.data(), frame.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+void EnetTransport::Broadcast(const std::vector<uint8_t>& frame, ENetPeer* except)
+{
+    for (const auto& p : peers_)
+        if (p.first != except && p.second != 0) SendFrame(p.first, frame);
+}
+
+std::vector<uint8_t> EnetTransport::NoticeFrame(int32_t kind, int32_t player, const char* name)
+{
+    std::vector<uint8_t> frame(9 + NET_NAME_SIZE, 0);
+    frame[0] = FRAME_NOTICE;
+    std::memcpy(&frame[1], &kind, 4);
+    std::memcpy(&frame[5], &player, 4);
+    if (name) CopyName(reinterpret_cast<char*>(&frame[9]), name);
+    return frame;
+}
+
+void EnetTransport::QueueNotice(int32_t kind, int32_t player, const char* name)
+{
+    NetMessage m;
+    m.systemKind = kind;
+    m.playerId = player;
+    if (name) CopyName(m.shortName, name);
+    std::lock_guard<std::mutex> lock(mutex_);
+    incoming_.push_back(m);
+}
+
+void EnetTransport::RelayData(int32_t from, int32_t to, const uint8_t* payload, size_t length,
+                              ENetPeer* origin)
+{
+    std::vector<uint8_t> frame(DATA_HEADER + length);
+    frame[0] = FRAME_DATA;
+    std::memcpy(&frame[1], &from, 4);
+    std::memcpy(&frame[5], &to, 4);
+    if (length) std::memcpy(&frame[DATA_HEADER], payload, length);
+    for (const auto& p : peers_)
+        if (p.first != origin && p.second != 0 && (to == NET_ALL_PLAYERS || to == p.second))
+            SendFrame(p.first, frame);
+}
+
+void EnetTransport::HandleConnect(ENetPeer* peer)
+{
+    if (!isHost_) return;
+    enet_peer_timeout(peer, 0, settings.peerTimeoutMs / 2, settings.peerTimeoutMs);
+    int pending = 0;
+    for (const auto& p : peers_)
+        pending += p.second == 0;
+    uint8_t maxPlayers;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        maxPlayers = desc_.maxPlayers;
+    }
+    if (PlayerCount() + pending >= maxPlayers) {
+        // Full: the joiner is told at once.
+        enet_peer_disconnect(peer, 1);
+        return;
+    }
+    peers_[peer] = 0;
+    std::vector<uint8_t> frame(1 + sizeof(NetSessionDesc));
+    frame[0] = FRAME_SESSION;
+    NetSessionDesc d;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        d = desc_;
+    }
+    d.currentPlayers = uint8_t(PlayerCount());
+    std::memcpy(&frame[1], &d, sizeof d);
+    SendFrame(peer, frame);
+}
+
+void EnetTransport::HandleDisconnect(ENetPeer* peer)
+{
+    if (!isHost_) {
+        if (peer == server_) {
+            server_ = nullptr;
+            QueueNotice(NET_SYS_SESSION_LOST, 0, nullptr);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                lost_ = true;
+            }
+            changed_.notify_all();
+        }
+        return;
+    }
+    auto it = peers_.find(peer);
+    if (it == peers_.end()) return;
+    const int32_t id = it->second;
+    peers_.erase(it);
+    if (id == 0) return;
+    --joined_;
+    QueueNotice(NET_SYS_PLAYER_DESTROYED, id, nullptr);
+    Broadcast(NoticeFrame(NET_SYS_PLAYER_DESTROYED, id, nullptr), nullptr);
+}
+
+void EnetTransport::HandlePacket(ENetPeer* peer, const uint8_t* data, size_t length)
+{
+    if (length < 1) return;
+    switch (data[0]) {
+    case FRAME_DATA: {
+        // A packet larger than the protocol's buffer is discarded; the link goes on.
+        if (length < DATA_HEADER || length - DATA_HEADER > size_t(NET_MAX_PACKET)) return;
+        int32_t from, to;
+        std::memcpy(&from, data + 1, 4);
+        std::memcpy(&to, data + 5, 4);
+        if (isHost_) {
+            // The host stamps the sender it knows, whatever the frame claims.
+            auto it = peers_.find(peer);
+            if (it == peers_.end() || it->second == 0) return;
+            from = it->second;
+            RelayData(from, to, data + DATA_HEADER, length - DATA_HEADER, peer);
+            if (to != NET_ALL_PLAYERS && to != myId_) return;
+        } else if (peer != server_) {
+            return;
+        }
+        NetMessage m;
+        m.from = from;
+        m.to = to;
+        m.length = uint16_t(length - DATA_HEADER);
+        std::memcpy(m.data, data + DATA_HEADER, m.length);
+        std::lock_guard<std::mutex> lock(mutex_);
+        incoming_.push_back(m);
+        return;
+    }
+    case FRAME_CREATE: {
+        if (!isHost_ || length < 1 + NET_NAME_SIZE) return;
+        auto it = peers_.find(peer);
+        if (it == peers_.end()) return;
+        char name[NET_NAME_SIZE];
+        std::memcpy(name, data + 1, NET_NAME_SIZE);
+        name[NET_NAME_SIZE - 1] = 0;
+        int32_t id = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (it->second == 0 && PlayerCount() < desc_.maxPlayers) id = nextId_++;
+        }
+        std::vector<uint8_t> reply(5);
+        reply[0] = FRAME_CREATED;
+        std::memcpy(&reply[1], &id, 4);
+        if (id != 0) {
+            it->second = id;
+            ++joined_;
+            Broadcast(NoticeFrame(NET_SYS_PLAYER_CREATED, id, name), peer);
+            QueueNotice(NET_SYS_PLAYER_CREATED, id, name);
+        }
+        SendFrame(peer, reply);
+        return;
+    }
+    case FRAME_CREATED: {
+        if (isHost_ || length < 5) return;
+        int32_t id;
+        std::memcpy(&id, data + 1, 4);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            createdId_ = std::max(0, id);
+        }
+        changed_.notify_all();
+        return;
+    }
+    case FRAME_NOTICE: {
+        if (isHost_ || length < 9 + NET_NAME_SIZE) return;
+        int32_t kind, player;
+        std::memcpy(&kind, data + 1, 4);
+        std::memcpy(&player, data + 5, 4);
+        char name[NET_NAME_SIZE];
+        std::memcpy(name, data + 9, NET_NAME_SIZE);
+        name[NET_NAME_SIZE - 1] = 0;
+        if (kind == NET_SYS_PLAYER_CREATED || kind == NET_SYS_PLAYER_DESTROYED)
+            QueueNotice(kind, player, name);
+        return;
+    }
+    case FRAME_DESTROY: {
+        if (!isHost_ || length < 5) return;
+        auto it = peers_.find(peer);
+        if (it == peers_.end() || it->second == 0) return;
+        const int32_t id = it->second;
+        it->second = 0;
+        --joined_;
+        QueueNotice(NET_SYS_PLAYER_DESTROYED, id, nullptr);
+        Broadcast(NoticeFrame(NET_SYS_PLAYER_DESTROYED, id, nullptr), peer);
+        return;
+    }
+    case FRAME_SESSION: {
+        if (isHost_ || length < 1 + sizeof(NetSessionDesc)) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            std::memcpy(&desc_, data + 1, sizeof desc_);
+            desc_.name[NET_NAME_SIZE - 1] = 0;
+            sessionKnown_ = true;
+        }
+        changed_.notify_all();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void EnetTransport::Service()
+{
+    tServicing = this;
+    bool closing = false;
+    uint32_t closeStart = 0;
+    for (;;) {
+        std::deque<Outgoing> out;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            out.swap(outgoing_);
+        }
+        for (Outgoing& o : out) {
+            if (!isHost_) {
+                SendFrame(server_, o.frame);
+                continue;
+            }
+            if (o.frame[0] == FRAME_NOTICE) {
+                Broadcast(o.frame, nullptr);
+                continue;
+            }
+            // The host's own data: to everyone, or to the one player addressed.
+            for (const auto& p : peers_)
+                if (p.second != 0 && (o.to == NET_ALL_PLAYERS || o.to == p.second))
+                    SendFrame(p.first, o.frame);
+        }
+        if (stop_ && !closing) {
+            // Whatever was sent before the close goes first; then a graceful leave.
+            closing = true;
+            closeStart = enet_time_get();
+            enet_host_flush(host_);
+            if (server_) enet_peer_disconnect_later(server_, 0);
+            for (const auto& p : peers_)
+                enet_peer_disconnect_later(p.first, 0);
+        }
+        ENetEvent event;
+        while (enet_host_service(host_, &event, SERVICE_SLICE_MS) > 0) {
+            switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                HandleConnect(event.peer);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                if (!closing) HandleDisconnect(event.peer);
+                else peers_.erase(event.peer);
+                if (closing && event.peer == server_) server_ = nullptr;
+                break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                if (!closing) HandlePacket(event.peer, event.packet->data, event.packet->dataLength);
+                enet_packet_destroy(event.packet);
+                break;
+            default:
+                break;
+            }
+        }
+        if (closing && ((peers_.empty() && !server_) ||
+                        enet_time_get() - closeStart > CLOSE_FLUSH_MS))
+            return;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<NetworkTransport> CreateEnetTransport()
+{
+    return std::make_unique<EnetTransport>();
+}

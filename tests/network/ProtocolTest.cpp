@@ -1,0 +1,424 @@
+// The game-message protocol on the in-process network: the envelope, numbering,
+// receipts, the caches, and the sessions that frame them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/Gui.h"
+#include "engine/Modal.h"
+#include "network/NetFixture.h"
+#include "shell/Mapclick.h"
+
+namespace {
+
+using Protocol = NetFixture;
+
+int ChatLinesHeld()
+{
+    return gChatIx;
+}
+
+TEST(Checksum, SumsSignedBytes)
+{
+    const uint8_t cancel[] = {0x01, 0xFF};
+    EXPECT_EQ(MessageChecksum(2, cancel), 0);
+    const uint8_t mixed[] = {0x7F, 0x80, 0x05}; // 127 - 128 + 5
+    EXPECT_EQ(MessageChecksum(3, mixed), 4);
+    EXPECT_EQ(MessageChecksum(0, nullptr), 0);
+}
+
+TEST_F(Protocol, HostingSeatsTheJoinerAndTellsItEverything)
+{
+    HostWithPeer();
+    EXPECT_EQ(gMyPlayerSlot, 0);
+    EXPECT_TRUE(gIsHost);
+    EXPECT_TRUE(AllMultiPlayersJoined());
+    EXPECT_STREQ(gMultiPlayerTable[1].name, "Peer");
+    // Every receipt came back: nothing waits in the send cache.
+    for (const SendCacheEntry& e : gSendCache)
+        EXPECT_FALSE(e.inUse);
+}
+
+TEST_F(Protocol, AMessageWithABadChecksumIsDroppedWithoutReceipt)
+{
+    HostWithPeer();
+    ChatMsg m{};
+    std::strcpy(m.text, "hello");
+    m.kind = 5;
+    m.senderSlot = 1;
+    std::vector<uint8_t> d = Datagram(MSG_CHAT, &m, sizeof m, 1);
+    d[MESSAGE_HEADER_SIZE] ^= 0x01; // the payload no longer matches its checksum
+    PeerSend(d);
+    ReceiveMessages();
+    EXPECT_EQ(ChatLinesHeld(), 0);
+    EXPECT_EQ(Count(PeerRead(), MSG_RECEIPT), 0);
+    EXPECT_EQ(gLastReceived[1], 0);
+
+    PeerChat("hello", 1);
+    ReceiveMessages();
+    EXPECT_EQ(ChatLinesHeld(), 1);
+    EXPECT_STREQ(gChatLines[0].text, "hello");
+    EXPECT_EQ(Count(PeerRead(), MSG_RECEIPT), 1);
+}
+
+TEST_F(Protocol, MalformedEnvelopesAreDroppedBeforeAnythingIsRead)
+{
+    HostWithPeer();
+    ChatMsg m{};
+    std::strcpy(m.text, "x");
+    m.kind = 5;
+    m.senderSlot = 1;
+    const std::vector<uint8_t> good = Datagram(MSG_CHAT, &m, sizeof m, 1);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"shorter than the header", {good.begin(), good.begin() + 12}});
+    cases.push_back({"payload cut short", {good.begin(), good.end() - 1}});
+    std::vector<uint8_t> negative = good;
+    negative[2] = 0xFF; // size -1
+    negative[3] = 0xFF;
+    cases.push_back({"negative size", negative});
+    std::vector<uint8_t> huge = good;
+    huge[2] = 0x10; // size 10000: far past the datagram
+    huge[3] = 0x27;
+    cases.push_back({"size beyond the datagram", huge});
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    cases.push_back({"bytes beyond the size", longer});
+    for (const Case& c : cases) {
+        PeerSend(c.bytes);
+        ReceiveMessages();
+        EXPECT_EQ(ChatLinesHeld(), 0) << c.what;
+        EXPECT_EQ(Count(PeerRead(), MSG_RECEIPT), 0) << c.what;
+    }
+    EXPECT_EQ(gNetDropStats.headerFaults, cases.size());
+    // The pump goes on: the good one still plays.
+    PeerSend(good);
+    ReceiveMessages();
+    EXPECT_EQ(ChatLinesHeld(), 1);
+}
+
+TEST_F(Protocol, ASecondCopyOfANumberIsDroppedAndNotReceipted)
+{
+    HostWithPeer();
+    PeerChat("once", 1);
+    PeerChat("once", 1);
+    ReceiveMessages();
+    EXPECT_EQ(ChatLinesHeld(), 1);
+    EXPECT_EQ(Count(PeerRead(), MSG_RECEIPT), 1);
+    EXPECT_EQ(gNetDropStats.duplicates, 1u);
+}
+
+TEST_F(Protocol, AMessageAheadOfItsPredecessorWaitsAndPlaysInNumberOrder)
+{
+    HostWithPeer();
+    PeerChat("one", 1);
+    PeerChat("three", 3);
+    ReceiveMessages();
+    ASSERT_EQ(ChatLinesHeld(), 1);
+    std::vector<Wire> w = PeerRead();
+    // The early one is kept and receipted; the missing one is asked for.
+    EXPECT_EQ(Count(w, MSG_RECEIPT), 2);
+    ASSERT_EQ(Count(w, MSG_RESEND), 1);
+    for (const Wire& x : w)
+        if (x.header.type == MSG_RESEND) {
+            ResendMsg r;
+            std::memcpy(&r, x.payload.data(), sizeof r);
+            EXPECT_EQ(int32_t(r.number), 2);
+            EXPECT_EQ(x.to, peerId);
+        }
+    PeerChat("two", 2);
+    ReceiveMessages();
+    ASSERT_EQ(ChatLinesHeld(), 3);
+    EXPECT_STREQ(gChatLines[1].text, "two");
+    EXPECT_STREQ(gChatLines[2].text, "three");
+    EXPECT_EQ(gLastReceived[1], 3);
+    // The kept copy was played once: a late duplicate of it does nothing.
+    PeerChat("three", 3);
+    ReceiveMessages();
+    EXPECT_EQ(ChatLinesHeld(), 3);
+}
+
+TEST_F(Protocol, AResendRequestGetsTheCachedMessageWithItsNumber)
+{
+    HostWithPeer();
+    MessageChat("are you there", 0, 5, 0);
+    const std::vector<Wire> first = PeerRead();
+    ASSERT_EQ(first.size(), 1u);
+    const int32_t number = first[0].header.number;
+    ResendMsg r{number, 1};
+    PeerSendMessage(MSG_RESEND, &r, sizeof r, 0, gMyPlayerId);
+    ReceiveMessages();
+    const std::vector<Wire> again = PeerRead();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].header.type, MSG_CHAT);
+    EXPECT_EQ(int32_t(again[0].header.number), number);
+    EXPECT_EQ(again[0].to, peerId);
+    EXPECT_EQ(again[0].payload, first[0].payload);
+}
+
+TEST_F(Protocol, ReceiptsAreCreditedToTheSenderAfterASwap)
+{
+    HostWithPeer();
+    // One message owed before the swap, one after.
+    MessageChat("before", 0, 5, 0);
+    SwapMultiPlayer(0, 1, false);
+    EXPECT_EQ(gMyPlayerSlot, 1);
+    EXPECT_EQ(int32_t(gMultiPlayerTable[0].playerID), peerId);
+    MessageChat("after", 1, 5, 0);
+    std::vector<Wire> w = PeerRead();
+    ASSERT_EQ(w.size(), 3u); // chat, swap, chat
+    // The peer still names its old slot in the receipts: its id decides.
+    for (const Wire& x : w)
+        PeerReceipt(x.header.number, 1);
+    ReceiveMessages();
+    for (const SendCacheEntry& e : gSendCache)
+        EXPECT_FALSE(e.inUse) << "message " << e.number << " still waits";
+    for (const ReceiptEntry& r : gReceiptTable)
+        EXPECT_FALSE(r.pending);
+}
+
+TEST_F(Protocol, AFullSendCacheWaitsForAReceipt)
+{
+    HostWithPeer();
+    for (int i = 0; i < SEND_CACHE_SIZE; ++i)
+        MessageChat("unanswered", 0, 5, 0);
+    std::vector<Wire> w = PeerRead();
+    ASSERT_EQ(w.size(), size_t(SEND_CACHE_SIZE));
+    for (const SendCacheEntry& e : gSendCache)
+        ASSERT_TRUE(e.inUse);
+    // The 21st send cannot go until a receipt frees an entry: one is on its way.
+    PeerReceipt(w[0].header.number);
+    const uint32_t before = platform.clock.now;
+    MessageChat("twenty-first", 0, 5, 0);
+    EXPECT_EQ(Count(PeerRead(), MSG_CHAT), 1);
+    int inUse = 0;
+    for (const SendCacheEntry& e : gSendCache)
+        inUse += e.inUse != 0;
+    EXPECT_EQ(inUse, SEND_CACHE_SIZE);
+    EXPECT_LT(platform.clock.now - before, SEND_CACHE_WAIT_MS);
+}
+
+TEST_F(Protocol, AMessageToAllWithNobodyElseSeatedCompletesAtOnce)
+{
+    ASSERT_TRUE(GetServiceProvider(0));
+    gNumPlayersInGame = 2;
+    ASSERT_TRUE(CreateNewSession());
+    gNetworkGame = 1;
+    MessageChat("alone", 0, 5, 0);
+    for (const SendCacheEntry& e : gSendCache)
+        EXPECT_FALSE(e.inUse);
+}
+
+TEST_F(Protocol, TheTableIsReceiptedWithTheSlotItAssigns)
+{
+    JoinPeerSession();
+    // JoinPeerSession read the receipt away; send a second table moving this machine.
+    SetAllPlayersMsg table{};
+    table.entries[0] = {1, peerId, 2, "Peer"};
+    table.entries[2] = {1, gMyPlayerId, 0, "Mine"};
+    PeerSendMessage(MSG_SET_ALL_PLAYERS, &table, sizeof table, 2);
+    ReceiveMessages();
+    EXPECT_EQ(gMyPlayerSlot, 2);
+    const std::vector<Wire> w = PeerRead();
+    ASSERT_EQ(Count(w, MSG_RECEIPT), 1);
+    ReceiptMsg r;
+    std::memcpy(&r, w[0].payload.data(), sizeof r);
+    EXPECT_EQ(r.slot, 2);
+    EXPECT_EQ(int32_t(r.number), 2);
+}
+
+TEST_F(Protocol, ASecondSessionInOneRunNumbersFromOneAgain)
+{
+    HostWithPeer();
+    for (int i = 0; i < 5; ++i)
+        MessageChat("first session", 0, 5, 0);
+    PeerRead();
+    CloseNetworkSession();
+    peer->Close();
+    // Back through the set-up screen: a fresh start.
+    ResetMultiPlayState();
+
+    JoinPeerSession("Second");
+    MessageChat("hello again", gMyPlayerSlot, 5, 0);
+    const std::vector<Wire> w = PeerRead();
+    ASSERT_EQ(Count(w, MSG_CHAT), 1);
+    EXPECT_EQ(int32_t(w.back().header.number), 1);
+    // The host's next message after its table plays too.
+    PeerChat("welcome", 2);
+    ReceiveMessages();
+    EXPECT_STREQ(gChatLines[gChatIx - 1].text, "welcome");
+}
+
+TEST_F(Protocol, AnUnknownPlayerWaitsUntilATableNamesIt)
+{
+    ASSERT_TRUE(GetServiceProvider(0));
+    gNumPlayersInGame = 3;
+    ASSERT_TRUE(CreateNewSession());
+    gNetworkGame = 1;
+    // A second endpoint plays a player the machine does not know yet.
+    std::unique_ptr<NullNetEndpoint> third = hub.CreateEndpoint();
+    ASSERT_TRUE(third->InitializeConnection(0));
+    NetSessionDesc found[1];
+    ASSERT_EQ(third->EnumSessions(found, 1), 1);
+    ASSERT_TRUE(third->OpenJoin(found[0].instance));
+    int32_t thirdId = 0;
+    ASSERT_TRUE(third->CreatePlayer("Third", thirdId));
+    ChatMsg m{};
+    std::strcpy(m.text, "early");
+    m.kind = 5;
+    m.senderSlot = NO_SLOT;
+    const std::vector<uint8_t> d = Datagram(MSG_CHAT, &m, sizeof m, 1, NO_SLOT);
+    // Its chat comes ahead of the notice that it joined.
+    NetMessage early;
+    early.from = thirdId;
+    early.length = uint16_t(d.size());
+    std::memcpy(early.data, d.data(), d.size());
+    std::deque<NetMessage> q;
+    q.swap(mine->queue);
+    mine->Deliver(early);
+    for (const NetMessage& n : q)
+        mine->Deliver(n);
+    ReceiveMessages();
+    // The notice seated it; then its chat played.
+    EXPECT_EQ(int32_t(gMultiPlayerTable[1].playerID), thirdId);
+    EXPECT_EQ(ChatLinesHeld(), 1);
+    third->Close();
+}
+
+TEST_F(Protocol, ALeavingPlayerSendsEveryoneToTheStartMenu)
+{
+    HostWithPeer();
+    gGameMode = MODE_MAIN_MAP;
+    peer->Close();
+    ReceiveMessages();
+    // The start menu, with the message over it naming the slot that left (counted from 1).
+    EXPECT_EQ(gLastGameMode, MODE_START_MENU);
+    EXPECT_NE(std::strstr(gMessageText, " 2"), nullptr) << gMessageText;
+    EXPECT_TRUE(gSessionLost);
+    EXPECT_FALSE(NetworkOpen());
+}
+
+TEST_F(Protocol, ASessionWithAFullTableRefusesAnotherJoiner)
+{
+    HostWithPeer(2);
+    std::unique_ptr<NullNetEndpoint> third = hub.CreateEndpoint();
+    ASSERT_TRUE(third->InitializeConnection(0));
+    NetSessionDesc found[1];
+    ASSERT_EQ(third->EnumSessions(found, 1), 1);
+    EXPECT_FALSE(third->OpenJoin(found[0].instance));
+}
+
+TEST(Sessions, TheProviderIsFoundByACaseSensitiveName)
+{
+    NullNetHub hub;
+    std::unique_ptr<NullNetEndpoint> e = hub.CreateEndpoint();
+    SetNetworkTransport(e.get());
+    EXPECT_TRUE(GetServiceProvider(0));
+    EXPECT_EQ(e->connection, 0);
+    EXPECT_TRUE(GetServiceProvider(1));
+    EXPECT_EQ(e->connection, 1);
+    EXPECT_FALSE(GetServiceProvider(3)); // no "Modem"
+    EXPECT_FALSE(GetServiceProvider(4));
+    SetNetworkTransport(nullptr);
+}
+
+TEST(Sessions, JoiningByNameMatchesExactlyAndTakesTheClickedEntry)
+{
+    NullPlatform platform;
+    SetPlatformServices(platform.Services());
+    NullNetHub hub;
+    std::unique_ptr<NullNetEndpoint> a = hub.CreateEndpoint(), b = hub.CreateEndpoint(),
+                                     c = hub.CreateEndpoint();
+    int32_t id = 0;
+    for (NullNetEndpoint* e : {a.get(), b.get()}) {
+        ASSERT_TRUE(e->InitializeConnection(0));
+        ASSERT_TRUE(e->OpenCreate("Game", 2));
+        ASSERT_TRUE(e->CreatePlayer("Host", id));
+    }
+    SetNetworkTransport(c.get());
+    gKeepNetSession = 0;
+    ResetMultiPlayState();
+    ASSERT_TRUE(GetServiceProvider(0));
+    ASSERT_TRUE(EnumSessions());
+    ASSERT_EQ(gNameCount, 2);
+    // "game" is no "Game": the wait runs out on the manual clock.
+    EXPECT_FALSE(JoinSessionByName("game"));
+    // Of the two sessions called "Game", the second row clicked is the one joined.
+    std::memcpy(gSelectedSessionInstance, b->session->desc.instance, NET_INSTANCE_SIZE);
+    gSelectedSessionKnown = 1;
+    ASSERT_TRUE(JoinSessionByName("Game"));
+    EXPECT_EQ(c->session, b->session);
+    EXPECT_EQ(gHostPlayerId, b->players.front());
+    gSelectedSessionKnown = 0;
+    CloseNetworkSession();
+    ResetMultiPlayState();
+    SetNetworkTransport(nullptr);
+    SetPlatformServices({});
+}
+
+TEST(Sessions, TheListHoldsTenSortedWithoutRegardToCase)
+{
+    NullNetHub hub;
+    std::vector<std::unique_ptr<NullNetEndpoint>> hosts;
+    const char* names[] = {"kilo", "Alpha", "juliet", "Bravo", "lima", "charlie", "Delta",
+                           "echo", "Foxtrot", "golf", "Hotel", "india"};
+    int32_t id = 0;
+    for (const char* n : names) {
+        hosts.push_back(hub.CreateEndpoint());
+        ASSERT_TRUE(hosts.back()->InitializeConnection(0));
+        ASSERT_TRUE(hosts.back()->OpenCreate(n, 2));
+        ASSERT_TRUE(hosts.back()->CreatePlayer("h", id));
+    }
+    std::unique_ptr<NullNetEndpoint> me = hub.CreateEndpoint();
+    SetNetworkTransport(me.get());
+    ASSERT_TRUE(GetServiceProvider(0));
+    ASSERT_TRUE(EnumSessions());
+    ASSERT_EQ(gNameCount, NAME_LIST_SIZE);
+    // The first ten found (kilo .. golf), in order of name whatever the case.
+    const char* expected[] = {"Alpha", "Bravo", "charlie", "Delta", "echo",
+                              "Foxtrot", "golf", "juliet", "kilo", "lima"};
+    for (int i = 0; i < NAME_LIST_SIZE; ++i)
+        EXPECT_STREQ(gNameList[i].name, expected[i]);
+    SetNetworkTransport(nullptr);
+}
+
+TEST(PlayerTable, SlotsAndChatLinesFollowTheirRules)
+{
+    gKeepNetSession = 0;
+    ResetMultiPlayState();
+    gNumPlayersInGame = 3;
+    gMyPlayerId = 7;
+    SetMultiPlayerUsed(0, 7, "A name far longer than the record can hold", true);
+    EXPECT_EQ(gMyPlayerSlot, 0);
+    EXPECT_EQ(std::strlen(gMultiPlayerTable[0].name), 29u);
+    EXPECT_EQ(FindFreeMultiPlayerSlot(), 1);
+    SetMultiPlayerUsed(1, 8, "B", true);
+    SetMultiPlayerUsed(2, 9, "C", true);
+    EXPECT_EQ(FindFreeMultiPlayerSlot(), NET_SLOTS);
+    gIsHost = 0;
+    EXPECT_FALSE(AllMultiPlayersJoined());
+    gIsHost = 1;
+    EXPECT_TRUE(AllMultiPlayersJoined());
+    // Swapping with an unused slot does nothing.
+    SwapMultiPlayer(1, 3, true);
+    EXPECT_EQ(int32_t(gMultiPlayerTable[1].playerID), 8);
+    gIsHost = 0;
+
+    gChatIx = 0;
+    for (int i = 0; i < 26; ++i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%d", i);
+        AddChatLine(text, i % 5); // slot 4 is nobody
+    }
+    EXPECT_EQ(gChatIx, 25);
+    EXPECT_EQ(gChatOffset, 18);
+    EXPECT_STREQ(gChatLines[0].text, "1");
+    EXPECT_EQ(gChatLines[3].sender, CHAT_SENDER_NONE); // line "4"
+    gChatIx = 0;
+    ResetMultiPlayState();
+}
+
+} // namespace
