@@ -13,10 +13,7 @@ PLACEHOLDER bool CanUndoMove()
     return false;
 }
 PLACEHOLDER void PlayerEditorDeployCommand() {}
-PLACEHOLDER void ScrollMapListUp() {}
-PLACEHOLDER void ScrollMapListDown() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
-PLACEHOLDER void MapChooserExitCommand() {}
 PLACEHOLDER void ScenarioEditorExitCommand() {}
 PLACEHOLDER void PlayerEditorExitCommand() {}
 PLACEHOLDER void LeaveGameConfig() {}

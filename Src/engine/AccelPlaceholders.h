@@ -28,8 +28,6 @@ void PlayerEditorDeployCommand();
 // --- Lists scrolled by Up and Down ----------------------------------------------------
 void ScrollSaveListUp();
 void ScrollSaveListDown();
-void ScrollMapListUp();
-void ScrollMapListDown();
 
 // --- Esc by screen ------------------------------------------------------------------
 #include "shell/Purchscrn.h"
@@ -40,11 +38,11 @@ void LeaveDossierScreen();
 void StartMPlayGameCommand();
 void InspectUnitDone();
 void LeaveCampaignScreen();
-void MapChooserExitCommand();
 void ForcesDoneCommand();
 void CloseUnitScreen();
 void LeaveAirSupremacyScreen();
 void ScenarioEditorExitCommand();
+#include "editors/Loadmap.h"
 void PlayerEditorExitCommand();
 void LeaveGameConfig();
 void SidesExitCommand();

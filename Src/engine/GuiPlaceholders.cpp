@@ -16,8 +16,6 @@ PLACEHOLDER void ReceiveMessages() {}
 PLACEHOLDER void InitPopupMenuMode() {}
 PLACEHOLDER void InitMultiplayerScreen() {}
 PLACEHOLDER void DrawMultiplayerScreen() {}
-PLACEHOLDER void InitMapChooserScreen() {}
-PLACEHOLDER void DrawMapChooserScreen() {}
 PLACEHOLDER void InitMovieScreen() {}
 PLACEHOLDER void InitScenarioEditor() {}
 PLACEHOLDER void DrawScenarioEditor() {}
@@ -37,10 +35,6 @@ PLACEHOLDER void InitUnitEditor() {}
 PLACEHOLDER void DrawUnitEditorScreen() {}
 PLACEHOLDER void InitHexEditor() {}
 PLACEHOLDER void DrawHexEditScreen() {}
-PLACEHOLDER void InitEditorMenu() {}
-PLACEHOLDER void DrawEditorMenu() {}
-PLACEHOLDER void InitMapEditor() {}
-PLACEHOLDER void DrawMapEditorScreen() {}
 PLACEHOLDER void EnterHexDataMode() {}
 PLACEHOLDER void UpdateEditorMapView() {}
 PLACEHOLDER void EnterMode52() {}

@@ -33,8 +33,6 @@ void InitInspectUnitScreen();
 void DrawInspectUnitScreen();
 void InitCampaignScreen();
 void DrawCampaignScreen();
-void InitMapChooserScreen();
-void DrawMapChooserScreen();
 void InitForcesScreen();
 void DrawForcesScreen();
 void InitMovieScreen();
@@ -60,10 +58,9 @@ void InitUnitEditor();
 void DrawUnitEditorScreen();
 void InitHexEditor();
 void DrawHexEditScreen();
-void InitEditorMenu();
-void DrawEditorMenu();
-void InitMapEditor();
-void DrawMapEditorScreen();
+#include "editors/Editmap.h"
+#include "editors/editmenu.h"
+#include "editors/Loadmap.h"
 void EnterHexDataMode();
 void UpdateEditorMapView();
 void EnterMode52();
