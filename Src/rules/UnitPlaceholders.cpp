@@ -12,10 +12,3 @@
 // No network session exists yet, so there is nobody to tell.
 PLACEHOLDER void MessageChangeMount(const UnitRecord*, int, int) {}
 
-PLACEHOLDER CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
-static const bool sCreateArmyListCleared = [] {
-    for (auto& player : gCreateArmyListMap)
-        for (auto& e : player)
-            e = {-1, -1};
-    return true;
-}();
