@@ -8,6 +8,7 @@
 #include "data/Equip.h"
 #include "data/Text.h"
 #include "editors/Filedlg.h"
+#include "editors/Vocabulary.h"
 #include "editors/editmenu.h"
 #include "engine/Debug.h"
 #include "engine/Dialogs.h"
@@ -35,31 +36,24 @@ int16_t gEquipClassFilter = 0;
 
 namespace {
 
-constexpr int COUNTRY_NAMES = 21; // "All" and the 20 nations
-constexpr int CLASS_NAMES = 22;   // "All" and the 21 classes
-constexpr int ATTACHMENT_NAMES = 10;
+constexpr int ATTACHMENT_NAMES = ATTACHMENT_NAME_COUNT;
 constexpr int LEADER_ROWS = 37;
-constexpr int LINE_CLASS_NAMES = 139;     // interface line of class 0; class c at 139 + c
-constexpr int LINE_ATTACHMENT_NAMES = 19; // attachment a at 19 + a
-constexpr int LINE_LEADER_POWERS = 269;   // power p at 269 + p
+constexpr int LINE_LEADER_POWERS = 269; // power p at 269 + p
 constexpr int MISC_LEVEL = 29, MISC_STRENGTH = 41, MISC_RANDOM_POWER = 42;
 constexpr int RANDOM_POWER = 127;
 
-// The editor's vocabulary: row 0 of each list is "All" or "None".
+// A code beyond a list shows as its row 0, "All" or "None".
 const char* CountryName(int code)
 {
-    if (code <= 0 || code >= COUNTRY_NAMES) return "All";
-    return GuiText(code - 1);
+    return VocabularyName(gCountryNames, COUNTRY_NAME_COUNT, code, gCountryNames[0]);
 }
 const char* ClassName(int code)
 {
-    if (code <= 0 || code >= CLASS_NAMES) return "All";
-    return GuiText(LINE_CLASS_NAMES + code);
+    return VocabularyName(gClassNames, CLASS_NAME_COUNT, code, gClassNames[0]);
 }
 const char* AttachmentName(int code)
 {
-    if (code <= 0 || code >= ATTACHMENT_NAMES) return "None";
-    return GuiText(LINE_ATTACHMENT_NAMES + code);
+    return VocabularyName(gAttachmentNames, ATTACHMENT_NAME_COUNT, code, gAttachmentNames[0]);
 }
 const char* MiscText(int line)
 {
@@ -258,8 +252,8 @@ void InitCreateArmyDialog(Dialog& d)
     gCurrentEquipIx = 1;
     gActiveUnit = -1;
     FillEquipmentCombo(d);
-    for (int c = 0; c < COUNTRY_NAMES; ++c) d.AddItem(CA_NATION, CountryName(c));
-    for (int c = 0; c < CLASS_NAMES; ++c) d.AddItem(CA_CLASS, ClassName(c));
+    for (const char* name : gCountryNames) d.AddItem(CA_NATION, name);
+    for (const char* name : gClassNames) d.AddItem(CA_CLASS, name);
     for (int a = 0; a < ATTACHMENT_NAMES; ++a) {
         d.AddItem(CA_ATTACH_1, AttachmentName(a));
         d.AddItem(CA_ATTACH_2, AttachmentName(a));

@@ -5,6 +5,7 @@
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "editors/Editmap.h"
+#include "editors/Hexdata.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
@@ -77,7 +78,7 @@ void EditorMenuClick()
         EnterMapEditor();
         break;
     case 2:
-        SetGameMode(MODE_EDIT_HEX_DATA, 1);
+        EnterHexDataMode();
         break;
     case 3:
         ImportEquipmentFile();

@@ -35,6 +35,4 @@ PLACEHOLDER void InitUnitEditor() {}
 PLACEHOLDER void DrawUnitEditorScreen() {}
 PLACEHOLDER void InitHexEditor() {}
 PLACEHOLDER void DrawHexEditScreen() {}
-PLACEHOLDER void EnterHexDataMode() {}
-PLACEHOLDER void UpdateEditorMapView() {}
 PLACEHOLDER void EnterMode52() {}

@@ -60,7 +60,6 @@ void InitHexEditor();
 void DrawHexEditScreen();
 #include "editors/Editmap.h"
 #include "editors/editmenu.h"
+#include "editors/Hexdata.h"
 #include "editors/Loadmap.h"
-void EnterHexDataMode();
-void UpdateEditorMapView();
 void EnterMode52();
