@@ -23,7 +23,8 @@
 CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][CREATE_ARMY_UNITS];
 static const bool sCreateArmyListCleared = [] {
     for (auto& player : gCreateArmyListMap)
-        for (auto& e : player) e = {-1, -1};
+        for (auto& e : player)
+            e = {-1, -1};
     return true;
 }();
 
@@ -252,19 +253,23 @@ void InitCreateArmyDialog(Dialog& d)
     gCurrentEquipIx = 1;
     gActiveUnit = -1;
     FillEquipmentCombo(d);
-    for (const char* name : gCountryNames) d.AddItem(CA_NATION, name);
-    for (const char* name : gClassNames) d.AddItem(CA_CLASS, name);
+    for (const char* name : gCountryNames)
+        d.AddItem(CA_NATION, name);
+    for (const char* name : gClassNames)
+        d.AddItem(CA_CLASS, name);
     for (int a = 0; a < ATTACHMENT_NAMES; ++a) {
         d.AddItem(CA_ATTACH_1, AttachmentName(a));
         d.AddItem(CA_ATTACH_2, AttachmentName(a));
     }
     d.AddItem(CA_LEADER, "None");
-    for (int power = 9; power <= 43; ++power) d.AddItem(CA_LEADER, GuiText(LINE_LEADER_POWERS + power));
+    for (int power = 9; power <= 43; ++power)
+        d.AddItem(CA_LEADER, GuiText(LINE_LEADER_POWERS + power));
     d.AddItem(CA_LEADER, MiscText(MISC_RANDOM_POWER));
     SelectEquipmentComboRow(d, 1);
     if (gEquipComboCount > 0) d.SetInt(CA_LEVEL, gEquipment[gCurrentEquipIx].experience);
     d.SetInt(CA_STRENGTH, 10);
-    for (int id : {CA_LEADER, CA_NATION, CA_CLASS, CA_ATTACH_1, CA_ATTACH_2}) d.SetSelection(id, 0);
+    for (int id : {CA_LEADER, CA_NATION, CA_CLASS, CA_ATTACH_1, CA_ATTACH_2})
+        d.SetSelection(id, 0);
     BuildCreateArmyListMap(d);
     ShowCreateArmyPlayerNames(d);
     ShowCreateArmyBudget(d);
@@ -273,11 +278,13 @@ void InitCreateArmyDialog(Dialog& d)
 void BuildCreateArmyListMap(Dialog& d)
 {
     for (auto& player : gCreateArmyListMap)
-        for (auto& e : player) e = {-1, -1};
+        for (auto& e : player)
+            e = {-1, -1};
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         int next = 0;
         for (int u = 0; u < MAX_UNITS_PER_PLAYER; ++u)
-            if (gUnits[p][u].status != UNIT_STATUS_FREE) gCreateArmyListMap[p][next++] = {-1, int16_t(u)};
+            if (gUnits[p][u].status != UNIT_STATUS_FREE)
+                gCreateArmyListMap[p][next++] = {-1, int16_t(u)};
     }
     ShowCreateArmyPlayer(d, gCurrentPlayer);
 }
@@ -334,7 +341,8 @@ void DeleteCreateArmyArmy(Dialog& d, int player)
         if (u.status != UNIT_STATUS_FREE) RemoveUnit(&u, false, true);
     d.ResetItems(CA_UNITS);
     d.ResetItems(CA_INFO);
-    for (CreateArmyListEntry& e : gCreateArmyListMap[player]) e = {-1, -1};
+    for (CreateArmyListEntry& e : gCreateArmyListMap[player])
+        e = {-1, -1};
     gActiveUnit = -1;
 }
 
@@ -394,7 +402,8 @@ void ShowCreateArmyUnitFields(Dialog& d, int unitIx)
         d.SetInt(CA_X, u.x);
         d.SetInt(CA_Y, u.y);
     } else {
-        for (int id : {CA_TURN, CA_X, CA_Y}) d.SetInt(id, 0);
+        for (int id : {CA_TURN, CA_X, CA_Y})
+            d.SetInt(id, 0);
     }
     gCurrentEquipIx = int16_t(u.equipIds[0]);
     int16_t r = FindEquipmentComboRow();

@@ -33,14 +33,6 @@ uint8_t gMapEditChanged = 0;
 
 namespace {
 
-constexpr uint16_t EDIT_BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-constexpr uint16_t EDIT_UNUSED = HOTSPOT_PRE_DRAW;
-
-constexpr HotspotRect Row(int k)
-{
-    return {610, int16_t(31 + 30 * k), 632, int16_t(53 + 30 * k)};
-}
-
 // The label of a hex: its terrain's name centred on the hex centre.
 void LabelPlace(int x, int y, const char* name, int& left, int& top, int& width)
 {
@@ -122,36 +114,39 @@ bool ChooseMapDlgProc(Dialog& d, DialogMessage message, int id, int)
 
 } // namespace
 
-#define EDIT_ENTRY(k, flags, shape, text, click)                                                  \
-    {                                                                                              \
-        flags, Row(k), shape, text, RestoreMainHotspotBackground, nullptr, click, nullptr,         \
-            (text) >= 0 ? ShowHotspotHelp : nullptr                                                \
-    }
-
 HotspotRecord gMapEditorButtons[MAP_EDITOR_BUTTONS + 1] = {
-    EDIT_ENTRY(0, EDIT_BUTTON, 69, 127, ChooseTerrainButton),
-    EDIT_ENTRY(1, EDIT_BUTTON, 71, 128, [] {
-        if (SaveMapFile()) gMapEditChanged = 0;
-        // A modal box swallows the release of the button that opened it.
-        ClearMouseButtons();
-    }),
-    EDIT_ENTRY(2, EDIT_BUTTON, 71, 129, LoadMapButton),
-    EDIT_ENTRY(3, EDIT_BUTTON, 71, 130, ChooseMapImageButton),
-    EDIT_ENTRY(4, EDIT_BUTTON, 73, 131, ToggleTerrainLabelsButton),
-    EDIT_ENTRY(5, EDIT_BUTTON, 74, 134, ClearAllRoadsButton),
-    EDIT_ENTRY(6, EDIT_BUTTON, 81, 133, FillMapWithTerrainButton),
-    EDIT_ENTRY(7, EDIT_BUTTON, 89, 132, ToggleRoadModeButton),
-    EDIT_ENTRY(8, EDIT_UNUSED, 76, -1, MainBarButton),
-    EDIT_ENTRY(9, EDIT_UNUSED, 75, -1, MainBarButton),
-    EDIT_ENTRY(10, EDIT_UNUSED, 83, -1, MainBarButton),
-    EDIT_ENTRY(11, EDIT_UNUSED, 90, -1, MainBarButton),
-    EDIT_ENTRY(12, EDIT_UNUSED, 86, -1, MainBarButton),
-    EDIT_ENTRY(13, EDIT_BUTTON, 77, 135, MapEditorBackButton),
-    {HOTSPOT_ACTIVE, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, MapEditorMapMouse, nullptr,
+    EditorColumnButton(610, 632, 0, EDITOR_BUTTON, 69, 127, ChooseTerrainButton, nullptr),
+    EditorColumnButton(
+        610, 632, 1, EDITOR_BUTTON, 71, 128,
+        [] {
+            if (SaveMapFile()) gMapEditChanged = 0;
+            // A modal box swallows the release of the button that opened it.
+            ClearMouseButtons();
+        },
+        nullptr),
+    EditorColumnButton(610, 632, 2, EDITOR_BUTTON, 71, 129, LoadMapButton, nullptr),
+    EditorColumnButton(610, 632, 3, EDITOR_BUTTON, 71, 130, ChooseMapImageButton, nullptr),
+    EditorColumnButton(610, 632, 4, EDITOR_BUTTON, 73, 131, ToggleTerrainLabelsButton, nullptr),
+    EditorColumnButton(610, 632, 5, EDITOR_BUTTON, 74, 134, ClearAllRoadsButton, nullptr),
+    EditorColumnButton(610, 632, 6, EDITOR_BUTTON, 81, 133, FillMapWithTerrainButton, nullptr),
+    EditorColumnButton(610, 632, 7, EDITOR_BUTTON, 89, 132, ToggleRoadModeButton, nullptr),
+    EditorColumnButton(610, 632, 8, EDITOR_BUTTON_UNUSED, 76, -1, MainBarButton, nullptr),
+    EditorColumnButton(610, 632, 9, EDITOR_BUTTON_UNUSED, 75, -1, MainBarButton, nullptr),
+    EditorColumnButton(610, 632, 10, EDITOR_BUTTON_UNUSED, 83, -1, MainBarButton, nullptr),
+    EditorColumnButton(610, 632, 11, EDITOR_BUTTON_UNUSED, 90, -1, MainBarButton, nullptr),
+    EditorColumnButton(610, 632, 12, EDITOR_BUTTON_UNUSED, 86, -1, MainBarButton, nullptr),
+    EditorColumnButton(610, 632, 13, EDITOR_BUTTON, 77, 135, MapEditorBackButton, nullptr),
+    {HOTSPOT_ACTIVE,
+     {0, 22, 799, 571},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     MapEditorMapMouse,
+     nullptr,
      MapEditorMapMouse},
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
-#undef EDIT_ENTRY
 
 const char* TerrainName(int terrain)
 {
@@ -332,7 +327,8 @@ bool DrawRoadSegment(int x1, int y1, int x2, int y2)
     HexToPixel(x2, y2, bx, by);
     // Two pixels wide each way, so that a road reads over any terrain at full scale.
     for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) DrawLineOnSurface(gMapSurface, ax + dx, ay + dy, bx + dx, by + dy);
+        for (int dx = 0; dx < 2; ++dx)
+            DrawLineOnSurface(gMapSurface, ax + dx, ay + dy, bx + dx, by + dy);
     return true;
 }
 
@@ -376,14 +372,16 @@ void RedrawMapEditorView()
         return;
     }
     for (int y = 0; y < gMapRows; ++y)
-        for (int x = 0; x < gMapColumns; ++x) PrintLabel(x, y);
+        for (int x = 0; x < gMapColumns; ++x)
+            PrintLabel(x, y);
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
 
 void ListMapImages()
 {
     gEditorListCount = 0;
-    for (int16_t i = 0; i < MAP_PICTURE_CHOICES; ++i) gMapPictureList[gEditorListCount++] = i;
+    for (int16_t i = 0; i < MAP_PICTURE_CHOICES; ++i)
+        gMapPictureList[gEditorListCount++] = i;
 }
 
 void ChooseTerrainButton()

@@ -8,10 +8,10 @@
 #include "engine/Hotspot.h"
 #include "platform/Window.h"
 
-extern uint16_t gMapEditTerrain;     // the terrain painted, 0..19
-extern int32_t gMapEditRoadMode;     // 0 terrain painting, 1 road drawing
-extern uint8_t gMapEditTerrainLabels; // every hex shows its terrain's name
-extern uint8_t gRoadEraseKey;         // Shift held: a road stroke removes links
+extern uint16_t gMapEditTerrain;           // the terrain painted, 0..19
+extern int32_t gMapEditRoadMode;           // 0 terrain painting, 1 road drawing
+extern uint8_t gMapEditTerrainLabels;      // every hex shows its terrain's name
+extern uint8_t gRoadEraseKey;              // Shift held: a road stroke removes links
 extern int16_t gRoadAnchorX, gRoadAnchorY; // the hex last touched in road mode, -1 none
 constexpr int MAP_PICTURE_CHOICES = 32;
 extern int16_t gMapPictureList[MAP_PICTURE_CHOICES];

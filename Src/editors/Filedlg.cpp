@@ -50,7 +50,8 @@ std::string ParentFolder(const std::string& folder)
 {
     if (folder.size() < 2) return folder;
     size_t end = folder.size() - 1; // the closing separator
-    while (end > 0 && !IsSeparator(folder[end - 1])) --end;
+    while (end > 0 && !IsSeparator(folder[end - 1]))
+        --end;
     if (end == 0) return folder;
     return folder.substr(0, end);
 }
@@ -96,8 +97,10 @@ void EnterFolder(Dialog& d, FileBox& box, const std::string& folder)
 void Accept(Dialog& d, FileBox& box)
 {
     std::string name = d.Text(FILE_BOX_NAME);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    while (!name.empty() && name.front() == ' ')
+        name.erase(name.begin());
     if (name.empty()) {
         const int row = d.Selection(FILE_BOX_LIST);
         if (row >= 0 && row < int(box.entries.size()) && box.entries[size_t(row)].folder) {
@@ -128,9 +131,11 @@ void Accept(Dialog& d, FileBox& box)
         d.SetText(FILE_BOX_MESSAGE, "Type the name of a file.");
         return;
     }
-    if (file.find('.') == std::string::npos) path += std::string(".") + FILE_KINDS[box.kind - 1].extension;
+    if (file.find('.') == std::string::npos)
+        path += std::string(".") + FILE_KINDS[box.kind - 1].extension;
     if (path.size() + 1 > size_t(FILE_BOX_PATH_CHARS)) {
-        d.SetText(FILE_BOX_MESSAGE, "That path is too long: a path may have at most 259 characters.");
+        d.SetText(FILE_BOX_MESSAGE,
+                  "That path is too long: a path may have at most 259 characters.");
         return;
     }
     if (!box.save && !KernelFileExists(path.c_str())) {
@@ -172,7 +177,8 @@ bool FileBoxProc(Dialog& d, DialogMessage message, int id, int notify)
         if (notify == DN_DBLCLK) {
             if (e.folder) {
                 d.SetText(FILE_BOX_NAME, "");
-                EnterFolder(d, *box, e.parent ? ParentFolder(box->folder) : box->folder + e.name + "\\");
+                EnterFolder(d, *box,
+                            e.parent ? ParentFolder(box->folder) : box->folder + e.name + "\\");
             } else {
                 Accept(d, *box);
             }

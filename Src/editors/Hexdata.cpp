@@ -36,14 +36,7 @@ uint8_t gScenarioMapChanged = 0;
 
 namespace {
 
-constexpr uint16_t DATA_BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-constexpr uint16_t DATA_UNUSED = HOTSPOT_PRE_DRAW;
 constexpr int NAME_LINES = TEXT_TABLE_LINES;
-
-constexpr HotspotRect Row(int k)
-{
-    return {762, int16_t(31 + 30 * k), 787, int16_t(53 + 30 * k)};
-}
 
 void EndGame()
 {
@@ -70,32 +63,33 @@ void SetBits(HexRecord& h, uint32_t bits, bool on)
 
 } // namespace
 
-#define DATA_ENTRY(k, flags, shape, text, click, right)                                           \
-    {                                                                                              \
-        flags, Row(k), shape, text, RestoreMainHotspotBackground, nullptr, click, right,           \
-            (text) >= 0 ? ShowHotspotHelp : nullptr                                                \
-    }
-
 HotspotRecord gHexDataButtons[HEX_DATA_BUTTONS + 1] = {
-    DATA_ENTRY(0, DATA_BUTTON, 69, 120, OpenScenarioEditorDialog, EndGame),
-    DATA_ENTRY(1, DATA_BUTTON, 71, 121, SaveScenarioHandler, nullptr),
-    DATA_ENTRY(2, DATA_BUTTON, 71, 138, ToggleHexDataOverlayHandler, nullptr),
-    DATA_ENTRY(3, DATA_BUTTON, 71, 123, OpenCreateArmyDialog, EndGame),
-    DATA_ENTRY(4, DATA_BUTTON, 73, 124, [] { SetGameMode(MODE_EDIT_HEX_DEPLOY, 1); }, EndGame),
-    DATA_ENTRY(5, DATA_BUTTON, 74, 125, ClearVictoryHexes, EndGame),
-    DATA_ENTRY(6, DATA_BUTTON, 81, 126, ClearScenarioHexData, EndGame),
-    DATA_ENTRY(7, DATA_UNUSED, 89, -1, MainBarButton, nullptr),
-    DATA_ENTRY(8, DATA_UNUSED, 76, -1, MainBarButton, nullptr),
-    DATA_ENTRY(9, DATA_UNUSED, 75, -1, MainBarButton, nullptr),
-    DATA_ENTRY(10, DATA_UNUSED, 83, -1, MainBarButton, nullptr),
-    DATA_ENTRY(11, DATA_UNUSED, 90, -1, MainBarButton, nullptr),
-    DATA_ENTRY(12, DATA_UNUSED, 71, -1, MainBarButton, nullptr),
-    DATA_ENTRY(13, DATA_BUTTON, 77, 135, ApplyScenarioNationsHandler, nullptr),
-    {HOTSPOT_ACTIVE, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, HexDataClickHandler,
-     HexDataEditHandler, DrawStatusLine},
+    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, 69, 120, OpenScenarioEditorDialog, EndGame),
+    EditorColumnButton(762, 787, 1, EDITOR_BUTTON, 71, 121, SaveScenarioHandler, nullptr),
+    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, 71, 138, ToggleHexDataOverlayHandler, nullptr),
+    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, 71, 123, OpenCreateArmyDialog, EndGame),
+    EditorColumnButton(
+        762, 787, 4, EDITOR_BUTTON, 73, 124, [] { SetGameMode(MODE_EDIT_HEX_DEPLOY, 1); }, EndGame),
+    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, 74, 125, ClearVictoryHexes, EndGame),
+    EditorColumnButton(762, 787, 6, EDITOR_BUTTON, 81, 126, ClearScenarioHexData, EndGame),
+    EditorColumnButton(762, 787, 7, EDITOR_BUTTON_UNUSED, 89, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 8, EDITOR_BUTTON_UNUSED, 76, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 9, EDITOR_BUTTON_UNUSED, 75, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 10, EDITOR_BUTTON_UNUSED, 83, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 11, EDITOR_BUTTON_UNUSED, 90, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 12, EDITOR_BUTTON_UNUSED, 71, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, 77, 135, ApplyScenarioNationsHandler, nullptr),
+    {HOTSPOT_ACTIVE,
+     {0, 22, 799, 571},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     HexDataClickHandler,
+     HexDataEditHandler,
+     DrawStatusLine},
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
-#undef DATA_ENTRY
 
 // --- The screen ----------------------------------------------------------------------------
 
@@ -129,7 +123,8 @@ void RedrawAllHexes()
 {
     gRedrawAll = 1;
     for (int y = 0; y < gMapRows; ++y)
-        for (int x = 0; x < gMapColumns; ++x) ShadeHex(x, y, 0);
+        for (int x = 0; x < gMapColumns; ++x)
+            ShadeHex(x, y, 0);
 }
 
 void HexDataClickHandler()
@@ -178,7 +173,8 @@ void ToggleHexDataOverlayHandler()
 void ClearVictoryHexes()
 {
     for (auto& row : gHexMap)
-        for (HexRecord& h : row) h.hexFlags &= ~HEX_VICTORY;
+        for (HexRecord& h : row)
+            h.hexFlags &= ~HEX_VICTORY;
 }
 
 void ApplyScenarioNationsHandler()
@@ -214,7 +210,8 @@ void SetHexOwner(int column, int row, int owner)
     if (owner == 0) return;
     // The side of the owner's slot; an inactive slot gives side 0.
     const bool western = (GetPlayerSide(owner - 1) & 1) != 0;
-    for (HexRecord* r : {h, &gHexBrush}) SetBits(*r, HEX_SIDE | HEX_START_SIDE, western);
+    for (HexRecord* r : {h, &gHexBrush})
+        SetBits(*r, HEX_SIDE | HEX_START_SIDE, western);
 }
 
 void SetHexVictoryFlag(int column, int row, bool on)
@@ -354,8 +351,8 @@ void DrawHexDataLabel(int column, int row)
 
 namespace {
 
-constexpr int HD_COUNTRY_0 = 5000;  // country c at 5000 + c - 1, c = 1..19
-constexpr int HD_COUNTRIES = 19;    // country 20 has no button
+constexpr int HD_COUNTRY_0 = 5000; // country c at 5000 + c - 1, c = 1..19
+constexpr int HD_COUNTRIES = 19;   // country 20 has no button
 constexpr int HD_NO_COUNTRY = 8000;
 constexpr int HD_VICTORY = 200, HD_SUPPLY = 201;
 constexpr int HD_OWNER_0 = 100, HD_OWNER_NONE = 104;
@@ -408,10 +405,12 @@ void InitSetHexDataDialog(Dialog& d)
     d.SetLimit(HD_NAME, TEXT_MAX_LINE);
     const int nation = HexNation(f);
     d.SetCheck(HD_NO_COUNTRY, nation == 0);
-    for (int c = 1; c <= HD_COUNTRIES; ++c) d.SetCheck(HD_COUNTRY_0 + c - 1, c == nation);
+    for (int c = 1; c <= HD_COUNTRIES; ++c)
+        d.SetCheck(HD_COUNTRY_0 + c - 1, c == nation);
     const int owner = int((f >> 5) & 7);
     d.SetCheck(HD_OWNER_NONE, owner == 0);
-    for (int k = 0; k < 4; ++k) d.SetCheck(HD_OWNER_0 + k, owner == k + 1);
+    for (int k = 0; k < 4; ++k)
+        d.SetCheck(HD_OWNER_0 + k, owner == k + 1);
     d.SetCheck(HD_SUPPLY, f & HEX_SUPPLY);
     d.SetCheck(HD_REACTION_0, f & HEX_REACTION_ZONE_0);
     d.SetCheck(HD_REACTION_1, f & HEX_REACTION_ZONE_1);
@@ -419,7 +418,8 @@ void InitSetHexDataDialog(Dialog& d)
     d.SetCheck(HD_TRIGGER_1, f & HEX_TRIGGER_ZONE_1);
     const int deploy = int((f >> 26) & 7);
     d.SetCheck(HD_DEPLOY_NONE, deploy == 0);
-    for (int j = 0; j < 4; ++j) d.SetCheck(HD_DEPLOY_0 + j, deploy == j + 1);
+    for (int j = 0; j < 4; ++j)
+        d.SetCheck(HD_DEPLOY_0 + j, deploy == j + 1);
     d.SetCheck(HD_VICTORY, f & HEX_VICTORY);
 }
 
@@ -435,7 +435,8 @@ void ReadSetHexDataDialog(Dialog& d)
     else
         ClearHexName(x, y);
     for (HexRecord* r : {h, &gHexBrush}) {
-        SetBits(*r, HEX_REACTION_ZONE_0 | HEX_REACTION_ZONE_1 | HEX_TRIGGER_ZONE_0 | HEX_TRIGGER_ZONE_1,
+        SetBits(*r,
+                HEX_REACTION_ZONE_0 | HEX_REACTION_ZONE_1 | HEX_TRIGGER_ZONE_0 | HEX_TRIGGER_ZONE_1,
                 false);
         SetBits(*r, HEX_REACTION_ZONE_1, d.Checked(HD_REACTION_1));
         SetBits(*r, HEX_REACTION_ZONE_0, d.Checked(HD_REACTION_0));
@@ -514,7 +515,7 @@ void ChooseNamedFile(Dialog& d, int kind, char (&field)[SCENARIO_NAME_FIELD], in
     if (kind == FILE_KIND_MAP) gScenarioMapChanged = 1;
     // The field holds 19 characters and the terminator.
     std::memset(field, 0, sizeof field);
-    std::strncpy(field, name, sizeof field - 1);
+    std::memcpy(field, name, std::min(std::strlen(name), sizeof field - 1));
     d.SetText(box, FieldText(field));
 }
 
@@ -604,12 +605,16 @@ void InitScenarioEditorDialog(Dialog& d, bool fillLists)
             for (int k = 0; k < SCENARIO_NATIONS; ++k) {
                 const int id = SD_NATION_0 + 5 * p + k;
                 d.AddItem(id, "None");
-                for (int c = 1; c <= MAX_COUNTRY; ++c) d.AddItem(id, gCountryNames[c]);
+                for (int c = 1; c <= MAX_COUNTRY; ++c)
+                    d.AddItem(id, gCountryNames[c]);
             }
-            for (const char* stance : gStanceNames) d.AddItem(SD_STANCE_0 + p, stance);
+            for (const char* stance : gStanceNames)
+                d.AddItem(SD_STANCE_0 + p, stance);
         }
-        for (const char* w : gWeatherNames) d.AddItem(SD_SKY, w);
-        for (const char* c : gClimateNames) d.AddItem(SD_CLIMATE, c);
+        for (const char* w : gWeatherNames)
+            d.AddItem(SD_SKY, w);
+        for (const char* c : gClimateNames)
+            d.AddItem(SD_CLIMATE, c);
         d.AddItem(SD_GROUND, GuiText(GROUND_TEXT));
         d.AddItem(SD_GROUND, GuiText(GROUND_TEXT + 1));
         d.SetLimit(SD_MAP, SCENARIO_NAME_FIELD - 1);
@@ -617,7 +622,8 @@ void InitScenarioEditorDialog(Dialog& d, bool fillLists)
         d.SetLimit(SD_NAME, TEXT_MAX_LINE);
     }
     if (s.nameText >= 0 && s.nameText < TEXT_TABLE_LINES)
-        if (const char* name = GetText(TEXT_SCENARIO, s.nameText); name && *name) d.SetText(SD_NAME, name);
+        if (const char* name = GetText(TEXT_SCENARIO, s.nameText); name && *name)
+            d.SetText(SD_NAME, name);
     d.SetCheck(SD_HIDDEN, s.hidden == 1);
     d.SetText(SD_MAP, FieldText(s.mapName));
     d.SetText(SD_DESC, FieldText(s.descName));
@@ -630,7 +636,8 @@ void InitScenarioEditorDialog(Dialog& d, bool fillLists)
     for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
         const ScenarioPlayer& pl = s.players[p];
         // A value outside its list selects nothing.
-        for (int k = 0; k < SCENARIO_NATIONS; ++k) d.SetSelection(SD_NATION_0 + 5 * p + k, pl.nations[k]);
+        for (int k = 0; k < SCENARIO_NATIONS; ++k)
+            d.SetSelection(SD_NATION_0 + 5 * p + k, pl.nations[k]);
         d.SetCheck(SD_WESTERN_0 + p, pl.side != 0);
         d.SetSelection(SD_STANCE_0 + p, pl.stance);
         d.SetInt(SD_PRESTIGE_0 + p, pl.startPrestige);
@@ -658,7 +665,8 @@ void ReadScenarioEditorDialog(Dialog& d)
     ScenarioHeader& s = gScenarioHeader;
     for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
         ScenarioPlayer& pl = s.players[p];
-        for (int k = 0; k < SCENARIO_NATIONS; ++k) pl.nations[k] = ListByte(d, SD_NATION_0 + 5 * p + k);
+        for (int k = 0; k < SCENARIO_NATIONS; ++k)
+            pl.nations[k] = ListByte(d, SD_NATION_0 + 5 * p + k);
         pl.stance = ListByte(d, SD_STANCE_0 + p);
         pl.startPrestige = int32_t(Number(d, SD_PRESTIGE_0 + p));
         pl.side = d.Checked(SD_WESTERN_0 + p) ? 1 : 0;

@@ -40,7 +40,8 @@ constexpr size_t MAP_NAME_ROOM = sizeof(gScenarioMapName);
 
 constexpr uint16_t ROW_FLAGS =
     HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW;
-constexpr uint16_t ARROW_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_REPEAT;
+constexpr uint16_t ARROW_FLAGS =
+    HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_REPEAT;
 
 constexpr HotspotRect RowRect(int k)
 {
@@ -62,16 +63,56 @@ bool gTabsFilled = false;
     }
 
 HotspotRecord gMapChooserButtons[MAP_CHOOSER_ENTRIES + 1] = {
-    TAB_PLACE, TAB_PLACE, TAB_PLACE, TAB_PLACE, TAB_PLACE, TAB_PLACE, TAB_PLACE,
-    TAB_PLACE, TAB_PLACE, TAB_PLACE, ROW(0),    ROW(1),    ROW(2),    ROW(3),
-    ROW(4),    ROW(5),    ROW(6),    ROW(7),    ROW(8),    ROW(9),    ROW(10),
-    ROW(11),   ROW(12),
-    {ARROW_FLAGS, {352, 119, 368, 127}, 110, -1, RestoreHotspotBackground, nullptr,
-     MapListScrollUp, nullptr, MapChooserHover},
-    {ARROW_FLAGS, {352, 532, 368, 540}, 109, -1, RestoreHotspotBackground, nullptr,
-     MapListScrollDown, nullptr, MapChooserHover},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, {664, 516, 689, 541}, 98, 440,
-     RestoreHotspotBackground, nullptr, LoadChosenMap, nullptr, MapChooserHover},
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    ROW(0),
+    ROW(1),
+    ROW(2),
+    ROW(3),
+    ROW(4),
+    ROW(5),
+    ROW(6),
+    ROW(7),
+    ROW(8),
+    ROW(9),
+    ROW(10),
+    ROW(11),
+    ROW(12),
+    {ARROW_FLAGS,
+     {352, 119, 368, 127},
+     110,
+     -1,
+     RestoreHotspotBackground,
+     nullptr,
+     MapListScrollUp,
+     nullptr,
+     MapChooserHover},
+    {ARROW_FLAGS,
+     {352, 532, 368, 540},
+     109,
+     -1,
+     RestoreHotspotBackground,
+     nullptr,
+     MapListScrollDown,
+     nullptr,
+     MapChooserHover},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+     {664, 516, 689, 541},
+     98,
+     440,
+     RestoreHotspotBackground,
+     nullptr,
+     LoadChosenMap,
+     nullptr,
+     MapChooserHover},
     {0, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, nullptr, MapChooserHover},
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };

@@ -1,20 +1,20 @@
 #include "editors/Vocabulary.h"
 
 const char* const gAttachmentNames[ATTACHMENT_NAME_COUNT] = {
-    "None",       "Cav",      "Combat Eng.", "Air Defense", "Bridge Eng.",
+    "None",        "Cav",      "Combat Eng.", "Air Defense", "Bridge Eng.",
     "Attack Heli", "Antitank", "CSU",         "FIST",        "MUNITION",
 };
 const char* const gClassNames[CLASS_NAME_COUNT] = {
-    "All",        "Infantry",    "Tank",      "Recon",     "Antitank",      "Flak",
-    "Fort",       "Truck",       "Artillery", "Air Defense", "Fighter",     "Tac Bomber",
-    "Helicopter", "Airtrans",    "U-Boat",    "Destroyer", "Battleship",    "Carrier",
-    "Sea Trans",  "Battle Cruiser", "Cruiser", "Light Cruiser",
+    "All",        "Infantry",       "Tank",      "Recon",         "Antitank",   "Flak",
+    "Fort",       "Truck",          "Artillery", "Air Defense",   "Fighter",    "Tac Bomber",
+    "Helicopter", "Airtrans",       "U-Boat",    "Destroyer",     "Battleship", "Carrier",
+    "Sea Trans",  "Battle Cruiser", "Cruiser",   "Light Cruiser",
 };
 const char* const gCountryNames[COUNTRY_NAME_COUNT] = {
-    "All",       "United States", "Russia",  "China",       "Vietnam",   "North Korea",
-    "South Korea", "Thailand",    "Germany", "United Kingdom", "France", "Japan",
-    "Singapore", "Indonesia",     "Australia", "Mongolia",  "Taiwan",    "Ukraine",
-    "Kazakhstan", "Malaysia",     "United Nations",
+    "All",         "United States", "Russia",         "China",          "Vietnam", "North Korea",
+    "South Korea", "Thailand",      "Germany",        "United Kingdom", "France",  "Japan",
+    "Singapore",   "Indonesia",     "Australia",      "Mongolia",       "Taiwan",  "Ukraine",
+    "Kazakhstan",  "Malaysia",      "United Nations",
 };
 const char* const gStanceNames[STANCE_NAME_COUNT] = {"Defensive", "Offensive"};
 const char* const gWeatherNames[WEATHER_NAME_COUNT] = {"Fair", "Cloudy", "Rain", "Snow"};

@@ -10,7 +10,7 @@ constexpr int WEATHER_NAME_COUNT = 4;
 constexpr int CLIMATE_NAME_COUNT = 5;
 
 extern const char* const gAttachmentNames[ATTACHMENT_NAME_COUNT];
-extern const char* const gClassNames[CLASS_NAME_COUNT];   // 0 "All"
+extern const char* const gClassNames[CLASS_NAME_COUNT];     // 0 "All"
 extern const char* const gCountryNames[COUNTRY_NAME_COUNT]; // 0 "All"
 extern const char* const gStanceNames[STANCE_NAME_COUNT];
 extern const char* const gWeatherNames[WEATHER_NAME_COUNT];

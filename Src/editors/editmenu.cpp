@@ -20,43 +20,24 @@
 
 int32_t gNextEditorMode = 0;
 
-namespace {
-
-constexpr uint16_t MENU_BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-constexpr uint16_t MENU_UNUSED = HOTSPOT_PRE_DRAW;
-
-constexpr HotspotRect Row(int k)
-{
-    return {762, int16_t(31 + 30 * k), 787, int16_t(53 + 30 * k)};
-}
-
-} // namespace
-
-#define MENU_ENTRY(k, flags, shape, text, click, right)                                           \
-    {                                                                                              \
-        flags, Row(k), shape, text, RestoreMainHotspotBackground, nullptr, click, right,           \
-            (text) >= 0 ? ShowHotspotHelp : nullptr                                                \
-    }
-
 HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1] = {
-    MENU_ENTRY(0, MENU_BUTTON, 69, 116, EditorMenuClick, EditorMenuRightClick),
-    MENU_ENTRY(1, MENU_BUTTON, 71, 122, EditorMenuClick, EditorMenuRightClick),
-    MENU_ENTRY(2, MENU_BUTTON, 71, 120, EditorMenuClick, EditorMenuRightClick),
-    MENU_ENTRY(3, MENU_BUTTON, 71, 117, EditorMenuClick, EditorMenuRightClick),
-    MENU_ENTRY(4, MENU_BUTTON, 73, 118, EditorMenuClick, EditorMenuRightClick),
-    MENU_ENTRY(5, MENU_BUTTON, 74, 119, EditorMenuClick, EditorMenuRightClick),
-    MENU_ENTRY(6, MENU_UNUSED, 81, -1, MainBarButton, nullptr),
-    MENU_ENTRY(7, MENU_UNUSED, 89, -1, MainBarButton, nullptr),
-    MENU_ENTRY(8, MENU_UNUSED, 76, -1, MainBarButton, nullptr),
-    MENU_ENTRY(9, MENU_UNUSED, 75, -1, MainBarButton, nullptr),
-    MENU_ENTRY(10, MENU_UNUSED, 83, -1, MainBarButton, nullptr),
-    MENU_ENTRY(11, MENU_UNUSED, 90, -1, MainBarButton, nullptr),
-    MENU_ENTRY(12, MENU_UNUSED, 71, -1, MainBarButton, nullptr),
-    MENU_ENTRY(13, MENU_BUTTON, 77, -1, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, 69, 116, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 1, EDITOR_BUTTON, 71, 122, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, 71, 120, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, 71, 117, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 4, EDITOR_BUTTON, 73, 118, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, 74, 119, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 6, EDITOR_BUTTON_UNUSED, 81, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 7, EDITOR_BUTTON_UNUSED, 89, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 8, EDITOR_BUTTON_UNUSED, 76, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 9, EDITOR_BUTTON_UNUSED, 75, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 10, EDITOR_BUTTON_UNUSED, 83, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 11, EDITOR_BUTTON_UNUSED, 90, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 12, EDITOR_BUTTON_UNUSED, 71, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, 77, -1, EditorMenuClick, EditorMenuRightClick),
     {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, MapRightClick, DrawStatusLine, nullptr},
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
-#undef MENU_ENTRY
 
 void InitEditorMenu()
 {

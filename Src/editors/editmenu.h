@@ -9,6 +9,28 @@
 
 #include "engine/Hotspot.h"
 
+void RestoreMainHotspotBackground(int16_t entry); // shell/Mainscrn.h
+
+// One button of the column that the editor screens lay over the main backdrop: from
+// left to right, 23 pixels high, row k at y 31 + 30k; the backdrop is put back under it
+// and its text id, when it has one, is its help line.
+constexpr uint16_t EDITOR_BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
+constexpr uint16_t EDITOR_BUTTON_UNUSED = HOTSPOT_PRE_DRAW; // inactive and not shown
+constexpr HotspotRecord EditorColumnButton(int16_t left, int16_t right, int k, uint16_t flags,
+                                           int16_t shape, int16_t textId, HotspotFn click,
+                                           HotspotFn rightClick)
+{
+    return {flags,
+            {left, int16_t(31 + 30 * k), right, int16_t(53 + 30 * k)},
+            shape,
+            textId,
+            RestoreMainHotspotBackground,
+            nullptr,
+            click,
+            rightClick,
+            textId >= 0 ? ShowHotspotHelp : nullptr};
+}
+
 constexpr int EDITOR_MENU_BUTTONS = 15;
 extern HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1];
 extern int32_t gNextEditorMode;

@@ -53,7 +53,8 @@ void Fill(Surface& s, int l, int t, int r, int b, uint16_t colour) // r, b exclu
     t = std::max(t, 0);
     r = std::min(r, s.width);
     b = std::min(b, s.height);
-    for (int y = t; y < b; ++y) std::fill(s.row(y) + l, s.row(y) + std::max(l, r), colour);
+    for (int y = t; y < b; ++y)
+        std::fill(s.row(y) + l, s.row(y) + std::max(l, r), colour);
 }
 
 void Bevel(Surface& s, int l, int t, int r, int b, uint16_t topLeft, uint16_t bottomRight)
@@ -76,8 +77,8 @@ bool EnsureFont()
 }
 
 // Text on one line from (x, y), cut at the clip.
-void DrawLine(Surface& s, int x, int y, int clipL, int clipR, std::string_view text, uint16_t colour,
-          uint32_t align = FONT_ALIGN_LEFT, int boxRight = 0)
+void DrawLine(Surface& s, int x, int y, int clipL, int clipR, std::string_view text,
+              uint16_t colour, uint32_t align = FONT_ALIGN_LEFT, int boxRight = 0)
 {
     if (text.empty() || !EnsureFont()) return;
     const FontRect rect{x, y, align == FONT_ALIGN_LEFT ? 4000 : boxRight, y + ROW_H};
@@ -162,8 +163,8 @@ struct KindName {
     DialogControlKind kind;
 };
 constexpr KindName KIND_NAMES[] = {
-    {"STATIC", DLGC_STATIC}, {"EDIT", DLGC_EDIT},     {"LISTBOX", DLGC_LISTBOX},
-    {"COMBO", DLGC_COMBO},   {"CHECK", DLGC_CHECK},   {"RADIO", DLGC_RADIO},
+    {"STATIC", DLGC_STATIC}, {"EDIT", DLGC_EDIT},           {"LISTBOX", DLGC_LISTBOX},
+    {"COMBO", DLGC_COMBO},   {"CHECK", DLGC_CHECK},         {"RADIO", DLGC_RADIO},
     {"BUTTON", DLGC_BUTTON}, {"DEFBUTTON", DLGC_DEFBUTTON}, {"GROUP", DLGC_GROUP},
 };
 struct StyleName {
@@ -228,8 +229,9 @@ bool ParseDialogResources(std::string_view text, std::vector<DialogTemplate>& ou
                     known = true;
                 }
             if (!known) return fail("unknown control kind");
-            if (t.size() < 7 || !Number(t[1], c.id) || !Quoted(t[2], c.text) || !Number(t[3], c.x) ||
-                !Number(t[4], c.y) || !Number(t[5], c.w) || !Number(t[6], c.h))
+            if (t.size() < 7 || !Number(t[1], c.id) || !Quoted(t[2], c.text) ||
+                !Number(t[3], c.x) || !Number(t[4], c.y) || !Number(t[5], c.w) ||
+                !Number(t[6], c.h))
                 return fail("<KIND> <id> \"<text>\" <x> <y> <w> <h>");
             for (size_t i = 7; i < t.size(); ++i) {
                 bool found = false;
@@ -415,7 +417,7 @@ void Dialog::Enable(int id, bool on)
 void Dialog::SetFocus(int id)
 {
     for (size_t i = 0; i < controls.size(); ++i)
-        if (controls[i].id == id && Focusable(int(i)) ) focus = int(i);
+        if (controls[i].id == id && Focusable(int(i))) focus = int(i);
 }
 
 int Dialog::FocusId() const
@@ -487,9 +489,8 @@ void Dialog::ScrollEditToCursor(DialogControl& c)
     c.cursor = std::clamp(c.cursor, 0, int(c.text.size()));
     c.scroll = std::clamp(c.scroll, 0, c.cursor);
     const int room = c.w - 7;
-    while (c.scroll < c.cursor &&
-           Width(std::string_view(c.text).substr(size_t(c.scroll), size_t(c.cursor - c.scroll))) >
-               room)
+    while (c.scroll < c.cursor && Width(std::string_view(c.text).substr(
+                                      size_t(c.scroll), size_t(c.cursor - c.scroll))) > room)
         ++c.scroll;
 }
 
@@ -596,9 +597,9 @@ bool Dialog::Key(const WindowMessage& m, uint32_t nowMs)
                     if (i != focus) controls[size_t(i)].checked = false;
                     if (controls[size_t(i)].style & DLGS_GROUPSTART) break;
                 }
-                for (int i = focus + 1; i < int(controls.size()) &&
-                                        controls[size_t(i)].kind == DLGC_RADIO &&
-                                        !(controls[size_t(i)].style & DLGS_GROUPSTART);
+                for (int i = focus + 1;
+                     i < int(controls.size()) && controls[size_t(i)].kind == DLGC_RADIO &&
+                     !(controls[size_t(i)].style & DLGS_GROUPSTART);
                      ++i)
                     controls[size_t(i)].checked = false;
                 c->checked = true;
@@ -617,7 +618,8 @@ bool Dialog::Key(const WindowMessage& m, uint32_t nowMs)
             if (step > 0) return !(controls[size_t(k)].style & DLGS_GROUPSTART);
             return !(controls[size_t(k + 1)].style & DLGS_GROUPSTART);
         };
-        while (inGroup(i) && !controls[size_t(i)].enabled) i += step;
+        while (inGroup(i) && !controls[size_t(i)].enabled)
+            i += step;
         if (!inGroup(i)) return true;
         WindowMessage space = m;
         space.key = KEY_SPACE;
@@ -824,8 +826,9 @@ bool Dialog::LeftUp(int x, int y)
             controls[size_t(i)].checked = false;
             if (controls[size_t(i)].style & DLGS_GROUPSTART) break;
         }
-        for (int i = index + 1; i < int(controls.size()) && controls[size_t(i)].kind == DLGC_RADIO &&
-                                !(controls[size_t(i)].style & DLGS_GROUPSTART);
+        for (int i = index + 1;
+             i < int(controls.size()) && controls[size_t(i)].kind == DLGC_RADIO &&
+             !(controls[size_t(i)].style & DLGS_GROUPSTART);
              ++i)
             controls[size_t(i)].checked = false;
         c.checked = true;
@@ -891,7 +894,7 @@ void DrawRows(Surface& s, const DialogControl& c, int l, int t, int r, int rows,
         const bool sel = row == c.selection;
         if (sel) Fill(s, l + 2, y, textR, y + ROW_H, focused ? COL_SELECT : COL_FACE);
         DrawLine(s, l + 4, y, l + 2, textR - 1, c.items[size_t(row)],
-             sel && focused ? COL_SELECT_TEXT : (c.enabled ? COL_FIELD_TEXT : COL_TEXT_GREY));
+                 sel && focused ? COL_SELECT_TEXT : (c.enabled ? COL_FIELD_TEXT : COL_TEXT_GREY));
     }
     if (bar) DrawScrollBar(s, r - SCROLL_W - 1, t + 2, t + 2 + rows * ROW_H, count, rows, c.top);
 }
@@ -913,8 +916,8 @@ void Dialog::Draw(Surface& s, uint32_t nowMs) const
     const int capT = top + BORDER, capB = top + BORDER + CAPTION_H - 2;
     Fill(s, left + BORDER, capT, left + width - BORDER, capB, COL_CAPTION);
     Fill(s, left + BORDER, capB, left + width - BORDER, capB + 1, COL_DARK);
-    DrawLine(s, left + BORDER + 6, capT + 2, left, left + width - BORDER - CAPTION_H, layout.caption,
-         COL_CAPTION_TEXT);
+    DrawLine(s, left + BORDER + 6, capT + 2, left, left + width - BORDER - CAPTION_H,
+             layout.caption, COL_CAPTION_TEXT);
     if (layout.flags & DLGF_CLOSEBOX) {
         const int bl = left + width - BORDER - CAPTION_H + 2, bt = capT + 2;
         Fill(s, bl, bt, bl + 14, bt + 14, COL_FACE);
@@ -963,7 +966,7 @@ void Dialog::Draw(Surface& s, uint32_t nowMs) const
                 Bevel(s, l, t, r, b, COL_LIGHT, COL_DARK);
             const int ty = t + (c.h - ROW_H) / 2 + (down ? 1 : 0);
             DrawLine(s, l + (down ? 1 : 0), ty, l + 2, r - 3, c.text, textColour, FONT_ALIGN_CENTRE,
-                 r + (down ? 1 : 0));
+                     r + (down ? 1 : 0));
             if (focused) Outline(s, l + 3, t + 3, r - 3, b - 3, COL_FOCUS);
             break;
         }
@@ -973,8 +976,10 @@ void Dialog::Draw(Surface& s, uint32_t nowMs) const
             Field(s, l, by, l + BOX, by + BOX);
             if (c.checked) {
                 if (c.kind == DLGC_CHECK) {
-                    for (int k = 0; k < 3; ++k) Fill(s, l + 3 + k, by + 5 + k, l + 5 + k, by + 7 + k, COL_MARK);
-                    for (int k = 0; k < 4; ++k) Fill(s, l + 6 + k, by + 6 - k, l + 8 + k, by + 8 - k, COL_MARK);
+                    for (int k = 0; k < 3; ++k)
+                        Fill(s, l + 3 + k, by + 5 + k, l + 5 + k, by + 7 + k, COL_MARK);
+                    for (int k = 0; k < 4; ++k)
+                        Fill(s, l + 6 + k, by + 6 - k, l + 8 + k, by + 8 - k, COL_MARK);
                 } else {
                     Fill(s, l + 4, by + 3, l + 8, by + 9, COL_MARK);
                     Fill(s, l + 3, by + 4, l + 9, by + 8, COL_MARK);
@@ -996,8 +1001,9 @@ void Dialog::Draw(Surface& s, uint32_t nowMs) const
                 size_t(std::min<int>(c.scroll, int(c.text.size()))));
             DrawLine(s, l + 3, ty, l + 2, r - 3, shown, c.enabled ? COL_FIELD_TEXT : COL_TEXT_GREY);
             if (focused && caretOn && !(c.style & DLGS_READONLY)) {
-                const int cx = l + 3 + Width(std::string_view(c.text).substr(
-                                         size_t(c.scroll), size_t(std::max(0, c.cursor - c.scroll))));
+                const int cx = l + 3 +
+                               Width(std::string_view(c.text).substr(
+                                   size_t(c.scroll), size_t(std::max(0, c.cursor - c.scroll))));
                 if (cx < r - 2) Fill(s, cx, ty, cx + 1, ty + 13, COL_MARK);
             }
             break;
@@ -1020,7 +1026,7 @@ void Dialog::Draw(Surface& s, uint32_t nowMs) const
             }
             if (c.selection >= 0)
                 DrawLine(s, l + 4, t + 2, l + 2, al - 2, c.items[size_t(c.selection)],
-                     c.enabled ? COL_FIELD_TEXT : COL_TEXT_GREY);
+                         c.enabled ? COL_FIELD_TEXT : COL_TEXT_GREY);
             if (c.dropped) dropped = &c;
             break;
         }
@@ -1171,8 +1177,7 @@ intptr_t RunMessageDialog(const char* caption, const char* text, bool yesNo)
 {
     const char* body = text ? text : "";
     int textW = 0, textH = 0;
-    if (EnsureFont())
-        FontMeasureText(body, std::strlen(body), 460, FONT_WORD_WRAP, &textW, &textH);
+    if (EnsureFont()) FontMeasureText(body, std::strlen(body), 460, FONT_WORD_WRAP, &textW, &textH);
     textW = std::max(textW, 150);
     textH = std::max(textH, ROW_H);
     DialogTemplate t;

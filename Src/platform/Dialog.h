@@ -36,7 +36,7 @@ enum DialogControlKind : uint8_t {
 };
 
 // Style bits of a control.
-constexpr uint16_t DLGS_DIGITS = 1u << 0;     // edit: only the digits 0..9 are typed
+constexpr uint16_t DLGS_DIGITS = 1u << 0;      // edit: only the digits 0..9 are typed
 constexpr uint16_t DLGS_AUTOHSCROLL = 1u << 1; // edit: text wider than the box scrolls sideways
 constexpr uint16_t DLGS_GROUPSTART = 1u << 2;  // radio: the first of a group
 constexpr uint16_t DLGS_NOTAB = 1u << 3;       // not reached by Tab
@@ -55,8 +55,14 @@ enum DialogNotify : uint8_t { DN_CLICKED, DN_SELCHANGE, DN_DBLCLK, DN_CHANGE };
 
 // Dialog units: the font's base units are 6 × 13 pixels, a dialog unit a quarter of
 // the width and an eighth of the height.
-constexpr int DialogUnitsToPixelsX(int du) { return du * 6 / 4; }
-constexpr int DialogUnitsToPixelsY(int du) { return du * 13 / 8; }
+constexpr int DialogUnitsToPixelsX(int du)
+{
+    return du * 6 / 4;
+}
+constexpr int DialogUnitsToPixelsY(int du)
+{
+    return du * 13 / 8;
+}
 
 struct DialogControlTemplate {
     DialogControlKind kind = DLGC_STATIC;
@@ -151,8 +157,8 @@ class Dialog {
     DialogProc proc;
     void* user;
     std::vector<DialogControl> controls;
-    int left = 0, top = 0;            // screen pixels of the frame
-    int width = 0, height = 0;        // of the whole frame, caption included
+    int left = 0, top = 0;             // screen pixels of the frame
+    int width = 0, height = 0;         // of the whole frame, caption included
     int clientLeft = 0, clientTop = 0; // screen pixels of the client area
     int focus = -1;                    // control index
     bool ended = false;

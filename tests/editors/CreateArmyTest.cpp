@@ -34,7 +34,8 @@ std::function<bool(int&, int&)> Control(int id)
 void Retype(HeadlessPlayer& player, int id, const char* text)
 {
     player.ClickWhere(Control(id)).Key(KEY_END);
-    for (int i = 0; i < 6; ++i) player.Key(KEY_BACKSPACE);
+    for (int i = 0; i < 6; ++i)
+        player.Key(KEY_BACKSPACE);
     player.Type(text);
 }
 
@@ -42,7 +43,8 @@ void Retype(HeadlessPlayer& player, int id, const char* text)
 void ChooseRow(HeadlessPlayer& player, int id, int rows)
 {
     player.ClickWhere(Control(id)).Key(KEY_HOME);
-    for (int i = 0; i < rows; ++i) player.Key(KEY_DOWN);
+    for (int i = 0; i < rows; ++i)
+        player.Key(KEY_DOWN);
     player.Key(KEY_RETURN);
 }
 

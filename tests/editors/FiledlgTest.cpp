@@ -66,10 +66,11 @@ TEST_F(FileBox, OpensInTheCurrentFolderOnTheKindsRowAndListsItsFilesWhateverThei
 
     // The equipment kind opens on its own row; the save box has its own title.
     DialogScript again;
-    again.Do([&] {
-             type = TopDialog()->Text(FILE_BOX_TYPE);
-             rows = Rows();
-         })
+    again
+        .Do([&] {
+            type = TopDialog()->Text(FILE_BOX_TYPE);
+            rows = Rows();
+        })
         .Key(KEY_ESCAPE)
         .Do([&] { caption = TopDialog()->layout.caption; })
         .Key(KEY_ESCAPE);
@@ -96,11 +97,7 @@ TEST_F(FileBox, ChoosesByRowTypedNameAndFolderWalk)
 
     // A typed folder is entered; a name without extension gets the kind's.
     DialogScript walk;
-    walk.Type("sub")
-        .Key(KEY_RETURN)
-        .Do([&] { inSub = Rows(); })
-        .Type("fresh")
-        .Key(KEY_RETURN);
+    walk.Type("sub").Key(KEY_RETURN).Do([&] { inSub = Rows(); }).Type("fresh").Key(KEY_RETURN);
     ASSERT_EQ(ChooseSaveFile(nullptr, path, FILE_KIND_MAP), 1);
     EXPECT_EQ(inSub, (std::vector<std::string>{"..", "inner.map"}));
     EXPECT_EQ(std::string(path), Here() + "sub\\fresh.MAP");

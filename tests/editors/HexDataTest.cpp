@@ -43,7 +43,8 @@ std::function<bool(int&, int&)> Hex(int column, int row)
 void Retype(HeadlessPlayer& player, int id, const char* text)
 {
     player.ClickWhere(Control(id)).Key(KEY_END);
-    for (int i = 0; i < 24; ++i) player.Key(KEY_BACKSPACE);
+    for (int i = 0; i < 24; ++i)
+        player.Key(KEY_BACKSPACE);
     player.Type(text);
 }
 
@@ -67,7 +68,8 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
         char path[MAX_PATH_CHARS];
         ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
         ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
-        for (int x = 5; x <= 6; ++x) gHexMap[5][x] = HexRecord{};
+        for (int x = 5; x <= 6; ++x)
+            gHexMap[5][x] = HexRecord{};
         SetGameMode(MODE_EDITOR_MENU, 1);
     });
     player.Click(BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });

@@ -124,7 +124,8 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
 
     // A drag paints at the press and on every hex passed.
     player.Do([&] {
-        for (int row = 10; row <= 12; ++row) gMapRecord.hexes[row][12].terrain = TERRAIN_CLEAR;
+        for (int row = 10; row <= 12; ++row)
+            gMapRecord.hexes[row][12].terrain = TERRAIN_CLEAR;
         gMapRecord.hexes[12][13].terrain = TERRAIN_CLEAR;
         // The points are worked out in one view, before any of them is taken.
         CenterViewOnHex(12, 11);
@@ -135,8 +136,10 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         Push(player, WM_MOUSE_MOVE, 13, 12);
     });
     player.Wait(2).Do([] {
-        for (int row = 10; row <= 12; ++row) EXPECT_EQ(GetHexTerrain(12, row), TERRAIN_FOREST);
-        EXPECT_EQ(GetHexTerrain(13, 12), TERRAIN_CLEAR) << "a move without the button paints nothing";
+        for (int row = 10; row <= 12; ++row)
+            EXPECT_EQ(GetHexTerrain(12, row), TERRAIN_FOREST);
+        EXPECT_EQ(GetHexTerrain(13, 12), TERRAIN_CLEAR)
+            << "a move without the button paints nothing";
     });
 
     // Roads: the first click sets the anchor, each next neighbour is linked both ways;
@@ -144,7 +147,8 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     player.Click(BUTTON_X, ButtonY(7)).Wait(2).Do([] {
         ASSERT_EQ(gMapEditRoadMode, 1);
         gRoadAnchorX = gRoadAnchorY = -1;
-        for (int row = 14; row <= 17; ++row) gMapRecord.hexes[row][8].roads = 0;
+        for (int row = 14; row <= 17; ++row)
+            gMapRecord.hexes[row][8].roads = 0;
     });
     player.ClickWhere(Hex(8, 14)).ClickWhere(Hex(8, 15)).ClickWhere(Hex(8, 17)).Wait(2).Do([] {
         EXPECT_EQ(gMapRecord.hexes[14][8].roads, 1u << 4) << "down from the first";
@@ -154,17 +158,13 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     player.Capture("painted");
 
     // Saved through the save box, changed in memory, loaded back through the open box.
-    player.Click(BUTTON_X, ButtonY(1))
-        .Type(saved.c_str())
-        .Key(KEY_RETURN)
-        .Wait(2)
-        .Do([&] {
-            EXPECT_EQ(gMapEditChanged, 0);
-            EXPECT_EQ(gMapRecord.mapPicture, 2) << "the picture in use is saved";
-            *painted = gMapRecord;
-            gMapRecord.hexes[10][12].terrain = TERRAIN_OCEAN;
-            gMapRecord.hexes[14][8].roads = 0;
-        });
+    player.Click(BUTTON_X, ButtonY(1)).Type(saved.c_str()).Key(KEY_RETURN).Wait(2).Do([&] {
+        EXPECT_EQ(gMapEditChanged, 0);
+        EXPECT_EQ(gMapRecord.mapPicture, 2) << "the picture in use is saved";
+        *painted = gMapRecord;
+        gMapRecord.hexes[10][12].terrain = TERRAIN_OCEAN;
+        gMapRecord.hexes[14][8].roads = 0;
+    });
     // A cancelled open box, then a move over the map: nothing is painted although the
     // press on the button was never released outside the box.
     player.Click(BUTTON_X, ButtonY(2)).Key(KEY_ESCAPE).Wait(2);

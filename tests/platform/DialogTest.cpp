@@ -47,8 +47,10 @@ class Widgets : public ::testing::Test {
         ASSERT_TRUE(ParseDialogResources(WIDGETS, templates, &error)) << error;
         dialog = std::make_unique<Dialog>(templates[0], Record, &log);
         dialog->Init();
-        for (int i = 0; i < 3; ++i) dialog->AddItem(12, "row " + std::to_string(i));
-        for (const char* s : {"Dry", "Wet", "Frozen"}) dialog->AddItem(13, s);
+        for (int i = 0; i < 3; ++i)
+            dialog->AddItem(12, "row " + std::to_string(i));
+        for (const char* s : {"Dry", "Wet", "Frozen"})
+            dialog->AddItem(13, s);
     }
     // The centre of a control, or of its row of a list.
     std::pair<int, int> At(int id, int row = -1) const
@@ -125,8 +127,12 @@ TEST_F(Widgets, EachControlActsAndReportsAsTheUserWorksIt)
              w.Key(KEY_BACKSPACE); // "acd", cursor before c
              w.Key(KEY_DELETE);    // "ad"
          },
-         {{10, DN_CHANGE}, {10, DN_CHANGE}, {10, DN_CHANGE}, {10, DN_CHANGE},
-          {10, DN_CHANGE}, {10, DN_CHANGE}},
+         {{10, DN_CHANGE},
+          {10, DN_CHANGE},
+          {10, DN_CHANGE},
+          {10, DN_CHANGE},
+          {10, DN_CHANGE},
+          {10, DN_CHANGE}},
          [](const Dialog& d) { EXPECT_EQ(d.Text(10), "ad"); }},
         {"a control byte and, in English, a letter beyond ASCII are not typed",
          [](Widgets& w) { w.Type("\x07\xE9z"); },
@@ -253,7 +259,8 @@ TEST_F(Widgets, TabVisitsEachStopOnceAndARadioGroupIsOneStop)
     EXPECT_EQ(order, (std::vector<int>{10, 11, 12, 13, 14, 15, 17, 1}));
     EXPECT_EQ(dialog->FocusId(), 10) << "round to the first";
     dialog->CheckRadio(15, 16, 16);
-    for (int i = 0; i < 2; ++i) Key(KEY_TAB, KEYMOD_SHIFT);
+    for (int i = 0; i < 2; ++i)
+        Key(KEY_TAB, KEYMOD_SHIFT);
     EXPECT_EQ(dialog->FocusId(), 17);
     Key(KEY_TAB, KEYMOD_SHIFT);
     EXPECT_EQ(dialog->FocusId(), 16) << "the group's stop is its checked button";
@@ -302,7 +309,8 @@ TEST(DialogResources, MalformedTemplatesAreRefusedWithTheirLine)
     std::vector<DialogTemplate> game;
     std::string error;
     EXPECT_TRUE(ParseDialogResources(DialogResourceText(), game, &error)) << error;
-    for (int id : {117, 119, 122, 200}) EXPECT_NE(FindDialogTemplate(id), nullptr) << id;
+    for (int id : {117, 119, 122, 200})
+        EXPECT_NE(FindDialogTemplate(id), nullptr) << id;
 }
 
 // The modal loop: a procedure that leaves Esc alone keeps the dialog open; the loop
@@ -345,8 +353,11 @@ TEST(DialogLoop, RunsUntilItsProcedureEndsItAndGivesWayToTheQuit)
 TEST(DialogLoop, AMessageBoxAnswersYesOrNo)
 {
     DialogScript script;
-    script.Capture("DialogLoop", "yes-no").Key(KEY_RETURN).Key(KEY_TAB).Key(KEY_SPACE).Key(
-        KEY_ESCAPE);
+    script.Capture("DialogLoop", "yes-no")
+        .Key(KEY_RETURN)
+        .Key(KEY_TAB)
+        .Key(KEY_SPACE)
+        .Key(KEY_ESCAPE);
     EXPECT_EQ(RunMessageDialog("Debug Message", "Go on with the test?", true), 1);
     EXPECT_EQ(RunMessageDialog("Debug Message", "And now?", true), 0) << "No by Tab and Space";
     EXPECT_EQ(RunMessageDialog("Note", "Esc closes a message.", false), 0);

@@ -35,7 +35,8 @@ void DialogScript::PassHook()
 void DialogScript::OnPass()
 {
     NullWindowSystem& window = m_platform->window;
-    while (window.queue.empty() && m_next < m_steps.size()) m_steps[m_next++]();
+    while (window.queue.empty() && m_next < m_steps.size())
+        m_steps[m_next++]();
     if (!window.queue.empty() || DialogDepth() == 0) return;
     // Out of script with a dialog waiting: Esc, and in the end the window closes.
     if (++m_unanswered > 20) {
