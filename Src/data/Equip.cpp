@@ -94,7 +94,7 @@ uint8_t LoadEquipmentFile(const char* path)
     gEquipmentCount = int16_t(count);
     FinishEquipmentTable();
 
-    SetTxtExtension(names, ".txt");
+    SetTxtExtension(names, ".txt", int(sizeof names));
     LoadEquipText(names);
     return 1;
 }
@@ -113,7 +113,7 @@ uint8_t SaveEquipmentFile(int count, const char* path)
     // replace the old pair together or not at all.
     GameFileSet files;
     WriteSetFile(files, path, out.data().data(), out.size());
-    SetTxtExtension(names, ".txt");
+    SetTxtExtension(names, ".txt", int(sizeof names));
     WriteEquipNames(names, &files);
     return CommitFileSet(files) ? 1 : 0;
 }

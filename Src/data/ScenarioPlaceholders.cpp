@@ -8,11 +8,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-// No dialog yet: every request is cancelled, so nothing is written.
-PLACEHOLDER uint8_t ChooseSaveFile(void*, char*, int)
-{
-    return 0;
-}
 
 
 

@@ -8,9 +8,7 @@
 
 
 // --- File dialogs ------------------------------------------------------------------
-// Asks for a file to write (kind 1 map files, 2 scenarios); the chosen full path goes
-// to path (260 bytes). 0 when cancelled.
-uint8_t ChooseSaveFile(void* owner, char* path, int kind);
+#include "editors/Filedlg.h"
 
 // --- Input and the wait cursor -----------------------------------------------------
 

@@ -205,6 +205,8 @@ EscapeFn EscapeAction(int32_t mode)
         return LeaveAirSupremacyScreen;
     case MODE_EDIT_SCENARIO:
         return ScenarioEditorExitCommand;
+    case MODE_EDITOR_MENU:
+        return EditorMenuExitCommand;
     case MODE_EDIT_PLAYERS:
         return PlayerEditorExitCommand;
     case MODE_EDIT_GAME_CONFIG:
@@ -439,6 +441,8 @@ void HandleMenuCommand(uint16_t command)
         if (command == IDM_MUSIC_TOGGLE) ToggleMusic();
     }
     if (gGameMode == MODE_EDIT_PLAYERS && command == IDM_DEPLOY) PlayerEditorDeployCommand();
+    // On the scenario list the air-mission key, M, opens the editor menu.
+    if (gGameMode == MODE_EDIT_SCENARIO && command == IDM_AIR_MISSIONS) ScenarioListEditorMenuKey();
     if (gGameMode == MODE_DEPLOY) DeployCommand(command);
     if (command == IDM_QUIT) endgame(__LINE__, __FILE__);
     if (command == IDM_SCROLL_UP || command == IDM_SCROLL_DOWN) {
@@ -454,7 +458,7 @@ void HandleMenuCommand(uint16_t command)
             up ? ScrollScenarioListUp() : ScrollScenarioListDown();
             break;
         case MODE_MAP_CHOOSER:
-            up ? ScrollMapListUp() : ScrollMapListDown();
+            up ? MapListScrollUp() : MapListScrollDown();
             break;
         default:
             break;

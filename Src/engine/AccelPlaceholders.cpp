@@ -9,10 +9,7 @@
 PLACEHOLDER int32_t gReturnMode = 0;
 
 PLACEHOLDER void PlayerEditorDeployCommand() {}
-PLACEHOLDER void ScrollMapListUp() {}
-PLACEHOLDER void ScrollMapListDown() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
-PLACEHOLDER void MapChooserExitCommand() {}
 PLACEHOLDER void ScenarioEditorExitCommand() {}
 PLACEHOLDER void PlayerEditorExitCommand() {}
 PLACEHOLDER void LeaveGameConfig() {}

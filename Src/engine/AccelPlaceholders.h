@@ -27,8 +27,6 @@ void PlayerEditorDeployCommand();
 // --- Lists scrolled by Up and Down ----------------------------------------------------
 void ScrollSaveListUp();
 void ScrollSaveListDown();
-void ScrollMapListUp();
-void ScrollMapListDown();
 
 // --- Esc by screen ------------------------------------------------------------------
 #include "shell/Purchscrn.h"
@@ -39,11 +37,11 @@ void LeaveDossierScreen();
 void StartMPlayGameCommand();
 void InspectUnitDone();
 void LeaveCampaignScreen();
-void MapChooserExitCommand();
 void ForcesDoneCommand();
 void CloseUnitScreen();
 void LeaveAirSupremacyScreen();
 void ScenarioEditorExitCommand();
+#include "editors/Loadmap.h"
 void PlayerEditorExitCommand();
 void LeaveGameConfig();
 void SidesExitCommand();

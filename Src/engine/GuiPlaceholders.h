@@ -33,8 +33,6 @@ void InitInspectUnitScreen();
 void DrawInspectUnitScreen();
 void InitCampaignScreen();
 void DrawCampaignScreen();
-void InitMapChooserScreen();
-void DrawMapChooserScreen();
 void InitForcesScreen();
 void DrawForcesScreen();
 void InitMovieScreen();
@@ -60,10 +58,8 @@ void InitUnitEditor();
 void DrawUnitEditorScreen();
 void InitHexEditor();
 void DrawHexEditScreen();
-void InitEditorMenu();
-void DrawEditorMenu();
-void InitMapEditor();
-void DrawMapEditorScreen();
-void EnterHexDataMode();
-void UpdateEditorMapView();
+#include "editors/Editmap.h"
+#include "editors/editmenu.h"
+#include "editors/Hexdata.h"
+#include "editors/Loadmap.h"
 void EnterMode52();

@@ -31,6 +31,9 @@ const std::string& KernelUserDir();    // host form, ends in '/'
 // cannot be read or does not fit the capacity.
 bool KernelModulePath(char* out, size_t capacity);
 
+// The process's current folder in the game's form, ending in a backslash; "." when it
+// cannot be read.
+std::string KernelCurrentFolder();
 // The host path that a game path names for reading: the user folder's copy when one
 // exists, else the program folder's, else the translated path itself. Components are
 // matched without regard to case.

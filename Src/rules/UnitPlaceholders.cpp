@@ -10,10 +10,3 @@
 #define PLACEHOLDER __attribute__((weak))
 
 
-PLACEHOLDER CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
-static const bool sCreateArmyListCleared = [] {
-    for (auto& player : gCreateArmyListMap)
-        for (auto& e : player)
-            e = {-1, -1};
-    return true;
-}();

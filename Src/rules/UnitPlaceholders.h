@@ -19,11 +19,5 @@ void MessageChangeMount(const UnitRecord* unit, int slot, int equipment);
 #include "shell/Purchase.h"
 
 // --- Create Army dialog ----------------------------------------------------------
-// Links a row of the dialog's unit list to a unit; -1 in a field means unused, an
-// entry is free when its unit is -1.
-struct CreateArmyListEntry {
-    int16_t row;
-    int16_t unit;
-};
-extern CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
+#include "editors/Createarmy.h"
 

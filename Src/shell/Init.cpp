@@ -1,6 +1,7 @@
 // Start-up and the release of everything it made.
 #include "shell/Init.h"
 
+#include "engine/Dialogs.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -257,6 +258,7 @@ uint8_t DoInit()
                  LoadReason("a text file is missing"));
     if (!CreateTextFont())
         InitFail(INITFAIL_FONT, "the font %s cannot be opened", FONT_FILE_NAME);
+    InstallDialogHost();
     ClearPlayerTable();
     std::memset(&gUnits, 0, sizeof gUnits);
 

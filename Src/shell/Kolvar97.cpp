@@ -2,6 +2,8 @@
 // the frame decision with edge scrolling, surface recovery and the two ways out.
 #include "shell/Kolvar97.h"
 
+#include "editors/Editmap.h"
+#include "engine/Dialogs.h"
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -312,6 +314,7 @@ int RunVarnholt(const PlatformServices& platform)
         ReleaseDirectDrawObjects();
         if (gPlatform.window) gPlatform.window->Destroy();
     }
+    RemoveDialogHost();
     CloseDebugLog();
     gDebugTrace = trace;
     KernelUnlockInstance();
@@ -321,6 +324,9 @@ int RunVarnholt(const PlatformServices& platform)
 
 int32_t MainWndProc(const WindowMessage& m)
 {
+    // The map editor sees every message first: there the screenshot key and key
+    // commands do nothing, and closing the window only posts the quit.
+    if (gGameMode == MODE_EDIT_MAP) return MapEditorWndProc(m);
     // A screenshot works on every screen, whichever procedure the screen has.
     if (m.type == WM_KEY_DOWN && m.key == KEY_F11) {
         gLastMessage = m.type;
@@ -333,8 +339,8 @@ int32_t MainWndProc(const WindowMessage& m)
     case MODE_TEXT_ENTRY:
         return TextEntryWndProc(m);
     default:
-        // The popup menu, the map editor and the movie player have procedures of
-        // their own once they are built; until then the shared handling serves them.
+        // The popup menu and the movie player have procedures of their own once they
+        // are built; until then the shared handling serves them.
         return DefaultWndProc(m);
     }
 }

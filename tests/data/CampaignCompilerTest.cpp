@@ -13,6 +13,8 @@
 #include "data/EquipPlaceholders.h"
 #include "data/LoadError.h"
 #include "engine/Debug.h"
+#include "platform/Window.h"
+#include "support/DialogScript.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -390,14 +392,20 @@ TEST_F(CampaignFile, ABadFileIsRefusedAndChangesNothing)
 // cancelled output name leaves the compiled image in memory and no file.
 TEST_F(CampaignFile, TheEditorCommandKeepsTheImageWhenNothingIsWritten)
 {
-    gPlaceholderOpenFilePath[0] = 0;
-    EXPECT_EQ(CompileCampaignScript(), 0);
-    std::strcpy(gPlaceholderOpenFilePath, GamePath(dir.file("missing.txt")).c_str());
-    EXPECT_EQ(CompileCampaignScript(), 0);
     dir.write("tour.txt", std::string("begin_campaign a scenario q.scn end_campaign"));
-    std::strcpy(gPlaceholderOpenFilePath, GamePath(dir.file("tour.txt")).c_str());
+    // The open box cancelled; a name the box refuses, then cancelled; the script, then
+    // the save box cancelled.
+    DialogScript boxes;
+    boxes.Key(KEY_ESCAPE)
+        .AnswerFileBox(GamePath(dir.file("missing.txt")))
+        .Key(KEY_ESCAPE)
+        .AnswerFileBox(GamePath(dir.file("tour.txt")))
+        .Key(KEY_ESCAPE);
+    EXPECT_EQ(CompileCampaignScript(), 0);
+    EXPECT_EQ(CompileCampaignScript(), 0);
     EXPECT_EQ(CompileCampaignScript(), 0) << "the output name was not given";
-    gPlaceholderOpenFilePath[0] = 0;
+    EXPECT_TRUE(boxes.finished());
+    EXPECT_EQ(boxes.unanswered(), 0);
     EXPECT_EQ(gCampaign.scenarioCount, 1);
     EXPECT_STREQ(gCampaign.scenarios[0].scenario, "q.scn");
 }

@@ -256,20 +256,29 @@ TEST(NamesFileExtension, TheGivenExtensionReplacesTheFileNamesOwn)
     struct Case {
         const char* path;
         const char* extension;
-        const char* expected;
+        int capacity;
+        const char* expected; // null: refused, the path unchanged
     };
     const Case cases[] = {
-        {"C:\\game\\equip97.eqp", ".txt", "C:\\game\\equip97.txt"},
-        {"C:\\game\\equip97.eqp", ".deu", "C:\\game\\equip97.deu"},
-        {"C:\\game.v2\\equip97", ".fra", "C:\\game.v2\\equip97.fra"},
-        {"equip.old.eqp", ".txt", "equip.old.txt"},
-        {"equip97.eqp", ".names", "equip97.eqp"}, // longer than the room the caller keeps
+        {"C:\\game\\equip97.eqp", ".txt", 64, "C:\\game\\equip97.txt"},
+        {"C:\\game\\equip97.eqp", ".deu", 64, "C:\\game\\equip97.deu"},
+        {"C:\\game.v2\\equip97", ".fra", 64, "C:\\game.v2\\equip97.fra"},
+        {"equip.old.eqp", ".txt", 64, "equip.old.txt"},
+        // A path that fills its buffer: replacing fits, appending would not.
+        {"abcdefghij.e", ".txt", 16, "abcdefghij.txt"},
+        {"abcdefghijkl", ".txt", 16, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.extension);
         char path[64];
         std::snprintf(path, sizeof path, "%s", c.path);
-        EXPECT_STREQ(SetTxtExtension(path, c.extension), c.expected);
+        const char* result = SetTxtExtension(path, c.extension, c.capacity);
+        if (c.expected) {
+            EXPECT_STREQ(result, c.expected);
+        } else {
+            EXPECT_EQ(result, nullptr);
+            EXPECT_STREQ(path, c.path);
+        }
     }
 }
 

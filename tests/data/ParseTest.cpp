@@ -15,6 +15,8 @@
 #include "data/LoadError.h"
 #include "data/Parse.h"
 #include "data/Text.h"
+#include "platform/Window.h"
+#include "support/DialogScript.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -511,14 +513,18 @@ TEST_F(ImportTest, AFileThatCannotBeReadLeavesTheCatalogue)
 TEST_F(ImportTest, TheEditorCommandWritesTheProgramCatalogue)
 {
     std::strcpy(gExeDir, GamePath(folders.program.path()).c_str());
-    gPlaceholderOpenFilePath[0] = 0;
+    folders.user.write("mine.txt", Line() + Line({{1, "20"}, {2, "ru"}}));
+    folders.user.write("header.txt", std::string("equip index\tcountry\r\n"));
+    // The file box's answers, one for each command below.
+    DialogScript boxes;
+    boxes.Key(KEY_ESCAPE)
+        .AnswerFileBox(GamePath(folders.user.file("mine.txt")))
+        .AnswerFileBox(GamePath(folders.user.file("header.txt")))
+        .AnswerFileBox(GamePath(folders.user.file("mine.txt")));
     EXPECT_EQ(ImportEquipmentFile(), 0) << "a cancelled box changes nothing";
     EXPECT_EQ(gEquipmentCount, 0);
 
-    folders.user.write("mine.txt", Line() + Line({{1, "20"}, {2, "ru"}}));
-    std::strcpy(gPlaceholderOpenFilePath, GamePath(folders.user.file("mine.txt")).c_str());
     EXPECT_EQ(ImportEquipmentFile(), 1);
-    gPlaceholderOpenFilePath[0] = 0;
     ASSERT_EQ(gEquipmentCount, 21);
 
     // Record 0 is written empty: no equipment, not even a range.
@@ -538,8 +544,6 @@ TEST_F(ImportTest, TheEditorCommandWritesTheProgramCatalogue)
     const std::vector<uint8_t> saved = folders.user.read("equip97.eqp");
     gDebugMessageBox = [](const char*, const char* text) { Shown().push_back(text); };
     Shown().clear();
-    folders.user.write("header.txt", std::string("equip index\tcountry\r\n"));
-    std::strcpy(gPlaceholderOpenFilePath, GamePath(folders.user.file("header.txt")).c_str());
     EXPECT_EQ(ImportEquipmentFile(), 0);
     EXPECT_EQ(gEquipmentCount, 21);
     EXPECT_EQ(folders.user.read("equip97.eqp"), saved);
@@ -548,13 +552,13 @@ TEST_F(ImportTest, TheEditorCommandWritesTheProgramCatalogue)
     // A save that fails is reported, not taken for success.
     std::remove(folders.user.file("equip97.txt").c_str());
     std::filesystem::create_directories(folders.user.path() + "equip97.txt");
-    std::strcpy(gPlaceholderOpenFilePath, GamePath(folders.user.file("mine.txt")).c_str());
     Shown().clear();
     EXPECT_EQ(ImportEquipmentFile(), 0);
     EXPECT_FALSE(Shown().empty());
     EXPECT_EQ(folders.user.read("equip97.eqp"), saved) << "the pair stays as it was";
+    EXPECT_TRUE(boxes.finished());
+    EXPECT_EQ(boxes.unanswered(), 0);
     gDebugMessageBox = nullptr;
-    gPlaceholderOpenFilePath[0] = 0;
     gExeDir[0] = 0;
 }
 

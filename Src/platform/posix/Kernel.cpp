@@ -487,6 +487,17 @@ bool KernelModulePath(char* out, size_t capacity)
     return true;
 }
 
+std::string KernelCurrentFolder()
+{
+    char buffer[4096];
+    if (!getcwd(buffer, sizeof buffer)) return ".\\";
+    std::string path = buffer;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    if (path.empty() || path.back() != '\\') path += '\\';
+    return path;
+}
+
 std::string KernelResolveRead(const char* gamePath)
 {
     HostPath h = Translate(gamePath);

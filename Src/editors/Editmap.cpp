@@ -1,0 +1,490 @@
+#include "editors/Editmap.h"
+
+#include <cstdio>
+
+#include "data/Files.h"
+#include "data/Map.h"
+#include "data/Text.h"
+#include "editors/Filedlg.h"
+#include "editors/editmenu.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/GuiPlaceholders.h"
+#include "engine/Mapobj.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/TextDraw.h"
+#include "platform/Dialog.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainscrn.h"
+
+uint16_t gMapEditTerrain = 0;
+int32_t gMapEditRoadMode = 0;
+uint8_t gMapEditTerrainLabels = 0;
+uint8_t gRoadEraseKey = 0;
+int16_t gRoadAnchorX = -1;
+int16_t gRoadAnchorY = -1;
+int16_t gMapPictureList[MAP_PICTURE_CHOICES] = {};
+int16_t gEditorListCount = 0;
+int16_t gMapPictureChoice = 0;
+uint8_t gMapEditChanged = 0;
+
+namespace {
+
+// The label of a hex: its terrain's name centred on the hex centre.
+void LabelPlace(int x, int y, const char* name, int& left, int& top, int& width)
+{
+    int cx = 0, cy = 0;
+    HexToPixel(x, y, cx, cy);
+    width = GetTextWidth(name);
+    left = cx - width / 2;
+    top = cy - 3;
+}
+
+void PrintLabel(int x, int y)
+{
+    const char* name = TerrainName(GetHexTerrain(x, y));
+    if (!name[0]) return;
+    int left = 0, top = 0, width = 0;
+    LabelPlace(x, y, name, left, top, width);
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+    PrintXY(left, top, &gMapView, "%s", name);
+}
+
+void RelabelPaintedHex(int x, int y)
+{
+    const int16_t old = GetHexTerrain(x, y);
+    if (old == int16_t(gMapEditTerrain)) return;
+    ShadeHex(x, y, 1);
+    const char* oldName = TerrainName(old);
+    int left = 0, top = 0, width = 0;
+    LabelPlace(x, y, oldName, left, top, width);
+    if (oldName[0]) CleanObjectOnMap(left, top, width, 8);
+    const char* name = TerrainName(gMapEditTerrain);
+    if (name[0]) {
+        LabelPlace(x, y, name, left, top, width);
+        SetTextColour(TEXT_COLOUR_DEFAULT);
+        PrintXY(left, top, &gMapView, "%s", name);
+    }
+    InvalidateScreen(1);
+}
+
+MapHex* HexAt(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= MAX_MAP_COLUMNS || y >= MAX_MAP_ROWS) return nullptr;
+    return &gMapRecord.hexes[y][x];
+}
+
+// Dialog 117.
+bool SelectTerrainDlgProc(Dialog& d, DialogMessage message, int id, int)
+{
+    if (message == DLG_INIT) return true;
+    if (id >= 5000 && id < 5000 + TERRAIN_COUNT) {
+        gMapEditTerrain = uint16_t(id - 5000);
+        return true;
+    }
+    // OK, Cancel, Esc and the close box only close it: a terrain chosen stays chosen.
+    if (id == DLG_IDOK || id == DLG_IDCANCEL) d.End(0);
+    return true;
+}
+
+// Dialog 119: the 32 pictures as rows, no free text, so a row is always chosen.
+bool ChooseMapDlgProc(Dialog& d, DialogMessage message, int id, int)
+{
+    constexpr int COMBO = 1064;
+    if (message == DLG_INIT) {
+        for (int i = 0; i < gEditorListCount; ++i) {
+            char row[16];
+            std::snprintf(row, sizeof row, "map %d", int(gMapPictureList[i]));
+            d.AddItem(COMBO, row);
+        }
+        d.SetSelection(COMBO, 0);
+        return true;
+    }
+    if (id == DLG_IDOK || id == DLG_IDCANCEL) {
+        // Cancel applies the row as OK does; the row is the picture number.
+        const int row = GetComboSelection(d, COMBO);
+        gMapPictureChoice = int16_t(row >= 0 && row < gEditorListCount ? gMapPictureList[row] : 0);
+        d.End(0);
+    }
+    return true;
+}
+
+} // namespace
+
+HotspotRecord gMapEditorButtons[MAP_EDITOR_BUTTONS + 1] = {
+    EditorColumnButton(610, 632, 0, EDITOR_BUTTON, 69, 127, ChooseTerrainButton, nullptr),
+    EditorColumnButton(
+        610, 632, 1, EDITOR_BUTTON, 71, 128,
+        [] {
+            if (SaveMapFile()) gMapEditChanged = 0;
+            // A modal box swallows the release of the button that opened it.
+            ClearMouseButtons();
+        },
+        nullptr),
+    EditorColumnButton(610, 632, 2, EDITOR_BUTTON, 71, 129, LoadMapButton, nullptr),
+    EditorColumnButton(610, 632, 3, EDITOR_BUTTON, 71, 130, ChooseMapImageButton, nullptr),
+    EditorColumnButton(610, 632, 4, EDITOR_BUTTON, 73, 131, ToggleTerrainLabelsButton, nullptr),
+    EditorColumnButton(610, 632, 5, EDITOR_BUTTON, 74, 134, ClearAllRoadsButton, nullptr),
+    EditorColumnButton(610, 632, 6, EDITOR_BUTTON, 81, 133, FillMapWithTerrainButton, nullptr),
+    EditorColumnButton(610, 632, 7, EDITOR_BUTTON, 89, 132, ToggleRoadModeButton, nullptr),
+    EditorColumnButton(610, 632, 8, EDITOR_BUTTON_UNUSED, 76, -1, MainBarButton, nullptr),
+    EditorColumnButton(610, 632, 9, EDITOR_BUTTON_UNUSED, 75, -1, MainBarButton, nullptr),
+    EditorColumnButton(610, 632, 10, EDITOR_BUTTON_UNUSED, 83, -1, MainBarButton, nullptr),
+    EditorColumnButton(610, 632, 11, EDITOR_BUTTON_UNUSED, 90, -1, MainBarButton, nullptr),
+    EditorColumnButton(610, 632, 12, EDITOR_BUTTON_UNUSED, 86, -1, MainBarButton, nullptr),
+    EditorColumnButton(610, 632, 13, EDITOR_BUTTON, 77, 135, MapEditorBackButton, nullptr),
+    {HOTSPOT_ACTIVE,
+     {0, 22, 799, 571},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     MapEditorMapMouse,
+     nullptr,
+     MapEditorMapMouse},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+const char* TerrainName(int terrain)
+{
+    // The terrain is a misc026 line number: a value the table cannot hold names nothing.
+    if (terrain < 0 || terrain >= TEXT_TABLE_LINES) return "";
+    const char* name = GetText(TEXT_MISC, terrain);
+    return name ? name : "";
+}
+
+void EnterMapEditor()
+{
+    SetGameMode(MODE_EDIT_MAP, 1);
+    SetShadeCallback(ShadeCurrentTerrain);
+    InvalidateScreen(1);
+}
+
+void InitMapEditor()
+{
+    gRoadEraseKey = 0;
+    SetHotspotList(gMapEditorButtons);
+    ClearMouseButtons();
+    RestoreObjectBackBuffers();
+    // The grid stays on for as long as the editor runs.
+    if (!gHexGridOn) {
+        gHexGridOn = 1;
+        DrawHexGrid(0);
+    }
+    ShadeCurrentTerrain();
+}
+
+void DrawMapEditorScreen()
+{
+    if (gRedrawBackground) {
+        DrawMainBar();
+        // The elements print only once the backdrop is no longer being redrawn.
+        gRedrawBackground = 0;
+        if (gMapEditRoadMode != 1) {
+            ShowHexTerrainInfo();
+            PrintInElement(1, "%s", "MAP EDIT TERRAIN");
+            PrintInElement(3, "Current Terrain = %s", TerrainName(gMapEditTerrain));
+        } else {
+            PrintInElement(1, "%s", "MAP EDIT ROAD");
+            DrawElement(3);
+        }
+    }
+    if (gRedrawAll || gBufferScrollX[gBackBufferIndex] != gScrollX ||
+        gBufferScrollY[gBackBufferIndex] != gScrollY) {
+        gBufferScrollX[gBackBufferIndex] = gScrollX;
+        gBufferScrollY[gBackBufferIndex] = gScrollY;
+        DrawMapView(gScrollX, gScrollY, 1);
+    }
+}
+
+namespace {
+
+// Esc and F12 end the program; with changes not saved they ask first.
+void EndFromMapEditor()
+{
+    if (gMapEditChanged && !AskYesNo(GuiText(TEXT_MAP_EDITOR_UNSAVED_QUIT), 1)) {
+        InvalidateScreen(1);
+        return;
+    }
+    endgame(__LINE__, __FILE__);
+}
+
+} // namespace
+
+int32_t MapEditorWndProc(const WindowMessage& m)
+{
+    gLastMessage = m.type;
+    switch (m.type) {
+    case WM_DESTROY:
+        if (gPlatform.window) gPlatform.window->PostQuit(0);
+        return 0;
+    case WM_KEY_DOWN:
+        if (m.key == KEY_SHIFT) gRoadEraseKey = 1;
+        if (m.key == KEY_ESCAPE || m.key == KEY_F12) EndFromMapEditor();
+        return 0;
+    case WM_KEY_UP:
+        if (m.key == KEY_SHIFT) gRoadEraseKey = 0;
+        return 0;
+    case WM_MOUSE_MOVE:
+        gMouseX = m.x;
+        gMouseY = m.y;
+        if (!scanbuttons(SCAN_MOUSE_MOVE, gMouseX, gMouseY) && gLastActiveButton != -1) {
+            DrawElement(2);
+            SetHoverHotspot(-1);
+            gLastActiveButton = -1;
+        }
+        return 0;
+    case WM_LEFT_DOWN:
+        // The click runs at the press, so that a drag over the map paints.
+        gMouseButtonDown = 1;
+        scanbuttons(SCAN_LEFT_UP, gMouseX, gMouseY);
+        return 0;
+    case WM_LEFT_UP:
+        gMouseButtonDown = 0;
+        return 0;
+    case WM_RIGHT_DOWN:
+        gRightButtonDown = 1;
+        scanbuttons(SCAN_RIGHT_DOWN, gMouseX, gMouseY);
+        return 0;
+    case WM_RIGHT_UP:
+        gRightButtonDown = 0;
+        return 0;
+    default:
+        // Activation keeps its shared handling; key commands do nothing here.
+        if (m.type == WM_ACTIVATE) return DefaultWndProc(m);
+        return 0;
+    }
+}
+
+void MapEditorMapMouse()
+{
+    HideFloatingText();
+    if (gMouseButtonDown)
+        PaintHex();
+    else
+        ShowHexTerrainInfo();
+}
+
+void PaintHex()
+{
+    int x = 0, y = 0;
+    if (!ScreenToHex(gMouseX, gMouseY, x, y)) return;
+    MapHex* hex = HexAt(x, y);
+    if (!hex) return;
+    if (gMapEditRoadMode != 1) {
+        if (gMapEditTerrainLabels)
+            RelabelPaintedHex(x, y);
+        else
+            ShadeHex(x, y, 1);
+        if (hex->terrain != int16_t(gMapEditTerrain)) gMapEditChanged = 1;
+        hex->terrain = int16_t(gMapEditTerrain);
+        gRedrawAll = 1;
+        ShowHexTerrainInfo();
+        return;
+    }
+    if (gRoadAnchorX != -1 && gRoadAnchorY != -1) {
+        if (gRoadEraseKey) {
+            RemoveRoadLink(gRoadAnchorX, gRoadAnchorY, x, y);
+        } else if (DrawRoadSegment(gRoadAnchorX, gRoadAnchorY, x, y)) {
+            MapHex* anchor = HexAt(gRoadAnchorX, gRoadAnchorY);
+            const int16_t out = HexDirection(gRoadAnchorX, gRoadAnchorY, x, y);
+            const int16_t back = HexDirection(x, y, gRoadAnchorX, gRoadAnchorY);
+            if (anchor && out >= 0 && out < 8 && back >= 0 && back < 8) {
+                anchor->roads = uint8_t(anchor->roads | (1u << out));
+                hex->roads = uint8_t(hex->roads | (1u << back));
+                gMapEditChanged = 1;
+            }
+        }
+    }
+    gRoadAnchorX = int16_t(x);
+    gRoadAnchorY = int16_t(y);
+    gRedrawAll = 1;
+}
+
+void ShowHexTerrainInfo()
+{
+    int x = 0, y = 0;
+    if (!ScreenToHex(gMouseX, gMouseY, x, y)) return;
+    PrintInElement(2, " %s (%d,%d)", TerrainName(GetHexTerrain(x, y)), x, y);
+}
+
+void ShadeCurrentTerrain()
+{
+    gRedrawAll = 1;
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x)
+            ShadeHex(x, y, GetHexTerrain(x, y) == int16_t(gMapEditTerrain) ? 1 : 0);
+}
+
+bool DrawRoadSegment(int x1, int y1, int x2, int y2)
+{
+    if (HexDistance(x1, y1, x2, y2) != 1) return false;
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    HexToPixel(x1, y1, ax, ay);
+    HexToPixel(x2, y2, bx, by);
+    // Two pixels wide each way, so that a road reads over any terrain at full scale.
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+            DrawLineOnSurface(gMapSurface, ax + dx, ay + dy, bx + dx, by + dy);
+    return true;
+}
+
+void RemoveRoadLink(int x1, int y1, int x2, int y2)
+{
+    if (HexDistance(x1, y1, x2, y2) != 1) return;
+    MapHex* a = HexAt(x1, y1);
+    MapHex* b = HexAt(x2, y2);
+    const int16_t out = HexDirection(x1, y1, x2, y2);
+    const int16_t back = HexDirection(x2, y2, x1, y1);
+    if (!a || !b || out < 0 || out > 7 || back < 0 || back > 7) return;
+    if ((a->roads & (1u << out)) || (b->roads & (1u << back))) gMapEditChanged = 1;
+    a->roads = uint8_t(a->roads & ~(1u << out));
+    b->roads = uint8_t(b->roads & ~(1u << back));
+    DrawAllRoads();
+}
+
+void DrawAllRoads()
+{
+    LoadMapPicture(gMapPictureIndex);
+    if (gHexGridOn) DrawHexGrid(0);
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x) {
+            const MapHex* hex = HexAt(x, y);
+            if (!hex) continue;
+            for (int d = 0; d < 8; ++d) {
+                if (d == 2 || d == 6 || !(hex->roads & (1u << d))) continue;
+                int nx = x, ny = y;
+                if (StepHex(d, nx, ny) && IsHexOnMap(nx, ny)) DrawRoadSegment(x, y, nx, ny);
+            }
+        }
+    InvalidateScreen(1);
+}
+
+void RedrawMapEditorView()
+{
+    if (!gMapEditTerrainLabels) {
+        LoadMapPicture(gMapPictureIndex);
+        if (gHexGridOn) DrawHexGrid(0);
+        ShadeCurrentTerrain();
+        return;
+    }
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x)
+            PrintLabel(x, y);
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+void ListMapImages()
+{
+    gEditorListCount = 0;
+    for (int16_t i = 0; i < MAP_PICTURE_CHOICES; ++i)
+        gMapPictureList[gEditorListCount++] = i;
+}
+
+void ChooseTerrainButton()
+{
+    FlipToGDI();
+    const uint8_t shown = ShowMouseCursor();
+    RunDialogById(117, SelectTerrainDlgProc, nullptr);
+    if (shown) HideMouseCursor();
+    ShadeCurrentTerrain();
+    if (gMapEditTerrainLabels) {
+        RestoreMap();
+        RedrawMapEditorView();
+    }
+    gRedrawBackground = 1;
+    InvalidateScreen(1);
+    ClearMouseButtons();
+}
+
+void LoadMapButton()
+{
+    FlipToGDI();
+    char path[FILE_BOX_PATH_CHARS];
+    if (ChooseOpenFile(nullptr, path, FILE_KIND_MAP)) {
+        if (LoadMapFile(path, false)) {
+            gMapEditChanged = 0;
+            // The loaded map shows at once: its picture, grid, roads and shading.
+            gMapPictureIndex = -1;
+            LoadMapPicture(gMapRecord.mapPicture);
+            if (gMapEditRoadMode == 1)
+                DrawAllRoads();
+            else
+                RedrawMapEditorView();
+        }
+        InvalidateScreen(1);
+    }
+    // Whatever the box's outcome, it swallowed the release of the button.
+    ClearMouseButtons();
+}
+
+void ChooseMapImageButton()
+{
+    ListMapImages();
+    if (gEditorListCount == 0) return;
+    FlipToGDI();
+    const uint8_t shown = ShowMouseCursor();
+    RunDialogById(119, ChooseMapDlgProc, nullptr);
+    if (shown) HideMouseCursor();
+    if (gMapPictureChoice != gMapPictureIndex) gMapEditChanged = 1;
+    LoadMapPicture(gMapPictureChoice);
+    ClearShadeMasks();
+    if (gHexGridOn) DrawHexGrid(0);
+    ShadeCurrentTerrain();
+    if (gMapEditTerrainLabels) RedrawMapEditorView();
+    InvalidateScreen(1);
+    ClearMouseButtons();
+}
+
+void ToggleTerrainLabelsButton()
+{
+    ToggleButton(gActiveButton);
+    gMapEditTerrainLabels = uint8_t(1 - gMapEditTerrainLabels);
+    if (!gMapEditTerrainLabels) RestoreMap();
+    RedrawMapEditorView();
+    InvalidateScreen(1);
+}
+
+void ClearAllRoadsButton()
+{
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x)
+            if (MapHex* hex = HexAt(x, y)) {
+                if (hex->roads) gMapEditChanged = 1;
+                hex->roads = 0;
+            }
+    DrawAllRoads();
+}
+
+void FillMapWithTerrainButton()
+{
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x)
+            if (MapHex* hex = HexAt(x, y)) {
+                hex->terrain = int16_t(gMapEditTerrain);
+                ShadeHex(x, y, 1);
+            }
+    gMapEditChanged = 1;
+    InvalidateScreen(1);
+}
+
+void ToggleRoadModeButton()
+{
+    ToggleButton(gActiveButton);
+    if (gMapEditRoadMode == 1) {
+        gMapEditRoadMode = 0;
+        RedrawMapEditorView();
+    } else {
+        gMapEditRoadMode = 1;
+        DrawAllRoads();
+    }
+    gRedrawBackground = 1;
+}
+
+void MapEditorBackButton()
+{
+    SetGameMode(MODE_EDITOR_MENU, 1);
+}

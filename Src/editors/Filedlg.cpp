@@ -1,0 +1,251 @@
+#include "editors/Filedlg.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Modal.h"
+#include "engine/Draw.h"
+#include "platform/Dialog.h"
+#include "platform/Kernel.h"
+
+namespace {
+
+struct FileKindRow {
+    const char* description;
+    const char* pattern;
+    const char* extension;
+    const char* saveTitle;
+    const char* openTitle;
+};
+constexpr FileKindRow FILE_KINDS[5] = {
+    {".MAP files", "*.map", "MAP", "Save Map File", "Open Map File"},
+    {".SCN files", "*.scn", "SCN", "Save Scenario File", "Open Scenario File"},
+    {".EQP files", "*.eqp", "EQP", "Save Equipment File", "Open Equipment File"},
+    {".TXT files", "*.txt", "TXT", "Save Text File?", "Open Text File"},
+    {".CAM files", "*.cam", "CAM", "Save Campaign File", "Open Campaign File"},
+};
+
+struct Entry {
+    std::string name;
+    bool folder;
+    bool parent;
+};
+
+struct FileBox {
+    bool save = false;
+    int kind = 0;
+    std::string folder; // game form, ends in '\'
+    std::vector<Entry> entries;
+    std::string chosen;
+};
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// The folder above, or the folder itself at the top.
+std::string ParentFolder(const std::string& folder)
+{
+    if (folder.size() < 2) return folder;
+    size_t end = folder.size() - 1; // the closing separator
+    while (end > 0 && !IsSeparator(folder[end - 1]))
+        --end;
+    if (end == 0) return folder;
+    return folder.substr(0, end);
+}
+
+bool AtTop(const std::string& folder)
+{
+    return ParentFolder(folder) == folder;
+}
+
+std::string ShownFolder(const std::string& folder)
+{
+    constexpr size_t ROOM = 60;
+    if (folder.size() <= ROOM) return folder;
+    return "..." + folder.substr(folder.size() - (ROOM - 3));
+}
+
+void FillList(Dialog& d, FileBox& box)
+{
+    box.entries.clear();
+    d.ResetItems(FILE_BOX_LIST);
+    if (!AtTop(box.folder)) box.entries.push_back({"..", true, true});
+    // Folders first, then the files of the chosen type; both come sorted without
+    // regard to case.
+    for (const KFolderMatch& m : KernelFindFiles((box.folder + "*").c_str()))
+        if (m.attributes & KFILE_ATTR_FOLDER) box.entries.push_back({m.name, true, false});
+    const int type = d.Selection(FILE_BOX_TYPE);
+    const char* pattern = FILE_KINDS[type >= 0 && type < 5 ? type : box.kind - 1].pattern;
+    for (const KFolderMatch& m : KernelFindFiles((box.folder + pattern).c_str()))
+        if (!(m.attributes & KFILE_ATTR_FOLDER)) box.entries.push_back({m.name, false, false});
+    for (const Entry& e : box.entries)
+        d.AddItem(FILE_BOX_LIST, e.folder && !e.parent ? "[" + e.name + "]" : e.name);
+    d.SetText(FILE_BOX_FOLDER, ShownFolder(box.folder));
+}
+
+void EnterFolder(Dialog& d, FileBox& box, const std::string& folder)
+{
+    box.folder = folder;
+    FillList(d, box);
+    d.SetText(FILE_BOX_MESSAGE, "");
+}
+
+// Accepts the typed name: a folder is entered, a file checked and chosen.
+void Accept(Dialog& d, FileBox& box)
+{
+    std::string name = d.Text(FILE_BOX_NAME);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    while (!name.empty() && name.front() == ' ')
+        name.erase(name.begin());
+    if (name.empty()) {
+        const int row = d.Selection(FILE_BOX_LIST);
+        if (row >= 0 && row < int(box.entries.size()) && box.entries[size_t(row)].folder) {
+            const Entry e = box.entries[size_t(row)];
+            EnterFolder(d, box, e.parent ? ParentFolder(box.folder) : box.folder + e.name + "\\");
+        }
+        return;
+    }
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    // A name that starts at the top stands for itself, others lie in the folder shown.
+    std::string path = name[0] == '\\' ? name : box.folder + name;
+    if (name == "..") {
+        d.SetText(FILE_BOX_NAME, "");
+        EnterFolder(d, box, ParentFolder(box.folder));
+        return;
+    }
+    const std::vector<KFolderMatch> found = KernelFindFiles(path.c_str());
+    if (found.size() == 1 && (found[0].attributes & KFILE_ATTR_FOLDER)) {
+        d.SetText(FILE_BOX_NAME, "");
+        EnterFolder(d, box, path.back() == '\\' ? path : path + "\\");
+        return;
+    }
+    // The kind's default extension joins a name that has none.
+    const size_t lastPart = path.find_last_of('\\');
+    const std::string file = lastPart == std::string::npos ? path : path.substr(lastPart + 1);
+    if (file.empty()) {
+        d.SetText(FILE_BOX_MESSAGE, "Type the name of a file.");
+        return;
+    }
+    if (file.find('.') == std::string::npos)
+        path += std::string(".") + FILE_KINDS[box.kind - 1].extension;
+    if (path.size() + 1 > size_t(FILE_BOX_PATH_CHARS)) {
+        d.SetText(FILE_BOX_MESSAGE,
+                  "That path is too long: a path may have at most 259 characters.");
+        return;
+    }
+    if (!box.save && !KernelFileExists(path.c_str())) {
+        d.SetText(FILE_BOX_MESSAGE, "There is no such file. Check the name and the folder.");
+        return;
+    }
+    box.chosen = path;
+    d.End(1);
+}
+
+bool FileBoxProc(Dialog& d, DialogMessage message, int id, int notify)
+{
+    auto* box = static_cast<FileBox*>(d.user);
+    if (message == DLG_INIT) {
+        for (const FileKindRow& row : FILE_KINDS)
+            d.AddItem(FILE_BOX_TYPE, std::string(row.description) + " (" + row.pattern + ")");
+        d.SetSelection(FILE_BOX_TYPE, box->kind - 1);
+        d.SetLimit(FILE_BOX_NAME, FILE_BOX_PATH_CHARS - 1);
+        if (DialogControl* ok = d.Item(DLG_IDOK)) ok->text = box->save ? "Save" : "Open";
+        FillList(d, *box);
+        d.SetFocus(FILE_BOX_NAME);
+        return true;
+    }
+    switch (id) {
+    case DLG_IDOK:
+        Accept(d, *box);
+        return true;
+    case DLG_IDCANCEL:
+        d.End(0);
+        return true;
+    case FILE_BOX_TYPE:
+        if (notify == DN_SELCHANGE) FillList(d, *box);
+        return true;
+    case FILE_BOX_LIST: {
+        const int row = d.Selection(FILE_BOX_LIST);
+        if (row < 0 || row >= int(box->entries.size())) return true;
+        const Entry e = box->entries[size_t(row)];
+        if (notify == DN_SELCHANGE && !e.folder) d.SetText(FILE_BOX_NAME, e.name);
+        if (notify == DN_DBLCLK) {
+            if (e.folder) {
+                d.SetText(FILE_BOX_NAME, "");
+                EnterFolder(d, *box,
+                            e.parent ? ParentFolder(box->folder) : box->folder + e.name + "\\");
+            } else {
+                Accept(d, *box);
+            }
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+int RunFileBox(char* path, int kind, bool save)
+{
+    if (!path) return 0;
+    path[0] = 0;
+    if (kind < 1 || kind > 5) return 0;
+    const DialogTemplate* t = FindDialogTemplate(FILE_BOX_DIALOG);
+    if (!t) return 0;
+    DialogTemplate layout = *t;
+    layout.caption = save ? FILE_KINDS[kind - 1].saveTitle : FILE_KINDS[kind - 1].openTitle;
+    FileBox box;
+    box.save = save;
+    box.kind = kind;
+    box.folder = KernelCurrentFolder();
+    const uint8_t shown = ShowMouseCursor();
+    const intptr_t result = RunDialog(layout, FileBoxProc, &box);
+    if (shown) HideMouseCursor();
+    // A modal box swallows the release of the button that opened it.
+    ClearMouseButtons();
+    if (result != 1 || box.chosen.size() + 1 > size_t(FILE_BOX_PATH_CHARS)) return 0;
+    std::memcpy(path, box.chosen.c_str(), box.chosen.size() + 1);
+    return 1;
+}
+
+} // namespace
+
+uint8_t ChooseSaveFile(void*, char* path, int kind)
+{
+    return uint8_t(RunFileBox(path, kind, true));
+}
+
+int ChooseOpenFile(void*, char* path, int kind)
+{
+    FlipToGDI();
+    return RunFileBox(path, kind, false);
+}
+
+char* SetTxtExtension(char* path, const char* extension, int capacity)
+{
+    if (!path || !extension) return nullptr;
+    const size_t length = std::strlen(path);
+    size_t name = 0;
+    for (size_t i = 0; i < length; ++i)
+        if (path[i] == '\\' || path[i] == '/' || path[i] == ':') name = i + 1;
+    const char* dot = std::strrchr(path + name, '.');
+    const size_t keep = dot ? size_t(dot - path) : length;
+    if (keep + std::strlen(extension) + 1 > size_t(capacity)) return nullptr;
+    std::strcpy(path + keep, extension);
+    return path;
+}
+
+int32_t GetComboSelection(const Dialog& dialog, int controlId)
+{
+    return dialog.Selection(controlId);
+}
+
+int16_t GetListSelection(const Dialog& dialog, int controlId)
+{
+    return int16_t(dialog.Selection(controlId));
+}

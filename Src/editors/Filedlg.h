@@ -1,0 +1,47 @@
+// The open and save boxes for the editors' five kinds of file, the names file of an
+// equipment catalogue, and the current row of a dialog's list or drop-down.
+//
+// The boxes are an in-game file chooser on the dialog layer: the kind's filter row
+// chosen among all five, its title, a start in the process's current folder, folders
+// to walk, names matched without regard to case, the kind's default extension added
+// to a typed name that has none, and a path beyond the platform's limit refused.
+#pragma once
+#include <cstdint>
+
+class Dialog;
+
+// File kinds.
+enum FileKind : int {
+    FILE_KIND_MAP = 1,
+    FILE_KIND_SCENARIO = 2,
+    FILE_KIND_EQUIPMENT = 3,
+    FILE_KIND_TEXT = 4,
+    FILE_KIND_CAMPAIGN = 5,
+};
+
+// The path buffers of the callers: 260 characters with the terminator.
+constexpr int FILE_BOX_PATH_CHARS = 260;
+
+// Nonzero when a name was chosen: path (260 characters) holds the full path. A new
+// name is accepted as well as an existing file. Cancelled: 0 and an empty path.
+uint8_t ChooseSaveFile(void* owner, char* path, int kind);
+// The same for an existing file only.
+int ChooseOpenFile(void* owner, char* path, int kind);
+
+// The names file of a catalogue: the file name's extension (from its last '.') is
+// replaced by extension, or extension is appended when it has none. The result must
+// fit capacity (the caller's buffer, 260 by default); when it would not, path stays
+// as it was and null is returned.
+char* SetTxtExtension(char* path, const char* extension, int capacity = FILE_BOX_PATH_CHARS);
+
+// The current row of a drop-down or list of the dialog, -1 when none.
+int32_t GetComboSelection(const Dialog& dialog, int controlId);
+int16_t GetListSelection(const Dialog& dialog, int controlId);
+
+// The template and control numbers of the box, for tests that drive it.
+constexpr int FILE_BOX_DIALOG = 200;
+constexpr int FILE_BOX_FOLDER = 201;
+constexpr int FILE_BOX_LIST = 202;
+constexpr int FILE_BOX_NAME = 203;
+constexpr int FILE_BOX_TYPE = 204;
+constexpr int FILE_BOX_MESSAGE = 205;

@@ -1,0 +1,706 @@
+#include "editors/Hexdata.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "data/Files.h"
+#include "data/Map.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "editors/Createarmy.h"
+#include "editors/EditorsPlaceholders.h"
+#include "editors/Editmap.h"
+#include "editors/Filedlg.h"
+#include "editors/Vocabulary.h"
+#include "editors/editmenu.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/TextDraw.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/Phase.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainscrn.h"
+
+HexRecord gHexBrush = {};
+uint8_t gHexBrushActive = 0;
+int16_t gHexDataX = 0, gHexDataY = 0;
+uint8_t gScenarioMapChanged = 0;
+
+namespace {
+
+constexpr int NAME_LINES = TEXT_TABLE_LINES;
+
+void EndGame()
+{
+    endgame(__LINE__, __FILE__);
+}
+
+HexRecord* HexAt(int column, int row)
+{
+    if (column < 0 || row < 0 || column >= HEX_MAP_COLUMNS || row >= HEX_MAP_ROWS) return nullptr;
+    return &gHexMap[row][column];
+}
+
+// The table-5 line a hex names, or -1: a number outside the table names nothing.
+int NameLine(const HexRecord& h)
+{
+    const int line = HexNameLine(h);
+    return line >= 0 && line < NAME_LINES ? line : -1;
+}
+
+void SetBits(HexRecord& h, uint32_t bits, bool on)
+{
+    h.hexFlags = on ? (h.hexFlags | bits) : (h.hexFlags & ~bits);
+}
+
+} // namespace
+
+HotspotRecord gHexDataButtons[HEX_DATA_BUTTONS + 1] = {
+    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, 69, 120, OpenScenarioEditorDialog, EndGame),
+    EditorColumnButton(762, 787, 1, EDITOR_BUTTON, 71, 121, SaveScenarioHandler, nullptr),
+    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, 71, 138, ToggleHexDataOverlayHandler, nullptr),
+    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, 71, 123, OpenCreateArmyDialog, EndGame),
+    EditorColumnButton(
+        762, 787, 4, EDITOR_BUTTON, 73, 124, [] { SetGameMode(MODE_EDIT_HEX_DEPLOY, 1); }, EndGame),
+    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, 74, 125, ClearVictoryHexes, EndGame),
+    EditorColumnButton(762, 787, 6, EDITOR_BUTTON, 81, 126, ClearScenarioHexData, EndGame),
+    EditorColumnButton(762, 787, 7, EDITOR_BUTTON_UNUSED, 89, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 8, EDITOR_BUTTON_UNUSED, 76, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 9, EDITOR_BUTTON_UNUSED, 75, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 10, EDITOR_BUTTON_UNUSED, 83, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 11, EDITOR_BUTTON_UNUSED, 90, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 12, EDITOR_BUTTON_UNUSED, 71, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, 77, 135, ApplyScenarioNationsHandler, nullptr),
+    {HOTSPOT_ACTIVE,
+     {0, 22, 799, 571},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     HexDataClickHandler,
+     HexDataEditHandler,
+     DrawStatusLine},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+// --- The screen ----------------------------------------------------------------------------
+
+void EnterHexDataMode()
+{
+    SetShadeCallback(RedrawAllHexes);
+    SetHotspotList(gHexDataButtons);
+    if (!gHexGridOn) {
+        gHexGridOn = 1;
+        DrawHexGrid(1);
+    }
+    RedrawAllHexes();
+    SetGameMode(MODE_EDIT_HEX_DATA, 1);
+}
+
+void UpdateEditorMapView()
+{
+    if (gRedrawBackground) {
+        DrawMainBar();
+        gRedrawBackground = 0;
+    }
+    if (!gRedrawAll && gBufferScrollX[gBackBufferIndex] == gScrollX &&
+        gBufferScrollY[gBackBufferIndex] == gScrollY)
+        return;
+    gBufferScrollX[gBackBufferIndex] = gScrollX;
+    gBufferScrollY[gBackBufferIndex] = gScrollY;
+    DrawMapView(gScrollX, gScrollY, 1);
+}
+
+void RedrawAllHexes()
+{
+    gRedrawAll = 1;
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x)
+            ShadeHex(x, y, 0);
+}
+
+void HexDataClickHandler()
+{
+    int x = 0, y = 0;
+    if (!ScreenToHex(gMouseX, gMouseY, x, y)) return;
+    HexRecord* hex = HexAt(x, y);
+    if (!hex) return;
+    gHexDataX = int16_t(x);
+    gHexDataY = int16_t(y);
+    if (gHexBrushActive) {
+        const bool full = HexNation(gHexBrush.hexFlags) == 0 && HexNation(hex->hexFlags) != 0;
+        if (gHexBrush.nameNumber == 0 && hex->nameNumber != 0) ClearHexName(x, y);
+        *hex = gHexBrush;
+        RedrawAfterHexEdit(full);
+    } else {
+        OpenSetHexDataDialog();
+    }
+    InvalidateScreen(1);
+}
+
+void HexDataEditHandler()
+{
+    int x = 0, y = 0;
+    if (!ScreenToHex(gMouseX, gMouseY, x, y) || !HexAt(x, y)) return;
+    gHexDataX = int16_t(x);
+    gHexDataY = int16_t(y);
+    OpenSetHexDataDialog();
+    RedrawAfterHexEdit(true);
+}
+
+void SaveScenarioHandler()
+{
+    FlipToGDI();
+    char path[FILE_BOX_PATH_CHARS];
+    if (ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO)) SaveScenarioFile(path, false);
+    InvalidateScreen(1);
+}
+
+void ToggleHexDataOverlayHandler()
+{
+    ToggleButton(gActiveButton);
+    ToggleHexDataOverlay();
+}
+
+void ClearVictoryHexes()
+{
+    for (auto& row : gHexMap)
+        for (HexRecord& h : row)
+            h.hexFlags &= ~HEX_VICTORY;
+}
+
+void ApplyScenarioNationsHandler()
+{
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p)
+        if (gScenarioPlayers[p].nations[0] != 0)
+            SetPlayerSlot(p, gScenarioPlayers[p].side, gScenarioPlayers[p].stance);
+    if (gMapEditTerrainLabels) ToggleHexDataOverlay();
+    DrawAllHexMarkers();
+    DrawMapObjects(0, 1);
+    InvalidateScreen(1);
+    SetGameMode(MODE_EDITOR_MENU, 1);
+}
+
+// --- Hex editing ---------------------------------------------------------------------------
+
+void SetHexNation(int column, int row, int nation)
+{
+    HexRecord* h = HexAt(column, row);
+    if (!h) return;
+    gHexBrush.hexFlags = SetHexNation(gHexBrush.hexFlags, nation);
+    if (int(h->hexFlags & HEX_NATION_MASK) == nation) return;
+    h->hexFlags = SetHexNation(h->hexFlags, nation);
+    RedrawAfterHexEdit(nation == 0);
+}
+
+void SetHexOwner(int column, int row, int owner)
+{
+    HexRecord* h = HexAt(column, row);
+    if (!h || owner < 0 || owner > SCENARIO_PLAYERS) return;
+    h->hexFlags = SetHexOwner(h->hexFlags, owner - 1);
+    gHexBrush.hexFlags = SetHexOwner(gHexBrush.hexFlags, owner - 1);
+    if (owner == 0) return;
+    // The side of the owner's slot; an inactive slot gives side 0.
+    const bool western = (GetPlayerSide(owner - 1) & 1) != 0;
+    for (HexRecord* r : {h, &gHexBrush})
+        SetBits(*r, HEX_SIDE | HEX_START_SIDE, western);
+}
+
+void SetHexVictoryFlag(int column, int row, bool on)
+{
+    if (HexRecord* h = HexAt(column, row)) SetBits(*h, HEX_VICTORY, on);
+    SetBits(gHexBrush, HEX_VICTORY, on);
+}
+
+void SetHexSupplyFlag(int column, int row)
+{
+    if (HexRecord* h = HexAt(column, row)) SetBits(*h, HEX_SUPPLY, true);
+    SetBits(gHexBrush, HEX_SUPPLY, true);
+}
+
+void ClearHexSupplyFlag(int column, int row)
+{
+    if (HexRecord* h = HexAt(column, row)) SetBits(*h, HEX_SUPPLY, false);
+    SetBits(gHexBrush, HEX_SUPPLY, false);
+}
+
+void SetHexDeploymentPlayer(int column, int row, int player)
+{
+    if (player < 0 || player >= SCENARIO_PLAYERS) return;
+    if (HexRecord* h = HexAt(column, row)) h->hexFlags = SetHexDeployPlayer(h->hexFlags, player);
+    gHexBrush.hexFlags = SetHexDeployPlayer(gHexBrush.hexFlags, player);
+}
+
+void ClearHexDeploymentPlayer(int column, int row)
+{
+    if (HexRecord* h = HexAt(column, row)) h->hexFlags = SetHexDeployPlayer(h->hexFlags, -1);
+    gHexBrush.hexFlags = SetHexDeployPlayer(gHexBrush.hexFlags, -1);
+}
+
+const char* GetHexName(int column, int row)
+{
+    const HexRecord* h = HexAt(column, row);
+    if (!h) return nullptr;
+    const int line = NameLine(*h);
+    return line >= 0 ? GetText(TEXT_SCENARIO, line) : nullptr;
+}
+
+bool IsHexNameUsed(int line)
+{
+    for (const auto& row : gHexMap)
+        for (const HexRecord& h : row)
+            if (int(h.nameNumber) == line + 1) return true;
+    return false;
+}
+
+void SetHexName(int column, int row, const char* text)
+{
+    HexRecord* h = HexAt(column, row);
+    if (!h || !text || !*text) return;
+    const int size = int(std::min<size_t>(std::strlen(text), TEXT_MAX_LINE)) + 1;
+    const int old = NameLine(*h);
+    h->nameNumber = 0;
+    int16_t line = -1;
+    if (old < 0 || IsHexNameUsed(old))
+        line = StoreTextLine(TEXT_SCENARIO, -1, text, size, 1); // a line of its own
+    else
+        line = StoreTextLine(TEXT_SCENARIO, old, text, size); // its own line, rewritten
+    const uint16_t number = uint16_t(line >= 0 ? line + 1 : 0);
+    h->nameNumber = number;
+    gHexBrush.nameNumber = number;
+}
+
+void ClearHexName(int column, int row)
+{
+    HexRecord* h = HexAt(column, row);
+    if (h) {
+        const int line = NameLine(*h);
+        h->nameNumber = 0;
+        if (line >= 0 && !IsHexNameUsed(line)) FreeTextSlot(TEXT_SCENARIO, line);
+    }
+    gHexBrush.nameNumber = 0;
+}
+
+void RedrawAfterHexEdit(bool full)
+{
+    if (full) {
+        RestoreMap();
+        if (gHexGridOn) DrawHexGrid(0);
+    } else {
+        RestoreObjectBackBuffers();
+    }
+    DrawAllHexMarkers();
+    DrawMapObjects(1, 1);
+    InvalidateScreen(1);
+}
+
+void ToggleHexDataOverlay()
+{
+    gMapEditTerrainLabels = uint8_t(1 - gMapEditTerrainLabels);
+    if (gMapEditTerrainLabels) {
+        for (int y = 0; y < gMapRows; ++y)
+            for (int x = 0; x < gMapColumns; ++x) {
+                const int d = HexDeployPlayer(gHexMap[y][x].hexFlags);
+                if (d < 0) continue;
+                char text[16];
+                std::snprintf(text, sizeof text, "%s %d", "", d);
+                int cx = 0, cy = 0;
+                HexToPixel(x, y, cx, cy);
+                PrintXY(cx - GetTextWidth(text) / 2, cy - 3, &gMapView, "%s", text);
+            }
+        InvalidateScreen(1);
+        return;
+    }
+    LoadMapPicture(gMapPictureIndex);
+    if (gHexGridOn) DrawHexGrid(0);
+    ShadeCurrentTerrain();
+}
+
+void DrawHexDataLabel(int column, int row)
+{
+    if (!gMapEditTerrainLabels) return;
+    const HexRecord* h = HexAt(column, row);
+    if (!h) return;
+    char text[48] = "";
+    const int owner = int((h->hexFlags >> 5) & 7);
+    if (owner != 0) std::snprintf(text, sizeof text, "p%dside%d ", owner, HexSide(h->hexFlags));
+    if (h->hexFlags & HEX_SUPPLY) std::strncat(text, "s ", sizeof text - std::strlen(text) - 1);
+    if (h->hexFlags & HEX_VICTORY) std::strncat(text, " vic", sizeof text - std::strlen(text) - 1);
+    ShadeHex(column, row, 1);
+    int cx = 0, cy = 0;
+    HexToPixel(column, row, cx, cy);
+    if (text[0]) {
+        const int w = GetTextWidth(text);
+        CleanObjectOnMap(cx - w / 2, cy - 3, w, 8);
+        PrintXY(cx - w / 2, cy - 3, &gMapView, "%s", text);
+    } else {
+        CleanObjectOnMap(cx - 25, cy - 3, 50, 8);
+    }
+    InvalidateScreen(1);
+}
+
+// --- Set Hex Data (dialog 120) ---------------------------------------------------------------
+
+namespace {
+
+constexpr int HD_COUNTRY_0 = 5000; // country c at 5000 + c - 1, c = 1..19
+constexpr int HD_COUNTRIES = 19;   // country 20 has no button
+constexpr int HD_NO_COUNTRY = 8000;
+constexpr int HD_VICTORY = 200, HD_SUPPLY = 201;
+constexpr int HD_OWNER_0 = 100, HD_OWNER_NONE = 104;
+constexpr int HD_REACTION_0 = 205, HD_TRIGGER_0 = 206, HD_REACTION_1 = 208, HD_TRIGGER_1 = 209;
+constexpr int HD_DEPLOY_0 = 2000, HD_DEPLOY_NONE = 1002;
+constexpr int HD_NAME = 1146;
+constexpr int HD_OK = 1056;
+
+int CheckedOf(const Dialog& d, int first, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (d.Checked(first + i)) return i;
+    return -1;
+}
+
+} // namespace
+
+void OpenSetHexDataDialog()
+{
+    FlipToGDI();
+    const uint8_t shown = ShowMouseCursor();
+    RunDialogById(120, SetHexDataDlgProc, nullptr);
+    if (shown) HideMouseCursor();
+    DrawHexDataLabel(gHexDataX, gHexDataY);
+    ForceScreenRedraw();
+    // A modal box swallows the release of the button that opened it.
+    ClearMouseButtons();
+}
+
+bool SetHexDataDlgProc(Dialog& d, DialogMessage message, int id, int)
+{
+    if (message == DLG_INIT) {
+        InitSetHexDataDialog(d);
+        return true;
+    }
+    // Only OK closes it: Esc and the close box are answered and do nothing.
+    if (id == HD_OK) {
+        ReadSetHexDataDialog(d);
+        d.End(0);
+    }
+    return true;
+}
+
+void InitSetHexDataDialog(Dialog& d)
+{
+    const HexRecord* h = HexAt(gHexDataX, gHexDataY);
+    if (!h) return;
+    const uint32_t f = h->hexFlags;
+    if (const char* name = GetHexName(gHexDataX, gHexDataY)) d.SetText(HD_NAME, name);
+    d.SetLimit(HD_NAME, TEXT_MAX_LINE);
+    const int nation = HexNation(f);
+    d.SetCheck(HD_NO_COUNTRY, nation == 0);
+    for (int c = 1; c <= HD_COUNTRIES; ++c)
+        d.SetCheck(HD_COUNTRY_0 + c - 1, c == nation);
+    const int owner = int((f >> 5) & 7);
+    d.SetCheck(HD_OWNER_NONE, owner == 0);
+    for (int k = 0; k < 4; ++k)
+        d.SetCheck(HD_OWNER_0 + k, owner == k + 1);
+    d.SetCheck(HD_SUPPLY, f & HEX_SUPPLY);
+    d.SetCheck(HD_REACTION_0, f & HEX_REACTION_ZONE_0);
+    d.SetCheck(HD_REACTION_1, f & HEX_REACTION_ZONE_1);
+    d.SetCheck(HD_TRIGGER_0, f & HEX_TRIGGER_ZONE_0);
+    d.SetCheck(HD_TRIGGER_1, f & HEX_TRIGGER_ZONE_1);
+    const int deploy = int((f >> 26) & 7);
+    d.SetCheck(HD_DEPLOY_NONE, deploy == 0);
+    for (int j = 0; j < 4; ++j)
+        d.SetCheck(HD_DEPLOY_0 + j, deploy == j + 1);
+    d.SetCheck(HD_VICTORY, f & HEX_VICTORY);
+}
+
+void ReadSetHexDataDialog(Dialog& d)
+{
+    const int x = gHexDataX, y = gHexDataY;
+    HexRecord* h = HexAt(x, y);
+    if (!h) return;
+    gHexBrushActive = 1;
+    const std::string name = d.Text(HD_NAME);
+    if (!name.empty())
+        SetHexName(x, y, name.c_str());
+    else
+        ClearHexName(x, y);
+    for (HexRecord* r : {h, &gHexBrush}) {
+        SetBits(*r,
+                HEX_REACTION_ZONE_0 | HEX_REACTION_ZONE_1 | HEX_TRIGGER_ZONE_0 | HEX_TRIGGER_ZONE_1,
+                false);
+        SetBits(*r, HEX_REACTION_ZONE_1, d.Checked(HD_REACTION_1));
+        SetBits(*r, HEX_REACTION_ZONE_0, d.Checked(HD_REACTION_0));
+        SetBits(*r, HEX_TRIGGER_ZONE_1, d.Checked(HD_TRIGGER_1));
+        SetBits(*r, HEX_TRIGGER_ZONE_0, d.Checked(HD_TRIGGER_0));
+    }
+    const int country = CheckedOf(d, HD_COUNTRY_0, HD_COUNTRIES);
+    if (country >= 0) {
+        SetHexNation(x, y, country + 1);
+    } else if (d.Checked(HD_NO_COUNTRY)) {
+        EraseHexMarker(x, y);
+        SetHexNation(x, y, 0);
+    }
+    SetHexVictoryFlag(x, y, d.Checked(HD_VICTORY));
+    if (d.Checked(HD_SUPPLY))
+        SetHexSupplyFlag(x, y);
+    else
+        ClearHexSupplyFlag(x, y);
+    const int deploy = CheckedOf(d, HD_DEPLOY_0, 4);
+    if (deploy >= 0)
+        SetHexDeploymentPlayer(x, y, deploy);
+    else if (d.Checked(HD_DEPLOY_NONE))
+        ClearHexDeploymentPlayer(x, y);
+    const int owner = CheckedOf(d, HD_OWNER_0, 4);
+    if (owner >= 0)
+        SetHexOwner(x, y, owner + 1);
+    else if (d.Checked(HD_OWNER_NONE))
+        SetHexOwner(x, y, 0);
+}
+
+// --- The scenario dialog (114) ---------------------------------------------------------------
+
+namespace {
+
+constexpr int SD_NAME = 1125, SD_HIDDEN = 1166, SD_LOAD_MAP = 6, SD_MAP = 1126, SD_LOAD_DESC = 7,
+              SD_DESC = 1128, SD_TURNS = 1009, SD_FIRST_DAY = 7004, SD_MONTH = 1120, SD_DAY = 1119,
+              SD_YEAR = 1121, SD_AIR_LEVEL = 1010, SD_NATION_0 = 2000, SD_WESTERN_0 = 7000,
+              SD_STANCE_0 = 400, SD_PRESTIGE_0 = 500, SD_AIR_COST_0 = 550, SD_TRIGGER_TURN_0 = 700,
+              SD_TRIGGER_PRESTIGE_0 = 702, SD_OFFENSE_0 = 1011, SD_CLIMATE = 1095, SD_SKY = 1090,
+              SD_GROUND = 1064, SD_TURN_LIMIT_0 = 600, SD_VICTORY_0 = 1200, SD_LOC_X = 554,
+              SD_LOC_Y = 555, SD_CLEAR = 5, SD_LOAD = 3, SD_SAVE = 4, SD_QUIT = 1056;
+constexpr int SD_AIR_POINTS[SCENARIO_PLAYERS] = {552, 553, 556, 557};
+constexpr int GROUND_TEXT = 170; // interface lines 170 and 171
+
+long Number(const Dialog& d, int id)
+{
+    return std::strtol(d.Text(id).c_str(), nullptr, 10);
+}
+
+// A list's selection as a byte field: no selection stores 255.
+uint8_t ListByte(const Dialog& d, int id)
+{
+    const int row = d.Selection(id);
+    return uint8_t(row < 0 ? 255 : row);
+}
+
+void CopyName(char (&field)[SCENARIO_NAME_FIELD], const std::string& text)
+{
+    // Only a name of 1 to 18 characters replaces the field.
+    if (text.empty() || text.size() > 18) return;
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, text.data(), text.size());
+}
+
+std::string FieldText(const char (&field)[SCENARIO_NAME_FIELD])
+{
+    return std::string(field, strnlen(field, sizeof field));
+}
+
+void ChooseNamedFile(Dialog& d, int kind, char (&field)[SCENARIO_NAME_FIELD], int box)
+{
+    char path[FILE_BOX_PATH_CHARS];
+    if (!ChooseOpenFile(nullptr, path, kind)) return;
+    char name[FILE_BOX_PATH_CHARS];
+    if (!GetFileNamePart(path, name, sizeof name)) return;
+    if (kind == FILE_KIND_MAP) gScenarioMapChanged = 1;
+    // The field holds 19 characters and the terminator.
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, name, std::min(std::strlen(name), sizeof field - 1));
+    d.SetText(box, FieldText(field));
+}
+
+} // namespace
+
+void OpenScenarioEditorDialog()
+{
+    FlipToGDI();
+    const uint8_t shown = ShowMouseCursor();
+    RunDialogById(114, ScenarioEditorDlgProc, nullptr);
+    if (shown) HideMouseCursor();
+    if (gScenarioJustLoaded) {
+        gMapPictureIndex = -1;
+        gScenarioJustLoaded = 0;
+        if (LoadMapFile(gScenarioMapName, true)) LoadMapPicture(gMapRecord.mapPicture);
+        RedrawAllHexes();
+        DrawAllHexMarkers();
+        DrawMapObjects(1, 1);
+        InvalidateScreen(1);
+    } else if (gScenarioMapChanged) {
+        if (LoadMapFile(gScenarioMapName, true)) {
+            gMapPictureIndex = -1;
+            LoadMapPicture(gMapRecord.mapPicture);
+            RedrawAllHexes();
+        }
+        gScenarioMapChanged = 0;
+    }
+    ForceScreenRedraw();
+    ClearMouseButtons();
+}
+
+bool ScenarioHasDescription(const Dialog& d)
+{
+    return !d.Text(SD_NAME).empty();
+}
+
+bool ScenarioEditorDlgProc(Dialog& d, DialogMessage message, int id, int)
+{
+    if (message == DLG_INIT) {
+        InitScenarioEditorDialog(d, true);
+        return true;
+    }
+    char path[FILE_BOX_PATH_CHARS];
+    switch (id) {
+    case SD_LOAD:
+        if (ChooseOpenFile(nullptr, path, FILE_KIND_SCENARIO)) {
+            LoadScenarioFile(path, false, false);
+            InitScenarioEditorDialog(d, false);
+        }
+        break;
+    case SD_SAVE:
+        if (!ScenarioHasDescription(d)) {
+            RunMessageDialog("Error", "You must describe scenario before save.", false);
+            break;
+        }
+        if (ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO)) {
+            ReadScenarioEditorDialog(d);
+            SaveScenarioFile(path, false);
+        }
+        break;
+    case SD_CLEAR:
+        ClearScenarioUnits();
+        InitScenarioEditorDialog(d, false);
+        break;
+    case SD_LOAD_MAP:
+        ChooseNamedFile(d, FILE_KIND_MAP, gScenarioMapName, SD_MAP);
+        break;
+    case SD_LOAD_DESC:
+        ChooseNamedFile(d, FILE_KIND_TEXT, gScenarioDescName, SD_DESC);
+        break;
+    case SD_QUIT:
+        ReadScenarioEditorDialog(d);
+        d.End(0);
+        break;
+    default:
+        // Esc and the close box do nothing: only QUIT closes the dialog.
+        break;
+    }
+    return true;
+}
+
+void InitScenarioEditorDialog(Dialog& d, bool fillLists)
+{
+    ScenarioHeader& s = gScenarioHeader;
+    if (fillLists) {
+        for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+            for (int k = 0; k < SCENARIO_NATIONS; ++k) {
+                const int id = SD_NATION_0 + 5 * p + k;
+                d.AddItem(id, "None");
+                for (int c = 1; c <= MAX_COUNTRY; ++c)
+                    d.AddItem(id, gCountryNames[c]);
+            }
+            for (const char* stance : gStanceNames)
+                d.AddItem(SD_STANCE_0 + p, stance);
+        }
+        for (const char* w : gWeatherNames)
+            d.AddItem(SD_SKY, w);
+        for (const char* c : gClimateNames)
+            d.AddItem(SD_CLIMATE, c);
+        d.AddItem(SD_GROUND, GuiText(GROUND_TEXT));
+        d.AddItem(SD_GROUND, GuiText(GROUND_TEXT + 1));
+        d.SetLimit(SD_MAP, SCENARIO_NAME_FIELD - 1);
+        d.SetLimit(SD_DESC, SCENARIO_NAME_FIELD - 1);
+        d.SetLimit(SD_NAME, TEXT_MAX_LINE);
+    }
+    if (s.nameText >= 0 && s.nameText < TEXT_TABLE_LINES)
+        if (const char* name = GetText(TEXT_SCENARIO, s.nameText); name && *name)
+            d.SetText(SD_NAME, name);
+    d.SetCheck(SD_HIDDEN, s.hidden == 1);
+    d.SetText(SD_MAP, FieldText(s.mapName));
+    d.SetText(SD_DESC, FieldText(s.descName));
+    d.SetInt(SD_TURNS, s.totalTurns);
+    d.SetCheck(SD_FIRST_DAY, s.firstTurnDay != 0);
+    d.SetInt(SD_MONTH, s.month);
+    d.SetInt(SD_DAY, s.day);
+    d.SetInt(SD_YEAR, s.year);
+    d.SetInt(SD_AIR_LEVEL, s.startAirSupremacy);
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+        const ScenarioPlayer& pl = s.players[p];
+        // A value outside its list selects nothing.
+        for (int k = 0; k < SCENARIO_NATIONS; ++k)
+            d.SetSelection(SD_NATION_0 + 5 * p + k, pl.nations[k]);
+        d.SetCheck(SD_WESTERN_0 + p, pl.side != 0);
+        d.SetSelection(SD_STANCE_0 + p, pl.stance);
+        d.SetInt(SD_PRESTIGE_0 + p, pl.startPrestige);
+        d.SetInt(SD_AIR_POINTS[p], pl.baseAirPoints);
+    }
+    for (int side = 0; side < 2; ++side) {
+        d.SetInt(SD_AIR_COST_0 + side, s.airCost[side]);
+        d.SetInt(SD_TRIGGER_TURN_0 + side, s.triggerEndTurn[side]);
+        d.SetInt(SD_TRIGGER_PRESTIGE_0 + side, s.triggerPrestige[side]);
+        d.SetCheck(SD_OFFENSE_0 + side, s.offense[side] == 1);
+    }
+    d.SetSelection(SD_CLIMATE, s.climate);
+    d.SetSelection(SD_SKY, s.startWeather);
+    d.SetSelection(SD_GROUND, s.groundCondition);
+    for (int i = 0; i < 3; ++i) {
+        d.SetInt(SD_TURN_LIMIT_0 + i, s.turnLimit[i]);
+        d.SetInt(SD_VICTORY_0 + i, s.victoryHexes[i]);
+    }
+    d.SetInt(SD_LOC_X, s.players[0].locationX);
+    d.SetInt(SD_LOC_Y, s.players[0].locationY);
+}
+
+void ReadScenarioEditorDialog(Dialog& d)
+{
+    ScenarioHeader& s = gScenarioHeader;
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+        ScenarioPlayer& pl = s.players[p];
+        for (int k = 0; k < SCENARIO_NATIONS; ++k)
+            pl.nations[k] = ListByte(d, SD_NATION_0 + 5 * p + k);
+        pl.stance = ListByte(d, SD_STANCE_0 + p);
+        pl.startPrestige = int32_t(Number(d, SD_PRESTIGE_0 + p));
+        pl.side = d.Checked(SD_WESTERN_0 + p) ? 1 : 0;
+        pl.baseAirPoints = int16_t(Number(d, SD_AIR_POINTS[p]));
+    }
+    for (int side = 0; side < 2; ++side) {
+        s.offense[side] = d.Checked(SD_OFFENSE_0 + side) ? 1 : 0;
+        s.airCost[side] = uint8_t(Number(d, SD_AIR_COST_0 + side));
+        s.triggerEndTurn[side] = uint8_t(Number(d, SD_TRIGGER_TURN_0 + side));
+        s.triggerPrestige[side] = int16_t(Number(d, SD_TRIGGER_PRESTIGE_0 + side));
+    }
+    s.hidden = d.Checked(SD_HIDDEN) ? 1 : 0;
+    const std::string name = d.Text(SD_NAME);
+    if (!name.empty()) {
+        const int size = int(std::min<size_t>(name.size(), TEXT_MAX_LINE)) + 1;
+        // A number the table cannot hold names nothing: the name takes a new line.
+        const bool own = s.nameText >= 0 && s.nameText < TEXT_TABLE_LINES;
+        s.nameText = StoreTextLine(TEXT_SCENARIO, own ? s.nameText : -1, name.c_str(), size);
+    }
+    CopyName(s.mapName, d.Text(SD_MAP));
+    CopyName(s.descName, d.Text(SD_DESC));
+    s.startWeather = ListByte(d, SD_SKY);
+    s.climate = ListByte(d, SD_CLIMATE);
+    s.groundCondition = ListByte(d, SD_GROUND);
+    s.day = int16_t(Number(d, SD_DAY));
+    s.month = int16_t(Number(d, SD_MONTH));
+    s.year = int16_t(Number(d, SD_YEAR));
+    s.players[0].locationX = int16_t(Number(d, SD_LOC_X));
+    s.players[0].locationY = int16_t(Number(d, SD_LOC_Y));
+    s.totalTurns = uint8_t(Number(d, SD_TURNS));
+    s.startAirSupremacy = uint8_t(Number(d, SD_AIR_LEVEL));
+    for (int i = 0; i < 3; ++i) {
+        s.turnLimit[i] = uint8_t(Number(d, SD_TURN_LIMIT_0 + i));
+        s.victoryHexes[i] = uint8_t(Number(d, SD_VICTORY_0 + i));
+    }
+    s.firstTurnDay = d.Checked(SD_FIRST_DAY) ? 1 : 0;
+}

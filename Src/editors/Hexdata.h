@@ -1,0 +1,57 @@
+// The hex data screen (mode 51): the map darkened under a column of buttons; a click
+// on a hex opens the Set Hex Data dialog (120) for it, and once that dialog has been
+// confirmed a left click paints its last state (the hex brush) and only the right
+// click opens it. The scenario dialog (114) edits every value of the scenario header.
+#pragma once
+#include <cstdint>
+
+#include "data/Scenario.h"
+#include "engine/Hotspot.h"
+#include "platform/Dialog.h"
+
+extern HexRecord gHexBrush;
+extern uint8_t gHexBrushActive;
+extern int16_t gHexDataX, gHexDataY;
+extern uint8_t gScenarioMapChanged;
+
+constexpr int HEX_DATA_BUTTONS = 15;
+extern HotspotRecord gHexDataButtons[HEX_DATA_BUTTONS + 1];
+
+// --- The screen ------------------------------------------------------------------------
+void EnterHexDataMode();
+void UpdateEditorMapView();
+void RedrawAllHexes();
+void HexDataClickHandler();
+void HexDataEditHandler();
+void SaveScenarioHandler();
+void ToggleHexDataOverlayHandler();
+void ClearVictoryHexes();
+void ApplyScenarioNationsHandler();
+
+// --- Hex editing: each setter changes the same bits of the brush too --------------------
+void SetHexNation(int column, int row, int nation);
+void SetHexOwner(int column, int row, int owner); // 0 none, 1..4 player + 1
+void SetHexVictoryFlag(int column, int row, bool on);
+void SetHexSupplyFlag(int column, int row);
+void ClearHexSupplyFlag(int column, int row);
+void SetHexDeploymentPlayer(int column, int row, int player);
+void ClearHexDeploymentPlayer(int column, int row);
+// The hex's name, or null when it has none.
+const char* GetHexName(int column, int row);
+void SetHexName(int column, int row, const char* text);
+void ClearHexName(int column, int row);
+bool IsHexNameUsed(int line);
+void RedrawAfterHexEdit(bool full);
+void ToggleHexDataOverlay();
+void DrawHexDataLabel(int column, int row);
+
+// --- The dialogs -----------------------------------------------------------------------
+void OpenSetHexDataDialog();
+bool SetHexDataDlgProc(Dialog& dialog, DialogMessage message, int id, int notify);
+void InitSetHexDataDialog(Dialog& dialog);
+void ReadSetHexDataDialog(Dialog& dialog);
+void OpenScenarioEditorDialog();
+bool ScenarioEditorDlgProc(Dialog& dialog, DialogMessage message, int id, int notify);
+void InitScenarioEditorDialog(Dialog& dialog, bool fillLists);
+void ReadScenarioEditorDialog(Dialog& dialog);
+bool ScenarioHasDescription(const Dialog& dialog);

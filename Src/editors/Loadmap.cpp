@@ -1,0 +1,304 @@
+#include "editors/Loadmap.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <utility>
+
+#include "data/Files.h"
+#include "data/Map.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "editors/EditorsPlaceholders.h"
+#include "editors/Editmap.h"
+#include "editors/editmenu.h"
+#include "engine/Alloc.h"
+#include "engine/Draw.h"
+#include "engine/Elements.h"
+#include "engine/Gui.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "engine/TextDrawPlaceholders.h"
+#include "platform/Kernel.h"
+#include "rules/GameState.h"
+#include "shell/Scenscrn.h"
+
+int16_t gMapChooserSelection = -1;
+int16_t gMapChooserTop = 0;
+
+namespace {
+
+constexpr int FIRST_ROW = 10;
+constexpr int OK_BUTTON = 25;
+constexpr int HELP_ELEMENT = 119;
+// The scenario's map name field holds 20 characters with the terminator.
+constexpr size_t MAP_NAME_ROOM = sizeof(gScenarioMapName);
+
+constexpr uint16_t ROW_FLAGS =
+    HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW;
+constexpr uint16_t ARROW_FLAGS =
+    HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_REPEAT;
+
+constexpr HotspotRect RowRect(int k)
+{
+    return {81, int16_t(119 + 33 * k), 347, int16_t(146 + 33 * k)};
+}
+
+bool gTabsFilled = false;
+
+} // namespace
+
+#define TAB_PLACE                                                                                  \
+    {                                                                                              \
+        0, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr                       \
+    }
+#define ROW(k)                                                                                     \
+    {                                                                                              \
+        ROW_FLAGS, RowRect(k), 155, 130, RestoreHotspotBackground, DrawMapListRow, SelectMapRow,   \
+            nullptr, MapChooserHover                                                               \
+    }
+
+HotspotRecord gMapChooserButtons[MAP_CHOOSER_ENTRIES + 1] = {
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    TAB_PLACE,
+    ROW(0),
+    ROW(1),
+    ROW(2),
+    ROW(3),
+    ROW(4),
+    ROW(5),
+    ROW(6),
+    ROW(7),
+    ROW(8),
+    ROW(9),
+    ROW(10),
+    ROW(11),
+    ROW(12),
+    {ARROW_FLAGS,
+     {352, 119, 368, 127},
+     110,
+     -1,
+     RestoreHotspotBackground,
+     nullptr,
+     MapListScrollUp,
+     nullptr,
+     MapChooserHover},
+    {ARROW_FLAGS,
+     {352, 532, 368, 540},
+     109,
+     -1,
+     RestoreHotspotBackground,
+     nullptr,
+     MapListScrollDown,
+     nullptr,
+     MapChooserHover},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+     {664, 516, 689, 541},
+     98,
+     440,
+     RestoreHotspotBackground,
+     nullptr,
+     LoadChosenMap,
+     nullptr,
+     MapChooserHover},
+    {0, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, nullptr, MapChooserHover},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+#undef ROW
+#undef TAB_PLACE
+
+void InitMapChooserScreen()
+{
+    if (!gTabsFilled) {
+        FillEditorTabBar(gMapChooserButtons, 1, RestoreHotspotBackground, MapChooserButton,
+                         MapChooserHover);
+        gTabsFilled = true;
+    }
+    SetHotspotList(gMapChooserButtons);
+    if (gLastGameMode == MODE_WAIT || gLastGameMode == MODE_TEXT_ENTRY) return;
+    ScanMapFiles();
+    gMapChooserSelection = gEditorListCount > 0 ? 0 : -1;
+    gMapChooserTop = 0;
+    UpdateMapChooserTabs();
+}
+
+void ScanMapFiles()
+{
+    FreeMapFileList();
+    gEditorListCount = 0;
+    const std::string pattern = std::string(gScenarioDir) + "*.map";
+    // The folder search matches the extension without regard to case, as the file
+    // system the maps were made on did.
+    for (const KFolderMatch& m : KernelFindFiles(pattern.c_str())) {
+        if (gEditorListCount >= MAX_SCENARIO_LIST) break; // files beyond that are not listed
+        if (m.attributes & KFILE_ATTR_FOLDER) continue;
+        // A name the scenario's map field cannot hold could not be loaded again with
+        // the scenario: such files are not listed.
+        if (m.name.size() + 1 > MAP_NAME_ROOM) continue;
+        ScenarioListEntry& e = gScenarioList[gEditorListCount];
+        e.fileName = static_cast<char*>(GAME_CALLOC(uint32_t(m.name.size() + 1), 1));
+        if (!e.fileName) break;
+        std::memcpy(e.fileName, m.name.c_str(), m.name.size() + 1);
+        ++gEditorListCount;
+    }
+    SortMapFileList();
+}
+
+void SortMapFileList()
+{
+    for (int i = 0; i + 1 < gEditorListCount; ++i)
+        for (int j = 0; j + 1 < gEditorListCount - i; ++j)
+            if (strcasecmp(gScenarioList[j].fileName, gScenarioList[j + 1].fileName) > 0)
+                std::swap(gScenarioList[j], gScenarioList[j + 1]);
+}
+
+void FreeMapFileList()
+{
+    // The map files lie in the scenario list's entries, which are released alike.
+    FreeScenarioList();
+}
+
+void UpdateMapChooserTabs()
+{
+    UpdateEditorTabs(gMapChooserButtons, true);
+}
+
+void DrawMapChooserScreen()
+{
+    if (!gRedrawBackground) return;
+    DrawShape(&gBackView, &gShapesStart, 0, 0, 0);
+    DrawHotspotTable(gMapChooserButtons);
+    gRedrawBackground = 0;
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+    PrintInBoxCentered(94, 103, 334, 116, &gBackView, "%s", GuiText(538));
+    UpdateMapChooserRows();
+}
+
+void UpdateMapChooserRows()
+{
+    for (int k = 0; k < MAP_CHOOSER_ROWS; ++k) {
+        HotspotRecord& e = gMapChooserButtons[FIRST_ROW + k];
+        if (k + gMapChooserTop == gMapChooserSelection)
+            e.flags = uint16_t(e.flags | HOTSPOT_SELECTED);
+        else
+            e.flags = uint16_t(e.flags & ~HOTSPOT_SELECTED);
+        RedrawHotspot(int16_t(FIRST_ROW + k));
+    }
+}
+
+void DrawMapListRow(int16_t entry)
+{
+    if (entry < FIRST_ROW || entry >= FIRST_ROW + MAP_CHOOSER_ROWS) return;
+    const int index = entry - FIRST_ROW + gMapChooserTop;
+    SetTextColour(index == gMapChooserSelection ? TEXT_COLOUR_DARK_GREEN : TEXT_COLOUR_GREEN);
+    if (index >= 0 && index < gEditorListCount && gScenarioList[index].fileName) {
+        std::string name = gScenarioList[index].fileName;
+        const size_t dot = name.rfind('.');
+        if (dot != std::string::npos) name.resize(dot);
+        const HotspotRect& r = gMapChooserButtons[entry].rect;
+        PrintInBoxCentered(r.left, r.top + 7, r.right, r.bottom, &gBackView, "%s", name.c_str());
+    }
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+void SelectMapRow()
+{
+    const int index = gActiveButton - FIRST_ROW + gMapChooserTop;
+    // A row below the last file holds nothing to choose.
+    if (index < 0 || index >= gEditorListCount) return;
+    gMapChooserSelection = int16_t(index);
+    UpdateMapChooserRows();
+}
+
+void MapListScrollUp()
+{
+    const int16_t top = int16_t(std::max(0, gMapChooserTop - MAP_CHOOSER_ROWS));
+    if (top == gMapChooserTop) return;
+    gMapChooserTop = top;
+    UpdateMapChooserRows();
+}
+
+void MapListScrollDown()
+{
+    int top = gMapChooserTop + MAP_CHOOSER_ROWS;
+    if (top + MAP_CHOOSER_ROWS >= gEditorListCount) top = gEditorListCount - MAP_CHOOSER_ROWS;
+    if (top < 0) top = 0;
+    if (top == gMapChooserTop) return;
+    gMapChooserTop = int16_t(top);
+    UpdateMapChooserRows();
+}
+
+void LoadChosenMap()
+{
+    // A selection at or past the count is no selection.
+    if (gMapChooserSelection < 0 || gMapChooserSelection >= gEditorListCount) return;
+    const char* name = gScenarioList[gMapChooserSelection].fileName;
+    if (!name || std::strlen(name) + 1 > MAP_NAME_ROOM) return;
+    if (!LoadMapFile(name, true)) return;
+    std::memset(gScenarioMapName, 0, MAP_NAME_ROOM);
+    std::memcpy(gScenarioMapName, name, std::strlen(name));
+    FreeMapFileList();
+    SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
+}
+
+void MapChooserHover()
+{
+    const int16_t now = gActiveButton;
+    if (now == gLastActiveButton || now < 0 || now > gHotspotCount) return;
+    const int16_t before = gLastActiveButton;
+    if ((before >= 0 && before <= FIRST_ROW + MAP_CHOOSER_ROWS - 1) || before == OK_BUTTON)
+        RedrawHotspot(before);
+    const HotspotRecord* h = now < gHotspotCount ? &gHotspotTable[now] : nullptr;
+    if (h && (now < FIRST_ROW || now == OK_BUTTON))
+        DrawHotspotHighlight();
+    else if (h && now < FIRST_ROW + MAP_CHOOSER_ROWS)
+        DrawShape(&gBackView, &gShapesMgScen, MGSCEN_ROW_HIGHLIGHT, h->rect.left, h->rect.top);
+    const char* help = h ? GuiText(h->textId) : "";
+    if (*help)
+        PrintInElement(HELP_ELEMENT, "%s", help);
+    else
+        DrawElement(HELP_ELEMENT);
+    gLastActiveButton = now;
+}
+
+void MapChooserButton()
+{
+    const int tab = gActiveButton;
+    if (tab == 1 || tab < 0 || tab >= EDITOR_TAB_COUNT) return;
+    if (tab == 8) {
+        const int16_t problem = ValidateScenario();
+        if (problem != 0) {
+            std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", GuiText(problem));
+            ShowMessage(gTextBuffer);
+            return;
+        }
+        FreeMapFileList();
+        SetGameMode(MODE_SAVE_SCENARIO, 1);
+        return;
+    }
+    if (tab == 9) {
+        LeaveEditorByTab(FreeMapFileList);
+        return;
+    }
+    FreeMapFileList();
+    if (tab >= 4) gCurrentPlayer = int16_t(tab - 4);
+    SetGameMode(EditorTabMode(tab), 1);
+}
+
+void MapChooserExitCommand()
+{
+    gActiveButton = 9;
+    MapChooserButton();
+}

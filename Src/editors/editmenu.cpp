@@ -1,0 +1,222 @@
+#include "editors/editmenu.h"
+
+#include "data/Campaign.h"
+#include "data/Parse.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "editors/Editmap.h"
+#include "editors/Hexdata.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/GuiPlaceholders.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/TextDraw.h"
+#include "rules/GameState.h"
+#include "rules/Phase.h"
+#include "shell/Kolvar97.h"
+#include "shell/Mainscrn.h"
+#include "shell/Mapclick.h"
+
+int32_t gNextEditorMode = 0;
+
+HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1] = {
+    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, 69, 116, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 1, EDITOR_BUTTON, 71, 122, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, 71, 120, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, 71, 117, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 4, EDITOR_BUTTON, 73, 118, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, 74, 119, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 6, EDITOR_BUTTON_UNUSED, 81, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 7, EDITOR_BUTTON_UNUSED, 89, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 8, EDITOR_BUTTON_UNUSED, 76, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 9, EDITOR_BUTTON_UNUSED, 75, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 10, EDITOR_BUTTON_UNUSED, 83, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 11, EDITOR_BUTTON_UNUSED, 90, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 12, EDITOR_BUTTON_UNUSED, 71, -1, MainBarButton, nullptr),
+    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, 77, -1, EditorMenuClick, EditorMenuRightClick),
+    {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, MapRightClick, DrawStatusLine, nullptr},
+    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+void InitEditorMenu()
+{
+    // Every unit is shown from here on.
+    gFogOfWar = 0;
+    SetHotspotList(gEditorMenuButtons);
+}
+
+void DrawEditorMenu()
+{
+    DrawMainScreen();
+    PrintInElement(1, "%s", "MAIN EDIT MODE");
+}
+
+void EditorMenuClick()
+{
+    switch (gActiveButton) {
+    case 1:
+        EnterMapEditor();
+        break;
+    case 2:
+        EnterHexDataMode();
+        break;
+    case 3:
+        ImportEquipmentFile();
+        ForceScreenRedraw();
+        break;
+    case 4:
+        CompileCampaignScript();
+        ForceScreenRedraw();
+        break;
+    case 5:
+        SaveCompiledCampaign();
+        ForceScreenRedraw();
+        break;
+    case 13:
+        StartScenarioPlay(true, 0);
+        SetGameMode(MODE_MAIN_MAP, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void EditorMenuRightClick()
+{
+    endgame(__LINE__, __FILE__);
+}
+
+void EditorMenuExitCommand()
+{
+    SetGameMode(MODE_EDIT_SCENARIO, 1);
+}
+
+void ScenarioListEditorMenuKey()
+{
+    if (gMapPictureIndex == -1) {
+        ShowMessage(GuiText(TEXT_EDITOR_MENU_NEEDS_MAP));
+        return;
+    }
+    FreeScenarioList();
+    SetGameMode(MODE_EDITOR_MENU, 1);
+}
+
+HotspotRecord* ForceScreenRedraw()
+{
+    gRedrawBackground = 2;
+    gRedrawAll = 1;
+    return gHotspotTable;
+}
+
+// --- The editor tab bar ------------------------------------------------------------------
+
+const EditorTab gEditorTabs[EDITOR_TAB_COUNT] = {
+    {117, 174, 518}, {153, 175, 519}, {224, 176, 520}, {260, 177, 521}, {331, 170, 522},
+    {367, 171, 523}, {403, 172, 524}, {439, 173, 525}, {510, 68, 121},  {546, 88, 110},
+};
+
+void FillEditorTabBar(HotspotRecord* table, int ownTab, HotspotDrawFn preDraw, HotspotFn click,
+                      HotspotFn hover)
+{
+    if (!table) return;
+    constexpr uint16_t SHOWN = HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
+    for (int i = 0; i < EDITOR_TAB_COUNT; ++i) {
+        HotspotRecord& e = table[i];
+        const EditorTab& tab = gEditorTabs[i];
+        e.rect = {tab.left, 33, int16_t(tab.left + 25), 58};
+        e.buttonShape = tab.shape;
+        e.textId = tab.textId;
+        e.preDraw = preDraw;
+        e.postDraw = nullptr;
+        e.click = click;
+        e.rightClick = nullptr;
+        e.hover = hover;
+        if (i == ownTab)
+            e.flags = ownTab == 2 ? uint16_t(SHOWN | HOTSPOT_ACTIVE | HOTSPOT_SELECTED)
+                                  : uint16_t(SHOWN | HOTSPOT_SELECTED | HOTSPOT_INACTIVE);
+        else if (i == 1)
+            e.flags = uint16_t(SHOWN | HOTSPOT_INACTIVE);
+        else
+            e.flags = uint16_t(SHOWN | HOTSPOT_ACTIVE);
+    }
+}
+
+namespace {
+
+void SetTabActive(HotspotRecord& e, bool on)
+{
+    if (on) {
+        e.flags = uint16_t((e.flags | HOTSPOT_ACTIVE) & ~HOTSPOT_INACTIVE);
+    } else {
+        e.flags = uint16_t((e.flags | HOTSPOT_INACTIVE) & ~HOTSPOT_ACTIVE);
+    }
+}
+
+} // namespace
+
+void UpdateEditorTabs(HotspotRecord* table, bool needMap)
+{
+    if (!table) return;
+    const bool map = gMapPictureIndex != -1;
+    for (int p = 0; p < 4; ++p) {
+        const bool slot = gPlayerTable[p].active && gScenarioPlayers[p].nations[0] != 0;
+        SetTabActive(table[4 + p], slot && (!needMap || map));
+    }
+    if (needMap) {
+        SetTabActive(table[2], map);
+        SetTabActive(table[3], map);
+    }
+}
+
+int32_t EditorTabMode(int tab)
+{
+    switch (tab) {
+    case 0:
+        return MODE_EDIT_SCENARIO;
+    case 1:
+        return MODE_MAP_CHOOSER;
+    case 2:
+        return MODE_EDIT_GAME_CONFIG;
+    case 3:
+        return MODE_EDIT_SIDES;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return MODE_EDIT_PLAYERS;
+    default:
+        return -1;
+    }
+}
+
+bool LeaveEditorByTab(void (*beforeLeave)())
+{
+    if (!AskYesNo(GuiText(577), 1)) {
+        InvalidateScreen(1);
+        return false;
+    }
+    if (beforeLeave) beforeLeave();
+    gInEditor = 0;
+    SetGameMode(MODE_START_MENU, 1);
+    return true;
+}
+
+int32_t NextEditorMode()
+{
+    switch (gGameMode) {
+    case MODE_MAP_CHOOSER:
+    case MODE_EDIT_SCENARIO:
+        return MODE_EDIT_GAME_CONFIG;
+    case MODE_EDIT_GAME_CONFIG:
+        return MODE_EDIT_SIDES;
+    case MODE_EDIT_SIDES:
+        return MODE_EDIT_PLAYERS;
+    case MODE_EDIT_PLAYERS:
+        if (gCurrentPlayer <= 2 && gCurrentPlayer >= -1 && gPlayerTable[gCurrentPlayer + 1].active)
+            return MODE_EDIT_PLAYERS;
+        return MODE_SAVE_SCENARIO;
+    default:
+        return MODE_START_MENU;
+    }
+}

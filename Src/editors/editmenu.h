@@ -1,0 +1,82 @@
+// The editor menu (mode 48): a column of buttons on the main map backdrop that opens
+// the map editor and the hex data screen, compiles an equipment text file and a
+// campaign script, saves the compiled campaign and starts play of the scenario in
+// memory. And the parts of the editor tab bar that the five scenario-editor screens
+// share: the ten tabs' places, pictures and help, their activation rules, their
+// common actions and the order of the screens.
+#pragma once
+#include <cstdint>
+
+#include "engine/Hotspot.h"
+
+void RestoreMainHotspotBackground(int16_t entry); // shell/Mainscrn.h
+
+// One button of the column that the editor screens lay over the main backdrop: from
+// left to right, 23 pixels high, row k at y 31 + 30k; the backdrop is put back under it
+// and its text id, when it has one, is its help line.
+constexpr uint16_t EDITOR_BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
+constexpr uint16_t EDITOR_BUTTON_UNUSED = HOTSPOT_PRE_DRAW; // inactive and not shown
+constexpr HotspotRecord EditorColumnButton(int16_t left, int16_t right, int k, uint16_t flags,
+                                           int16_t shape, int16_t textId, HotspotFn click,
+                                           HotspotFn rightClick)
+{
+    return {flags,
+            {left, int16_t(31 + 30 * k), right, int16_t(53 + 30 * k)},
+            shape,
+            textId,
+            RestoreMainHotspotBackground,
+            nullptr,
+            click,
+            rightClick,
+            textId >= 0 ? ShowHotspotHelp : nullptr};
+}
+
+constexpr int EDITOR_MENU_BUTTONS = 15;
+extern HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1];
+extern int32_t gNextEditorMode;
+
+// Interface text lines of our own: the scenario list's key into the editor menu, its
+// refusal without a map, and the map editor's question before ending with changes.
+constexpr int TEXT_EDITOR_MENU_KEY_HELP = 900;
+constexpr int TEXT_EDITOR_MENU_NEEDS_MAP = 901;
+constexpr int TEXT_MAP_EDITOR_UNSAVED_QUIT = 902;
+
+void InitEditorMenu();
+void DrawEditorMenu();
+void EditorMenuClick();
+void EditorMenuRightClick();
+// Esc on the editor menu: back to the scenario list.
+void EditorMenuExitCommand();
+// The scenario list's key into the editor menu ('m'): only with a map loaded; the
+// scenario list is freed first, as on every switch away from that screen.
+void ScenarioListEditorMenuKey();
+
+// Sets gRedrawBackground to 2 and gRedrawAll, and returns the current table unchanged.
+HotspotRecord* ForceScreenRedraw();
+
+// --- The editor tab bar ------------------------------------------------------------------
+constexpr int EDITOR_TAB_COUNT = 10;
+struct EditorTab {
+    int16_t left;  // x of the 26 × 26 tab on the row y 33..58
+    int16_t shape; // button picture
+    int16_t textId;
+};
+extern const EditorTab gEditorTabs[EDITOR_TAB_COUNT];
+
+// Fills entries 0..9 of a screen's table: the screen's own tab selected and inactive
+// (on the settings screen selected and active), tab 1 inactive except on the map
+// chooser, the others active.
+void FillEditorTabBar(HotspotRecord* table, int ownTab, HotspotDrawFn preDraw, HotspotFn click,
+                      HotspotFn hover);
+// The activation rules run by each screen's refresh: tabs 4-7 need an active player
+// slot with a first nation, and with needMap (scenario list, map chooser) also a map;
+// tabs 2 and 3 need a map there.
+void UpdateEditorTabs(HotspotRecord* table, bool needMap);
+// The game mode a tab leads to (0 scenario list, 1 map chooser, 2 settings, 3 sides,
+// 4-7 the player editor), -1 for tabs 8 and 9.
+int32_t EditorTabMode(int tab);
+// Tab 9: asks the leave question; on yes clears gInEditor and opens the start menu
+// (beforeLeave runs first), on no redraws. True when the editor was left.
+bool LeaveEditorByTab(void (*beforeLeave)());
+// The next screen of the editor's fixed order, by the current mode.
+int32_t NextEditorMode();

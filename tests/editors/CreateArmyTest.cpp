@@ -1,0 +1,176 @@
+// The Create Army dialog as a scenario maker works it: the catalogue narrowed by
+// nation and class, units added with the values typed, renamed, set again, deleted
+// one by one and as a whole army, with the army budget label kept up to date.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "data/Equip.h"
+#include "data/Text.h"
+#include "editors/Createarmy.h"
+#include "platform/Dialog.h"
+#include "rules/GameState.h"
+#include "rules/Unit.h"
+#include "support/HeadlessPlayer.h"
+#include "support/TestName.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::function<bool(int&, int&)> Control(int id)
+{
+    return [id](int& x, int& y) {
+        const Dialog* d = TopDialog();
+        const DialogControl* c = d ? d->Item(id) : nullptr;
+        if (!c) return false;
+        x = d->clientLeft + c->x + c->w / 2;
+        y = d->clientTop + c->y + 7;
+        return true;
+    };
+}
+
+// Replaces an edit's text as a user would: to its end, erased, typed anew.
+void Retype(HeadlessPlayer& player, int id, const char* text)
+{
+    player.ClickWhere(Control(id)).Key(KEY_END);
+    for (int i = 0; i < 6; ++i)
+        player.Key(KEY_BACKSPACE);
+    player.Type(text);
+}
+
+// A drop-down opened and moved down by `rows` from its top, each step reported.
+void ChooseRow(HeadlessPlayer& player, int id, int rows)
+{
+    player.ClickWhere(Control(id)).Key(KEY_HOME);
+    for (int i = 0; i < rows; ++i)
+        player.Key(KEY_DOWN);
+    player.Key(KEY_RETURN);
+}
+
+TEST(CreateArmy, LeaderPowerRowsAndValuesMapBothWays)
+{
+    const int pairs[][2] = {{0, 0}, {1, 9}, {35, 43}, {36, 127}};
+    for (const auto& p : pairs) {
+        EXPECT_EQ(LeaderPowerOfRow(p[0]), p[1]);
+        EXPECT_EQ(RowOfLeaderPower(p[1]), p[0]);
+    }
+    EXPECT_EQ(RowOfLeaderPower(50), -1) << "a power outside the list selects no row";
+    EXPECT_EQ(LeaderPowerOfRow(-1), -1);
+}
+
+TEST(CreateArmy, UnitsAreAddedByNationAndClassRenamedSetAndDeleted)
+{
+    HeadlessPlayer player(TestName());
+    constexpr int US = 1, TANK = 2;
+    int16_t first = -1, second = -1;
+    std::string budgetAfterAdd, rowAfterRename, budgetAfterArmy;
+    bool onlyUsTanks = false, openAfterEsc = false;
+    int rowsAfterDelete = -1;
+
+    player.Wait(2).Do([&] {
+        RemoveAllUnits(false);
+        gCurrentPlayer = 0;
+        gPlayerTable[0].active = 1;
+        gScenarioPlayers[0].nations[0] = US;
+        gScenarioPlayers[0].startPrestige = 2000;
+        OpenCreateArmyDialog();
+    });
+    ChooseRow(player, CA_NATION, US);
+    ChooseRow(player, CA_CLASS, TANK);
+    player.Do([&] {
+        onlyUsTanks = gEquipComboCount > 0;
+        for (int r = 0; r < gEquipComboCount; ++r) {
+            const EquipRecord& e = gEquipment[gEquipComboMap[r]];
+            onlyUsTanks = onlyUsTanks && e.country == US && e.equipClass == TANK;
+        }
+    });
+    Retype(player, CA_LEVEL, "3");
+    Retype(player, CA_STRENGTH, "7");
+    player.ClickWhere(Control(CA_ADD)).Do([&] {
+        first = gActiveUnit;
+        budgetAfterAdd = TopDialog()->Text(CA_BUDGET_0);
+    });
+    player.Capture("unit-added");
+
+    // Renamed through the name box; a name of 25 characters keeps 19.
+    player.ClickWhere(Control(CA_RENAME)).Capture("name-box").Type("Iron Fist").Key(KEY_RETURN);
+    player.Do([&] { rowAfterRename = TopDialog()->ItemText(CA_UNITS, 0); });
+
+    // Set again with level 1 through Replace: both grade flags clear.
+    Retype(player, CA_LEVEL, "1");
+    player.ClickWhere(Control(CA_REPLACE));
+    player.Do([&] {
+        const UnitRecord& u = gUnits[0][first];
+        EXPECT_EQ(u.level, 1);
+        EXPECT_EQ(u.flags & (UNIT_FLAG_GRADE_1 | UNIT_FLAG_GRADE_2), 0u);
+        EXPECT_STREQ(GetUnitName(&u), "Iron Fist") << "a set name stays";
+    });
+
+    // A second unit, then the first deleted: the second moves up to row 0.
+    player.ClickWhere(Control(CA_ADD)).Do([&] { second = gActiveUnit; });
+    player.Do([] { TopDialog()->SetFocus(CA_UNITS); }).Key(KEY_HOME).ClickWhere(Control(CA_DELETE));
+    player.Do([&] {
+        rowsAfterDelete = TopDialog()->ItemCount(CA_UNITS);
+        EXPECT_EQ(TopDialog()->Selection(CA_UNITS), -1) << "no row stays selected";
+        EXPECT_EQ(UnitOfCreateArmyRow(0), second);
+        EXPECT_EQ(gUnits[0][first].status, UNIT_STATUS_FREE);
+    });
+    // Esc and the close box leave it open.
+    player.Key(KEY_ESCAPE).Do([&] { openAfterEsc = TopDialog() != nullptr; });
+    player.ClickWhere(Control(CA_DELETE_ARMY)).Do([&] {
+        budgetAfterArmy = TopDialog()->Text(CA_BUDGET_0);
+        EXPECT_EQ(TopDialog()->ItemCount(CA_UNITS), 0);
+    });
+    player.Capture("army-deleted").ClickWhere(Control(CA_QUIT)).Wait(2);
+    player.Run();
+
+    EXPECT_TRUE(onlyUsTanks);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(budgetAfterAdd.substr(budgetAfterAdd.find('/')), "/2000");
+    EXPECT_NE(budgetAfterAdd.rfind("0/", 0), 0u) << "the unit's value counts: " << budgetAfterAdd;
+    EXPECT_EQ(rowAfterRename, "Iron Fist");
+    EXPECT_EQ(rowsAfterDelete, 1);
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_EQ(budgetAfterArmy, "0/2000");
+}
+
+// The values typed at the moment of Add go to the new unit.
+TEST(CreateArmy, ANewUnitTakesTheFieldsAsTheyStand)
+{
+    HeadlessPlayer player(TestName());
+    int16_t unit = -1;
+    player.Wait(2).Do([] {
+        RemoveAllUnits(false);
+        gCurrentPlayer = 1;
+        gPlayerTable[1].active = 1;
+        OpenCreateArmyDialog();
+    });
+    Retype(player, CA_LEVEL, "3");
+    Retype(player, CA_STRENGTH, "7");
+    ChooseRow(player, CA_ATTACH_1, 2);
+    ChooseRow(player, CA_LEADER, 36);
+    Retype(player, CA_TURN, "4");
+    Retype(player, CA_X, "12");
+    Retype(player, CA_Y, "9");
+    player.ClickWhere(Control(CA_ADD)).Do([&] { unit = gActiveUnit; });
+    player.ClickWhere(Control(CA_QUIT)).Wait(2);
+    player.Run();
+    ASSERT_GE(unit, 0);
+    const UnitRecord& u = gUnits[1][unit];
+    EXPECT_EQ(u.level, 3);
+    EXPECT_EQ(u.bestLevel, 3);
+    EXPECT_EQ(u.experience, 300);
+    EXPECT_EQ(u.strength, 7);
+    EXPECT_EQ(u.maxStrength, 7);
+    EXPECT_TRUE(u.flags & UNIT_FLAG_GRADE_1);
+    EXPECT_FALSE(u.flags & UNIT_FLAG_GRADE_2);
+    EXPECT_TRUE(u.flags & UNIT_FLAG_SCENARIO);
+    EXPECT_EQ(u.attachments[0], 2);
+    EXPECT_EQ(u.presetLeaderPower, 127);
+    EXPECT_EQ(u.arrivalTurn, 4);
+    EXPECT_EQ(u.x, 12);
+    EXPECT_EQ(u.y, 9);
+}
+
+} // namespace

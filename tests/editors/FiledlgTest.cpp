@@ -1,0 +1,128 @@
+// The open and save boxes: the kind's filter row, titles and start folder, folders
+// walked, names matched without regard to case, the default extension, the limits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "editors/Filedlg.h"
+#include "platform/Dialog.h"
+#include "support/DialogScript.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Runs the box with the process in a folder of the test's own.
+class FileBox : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+        dir.write("A.MAP", std::string("x"));
+        dir.write("b.map", std::string("x"));
+        dir.write("c.Map", std::string("x"));
+        dir.write("notes.txt", std::string("x"));
+        dir.write("sub/inner.map", std::string("x"));
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    }
+    void TearDown() override { ASSERT_EQ(chdir(saved), 0); }
+    static std::vector<std::string> Rows()
+    {
+        std::vector<std::string> rows;
+        const Dialog* d = TopDialog();
+        for (int i = 0; d && i < d->ItemCount(FILE_BOX_LIST); ++i)
+            rows.push_back(d->ItemText(FILE_BOX_LIST, i));
+        return rows;
+    }
+    static std::string Message() { return TopDialog() ? TopDialog()->Text(FILE_BOX_MESSAGE) : ""; }
+    std::string Here() const { return GamePath(dir.path()); }
+    TempDir dir;
+    char saved[4096] = {};
+};
+
+TEST_F(FileBox, OpensInTheCurrentFolderOnTheKindsRowAndListsItsFilesWhateverTheirCase)
+{
+    DialogScript script;
+    std::vector<std::string> rows;
+    std::string caption, type, folder;
+    script
+        .Do([&] {
+            rows = Rows();
+            caption = TopDialog()->layout.caption;
+            type = TopDialog()->Text(FILE_BOX_TYPE);
+            folder = TopDialog()->Text(FILE_BOX_FOLDER);
+        })
+        .Capture("FileBox", "open-map")
+        .Key(KEY_ESCAPE);
+    char path[FILE_BOX_PATH_CHARS] = "old";
+    EXPECT_EQ(ChooseOpenFile(nullptr, path, FILE_KIND_MAP), 0);
+    EXPECT_STREQ(path, "") << "a cancelled box leaves the buffer empty";
+    EXPECT_EQ(caption, "Open Map File");
+    EXPECT_EQ(type, ".MAP files (*.map)");
+    EXPECT_EQ(folder.substr(folder.size() > 60 ? folder.size() - 20 : 0),
+              Here().substr(Here().size() > 60 ? Here().size() - 20 : 0));
+    EXPECT_EQ(rows, (std::vector<std::string>{"..", "[sub]", "A.MAP", "b.map", "c.Map"}));
+
+    // The equipment kind opens on its own row; the save box has its own title.
+    DialogScript again;
+    again
+        .Do([&] {
+            type = TopDialog()->Text(FILE_BOX_TYPE);
+            rows = Rows();
+        })
+        .Key(KEY_ESCAPE)
+        .Do([&] { caption = TopDialog()->layout.caption; })
+        .Key(KEY_ESCAPE);
+    EXPECT_EQ(ChooseOpenFile(nullptr, path, FILE_KIND_EQUIPMENT), 0);
+    EXPECT_EQ(type, ".EQP files (*.eqp)");
+    EXPECT_EQ(rows, (std::vector<std::string>{"..", "[sub]"}));
+    EXPECT_EQ(ChooseSaveFile(nullptr, path, FILE_KIND_TEXT), 0);
+    EXPECT_EQ(caption, "Save Text File?");
+}
+
+TEST_F(FileBox, ChoosesByRowTypedNameAndFolderWalk)
+{
+    DialogScript script;
+    std::vector<std::string> inSub;
+    // A row clicked twice opens it.
+    script.Do([] { TopDialog()->SetFocus(FILE_BOX_LIST); })
+        .Key(KEY_DOWN)
+        .Key(KEY_DOWN)
+        .Key(KEY_DOWN) // A.MAP
+        .Key(KEY_RETURN);
+    char path[FILE_BOX_PATH_CHARS];
+    ASSERT_EQ(ChooseOpenFile(nullptr, path, FILE_KIND_MAP), 1);
+    EXPECT_EQ(std::string(path), Here() + "A.MAP");
+
+    // A typed folder is entered; a name without extension gets the kind's.
+    DialogScript walk;
+    walk.Type("sub").Key(KEY_RETURN).Do([&] { inSub = Rows(); }).Type("fresh").Key(KEY_RETURN);
+    ASSERT_EQ(ChooseSaveFile(nullptr, path, FILE_KIND_MAP), 1);
+    EXPECT_EQ(inSub, (std::vector<std::string>{"..", "inner.map"}));
+    EXPECT_EQ(std::string(path), Here() + "sub\\fresh.MAP");
+    EXPECT_EQ(walk.unanswered(), 0);
+}
+
+TEST_F(FileBox, RefusesWhatItCannotGiveAndSaysWhy)
+{
+    DialogScript script;
+    std::string missing, tooLong;
+    script.Type("nothere.map")
+        .Key(KEY_RETURN)
+        .Do([&] { missing = Message(); })
+        .Key(KEY_ESCAPE)
+        .Type(std::string(300, 'n'))
+        .Key(KEY_RETURN)
+        .Do([&] { tooLong = Message(); })
+        .Capture("FileBox", "too-long")
+        .Key(KEY_ESCAPE);
+    char path[FILE_BOX_PATH_CHARS];
+    EXPECT_EQ(ChooseOpenFile(nullptr, path, FILE_KIND_MAP), 0) << "an open box wants a file";
+    EXPECT_NE(missing.find("no such file"), std::string::npos) << missing;
+    EXPECT_EQ(ChooseSaveFile(nullptr, path, FILE_KIND_MAP), 0);
+    EXPECT_NE(tooLong.find("too long"), std::string::npos) << tooLong;
+    EXPECT_EQ(script.unanswered(), 0);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// The hex data screen as a scenario maker works it: a hex's properties set in the Set
+// Hex Data dialog, the brush painting them onto the next hex, the right click opening
+// the dialog again; the scenario dialog's values saved through the save box and loaded
+// back through the open box.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "data/Files.h"
+#include "data/Map.h"
+#include "data/Scenario.h"
+#include "editors/Hexdata.h"
+#include "engine/Gui.h"
+#include "engine/Mapview.h"
+#include "platform/Dialog.h"
+#include "rules/GameState.h"
+#include "support/HeadlessPlayer.h"
+#include "support/MapPoint.h"
+#include "support/TestName.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::function<bool(int&, int&)> Control(int id)
+{
+    return [id](int& x, int& y) {
+        const Dialog* d = TopDialog();
+        const DialogControl* c = d ? d->Item(id) : nullptr;
+        if (!c) return false;
+        x = d->clientLeft + c->x + (c->kind == DLGC_CHECK || c->kind == DLGC_RADIO ? 5 : c->w / 2);
+        y = d->clientTop + c->y + 7;
+        return true;
+    };
+}
+
+std::function<bool(int&, int&)> Hex(int column, int row)
+{
+    return [column, row](int& x, int& y) { return HexScreenPoint(column, row, x, y); };
+}
+
+void Retype(HeadlessPlayer& player, int id, const char* text)
+{
+    player.ClickWhere(Control(id)).Key(KEY_END);
+    for (int i = 0; i < 24; ++i)
+        player.Key(KEY_BACKSPACE);
+    player.Type(text);
+}
+
+constexpr int BUTTON_X = 774;
+int ButtonY(int k)
+{
+    return 42 + 30 * k;
+}
+
+TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
+{
+    HeadlessPlayer player(TestName());
+    const std::string saved = GamePath(player.userDir()) + "valley.scn";
+    HexRecord first{}, painted{}, cleared{};
+    std::string firstName, nameAfterClear;
+    bool openAfterEsc = false;
+    int turnsAfterLoad = -1, monthAfterLoad = -1, nationAfterLoad = -1;
+    uint32_t flagsAfterLoad = 0;
+
+    player.Wait(2).Do([] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+        for (int x = 5; x <= 6; ++x)
+            gHexMap[5][x] = HexRecord{};
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Click(BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
+    player.Capture("hex-data-screen");
+
+    // The first click opens Set Hex Data for the hex.
+    player.ClickWhere(Hex(5, 5))
+        .ClickWhere(Control(5007)) // Germany
+        .ClickWhere(Control(200))  // Victory
+        .ClickWhere(Control(201))  // Supply
+        .ClickWhere(Control(101))  // owner: player 2
+        .ClickWhere(Control(2000)) // deployment: player 1
+        .ClickWhere(Control(205))  // eastern reaction zone
+        .ClickWhere(Control(1146))
+        .Type("Hill 112")
+        .Capture("set-hex-data")
+        .ClickWhere(Control(1056))
+        .Wait(2)
+        .Do([&] {
+            first = gHexMap[5][5];
+            const char* name = GetHexName(5, 5);
+            firstName = name ? name : "";
+        });
+    // From now on a left click paints the brush.
+    player.ClickWhere(Hex(6, 5)).Wait(2).Do([&] { painted = gHexMap[5][6]; });
+    // The right click opens the dialog; Esc leaves it open; no country and no name.
+    player.Do([&] {
+        int x = 0, y = 0;
+        ASSERT_TRUE(HexScreenPoint(6, 5, x, y));
+        player.platform().window.PushRightClick(x, y);
+    });
+    player.Key(KEY_ESCAPE)
+        .Do([&] { openAfterEsc = TopDialog() != nullptr; })
+        .ClickWhere(Control(8000));
+    Retype(player, 1146, "");
+    player.ClickWhere(Control(1056)).Wait(2).Do([&] {
+        cleared = gHexMap[5][6];
+        const char* name = GetHexName(5, 5);
+        nameAfterClear = name ? name : "";
+    });
+
+    // The scenario dialog: values typed, saved through the save box.
+    player.Click(BUTTON_X, ButtonY(0));
+    Retype(player, 1009, "14");
+    Retype(player, 1120, "3");
+    player.Capture("scenario-dialog")
+        .ClickWhere(Control(4))
+        .Type(saved.c_str())
+        .Key(KEY_RETURN)
+        .ClickWhere(Control(1056))
+        .Wait(2)
+        .Do([] {
+            // Changed in memory, so that the load must bring the saved values back.
+            gScenarioHeader.totalTurns = 1;
+            gScenarioHeader.month = 1;
+            gHexMap[5][5] = HexRecord{};
+        });
+    // Loaded back through the dialog's open box.
+    player.Click(BUTTON_X, ButtonY(0))
+        .ClickWhere(Control(3))
+        .Type(saved.c_str())
+        .Key(KEY_RETURN)
+        .Do([&] {
+            turnsAfterLoad = int(TopDialog()->GetInt(1009));
+            monthAfterLoad = int(TopDialog()->GetInt(1120));
+        })
+        .ClickWhere(Control(1056))
+        .Wait(2)
+        .Do([&] {
+            flagsAfterLoad = gHexMap[5][5].hexFlags;
+            nationAfterLoad = HexNation(gHexMap[5][5].hexFlags);
+        });
+    player.Run();
+
+    EXPECT_EQ(HexNation(first.hexFlags), 8);
+    EXPECT_TRUE(first.hexFlags & HEX_VICTORY);
+    EXPECT_TRUE(first.hexFlags & HEX_SUPPLY);
+    EXPECT_EQ(HexOwner(first.hexFlags), 1);
+    EXPECT_EQ(HexDeployPlayer(first.hexFlags), 0);
+    EXPECT_TRUE(first.hexFlags & HEX_REACTION_ZONE_0);
+    EXPECT_FALSE(first.hexFlags & HEX_TRIGGER_ZONE_0);
+    EXPECT_EQ(firstName, "Hill 112");
+    EXPECT_EQ(painted.hexFlags, first.hexFlags) << "the brush paints the confirmed state";
+    EXPECT_EQ(painted.nameNumber, first.nameNumber);
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_EQ(HexNation(cleared.hexFlags), 0);
+    EXPECT_EQ(cleared.nameNumber, 0);
+    EXPECT_EQ(nameAfterClear, "Hill 112") << "the other hex keeps the shared name";
+    EXPECT_EQ(turnsAfterLoad, 14);
+    EXPECT_EQ(monthAfterLoad, 3);
+    EXPECT_EQ(nationAfterLoad, 8);
+    EXPECT_TRUE(flagsAfterLoad & HEX_VICTORY);
+    EXPECT_TRUE(player.scriptRanOut());
+}
+
+} // namespace
