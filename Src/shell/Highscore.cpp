@@ -11,6 +11,7 @@
 #include "engine/Gui.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
 #include "rules/GameState.h"
 #include "shell/ForcesPlaceholders.h"
 #include "shell/Dossier.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int PANEL_IMAGE = 0, PANEL_X = 120, PANEL_Y = 170, PANEL_PERCENT = 60;
 constexpr int ELEMENT_NAME_0 = 183, ELEMENT_SCORE_0 = 188, ELEMENT_TITLE_0 = 193;
 constexpr int TEXT_COLOUR = 9;
+constexpr int TEXT_TABLE_REFUSED = 903;
 
 // The nations a stored entry may name; any other is worked out again from the name.
 constexpr uint8_t kKnownNations[] = {1, 2, 8, 9};
@@ -288,6 +290,7 @@ void DrawHighScoreScreen()
     if (!gRedrawBackground) return;
     RestoreScreenBackground();
     DrawHotspotTable(gHighScoreButtons);
+    DrawHighScoreRefusal();
     gRedrawBackground = 0;
 }
 
@@ -338,4 +341,29 @@ DossierRecord* HighScoreDossier(int entry)
 {
     if (entry < 0 || entry >= HIGH_SCORE_COUNT || !gHighScores[entry].used) return nullptr;
     return reinterpret_cast<DossierRecord*>(gHighScores[entry].dossier);
+}
+
+char gHighScoreRefusal[160] = "";
+
+void NoteHighScoreRefusal()
+{
+    char why[sizeof gHighScoreRefusal];
+    LoadErrorForPlayer(why, sizeof why);
+    FormatTextLine(gHighScoreRefusal, sizeof gHighScoreRefusal, GuiText(TEXT_TABLE_REFUSED), "s",
+                   "The score table could not be read (%s); new scores start a fresh one", why);
+}
+
+// Under the rows and the stars: the reason an unreadable score file left the table as it
+// is, so an empty table is not taken for a lost one without a word.
+void DrawHighScoreRefusal()
+{
+    if (!gHighScoreRefusal[0]) return;
+    SurfaceView shadow, box;
+    SetBackSurfaceView(&shadow, 170, 415, 611, 457);
+    SetBackSurfaceView(&box, 169, 414, 610, 456);
+    SetTextColour(TEXT_COLOUR_BLACK);
+    DrawTextInRect(0, 0, gHighScoreRefusal, &shadow, 0);
+    SetTextColour(TEXT_COLOUR);
+    DrawTextInRect(0, 0, gHighScoreRefusal, &box, 0);
+    SetTextColour(0);
 }
