@@ -24,6 +24,7 @@
 #include "engine/Scrollbar.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
 #include "platform/Platform.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
@@ -57,6 +58,9 @@ constexpr int16_t RESULT_LOST = 3;
 constexpr int16_t NO_PREVIOUS_YEAR = 99;
 constexpr int16_t FULL_BONUS_CHANCE = 100;
 constexpr int BATTLE_TITLE_CHARS = 49;
+// Why the campaign stopped, on the start menu: a next scenario that does not load, or
+// none named.
+constexpr int TEXT_NEXT_SCENARIO_NOT_LOADED = 901, TEXT_NO_NEXT_SCENARIO = 902;
 constexpr int TITLE_BYTES = sizeof gCampaignState.scenarioTitles[0];
 
 // The result and briefing boxes: 400 wide from x 190, centred on y 300.
@@ -357,13 +361,29 @@ uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result)
     char path[MAX_PATH_CHARS] = {};
     if (block && UsableName(block->scenario)) MakeScenarioPath(block->scenario, path);
     if (!path[0] || !LoadScenarioFile(path, true, true)) {
-        DebugOutput("failed to load campaign scenario %s\n",
-                    block && std::memchr(block->scenario, 0, CAMPAIGN_NAME_BYTES) ? block->scenario
-                                                                                  : "");
+        const char* name =
+            block && std::memchr(block->scenario, 0, CAMPAIGN_NAME_BYTES) ? block->scenario : "";
+        DebugOutput("failed to load campaign scenario %s\n", name);
+        char text[PROMPT_TEXT_CHARS + 1];
+        if (path[0]) {
+            char why[PROMPT_TEXT_CHARS + 1];
+            LoadErrorForPlayer(why, sizeof why);
+            // The loader's reason names the file; the prompt holds no more than it needs.
+            FormatTextLine(text, sizeof text, GuiText(TEXT_NEXT_SCENARIO_NOT_LOADED), "s",
+                           "The campaign stops here, its next battle does not load: %s", why);
+        } else {
+            std::snprintf(text, sizeof text, "%s",
+                          GuiText(TEXT_NO_NEXT_SCENARIO)[0]
+                              ? GuiText(TEXT_NO_NEXT_SCENARIO)
+                              : "The campaign stops here: it names no scenario for the next "
+                                "battle");
+        }
         SetCursorShape(0);
         // The map backdrop takes no clicks: left there the player could only quit. What
-        // was booked stays; the start menu lets him load a save or begin again.
+        // was booked stays; the start menu lets him load a save or begin again, and
+        // tells him first why the campaign stopped.
         SetGameMode(MODE_START_MENU, 1);
+        ShowRefusal(text);
         return 0;
     }
 

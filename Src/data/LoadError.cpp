@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 char gLastLoadError[512] = "";
 
@@ -16,3 +17,26 @@ int LoadFail(const char* format, ...)
 }
 
 void ClearLoadError() { gLastLoadError[0] = 0; }
+
+void LoadErrorForPlayer(char* out, size_t size, const char* prefix)
+{
+    if (!out || size == 0) return;
+    const char* from = gLastLoadError;
+    const size_t skip = prefix ? std::strlen(prefix) : 0;
+    if (skip && std::strncmp(from, prefix, skip) == 0) from += skip;
+    size_t n = 0;
+    // A word that holds a separator is a path: only what follows its last separator is
+    // copied.
+    while (*from && n + 1 < size) {
+        const char* end = from;
+        while (*end && *end != ' ' && *end != '"') ++end;
+        const char* word = from;
+        for (const char* c = from; c < end; ++c)
+            if (*c == '/' || *c == '\\') word = c + 1;
+        for (const char* c = word; c < end && n + 1 < size; ++c)
+            out[n++] = *c;
+        from = end;
+        if (*from && n + 1 < size) out[n++] = *from++;
+    }
+    out[n] = 0;
+}

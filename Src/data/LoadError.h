@@ -1,6 +1,8 @@
 // Why the last load or import was refused: a clear message for the player and the
 // tests. Loaders set it through LoadFail and return their failure value.
 #pragma once
+#include <cstddef>
+
 #include "engine/Debug.h"
 
 extern char gLastLoadError[512];
@@ -9,3 +11,8 @@ extern char gLastLoadError[512];
 // so a loader can end with `return LoadFail("...", ...);`.
 int LoadFail(const char* format, ...) VARNHOLT_PRINTF(1, 2);
 void ClearLoadError();
+
+// The reason of the last refusal as a player reads it on screen: the folders cut from
+// every file name it quotes (the player knows his files by name) and the subject
+// `prefix` (such as "saved game: ") dropped from its start. out always ends terminated.
+void LoadErrorForPlayer(char* out, size_t size, const char* prefix = nullptr);

@@ -37,9 +37,9 @@ extern int32_t gNextEditorMode;
 
 // Interface text lines of our own: the scenario list's key into the editor menu, its
 // refusal without a map, and the map editor's question before ending with changes.
-constexpr int TEXT_EDITOR_MENU_KEY_HELP = 900;
-constexpr int TEXT_EDITOR_MENU_NEEDS_MAP = 901;
-constexpr int TEXT_MAP_EDITOR_UNSAVED_QUIT = 902;
+constexpr int TEXT_EDITOR_MENU_KEY_HELP = 930;
+constexpr int TEXT_EDITOR_MENU_NEEDS_MAP = 931;
+constexpr int TEXT_MAP_EDITOR_UNSAVED_QUIT = 932;
 
 void InitEditorMenu();
 void DrawEditorMenu();

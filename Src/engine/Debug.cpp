@@ -106,7 +106,6 @@ void OutputError(DDResult result, int line, const char* file)
 bool OpenDebugLog(const std::string& hostPath)
 {
     std::lock_guard<std::mutex> hold(gLogLock);
-    gDebugTrace = true;
     if (gLogFile) std::fclose(gLogFile);
     gLogFile = std::fopen(hostPath.c_str(), "w");
     if (!gLogFile) {

@@ -1,8 +1,9 @@
 // Diagnostics. The debug sinks receive every error and trace text of the program.
 // Once the game has opened its log (OpenDebugLog, at start-up), each text goes to
-// standard error and to "varnholt.log" in the user's data folder, started afresh each
-// run, so a player can see why something failed. Before that (tests, tools) they write
-// nothing unless VARNHOLT_TRACE is set in the environment or a test sets gDebugTrace.
+// "varnholt.log" in the user's data folder, started afresh each run, so a player can
+// see why something failed. Standard error gets them only while VARNHOLT_TRACE is set
+// in the environment or a test sets gDebugTrace: the terminal is kept for what a user
+// must act on (ReportToUser).
 // Nothing the game does depends on what was logged.
 #pragma once
 #include <cstdint>
@@ -35,14 +36,14 @@ void NetLog(int skip, const char* format, ...) VARNHOLT_PRINTF(2, 3);
 // that is none of them.
 void OutputError(DDResult result, int line, const char* file);
 
-// Opens hostPath (truncating it) as the log and turns standard error on. False, with a
-// note on standard error, when the file cannot be made; standard error still works.
+// Opens hostPath (truncating it) as the log. False, with a note on standard error, when
+// the file cannot be made; the traces then go nowhere unless gDebugTrace is set.
 bool OpenDebugLog(const std::string& hostPath);
 // The log at its usual place: "varnholt.log" in the user's data folder.
 bool OpenDebugLog();
 void CloseDebugLog();
 
-// Standard error is written while set: by OpenDebugLog, VARNHOLT_TRACE or a test.
+// Standard error is written while set: by VARNHOLT_TRACE or a test.
 extern bool gDebugTrace;
 // The text of the last ShowDebugMessage, and how many there were; tests read them.
 extern std::string gLastDebugMessage;

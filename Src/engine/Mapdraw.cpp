@@ -51,6 +51,9 @@ constexpr int TEXT_PREDICTION = 25;
 constexpr int TEXT_PREDICTED_LOSSES = 26;
 constexpr int TEXT_PREDICTED_KILLS = 27;
 constexpr int TEXT_AMMUNITION = 28;
+// The hover label's state lines (interface texts).
+constexpr int TEXT_NOT_IDENTIFIED = 904, TEXT_ACTION_OVER = 905, TEXT_NO_AMMO_MAY_MOVE = 906,
+              TEXT_NO_AMMO_DONE = 907, TEXT_FIRED_MAY_MOVE = 908, TEXT_MOVED_MAY_FIRE = 909;
 // Interface texts naming air missions 1..6; mission 7 has no name of its own.
 constexpr int16_t kAirMissionNames[8] = {-1, 475, 478, 479, 473, 474, 477, -1};
 
@@ -291,6 +294,31 @@ bool LabelHidden(const UnitRecord& u)
     return gFogOfWar && u.side != gViewerSide && UnitSightLevel(u) < 4;
 }
 
+// One more line of the hover label, or null: for an own unit of the side on turn that
+// has done all or part of its action, what it may still do; for a unit the viewer has
+// spotted but not identified (drawn as a question mark), what the mark means.
+const char* UnitStateText(const UnitRecord& u)
+{
+    if (gInEditor) return nullptr;
+    if (LabelHidden(u))
+        return u.side != gViewerSide && UnitSightLevel(u) == 2 ? Text(TEXT_GUI, TEXT_NOT_IDENTIFIED)
+                                                              : nullptr;
+    if (int(u.player) != gCurrentPlayer || u.status != UNIT_STATUS_ON_MAP) return nullptr;
+    const bool mayMove = (u.flags & UNIT_FLAG_MAY_ACT) && !(u.flags & UNIT_FLAG_DONE);
+    const bool mayFire = (u.flags & UNIT_FLAG_MAY_FIRE) != 0;
+    const bool noAmmo = gLimitedAmmo && u.ammo == 0;
+    int line = -1;
+    if (noAmmo)
+        line = mayMove ? TEXT_NO_AMMO_MAY_MOVE : TEXT_NO_AMMO_DONE;
+    else if (!mayMove && !mayFire)
+        line = TEXT_ACTION_OVER;
+    else if (!mayFire)
+        line = TEXT_FIRED_MAY_MOVE;
+    else if (!mayMove)
+        line = TEXT_MOVED_MAY_FIRE;
+    return line < 0 ? nullptr : Text(TEXT_GUI, line);
+}
+
 // The floating label over the hex under the mouse (the unit's own hex when the mouse is
 // off the map), kept inside the viewport. extra, when given, is one more line.
 void ShowFloatingLabel(const UnitRecord& u, const char* extra)
@@ -298,6 +326,9 @@ void ShowFloatingLabel(const UnitRecord& u, const char* extra)
     char text[FLOATING_TEXT_LENGTH * 2] = "";
     int nameLines = 0, widest = 0;
     if (!LabelHidden(u)) BuildLabelText(u, text, sizeof text, &nameLines, &widest);
+    // Without a forecast to show, the label says what the player cannot tell from the
+    // counter: why an own unit does not act, what a question mark stands for.
+    if (!extra || !extra[0]) extra = UnitStateText(u);
     if (extra && extra[0]) {
         const size_t used = std::strlen(text);
         std::snprintf(text + used, sizeof text - used, "%s%s", used ? "\n" : "", extra);

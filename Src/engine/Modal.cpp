@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/Text.h"
+#include "engine/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
@@ -230,6 +231,13 @@ uint8_t AskYesNo(const char* text, uint8_t twoButtons)
     RestoreLastGameMode();
     gLastGameMode = gModalBaseMode;
     return gPromptAnswer;
+}
+
+void ShowRefusal(const char* text)
+{
+    if (!text || !*text) return;
+    DebugLog("refused: %s\n", text);
+    if (gPlatform.window) AskYesNo(text, 0);
 }
 
 void InitPromptMode()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "data/Equip.h"
 #include "data/Map.h"
@@ -13,8 +14,10 @@
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
+#include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
@@ -51,6 +54,10 @@ constexpr uint32_t PLACE_CLEARED_FLAGS = UNIT_FLAG_FIRE_SEEN | UNIT_FLAG_MOVE_SE
                                          UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVED | UNIT_FLAG_DONE;
 constexpr uint32_t PLACE_SET_FLAGS = UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
 constexpr uint8_t ENTRENCH_MAX = 5;
+// Why a unit is not put down (interface texts): on the hex clicked, or anywhere at all.
+constexpr int TEXT_HEX_TAKEN = 910, TEXT_SHIPS_ON_WATER = 911, TEXT_TERRAIN_REFUSES = 912,
+              TEXT_AIRCRAFT_ON_AIRFIELD = 913, TEXT_NOT_IN_ZONE = 914, TEXT_NO_AIRFIELD = 915,
+              TEXT_NO_SEA_HEX = 916, TEXT_NO_DEPLOY_HEX = 917, TEXT_UNITS_STAY_OFF_MAP = 918;
 
 constexpr HotspotRecord Button(int l, int t, int r, int b, int16_t shape, int16_t text,
                                HotspotFn click, HotspotFn right = nullptr)
@@ -187,7 +194,8 @@ void DeployMapHover()
 }
 
 // The text over a row's unit: its name, or what the badge under the pointer stands for.
-bool RowHoverText(int entry, const UnitRecord* unit, char* out, size_t size)
+// A unit that no hex of the map takes says so under its name.
+bool RowHoverText(int entry, UnitRecord* unit, char* out, size_t size)
 {
     out[0] = 0;
     if (entry < DEPLOY_LEADER_BADGE) return FormatGradeText(unit, out, size);
@@ -195,8 +203,36 @@ bool RowHoverText(int entry, const UnitRecord* unit, char* out, size_t size)
     if (entry < DEPLOY_ATTACHMENT_2) return FormatAttachmentName(unit, 0, out, size);
     if (entry < DEPLOY_ROW) return FormatAttachmentName(unit, 1, out, size);
     const char* name = GetUnitName(unit);
-    std::snprintf(out, size, "%s", name && *name ? name : " ");
+    const char* why = InPlacementMode() && !InEditorPlacement() ? DeployRefusal(unit, -1, -1) : nullptr;
+    std::snprintf(out, size, "%s%s%s", name && *name ? name : " ", why ? "\n" : "", why ? why : "");
     return true;
+}
+
+// The width of the widest line of a text that may run over several lines.
+int WidestLine(const char* text)
+{
+    int widest = 0;
+    char line[FLOATING_TEXT_LENGTH];
+    while (*text) {
+        const char* end = std::strchr(text, '\n');
+        const size_t n = std::min(end ? size_t(end - text) : std::strlen(text), sizeof line - 1);
+        std::memcpy(line, text, n);
+        line[n] = 0;
+        widest = std::max(widest, GetTextWidth(line));
+        if (!end) break;
+        text = end + 1;
+    }
+    return widest;
+}
+
+// The refusal beside the pointer, where the player looks after his click.
+void ShowRefusalAtPointer(const char* why)
+{
+    if (!why || !*why) return;
+    const int width = GetTextWidth(why);
+    const int x = std::clamp(gMouseX - width / 2, 2, std::max(2, gViewRight - width - 2));
+    const int y = std::max(gViewTop + 2, gMouseY - 34);
+    ShowFloatingText(x, y, 0, why);
 }
 
 // Takes a deployable unit of the current player off the map again and selects it in
@@ -462,11 +498,11 @@ void DeployPanelHover()
                       box.rect.top);
             ClearDeployTopBar();
         }
-        const UnitRecord* u = RowUnit(row);
+        UnitRecord* u = RowUnit(row);
         if ((box.flags & HOTSPOT_ACTIVE) && u) {
             char text[FLOATING_TEXT_LENGTH];
             if (RowHoverText(now, u, text, sizeof text) && text[0]) {
-                const int x = box.rect.left - 15 - GetTextWidth(text);
+                const int x = box.rect.left - 15 - WidestLine(text);
                 const int y = box.rect.top + (box.rect.bottom - box.rect.top) / 2 - 5;
                 ShowFloatingText(std::max(2, x), std::max(2, y), 0, text);
             } else {
@@ -523,10 +559,16 @@ void DeployMapClick()
     if (!u || !e) return;
     u->facing = gDeployFacing;
     // Ground units never stand in open water, in any of the three modes.
-    if (GetHexTerrain(x, y) == TERRAIN_OCEAN && e->equipClass < CLASS_FIGHTER) return;
+    if (GetHexTerrain(x, y) == TERRAIN_OCEAN && e->equipClass < CLASS_FIGHTER) {
+        ShowRefusalAtPointer(DeployRefusal(u, x, y));
+        return;
+    }
     u->flags = (u->flags & ~PLACE_CLEARED_FLAGS) | PLACE_SET_FLAGS;
     ResetMovePoints(u);
-    if (!PlaceUnit(x, y, u, false, true, false)) return;
+    if (!PlaceUnit(x, y, u, false, true, false)) {
+        ShowRefusalAtPointer(DeployRefusal(u, x, y));
+        return;
+    }
     gLastPlacedUnit = u->unitIx;
     RemoveFromPlaceTable(u->unitIx);
     RebuildUnitMap();
@@ -535,6 +577,24 @@ void DeployMapClick()
 
 void EndDeployment()
 {
+    // Units that no hex takes stay off the map; the player is told which and why
+    // before the panel closes on them.
+    if (gGameMode == MODE_DEPLOY && IsValidPlayer(gCurrentPlayer) &&
+        !gPlayerTable[gCurrentPlayer].computer) {
+        int stranded = 0;
+        const char* why = nullptr;
+        for (int i = 0; i < gPlaceCount && i < PLACE_TABLE_SIZE; ++i)
+            if (const char* w = DeployRefusal(GetUnit(gCurrentPlayer, gPlaceTable[i].unitIx), -1, -1)) {
+                ++stranded;
+                why = why ? why : w;
+            }
+        if (stranded) {
+            char text[PROMPT_TEXT_CHARS + 1];
+            FormatTextLine(text, sizeof text, GuiText(TEXT_UNITS_STAY_OFF_MAP), "ds",
+                           "%d unit(s) stay off the map: %s", stranded, why);
+            ShowRefusal(text);
+        }
+    }
     gEditorDeploy = 0;
     if (gDeployPanelOpen) ToggleDeployPanel();
     switch (gGameMode) {
@@ -619,6 +679,31 @@ void DeployBuyButton()
     if (gGameMode == MODE_EDIT_HEX_DEPLOY || !ScreenBuilt(MODE_PURCHASE)) return;
     if (gDeployPanelOpen) ToggleDeployPanel();
     OpenPurchaseScreen();
+}
+
+const char* DeployRefusal(UnitRecord* unit, int x, int y)
+{
+    const EquipRecord* e = unit ? UnitEquip(unit) : nullptr;
+    if (!e) return nullptr;
+    const bool aircraft = IsAirClass(e->equipClass) && e->equipClass != CLASS_HELICOPTER &&
+                          unit->currentEquip == unit->equipIds[0];
+    const bool ship = IsNavalClass(e->equipClass);
+    if (x < 0) {
+        const int columns = MapColumnCount(), rows = MapRowCount();
+        for (int hy = 0; hy < rows; ++hy)
+            for (int hx = 0; hx < columns; ++hx)
+                if (CanPlaceUnit(hx, hy, unit)) return nullptr;
+        return GuiText(aircraft ? TEXT_NO_AIRFIELD : ship ? TEXT_NO_SEA_HEX : TEXT_NO_DEPLOY_HEX);
+    }
+    if (CanPlaceUnit(x, y, unit)) return nullptr;
+    if (!IsHexOnMap(x, y)) return GuiText(TEXT_NOT_IN_ZONE);
+    const UnitMapCell& cell = gUnitMap[y][x];
+    const uint8_t holder = e->medium == MEDIUM_AIR ? cell.airPlayer : cell.groundPlayer;
+    if (holder < MAX_PLAYERS) return GuiText(TEXT_HEX_TAKEN);
+    if (GetMoveCost(GetHexTerrain(x, y), e->moveMode, gGroundCondition) == MOVE_COST_IMPASSABLE)
+        return GuiText(ship ? TEXT_SHIPS_ON_WATER : TEXT_TERRAIN_REFUSES);
+    if (aircraft) return GuiText(TEXT_AIRCRAFT_ON_AIRFIELD);
+    return GuiText(TEXT_NOT_IN_ZONE);
 }
 
 bool HasUnitsToDeploy()

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
+#include "rules/Unit.h"
 
 // Entries of gDeployButtons.
 enum DeployEntry : int {
@@ -75,3 +76,6 @@ int DeployRowOfHotspot(int index);
 // placed by hand. Rebuilds gPlaceTable for that player, except while a deployment
 // panel is using the table.
 bool HasUnitsToDeploy();
+// Why the deployment refuses `unit` on hex (x, y), or, for x < 0, on every hex of the
+// map; null when it may be put down there (somewhere). The text is the player's.
+const char* DeployRefusal(UnitRecord* unit, int x, int y);

@@ -142,8 +142,12 @@ void InitGameOptionsMenu()
     if (back) return;
     HideFloatingText();
     // The map as it stands under a translucent copy of the menu picture.
-    // Kept as the menu's backdrop: the map stays still while the menu is up.
-    DrawMapView(gScrollX, gScrollY, 0);
+    // Kept as the menu's backdrop: the map stays still while the menu is up. The
+    // strategic view keeps its own picture: the map surface holds no units while it shows.
+    if (gStrategicView)
+        DrawStrategicMap();
+    else
+        DrawMapView(gScrollX, gScrollY, 0);
     SaveScreenBackground();
     DrawShapeImageBlended(&gSavedScreenView, &gShapesGamefunc, 0, MENU_X, MENU_Y, 60);
     gOptionSelected = -1;

@@ -13,6 +13,7 @@
 #include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
 #include "rules/GameState.h"
 #include "shell/ForcesPlaceholders.h"
 #include "shell/Dossier.h"
@@ -30,6 +31,7 @@ constexpr int TEXT_COLOUR = 9;
 // row.
 constexpr int TEXT_HEADING = 790, TEXT_EMPTY = 791;
 constexpr int HEADING_LEFT = 260, HEADING_TOP = 140, HEADING_RIGHT = 539, HEADING_BOTTOM = 163;
+constexpr int TEXT_TABLE_REFUSED = 903;
 
 // The nations a stored entry may name; any other is worked out again from the name.
 constexpr uint8_t kKnownNations[] = {1, 2, 8, 9};
@@ -306,6 +308,7 @@ void DrawHighScoreScreen()
     if (empty) PrintInElement(ELEMENT_NAME_0, "%s", GuiText(TEXT_EMPTY));
     SetTextColour(0);
     DrawHotspotTable(gHighScoreButtons);
+    DrawHighScoreRefusal();
     gRedrawBackground = 0;
 }
 
@@ -356,4 +359,29 @@ DossierRecord* HighScoreDossier(int entry)
 {
     if (entry < 0 || entry >= HIGH_SCORE_COUNT || !gHighScores[entry].used) return nullptr;
     return reinterpret_cast<DossierRecord*>(gHighScores[entry].dossier);
+}
+
+char gHighScoreRefusal[160] = "";
+
+void NoteHighScoreRefusal()
+{
+    char why[sizeof gHighScoreRefusal];
+    LoadErrorForPlayer(why, sizeof why);
+    FormatTextLine(gHighScoreRefusal, sizeof gHighScoreRefusal, GuiText(TEXT_TABLE_REFUSED), "s",
+                   "The score table could not be read (%s); new scores start a fresh one", why);
+}
+
+// Under the rows and the stars: the reason an unreadable score file left the table as it
+// is, so an empty table is not taken for a lost one without a word.
+void DrawHighScoreRefusal()
+{
+    if (!gHighScoreRefusal[0]) return;
+    SurfaceView shadow, box;
+    SetBackSurfaceView(&shadow, 170, 415, 611, 457);
+    SetBackSurfaceView(&box, 169, 414, 610, 456);
+    SetTextColour(TEXT_COLOUR_BLACK);
+    DrawTextInRect(0, 0, gHighScoreRefusal, &shadow, 0);
+    SetTextColour(TEXT_COLOUR);
+    DrawTextInRect(0, 0, gHighScoreRefusal, &box, 0);
+    SetTextColour(0);
 }

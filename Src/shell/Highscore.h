@@ -61,6 +61,10 @@ int HighScoreTitleText(int score);
 // the table empty; a file that fails the checks is refused (gLastLoadError says why)
 // and the table stays as it was.
 uint8_t LoadHighScores();
+// Why "high.scr" was refused at start-up, as the table tells the player; empty when it
+// was read or there was none. NoteHighScoreRefusal keeps gLastLoadError's reason.
+extern char gHighScoreRefusal[160];
+void NoteHighScoreRefusal();
 // Writes the table through a temporary file; 1 when it reached "high.scr".
 uint8_t SaveHighScores();
 // Checks a file's bytes and puts the table they hold in out (nation repair done): a
@@ -82,6 +86,7 @@ void AddHighScore();
 
 void InitHighScoreScreen();
 void DrawHighScoreScreen();
+void DrawHighScoreRefusal();
 void DrawHighScoreBackdrop();
 void DrawHighScoreEntry(int16_t index);
 void ShowHighScoreDossier();

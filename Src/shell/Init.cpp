@@ -24,6 +24,7 @@
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
+#include "shell/Highscore.h"
 #include "shell/Kolvar97.h"
 #include "shell/Settings.h"
 #include "shell/ShellPlaceholders.h"
@@ -266,7 +267,8 @@ uint8_t DoInit()
     SetGameMode(MODE_START_MENU, 0);
 
     SeedRandomFromClock();
-    LoadHighScores();
+    ClearLoadError();
+    if (!LoadHighScores() && gLastLoadError[0]) NoteHighScoreRefusal();
     LoadInitFile();
 
     gForcedResult[0] = 255; // no forced result

@@ -18,6 +18,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
+#include "engine/Mapobj.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
@@ -228,6 +229,10 @@ void ResetProgramState()
     gLanguage = LANGUAGE_ENGLISH;
     gLastHoverTime = gLastFullFrameTime = gLastSmallFrameTime = gLastBusyTime = 0;
     gMainLoopStats = {};
+    // A run that ended inside a move or a combat animation must not leave the next one
+    // waiting for it: every map click would be taken for a wish to hurry it.
+    gAnimationBusy = 0;
+    gTurboMove = 0;
     ResetSettings();
     ResetStartScreens();
     ResetDeployPanel();

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <strings.h>
 
+#include "data/LoadError.h"
 #include "data/Savegame.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
@@ -24,6 +26,7 @@
 #include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
 #include "platform/Kernel.h"
 #include "platform/Platform.h"
 #include "rules/GameState.h"
@@ -44,7 +47,7 @@ uint32_t gSaveClickTime = 0;
 namespace {
 
 constexpr int TEXT_SAVE = 235, TEXT_LOAD = 236, TEXT_SAVE_SCENARIO = 121, TEXT_CANCEL = 110,
-              TEXT_SAVED = 241;
+              TEXT_SAVED = 241, TEXT_NOT_LOADED = 900;
 // The new-file row of the save list, and what stands for the title of a selection
 // that has none.
 constexpr int TEXT_NEW_FILE = 242, TEXT_NO_TITLE = 243;
@@ -56,6 +59,12 @@ constexpr int ROW_TEXT_DX = 19, ROW_TEXT_DY = 2;
 constexpr int SAVE_ROW_HIGHLIGHT_IMAGE = 1;
 // The row whose name is being typed, -1 none.
 int16_t gEditRow = -1;
+// While the title of a new save is typed, the row keeps the name just given.
+int16_t gNamedRow = -1;
+char gNamedRowText[MAX_PATH_CHARS] = "";
+// The title box's words while an entry runs: what a name may hold, what the title is.
+constexpr int TEXT_NAME_ENTRY_HINT = 920, TEXT_TITLE_ENTRY_LABEL = 921;
+constexpr int TITLE_LABEL_HEIGHT = 18;
 
 bool Editor()
 {
@@ -108,6 +117,8 @@ void DrawSaveListRow(int16_t index)
     SetTextColour(entry == gSaveSelected ? 11 : 9);
     if (index == gEditRow && gTextEntryOpen)
         PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s_", gTextEntryBuffer);
+    else if (index == gNamedRow && gNamedRowText[0])
+        PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s", gNamedRowText);
     else
         PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s", e.name ? e.name : "");
     SetTextColour(0);
@@ -120,14 +131,34 @@ void DrawSaveTitleBox(int16_t)
 {
     const HotspotRect& r = gLoadSaveButtons[LS_TITLE_BOX].rect;
     DrawElement(TitleElement());
-    const char* text = gTextEntryOpen && gEditRow < 0 ? gTextEntryBuffer : gSaveTitle;
+    const bool titleEntry = gTextEntryOpen && gEditRow < 0 && gSaveMode;
+    const bool nameEntry = gTextEntryOpen && gEditRow >= 0 && gSaveMode;
+    const char* text = titleEntry ? gTextEntryBuffer : gSaveTitle;
+    // The name entry explains itself in the box; the title entry is labelled over what
+    // is typed, so the player knows which field takes his keys.
+    const char* label = nameEntry    ? GuiText(TEXT_NAME_ENTRY_HINT)
+                        : titleEntry ? GuiText(TEXT_TITLE_ENTRY_LABEL)
+                                     : "";
+    const int textTop = titleEntry && label[0] ? TITLE_LABEL_HEIGHT : 0;
     SurfaceView shadow, box;
     SetBackSurfaceView(&shadow, r.left + 7, r.top + 6, r.right - 5, r.bottom - 4);
     SetBackSurfaceView(&box, r.left + 6, r.top + 5, r.right - 6, r.bottom - 5);
+    if (label[0]) {
+        SetTextColour(TEXT_COLOUR_BLACK);
+        DrawTextInRect(0, 0, label, &shadow, 0);
+        SetTextColour(11);
+        DrawTextInRect(0, 0, label, &box, 0);
+    }
+    if (nameEntry) {
+        SetTextColour(0);
+        return;
+    }
+    SetBackSurfaceView(&shadow, r.left + 7, r.top + 6 + textTop, r.right - 5, r.bottom - 4);
+    SetBackSurfaceView(&box, r.left + 6, r.top + 5 + textTop, r.right - 6, r.bottom - 5);
     SetTextColour(TEXT_COLOUR_BLACK);
-    DrawTextInRect(0, 0, text, &shadow, 0);
+    DrawTextInRect(0, 0, titleEntry ? (std::string(text) + "_").c_str() : text, &shadow, 0);
     SetTextColour(9);
-    DrawTextInRect(0, 0, text, &box, 0);
+    DrawTextInRect(0, 0, titleEntry ? (std::string(text) + "_").c_str() : text, &box, 0);
     SetTextColour(0);
 }
 
@@ -606,7 +637,12 @@ uint8_t EnterSaveName()
         std::snprintf(gTextEntryBuffer, sizeof gTextEntryBuffer, "%s", fileName);
         return 1;
     }
-    if (!EnterSaveTitle()) return 0;
+    gNamedRow = editRow;
+    std::snprintf(gNamedRowText, sizeof gNamedRowText, "%s", fileName);
+    const uint8_t titled = EnterSaveTitle();
+    gNamedRow = -1;
+    gNamedRowText[0] = 0;
+    if (!titled) return 0;
     const char* old = GetSelectedSaveName(false);
     char oldName[MAX_PATH_CHARS] = "";
     if (old) std::snprintf(oldName, sizeof oldName, "%s", old);
@@ -646,6 +682,16 @@ uint8_t LoadSelectedGame()
     const int kind = SelectedKind();
     gRedrawBackground = 1;
     if (!LoadGameFile(path, kind == SAVE_KIND_EMAIL)) {
+        // The list stays up, and the player is told what is wrong with the file.
+        char fileName[MAX_PATH_CHARS];
+        std::snprintf(fileName, sizeof fileName, "%s", name);
+        char why[PROMPT_TEXT_CHARS + 1];
+        LoadErrorForPlayer(why, sizeof why, "saved game: ");
+        char text[PROMPT_TEXT_CHARS + 1];
+        FormatTextLine(text, sizeof text, GuiText(TEXT_NOT_LOADED), "ss", "%s cannot be loaded: %s",
+                       fileName, why);
+        Redraw();
+        ShowRefusal(text);
         Redraw();
         return 0;
     }

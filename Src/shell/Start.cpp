@@ -274,15 +274,22 @@ uint8_t EditPlayerName(int slot)
     // Esc withdraws: no name is checked or stored.
     if (gTextEntryCancelled) return 0;
     const char* typed = gTextEntryBuffer;
-    if (gTurnNumber == 1 && slot != 0) {
-        CopyName(gEmailGameInfo.names[1], typed);
-        return 1;
-    }
-    char* stored = gEmailGameInfo.names[slot];
-    if (std::strncmp(typed, stored, EMAIL_NAME_CHARS) == 0 &&
+    // A name is taken only once: another slot's name would let one person play both sides.
+    const auto heldElsewhere = [typed](int own) {
+        for (int other = 0; other < MAX_PLAYERS; ++other)
+            if (other != own && gEmailGameInfo.names[other][0] &&
+                std::strncmp(typed, gEmailGameInfo.names[other], EMAIL_NAME_CHARS) == 0 &&
+                std::strlen(typed) <= EMAIL_NAME_CHARS)
+                return true;
+        return false;
+    };
+    const bool firstTurnOfSecond = gTurnNumber == 1 && slot != 0;
+    const int own = firstTurnOfSecond ? 1 : slot;
+    char* stored = gEmailGameInfo.names[own];
+    if (!firstTurnOfSecond && std::strncmp(typed, stored, EMAIL_NAME_CHARS) == 0 &&
         std::strlen(typed) <= EMAIL_NAME_CHARS)
         return 1;
-    if (stored[0] == 0) {
+    if ((firstTurnOfSecond || stored[0] == 0) && !heldElsewhere(own)) {
         CopyName(stored, typed);
         return 1;
     }

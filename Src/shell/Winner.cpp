@@ -11,6 +11,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/PanelWell.h"
@@ -181,16 +182,34 @@ void OpenScoreScreen(int)
     SetGameMode(MODE_SCORE, 1);
 }
 
+// Two or more people take turns at this machine (e-mail turns count: each is opened
+// where the one before may still be looking).
+static bool PeopleShareTheScreen()
+{
+    if (gNetworkGame) return false;
+    int people = 0;
+    for (const PlayerRecord& p : gPlayerTable)
+        people += p.active && !p.computer;
+    return people >= 2;
+}
+
 void DrawWinnerBackdrop()
 {
     if (!gBackSurface) return;
-    RefreshMapView(gRedrawAll, 1);
-    DrawAnimationLayer();
+    // The map behind the panel is already the next player's view. When people share the
+    // screen it shows no units at all: the player who just ended his turn must not see
+    // the other side's, nor the next player his before he takes over. The units go back
+    // onto the map once the backdrop is kept.
+    const bool hideUnits = PeopleShareTheScreen();
+    if (hideUnits) RestoreObjectBackBuffers();
+    RefreshMapView(gRedrawAll || hideUnits, 1);
+    if (!hideUnits) DrawAnimationLayer();
     ClearScreenBars();
     DrawShapeBlended(&gBackView, &gShapesBrief, 0, BACKDROP_X, BACKDROP_Y);
     static constexpr PanelWellRect kWells[] = {{148, 205, 669, 344}};
     DrawPanelWells(&gBackView, kWells);
     SaveScreenBackground();
+    if (hideUnits) DrawMapObjects(1, 0);
 }
 
 void EnterWinnerScreen()

@@ -225,8 +225,12 @@ TEST_F(MapPictures, WaterAndLandAgreeWithTheHexes)
                 const uint16_t c = picture.at(cx, cy);
                 const int r = ((c >> 11) & 31) * 8, g = ((c >> 5) & 63) * 4, b = (c & 31) * 8;
                 const bool blue = b > r + 40 && b > g;
-                if (t == TERRAIN_OCEAN || t == TERRAIN_LAKE)
+                // A lake of a winter map is frozen: pale ice, bluer than it is red.
+                const bool ice = r >= 150 && g >= 150 && b >= r + 16;
+                if (t == TERRAIN_OCEAN)
                     EXPECT_TRUE(blue) << "water hex " << hx << "," << hy;
+                else if (t == TERRAIN_LAKE)
+                    EXPECT_TRUE(blue || ice) << "lake hex " << hx << "," << hy;
                 else if (t != TERRAIN_SWAMP && t != TERRAIN_LAKE_REGION && !IsRiverLike(t) &&
                          t != TERRAIN_PORT)
                     EXPECT_FALSE(blue) << "land hex " << hx << "," << hy << " terrain " << t;
@@ -271,6 +275,51 @@ TEST_F(MapPictures, EveryChannelStaysAboveTheShadingSteps)
                     }
                 EXPECT_TRUE(g > r && g > b) << "forest hex " << hx << "," << hy << " shaded";
             }
+    }
+}
+
+// A map fought over only in a subarctic winter is drawn under snow with frozen lakes;
+// the temperate valley keeps its green. Hex centres without a road show plain ground.
+TEST_F(MapPictures, TheWinterMapLiesUnderSnowAndTheValleyStaysGreen)
+{
+    struct Case {
+        const char* stem;
+        bool winter;
+    };
+    for (const Case c : {Case{"kaldvik", true}, Case{"dunmere", false}}) {
+        SCOPED_TRACE(c.stem);
+        auto map = std::make_unique<MapRecord>();
+        ASSERT_TRUE(ReadMap(c.stem, *map));
+        Picture picture;
+        std::string why;
+        ASSERT_TRUE(LoadPicture(map->mapPicture, picture, why)) << why;
+        int clear = 0, snow = 0, green = 0, lakes = 0, ice = 0;
+        for (int hy = 0; hy < map->rows; ++hy)
+            for (int hx = 1; hx < map->columns; ++hx) {
+                const MapHex& h = map->hexes[hy][hx];
+                int cx, cy;
+                HexToPixel(hx, hy, cx, cy);
+                if (h.roads || cx >= picture.width || cy >= picture.height) continue;
+                const uint16_t p = picture.at(cx, cy);
+                const int r = ((p >> 11) & 31) * 8, g = ((p >> 5) & 63) * 4, b = (p & 31) * 8;
+                if (h.terrain == TERRAIN_CLEAR) {
+                    ++clear;
+                    snow += r >= 190 && g >= 190 && b >= 190;
+                    green += g > r && g > b + 20;
+                }
+                if (h.terrain == TERRAIN_LAKE) {
+                    ++lakes;
+                    ice += r >= 150 && b >= r + 16;
+                }
+            }
+        ASSERT_GT(clear, 20);
+        if (c.winter) {
+            EXPECT_GE(snow * 10, clear * 9) << snow << " of " << clear << " clear hexes snowy";
+            EXPECT_EQ(ice, lakes);
+        } else {
+            EXPECT_GE(green * 10, clear * 9) << green << " of " << clear << " clear hexes green";
+            EXPECT_EQ(snow, 0);
+        }
     }
 }
 

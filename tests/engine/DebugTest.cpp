@@ -31,8 +31,10 @@ class DebugLogFile : public ::testing::Test {
 TEST_F(DebugLogFile, StartsAfreshAndHoldsEverySink)
 {
     dir.write("varnholt.log", std::string("left from the last run\n"));
+    gDebugTrace = false; // as a run without VARNHOLT_TRACE starts
     ASSERT_TRUE(OpenDebugLog());
-    EXPECT_TRUE(gDebugTrace); // and standard error too
+    // The log takes the diagnostics; the terminal stays quiet for what a user must act on.
+    testing::internal::CaptureStderr();
     DebugPrintf("ERROR : %s %d\n", "one", 1);
     DebugLog("two\n");
     DebugOutput("three\n");
@@ -40,6 +42,7 @@ TEST_F(DebugLogFile, StartsAfreshAndHoldsEverySink)
     gNetworkGame = 1;
     NetLog(1, "skipped\n");
     NetLog(0, "net %d\n", 4);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(Log(), "ERROR : one 1\ntwo\nthree\nnet 4\n");
 }
 

@@ -333,6 +333,40 @@ TEST(EmailGame, AWrongNameKeepsTheGameClosed)
     player.Run();
 }
 
+// Saved after the first player's first turn: the second player gives the first one's
+// name for his own slot. One name may not play both sides: it is refused with text 444
+// and the slot stays unnamed.
+TEST(EmailGame, ANameHeldByTheOtherSlotIsRefused)
+{
+    HeadlessPlayer player("EmailGameNameTaken");
+    Answers answers;
+    player.OnPresent([&] { answers.Serve(player.platform().window); });
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(10);
+    player.Do([&] {
+        gTurnNumber = 1;
+        gPlayerTable[0].done = 1;
+        gCurrentPlayer = 0;
+        std::snprintf(gEmailGameInfo.names[0], 21, "%s", NAMES[0]);
+        gEmailGameInfo.names[1][0] = 0;
+        char path[MAX_PATH_CHARS];
+        MakeSavePath("turn1.eml", path);
+        ASSERT_EQ(SaveGameFile(path, false, true), 1);
+        WipeGame();
+        SetGameMode(MODE_START_MENU, 1);
+        answers.queue = {{NAMES[0], KEY_RETURN}};
+    });
+    player.Wait(5);
+    LoadThroughEmailMenu(player, "turn1.eml");
+    player.Wait(10).Capture("name-taken").Do([&] {
+        EXPECT_EQ(gGameMode, MODE_START_MENU);
+        EXPECT_EQ(gEmailGame, 0);
+        EXPECT_EQ(answers.prompts, 1);
+        EXPECT_EQ(answers.lastPrompt, GetText(TEXT_GUI, 444));
+        EXPECT_STREQ(gEmailGameInfo.names[1], "");
+    });
+    player.Run();
+}
+
 // Esc on the first player's name goes back to the e-mail menu and stores nothing.
 TEST(EmailGame, EscOnTheFirstNameGoesBack)
 {

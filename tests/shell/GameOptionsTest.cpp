@@ -2,9 +2,13 @@
 // choice and lights OK, OK or a quick second click runs it, Cancel goes back.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapview.h"
+#include "platform/Window.h"
 #include "rules/GameState.h"
 #include "shell/Gameopts.h"
 #include "shell/Mainmenu.h"
@@ -105,4 +109,35 @@ TEST(GameOptions, MarkRunAndCancel)
         gEmailGame = 0;
     });
     player.Run();
+}
+
+// Esc in the strategic view opens the menu over the strategic picture the player was
+// looking at, not over the close map stripped of its units: left of the menu the screen
+// stays as it was.
+TEST(GameOptions, EscInTheStrategicViewKeepsItsPictureBehindTheMenu)
+{
+    HeadlessPlayer player("GameOptionsStrategic");
+    std::vector<uint16_t> before;
+    auto leftOfTheMenu = [] {
+        std::vector<uint16_t> out;
+        for (int y = 30; y < 560; ++y)
+            for (int x = 0; x < 190; ++x)
+                out.push_back(gBackSurface->row(y)[x]);
+        return out;
+    };
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    player.Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        ToggleStrategicMap();
+    });
+    player.Wait(5).Capture("1-strategic").Do([&] {
+        ASSERT_EQ(gStrategicView, 1);
+        before = leftOfTheMenu();
+    });
+    player.Key(KEY_ESCAPE).Wait(5).Capture("2-menu-over-strategic").Do([&] {
+        ASSERT_EQ(gGameMode, MODE_OPTIONS_MENU);
+        EXPECT_TRUE(leftOfTheMenu() == before);
+    });
+    player.Run();
+    gStrategicView = 0; // the view outlives the run; the next walk starts on the close map
 }

@@ -12,6 +12,7 @@
 #include "rules/Random.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
+#include "shell/Scenscrn.h"
 
 bool StartHotSeatScenario(const char* file)
 {
@@ -27,6 +28,9 @@ bool StartHotSeatScenario(const char* file)
     }
     for (PlayerRecord& p : gPlayerTable)
         p.computer = 0;
+    // The scenario screen's choices outlive a walk that set them; people play here.
+    for (uint8_t& computer : gPlayerIsComputer)
+        computer = 0;
     gPanelFlags = 0;
     StartScenarioPlay(true, 0);
     // Straight onto the main map, past the screen between the turns.

@@ -959,3 +959,55 @@ bool MapArtDraw(const MapRecord& map, MapArtPicture& out)
     LiftAboveShadeSteps(s);
     return true;
 }
+
+namespace {
+
+// One pixel of a picture under winter: vegetation (greens and the yellow-greens of
+// hills and fields) lies under snow, lit by its old brightness, so open ground turns
+// white and tree crowns stay dark spruce; standing water freezes to pale ice. Rock,
+// roads, roofs, runways and the open sea keep their colours, so every terrain and road
+// still reads.
+uint16_t Wintry(uint16_t p, int terrain, int x, int y)
+{
+    const float r = float((p >> 11) & 31) * 255 / 31, g = float((p >> 5) & 63) * 255 / 63,
+                b = float(p & 31) * 255 / 31;
+    const float lum = 0.30f * r + 0.59f * g + 0.11f * b;
+    const float grain = Hash01(x, y, 4711) - 0.5f;
+    Rgb c{r, g, b};
+    const bool waterish = b > r + 20 && b >= g - 6;
+    if (terrain == TERRAIN_OCEAN) return p;
+    if (waterish) {
+        // Lakes and rivers: ice, a little bluer where the water was deep.
+        c = Mix(C(206, 220, 232), C(168, 190, 210), std::clamp((140 - lum) / 80, 0.0f, 1.0f));
+        c = Scale(c, 1.0f + grain * 0.05f);
+    } else if (g > r - 12 && g > b + 16 && r < 215) {
+        if (lum > 92)
+            c = Mix(C(200, 208, 220), C(250, 250, 252), std::clamp((lum - 92) / 70, 0.0f, 1.0f));
+        else
+            c = Mix(C(26, 44, 40), C(74, 92, 88), std::clamp(lum / 92, 0.0f, 1.0f));
+        c = Scale(c, 1.0f + grain * 0.04f);
+    } else {
+        return p;
+    }
+    return To565(c);
+}
+
+} // namespace
+
+void MapArtWinter(const MapRecord& map, MapArtPicture& art)
+{
+    const MapView m{map};
+    auto pass = [&](Surface& s, int left, int top) {
+        for (int y = 0; y < s.height; ++y) {
+            uint16_t* row = s.row(y);
+            for (int x = 0; x < s.width; ++x) {
+                const int px = left + x, py = top + y;
+                const Nearest n = FindNearest(float(px) + 0.5f, float(py) + 0.5f);
+                row[x] = Wintry(row[x], m.Terrain(n.ax, n.ay), px, py);
+            }
+        }
+    };
+    pass(art.surface, 0, 0);
+    for (MapArtBridge& b : art.bridges)
+        pass(b.blown, b.left, b.top);
+}

@@ -34,3 +34,6 @@ bool MapArtPictureSize(int columns, int rows, int& width, int& height);
 
 // Draws the picture of the map. False when the map does not fit a picture.
 bool MapArtDraw(const MapRecord& map, MapArtPicture& out);
+// Lays a winter over a drawn picture: snow on the open ground and the trees, ice on
+// lakes and rivers; rock, roads, towns and the open sea stay as they are.
+void MapArtWinter(const MapRecord& map, MapArtPicture& art);

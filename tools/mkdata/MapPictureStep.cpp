@@ -8,13 +8,17 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "MapArt.h"
 #include "Mkdata.h"
+#include "data/Scenario.h"
 #include "engine/ShapeWriter.h"
 #include "platform/Kernel.h"
 
@@ -57,8 +61,44 @@ bool WriteTiles(const std::string& dir, int picture, const Surface& s)
     return true;
 }
 
+// The maps whose every scenario is fought in a subarctic winter (November to March),
+// by map name, read from the scenario sources: their pictures are drawn under snow.
+std::set<std::string> WinterMaps(const std::string& contentDir)
+{
+    std::map<std::string, bool> winter;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(contentDir + "scenario/", ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool mapSource = name.size() > 8 && name.compare(name.size() - 8, 8, "-map.txt") == 0;
+        if (entry.path().extension() != ".txt" || mapSource) continue;
+        std::ifstream in(entry.path());
+        std::string line, map;
+        int month = 0, climate = -1;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string key;
+            words >> key;
+            if (key == "map") words >> map;
+            if (key == "date") {
+                int day = 0;
+                words >> day >> month;
+            }
+            if (key == "climate") words >> climate;
+        }
+        if (map.empty()) continue;
+        const bool cold = climate == CLIMATE_SUBARCTIC && (month >= 11 || (month >= 1 && month <= 3));
+        const auto [it, fresh] = winter.emplace(map, cold);
+        if (!fresh) it->second = it->second && cold;
+    }
+    std::set<std::string> out;
+    for (const auto& [map, cold] : winter)
+        if (cold) out.insert(map);
+    return out;
+}
+
 bool MakeMapPictures(MkdataContext& ctx)
 {
+    const std::set<std::string> winterMaps = WinterMaps(ctx.contentDir);
     const auto started = std::chrono::steady_clock::now();
     const std::string scenarioDir = ctx.outDir + "scenario/";
     const std::string mapDir = ctx.outDir + "map/";
@@ -89,6 +129,8 @@ bool MakeMapPictures(MkdataContext& ctx)
         if (!MapArtDraw(*map, art))
             return MkdataFail("%s: a map of %d x %d hexes does not fit a picture of 1920 x 1920",
                               path.c_str(), map->columns, map->rows);
+        if (winterMaps.count(std::filesystem::path(path).stem().string()))
+            MapArtWinter(*map, art);
         if (!WriteTiles(mapDir, picture, art.surface)) return false;
         if (art.bridges.size() > size_t(MAP_OBJECTS_PER_PICTURE))
             return MkdataFail("%s: %zu bridges, a picture holds %d", path.c_str(),

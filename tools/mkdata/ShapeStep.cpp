@@ -86,7 +86,16 @@ struct Variant {
     bool armed = true;      // a carrier with a weapon of its own (IFV) rather than a truck
     float sweep = 0.5f;     // aircraft: 0 straight wings .. 1 sharply swept
     bool transport = false; // an aircraft that carries troops rather than weapons
-    uint32_t hash = 0;      // small per-equipment differences
+    bool paratroop = false; // infantry that jumps: drawn under its canopy
+    bool engineer = false;  // infantry with bridging and demolition gear
+    bool lightInfantry = false;
+    int range = 1;          // firing range in hexes
+    int value = 0;          // price base: the bigger systems of a class cost more
+    int defence = 0;
+    // Where the entry stands among the catalogue entries of its nation and class (0 the
+    // first): siblings whose figures alone would draw alike get a layout of their own.
+    int ordinal = 0;
+    uint32_t hash = 0; // small per-equipment differences
 };
 
 float Lerp(float a, float b, float t)
@@ -113,6 +122,13 @@ Variant VariantOf(const EquipRecord* e, const std::string& stem)
     v.launcher = (e->flags & EQUIP_MLRS) != 0 || e->equipClass == CLASS_AIR_DEFENSE;
     v.armed = e->softAttack > 0 || e->hardAttack > 0;
     v.sweep = Lerp(0.2f, 1.0f, (float(e->value) - 28) / 40);
+    v.paratroop = (e->flags & EQUIP_PARATROOP) != 0;
+    v.engineer = (e->flags & (EQUIP_ENGINEER_1 | EQUIP_ENGINEER_2 | EQUIP_ENGINEER_4 |
+                              EQUIP_ENGINEER_8 | EQUIP_ENGINEER_16)) != 0;
+    v.lightInfantry = (e->flags & EQUIP_LIGHT_INFANTRY) != 0;
+    v.range = e->range;
+    v.value = e->value;
+    v.defence = e->groundDefense;
     v.transport = e->equipClass == CLASS_AIR_TRANSPORT || (!v.armed && e->groundDefense <= 4);
     if (e->equipClass == CLASS_AIR_TRANSPORT || e->equipClass == CLASS_TACTICAL_BOMBER)
         v.size = Lerp(0.9f, 1.1f, float(h % 100) / 100);
@@ -142,23 +158,37 @@ void Gear(const Pen& p, const Colours& c, const Variant& v, float u0, float u1, 
 
 void DrawTank(const Pen& p, const Colours& c, const Variant& v)
 {
+    // The models of a nation's tank family take turns at three marks, by their place in
+    // the catalogue: the turret set back, a flat welded turret instead of a cast one,
+    // and an armour kit (reactive blocks on the glacis, side skirts, a bustle rack).
+    const int bits = v.ordinal;
     const float L = 12 * v.size, W = 6 * v.size;
     Gear(p, c, v, -L, L, W);
     p.Box(-L + 1, -W, L - 0.5f, W, c.body);
     p.Box(-L + 1, -W, -L + 3, W, c.dark);                // engine deck
-    const float tu = (v.hash & 1) ? -1.5f : 0.5f;        // turret set forward or back
+    const float tu = (bits & 2) ? -3.0f : 1.0f;          // turret set forward or back
     const float barrel = std::min(v.barrel, 16.5f - tu); // the muzzle stays in the frame
     p.Bar(tu + 2, 0, tu + barrel + 3, 0, 2.0f, c.metal);
     p.Box(tu + barrel + 1, -1.4f, tu + barrel + 3, 1.4f, c.metal); // muzzle
-    if (v.hash & 2)
-        p.Poly({{tu + v.turret, -v.turret * 0.8f},
-                {tu + v.turret, v.turret * 0.8f},
-                {tu - v.turret, v.turret},
-                {tu - v.turret, -v.turret}},
-               c.light); // flat welded turret
+    if (bits & 1) {
+        p.Poly({{tu + v.turret + 1.5f, -v.turret * 0.75f},
+                {tu + v.turret + 1.5f, v.turret * 0.75f},
+                {tu - v.turret - 1, v.turret + 1},
+                {tu - v.turret - 1, -v.turret - 1}},
+               c.light); // flat welded turret, smoke dischargers at its front corners
+        p.Box(tu + v.turret - 1, -v.turret - 1.5f, tu + v.turret + 1.5f, -v.turret, c.dark);
+        p.Box(tu + v.turret - 1, v.turret, tu + v.turret + 1.5f, v.turret + 1.5f, c.dark);
+    }
     else
         p.Disc(tu, 0, v.turret, c.light);              // cast turret
     p.Disc(tu - 1.5f, v.turret * 0.35f, 1.2f, c.dark); // hatch
+    if (bits & 4) {
+        for (float w = -W + 1; w < W - 1; w += 2.4f)
+            p.Box(L - 4, w, L - 1.5f, w + 1.7f, c.dark);
+        p.Box(-L + 2, -W - 1.6f, L - 2, -W - 0.4f, c.light);
+        p.Box(-L + 2, W + 0.4f, L - 2, W + 1.6f, c.light);
+        p.Box(tu - v.turret - 3, -3, tu - v.turret + 0.5f, 3, c.metal);
+    }
 }
 
 void DrawRecon(const Pen& p, const Colours& c, const Variant& v)
@@ -185,6 +215,13 @@ void DrawAntiTank(const Pen& p, const Colours& c, const Variant& v)
     const float L = 11 * v.size, W = 5.5f * v.size;
     Gear(p, c, v, -L, L - 1, W);
     p.Poly({{-L, -W}, {L - 4, -W}, {L, -2}, {L, 2}, {L - 4, W}, {-L, W}}, c.body);
+    if (v.ordinal % 2 == 1) { // a turreted destroyer: a wide flat turret far back, a long gun
+        p.Poly({{2, -4}, {2, 4}, {-6, 5}, {-8, 0}, {-6, -5}}, c.light);
+        p.Bar(1, 0, 17, 0, 1.8f, c.metal);
+        p.Box(14, -1.3f, 17, 1.3f, c.metal);
+        p.Box(-5, 4.5f, 1, 6.5f, c.dark); // a missile rail on the turret side
+        return;
+    }
     // A low casemate with a long gun, or a missile pod on its roof.
     p.Box(-L + 2, -W + 2, 2, W - 2, c.light);
     if (v.barrel > 15)
@@ -205,47 +242,124 @@ void DrawFlak(const Pen& p, const Colours& c, const Variant& v)
     p.Disc(-6, 0, 1.2f, c.light);
     p.Bar(2, -3.5f, 14, -3.5f, 1.4f, c.metal);
     p.Bar(2, 3.5f, 14, 3.5f, 1.4f, c.metal);
+    if (v.ordinal % 2 == 1) { // a gun-missile system: missile boxes outside the guns,
+        for (float w : {-7.5f, 7.5f})  // a tracking radar in front of the turret
+            p.Box(-3, w - 1.5f, 6, w + 1.5f, c.dark);
+        p.Disc(5, 0, 2.2f, c.metal);
+    }
 }
 
 void DrawAirDefense(const Pen& p, const Colours& c, const Variant& v)
 {
-    const float L = 12 * v.size, W = 5.5f * v.size;
-    Gear(p, c, v, -L, L, W);
+    if (v.towed) { // a towed launcher: a trailer with its drawbar and four missiles
+        p.Bar(6, 0, 14, 0, 1.2f, c.dark);
+        p.Box(-8, -5, 6, 5, c.body);
+        p.Box(-6, -7, -2, -5, ART_BLACK);
+        p.Box(-6, 5, -2, 7, ART_BLACK);
+        p.Disc(-1, 0, 3.2f, c.light);
+        for (float off : {-3.0f, -1.0f, 1.0f, 3.0f})
+            p.Bar(-3, off, 9, off, 1.0f, ART_WHITE);
+        return;
+    }
+    if (v.value < 30) { // short reach: a turret with a missile pod on each side
+        const float L = 11 * v.size, W = 5 * v.size;
+        Gear(p, c, v, -L, L, W);
+        p.Box(-L, -W, L, W, c.body);
+        p.Box(L - 4, -W + 1, L, W - 1, c.dark); // cab
+        p.Box(-5, -3, 2, 3, c.light);          // turret
+        p.Disc(-7, 0, 2.0f, c.metal);           // search radar
+        for (float side : {-1.0f, 1.0f}) {
+            p.Box(-4, side * 3, 6, side * 6.5f, c.metal);
+            for (float u : {-2.0f, 1.0f, 4.0f})
+                p.Disc(u + 2, side * 4.8f, 0.8f, ART_WHITE);
+        }
+        return;
+    }
+    if (v.value < 45) { // medium reach: three long missiles fanned on a turntable
+        const float L = 12 * v.size, W = 5.5f * v.size;
+        Gear(p, c, v, -L, L, W);
+        p.Box(-L, -W, L, W, c.body);
+        p.Disc(-2, 0, 4.0f, c.light);
+        for (float off : {-4.0f, 0.0f, 4.0f}) {
+            p.Bar(-4, off * 0.6f, 12, off, 1.8f, ART_WHITE);
+            p.Disc(12, off, 1.0f, c.metal);
+        }
+        return;
+    }
+    // Long reach: a heavy wheeled launcher with a block of four big canisters and a cab.
+    const float L = 14 * v.size, W = 6 * v.size;
+    Gear(p, c, Variant{.wheeled = true}, -L, L, W);
     p.Box(-L, -W, L, W, c.body);
-    p.Box(L - 5, -W + 1, L, W - 1, c.dark); // cab
-    // A rack of missiles, more of them on the heavier systems.
-    const int tubes = v.size > 0.95f ? 4 : 2;
-    for (int i = 0; i < tubes; ++i) {
-        const float off = (float(i) - float(tubes - 1) / 2) * 2.6f;
-        p.Bar(-L + 2, off, L - 7, off, 1.8f, c.light);
-        p.Disc(L - 7, off, 1.0f, ART_WHITE);
+    p.Box(L - 5, -W + 1, L, W - 1, c.dark);
+    for (float w : {-W + 1, 0.3f}) {
+        p.Box(-L + 1, w, L - 7, w + W - 1.6f, c.light);
+        p.Bar(-L + 1, w + (W - 1.6f) / 2, L - 7, w + (W - 1.6f) / 2, 0.8f, c.metal);
     }
 }
 
-void DrawFort(const Pen& p, const Colours& c)
+// A bunker, a fortified line of trenches, a coastal battery of two guns: one form for
+// each fixed work of the catalogue.
+void DrawFort(const Pen& p, const Colours& c, const Variant& v)
 {
-    p.Poly({{-10, -10}, {10, -10}, {13, 0}, {10, 10}, {-10, 10}, {-13, 0}}, c.dark);
-    p.Poly({{-7, -7}, {7, -7}, {9, 0}, {7, 7}, {-7, 7}, {-9, 0}}, c.body);
-    p.Box(9, -2, 13, 2, ART_BLACK); // embrasure
-    p.Bar(6, 0, 16, 0, 2.0f, c.metal);
+    switch (v.ordinal % 3) {
+    case 1:
+        p.Poly({{-14, -8}, {-6, -2}, {2, -8}, {10, -2}, {16, -8}, {16, -4}, {10, 2}, {2, -4},
+                {-6, 2}, {-14, -4}},
+               c.dark);
+        p.Box(-12, 3, 12, 7, c.body); // a sandbagged second line
+        for (float u = -10; u <= 10; u += 4)
+            p.Disc(u, 5, 1.2f, c.light);
+        return;
+    case 2:
+        p.Box(-12, -10, 12, 10, c.dark);
+        for (float w : {-5.0f, 5.0f}) {
+            p.Disc(-2, w, 4.0f, c.body);
+            p.Bar(0, w, 16, w, 2.0f, c.metal);
+        }
+        return;
+    default:
+        p.Poly({{-10, -10}, {10, -10}, {13, 0}, {10, 10}, {-10, 10}, {-13, 0}}, c.dark);
+        p.Poly({{-7, -7}, {7, -7}, {9, 0}, {7, 7}, {-7, 7}, {-9, 0}}, c.body);
+        p.Box(9, -2, 13, 2, ART_BLACK); // embrasure
+        p.Bar(6, 0, 16, 0, 2.0f, c.metal);
+    }
 }
 
 void DrawTruck(const Pen& p, const Colours& c, const Variant& v)
 {
-    if (v.armed && !v.wheeled) { // tracked carrier with a small turret
-        const float L = 11 * v.size, W = 5.5f * v.size;
+    if (v.armed && !v.wheeled) { // tracked carrier: a gun turret, or a roof machine gun
+        const float L = 11 * v.size * (v.ordinal % 2 ? 1.1f : 1.0f), W = 5.5f * v.size;
         Gear(p, c, v, -L, L, W);
         p.Poly({{-L, -W}, {L - 3, -W}, {L + 1, -2}, {L + 1, 2}, {L - 3, W}, {-L, W}}, c.body);
         p.Box(-L, -2, -L + 3, 2, c.dark); // rear door
+        if (v.value < 15) { // a battle taxi: hatches and a pintle gun
+            p.Box(-L + 4, -3, -1, 3, c.dark);
+            p.Disc(3, 2, 1.5f, c.light);
+            p.Bar(3, 2, 8, 2, 0.8f, c.metal);
+            return;
+        }
         p.Bar(3, 0, 5 + v.barrel * 0.6f, 0, 1.3f, c.metal);
-        p.Disc(2, -1, 2.8f, c.light);
+        p.Disc(2, -1, 3.2f, c.light);
+        if (v.ordinal % 2) { // a second, heavier gun and a missile tube on the turret
+            p.Bar(2, 2.5f, 12, 2.5f, 1.6f, c.metal);
+            p.Box(-2, -5, 4, -3.5f, c.dark);
+        }
         return;
     }
-    if (v.armed || v.hash % 3 == 0) { // wheeled armoured carrier
+    if (v.armed || v.defence > 3) { // wheeled armoured carrier: a boat hull on eight wheels
         const float L = 12 * v.size, W = 5.5f * v.size;
-        Gear(p, c, Variant{.wheeled = true}, -L + 1, L - 2, W);
+        for (float u : {-L + 2, -L + 7, L - 9, L - 4}) {
+            p.Disc(u, -W - 0.5f, 2.0f, ART_BLACK);
+            p.Disc(u, W + 0.5f, 2.0f, ART_BLACK);
+        }
         p.Poly({{-L, -W}, {L - 4, -W}, {L + 1, -1.5f}, {L + 1, 1.5f}, {L - 4, W}, {-L, W}}, c.body);
-        if (v.armed) p.Disc(1, 0, 2.4f, c.light);
+        p.Poly({{L - 4, -W + 1}, {L, -1}, {L, 1}, {L - 4, W - 1}}, c.light); // trim vane
+        for (float u : {-L + 3, -L + 8})
+            p.Box(u, -W + 1.5f, u + 2, -W + 3, c.dark); // roof hatches
+        if (v.armed) {
+            p.Disc(1, 0, 2.6f, c.light);
+            p.Bar(2, 0, 9, 0, 1.2f, c.metal);
+        }
         return;
     }
     for (float u : {-9.0f, -4.0f, 7.0f}) {
@@ -263,46 +377,156 @@ void DrawTruck(const Pen& p, const Colours& c, const Variant& v)
 void DrawArtillery(const Pen& p, const Colours& c, const Variant& v)
 {
     if (v.launcher) { // rocket launcher: a pod of tubes on a chassis
+        if (v.range >= 6) { // long reach: a long eight-wheeler with a dozen heavy tubes
+            const float L = 15 * v.size, W = 6 * v.size;
+            Gear(p, c, v, -L, L, W);
+            p.Box(-L, -W, L, W, c.body);
+            p.Box(L - 6, -W + 1, L, W - 1, c.dark);
+            p.Box(-L + 1, -4.8f, 7, 4.8f, c.light);
+            for (float u = -L + 3.5f; u < 6; u += 3.6f)
+                for (float w : {-2.5f, 2.5f}) {
+                    p.Disc(u, w, 1.6f, ART_BLACK);
+                    p.Disc(u, w, 0.7f, c.metal);
+                }
+            return;
+        }
         const float L = 12 * v.size, W = 5.5f * v.size;
         Gear(p, c, v, -L, L, W);
         p.Box(-L, -W, L, W, c.body);
         p.Box(L - 5, -W + 1, L, W - 1, c.dark);
+        if (v.value >= 38 && !v.wheeled) { // two pods of six big tubes
+            for (float w : {-2.6f, 2.6f}) {
+                p.Box(-L + 1, w - 2.3f, 3, w + 2.3f, c.light);
+                for (float u = -L + 3; u < 2; u += 3.2f)
+                    p.Disc(u, w, 1.1f, ART_BLACK);
+            }
+            return;
+        }
+        if (v.value >= 38) { // one pod of six on a light truck
+            p.Box(-L + 1, -3, 1, 3, c.light);
+            for (float u = -L + 3; u < 0; u += 3.2f)
+                for (float w : {-1.4f, 1.4f})
+                    p.Disc(u, w, 1.1f, ART_BLACK);
+            return;
+        }
         p.Box(-L + 1, -4, 4, 4, c.light);
         for (float u = -L + 3; u < 3; u += 2.6f)
             for (float w : {-2.5f, 0.0f, 2.5f})
                 p.Disc(u, w, 0.8f, ART_BLACK);
         return;
     }
-    if (!v.towed) { // self-propelled: a big turret far back and a long gun
-        const float L = 12 * v.size, W = 6 * v.size;
+    const float reach = 11 + 1.2f * float(std::min(v.range, 6));
+    if (!v.towed && v.wheeled) { // a gun on a truck: cab in front, the gun over the bed
+        const float L = 14 * v.size, W = 5 * v.size;
         Gear(p, c, v, -L, L, W);
-        p.Box(-L + 1, -W, L, W, c.body);
-        p.Bar(-2, 0, 17, 0, 2.2f, c.metal);
-        p.Box(-L + 1, -W + 1, 0, W - 1, c.light);
+        p.Box(-L, -W, L, W, c.body);
+        p.Box(L - 5, -W + 0.5f, L, W - 0.5f, c.dark);
+        p.Box(-L - 2, -W - 1, -L + 1, W + 1, c.dark); // spade
+        p.Bar(-6, 0, reach - 2, 0, 2.0f, c.metal);
+        p.Disc(-6, 0, 2.5f, c.light); // the gun's cradle
         return;
     }
-    p.Bar(-12, -6, 0, -1, 1.8f, c.dark); // split trails
-    p.Bar(-12, 6, 0, 1, 1.8f, c.dark);
+    if (!v.towed) { // self-propelled: a big turret far back and a long gun
+        const float L = (v.ordinal % 2 ? 13.5f : 11.0f) * v.size, W = 6 * v.size;
+        Gear(p, c, v, -L, L, W);
+        p.Box(-L + 1, -W, L, W, c.body);
+        p.Bar(-2, 0, reach, 0, 2.2f, c.metal);
+        if (v.ordinal % 2) { // a long boxy turret with a muzzle brake
+            p.Box(-L + 1, -W + 0.5f, 2, W - 0.5f, c.light);
+            p.Box(-2 + reach, -1.6f, reach + 0.5f, 1.6f, c.metal);
+        } else { // a round turret on the rear deck
+            p.Disc(-5, 0, 4.6f, c.light);
+            p.Disc(-7, -2, 1.2f, c.dark);
+        }
+        return;
+    }
+    const int legs = v.ordinal % 2 ? 4 : 2; // split trails, or four outriggers
+    for (int i = 0; i < legs; ++i) {
+        const float w = legs == 2 ? (i ? 6.0f : -6.0f) : float(i * 4 - 6);
+        p.Bar(-12, w, 0, w * 0.2f, 1.8f, c.dark);
+    }
     p.Box(-2, -7, 2, -4, ART_BLACK); // wheels
     p.Box(-2, 4, 2, 7, ART_BLACK);
-    p.Box(-3, -4, 4, 4, c.body); // shield
-    p.Bar(0, 0, 17, 0, 2.2f, c.metal);
+    p.Bar(0, 0, reach + 1, 0, 2.2f, c.metal);
+    if (legs == 2) {
+        p.Box(-3, -4, 4, 4, c.body); // shield
+    } else { // a light gun: an open cradle and a muzzle brake
+        p.Box(-4, -2.5f, 3, 2.5f, c.light);
+        p.Box(reach - 2, -1.8f, reach + 1, 1.8f, c.metal);
+    }
 }
 
-void DrawInfantry(const Pen& p, const Colours& c)
+void DrawSoldier(const Pen& p, const Colours& c, float u, float w, uint16_t helmet)
 {
-    const float squad[3][2] = {{5, 0}, {-4, -6}, {-4, 6}};
-    for (const auto& m : squad) {
-        p.Bar(m[0] - 1, m[1] + 2.5f, m[0] + 7, m[1] + 2.5f, 1.2f, c.metal); // rifle
-        p.Disc(m[0], m[1], 3.6f, c.body);
-        p.Disc(m[0] + 0.5f, m[1], 1.8f, c.light); // helmet
+    p.Bar(u - 1, w + 2.5f, u + 7, w + 2.5f, 1.2f, c.metal); // rifle
+    p.Disc(u, w, 3.6f, c.body);
+    p.Disc(u + 0.5f, w, 1.8f, helmet);
+}
+
+// A squad by its role: line infantry three abreast with a machine gun, parachutists
+// under a canopy, light troops in a loose file of four with berets, engineers with a
+// bridging plank and a charge.
+void DrawInfantry(const Pen& p, const Colours& c, const Variant& v)
+{
+    if (v.paratroop) {
+        // The canopy behind the squad, its rigging lines running to the men.
+        p.Poly({{-6, -13}, {-11, -9}, {-13, 0}, {-11, 9}, {-6, 13}, {-8, 0}}, c.light);
+        for (float w : {-9.0f, 0.0f, 9.0f})
+            p.Bar(-8, w, 0, w * 0.5f, 0.6f, c.dark);
+        DrawSoldier(p, c, 6, -4, c.light);
+        DrawSoldier(p, c, 6, 5, c.light);
+        DrawSoldier(p, c, -1, 0, c.light);
+        return;
     }
+    if (v.engineer) {
+        p.Box(-3, -9, 1, 9, c.metal); // the plank they carry between them
+        p.Box(-2, -8, 0, 8, c.light);
+        DrawSoldier(p, c, 6, -6, c.light);
+        DrawSoldier(p, c, 6, 6, c.light);
+        p.Box(-10, -3, -5, 3, c.dark); // a demolition charge with its fuse
+        p.Bar(-10, 0, -14, 0, 0.8f, ART_BLACK);
+        return;
+    }
+    if (v.lightInfantry) {
+        const float file[4][2] = {{9, -1}, {3, 4}, {-3, -4}, {-9, 1}};
+        for (const auto& m : file)
+            DrawSoldier(p, c, m[0], m[1], c.dark); // berets, not helmets
+        return;
+    }
+    const float squad[3][2] = {{5, 0}, {-4, -6}, {-4, 6}};
+    for (const auto& m : squad)
+        DrawSoldier(p, c, m[0], m[1], c.light);
+    p.Bar(-9, -1, -9, 3, 1.0f, c.metal); // the machine gun on its bipod, at the rear
+    p.Bar(-10, 1, -2, 1, 1.6f, c.metal);
 }
 
 void DrawFighter(const Pen& p, const Colours& c, const Variant& v)
 {
-    // Sweep moves the wing tips back; twin-finned types carry two tails.
+    // Three planforms take turns among a nation's fighters: swept wings with a
+    // tailplane, a delta with canards, and a wide twin-finned wing with two engines.
+    // Sweep moves the wing tips back.
     const float sw = v.sweep, span = 13 + 2 * (1 - sw);
+    const int form = v.ordinal % 4;
+    if (form == 3) { // a trapezoid wing, canted twin fins set wide, diamond nose
+        p.Poly({{5, -2}, {-6, -span + 1}, {-10, -span + 1}, {-9, -2}, {-9, 2}, {-10, span - 1},
+                {-6, span - 1}, {5, 2}},
+               c.body);
+        p.Poly({{17, 0}, {9, -3.5f}, {-13, -3.5f}, {-16, -6}, {-16, 6}, {-13, 3.5f}, {9, 3.5f}},
+               c.body);
+        p.Bar(-9, -5, -14, -6.5f, 1.4f, c.dark);
+        p.Bar(-9, 5, -14, 6.5f, 1.4f, c.dark);
+        p.Box(6, -1.2f, 11, 1.2f, c.light);
+        return;
+    }
+    if (form == 1) {
+        p.Poly({{6, 0}, {-12, -span}, {-14, -span + 1}, {-13, 0}, {-14, span - 1}, {-12, span}},
+               c.body);
+        p.Poly({{10, 0}, {6, -5.5f}, {5, -5.5f}, {5, 5.5f}, {6, 5.5f}}, c.dark); // canards
+        p.Poly({{17, 0}, {11, -2.5f}, {-15, -2.0f}, {-15, 2.0f}, {11, 2.5f}}, c.body);
+        p.Bar(-8, 0, -15, 0, 1.4f, c.dark);
+        p.Box(6, -1.2f, 11, 1.2f, c.light); // canopy
+        return;
+    }
     p.Poly({{3, 0},
             {-3 - 7 * sw, -span},
             {-7 - 6 * sw, -span},
@@ -311,50 +535,96 @@ void DrawFighter(const Pen& p, const Colours& c, const Variant& v)
             {-3 - 7 * sw, span}},
            c.body);
     p.Poly({{-10, 0}, {-14, -6}, {-16, -6}, {-15, 0}, {-16, 6}, {-14, 6}}, c.dark); // tailplanes
-    p.Poly({{17, 0}, {11, -2.5f}, {-15, -2.5f}, {-15, 2.5f}, {11, 2.5f}}, c.body);
-    if (v.hash & 1) {
-        p.Bar(-9, -3, -14, -3, 1.2f, c.dark);
-        p.Bar(-9, 3, -14, 3, 1.2f, c.dark);
+    if (form == 2) { // two engines side by side and a broad fuselage
+        p.Poly({{17, 0}, {11, -3.0f}, {-15, -4.0f}, {-15, 4.0f}, {11, 3.0f}}, c.body);
+        p.Disc(-15, -2, 1.4f, ART_BLACK);
+        p.Disc(-15, 2, 1.4f, ART_BLACK);
+        p.Bar(-8, -4.5f, -14, -5, 1.2f, c.dark);
+        p.Bar(-8, 4.5f, -14, 5, 1.2f, c.dark);
     } else {
-        p.Bar(-9, 0, -15, 0, 1.4f, c.dark);
+        p.Poly({{17, 0}, {11, -2.5f}, {-15, -2.5f}, {-15, 2.5f}, {11, 2.5f}}, c.body);
+        if (v.hash & 1) {
+            p.Bar(-9, -3, -14, -3, 1.2f, c.dark);
+            p.Bar(-9, 3, -14, 3, 1.2f, c.dark);
+        } else {
+            p.Bar(-9, 0, -15, 0, 1.4f, c.dark);
+        }
     }
     p.Box(6, -1.2f, 11, 1.2f, c.light); // canopy
 }
 
-void DrawAirTransport(const Pen& p, const Colours& c, const Variant& v)
+// The transports proper fly a straight wing with four propellers; the air-drop types
+// a swept wing with four jets hung under it and a T-tail.
+void DrawAirTransport(const Pen& p, const Colours& c, const Variant& v, bool jet)
 {
     const float k = v.size * 1.05f;
-    p.Box(-1 * k, -17 * k, 5 * k, 17 * k, c.body); // straight wing
-    const bool jet = v.hash & 1;
-    for (float w : {-11.0f, -5.0f, 5.0f, 11.0f})
-        if (jet)
-            p.Bar(-1 * k, w * k, 4 * k, w * k, 2.6f, c.dark);
-        else
+    if (jet) {
+        p.Poly({{5 * k, -2}, {-3 * k, -17 * k}, {-7 * k, -17 * k}, {-2 * k, -2},
+                {-2 * k, 2}, {-7 * k, 17 * k}, {-3 * k, 17 * k}, {5 * k, 2}},
+               c.body);
+        for (float w : {-11.0f, -6.0f, 6.0f, 11.0f})
+            p.Bar(1 * k - std::fabs(w) * 0.35f, w * k, 6 * k - std::fabs(w) * 0.35f, w * k, 2.4f,
+                  c.dark);
+    } else {
+        p.Box(-1 * k, -17 * k, 5 * k, 17 * k, c.body); // straight wing
+        for (float w : {-11.0f, -5.0f, 5.0f, 11.0f}) {
             p.Bar(5 * k, w * k, 8 * k, w * k, 2.4f, c.dark);
+            p.Bar(8.5f * k, (w - 2.5f) * k, 8.5f * k, (w + 2.5f) * k, 0.8f, c.metal); // blades
+        }
+    }
     p.Poly({{16 * k, 0}, {12 * k, -3.5f}, {-14 * k, -3.5f}, {-14 * k, 3.5f}, {12 * k, 3.5f}},
            c.body);
-    p.Box(-15 * k, -8, -11 * k, 8, c.dark);
+    if (jet)
+        p.Poly({{-12 * k, 0}, {-16 * k, -8}, {-18 * k, -8}, {-17 * k, 0}, {-18 * k, 8},
+                {-16 * k, 8}},
+               c.dark);
+    else
+        p.Box(-15 * k, -8, -11 * k, 8, c.dark);
     p.Box(11 * k, -2, 14 * k, 2, c.light);
 }
 
 void DrawBomber(const Pen& p, const Colours& c, const Variant& v)
 {
     if (!v.armed && v.transport) { // air-drop types fly a transport airframe
-        DrawAirTransport(p, c, v);
+        DrawAirTransport(p, c, v, true);
         return;
     }
     if (!v.armed) { // reconnaissance types: a slimmer airframe
         DrawFighter(p, c, v);
         p.Disc(12, 0, 1.2f, ART_BLACK); // camera port
+        p.Bar(-1, 0, 5, 0, 1.0f, c.light);
         return;
     }
     const float k = v.size, sw = v.sweep;
-    p.Poly({{4 * k, -1}, {(-2 - 6 * sw) * k, -16 * k}, {(-7 - 6 * sw) * k, -16 * k}, {-5 * k, -1}},
+    const int form = v.ordinal % 3;
+    if (form == 1) {
+        // Straight wing, the engines in pods over the rear fuselage and twin fins.
+        p.Box(-3 * k, -16 * k, 3 * k, 16 * k, c.body);
+        for (float w : {-12.0f, -8.0f, 8.0f, 12.0f})
+            p.Bar(-2, w * k, 2, w * k, 1.6f, c.dark);
+        p.Poly({{17 * k, 0}, {12 * k, -2.5f}, {-15 * k, -2.5f}, {-15 * k, 2.5f}, {12 * k, 2.5f}},
+               c.body);
+        p.Disc(-8 * k, -4, 2.0f, c.dark);
+        p.Disc(-8 * k, 4, 2.0f, c.dark);
+        p.Box(-16 * k, -7, -13 * k, 7, c.dark);
+        p.Box(9 * k, -1.5f, 13 * k, 1.5f, c.light);
+        return;
+    }
+    // Swept wings; the third form folds them far back, as a swing wing in flight.
+    const float back = form == 2 ? 1.0f : sw, tip = form == 2 ? 12.0f : 16.0f;
+    p.Poly({{4 * k, -1}, {(-2 - 8 * back) * k, -tip * k}, {(-7 - 8 * back) * k, -tip * k},
+            {-5 * k, -1}},
            c.body);
-    p.Poly({{4 * k, 1}, {(-2 - 6 * sw) * k, 16 * k}, {(-7 - 6 * sw) * k, 16 * k}, {-5 * k, 1}},
+    p.Poly({{4 * k, 1}, {(-2 - 8 * back) * k, tip * k}, {(-7 - 8 * back) * k, tip * k},
+            {-5 * k, 1}},
            c.body);
-    p.Bar(-2, -7 * k, 4, -7 * k, 2.6f, c.dark); // stores under the wings
-    p.Bar(-2, 7 * k, 4, 7 * k, 2.6f, c.dark);
+    if (form == 2) { // the fixed gloves the wings swing from
+        p.Poly({{8 * k, -3}, {0, -6 * k}, {-4 * k, -3}}, c.dark);
+        p.Poly({{8 * k, 3}, {0, 6 * k}, {-4 * k, 3}}, c.dark);
+    } else {
+        p.Bar(-2, -7 * k, 4, -7 * k, 2.6f, c.dark); // stores under the wings
+        p.Bar(-2, 7 * k, 4, 7 * k, 2.6f, c.dark);
+    }
     p.Poly({{17 * k, 0}, {12 * k, -3}, {-15 * k, -3}, {-15 * k, 3}, {12 * k, 3}}, c.body);
     p.Box(-15 * k, -6, -12 * k, 6, c.dark);
     p.Box(9 * k, -1.5f, 13 * k, 1.5f, c.light);
@@ -365,30 +635,65 @@ void DrawHelicopter(const Pen& p, const Colours& c, const Variant& v)
     const float k = v.size;
     p.Bar(-16 * k, 0, -4, 0, 2.0f, c.dark); // tail boom
     p.Box(-17 * k, -3, -15 * k, 3, c.dark);
-    if (v.armed && v.hash % 2) { // slim gunship with stub wings
-        p.Poly({{10, 0}, {7, -2.5f}, {-6, -2.5f}, {-7, 0}, {-6, 2.5f}, {7, 2.5f}}, c.body);
-        p.Bar(-1, -7, -1, 7, 2.0f, c.dark);
-        p.Box(4, -1.2f, 9, 1.2f, c.light);
-    } else {
+    // Among a nation's helicopters: a cabin type, a slim gunship with stub wings, and a
+    // gunship with a radar dome over its rotor and longer wings full of rockets.
+    const int form = v.armed ? v.ordinal % 3 : 0;
+    if (form == 0) {
         p.Poly({{9, 0}, {6, -4}, {-5, -4}, {-7, 0}, {-5, 4}, {6, 4}}, c.body);
         p.Box(4, -2, 7, 2, c.light);
+    } else {
+        p.Poly({{10, 0}, {7, -2.5f}, {-6, -2.5f}, {-7, 0}, {-6, 2.5f}, {7, 2.5f}}, c.body);
+        const float wing = form == 2 ? 9.0f : 7.0f;
+        p.Bar(-1, -wing, -1, wing, 2.0f, c.dark);
+        if (form == 2)
+            for (float w : {-wing, wing})
+                p.Disc(0, w, 1.6f, c.metal); // rocket pods
+        p.Box(4, -1.2f, 9, 1.2f, c.light);
     }
     const float r = 13 * k; // the blades; their disc is added once the frame is outlined
     p.Bar(-r * 0.7f, -r * 0.7f, r * 0.7f, r * 0.7f, 1.2f, c.metal);
     p.Bar(-r * 0.7f, r * 0.7f, r * 0.7f, -r * 0.7f, 1.2f, c.metal);
+    if (form == 2) {
+        p.Bar(-r, 0, r, 0, 1.0f, c.metal);
+        p.Disc(0, 0, 3.0f, c.light);
+    }
     p.Disc(0, 0, 1.8f, ART_BLACK);
 }
 
-void DrawSubmarine(const Pen& p, const Colours& c)
+// Submarines grow with their price; the nuclear boats carry a long missile deck behind
+// the sail, and every other boat of a nation an X-shaped stern.
+void DrawSubmarine(const Pen& p, const Colours& c, const Variant& v)
 {
-    p.Poly({{17, 0}, {13, -3}, {-12, -3}, {-17, 0}, {-12, 3}, {13, 3}}, c.dark);
-    p.Box(-10, -2, 11, 2, c.body);
-    p.Poly({{5, -1.5f}, {5, 1.5f}, {0, 1.5f}, {0, -1.5f}}, c.light); // sail
+    const float half = Lerp(13, 18, (float(v.value) - 40) / 35);
+    const bool nuclear = v.value >= 55;
+    const float beam = nuclear ? 3.6f : 3.0f;
+    p.Poly({{half, 0}, {half - 4, -beam}, {-half + 5, -beam}, {-half, 0}, {-half + 5, beam},
+            {half - 4, beam}},
+           c.dark);
+    p.Box(-half + 7, -beam + 1, half - 6, beam - 1, c.body);
+    const float sail = nuclear ? half * 0.45f : half * 0.25f;
+    p.Poly({{sail + 3, -1.5f}, {sail + 3, 1.5f}, {sail - 2, 1.5f}, {sail - 2, -1.5f}}, c.light);
+    if (nuclear) {
+        p.Box(-half * 0.6f, -1.6f, sail - 3, 1.6f, c.light);
+        for (float u = -half * 0.6f + 1.5f; u < sail - 3; u += 3)
+            p.Disc(u, 0, 0.7f, c.dark); // hatches
+    }
+    if (v.ordinal % 2)
+        for (float w : {-1.0f, 1.0f}) {
+            p.Bar(-half + 2, 0, -half - 1, w * 4.5f, 1.2f, c.dark);
+            p.Bar(-half + 2, 0, -half + 5, w * 4.5f, 1.0f, c.dark);
+        }
+    else
+        p.Bar(-half + 2, -4.5f, -half + 2, 4.5f, 1.2f, c.dark);
 }
 
-// Ships: a hull of the given half length and half beam, and turrets along it.
-void DrawShip(const Pen& p, const Colours& c, float half, float beam, int turrets)
+// Ships: a hull of the given half length and half beam, and turrets along it. The
+// newer or dearer ship of a class carries missile cells forward, and every other ship
+// of a nation's class a helicopter deck aft.
+void DrawShip(const Pen& p, const Colours& c, const Variant& v, float half, float beam,
+              int turrets)
 {
+    half *= Lerp(0.92f, 1.06f, (float(v.value) - 40) / 60);
     p.Poly({{half, 0},
             {half * 0.55f, -beam},
             {-half, -beam * 0.85f},
@@ -397,10 +702,23 @@ void DrawShip(const Pen& p, const Colours& c, float half, float beam, int turret
            c.body);
     p.Box(-half * 0.3f, -beam * 0.5f, half * 0.2f, beam * 0.5f, c.light); // superstructure
     const float spots[3] = {half * 0.45f, -half * 0.55f, half * 0.7f};
+    const bool pad = v.ordinal % 2 == 1;
     for (int i = 0; i < turrets && i < 3; ++i) {
+        if (i == 1 && pad) continue;
         p.Disc(spots[i], 0, beam * 0.55f, c.dark);
         p.Bar(spots[i], 0, spots[i] + (i == 1 ? -beam * 1.2f : beam * 1.2f), 0, 1.2f, c.metal);
     }
+    if (pad) {
+        p.Disc(half * 0.05f, 0, beam * 0.45f, c.dark); // a stack amidships
+        p.Box(-half + 0.5f, -beam * 0.75f, -half * 0.5f, beam * 0.75f, c.light);
+        p.Bar(-half * 0.85f, -1.5f, -half * 0.85f, 1.5f, 0.8f, ART_WHITE);
+        p.Bar(-half * 0.65f, -1.5f, -half * 0.65f, 1.5f, 0.8f, ART_WHITE);
+        p.Bar(-half * 0.85f, 0, -half * 0.65f, 0, 0.8f, ART_WHITE);
+    }
+    if (v.value >= 60 && turrets > 0)
+        for (float u = half * 0.22f; u < half * 0.36f; u += 1.6f)
+            for (float w : {-1.2f, 1.2f})
+                p.Box(u, w - 0.6f, u + 1.0f, w + 0.6f, ART_BLACK);
 }
 
 void DrawCarrier(const Pen& p, const Colours& c)
@@ -413,7 +731,7 @@ void DrawCarrier(const Pen& p, const Colours& c)
 
 void DrawSeaTransport(const Pen& p, const Colours& c)
 {
-    DrawShip(p, c, 16, 6, 0);
+    DrawShip(p, c, Variant{}, 16, 6, 0);
     for (float u : {-10.0f, -4.0f, 6.0f})
         p.Box(u - 2, -3.5f, u + 2, 3.5f, c.dark); // cargo
 }
@@ -440,7 +758,7 @@ void DrawSilhouette(const Pen& p, const Colours& c, const Variant& v, int kind)
 {
     switch (kind) {
     case CLASS_INFANTRY:
-        DrawInfantry(p, c);
+        DrawInfantry(p, c, v);
         break;
     case CLASS_TANK:
         DrawTank(p, c, v);
@@ -455,7 +773,7 @@ void DrawSilhouette(const Pen& p, const Colours& c, const Variant& v, int kind)
         DrawFlak(p, c, v);
         break;
     case CLASS_FORT:
-        DrawFort(p, c);
+        DrawFort(p, c, v);
         break;
     case CLASS_TRUCK:
         DrawTruck(p, c, v);
@@ -476,16 +794,16 @@ void DrawSilhouette(const Pen& p, const Colours& c, const Variant& v, int kind)
         DrawHelicopter(p, c, v);
         break;
     case CLASS_AIR_TRANSPORT:
-        DrawAirTransport(p, c, v);
+        DrawAirTransport(p, c, v, false);
         break;
     case CLASS_SUBMARINE:
-        DrawSubmarine(p, c);
+        DrawSubmarine(p, c, v);
         break;
     case CLASS_DESTROYER:
-        DrawShip(p, c, 15, 4.5f, 2);
+        DrawShip(p, c, v, 15, 4.5f, 2);
         break;
     case CLASS_BATTLESHIP:
-        DrawShip(p, c, 18, 6.5f, 3);
+        DrawShip(p, c, v, 18, 6.5f, 3);
         break;
     case CLASS_CARRIER:
         DrawCarrier(p, c);
@@ -494,13 +812,13 @@ void DrawSilhouette(const Pen& p, const Colours& c, const Variant& v, int kind)
         DrawSeaTransport(p, c);
         break;
     case CLASS_BATTLE_CRUISER:
-        DrawShip(p, c, 18, 6.0f, 3);
+        DrawShip(p, c, v, 18, 6.0f, 3);
         break;
     case CLASS_HEAVY_CRUISER:
-        DrawShip(p, c, 17, 5.5f, 3);
+        DrawShip(p, c, v, 17, 5.5f, 3);
         break;
     case CLASS_LIGHT_CRUISER:
-        DrawShip(p, c, 16, 5.0f, 2);
+        DrawShip(p, c, v, 16, 5.0f, 2);
         break;
     case KIND_BRIDGE:
         DrawBridge(p, c);
@@ -841,6 +1159,7 @@ struct ShapeJob {
     int kind;
     int country;
     const EquipRecord* equipment = nullptr; // none for the fallbacks
+    int ordinal = 0;                         // among the entries of its nation and class
 };
 
 bool MakeShapes(MkdataContext& ctx)
@@ -852,6 +1171,7 @@ bool MakeShapes(MkdataContext& ctx)
         {"GEN20", CLASS_DESTROYER, 0}, {"ac23us", CLASS_HELICOPTER, 1}, {"bridg", KIND_BRIDGE, 0},
     };
     // Icons first, then move icons: a stem that is both is drawn as the icon.
+    int siblings[COUNTRY_COUNT][CLASS_LIGHT_CRUISER + 1] = {};
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 1; i < gEquipmentCount && i < MAX_EQUIPMENT; ++i) {
             const EquipRecord& e = gEquipment[i];
@@ -863,8 +1183,11 @@ bool MakeShapes(MkdataContext& ctx)
                                   "plain characters",
                                   i, stem.c_str(), MAX_STEM_CHARS);
             const int kind = pass == 0 ? e.equipClass : MoveIconKind(e.equipClass);
+            int ordinal = 0;
+            if (pass == 0 && e.country < COUNTRY_COUNT && e.equipClass <= CLASS_LIGHT_CRUISER)
+                ordinal = siblings[e.country][e.equipClass]++;
             // A unit that rides a truck while it moves shows a plain truck.
-            jobs.push_back({stem, kind, e.country, kind == e.equipClass ? &e : nullptr});
+            jobs.push_back({stem, kind, e.country, kind == e.equipClass ? &e : nullptr, ordinal});
         }
     }
 
@@ -882,6 +1205,7 @@ bool MakeShapes(MkdataContext& ctx)
         const std::string member = job.stem + ".s16";
         if (!made.insert(Lower(member)).second) continue;
         Variant variant = VariantOf(job.equipment, job.stem);
+        variant.ordinal = job.ordinal;
         if (!job.equipment && job.kind == CLASS_TRUCK) variant.armed = false;
         std::vector<uint8_t> file = MakeUnitShapeFile(job.kind, job.country, variant);
         if (file.empty())
