@@ -6,6 +6,7 @@
 #include "data/Victory.h"
 #include "editors/Editmap.h"
 #include "editors/Hexdata.h"
+#include "engine/Dialogs.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/GuiPlaceholders.h"
@@ -62,15 +63,21 @@ void EditorMenuClick()
         EnterHexDataMode();
         break;
     case 3:
+        ShowDebugMessageBoxes(true);
         ImportEquipmentFile();
+        ShowDebugMessageBoxes(false);
         ForceScreenRedraw();
         break;
     case 4:
+        ShowDebugMessageBoxes(true);
         CompileCampaignScript();
+        ShowDebugMessageBoxes(false);
         ForceScreenRedraw();
         break;
     case 5:
+        ShowDebugMessageBoxes(true);
         SaveCompiledCampaign();
+        ShowDebugMessageBoxes(false);
         ForceScreenRedraw();
         break;
     case 13:

@@ -68,7 +68,11 @@ void InstallDialogHost()
     gDialogHost.idle = DialogIdle;
     gDialogHost.other = DialogOther;
     gDialogHost.printable = DialogPrintable;
-    gDebugMessageBox = DebugBox;
+}
+
+void ShowDebugMessageBoxes(bool on)
+{
+    gDebugMessageBox = on ? DebugBox : nullptr;
 }
 
 void RemoveDialogHost()

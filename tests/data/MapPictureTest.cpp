@@ -264,16 +264,23 @@ TEST_F(MapPictures, EveryChannelStaysAboveTheShadingSteps)
                 HexToPixel(hx, hy, cx, cy);
                 if (cx < 8 || cy < 8 || cx + 8 >= picture.width || cy + 8 >= picture.height)
                     continue;
-                // The middle of the hex as the shading leaves it, summed over 17 x 17.
-                int r = 0, g = 0, b = 0;
+                // The middle of the hex as drawn and as the shading leaves it, summed over
+                // 17 x 17: the shaded middle keeps the drawn one's leading channel (a
+                // summer forest stays green, a snowy one stays as pale as it was).
+                int r0 = 0, g0 = 0, b0 = 0, r = 0, g = 0, b = 0;
                 for (int py = cy - 8; py <= cy + 8; ++py)
                     for (int px = cx - 8; px <= cx + 8; ++px) {
                         const uint16_t c = picture.at(px, py);
+                        r0 += ((c >> 11) & 31) * 8;
+                        g0 += ((c >> 5) & 63) * 4;
+                        b0 += (c & 31) * 8;
                         r += (((c >> 11) & 31) - 6) * 8;
                         g += (((c >> 5) & 63) - 12) * 4;
                         b += ((c & 31) - 6) * 8;
                     }
-                EXPECT_TRUE(g > r && g > b) << "forest hex " << hx << "," << hy << " shaded";
+                if (g0 > r0 && g0 > b0)
+                    EXPECT_TRUE(g > r && g > b) << "forest hex " << hx << "," << hy << " shaded";
+                EXPECT_EQ(b0 > g0, b > g) << "forest hex " << hx << "," << hy << " turns blue";
             }
     }
 }
