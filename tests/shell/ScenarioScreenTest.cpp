@@ -476,8 +476,8 @@ TEST(ScenarioScreen, AnEmptyRowChoosesNothingThatStarts)
     player.Run();
 }
 
-// Both sides to the computer: the computer's turns end at once, so the shortest of our
-// scenarios (twenty turns) runs through every turn to its end and is decided.
+// Both sides to the computer: nobody has to click, so the scenario plays on by itself
+// until it is decided, by its objectives or at the end of its last turn.
 TEST(ScenarioScreen, AScenarioWithBothSidesToTheComputerRunsToItsEnd)
 {
     HeadlessPlayer player(TestName());
@@ -501,7 +501,7 @@ TEST(ScenarioScreen, AScenarioWithBothSidesToTheComputerRunsToItsEnd)
         EXPECT_EQ(gMyPlayerSlot, 1) << "no person plays, so this machine's slot stays";
         EXPECT_EQ(gScenarioHeader.totalTurns, 22);
         EXPECT_NE(gScenarioResult, RESULT_NONE) << "still running on turn " << gTurnNumber;
-        EXPECT_GE(gTurnNumber, gScenarioHeader.totalTurns);
+        EXPECT_LE(gTurnNumber, gScenarioHeader.totalTurns + 1);
     });
     player.Run();
 }
