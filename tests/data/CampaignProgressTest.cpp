@@ -40,6 +40,9 @@ class CampaignProgressTest : public ::testing::Test {
     static void SetUpTestSuite()
     {
         sUser = new TempDir;
+        // The test campaign's scenarios are built in the game's own tables: start them
+        // empty, whatever a test before this suite left in them.
+        gGameState = GameState{};
         KernelSetFolders(DatasetDir(), sUser->path());
         const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
         std::filesystem::create_directories(sUser->path() + "scenario");
