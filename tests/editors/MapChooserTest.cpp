@@ -49,7 +49,9 @@ TEST(MapChooser, ListsSortsPagesAndLeavesOutWhatCannotBeLoadedBack)
     EXPECT_STREQ(gScenarioList[1].fileName, "b.map");
     EXPECT_STREQ(gScenarioList[2].fileName, "c.Map");
 
-    // A row past the last file chooses nothing; OK with nothing chosen does nothing.
+    // A row past the last file chooses nothing; OK with nothing chosen does nothing (the
+    // chooser's own mode stays, whatever a test before left in the mode).
+    gGameMode = MODE_MAP_CHOOSER;
     gMapChooserSelection = -1;
     gMapChooserTop = 0;
     Click(10 + 5);
