@@ -8,11 +8,13 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
 #include "platform/Platform.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
 
 int16_t gOptionSelected = -1;
