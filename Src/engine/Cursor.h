@@ -32,8 +32,6 @@ constexpr int LABEL_WIDTH = 300;
 constexpr int LABEL_HEIGHT = 60;
 constexpr uint32_t CURSOR_TIMER_MS = 100;
 
-extern ShapeSet gShapesMouse; // "mouse.s16", loaded at start-up
-
 // The current frame, -1 before the first SetCursorShape. Atomic: the clock thread
 // idles while a wait frame shows.
 extern std::atomic<int16_t> gCursorShape;

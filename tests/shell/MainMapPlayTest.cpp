@@ -20,7 +20,6 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
@@ -28,9 +27,9 @@
 #include "shell/Init.h"
 #include "shell/Mainscrn.h"
 #include "support/HeadlessPlayer.h"
-#include "support/MapPoint.h"
 #include "support/HotSeatStart.h"
 #include "support/MachineState.h"
+#include "support/MapPoint.h"
 #include "support/RulesActions.h"
 #include "support/ScreenPng.h"
 
