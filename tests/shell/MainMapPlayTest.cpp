@@ -30,6 +30,7 @@
 #include "support/HeadlessPlayer.h"
 #include "support/MapPoint.h"
 #include "support/HotSeatStart.h"
+#include "support/LabelChecks.h"
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
 #include "support/ScreenPng.h"
@@ -339,7 +340,10 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
         player.platform().window.PushMouseMove(sx, sy);
     });
     player.Wait(8);
-    player.Do([] { EXPECT_EQ(gAttackPredictionShown, 1) << "no attack prediction on the scout"; });
+    player.Do([] {
+        EXPECT_EQ(gAttackPredictionShown, 1) << "no attack prediction on the scout";
+        EXPECT_TRUE(LabelClearOfAttackCursor()) << "the attack cursor hides the scout's label";
+    });
     player.Capture("3-attack-prediction");
 
     // 4. The attack, with a generator state under which the scout gives way. The tank
