@@ -22,22 +22,22 @@
 int32_t gNextEditorMode = 0;
 
 HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1] = {
-    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, 69, 116, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 1, EDITOR_BUTTON, 71, 122, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, 71, 120, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, 71, 117, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 4, EDITOR_BUTTON, 73, 118, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, 74, 119, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 6, EDITOR_BUTTON_UNUSED, 81, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 7, EDITOR_BUTTON_UNUSED, 89, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 8, EDITOR_BUTTON_UNUSED, 76, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 9, EDITOR_BUTTON_UNUSED, 75, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 10, EDITOR_BUTTON_UNUSED, 83, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 11, EDITOR_BUTTON_UNUSED, 90, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 12, EDITOR_BUTTON_UNUSED, 71, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, 77, -1, EditorMenuClick, EditorMenuRightClick),
-    {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, MapRightClick, DrawStatusLine, nullptr},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, FACE_EDITOR_MENU, 116, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 1, EDITOR_BUTTON, FACE_MAP_EDITOR, 122, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, FACE_HEX_DATA, 120, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, FACE_IMPORT_EQUIPMENT, 117, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 4, EDITOR_BUTTON, FACE_CAMPAIGN_SCRIPT, 118, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, FACE_SAVE, 119, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnUnused(762, 787, 6),
+    EditorColumnUnused(762, 787, 7),
+    EditorColumnUnused(762, 787, 8),
+    EditorColumnUnused(762, 787, 9),
+    EditorColumnUnused(762, 787, 10),
+    EditorColumnUnused(762, 787, 11),
+    EditorColumnUnused(762, 787, 12),
+    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, FACE_PLAY, -1, EditorMenuClick, EditorMenuRightClick),
+    MapAreaHotspot(0, MapRightClick, DrawStatusLine, nullptr),
+    HOTSPOT_TABLE_END,
 };
 
 void InitEditorMenu()

@@ -31,6 +31,42 @@ constexpr HotspotRecord EditorColumnButton(int16_t left, int16_t right, int k, u
             textId >= 0 ? ShowHotspotHelp : nullptr};
 }
 
+// Rows 6..12 that the column keeps from the main bar it stands in for: inactive and not
+// shown, with the main bar's pictures; their click is never reached.
+constexpr int16_t kUnusedColumnShapes[7] = {81, 89, 76, 75, 83, 90, 71};
+void MainBarButton(); // shell/Mainscrn.h
+constexpr HotspotRecord EditorColumnUnused(int16_t left, int16_t right, int k)
+{
+    return EditorColumnButton(left, right, k, EDITOR_BUTTON_UNUSED,
+                              kUnusedColumnShapes[k >= 6 && k <= 12 ? k - 6 : 0], -1,
+                              MainBarButton, nullptr);
+}
+
+// The columns' own faces (button pictures 310 on), one for each thing a button does.
+enum EditorFace : int16_t {
+    FACE_EDITOR_MENU = 310,
+    FACE_MAP_EDITOR,
+    FACE_HEX_DATA,
+    FACE_IMPORT_EQUIPMENT,
+    FACE_CAMPAIGN_SCRIPT,
+    FACE_SAVE,
+    FACE_PLAY,
+    FACE_TERRAIN,
+    FACE_LOAD,
+    FACE_MAP_PICTURE,
+    FACE_LABELS,
+    FACE_CLEAR_ROADS,
+    FACE_FILL,
+    FACE_ROAD_MODE,
+    FACE_BACK,
+    FACE_SCENARIO_DIALOG,
+    FACE_DEPLOY_HEXES,
+    FACE_CREATE_ARMY,
+    FACE_DEPLOYMENT,
+    FACE_CLEAR_VICTORY,
+    FACE_CLEAR_HEX_DATA,
+};
+
 constexpr int EDITOR_MENU_BUTTONS = 15;
 extern HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1];
 extern int32_t gNextEditorMode;

@@ -42,7 +42,7 @@ constexpr FileCount kFiles[] = {
     {"mg_scen.s16", 115}, {"infoicn2.s16", 80}, {"mainbar.s16", 3},   {"audio.s16", 2},
     {"airset.s16", 19},   {"gamefunc.s16", 4},  {"airslct.s16", 27},  {"inspunit.s16", 17},
     {"deploy.s16", 1},    {"vicflags.s16", 3},  {"leaders.s16", 6},   {"strngm.s16", 264},
-    {"edplshdn.s16", 6},  {"scendesc.s16", 2},
+    {"edplshdn.s16", 6},  {"scendesc.s16", 2},  {"edbutton.s16", 72},
 };
 
 constexpr ImageRun kSizes[] = {
@@ -166,6 +166,8 @@ constexpr ImageRun kSizes[] = {
     // Sides screen column headings.
     {"edplshdn.s16", 0, 5, 64, 18},
     {"scendesc.s16", 0, 1, 300, 150},
+    // The editor columns' faces, 23 x 23 to fit the narrowest column.
+    {"edbutton.s16", 0, 71, 23, 23},
 };
 
 // Which images of a plainly drawn file are the pressed or the greyed picture of a

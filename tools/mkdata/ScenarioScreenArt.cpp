@@ -201,6 +201,8 @@ bool DrawScenarioScreenFile(const char* file, std::vector<ShapeWriterImage>& ima
             out[size_t(i)] = PictureButton(TOGGLE_W, TOGGLE_H, GlyphComputer, state);
         } else if (base == IMAGE_PERSON) {
             out[size_t(i)] = PictureButton(TOGGLE_W, TOGGLE_H, GlyphPerson, state);
+        } else if (base >= 28 && base <= 35) {
+            out[size_t(i)] = EditorTabPicture(base, state);
         } else if (base == IMAGE_NUMBER_BOX) {
             out[size_t(i)] = NumberBox(state);
         } else {
