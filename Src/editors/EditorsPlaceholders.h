@@ -4,12 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "editors/Editscen.h"
+
 // 0 when the scenario in memory is complete, else the interface text line that says
 // what it lacks (369: no map).
 int16_t ValidateScenario();
-
-// Empties the scenario in memory: header zeroed, scenario texts freed, units removed,
-// hex data cleared.
-void ClearScenarioUnits();
-// Releases every hex name and zeroes every hex record of the scenario.
-void ClearScenarioHexData();

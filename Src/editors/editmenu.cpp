@@ -4,6 +4,9 @@
 #include "data/Parse.h"
 #include "data/Text.h"
 #include "data/Victory.h"
+#include <cstdio>
+
+#include "editors/EditorsPlaceholders.h"
 #include "editors/Editmap.h"
 #include "editors/Hexdata.h"
 #include "engine/Dialogs.h"
@@ -12,7 +15,12 @@
 #include "engine/GuiPlaceholders.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "engine/TextDrawPlaceholders.h"
+#include "engine/Elements.h"
+#include "shell/Init.h"
+#include "shell/Scenscrn.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "shell/Kolvar97.h"
@@ -207,6 +215,50 @@ bool LeaveEditorByTab(void (*beforeLeave)())
     gInEditor = 0;
     SetGameMode(MODE_START_MENU, 1);
     return true;
+}
+
+void EditorTabBarClick(int ownTab, void (*beforeSwitch)())
+{
+    const int tab = gActiveButton;
+    if (tab == ownTab || tab < 0 || tab >= EDITOR_TAB_COUNT) return;
+    if (tab == 8) {
+        const int16_t problem = ValidateScenario();
+        if (problem != 0) {
+            std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", GuiText(problem));
+            ShowMessage(gTextBuffer);
+            return;
+        }
+        if (beforeSwitch) beforeSwitch();
+        SetGameMode(MODE_SAVE_SCENARIO, 1);
+        return;
+    }
+    if (tab == 9) {
+        LeaveEditorByTab(beforeSwitch);
+        return;
+    }
+    if (beforeSwitch) beforeSwitch();
+    if (tab >= 4) gCurrentPlayer = int16_t(tab - 4);
+    SetGameMode(EditorTabMode(tab), 1);
+}
+
+void EditorListHover(int firstRow, int lastRow, int okButton)
+{
+    constexpr int HELP_ELEMENT = 119;
+    const int16_t now = gActiveButton;
+    if (now == gLastActiveButton || now < 0 || now > gHotspotCount) return;
+    const int16_t before = gLastActiveButton;
+    if ((before >= 0 && before <= lastRow) || before == okButton) RedrawHotspot(before);
+    const HotspotRecord* h = now < gHotspotCount ? &gHotspotTable[now] : nullptr;
+    if (h && (now < firstRow || now == okButton))
+        DrawHotspotHighlight();
+    else if (h && now <= lastRow)
+        DrawShape(&gBackView, &gShapesMgScen, MGSCEN_ROW_HIGHLIGHT, h->rect.left, h->rect.top);
+    const char* help = h ? GuiText(h->textId) : "";
+    if (*help)
+        PrintInElement(HELP_ELEMENT, "%s", help);
+    else
+        DrawElement(HELP_ELEMENT);
+    gLastActiveButton = now;
 }
 
 int32_t NextEditorMode()

@@ -114,5 +114,15 @@ int32_t EditorTabMode(int tab);
 // Tab 9: asks the leave question; on yes clears gInEditor and opens the start menu
 // (beforeLeave runs first), on no redraws. True when the editor was left.
 bool LeaveEditorByTab(void (*beforeLeave)());
+// The tab bar's click on the scenario list, the map chooser, the settings and the sides
+// (gActiveButton is the tab): the own tab does nothing; tab 8 checks the scenario and
+// opens the save screen or says what is missing; tab 9 asks the leave question; the
+// others switch screen (tabs 4-7 for their player). beforeSwitch runs before every
+// switch away, and only then.
+void EditorTabBarClick(int ownTab, void (*beforeSwitch)());
+// The hover of the two list screens (scenario list, map chooser): the entry left is
+// redrawn when it was a tab, a row (up to lastRow) or OK; tabs and OK get the highlight
+// frame, rows the row highlight; the entry's help goes to the help line.
+void EditorListHover(int firstRow, int lastRow, int okButton);
 // The next screen of the editor's fixed order, by the current mode.
 int32_t NextEditorMode();

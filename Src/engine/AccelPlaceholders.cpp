@@ -10,7 +10,6 @@ PLACEHOLDER int32_t gReturnMode = 0;
 
 PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
-PLACEHOLDER void ScenarioEditorExitCommand() {}
 PLACEHOLDER void PlayerEditorExitCommand() {}
 PLACEHOLDER void LeaveGameConfig() {}
 PLACEHOLDER void SidesExitCommand() {}

@@ -40,7 +40,7 @@ void LeaveCampaignScreen();
 void ForcesDoneCommand();
 void CloseUnitScreen();
 void LeaveAirSupremacyScreen();
-void ScenarioEditorExitCommand();
+#include "editors/Editscen.h"
 #include "editors/Loadmap.h"
 void PlayerEditorExitCommand();
 void LeaveGameConfig();

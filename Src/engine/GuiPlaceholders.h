@@ -40,8 +40,7 @@ void EnterUnitScreen();
 void DrawUnitScreen();
 void InitAirSupremacyScreen();
 void DrawAirSupremacyScreen(uint8_t full);
-void InitScenarioEditor();
-void DrawScenarioEditor();
+#include "editors/Editscen.h"
 void InitPlayerEditor();
 void DrawPlayerEditorScreen();
 void InitGameConfigScreen();
