@@ -66,7 +66,7 @@ void SetBits(HexRecord& h, uint32_t bits, bool on)
 HotspotRecord gHexDataButtons[HEX_DATA_BUTTONS + 1] = {
     EditorColumnButton(762, 787, 0, EDITOR_BUTTON, FACE_SCENARIO_DIALOG, 120, OpenScenarioEditorDialog, EndGame),
     EditorColumnButton(762, 787, 1, EDITOR_BUTTON, FACE_SAVE, 121, SaveScenarioHandler, nullptr),
-    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, FACE_DEPLOY_HEXES, 138, ToggleHexDataOverlayHandler, nullptr),
+    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, FACE_DEPLOY_HEXES, TEXT_DEPLOY_HEXES_HELP, ToggleHexDataOverlayHandler, nullptr),
     EditorColumnButton(762, 787, 3, EDITOR_BUTTON, FACE_CREATE_ARMY, 123, OpenCreateArmyDialog, EndGame),
     EditorColumnButton(
         762, 787, 4, EDITOR_BUTTON, FACE_DEPLOYMENT, 124, [] { SetGameMode(MODE_EDIT_HEX_DEPLOY, 1); }, EndGame),

@@ -76,6 +76,8 @@ extern int32_t gNextEditorMode;
 constexpr int TEXT_EDITOR_MENU_KEY_HELP = 930;
 constexpr int TEXT_EDITOR_MENU_NEEDS_MAP = 931;
 constexpr int TEXT_MAP_EDITOR_UNSAVED_QUIT = 932;
+// The hex data screen's deployment-hex switch: its help line.
+constexpr int TEXT_DEPLOY_HEXES_HELP = 973;
 
 void InitEditorMenu();
 void DrawEditorMenu();

@@ -11,7 +11,6 @@ PLACEHOLDER int32_t gReturnMode = 0;
 PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
 PLACEHOLDER void PlayerEditorExitCommand() {}
-PLACEHOLDER void LeaveGameConfig() {}
 PLACEHOLDER void SidesExitCommand() {}
 PLACEHOLDER void ForcesEditorExit() {}
 PLACEHOLDER void LeaderScreenExit() {}

@@ -43,7 +43,7 @@ void LeaveAirSupremacyScreen();
 #include "editors/Editscen.h"
 #include "editors/Loadmap.h"
 void PlayerEditorExitCommand();
-void LeaveGameConfig();
+#include "editors/Editconf.h"
 void SidesExitCommand();
 void ForcesEditorExit();
 void LeaderScreenExit();

@@ -43,8 +43,7 @@ void DrawAirSupremacyScreen(uint8_t full);
 #include "editors/Editscen.h"
 void InitPlayerEditor();
 void DrawPlayerEditorScreen();
-void InitGameConfigScreen();
-void DrawGameConfigScreen();
+#include "editors/Editconf.h"
 void InitSidesScreen();
 void DrawSidesScreen();
 void InitForcesEditor();

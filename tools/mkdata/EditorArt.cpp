@@ -13,6 +13,7 @@ namespace {
 constexpr int FACES = 24;      // normal 0..23, pressed 24..47, greyed 48..71
 constexpr int FACE = 23;       // 23 x 23: the map editor's column is 23 pixels wide
 constexpr float C = 11.5f;     // the face's centre
+constexpr int TAB = 26;
 
 void Poly(Mask& m, std::initializer_list<Pt> pts)
 {
@@ -230,7 +231,6 @@ const std::function<void(Mask&)> kGlyphs[FACES] = {
 
 // --- The tab pictures -------------------------------------------------------------------
 
-constexpr int TAB = 26;
 constexpr int TAB_PLAYER_FIRST = 28; // players 1..4, then the four screens
 
 // The player tabs: a pennant in the player's colour with his number.
@@ -270,10 +270,173 @@ void TabSides(Mask& m) // the sides: two pennants facing each other
     Poly(m, {{19.4f, 11.0f}, {14.0f, 14.0f}, {19.4f, 17.0f}});
 }
 
+// --- The settings screen's choices (33 x 26) ------------------------------------------------
+
+void Sun(Mask& m, float cx, float cy, float r)
+{
+    MaskEllipse(m, cx, cy, r, r);
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * 0.7853982f;
+        MaskLine(m, {cx + (r + 1.5f) * std::cos(a), cy + (r + 1.5f) * std::sin(a)},
+                 {cx + (r + 4.0f) * std::cos(a), cy + (r + 4.0f) * std::sin(a)}, 1.4f);
+    }
+}
+void Cloud(Mask& m, float cx, float cy)
+{
+    MaskEllipse(m, cx - 5.0f, cy + 1.5f, 4.5f, 3.5f);
+    MaskEllipse(m, cx + 0.5f, cy - 1.5f, 5.5f, 5.0f);
+    MaskEllipse(m, cx + 6.0f, cy + 1.5f, 4.5f, 3.5f);
+    MaskRect(m, cx - 5.0f, cy + 1.5f, 11.0f, 3.5f);
+}
+void Snowflake(Mask& m, float cx, float cy, float r)
+{
+    for (int i = 0; i < 3; ++i) {
+        const float a = float(i) * 1.0471976f + 0.5235988f;
+        const float dx = r * std::cos(a), dy = r * std::sin(a);
+        MaskLine(m, {cx - dx, cy - dy}, {cx + dx, cy + dy}, 1.5f);
+    }
+    MaskEllipse(m, cx, cy, 1.6f, 1.6f);
+}
+void Conifer(Mask& m, float cx, float base, float h)
+{
+    Poly(m, {{cx, base - h}, {cx + h * 0.38f, base - 2.0f}, {cx - h * 0.38f, base - 2.0f}});
+    MaskRect(m, cx - 1.0f, base - 2.5f, 2.0f, 3.0f);
+}
+
+void ChoiceDry(Mask& m) // dry ground: cracked earth under the sun
+{
+    Sun(m, 22.0f, 7.5f, 3.0f);
+    MaskRect(m, 4.0f, 15.0f, 25.0f, 7.0f);
+    Mask cracks(m.width, m.height);
+    Polyline(cracks, {{8.0f, 15.0f}, {10.0f, 18.0f}, {9.0f, 22.0f}}, 1.0f);
+    Polyline(cracks, {{17.0f, 15.0f}, {15.5f, 18.5f}, {18.0f, 22.0f}}, 1.0f);
+    Polyline(cracks, {{24.0f, 15.0f}, {25.5f, 19.0f}}, 1.0f);
+    MaskSubtract(m, cracks);
+}
+void ChoiceSnow(Mask& m) // snow and wet ground: a flake over sodden earth
+{
+    Snowflake(m, 16.5f, 9.5f, 6.5f);
+    MaskRect(m, 5.0f, 19.0f, 23.0f, 3.0f);
+}
+void ChoiceFair(Mask& m) // fair weather, and the first turn by day: the sun
+{
+    Sun(m, 16.5f, 13.0f, 4.5f);
+}
+void ChoiceCloudy(Mask& m)
+{
+    Cloud(m, 16.5f, 12.5f);
+}
+void ChoiceRain(Mask& m)
+{
+    Cloud(m, 16.5f, 9.0f);
+    for (float x : {11.0f, 16.0f, 21.0f})
+        MaskLine(m, {x, 16.0f}, {x - 2.0f, 21.5f}, 1.4f);
+}
+void ChoiceDesert(Mask& m) // dunes under the sun
+{
+    Sun(m, 23.0f, 7.0f, 2.6f);
+    Poly(m, {{3.0f, 21.0f}, {11.0f, 13.0f}, {18.0f, 17.5f}, {23.0f, 14.5f}, {30.0f, 21.0f}});
+}
+void ChoiceSubtropical(Mask& m) // a palm
+{
+    Polyline(m, {{15.0f, 22.0f}, {16.0f, 15.0f}, {17.5f, 8.5f}}, 2.0f);
+    for (float a : {-2.6f, -2.0f, -1.1f, -0.4f, 0.2f}) {
+        const Pt tip{17.5f + 8.0f * std::cos(a), 8.5f + 6.0f * std::sin(a) + 2.5f};
+        MaskLine(m, {17.5f, 8.5f}, tip, 2.0f);
+    }
+}
+void ChoiceTemperateWarm(Mask& m) // a broadleaf tree
+{
+    MaskEllipse(m, 16.5f, 9.5f, 7.0f, 6.0f);
+    MaskRect(m, 15.5f, 14.0f, 2.2f, 8.0f);
+}
+void ChoiceTemperateCool(Mask& m) // two firs
+{
+    Conifer(m, 12.5f, 22.0f, 16.0f);
+    Conifer(m, 21.0f, 22.0f, 12.0f);
+}
+void ChoiceSubarctic(Mask& m) // a fir under a snowflake
+{
+    Conifer(m, 11.0f, 22.0f, 14.0f);
+    Snowflake(m, 22.5f, 9.0f, 5.0f);
+}
+void ChoiceNight(Mask& m) // the first turn by night: a crescent moon and a star
+{
+    MaskEllipse(m, 15.0f, 13.0f, 7.0f, 7.0f);
+    Mask cut(m.width, m.height);
+    MaskEllipse(cut, 18.5f, 10.5f, 6.0f, 6.0f);
+    MaskSubtract(m, cut);
+    StarMask(m, 23.5f, 17.5f, 2.8f, 1.2f);
+}
+void StanceAttack(Mask& m) // the attacker: an arrow driving forward
+{
+    Poly(m, {{4.0f, 10.0f}, {13.0f, 10.0f}, {13.0f, 5.5f}, {22.0f, 13.0f}, {13.0f, 20.5f},
+             {13.0f, 16.0f}, {4.0f, 16.0f}});
+}
+void StanceDefend(Mask& m) // the defender: a shield
+{
+    Poly(m, {{5.5f, 5.0f}, {20.5f, 5.0f}, {20.5f, 12.0f}, {13.0f, 21.5f}, {5.5f, 12.0f}});
+    Mask cut(m.width, m.height);
+    MaskRect(cut, 12.2f, 7.0f, 1.6f, 11.0f);
+    MaskSubtract(m, cut);
+}
+
 } // namespace
+
+bool DrawEditorMgScenImage(int base, PlainState state, ShapeWriterImage& out)
+{
+    void (*glyph)(Mask&) = nullptr;
+    switch (base) {
+    case 2: // the hover frames of a choice button and of a number box
+        out = GoldFrameImage(33, 26, 1.0f, 0.5f);
+        return true;
+    case 4:
+        out = GoldFrameImage(41, 26, 1.0f, 0.5f);
+        return true;
+    case 14: glyph = ChoiceDry; break;
+    case 15: glyph = ChoiceSnow; break;
+    case 16: glyph = ChoiceFair; break;
+    case 17: glyph = ChoiceCloudy; break;
+    case 18: glyph = ChoiceRain; break;
+    case 19: glyph = ChoiceDesert; break;
+    case 20: glyph = ChoiceSubtropical; break;
+    case 21: glyph = ChoiceTemperateWarm; break;
+    case 22: glyph = ChoiceTemperateCool; break;
+    case 23: glyph = ChoiceSubarctic; break;
+    case 41: glyph = ChoiceNight; break;
+    case 26:
+        out = PictureButton(TAB, TAB, StanceAttack, state);
+        return true;
+    case 27:
+        out = PictureButton(TAB, TAB, StanceDefend, state);
+        return true;
+    default:
+        return false;
+    }
+    out = PictureButton(33, 26, glyph, state);
+    return true;
+}
+
+// The settings screen's description box ("scendesc.s16"): a sunken well for the text
+// over the whole entry; image 1, the hovered look, gets a gold rim.
+ShapeWriterImage DescriptionBox(bool lit)
+{
+    constexpr int W = 403, H = 142;
+    Canvas c(W, H, UI_PANEL_DARK);
+    Gradient(c, 0, 0, W, H, RgbOf(20, 25, 18), RgbOf(34, 40, 30));
+    Grain(c, 0, 0, W, H, 2.0f, 308);
+    Bevel(c, 0, 0, W, H, 2, false);
+    GoldHairline(c, 3, lit ? 0.9f : 0.3f);
+    Rim(c, UI_BLACK, 0.5f, UI_BLACK, 0.3f);
+    return CanvasImage(c);
+}
 
 bool DrawEditorButtonsFile(const char* file, std::vector<ShapeWriterImage>& images)
 {
+    if (std::string(file) == "scendesc.s16") {
+        images = {DescriptionBox(false), DescriptionBox(true)};
+        return true;
+    }
     if (std::string(file) != "edbutton.s16") return false;
     std::vector<ShapeWriterImage> out(FACES * 3);
     for (int i = 0; i < FACES; ++i) {

@@ -119,6 +119,15 @@ constexpr ImageRun kSizes[] = {
     {"mg_scen.s16", 48, 48, 300, 20},
     {"mg_scen.s16", 84, 84, 300, 20},
     {"mg_scen.s16", 25, 25, 35, 28},
+    // The settings screen's choice buttons and hover frames.
+    {"mg_scen.s16", 2, 2, 33, 26},
+    {"mg_scen.s16", 4, 4, 41, 26},
+    {"mg_scen.s16", 14, 23, 33, 26},
+    {"mg_scen.s16", 50, 59, 33, 26},
+    {"mg_scen.s16", 86, 95, 33, 26},
+    {"mg_scen.s16", 41, 41, 33, 26},
+    {"mg_scen.s16", 77, 77, 33, 26},
+    {"mg_scen.s16", 113, 113, 33, 26},
     {"mg_scen.s16", 61, 61, 35, 28},
     {"mg_scen.s16", 97, 97, 35, 28},
     // Unit boxes and badges: normal 0..22, pressed 23..45.
@@ -165,7 +174,7 @@ constexpr ImageRun kSizes[] = {
     {"strngm.s16", 0, 263, 18, 12},
     // Sides screen column headings.
     {"edplshdn.s16", 0, 5, 64, 18},
-    {"scendesc.s16", 0, 1, 300, 150},
+    {"scendesc.s16", 0, 1, 403, 142},
     // The editor columns' faces, 23 x 23 to fit the narrowest column.
     {"edbutton.s16", 0, 71, 23, 23},
 };

@@ -24,6 +24,7 @@ constexpr int IMAGE_MARKER_BUTTON = 9;
 constexpr int IMAGE_NUMBER_BOX = 12;
 constexpr int IMAGE_ROW = 13;
 constexpr int IMAGE_MARKER = 45;
+constexpr int NIGHT_IMAGE = 41;
 // Sizes from where the screen places them: rows 267 x 28, the toggles 26 x 27, the
 // number box 41 x 27, the marker 25 x 25.
 constexpr int ROW_W = 267, ROW_H = 28;
@@ -184,12 +185,21 @@ bool DrawScenarioScreenFile(const char* file, std::vector<ShapeWriterImage>& ima
     if (std::string(file) != "mg_scen.s16") return false;
     std::vector<ShapeWriterImage> out(MGSCEN_IMAGES);
     for (int i = 0; i < MGSCEN_IMAGES; ++i) {
-        const PlainState state = i >= MGSCEN_INACTIVE  ? PlainState::INACTIVE
-                                 : i >= MGSCEN_PRESSED ? PlainState::PRESSED
-                                                       : PlainState::NORMAL;
-        const int base = i >= MGSCEN_INACTIVE  ? i - MGSCEN_INACTIVE
-                         : i >= MGSCEN_PRESSED ? i - MGSCEN_PRESSED
-                                               : i;
+        PlainState state = i >= MGSCEN_INACTIVE  ? PlainState::INACTIVE
+                           : i >= MGSCEN_PRESSED ? PlainState::PRESSED
+                                                 : PlainState::NORMAL;
+        int base = i >= MGSCEN_INACTIVE  ? i - MGSCEN_INACTIVE
+                   : i >= MGSCEN_PRESSED ? i - MGSCEN_PRESSED
+                                         : i;
+        // The night button (shape 183) is image 41, past the normal run: its pressed
+        // and greyed pictures follow 36 and 72 images on.
+        if (i == NIGHT_IMAGE || i == NIGHT_IMAGE + MGSCEN_PRESSED ||
+            i == NIGHT_IMAGE + MGSCEN_INACTIVE) {
+            base = NIGHT_IMAGE;
+            state = i == NIGHT_IMAGE ? PlainState::NORMAL
+                    : i == NIGHT_IMAGE + MGSCEN_PRESSED ? PlainState::PRESSED
+                                                        : PlainState::INACTIVE;
+        }
         if (i == IMAGE_HIGHLIGHT) {
             out[size_t(i)] = RowHighlight();
         } else if (i == IMAGE_MARKER || i == IMAGE_MARKER_BUTTON) {
@@ -203,6 +213,7 @@ bool DrawScenarioScreenFile(const char* file, std::vector<ShapeWriterImage>& ima
             out[size_t(i)] = PictureButton(TOGGLE_W, TOGGLE_H, GlyphPerson, state);
         } else if (base >= 28 && base <= 35) {
             out[size_t(i)] = EditorTabPicture(base, state);
+        } else if (DrawEditorMgScenImage(base, state, out[size_t(i)])) {
         } else if (base == IMAGE_NUMBER_BOX) {
             out[size_t(i)] = NumberBox(state);
         } else {
