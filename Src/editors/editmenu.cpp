@@ -1,6 +1,9 @@
 #include "editors/editmenu.h"
 
 #include "data/Campaign.h"
+#include "data/Map.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
 #include "data/Parse.h"
 #include "data/Text.h"
 #include "data/Victory.h"
@@ -259,6 +262,16 @@ void EditorListHover(int firstRow, int lastRow, int okButton)
     else
         DrawElement(HELP_ELEMENT);
     gLastActiveButton = now;
+}
+
+void ReloadEditorMap()
+{
+    gMapPictureIndex = -1;
+    if (!LoadMapFile(gScenarioMapName, true)) LoadMapPicture(gMapRecord.mapPicture);
+    RestoreObjectBackBuffers();
+    DrawAllHexMarkers();
+    SaveObjectBackBuffers();
+    DrawMapObjects(0, 1);
 }
 
 int32_t NextEditorMode()

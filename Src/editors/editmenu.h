@@ -126,5 +126,10 @@ void EditorTabBarClick(int ownTab, void (*beforeSwitch)());
 // redrawn when it was a tab, a row (up to lastRow) or OK; tabs and OK get the highlight
 // frame, rows the row highlight; the entry's help goes to the help line.
 void EditorListHover(int firstRow, int lastRow, int okButton);
+// Shows the map again without the marks of what a player lost: the scenario's map is
+// loaded again from the scenario folder, then the hex markers and map objects redrawn.
+// When the file no longer loads, the map in memory keeps its picture, so the editor
+// never stands without a map it still holds.
+void ReloadEditorMap();
 // The next screen of the editor's fixed order, by the current mode.
 int32_t NextEditorMode();

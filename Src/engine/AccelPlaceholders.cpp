@@ -11,6 +11,5 @@ PLACEHOLDER int32_t gReturnMode = 0;
 PLACEHOLDER void PlayerEditorDeployCommand() {}
 PLACEHOLDER void StartMPlayGameCommand() {}
 PLACEHOLDER void PlayerEditorExitCommand() {}
-PLACEHOLDER void SidesExitCommand() {}
 PLACEHOLDER void ForcesEditorExit() {}
 PLACEHOLDER void LeaderScreenExit() {}

@@ -44,6 +44,6 @@ void LeaveAirSupremacyScreen();
 #include "editors/Loadmap.h"
 void PlayerEditorExitCommand();
 #include "editors/Editconf.h"
-void SidesExitCommand();
+#include "editors/Editside.h"
 void ForcesEditorExit();
 void LeaderScreenExit();

@@ -18,8 +18,6 @@ PLACEHOLDER void DrawMultiplayerScreen() {}
 PLACEHOLDER void InitMovieScreen() {}
 PLACEHOLDER void InitPlayerEditor() {}
 PLACEHOLDER void DrawPlayerEditorScreen() {}
-PLACEHOLDER void InitSidesScreen() {}
-PLACEHOLDER void DrawSidesScreen() {}
 PLACEHOLDER void InitForcesEditor() {}
 PLACEHOLDER void DrawForcesEditor() {}
 PLACEHOLDER void InitLeaderScreen() {}

@@ -44,8 +44,7 @@ void DrawAirSupremacyScreen(uint8_t full);
 void InitPlayerEditor();
 void DrawPlayerEditorScreen();
 #include "editors/Editconf.h"
-void InitSidesScreen();
-void DrawSidesScreen();
+#include "editors/Editside.h"
 void InitForcesEditor();
 void DrawForcesEditor();
 void InitLeaderScreen();

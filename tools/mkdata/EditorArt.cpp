@@ -381,17 +381,58 @@ void StanceDefend(Mask& m) // the defender: a shield
     MaskSubtract(m, cut);
 }
 
+void SideEast(Mask& m) // the eastern side: an arrow to the right under an "E"
+{
+    MaskText(m, 10, 4, "E");
+    Poly(m, {{4.0f, 17.0f}, {16.0f, 17.0f}, {16.0f, 14.0f}, {22.5f, 19.0f}, {16.0f, 24.0f},
+             {16.0f, 21.0f}, {4.0f, 21.0f}});
+}
+void SideWest(Mask& m) // the western side: an arrow to the left under a "W"
+{
+    MaskText(m, 9, 4, "W");
+    Poly(m, {{22.5f, 17.0f}, {10.5f, 17.0f}, {10.5f, 14.0f}, {4.0f, 19.0f}, {10.5f, 24.0f},
+             {10.5f, 21.0f}, {22.5f, 21.0f}});
+}
+
+ShapeWriterImage FlagSocket(PlainState state)
+{
+    constexpr int W = 35, H = 28;
+    const bool pressed = state == PlainState::PRESSED;
+    Canvas c(W, H, UI_PANEL_DARK);
+    Gradient(c, 0, 0, W, H, pressed ? RgbScale(UI_GOLD, 0.55f) : RgbOf(24, 29, 21),
+             pressed ? RgbScale(UI_GOLD, 0.35f) : RgbOf(38, 44, 33));
+    Bevel(c, 0, 0, W, H, 2, false);
+    if (pressed) GoldHairline(c, 2, 0.9f);
+    Rim(c, UI_BLACK, 0.5f, RgbOf(150, 160, 120), 0.3f);
+    if (state == PlainState::INACTIVE)
+        for (Rgb& px : c.colour)
+            px = RgbScale(RgbGrey(px, 0.85f), 0.62f);
+    return CanvasImage(c);
+}
+
 } // namespace
 
 bool DrawEditorMgScenImage(int base, PlainState state, ShapeWriterImage& out)
 {
     void (*glyph)(Mask&) = nullptr;
     switch (base) {
-    case 2: // the hover frames of a choice button and of a number box
-        out = GoldFrameImage(33, 26, 1.0f, 0.5f);
+    case 2: // the hover frames of a choice or flag button, a number box, a budget box
+        out = GoldFrameImage(35, 28, 1.0f, 0.5f);
         return true;
     case 4:
-        out = GoldFrameImage(41, 26, 1.0f, 0.5f);
+        out = GoldFrameImage(41, 27, 1.0f, 0.5f);
+        return true;
+    case 6:
+        out = GoldFrameImage(60, 28, 1.0f, 0.5f);
+        return true;
+    case 25: // a flag socket of the sides screen: a sunken well the flag sits in
+        out = FlagSocket(state);
+        return true;
+    case 39: // the eastern side and the western side
+        out = PictureButton(27, 28, SideEast, state);
+        return true;
+    case 40:
+        out = PictureButton(27, 28, SideWest, state);
         return true;
     case 14: glyph = ChoiceDry; break;
     case 15: glyph = ChoiceSnow; break;
@@ -433,6 +474,22 @@ ShapeWriterImage DescriptionBox(bool lit)
 
 bool DrawEditorButtonsFile(const char* file, std::vector<ShapeWriterImage>& images)
 {
+    if (std::string(file) == "edplshdn.s16") {
+        // The sides screen's column headings, 64 x 18, in the order the screen lays
+        // them: count, side, nation, allies, budget, air points.
+        static const char* const kHeadings[6] = {"Players", "Side",   "Nation",
+                                                 "Allies",  "Budget", "Air points"};
+        images.clear();
+        for (const char* text : kHeadings) {
+            Canvas c(64, 18, UI_BLACK, 0.0f);
+            Mask m(64, 18);
+            MaskText(m, (64 - TextWidth(text)) / 2, 3, text);
+            PaintMask(c, m, UI_BLACK, 0.6f, 1, 1);
+            PaintMask(c, m, UI_GOLD);
+            images.push_back(CanvasImage(c));
+        }
+        return true;
+    }
     if (std::string(file) == "scendesc.s16") {
         images = {DescriptionBox(false), DescriptionBox(true)};
         return true;
