@@ -1,5 +1,6 @@
 // Stand-ins for the scenario editor's screens (see the header). Each does what a game
-// needs at this stage and is weak, so the real module's definition takes its place.
+// needs at this stage: the screens install no buttons and draw nothing, their keys do
+// nothing. Each is weak, so the real module's definition takes its place.
 #include "editors/EditorsPlaceholders.h"
 
 #include "engine/Mapview.h"
@@ -11,3 +12,24 @@ PLACEHOLDER int16_t ValidateScenario()
 {
     return gMapPictureIndex == -1 ? 369 : 0;
 }
+
+PLACEHOLDER void InitPlayerEditor() {}
+PLACEHOLDER void DrawPlayerEditorScreen() {}
+PLACEHOLDER void InitForcesEditor() {}
+PLACEHOLDER void DrawForcesEditor() {}
+PLACEHOLDER void InitLeaderScreen() {}
+PLACEHOLDER void DrawLeaderScreen() {}
+PLACEHOLDER void InitPrestigeBucketsScreen() {}
+PLACEHOLDER void DrawPrestigeBucketsScreen() {}
+PLACEHOLDER void InitUnitEditor() {}
+PLACEHOLDER void DrawUnitEditorScreen() {}
+PLACEHOLDER void InitHexEditor() {}
+PLACEHOLDER void DrawHexEditScreen() {}
+
+PLACEHOLDER void PlayerEditorDeployCommand() {}
+PLACEHOLDER void PlayerEditorExitCommand() {}
+PLACEHOLDER void ForcesEditorExit() {}
+PLACEHOLDER void LeaderScreenExit() {}
+
+// The hex property editor's layer, read by the map view (4 shows deployment).
+PLACEHOLDER int16_t gHexEditLayer = 0;
