@@ -3,18 +3,8 @@
 // nothing. Each is weak, so the real module's definition takes its place.
 #include "editors/EditorsPlaceholders.h"
 
-#include "engine/Mapview.h"
-
 #define PLACEHOLDER __attribute__((weak))
 
-// Only the map is checked until the scenario validation is built.
-PLACEHOLDER int16_t ValidateScenario()
-{
-    return gMapPictureIndex == -1 ? 369 : 0;
-}
-
-PLACEHOLDER void InitPlayerEditor() {}
-PLACEHOLDER void DrawPlayerEditorScreen() {}
 PLACEHOLDER void InitForcesEditor() {}
 PLACEHOLDER void DrawForcesEditor() {}
 PLACEHOLDER void InitLeaderScreen() {}
@@ -26,8 +16,6 @@ PLACEHOLDER void DrawUnitEditorScreen() {}
 PLACEHOLDER void InitHexEditor() {}
 PLACEHOLDER void DrawHexEditScreen() {}
 
-PLACEHOLDER void PlayerEditorDeployCommand() {}
-PLACEHOLDER void PlayerEditorExitCommand() {}
 PLACEHOLDER void ForcesEditorExit() {}
 PLACEHOLDER void LeaderScreenExit() {}
 

@@ -394,6 +394,24 @@ void SideWest(Mask& m) // the western side: an arrow to the left under a "W"
              {10.5f, 21.0f}, {22.5f, 21.0f}});
 }
 
+void ToolVictory(Mask& m)
+{
+    Hex(m, 13.0f, 17.0f, 8.5f, 1.4f);
+    Pennant(m, 10.0f, 3.0f, 14.0f);
+}
+void ToolTrigger(Mask& m)
+{
+    Hex(m, 13.0f, 13.0f, 5.0f);
+    MaskRing(m, 13.0f, 13.0f, 11.0f, 9.2f);
+    Mask gaps(m.width, m.height);
+    for (int i = 0; i < 4; ++i) {
+        const float a = 0.7853982f + float(i) * 1.5707963f;
+        MaskLine(gaps, {13.0f, 13.0f}, {13.0f + 13.0f * std::cos(a), 13.0f + 13.0f * std::sin(a)}, 3.0f);
+    }
+    MaskSubtract(m, gaps);
+    Hex(m, 13.0f, 13.0f, 5.0f);
+}
+
 ShapeWriterImage FlagSocket(PlainState state)
 {
     constexpr int W = 35, H = 28;
@@ -427,6 +445,12 @@ bool DrawEditorMgScenImage(int base, PlainState state, ShapeWriterImage& out)
         return true;
     case 25: // a flag socket of the sides screen: a sunken well the flag sits in
         out = FlagSocket(state);
+        return true;
+    case 36: // the player editor's victory tool: a gold pennant on a hex
+        out = PictureButton(TAB, TAB, ToolVictory, state);
+        return true;
+    case 37: // its trigger-zone tool: a ring of marks round a hex
+        out = PictureButton(TAB, TAB, ToolTrigger, state);
         return true;
     case 39: // the eastern side and the western side
         out = PictureButton(27, 28, SideEast, state);

@@ -24,7 +24,8 @@ constexpr int IMAGE_MARKER_BUTTON = 9;
 constexpr int IMAGE_NUMBER_BOX = 12;
 constexpr int IMAGE_ROW = 13;
 constexpr int IMAGE_MARKER = 45;
-constexpr int HIGH_FIRST = 39, HIGH_LAST = 42;
+constexpr int HIGH_FIRST = 36, HIGH_LAST = 42;
+constexpr int HOVER_FRAME_PRESSED = 38; // the pressed run of the hover frame: never drawn
 constexpr int BUDGET_BOX_IMAGE = 42;
 // Sizes from where the screen places them: rows 267 x 28, the toggles 26 x 27, the
 // number box 41 x 27, the marker 25 x 25.
@@ -192,11 +193,11 @@ bool DrawScenarioScreenFile(const char* file, std::vector<ShapeWriterImage>& ima
         int base = i >= MGSCEN_INACTIVE  ? i - MGSCEN_INACTIVE
                    : i >= MGSCEN_PRESSED ? i - MGSCEN_PRESSED
                                          : i;
-        // The editor's buttons at images 39..42 (the sides, the night button, the budget
-        // box) lie past the normal run: their pressed and greyed pictures follow 36 and
+        // The editor's buttons at images 36..42 (the player editor's victory and trigger
+        // tools, the sides, the night button, the budget box) lie past the normal run: their pressed and greyed pictures follow 36 and
         // 72 images on.
         for (int high = HIGH_FIRST; high <= HIGH_LAST; ++high)
-            if (i == high || i == high + MGSCEN_PRESSED || i == high + MGSCEN_INACTIVE) {
+            if (high != HOVER_FRAME_PRESSED && (i == high || i == high + MGSCEN_PRESSED || i == high + MGSCEN_INACTIVE)) {
                 base = high;
                 state = i == high                    ? PlainState::NORMAL
                         : i == high + MGSCEN_PRESSED ? PlainState::PRESSED
