@@ -182,7 +182,11 @@ TEST(PlayerEditorWalk, FromTheStartMenuToThePlayerEditorAndItsRefusal)
         }
         CloseMessageBox();
     });
-    player.Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_START_MENU); });
+    // The tool is kept between visits of the screen: this walk starts without one.
+    player.Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_START_MENU);
+        gPlayerEditTool = TOOL_NONE;
+    });
     player.Click(572, 555).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_SCENARIO); });
     player.Click(676, 540).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_MAP_CHOOSER); });
     player.Do([] {
@@ -224,6 +228,7 @@ TEST(PlayerEditorWalk, FromTheStartMenuToThePlayerEditorAndItsRefusal)
     });
     player.Run();
     EXPECT_TRUE(player.scriptRanOut());
+    gPlayerEditTool = TOOL_NONE;
 }
 
 } // namespace
