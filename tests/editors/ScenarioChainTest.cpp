@@ -4,8 +4,12 @@
 // is played by the computer on both sides.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "data/Equip.h"
@@ -32,6 +36,12 @@
 #include "support/TestName.h"
 
 namespace {
+
+std::vector<char> ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 int Infantry()
 {
@@ -135,6 +145,39 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         ASSERT_TRUE(std::filesystem::exists(file)) << file;
     });
 
+    // The saved scenario is listed; loaded and saved again with no change it is the same
+    // file byte for byte.
+    player.Do([&] {
+        BuildScenarioList(0);
+        bool listed = false;
+        for (int i = 0; i < gScenarioCount; ++i)
+            listed = listed || (gScenarioList[i].fileName && std::strcmp(gScenarioList[i].fileName, "chain.scn") == 0 &&
+                                gScenarioList[i].title && std::strcmp(gScenarioList[i].title, "Ford of the Chain") == 0);
+        EXPECT_TRUE(listed);
+        FreeScenarioList();
+        ASSERT_EQ(LoadScenarioFile(file.c_str(), false, true), 1) << gLastLoadError;
+        char again[MAX_PATH_CHARS];
+        std::snprintf(again, sizeof again, "%s", (player.userDir() + "userscen/again.scn").c_str());
+        const std::string againFile = again;
+        ASSERT_EQ(SaveScenarioFile(again, false), 1);
+        std::vector<char> a = ReadFileBytes(file), b = ReadFileBytes(againFile);
+        ASSERT_EQ(a.size(), b.size());
+        // The players' current air points are the loader's own (the first turn's share);
+        // everything the designer set must come back as written.
+        for (int p = 0; p < SCENARIO_PLAYERS; ++p)
+            for (size_t k = 0; k < 2; ++k) {
+                const size_t at = offsetof(ScenarioHeader, players) + p * sizeof(ScenarioPlayer) +
+                                  offsetof(ScenarioPlayer, airPoints) + k;
+                if (at < a.size()) a[at] = b[at] = 0;
+            }
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) {
+                ADD_FAILURE() << "first difference at byte " << i << ": " << int(a[i]) << " then "
+                              << int(b[i]);
+                break;
+            }
+    });
+
     // The file written loads, and the computer plays both sides to the scenario's end.
     player.Do([&] {
         gInEditor = 0;
@@ -149,7 +192,7 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         gMyPlayerSlot = 1;
         StartScenarioPlay(true, 0);
     });
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 80; ++i)
         player.Wait(10);
     player.Do([] {
         EXPECT_GE(gTurnNumber, 5) << "the computer played the five turns";
