@@ -61,6 +61,7 @@ ShapeSet gShapesLeaders;
 ShapeSet gShapesStrngm;
 ShapeSet gShapesEdplshdn;
 ShapeSet gShapesScendesc;
+ShapeSet gShapesEdbutton;
 
 const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES] = {
     {"button2.s16", &gShapesButton2},
@@ -93,6 +94,7 @@ const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES] = {
     {"strngm.s16", &gShapesStrngm},
     {"edplshdn.s16", &gShapesEdplshdn},
     {"scendesc.s16", &gShapesScendesc},
+    {"edbutton.s16", &gShapesEdbutton},
 };
 
 uint8_t gDisplayMade = 0;
