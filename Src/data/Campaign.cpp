@@ -123,7 +123,7 @@ void Diagnose(CampaignDiagnosticKind kind, int line, const char* format, ...)
 const char* Shown(const char* token)
 {
     static char shown[48];
-    std::snprintf(shown, sizeof shown, "%s", token ? token : "");
+    std::snprintf(shown, sizeof shown, "%.*s", int(sizeof shown - 1), token ? token : "");
     return shown;
 }
 

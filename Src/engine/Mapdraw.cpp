@@ -641,7 +641,8 @@ void ShowCombatPrediction(const UnitRecord* unit, int losses, int kills)
                   Text(TEXT_MISC, TEXT_PREDICTED_LOSSES), losses,
                   Text(TEXT_MISC, TEXT_PREDICTED_KILLS), kills);
     char line[FLOATING_TEXT_LENGTH];
-    std::snprintf(line, sizeof line, "%s", gTextBuffer);
+    // A label holds FLOATING_TEXT_LENGTH - 1 characters; a longer prediction is cut.
+    std::snprintf(line, sizeof line, "%.*s", int(sizeof line - 1), gTextBuffer);
     ShowFloatingLabel(*unit, line);
 }
 

@@ -80,13 +80,16 @@ TEST(AiStrength, TheComputerBeatsBothBaselinesOnEveryScenarioAndSide)
     for (const Game& g : games) {
         EXPECT_TRUE(g.decided) << g.scenario << " did not end";
         // The random player must act, or the games against it mean nothing.
-        if (g.baseline == MATCH_RANDOM) EXPECT_GT(g.baselineActions, 20) << g.scenario;
+        if (g.baseline == MATCH_RANDOM) {
+            EXPECT_GT(g.baselineActions, 20) << g.scenario;
+        }
     }
 
     for (const Game& g : games)
-        if (g.baseline == MATCH_PASSIVE)
+        if (g.baseline == MATCH_PASSIVE) {
             EXPECT_TRUE(g.won) << g.scenario << ": the computer in slot " << g.computerSlot
                                << " did not beat the passive player";
+        }
     EXPECT_GE(randomWins * 5, randomGames * 4) << "fewer than 80 % won against the random player";
 }
 

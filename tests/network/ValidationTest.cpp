@@ -73,9 +73,9 @@ std::vector<BadField> BadFields()
 {
     const int16_t offMap = 200;
     std::vector<BadField> t;
-    std::vector<uint8_t> start(START_TABLE_SIZE, 0);
-    const char* up = "..\\x.scn";
-    start.insert(start.end(), up, up + std::strlen(up));
+    const char up[] = "..\\x.scn";
+    std::vector<uint8_t> start(START_TABLE_SIZE + std::strlen(up), 0);
+    std::memcpy(start.data() + START_TABLE_SIZE, up, std::strlen(up));
     t.push_back({"start: a name outside the scenario folders", MSG_START, start});
     t.push_back({"start: no name", MSG_START, std::vector<uint8_t>(START_TABLE_SIZE, 0)});
     t.push_back({"move: unit 100", MSG_MOVE_UNIT, Bytes(MoveUnitMsg{1, 100, 3, 3})});

@@ -356,10 +356,14 @@ TEST(DeployPanel, LeavingTheDeploymentAnyOtherWayClosesThePanel)
         });
         player.Wait(10).Do([clock] {
             EXPECT_NE(gGameMode, MODE_DEPLOY);
-            if (clock) EXPECT_NE(int(gCurrentPlayer), WEST) << "the turn passed on";
+            if (clock) {
+                EXPECT_NE(int(gCurrentPlayer), WEST) << "the turn passed on";
+            }
             EXPECT_EQ(gDeployPanelOpen, 0);
             EXPECT_EQ(gViewRight, DEPLOY_PANEL_RIGHT) << "the map view is whole again";
-            if (!clock) EXPECT_EQ(gPanelFlags, PANEL_OPTIONS) << "the main screen's panels";
+            if (!clock) {
+                EXPECT_EQ(gPanelFlags, PANEL_OPTIONS) << "the main screen's panels";
+            }
             gNetworkGame = 0;
             gMyPlayerSlot = 255;
         });
