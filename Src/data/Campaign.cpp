@@ -14,12 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "data/EquipPlaceholders.h"
 #include "data/Files.h"
 #include "data/ByteIO.h"
 #include "data/LoadError.h"
 #include "data/Parse.h"
-#include "data/ScenarioPlaceholders.h"
+#include "editors/Filedlg.h"
 #include "engine/Debug.h"
 #include "engine/Gui.h"
 #include "engine/Sound.h"
