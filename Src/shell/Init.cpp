@@ -143,7 +143,8 @@ uint8_t LoadUnitShapes()
     RegisterEquipmentShapes();
     for (int i = 0; i < gShapeNameCount && i < MAX_UNIT_SHAPES; ++i) {
         char member[32];
-        std::snprintf(member, sizeof member, "%s.s16", gShapeNames[i]);
+        std::snprintf(member, sizeof member, "%.*s.s16", int(sizeof gShapeNames[i] - 1),
+                      gShapeNames[i]);
         // A unit shape file that is missing leaves its slot empty; the unit then
         // draws the fallback picture.
         LoadShapeFile(member, &gUnitShapes[i]);

@@ -161,8 +161,9 @@ TEST_F(Keys, MapScreenKeysWorkTheirButtons)
             EXPECT_EQ(gGameMode, MODE_PURCHASE) << c.key;
         else if (c.key == '1')
             EXPECT_EQ(gGameMode, MODE_WINNER);
-        else if (c.button != 11 && c.key != '2')
+        else if (c.button != 11 && c.key != '2') {
             EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
+        }
         gGameMode = MODE_MAIN_MAP;
         gCurrentPlayer = 0;
     }
