@@ -37,8 +37,6 @@ constexpr int ATTACK_CURSOR_HEIGHT = 50;
 constexpr int LABEL_BACKING_MARGIN = 3;
 constexpr uint32_t CURSOR_TIMER_MS = 100;
 
-extern ShapeSet gShapesMouse; // "mouse.s16", loaded at start-up
-
 // The current frame, -1 before the first SetCursorShape. Atomic: the clock thread
 // idles while a wait frame shows.
 extern std::atomic<int16_t> gCursorShape;

@@ -11,13 +11,11 @@
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
-#include "shell/Kolvar97.h"
-#include "shell/Init.h"
-#include "engine/TextDraw.h"
-#include "engine/Shape.h"
-#include "engine/Cursor.h"
 #include "engine/Hotspot.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "shell/Init.h"
+#include "shell/Kolvar97.h"
 #include "shell/Mapclick.h"
 
 namespace {

@@ -22,7 +22,6 @@
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
 #include "shell/Airscrn.h"

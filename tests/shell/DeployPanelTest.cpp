@@ -19,11 +19,11 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Place.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
@@ -32,8 +32,8 @@
 #include "shell/Mainscrn.h"
 #include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
-#include "support/MapPoint.h"
 #include "support/HotSeatStart.h"
+#include "support/MapPoint.h"
 
 namespace {
 
