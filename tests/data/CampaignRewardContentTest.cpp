@@ -44,7 +44,7 @@ TEST(CampaignRewardContent, EveryLaterBattleHasARewardUnitToGive)
             const int year = gScenarioHeader.year & 0xFF, month = gScenarioHeader.month & 0xFF;
             EXPECT_TRUE(e->startYear > year || (e->startYear == year && e->startMonth > month))
                 << "a reward is equipment that is new at the battle's date";
-            EXPECT_EQ(gCampaignState.bonusChance, 0) << "a reward given starts the chance again";
+            EXPECT_EQ(+gCampaignState.bonusChance, 0) << "a reward given starts the chance again";
         }
     std::memset(&gCampaignState, 0, sizeof gCampaignState);
     ResetLocalGameState(1);

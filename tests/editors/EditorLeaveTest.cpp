@@ -129,7 +129,7 @@ TEST(EditorExtremes, TheLimitsTheEditorsAllowSaveAndLoadBack)
             EXPECT_EQ(s.players[1].side, c.side);
             EXPECT_EQ(s.players[0].nations[0], c.nation);
             EXPECT_EQ(s.players[0].baseAirPoints, c.airPoints);
-            EXPECT_EQ(s.players[0].startPrestige, c.budget);
+            EXPECT_EQ(+s.players[0].startPrestige, c.budget);
         });
     }
     player.Run();

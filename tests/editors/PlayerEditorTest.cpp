@@ -57,7 +57,7 @@ class PlayerEditor : public ::testing::Test {
         gPlayerEditorNationSlot = 0;
     }
     void TearDown() override { ClearScenarioUnits(); }
-    uint32_t& Flags(int x, int y) { return gHexMap[y][x].hexFlags; }
+    uint32_t Flags(int x, int y) { return gHexMap[y][x].hexFlags; }
 };
 
 TEST_F(PlayerEditor, TheToolsMarkAndUnmarkAsTheTerrainAllows)

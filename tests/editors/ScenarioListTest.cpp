@@ -85,7 +85,7 @@ TEST(ScenarioList, FromTheStartMenuANewScenarioStartsFromTheDefaultsAndOpensTheM
         EXPECT_EQ(s.victoryHexes[0], 10);
         for (int side = 0; side < 2; ++side) {
             EXPECT_EQ(s.triggerEndTurn[side], 5);
-            EXPECT_EQ(s.triggerPrestige[side], 500);
+            EXPECT_EQ(+s.triggerPrestige[side], 500);
             EXPECT_EQ(s.offense[side], 1);
         }
         EXPECT_EQ(s.players[0].nations[0], 1);
@@ -94,7 +94,7 @@ TEST(ScenarioList, FromTheStartMenuANewScenarioStartsFromTheDefaultsAndOpensTheM
         EXPECT_EQ(s.players[1].side, 0);
         EXPECT_EQ(s.players[2].nations[0], 0);
         for (const ScenarioPlayer& p : s.players) {
-            EXPECT_EQ(p.startPrestige, 5000);
+            EXPECT_EQ(+p.startPrestige, 5000);
             EXPECT_EQ(p.baseAirPoints, 20);
             EXPECT_EQ(p.stance, 1);
         }

@@ -115,7 +115,7 @@ TEST(SidesEditor, NationsStayPackedAndADroppedPlayerLeavesNothingBehind)
         EXPECT_EQ(gScenarioPlayers[3].nations[0], 0);
         EXPECT_EQ(gUnits[3][0].status, UNIT_STATUS_FREE);
         EXPECT_EQ(gHexMap[5][6].hexFlags, 0u) << "the dropped player's hex is bare";
-        EXPECT_EQ(gHexMap[5][7].hexFlags, HEX_VICTORY | (1u << 5) | 1u);
+        EXPECT_EQ(+gHexMap[5][7].hexFlags, HEX_VICTORY | (1u << 5) | 1u);
         EXPECT_NE(gMapPictureIndex, -1) << "the map is back on screen";
         EXPECT_TRUE(gSidesButtons[7].flags & HOTSPOT_INACTIVE) << "player 3's tab";
     });
