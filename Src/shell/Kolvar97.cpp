@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "ai/Ai.h"
 #include "data/Files.h"
@@ -33,6 +34,7 @@
 #include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
 #include "shell/Deploy.h"
+#include "shell/Highscore.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mapclick.h"
@@ -240,6 +242,11 @@ void ResetProgramState()
     SetShadeCallback(ShadeSelectedUnitView);
     gHideUnits = 0;
     gPanelFlags = 0; // no main-screen panel open
+    gStrategicView = 0; // a run may end with the scaled map shown
+    gScrollX = gScrollY = 0; // the map of a new run opens at its corner
+    // The score table is read at start-up; a file refused or missing then leaves it empty.
+    std::memset(gHighScores, 0, sizeof gHighScores);
+    gHighScoreRefusal[0] = 0;
 }
 
 } // namespace
