@@ -13,7 +13,8 @@ status=0
 pids=()
 for program in build/test/tests/*_tests; do
   log="build/test/$(basename "$program").shuffled.log"
-  "$program" --gtest_shuffle --gtest_random_seed="${VARNHOLT_SHUFFLE_SEED:-1}" \
+  # A program that hangs fails the run instead of holding it up for good.
+  timeout 1800 "$program" --gtest_shuffle --gtest_random_seed="${VARNHOLT_SHUFFLE_SEED:-1}" \
     --gtest_brief=1 >"$log" 2>&1 &
   pids+=("$!:$program:$log")
 done

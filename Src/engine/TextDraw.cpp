@@ -16,16 +16,18 @@
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
-#include "engine/TextDrawPlaceholders.h"
+#include "network/NetworkPlaceholders.h"
 #include "platform/Blit.h"
 #include "platform/Clock.h"
 #include "platform/Font.h"
 #include "platform/Kernel.h"
 #include "rules/Rating.h"
+#include "shell/Init.h"
 #include "shell/Mapclick.h"
 
 uint32_t gTextColour = 0x0099FBFBu;
 char gTextBuffer[TEXT_BUFFER_SIZE];
+char gScratchText[SCRATCH_TEXT_SIZE] = {};
 FloatingText gFloatingTexts[FLOATING_TEXT_SLOTS];
 BlinkPhase gElementCursorBlink = {0, 0};
 BlinkPhase gInputCursorBlink = {0, 0};
@@ -455,6 +457,14 @@ int ShowFloatingText(int x, int y, int slot, const char* text)
     // The overlay shows slot 0 only; rendering another slot would put its words
     // into slot 0's label.
     if (slot == 0) RenderLabelText(f.text);
+    return slot;
+}
+
+int ShowFloatingTextOnPlate(int x, int y, const char* text)
+{
+    gLabelBacked = 1;
+    const int slot = ShowFloatingText(x - LABEL_BACKING_MARGIN, y - LABEL_BACKING_MARGIN, 0, text);
+    gLabelBacked = 0;
     return slot;
 }
 

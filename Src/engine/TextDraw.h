@@ -49,6 +49,9 @@ struct TextRect {
 // The current text colour as an RGB value, red in the low byte.
 extern uint32_t gTextColour;
 extern char gTextBuffer[TEXT_BUFFER_SIZE];
+// A text being put together for one message or one file name, by whoever needs it next.
+constexpr int SCRATCH_TEXT_SIZE = 1500;
+extern char gScratchText[SCRATCH_TEXT_SIZE];
 
 // One floating text label. Slot 0 is the label the cursor overlay shows.
 constexpr int FLOATING_TEXT_SLOTS = 10;
@@ -128,6 +131,9 @@ const char* FindLastLines(const char* text, int n, const SurfaceView* view);
 // Shows the text (cut to 126 characters) at (x, y), both at least 2, in a slot (-1:
 // the first free one). Returns the slot, or -1 when there is none.
 int ShowFloatingText(int x, int y, int slot, const char* text);
+// The same text on a plate of panel steel, for words that float over the map: the words
+// stand at (x, y) as ShowFloatingText puts them, the plate round them. Slot 0.
+int ShowFloatingTextOnPlate(int x, int y, const char* text);
 // The first inactive slot, marked active with its text cleared; -1 when all are taken.
 int AllocFloatingTextSlot();
 // Takes the cursor's label (slot 0) down; returns whether it was showing.

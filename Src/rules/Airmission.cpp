@@ -14,18 +14,16 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "network/Remote.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
-#include "rules/AirmissionPlaceholders.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
-#include "rules/MovePlaceholders.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
@@ -178,7 +176,8 @@ void AnimatePreparedMoves()
     gTurboMove = 0;
     while (StepMovingSprites()) {
         if (gTurboMove) break;
-        PumpPendingMessages();
+        // Asked to quit, the flight is not waited out.
+        if (PumpPendingMessages()) break;
         gFrameTime = timeGetTime();
     }
     gAnimationBusy = 0;

@@ -13,17 +13,19 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
 #include "engine/Shape.h"
+#include "network/Remote.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
-#include "rules/PlacePlaceholders.h"
-#include "shell/Deploy.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"
-#include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Deploy.h"
+#include "shell/Forces.h"
+#include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
 
@@ -287,12 +289,16 @@ void SelectPlaceListRow()
         gPlaceSelected = -1;
         RedrawHotspot(int16_t(entry));
         DrawMapObjects(0, 1);
+        // The shading changed in the map picture only; the view shows it at the next
+        // frame, so the card's frame and the map's shading always agree.
+        InvalidateScreen(0);
         return;
     }
     HighlightPlaceRow(entry - PLACE_LIST_FIRST_ENTRY);
     if (IsDeployMode(gGameMode)) {
         LayerFollowsSelection();
         DrawMapObjects(0, 1);
+        InvalidateScreen(0);
     }
 }
 

@@ -10,9 +10,11 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Text.h"
+#include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
@@ -22,17 +24,17 @@
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/ForcesPlaceholders.h"
 #include "shell/Init.h"
+#include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
-#include "shell/MapclickPlaceholders.h"
+#include "shell/Purchscrn.h"
 #include "shell/UnitPanel.h"
+#include "shell/Unitscrn.h"
 
 uint8_t gDeployPanelOpen = 0;
 int16_t gSavedPanelFlags = 0;
@@ -232,7 +234,7 @@ void ShowRefusalAtPointer(const char* why)
     const int width = GetTextWidth(why);
     const int x = std::clamp(gMouseX - width / 2, 2, std::max(2, gViewRight - width - 2));
     const int y = std::max(gViewTop + 2, gMouseY - 34);
-    ShowFloatingText(x, y, 0, why);
+    ShowFloatingTextOnPlate(x, y, why);
 }
 
 // Takes a deployable unit of the current player off the map again and selects it in
@@ -262,15 +264,7 @@ void PickUpAgain(UnitRecord* unit)
 } // namespace
 
 HotspotRecord gDeployButtons[DEPLOY_ENTRIES + 1] = {
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     DeployMapClick,
-     PlaceMapRightClick,
-     DeployMapHover},
+    MapAreaHotspot(HOTSPOT_ACTIVE, DeployMapClick, PlaceMapRightClick, DeployMapHover),
     Button(762, 71, 787, 96, 69, 39, NextPlacePlayer),
     Button(762, 428, 787, 453, 71, 137, TogglePlaceEditMode),
     Button(762, 140, 787, 165, 81, 45, DeployBuyButton),
@@ -326,15 +320,7 @@ HotspotRecord gDeployButtons[DEPLOY_ENTRIES + 1] = {
      ScrollDeployListDown,
      nullptr,
      DeployPanelHover},
-    {HOTSPOT_INACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     DeployPanelHover},
+    MapAreaHotspot(HOTSPOT_INACTIVE, nullptr, nullptr, DeployPanelHover),
     End(),
 };
 
@@ -504,7 +490,7 @@ void DeployPanelHover()
             if (RowHoverText(now, u, text, sizeof text) && text[0]) {
                 const int x = box.rect.left - 15 - WidestLine(text);
                 const int y = box.rect.top + (box.rect.bottom - box.rect.top) / 2 - 5;
-                ShowFloatingText(std::max(2, x), std::max(2, y), 0, text);
+                ShowFloatingTextOnPlate(std::max(5, x), std::max(5, y), text);
             } else {
                 HideFloatingText();
             }
@@ -573,6 +559,9 @@ void DeployMapClick()
     RemoveFromPlaceTable(u->unitIx);
     RebuildUnitMap();
     DrawMapObjects(0, 1);
+    // The counter went into the map picture only: the view is copied out again, or the
+    // unit stays unseen until something else redraws the map.
+    InvalidateScreen(1);
 }
 
 void EndDeployment()

@@ -8,11 +8,15 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
+#include "network/Remote.h"
+#include "network/lobby.h"
 #include "platform/Platform.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
 
 int16_t gOptionSelected = -1;
@@ -129,7 +133,7 @@ std::array<HotspotRecord, GAME_OPTION_ENTRIES + 1> gGameOptionButtons = {{
      LeaveGameOptionsMenu,
      nullptr,
      HoverGameOptions},
-    {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, nullptr, nullptr, HoverGameOptions},
+    MapAreaHotspot(0, nullptr, nullptr, HoverGameOptions),
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 }};
 
@@ -184,8 +188,17 @@ void DoGameOption()
 {
     switch (gOptionSelected) {
     case GO_QUIT_GAME:
+        // The others end the scenario for this player's side and stay in the session.
+        MessagePlayerQuit(gMyPlayerSlot, 0);
         gRedrawBackground = 1;
-        SetGameMode(gNetworkGame ? MODE_MULTIPLAYER : MODE_START_MENU, 1);
+        if (gNetworkGame && !gSessionLost && NetworkOpen() && ScreenBuilt(MODE_MULTIPLAYER)) {
+            gKeepNetSession = 1;
+            SetGameMode(MODE_MULTIPLAYER, 1);
+        } else {
+            // Without the game room there is nowhere to wait in the session: it is left.
+            if (gNetworkGame) CloseNetworkSession();
+            SetGameMode(MODE_START_MENU, 1);
+        }
         break;
     case GO_LOAD:
         SetGameMode(MODE_LOAD_GAME, 1);
@@ -194,7 +207,11 @@ void DoGameOption()
         SetGameMode(MODE_SAVE_GAME, 1);
         break;
     case GO_EXIT:
-        if (AskYesNo(GuiText(TEXT_ASK_EXIT), 1)) endgame(__LINE__, __FILE__);
+        if (AskYesNo(GuiText(TEXT_ASK_EXIT), 1)) {
+            // Sent ahead of the close, which flushes it before leaving the session.
+            MessagePlayerQuit(gMyPlayerSlot, 1);
+            endgame(__LINE__, __FILE__);
+        }
         break;
     default:
         break;

@@ -14,10 +14,13 @@
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
+#include "engine/Mapobj.h"
+#include "engine/MoviePlaceholders.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "network/lobby.h"
+#include "network/Mplay.h"
 #include "platform/Font.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
@@ -27,7 +30,6 @@
 #include "shell/Highscore.h"
 #include "shell/Kolvar97.h"
 #include "shell/Settings.h"
-#include "shell/ShellPlaceholders.h"
 
 ShapeSet gShapesButton2;
 ShapeSet gShapesStart;
@@ -59,6 +61,7 @@ ShapeSet gShapesLeaders;
 ShapeSet gShapesStrngm;
 ShapeSet gShapesEdplshdn;
 ShapeSet gShapesScendesc;
+ShapeSet gShapesEdbutton;
 
 const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES] = {
     {"button2.s16", &gShapesButton2},
@@ -91,6 +94,7 @@ const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES] = {
     {"strngm.s16", &gShapesStrngm},
     {"edplshdn.s16", &gShapesEdplshdn},
     {"scendesc.s16", &gShapesScendesc},
+    {"edbutton.s16", &gShapesEdbutton},
 };
 
 uint8_t gDisplayMade = 0;
@@ -139,7 +143,8 @@ uint8_t LoadUnitShapes()
     RegisterEquipmentShapes();
     for (int i = 0; i < gShapeNameCount && i < MAX_UNIT_SHAPES; ++i) {
         char member[32];
-        std::snprintf(member, sizeof member, "%s.s16", gShapeNames[i]);
+        std::snprintf(member, sizeof member, "%.*s.s16", int(sizeof gShapeNames[i] - 1),
+                      gShapeNames[i]);
         // A unit shape file that is missing leaves its slot empty; the unit then
         // draws the fallback picture.
         LoadShapeFile(member, &gUnitShapes[i]);

@@ -18,29 +18,27 @@
 #include "engine/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
-#include "engine/Mapobj.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
-#include "engine/TextDrawPlaceholders.h"
+#include "network/comm.h"
+#include "network/lobby.h"
+#include "network/Mplay.h"
 #include "platform/InstanceLock.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
-#include "rules/HexPlaceholders.h"
 #include "rules/Phase.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
 #include "shell/Deploy.h"
 #include "shell/Highscore.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
+#include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
 #include "shell/Settings.h"
-#include "shell/ShellPlaceholders.h"
-#include "shell/Mainscrn.h"
 
 uint8_t gAppActive = 0;
 uint32_t gLastMessage = 0;
@@ -238,6 +236,15 @@ void ResetProgramState()
     ResetSettings();
     ResetStartScreens();
     ResetDeployPanel();
+    // The whole map view, in the normal view: a run that ended with the deployment panel
+    // open or in the strategic view must not hand either to the next.
+    // The surfaces' views follow these when the surfaces are made.
+    gViewLeft = 0;
+    gViewTop = 22;
+    gViewRight = SCREEN_WIDTH - 1;
+    gViewBottom = 571;
+    gStrategicView = 0;
+    gScrollX = gScrollY = 0;
     // The map's shading is the selected unit's reach until a screen asks for another.
     SetShadeCallback(ShadeSelectedUnitView);
     gHideUnits = 0;

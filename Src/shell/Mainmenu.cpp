@@ -4,16 +4,14 @@
 #include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
+#include "engine/MoviePlaceholders.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "rules/LeaderPlaceholders.h"
-#include "rules/PlacePlaceholders.h"
+#include "network/Mplay.h"
 #include "rules/Random.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
-#include "shell/MainscrnPlaceholders.h"
-#include "shell/ShellPlaceholders.h"
+#include "shell/Loadsave.h"
 
 namespace {
 
@@ -92,6 +90,7 @@ HotspotRecord gTextPageButtons[2] = {
 bool ScreenBuilt(int32_t mode)
 {
     return mode == MODE_START_MENU || mode == MODE_TEXT_PAGE || mode == MODE_EMAIL_MENU ||
+           mode == MODE_EDIT_SCENARIO ||
            mode == MODE_SCENARIO_SELECT || mode == MODE_PURCHASE || mode == MODE_UPGRADE ||
            mode == MODE_UNIT_INFO || mode == MODE_FORCES || mode == MODE_AIR_SUPREMACY ||
            mode == MODE_DOSSIER || mode == MODE_CAMPAIGN_SELECT || mode == MODE_INSPECT_UNIT ||
@@ -109,6 +108,8 @@ bool MenuButtonWorks(int button)
 }
 
 } // namespace
+
+void EnterMode52() {}
 
 void EnterStartScreen()
 {

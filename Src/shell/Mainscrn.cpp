@@ -2,14 +2,15 @@
 // audio sliders, the status line under the pointer and the drawing of the whole screen.
 #include "shell/Mainscrn.h"
 
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
+#include "data/Savegame.h"
 #include "data/Text.h"
-#include "engine/AccelPlaceholders.h"
+#include "editors/editmenu.h"
 #include "engine/Cursor.h"
 #include "engine/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
@@ -17,15 +18,13 @@
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
-#include "rules/MovePlaceholders.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Place.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Transport.h"
@@ -34,11 +33,10 @@
 #include "shell/Deploy.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
-#include "shell/MainscrnPlaceholders.h"
 #include "shell/Mapclick.h"
 #include "shell/Settings.h"
-#include "shell/ShellPlaceholders.h"
 #include "shell/Winner.h"
 
 uint16_t gPanelFlags = 0;
@@ -161,15 +159,7 @@ HotspotRecord gMainBarButtons[] = {
      nullptr,
      nullptr,
      nullptr},
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     MapLeftClick,
-     MapRightClick,
-     MainBarMapHover},
+    MapAreaHotspot(HOTSPOT_ACTIVE, MapLeftClick, MapRightClick, MainBarMapHover),
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 #undef BAR_BUTTON
@@ -188,15 +178,7 @@ HotspotRecord gOptionsPanelButtons[] = {
     PANEL_BUTTON(311, 82, 55, OptionsPanelButton, OptionsPanelHover),
     PANEL_BUTTON(365, 139, 574, OptionsPanelButton, OptionsPanelHover),
     PANEL_BUTTON(527, 98, 440, OptionsPanelButton, OptionsPanelHover),
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     MapLeftClick,
-     MapRightClick,
-     OptionsPanelMapHover},
+    MapAreaHotspot(HOTSPOT_ACTIVE, MapLeftClick, MapRightClick, OptionsPanelMapHover),
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -241,7 +223,7 @@ HotspotRecord gAudioPanelButtons[] = {
      AudioSliderDrag},
     PANEL_BUTTON(527, 98, 440, AudioPanelButton, AudioPanelHover),
     // The map is not active while the audio panel is open: a click there does nothing.
-    {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, nullptr, nullptr, AudioPanelMapHover},
+    MapAreaHotspot(0, nullptr, nullptr, AudioPanelMapHover),
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 #undef PANEL_BUTTON

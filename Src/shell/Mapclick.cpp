@@ -6,34 +6,31 @@
 
 #include "data/Equip.h"
 #include "data/Map.h"
-#include "engine/AccelPlaceholders.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
-#include "engine/MapobjPlaceholders.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
-#include "engine/TextDrawPlaceholders.h"
+#include "network/Mplay.h"
+#include "network/NetworkPlaceholders.h"
 #include "network/Remote.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
-#include "rules/MovePlaceholders.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
-#include "shell/MapclickPlaceholders.h"
+#include "shell/Unitscrn.h"
 
 uint8_t gBridgeDemolitionArmed = 0;
 uint8_t gScenarioMarkers[BRIDGE_MARKER_COUNT] = {};
@@ -425,7 +422,9 @@ void ChatInputLoop()
             gChatReopen = 0;
         }
         const int32_t screen = gGameMode;
-        InputText(CHAT_LINE_TEXT, 0, initial, DrawChatEntryLine);
+        // A chat line carries 99 characters and its terminator: the entry takes no
+        // more, so nothing typed is lost on the way out.
+        InputText(CHAT_LINE_TEXT - 1, 0, initial, DrawChatEntryLine);
         if (gTextEntryClickedAway) {
             ReplayDeferredClick();
             gDeferredClickMsg = 0;
@@ -440,7 +439,7 @@ void ChatInputLoop()
         // Esc throws away what was typed; Enter sends it, an empty line too.
         if (gTextEntryCancelled) break;
         char text[CHAT_LINE_TEXT];
-        std::snprintf(text, sizeof text, "%s", gTextEntryBuffer);
+        std::snprintf(text, sizeof text, "%.*s", CHAT_LINE_TEXT - 1, gTextEntryBuffer);
         MessageChat(text, gMyPlayerSlot, CHAT_KIND_IN_GAME, 0);
         AddInGameChatLine(text, gMyPlayerSlot, true);
     }

@@ -10,7 +10,6 @@
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
@@ -18,16 +17,14 @@
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
+#include "network/Remote.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
-#include "rules/UnitPlaceholders.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/Purchase.h"
-#include "shell/PurchasePlaceholders.h"
 #include "shell/UnitPanel.h"
 
 namespace {
@@ -1278,6 +1275,13 @@ void PurchaseHover()
     const int16_t left = gLastActiveButton;
     gLastActiveButton = now;
     if (RedrawnWhenLeft(left)) Redraw(left);
+    const auto isBadge = [](int i) {
+        return i >= PB_BADGE_FIRST && i < PB_BADGE_FIRST + PURCHASE_BADGES;
+    };
+    // A badge's box reaches down over its number: the badges redrawn for leaving it and
+    // for its flash below take their numbers with them, which go back on after.
+    const bool badgeRedrawn = (isBadge(left) && RedrawnWhenLeft(left)) ||
+                              (isBadge(now) && (E(now).flags & HOTSPOT_VISIBLE));
 
     const HotspotRecord& h = E(now);
     char text[160] = {};
@@ -1325,5 +1329,6 @@ void PurchaseHover()
         // The flags, the row nations, the equipment rows, the ability icons, the screen.
         std::snprintf(text, sizeof text, "%s", GuiText(h.textId));
     }
+    if (badgeRedrawn) PrintUnitReadouts(HaveCandidate() ? &gUnitWorkCopy : nullptr, ELEMENT_READOUTS);
     ShowTopText(text);
 }

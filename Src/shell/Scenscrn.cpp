@@ -16,15 +16,15 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
+#include "shell/Dossier.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
-#include "shell/Dossier.h"
 
 int16_t gSelectedScenario = -1;
 int16_t gScenarioListTop = 0;
@@ -491,9 +491,7 @@ uint8_t StartSelectedScenario()
         // The screen stays: the list is built again and the player is told why.
         ReportToUser("the scenario %s does not load: %s", path, gLastLoadError);
         BuildList();
-        char text[PROMPT_TEXT_CHARS + 1];
-        std::snprintf(text, sizeof text, "\"%s\" cannot be loaded: %s", title, gLastLoadError);
-        AskYesNo(text, 0);
+        AskYesNoFormatted(0, "\"%s\" cannot be loaded: %s", title, gLastLoadError);
         InvalidateScreen(0);
         return 0;
     }

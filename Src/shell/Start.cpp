@@ -9,7 +9,6 @@
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
 #include "engine/Modal.h"
 #include "engine/PanelWell.h"
 #include "engine/Shape.h"
@@ -17,8 +16,8 @@
 #include "platform/Clock.h"
 #include "rules/GameState.h"
 #include "shell/Init.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
-#include "shell/ShellPlaceholders.h"
 
 int16_t gStartChoice = -1;
 int16_t gStartChoiceLastButton = -1;
@@ -26,10 +25,6 @@ uint32_t gStartChoiceClickTime = 0;
 EmailGameInfo gEmailGameInfo = {};
 uint8_t gEmailGame = 0;
 char* gLocalizedText = nullptr;
-
-// The shared scratch text (its owner's header also declares the fire passes' waits,
-// which the modal overlays now declare in their own form).
-extern char gScratchText[1500];
 
 namespace {
 
@@ -61,10 +56,12 @@ bool OverlayReturn(int32_t mode)
            mode == MODE_MESSAGE_BOX;
 }
 
+// The entry holds at most EMAIL_NAME_CHARS characters, so nothing typed is cut here;
+// the field is zero-padded, as the save holds it.
 void CopyName(char* out, const char* text)
 {
-    std::strncpy(out, text, EMAIL_NAME_CHARS);
-    out[EMAIL_NAME_CHARS] = 0;
+    std::memset(out, 0, EMAIL_NAME_CHARS + 1);
+    std::memcpy(out, text, strnlen(text, EMAIL_NAME_CHARS));
 }
 
 } // namespace
@@ -107,15 +104,7 @@ HotspotRecord gStartChoiceButtons[START_CHOICE_ENTRIES + 1] = {
      nullptr,
      ModeSelectHover},
     // The panel: hovering it clears the highlight; a click there does nothing.
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     ModeSelectHover},
+    MapAreaHotspot(HOTSPOT_ACTIVE, nullptr, nullptr, ModeSelectHover),
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -21,7 +21,6 @@
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
@@ -364,8 +363,12 @@ TEST_P(ScenarioContent, TheMapsTerrainHangsTogether)
             EXPECT_TRUE(gMapHexes[ny][nx].roads & (1 << OppositeHexDirection(d)));
             EXPECT_NE(+gMapHexes[ny][nx].terrain, +TERRAIN_OCEAN) << "a road into the sea";
         }
-        if (terrain == TERRAIN_OCEAN) EXPECT_EQ(bits, 0);
-        if (terrain == TERRAIN_PORT) EXPECT_TRUE(NextToSea(x, y)) << "a port away from the sea";
+        if (terrain == TERRAIN_OCEAN) {
+            EXPECT_EQ(bits, 0);
+        }
+        if (terrain == TERRAIN_PORT) {
+            EXPECT_TRUE(NextToSea(x, y)) << "a port away from the sea";
+        }
     });
     EXPECT_GE(roads, 60);
 

@@ -6,18 +6,18 @@
 
 #include "data/Files.h"
 #include "engine/Accel.h"
-#include "engine/AccelPlaceholders.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
-#include "rules/GameState.h"
-#include "rules/HexPlaceholders.h"
-#include "rules/PhasePlaceholders.h"
-#include "rules/Place.h"
-#include "rules/PlacePlaceholders.h"
-#include "rules/Random.h"
-#include "rules/UnitPlaceholders.h"
+#include "engine/Mapobj.h"
+#include "engine/Mapview.h"
+#include "network/Mplay.h"
 #include "platform/Window.h"
+#include "rules/GameState.h"
+#include "rules/Place.h"
+#include "rules/Random.h"
+#include "shell/Deploy.h"
+#include "shell/Gameopts.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
 #include "support/TestSupport.h"
@@ -161,8 +161,9 @@ TEST_F(Keys, MapScreenKeysWorkTheirButtons)
             EXPECT_EQ(gGameMode, MODE_PURCHASE) << c.key;
         else if (c.key == '1')
             EXPECT_EQ(gGameMode, MODE_WINNER);
-        else if (c.button != 11 && c.key != '2')
+        else if (c.button != 11 && c.key != '2') {
             EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
+        }
         gGameMode = MODE_MAIN_MAP;
         gCurrentPlayer = 0;
     }
@@ -277,7 +278,7 @@ TEST_F(Keys, DeploymentFacingStepsAndWrapsWithoutAPlacedUnit)
 
 TEST_F(Keys, KeysOfScreensNotBuiltDoNothing)
 {
-    for (int32_t mode : {int32_t(MODE_EDIT_SIDES), int32_t(MODE_WAIT), 99}) {
+    for (int32_t mode : {int32_t(MODE_EDIT_FORCES), int32_t(MODE_WAIT), 99}) {
         gGameMode = mode;
         gActiveButton = -1;
         for (const AcceleratorEntry& e : gAccelerators) {

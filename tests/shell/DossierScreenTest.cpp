@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "data/CampaignProgress.h"
+#include "data/Equip.h"
 #include "data/Text.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
@@ -14,11 +16,9 @@
 #include "engine/TextDraw.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
-#include "rules/SupplyPlaceholders.h"
 #include "rules/Unit.h"
 #include "shell/Dossier.h"
 #include "shell/Forces.h"
-#include "shell/ForcesPlaceholders.h"
 #include "shell/Highscore.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
@@ -105,7 +105,9 @@ TEST(DossierScreen, TheRosterOpensTheOwnDossierWithItsCountsAndMedals)
         for (int n = DE_MEDAL_FIRST; n <= DE_MEDAL_LAST; ++n) {
             SCOPED_TRACE(n);
             EXPECT_EQ(Visible(n), n <= 3);
-            if (n <= 3) EXPECT_EQ(gDossierButtons[n].buttonShape, shapes[n - 1]);
+            if (n <= 3) {
+                EXPECT_EQ(gDossierButtons[n].buttonShape, shapes[n - 1]);
+            }
         }
     });
     // Over the second medal its name floats over the panel.

@@ -12,7 +12,6 @@
 
 #include "data/CampaignProgress.h"
 #include "data/Text.h"
-#include "engine/AccelPlaceholders.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
@@ -27,8 +26,8 @@
 #include "rules/Unit.h"
 #include "shell/Forces.h"
 #include "shell/Init.h"
-#include "shell/Unitcard.h"
 #include "shell/Purchase.h"
+#include "shell/Unitcard.h"
 #include "shell/Unitscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
@@ -328,8 +327,9 @@ TEST(UnitCardScreen, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
                 {"category", (c % 4) * 68 + 268 + 18, c < 4 ? 405 : 445, GuiString(492 + c)});
         ASSERT_EQ(hovers.size(), HOVERS);
         for (const Hover& h : hovers)
-            if (std::string(h.what).find("none") == std::string::npos)
+            if (std::string(h.what).find("none") == std::string::npos) {
                 ASSERT_FALSE(h.help.empty()) << "no text for the " << h.what;
+            }
     });
     for (size_t i = 0; i < HOVERS; ++i) {
         player.ClickWhere([&player, &hovers, i](int& x, int& y) {

@@ -13,7 +13,6 @@
 
 #include "data/Equip.h"
 #include "data/Text.h"
-#include "engine/AccelPlaceholders.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
@@ -29,12 +28,12 @@
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
-#include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Purchase.h"
 #include "shell/Unitscrn.h"
 #include "support/HeadlessPlayer.h"
-#include "support/MapPoint.h"
 #include "support/HotSeatStart.h"
+#include "support/MapPoint.h"
 #include "support/ScreenPng.h"
 
 namespace {
@@ -208,7 +207,8 @@ TEST(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
         ASSERT_NE(e, nullptr);
         auto num = [](int v) { return std::to_string(v); };
         auto attack = [](int v, bool defensive) {
-            return defensive ? "[" + std::to_string(v) + "]" : std::to_string(v);
+            return defensive ? std::string("[").append(std::to_string(v)).append("]")
+                             : std::to_string(v);
         };
         const struct {
             std::string text;
