@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, makes the sanitizer build with the fuzz targets and the
 # benchmarks (compiled, not run), with warnings as errors, makes the test data set and
-# runs every test.
+# runs every test: through CTest, then each test program once more with all its tests in
+# one process, shuffled.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -14,3 +15,4 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVARNHOLT_SANITIZE=ON -DVARNHOLT_FUZZ=ON -DVARNHOLT_WERROR=ON >/dev/null
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+scripts/shuffled.sh

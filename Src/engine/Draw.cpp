@@ -24,6 +24,7 @@ uint16_t gColourKey = COLOR_KEY_565;
 
 DirtyRect gDirtyRects[MAX_DIRTY_RECTS];
 int16_t gDirtyRectCount = 0;
+uint32_t gDirtyAdds = 0;
 uint8_t gDirtyOverflow = 0;
 int16_t gBackBufferIndex = 0;
 int16_t gBufferScrollX[2] = {-1, -1};
@@ -132,6 +133,7 @@ void ReleaseFrameSurfaces()
 
 void AddDirtyRect(int left, int top, int right, int bottom)
 {
+    ++gDirtyAdds;
     if (gDirtyOverflow) return;
     // Cut to the screen; what is left empty (an area wholly off the screen, or an
     // inverted one) changed nothing that can be seen, and kept in the list it would make

@@ -42,6 +42,9 @@ extern uint16_t gColourKey;
 extern DirtyRect gDirtyRects[MAX_DIRTY_RECTS];
 extern int16_t gDirtyRectCount;
 extern uint8_t gDirtyOverflow;    // set: the whole screen counts as dirty, the list is ignored
+// Counts every AddDirtyRect call: equal counts at two moments mean nothing was drawn
+// for the screen in between.
+extern uint32_t gDirtyAdds;
 extern int16_t gBackBufferIndex;  // 0 or 1: which chain buffer is the back buffer now
 extern int16_t gBufferScrollX[2]; // the map scroll last drawn into each buffer; -1 forces a redraw
 extern int16_t gBufferScrollY[2];

@@ -638,6 +638,9 @@ void CloseDeployPanelForMode(int32_t nextMode)
 
 void ResetDeployPanel()
 {
+    // A run that ended with the panel open had given the panel its part of the map view.
+    if (gDeployPanelOpen)
+        SetMapViewport(gViewLeft, gViewTop, DEPLOY_PANEL_RIGHT, gViewBottom, 0);
     gDeployPanelOpen = 0;
     gSavedPanelFlags = 0;
     gLastPlacedUnit = -1;

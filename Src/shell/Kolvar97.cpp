@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "ai/Ai.h"
 #include "data/Files.h"
@@ -32,6 +33,7 @@
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "shell/Deploy.h"
+#include "shell/Highscore.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
@@ -66,6 +68,38 @@ uint32_t gLastHoverTime = 0;
 uint32_t gLastFullFrameTime = 0;
 uint32_t gLastSmallFrameTime = 0;
 uint32_t gLastBusyTime = 0;
+
+// What the last small frame showed. Its copy ends with the cursor taken off the back
+// buffer again, which marks the cursor's area dirty; nothing drawn since then, the same
+// pointer, frame and label, and no clock request waiting: the next frame would show the
+// same picture.
+struct ShownFrame {
+    bool valid = false;
+    uint32_t dirtyAdds = 0;
+    int32_t mouseX = 0, mouseY = 0;
+    int16_t shape = -1;
+    const Surface* picture = nullptr;
+    uint8_t label = 0;
+    int16_t labelX = 0, labelY = 0;
+} gShownFrame;
+
+void NoteShownFrame()
+{
+    const FloatingText& label = gFloatingTexts[0];
+    gShownFrame = {true,          gDirtyAdds,      gMouseX,      gMouseY, gCursorShape.load(),
+                   gCursorPicture, label.active, label.x, label.y};
+}
+
+bool ShownFrameStands()
+{
+    const FloatingText& label = gFloatingTexts[0];
+    return gShownFrame.valid && !gDirtyOverflow && gShownFrame.dirtyAdds == gDirtyAdds &&
+           gShownFrame.mouseX == gMouseX && gShownFrame.mouseY == gMouseY &&
+           gShownFrame.shape == gCursorShape.load() && gShownFrame.picture == gCursorPicture &&
+           gShownFrame.label == label.active && gShownFrame.labelX == label.x &&
+           gShownFrame.labelY == label.y && !gTurnClockRedraw.load() &&
+           !gChatButtonRedraw.load() && gAppActive;
+}
 
 void Wait(uint32_t ms)
 {
@@ -190,10 +224,16 @@ int MainLoop()
             busy = true;
         } else if (busy || ClockElapsed(gLastSmallFrameTime, gFrameTime) >= FRAME_INTERVAL_MS) {
             RedrawChatOverlay();
-            DrawCursorOverlay();
-            CopyDirtyRects(0);
+            // At rest the screen shown is the one the frame would make again: presenting
+            // it is a copy and a trip to the display server for nothing, sixty times a
+            // second, and costs the more the busier the machine.
+            if (busy || !ShownFrameStands()) {
+                DrawCursorOverlay();
+                CopyDirtyRects(0);
+                NoteShownFrame();
+                ++gMainLoopStats.smallFrames;
+            }
             gLastSmallFrameTime = gFrameTime;
-            ++gMainLoopStats.smallFrames;
         }
 
         if (busy) {
@@ -227,6 +267,7 @@ void ResetProgramState()
     gLanguage = LANGUAGE_ENGLISH;
     gLastHoverTime = gLastFullFrameTime = gLastSmallFrameTime = gLastBusyTime = 0;
     gMainLoopStats = {};
+    gShownFrame = {};
     // A run that ended inside a move or a combat animation must not leave the next one
     // waiting for it: every map click would be taken for a wish to hurry it.
     gAnimationBusy = 0;
@@ -247,6 +288,11 @@ void ResetProgramState()
     SetShadeCallback(ShadeSelectedUnitView);
     gHideUnits = 0;
     gPanelFlags = 0; // no main-screen panel open
+    gStrategicView = 0; // a run may end with the scaled map shown
+    gScrollX = gScrollY = 0; // the map of a new run opens at its corner
+    // The score table is read at start-up; a file refused or missing then leaves it empty.
+    std::memset(gHighScores, 0, sizeof gHighScores);
+    gHighScoreRefusal[0] = 0;
 }
 
 } // namespace

@@ -443,3 +443,40 @@ TEST(DeployPanel, LeavingTheDeploymentAnyOtherWayClosesThePanel)
         EXPECT_TRUE(finished);
     }
 }
+
+// A run that ends while the panel is open (the window closed during deployment) leaves
+// the next run of the same process its whole map view: the panel is gone there.
+TEST(DeployPanel, TheNextRunAfterOneEndedInDeploymentHasTheWholeMapView)
+{
+    {
+        HeadlessPlayer player("DeployPanelEndedOpen");
+        player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20);
+        player.Do([] {
+            ASSERT_GE(CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1}), 0);
+            UpdateMainBarButtons(); // a unit waits: the deploy button lights
+        });
+        player.ClickWhere([](int& sx, int& sy) {
+            const HotspotRect& r = gMainBarButtons[4].rect;
+            sx = (r.left + r.right) / 2;
+            sy = (r.top + r.bottom) / 2;
+            return true;
+        });
+        player.Wait(5).Do([] {
+            ASSERT_EQ(gDeployPanelOpen, 1);
+            ASSERT_EQ(gViewRight, DEPLOY_PANEL_X);
+        });
+        player.Close();
+        player.Run();
+    }
+    HeadlessPlayer player("DeployPanelNextRun");
+    bool checked = false;
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20);
+    player.Capture("1-main-map").Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        EXPECT_EQ(gDeployPanelOpen, 0);
+        EXPECT_EQ(gViewRight, DEPLOY_PANEL_RIGHT);
+        checked = true;
+    });
+    player.Run();
+    EXPECT_TRUE(checked);
+}

@@ -543,3 +543,22 @@ TEST(MainScreen, EachNationHasAStrategicDotColourOfItsOwn)
         .Do([] { EXPECT_EQ(gStrategicView, 0); });
     EXPECT_EQ(player.Run(), 0);
 }
+
+// The map at rest is presented once and then left alone: a frame that would show the
+// same picture again is not made. The pointer's next move is shown at once.
+TEST(MainScreen, TheRestingMapIsNotPresentedAgainUntilSomethingChanges)
+{
+    HeadlessPlayer player(TestName());
+    uint32_t settled = 0, rested = 0, moved = 0;
+    StartScenario(player)
+        .Wait(30) // the hover label has come and the screen has settled
+        .Do([&] { settled = player.presents(); })
+        .Wait(60) // about a second at rest
+        .Do([&] { rested = player.presents(); })
+        .Move(420, 320)
+        .Wait(2)
+        .Do([&] { moved = player.presents(); });
+    EXPECT_EQ(player.Run(), 0);
+    EXPECT_LE(rested - settled, 1u) << "presents in a second of rest";
+    EXPECT_GT(moved, rested) << "the pointer's move is shown";
+}
