@@ -54,7 +54,8 @@ bool NetworkOpen()
 
 void ClearNameList()
 {
-    std::memset(gNameList, 0, sizeof gNameList);
+    for (NameListEntry& e : gNameList)
+        e = NameListEntry{};
     gNameCount = 0;
 }
 

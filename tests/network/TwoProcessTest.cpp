@@ -53,12 +53,14 @@ struct Peer {
     TempDir user;
     std::string out = user.file("peer.out");
 
-    void Start(const char* role, uint16_t port, const char* turns, bool hold)
+    void Start(const char* role, uint16_t port, const char* turns, bool hold,
+               bool repertoire = false)
     {
         const std::string p = std::to_string(port);
         std::vector<const char*> args = {VARNHOLT_NET_PEER, role, p.c_str(),
                                          user.path().c_str(), out.c_str(), turns};
         if (hold) args.push_back("hold");
+        if (repertoire) args.push_back("repertoire");
         Run(args);
     }
     void Run(std::vector<const char*> args)
@@ -257,16 +259,31 @@ void ExpectSameDigests(const Peer& host, const Peer& joiner, size_t atLeast)
         ASSERT_EQ(hd[i], jd[i]) << "the copies differ after action " << i + 1;
 }
 
+// The message types of the game's own actions, each of which the host's copy must have
+// sent: everything with a sender but the game room's (set player, set scenario, swap,
+// time limit), the resend and the two that nothing sends (supply, counter).
+constexpr uint32_t kActionTypes =
+    1u << 0 | 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9 |
+    1u << 10 | 1u << 11 | 1u << 12 | 1u << 13 | 1u << 14 | 1u << 15 | 1u << 17 | 1u << 19 |
+    1u << 22 | 1u << 25 | 1u << 27 | 1u << 28 | 1u << 29 | 1u << 30 | 1u << 31;
+
 TEST(TwoProcesses, PlayFiveTurnsAndAgreeAfterEveryAction)
 {
     const uint16_t port = FreePort();
     Peer host, joiner;
-    host.Start("host", port, "5", false);
-    joiner.Start("join", port, "5", false);
+    // The host plays every kind of action on its first turn, then both play on.
+    host.Start("host", port, "5", false, true);
+    joiner.Start("join", port, "5", false, true);
     EXPECT_EQ(host.Wait(240), 0);
     EXPECT_EQ(joiner.Wait(30), 0);
     const std::vector<std::string> h = host.Lines(), j = joiner.Lines();
-    ExpectSameDigests(host, joiner, 15);
+    ExpectSameDigests(host, joiner, 40);
+    for (const std::string& skipped : Starting(h, "skipped"))
+        ADD_FAILURE() << "the host found no chance to " << skipped.substr(8);
+    const std::vector<std::string> types = Starting(h, "types");
+    ASSERT_EQ(types.size(), 1u);
+    const uint32_t sent = uint32_t(std::stoul(types[0].substr(6), nullptr, 16));
+    EXPECT_EQ(sent & kActionTypes, kActionTypes) << std::hex << "missing 0x" << (kActionTypes & ~sent);
     EXPECT_FALSE(Starting(h, "turn 5").empty());
     const std::vector<std::string> hr = Starting(h, "result"), jr = Starting(j, "result");
     ASSERT_EQ(hr.size(), 1u);
