@@ -14,8 +14,12 @@
 #include "shell/Mapclick.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
+#include "rules/Rating.h"
+#include "rules/Unitmove.h"
+#include "rules/Hex.h"
 #include "support/BadFields.h"
 #include "support/MachineState.h"
+#include "support/RulesActions.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -85,6 +89,92 @@ TEST_F(Validation, AGoodMessageStillPlaysAfterTheBadOnes)
     ReceiveMessages();
     ASSERT_GT(gChatIx, 0);
     EXPECT_STREQ(gChatLines[gChatIx - 1].text, "still here");
+}
+
+// A clock whose rests run a hook: the rests of an animation inside a message's play are
+// where the interface pumps the network again (a prompt, the chat entry).
+class PumpingClock : public ManualClock {
+  public:
+    void SleepMs(uint32_t ms) override
+    {
+        ManualClock::SleepMs(ms);
+        if (hook && !inHook) {
+            inHook = true;
+            hook();
+            inHook = false;
+        }
+    }
+    std::function<void()> hook;
+    bool inHook = false;
+};
+
+// A pump inside a message's play plays receipts only: the peer's next message waits for
+// the outer pump, so that no message is played inside another.
+TEST_F(Validation, APumpInsideAMessagesPlayTakesOnlyReceipts)
+{
+    // One of the peer's units and a hex it can reach.
+    UnitRecord* mover = nullptr;
+    int tx = -1, ty = -1;
+    for (UnitRecord& u : gUnits[1]) {
+        if (u.status != UNIT_STATUS_ON_MAP || !IsGroundUnit(u)) continue;
+        u.flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
+        ResetMovePoints(&u);
+        FillMoveMaps(&u, 255, 255);
+        for (int y = 1; y < gMapRows - 1 && tx < 0; ++y)
+            for (int x = 1; x < gMapColumns - 1 && tx < 0; ++x)
+                if (HexDistance(x, y, u.x, u.y) >= 2 && GetHexMoveValue(x, y) != 255) {
+                    tx = x;
+                    ty = y;
+                }
+        if (tx >= 0) {
+            mover = &u;
+            break;
+        }
+    }
+    ASSERT_TRUE(mover);
+    PumpingClock clock;
+    PlatformServices services = platform.Services();
+    services.clock = &clock;
+    SetPlatformServices(services);
+    gFogOfWar = 0; // the move is seen, and so animated
+
+    // Owed a receipt for a line of this machine's; then the peer moves, answers the
+    // line and chats.
+    MessageChat("mine", gMyPlayerSlot, 5, 0);
+    const std::vector<Wire> mine = PeerRead();
+    ASSERT_EQ(Count(mine, MSG_CHAT), 1);
+    const int32_t owed = mine.back().header.number;
+    auto cached = [owed] {
+        for (const SendCacheEntry& e : gSendCache)
+            if (e.inUse && e.number == owed) return true;
+        return false;
+    };
+    ASSERT_TRUE(cached());
+    const MoveUnitMsg move{1, mover->unitIx, int16_t(tx), int16_t(ty)};
+    PeerSendMessage(MSG_MOVE_UNIT, &move, sizeof move, 1);
+    PeerReceipt(owed);
+    PeerChat("after the move", 2);
+
+    int nested = 0;
+    bool chatInside = false, receiptInside = true;
+    clock.hook = [&] {
+        ++nested;
+        ReceiveMessages();
+        chatInside |= gChatIx > 0;
+        receiptInside &= !cached();
+    };
+    ReceiveMessages();
+    clock.hook = nullptr;
+    ASSERT_GT(nested, 0) << "the move's play never rested";
+    EXPECT_FALSE(chatInside) << "the chat was played inside the move";
+    EXPECT_TRUE(receiptInside) << "the receipt waited for the outer pump";
+    EXPECT_EQ(mover->x, tx);
+    EXPECT_EQ(mover->y, ty);
+    ReceiveMessages();
+    ASSERT_EQ(gChatIx, 1);
+    EXPECT_STREQ(gChatLines[0].text, "after the move");
+    SetPlatformServices(platform.Services());
+    gFogOfWar = 1;
 }
 
 } // namespace
