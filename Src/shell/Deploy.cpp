@@ -10,9 +10,11 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Text.h"
+#include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
@@ -22,17 +24,17 @@
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/ForcesPlaceholders.h"
 #include "shell/Init.h"
+#include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
-#include "shell/MapclickPlaceholders.h"
+#include "shell/Purchscrn.h"
 #include "shell/UnitPanel.h"
+#include "shell/Unitscrn.h"
 
 uint8_t gDeployPanelOpen = 0;
 int16_t gSavedPanelFlags = 0;
@@ -573,6 +575,9 @@ void DeployMapClick()
     RemoveFromPlaceTable(u->unitIx);
     RebuildUnitMap();
     DrawMapObjects(0, 1);
+    // The counter went into the map picture only: the view is copied out again, or the
+    // unit stays unseen until something else redraws the map.
+    InvalidateScreen(1);
 }
 
 void EndDeployment()

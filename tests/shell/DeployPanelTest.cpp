@@ -19,11 +19,11 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Place.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
@@ -32,8 +32,8 @@
 #include "shell/Mainscrn.h"
 #include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
-#include "support/MapPoint.h"
 #include "support/HotSeatStart.h"
+#include "support/MapPoint.h"
 
 namespace {
 
@@ -86,6 +86,25 @@ std::vector<uint16_t> FieldPicture()
         for (int x = px - 18; x <= px + 18; ++x)
             out.push_back(gMapSurface->row(y)[x]);
     return out;
+}
+
+// How many pixels of what the map picture holds of a hex in view the screen still lacks:
+// the lower left quarter of the hex, clear of the floating label above its centre and of
+// the pointer resting on it, where a counter shows its strength badge.
+int CounterPixelsMissingOnScreen(Hex h)
+{
+    int px = 0, py = 0;
+    HexToPixel(h.x, h.y, px, py);
+    int missing = 0, counted = 0;
+    for (int y = py + 2; y <= py + 20; ++y)
+        for (int x = px - 24; x <= px - 2; ++x) {
+            const uint16_t drawn = gMapSurface->row(y)[x];
+            if (drawn == gMapBackupSurface->row(y)[x]) continue;
+            ++counted;
+            const int sx = x - gScrollX + gViewLeft, sy = y - gScrollY + gViewTop;
+            missing += gPrimarySurface->row(sy)[sx] != drawn;
+        }
+    return counted ? missing : -1;
 }
 
 } // namespace
@@ -204,6 +223,8 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
         // The selection goes on to the unit that took the placed one's entry.
         EXPECT_GE(gPlaceSelected, 0);
         EXPECT_NE(gPlaceSelected, infantry[0]);
+        // It shows on the screen at once, not first at the next full redraw.
+        EXPECT_EQ(CounterPixelsMissingOnScreen(FIELD_A), 0) << "the placed unit is not drawn"; fprintf(stderr, "EXPERIMENT sel=%d\n", gPlaceSelected);
     });
     // Now a unit was placed, the key turns it on the map too.
     player.Key(KEY_KP_MINUS).Wait(2).Do([&] {
@@ -257,6 +278,21 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
         EXPECT_EQ(gLastPlacedUnit, picked);
     });
     player.Capture("8-placed-again");
+    // At the map's right edge the view ends with the picture, not with the allowance the
+    // full-width view keeps for its button column: no black strip beside the panel.
+    player.Do([] {
+        CenterViewOnHex(gMapColumns - 1, gMapRows / 2);
+        RequestScreenUpdate();
+    });
+    player.Wait(3).Do([] {
+        ASSERT_LT(gMapPixelWidth, MAP_NARROW_WIDTH + MAP_NARROW_PADDING) << "a narrow picture";
+        EXPECT_EQ(gScrollX + ViewWidth() + 1, gMapPixelWidth - MAP_NARROW_PADDING);
+        int black = 0;
+        for (int y = gViewTop; y <= gViewBottom; ++y)
+            black += gPrimarySurface->row(y)[gViewRight - 1] == 0;
+        EXPECT_LT(black, 10) << "the view's last column is black";
+    });
+    player.Capture("8-right-edge");
     player.Click(DONE_X, DONE_Y).Wait(5).Do([&] {
         EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
         EXPECT_EQ(gDeployPanelOpen, 0);
@@ -356,10 +392,14 @@ TEST(DeployPanel, LeavingTheDeploymentAnyOtherWayClosesThePanel)
         });
         player.Wait(10).Do([clock] {
             EXPECT_NE(gGameMode, MODE_DEPLOY);
-            if (clock) EXPECT_NE(int(gCurrentPlayer), WEST) << "the turn passed on";
+            if (clock) {
+                EXPECT_NE(int(gCurrentPlayer), WEST) << "the turn passed on";
+            }
             EXPECT_EQ(gDeployPanelOpen, 0);
             EXPECT_EQ(gViewRight, DEPLOY_PANEL_RIGHT) << "the map view is whole again";
-            if (!clock) EXPECT_EQ(gPanelFlags, PANEL_OPTIONS) << "the main screen's panels";
+            if (!clock) {
+                EXPECT_EQ(gPanelFlags, PANEL_OPTIONS) << "the main screen's panels";
+            }
             gNetworkGame = 0;
             gMyPlayerSlot = 255;
         });

@@ -1,11 +1,9 @@
-// Stand-ins for what start-up, the main loop and the start screens call in modules
-// that are not built yet. Each does what the game needs at this stage: no
-// movies, no network. Each is weak, so the real module's definition takes its
-// place as soon as it is linked.
-#include "shell/ShellPlaceholders.h"
+// Stand-ins for the movie player (see the header). Each is weak, so the real player's
+// definition takes its place once linked.
+#include "engine/MoviePlaceholders.h"
 
 #include "engine/Gui.h"
-#include "shell/Settings.h"
+#include "engine/Sound.h"
 
 #define PLACEHOLDER __attribute__((weak))
 
@@ -23,3 +21,5 @@ PLACEHOLDER uint8_t PlayMovie(const char*)
     return 1;
 }
 
+// Nothing is installed: with no movie playing, the mode is never entered.
+PLACEHOLDER void InitMovieScreen() {}
