@@ -9,8 +9,6 @@
 // --- Multiplayer set-up screen and game room ---------------------------------------
 void InitMultiplayerScreen();
 void DrawMultiplayerScreen();
-// The game room's start command (Enter on the set-up screen).
-void StartMPlayGameCommand();
 // The set-up screen's top panel; 255 while no panel is up.
 extern uint8_t gMultiplayerPanelTop;
 

@@ -461,6 +461,7 @@ bool PlayStartMsg(int size, const uint8_t* p)
         !LoadScenarioFile(MakeUserScenPath(name, path), false, true))
         return false;
     if (gGameMode == MODE_TEXT_ENTRY) CancelTextEntry();
+    SetNetworkGameOptions();
     PlayScenarioMusic();
     std::memcpy(gPlayerTable, p, START_TABLE_SIZE);
     StartScenarioPlay(true, 1);

@@ -247,30 +247,12 @@ bool PlayTurn()
     return CloseAction();
 }
 
-// The host starts the game: the scenario, the seed, the slots set up, then the start
-// message with the table every copy will share.
+// The host starts the game as its game room does, on the default scenario.
 bool StartGame()
 {
-    // Seeded before the load, as every receiver's seed message comes before its start.
-    const int32_t seed = 4242;
-    SetRandomSeed(seed, __LINE__, __FILE__);
-    char path[MAX_PATH_CHARS];
-    if (!LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true)) return false;
-    for (int slot = 0; slot < SCENARIO_PLAYERS; ++slot) {
-        gPlayerTable[slot].computer = 0;
-        const ScenarioPlayer& p = gScenarioPlayers[slot];
-        if (p.nations[0] == 0) {
-            gPlayerTable[slot].active = 0;
-            continue;
-        }
-        SetPlayerSlot(slot, p.side, p.stance);
-    }
-    MessageSetSeed(seed);
-    SendStartMessage("dunmere.scn");
-    StartScenarioPlay(true, 1);
-    return true;
+    BuildScenarioList(2);
+    return SelectMultiScenarioByName("dunmere.scn") && StartMPlayGame();
 }
-
 
 int Compare(const char* a, const char* b)
 {

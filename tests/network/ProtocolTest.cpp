@@ -328,6 +328,30 @@ TEST_F(Protocol, QuittingByTheOptionsMenuSendsTheQuitFirst)
     EXPECT_FALSE(gKeepNetSession);
 }
 
+// Leaving the game room tells the others this player leaves the session, closes it and
+// keeps nothing of it for the next visit.
+TEST_F(Protocol, LeavingTheGameRoomLeavesTheSessionAndKeepsNothing)
+{
+    HostWithPeer();
+    gKeepNetSession = 1; // back in the room after a game
+    gGameMode = MODE_MULTIPLAYER;
+    LeaveGameRoom();
+    const std::vector<Wire> sent = PeerRead();
+    ASSERT_EQ(Count(sent, MSG_PLAYER_QUIT), 1);
+    PlayerQuitMsg q;
+    std::memcpy(&q, sent.back().payload.data(), sizeof q);
+    EXPECT_EQ(q.slot, 0);
+    EXPECT_EQ(q.leavesSession, 1);
+    EXPECT_FALSE(NetworkOpen());
+    EXPECT_FALSE(gKeepNetSession);
+    EXPECT_FALSE(gNetworkGame);
+    EXPECT_EQ(gGameMode, MODE_START_MENU);
+    // The next visit starts afresh.
+    ResetMultiPlayState();
+    EXPECT_FALSE(gMultiPlayerTable[0].used);
+    EXPECT_EQ(gMyPlayerSlot, NO_SLOT);
+}
+
 TEST_F(Protocol, ASessionWithAFullTableRefusesAnotherJoiner)
 {
     HostWithPeer(2);

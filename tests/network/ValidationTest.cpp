@@ -5,11 +5,16 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Scenario.h"
 #include "engine/Gui.h"
+#include "shell/Scenscrn.h"
+#include "rules/Random.h"
+#include "network/NetworkPlaceholders.h"
+#include "data/Victory.h"
 #include "network/NetFixture.h"
 #include "shell/Mapclick.h"
 #include "platform/Kernel.h"
@@ -175,6 +180,57 @@ TEST_F(Validation, APumpInsideAMessagesPlayTakesOnlyReceipts)
     EXPECT_STREQ(gChatLines[0].text, "after the move");
     SetPlatformServices(platform.Services());
     gFogOfWar = 1;
+}
+
+// The host's start: refused while a scenario slot is not held; then the seed goes
+// before the start, the start's table is the one the host plays from (no computer
+// player or active slot left from an earlier game), and fog of war is on. Esc starts
+// only from the game room.
+TEST_F(Validation, TheHostStartsFromOneTableWithTheSeedFirst)
+{
+    BuildScenarioList(2);
+    ASSERT_TRUE(SelectMultiScenarioByName("dunmere.scn"));
+    const int16_t selected = gSelectedScenario;
+    gPlayerTable[1].computer = 1; // left from a game against the computer
+    gPlayerTable[3].active = 1;
+    gFogOfWar = 0;
+
+    gMultiPlayerTable[1].used = 0;
+    EXPECT_FALSE(StartMPlayGame()) << "slot 1 of the scenario is held by nobody";
+    gMultiPlayerTable[1].used = 1;
+    EXPECT_TRUE(PeerRead().empty());
+    // Esc away from the game room does nothing.
+    ASSERT_NE(gMultiplayerPanelTop, GAME_ROOM_PANEL);
+    StartMPlayGameCommand();
+    EXPECT_TRUE(PeerRead().empty());
+    EXPECT_EQ(gSelectedScenario, selected);
+
+    gMultiplayerPanelTop = GAME_ROOM_PANEL;
+    StartMPlayGameCommand();
+    gMultiplayerPanelTop = 255;
+    const std::vector<Wire> sent = PeerRead();
+    std::vector<int> types;
+    for (const Wire& w : sent)
+        types.push_back(w.header.type);
+    ASSERT_EQ(types, (std::vector<int>{MSG_SET_SEED, MSG_START}));
+    int32_t seed;
+    ASSERT_EQ(sent[0].payload.size(), sizeof seed);
+    std::memcpy(&seed, sent[0].payload.data(), sizeof seed);
+    EXPECT_EQ(seed, gRandomSeed);
+    ASSERT_EQ(sent[1].payload.size(), size_t(START_TABLE_SIZE) + std::strlen("dunmere.scn"));
+    EXPECT_EQ(std::string(sent[1].payload.begin() + START_TABLE_SIZE, sent[1].payload.end()),
+              "dunmere.scn");
+    PlayerRecord table[4];
+    std::memcpy(table, sent[1].payload.data(), sizeof table);
+    EXPECT_EQ(std::memcmp(table, gPlayerTable, sizeof table), 0);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(table[slot].computer, 0) << slot;
+    EXPECT_EQ(table[0].active, 1);
+    EXPECT_EQ(table[1].active, 1);
+    EXPECT_EQ(table[3].active, 0);
+    EXPECT_EQ(gFogOfWar, 1);
+    EXPECT_GE(gCurrentPlayer, 0) << "play has begun";
+    EXPECT_EQ(gScenarioCount, 0) << "the room's list is freed";
 }
 
 } // namespace
