@@ -73,3 +73,9 @@ void StartMPlayGameCommand();
 // list is freed, the session is closed (the quit goes out first) and not kept, and the
 // start menu opens.
 void LeaveGameRoom();
+
+// The map screen's chat window: DrawChatWindow draws the lines from gChatOffset (at most
+// eleven, each "<name> text" in its sender's colour, outlined) into the keyed chat
+// surface; BlitChatWindow copies that surface over the map at the window's place.
+void DrawChatWindow();
+void BlitChatWindow();

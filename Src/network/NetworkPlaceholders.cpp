@@ -10,5 +10,3 @@ PLACEHOLDER void InitMultiplayerScreen() {}
 PLACEHOLDER void DrawMultiplayerScreen() {}
 PLACEHOLDER uint8_t gMultiplayerPanelTop = 255;
 
-PLACEHOLDER void DrawChatWindow() {}
-PLACEHOLDER void BlitChatWindow() {}

@@ -11,9 +11,3 @@ void InitMultiplayerScreen();
 void DrawMultiplayerScreen();
 // The set-up screen's top panel; 255 while no panel is up.
 extern uint8_t gMultiplayerPanelTop;
-
-// --- Chat window ---------------------------------------------------------------------
-// Renders the chat lines from gChatOffset into the chat surface.
-void DrawChatWindow();
-// Copies the chat window to the screen.
-void BlitChatWindow();
