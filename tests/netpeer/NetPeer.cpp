@@ -247,11 +247,20 @@ bool PlayTurn()
     return CloseAction();
 }
 
-// The host starts the game as its game room does, on the default scenario.
-bool StartGame()
+// The host starts the game as its game room does, on a scenario for that many players.
+bool StartGame(int players)
 {
-    BuildScenarioList(2);
-    return SelectMultiScenarioByName("dunmere.scn") && StartMPlayGame();
+    const char* file = players == 4 ? "sarrat4.scn" : players == 3 ? "dunmere3.scn" : "dunmere.scn";
+    BuildScenarioList(players);
+    return SelectMultiScenarioByName(file) && StartMPlayGame();
+}
+
+int ChatLinesFromOthers(const char* text)
+{
+    int n = 0;
+    for (int i = 0; i < gChatIx && i < CHAT_LINE_COUNT; ++i)
+        n += gChatLines[i].sender != gMyPlayerSlot && std::strcmp(gChatLines[i].text, text) == 0;
+    return n;
 }
 
 int Compare(const char* a, const char* b)
@@ -301,7 +310,7 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argv[3]);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: net_peer host|join|watch PORT USERDIR OUTFILE [TURNS] [hold] [repertoire]\n");
+        std::fprintf(stderr, "usage: net_peer host|join|watch PORT USERDIR OUTFILE [TURNS] [hold] [repertoire] [players=N]\n");
         return 2;
     }
     const bool watch = std::strcmp(argv[1], "watch") == 0;
@@ -312,10 +321,13 @@ int main(int argc, char** argv)
     if (!gOut) return 2;
     const int turns = argc > 5 ? std::atoi(argv[5]) : 5;
     bool hold = false, repertoire = false;
+    int players = 2;
     for (int i = 6; i < argc; ++i) {
         hold |= std::strcmp(argv[i], "hold") == 0;
         repertoire |= std::strcmp(argv[i], "repertoire") == 0;
+        if (std::strncmp(argv[i], "players=", 8) == 0) players = std::atoi(argv[i] + 8);
     }
+    if (players < 2 || players > 4) return 2;
 
     NullPlatform platform;
     PlatformServices services = platform.Services();
@@ -349,7 +361,7 @@ int main(int argc, char** argv)
         return 4;
     }
     if (host) {
-        gNumPlayersInGame = 2;
+        gNumPlayersInGame = uint8_t(players);
         if (!CreateNewSession()) {
             Line("error host");
             return 5;
@@ -359,7 +371,7 @@ int main(int argc, char** argv)
             Line("error nobody joined");
             return 6;
         }
-        if (!StartGame()) {
+        if (!StartGame(players)) {
             Line("error start");
             return 7;
         }
@@ -399,6 +411,26 @@ int main(int argc, char** argv)
         SetNetworkTransport(nullptr);
         return 0;
     };
+    if (players > 2) {
+        // More than two copies only meet: each writes the game it starts from, the
+        // joiners say so, and the host then leaves the session, which ends it for all.
+        Line("digest start %016llx", static_cast<unsigned long long>(Digest()));
+        if (!host) {
+            Chat("seen");
+            PumpUntil(60000, [] { return false; });
+            return gSessionLost ? lost() : 8;
+        }
+        if (!PumpUntil(60000, [players] { return ChatLinesFromOthers("seen") == players - 1; })) {
+            Line("error not all seen");
+            return 12;
+        }
+        MessagePlayerQuit(gMyPlayerSlot, 1);
+        PumpUntil(10000, SendCacheEmpty);
+        Line("result left");
+        CloseNetworkSession();
+        SetNetworkTransport(nullptr);
+        return 0;
+    }
     if (repertoire && host) {
         auto note = [](const char* what) { Line("skipped %s", what); };
         if (!PlayRepertoire(CloseAction, note)) return gSessionLost ? lost() : 10;

@@ -16,7 +16,9 @@
 #include <chrono>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -342,6 +344,47 @@ TEST(TwoProcesses, AHostilePeerIsDroppedAndTheGamePlaysOn)
     EXPECT_EQ(before[0].substr(14), after[0].substr(13));
     EXPECT_TRUE(host.Has("played on"));
     EXPECT_TRUE(hostile.Has("answered"));
+}
+
+// Three and four copies meet in one session: each gets its own slot, all start the same
+// scenario for that many players from the same state, and when the host leaves the
+// session every other copy is told so and ends.
+TEST(TwoProcesses, ThreeAndFourCopiesStartTheSameGameAndPartWhenTheHostLeaves)
+{
+    for (int players : {3, 4}) {
+        SCOPED_TRACE(testing::Message() << players << " copies");
+        const uint16_t port = FreePort();
+        const std::string p = std::to_string(port), count = "players=" + std::to_string(players);
+        std::vector<std::unique_ptr<Peer>> copies;
+        for (int i = 0; i < players; ++i) {
+            copies.push_back(std::make_unique<Peer>());
+            Peer& c = *copies.back();
+            c.Run({VARNHOLT_NET_PEER, i == 0 ? "host" : "join", p.c_str(), c.user.path().c_str(),
+                   c.out.c_str(), "1", count.c_str()});
+        }
+        for (auto& c : copies)
+            EXPECT_EQ(c->Wait(120), 0);
+        std::set<std::string> slots, starts;
+        for (int i = 0; i < players; ++i) {
+            const std::vector<std::string> lines = copies[size_t(i)]->Lines();
+            const std::vector<std::string> started = Starting(lines, "started"),
+                                           digest = Starting(lines, "digest start");
+            ASSERT_EQ(started.size(), 1u) << "copy " << i;
+            ASSERT_EQ(digest.size(), 1u) << "copy " << i;
+            slots.insert(started[0]);
+            starts.insert(digest[0]);
+            if (i == 0) {
+                EXPECT_EQ(started[0], "started slot 0");
+                EXPECT_EQ(Starting(lines, "result left").size(), 1u);
+            } else {
+                const std::vector<std::string> lost = Starting(lines, "lost");
+                ASSERT_EQ(lost.size(), 1u) << "copy " << i;
+                EXPECT_EQ(lost[0], "lost Host " + InterfaceLine(446) + " ");
+            }
+        }
+        EXPECT_EQ(slots.size(), size_t(players)) << "two copies share a slot";
+        EXPECT_EQ(starts.size(), 1u) << "the copies start from different games";
+    }
 }
 
 // Both copies start a game and wait; one is killed, and the other must reach the start
