@@ -16,7 +16,7 @@
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
-#include "network/NetworkPlaceholders.h"
+#include "network/Mplay.h"
 #include "platform/Blit.h"
 #include "platform/Clock.h"
 #include "platform/Font.h"

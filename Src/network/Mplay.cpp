@@ -1,11 +1,20 @@
 #include "network/Mplay.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "data/Files.h"
+#include "data/Scenario.h"
 #include "data/Victory.h"
 #include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "network/NetworkPlaceholders.h"
 #include "network/Remote.h"
+#include "network/lobby.h"
+#include "rules/GameState.h"
+#include "rules/Phase.h"
+#include "rules/Random.h"
 #include "shell/Mapclick.h"
 #include "shell/Scenscrn.h"
 
@@ -125,4 +134,79 @@ bool SelectMultiScenarioByName(const char* fileName)
 void AddChatLine(const char* text, int slot)
 {
     if (StoreChatLine(text, slot, GAME_ROOM_CHAT_LINES)) gRedrawAll = 1;
+}
+
+void SetNetworkGameOptions()
+{
+    gFogOfWar = 1;
+    gWeatherEffects = 1;
+    gLimitedAmmo = 1;
+}
+
+bool StartMPlayGame()
+{
+    if (!gNetworkGame || !NetworkOpen()) return false;
+    if (gSelectedScenario < 0 || gSelectedScenario >= gScenarioCount ||
+        gSelectedScenario >= MAX_SCENARIO_LIST)
+        return false;
+    const ScenarioListEntry& entry = gScenarioList[gSelectedScenario];
+    if (!entry.fileName || !entry.fileName[0]) return false;
+    // A scenario player slot nobody holds would stall every machine at its turn.
+    for (int slot = 0; slot < SCENARIO_PLAYERS && slot < NET_SLOTS; ++slot)
+        if (entry.players[slot].nations[0] != 0 && !gMultiPlayerTable[slot].used) return false;
+
+    char fileName[MAX_PATH_CHARS];
+    std::snprintf(fileName, sizeof fileName, "%s", entry.fileName);
+    char path[MAX_PATH_CHARS];
+    if (entry.inUserFolder)
+        MakeUserScenPath(fileName, path);
+    else
+        MakeScenarioPath(fileName, path);
+    FreeScenarioList();
+    gSelectedScenario = -1;
+
+    // Seeded before the load, as every receiver plays the seed before the start.
+    const int32_t seed = GetTimeSeed();
+    SetRandomSeed(seed, __LINE__, __FILE__);
+    if (!LoadScenarioFile(path, false, true)) {
+        BuildScenarioList(gNumPlayersInGame);
+        SelectMultiScenarioByName(fileName);
+        return false;
+    }
+    SetNetworkGameOptions();
+    PlayScenarioMusic();
+    // The slots are set up before the start message is built, so that every machine
+    // plays from this one table: a computer flag or an active slot left over from this
+    // machine's last game goes nowhere.
+    for (int slot = 0; slot < SCENARIO_PLAYERS; ++slot) {
+        gPlayerTable[slot].computer = 0;
+        const ScenarioPlayer& p = gScenarioPlayers[slot];
+        if (p.nations[0] == 0)
+            gPlayerTable[slot].active = 0;
+        else
+            SetPlayerSlot(slot, p.side, p.stance);
+    }
+    MessageSetSeed(seed);
+    SendStartMessage(fileName);
+    StartScenarioPlay(true, 1);
+    return true;
+}
+
+void StartMPlayGameCommand()
+{
+    // Only the game room starts a game, and only as its Start button would.
+    if (gMultiplayerPanelTop != GAME_ROOM_PANEL || !AllMultiPlayersJoined()) return;
+    StartMPlayGame();
+}
+
+void LeaveGameRoom()
+{
+    FreeScenarioList();
+    gSelectedScenario = -1;
+    MessagePlayerQuit(gMyPlayerSlot, 1);
+    gNetworkGame = 0;
+    // Nothing of this session is kept for the next visit: the set-up screen starts afresh.
+    CloseNetworkSession();
+    gKeepNetSession = 0;
+    SetGameMode(MODE_START_MENU, 1);
 }

@@ -55,3 +55,27 @@ bool SelectMultiScenarioByName(const char* fileName);
 void AddChatLine(const char* text, int slot);
 // Copies a name into a record's field: at most 29 characters, always terminated.
 void CopyPlayerName(char (&out)[PLAYER_NAME_SIZE], const char* name);
+
+// The set-up screen's panel that is the game room.
+constexpr uint8_t GAME_ROOM_PANEL = 7;
+// Fog of war, weather and limited ammunition: every network game is played with them, on
+// every machine alike.
+void SetNetworkGameOptions();
+// The host starts the game room's selected scenario: seeded before the load, the slots
+// set up, then the seed and the start message with that table, and play begins. Refused
+// (false, nothing sent) without a selected scenario of the list or while a player slot
+// of the scenario is not held; a scenario that does not load leaves the room as it was.
+bool StartMPlayGame();
+// Esc on the set-up screen: Start, under Start's conditions (the game room is up, this
+// machine hosts and every player has joined).
+void StartMPlayGameCommand();
+// Leave in the game room: the others are told this player leaves the session, the room's
+// list is freed, the session is closed (the quit goes out first) and not kept, and the
+// start menu opens.
+void LeaveGameRoom();
+
+// The map screen's chat window: DrawChatWindow draws the lines from gChatOffset (at most
+// eleven, each "<name> text" in its sender's colour, outlined) into the keyed chat
+// surface; BlitChatWindow copies that surface over the map at the window's place.
+void DrawChatWindow();
+void BlitChatWindow();

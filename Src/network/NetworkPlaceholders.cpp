@@ -8,8 +8,5 @@
 
 PLACEHOLDER void InitMultiplayerScreen() {}
 PLACEHOLDER void DrawMultiplayerScreen() {}
-PLACEHOLDER void StartMPlayGameCommand() {}
 PLACEHOLDER uint8_t gMultiplayerPanelTop = 255;
 
-PLACEHOLDER void DrawChatWindow() {}
-PLACEHOLDER void BlitChatWindow() {}

@@ -9,13 +9,5 @@
 // --- Multiplayer set-up screen and game room ---------------------------------------
 void InitMultiplayerScreen();
 void DrawMultiplayerScreen();
-// The game room's start command (Enter on the set-up screen).
-void StartMPlayGameCommand();
 // The set-up screen's top panel; 255 while no panel is up.
 extern uint8_t gMultiplayerPanelTop;
-
-// --- Chat window ---------------------------------------------------------------------
-// Renders the chat lines from gChatOffset into the chat surface.
-void DrawChatWindow();
-// Copies the chat window to the screen.
-void BlitChatWindow();

@@ -461,6 +461,7 @@ bool PlayStartMsg(int size, const uint8_t* p)
         !LoadScenarioFile(MakeUserScenPath(name, path), false, true))
         return false;
     if (gGameMode == MODE_TEXT_ENTRY) CancelTextEntry();
+    SetNetworkGameOptions();
     PlayScenarioMusic();
     std::memcpy(gPlayerTable, p, START_TABLE_SIZE);
     StartScenarioPlay(true, 1);
@@ -624,6 +625,9 @@ bool PlayReplacement(int, const uint8_t* p)
     if (!u) return false;
     CentreIfVisible(u);
     u->strength = uint8_t(std::min(255, u->strength + m.strengthAdded));
+    // Counted as on the acting machine: each replacement that brought men lowers what
+    // the next may bring back.
+    if (m.strengthAdded > 0 && u->replacements < 255) ++u->replacements;
     ChangePrestige(uint16_t(m.cost), u->player, 1);
     u->flags |= UNIT_FLAG_DONE;
     u->flags &= ~(UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT);

@@ -1,6 +1,7 @@
 #include "network/lobby.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -121,13 +122,18 @@ bool EnumSessions()
     return gNameCount > 0;
 }
 
-bool JoinSessionIx(int index)
+namespace {
+
+// Joins the listed session; a refused join is told the player only when asked.
+bool JoinListedSession(int index, bool tellRefusal)
 {
     if (index < 0 || index >= gNameCount || !gNetTransport) return false;
     std::memcpy(gSessionInstance, gNameList[index].session.instance, NET_INSTANCE_SIZE);
     if (!gNetTransport->OpenJoin(gSessionInstance)) {
-        AskYesNo(GuiText(461), 0);
-        InvalidateScreen(1);
+        if (tellRefusal) {
+            AskYesNo(GuiText(461), 0);
+            InvalidateScreen(1);
+        }
         return false;
     }
     NetSessionDesc desc;
@@ -143,6 +149,13 @@ bool JoinSessionIx(int index)
     if (gNetTransport->GetSessionDesc(desc)) gHostPlayerId = desc.hostPlayerId;
     gIsHost = 0;
     return true;
+}
+
+} // namespace
+
+bool JoinSessionIx(int index)
+{
+    return JoinListedSession(index, true);
 }
 
 bool JoinSessionByName(const char* name)
@@ -265,7 +278,67 @@ void CloseNetworkSession()
     gKeepNetSession = 0;
 }
 
+namespace {
+
+constexpr uint32_t LOBBY_JOIN_MS = 10000;
+
+uint8_t LobbyRefused(const char* why)
+{
+    std::fprintf(stderr, "varnholt: the lobby's start is not used: %s\n", why);
+    return 2;
+}
+
+} // namespace
+
 uint8_t ConnectUsingLobby()
 {
-    return 1;
+    const char* role = std::getenv("VARNHOLT_LOBBY_ROLE");
+    const char* session = std::getenv("VARNHOLT_LOBBY_SESSION");
+    const char* player = std::getenv("VARNHOLT_LOBBY_PLAYER");
+    const char* players = std::getenv("VARNHOLT_LOBBY_PLAYERS");
+    if (!role && !session && !player && !players) return 1;
+    if (!role || !session || !player || !players)
+        return LobbyRefused("VARNHOLT_LOBBY_ROLE, _SESSION, _PLAYER and _PLAYERS go together");
+    const bool host = std::strcmp(role, "host") == 0;
+    if (!host && std::strcmp(role, "join") != 0)
+        return LobbyRefused("VARNHOLT_LOBBY_ROLE is neither host nor join");
+    if (!session[0] || std::strlen(session) >= NET_NAME_SIZE)
+        return LobbyRefused("VARNHOLT_LOBBY_SESSION is empty or longer than 31 characters");
+    if (!player[0]) return LobbyRefused("VARNHOLT_LOBBY_PLAYER is empty");
+    char* end = nullptr;
+    const long most = std::strtol(players, &end, 10);
+    if (end == players || *end || most < 2 || most > NET_MAX_SESSION_PLAYERS)
+        return LobbyRefused("VARNHOLT_LOBBY_PLAYERS is not a number from 2 to 4");
+    if (!gNetTransport) return LobbyRefused("there is no network");
+
+    gKeepNetSession = 0;
+    ResetMultiPlayState();
+    char name[PLAYER_NAME_SIZE];
+    CopyPlayerName(name, player);
+    std::snprintf(gPlayerName, sizeof gPlayerName, "%s", name);
+    if (!GetServiceProvider(0)) return LobbyRefused("the network cannot be used");
+    if (host) {
+        std::snprintf(gSessionName, sizeof gSessionName, "%s", session);
+        gNumPlayersInGame = uint8_t(most);
+        if (!CreateNewSession()) {
+            gNetTransport->Close();
+            return LobbyRefused("the session cannot be hosted");
+        }
+        return 0;
+    }
+    if (!BuildTcpAddress(session)) return LobbyRefused("the address cannot be used");
+    // The host may still be starting: its session is looked for a while.
+    const uint32_t start = timeGetTime();
+    do {
+        if (EnumSessions()) {
+            gSelectedSessionKnown = 0;
+            // No prompt: a lobby's start that fails is an ordinary start.
+            if (JoinListedSession(0, false)) return 0;
+            break;
+        }
+        if (gPlatform.clock) gPlatform.clock->SleepMs(100);
+    } while (ClockElapsed(start, timeGetTime()) < LOBBY_JOIN_MS);
+    gNetTransport->Close();
+    ResetMultiPlayState();
+    return LobbyRefused("no session of this game could be joined at that address");
 }

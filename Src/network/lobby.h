@@ -45,6 +45,14 @@ bool NetworkOpen();
 // The lobby object of the original platform builds addresses; ours needs none, so it
 // only reports that the network layer is there.
 int CreateLobby();
-// 0 when a lobby started the program with a session arranged; this platform has no
-// lobby, so the answer is always "not started by a lobby".
+// A lobby or launcher that starts the program hands it a session in the environment:
+//   VARNHOLT_LOBBY_ROLE     "host" or "join"
+//   VARNHOLT_LOBBY_SESSION  the session's name to host, or the address to join at (the
+//                           first session of this game found there is joined)
+//   VARNHOLT_LOBBY_PLAYER   the player's name (at most 29 characters are kept)
+//   VARNHOLT_LOBBY_PLAYERS  the most players the session holds, 2 to 4
+// 0 when they are there and the session stands, with this machine's player created;
+// 1 when none is set (no lobby started the program); 2 when they are malformed or
+// the session cannot be hosted or joined, which is said on standard error. Nothing
+// stays open unless the answer is 0.
 uint8_t ConnectUsingLobby();

@@ -24,6 +24,7 @@
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
+#include "rules/Random.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
@@ -413,6 +414,14 @@ bool DoTheAirMission(int x, int y, bool fromMessage)
         for (uint16_t planned : owner.missionsPlanned)
             if (planned > 0) returnMode = MODE_AIR_MISSIONS;
     if (!fromMessage) gAirMissionRoute.fixed = 0;
+    // The acting machine records the mission's dice from a clean table, so that the
+    // message carries only what this mission rolled and every machine ends with the
+    // same table; a mission flown inside a recording action keeps that recording.
+    const uint8_t wasRecording = gDiceRecord;
+    if (!fromMessage && !gDiceRecord && !gDiceReplay) {
+        ResetDiceTable();
+        gDiceRecord = 1;
+    }
 
     SetGameMode(MODE_AIR_MISSION_FLIGHT, 1);
     switch (type) {
@@ -441,7 +450,10 @@ bool DoTheAirMission(int x, int y, bool fromMessage)
         FlyAirTransportMissionToTarget(x, y, fromMessage);
         break;
     }
-    if (!fromMessage) MessageAirMission(player, type, cargoIx, x, y);
+    if (!fromMessage) {
+        MessageAirMission(player, type, cargoIx, x, y);
+        if (!wasRecording) gDiceRecord = 0;
+    }
     gAirMissionRoute.fixed = 0;
 
     if (gScenarioResult != 255) return true;

@@ -29,6 +29,7 @@
 #include "rules/Unitmove.h"
 #include "shell/Highscore.h"
 #include "shell/Kolvar97.h"
+#include "shell/Mainmenu.h"
 #include "shell/Settings.h"
 
 ShapeSet gShapesButton2;
@@ -279,7 +280,13 @@ uint8_t DoInit()
     gForcedResult[0] = 255; // no forced result
     gForcedResult[1] = 255;
 
-    if (ConnectUsingLobby() == 0) {
+    const uint8_t lobby = ConnectUsingLobby();
+    if (lobby == 0 && !ScreenBuilt(MODE_MULTIPLAYER)) {
+        // The session stands but there is no game room to wait in yet.
+        std::fprintf(stderr, "varnholt: the lobby's session is left: the game room is not built\n");
+        CloseNetworkSession();
+    }
+    if (lobby == 0 && ScreenBuilt(MODE_MULTIPLAYER)) {
         gKeepNetSession = 1;
         SetGameMode(MODE_MULTIPLAYER, 0);
         gRedrawAll = 1;

@@ -1,7 +1,11 @@
 // Purchase rules: prices, grades, the equipment lists, attachments and BuyUnit.
 #include "shell/Purchase.h"
 
+#include "network/Remote.h"
 #include "rules/GameState.h"
+#include "rules/Place.h"
+#include "rules/Spotting.h"
+#include "shell/Forces.h"
 #include "rules/Rating.h"
 
 namespace {
@@ -212,4 +216,18 @@ int16_t BuyUnit(PurchaseRequest request)
     ChangePrestige(uint16_t(price), player, 1);
     gUnits[player][ix].equipIds[1] = 0;
     return ix;
+}
+
+int SellWaitingUnit(UnitRecord* unit)
+{
+    if (!unit || unit->player >= MAX_PLAYERS || unit->status == UNIT_STATUS_FREE) return 0;
+    const int player = unit->player;
+    RemoveFromPlaceTable(unit->unitIx);
+    const int refund = (unit->flags & UNIT_FLAG_REWARD) ? 0 : ComputeUnitWorth(unit);
+    MessageSellUnit(player, unit->unitIx, refund);
+    if (refund > 0) ChangePrestige(uint16_t(refund), player, 0);
+    // Without animation: a waiting unit has no place on the map to explode on, and the
+    // peers remove it on the sell message.
+    RemoveUnit(unit, false, true);
+    return refund;
 }

@@ -101,6 +101,10 @@ int32_t GetPurchasePrice(const PurchaseRequest& request);
 // prestige, no free unit slot). A refused request changes nothing here (in a network
 // game the request was already sent, so every machine refuses it alike).
 int16_t BuyUnit(PurchaseRequest request);
+// Sells a unit that waits to be placed: it leaves the place table and the player's
+// forces, and its worth comes back (nothing for a unit the campaign gave). The other
+// machines are told. The refund.
+int SellWaitingUnit(UnitRecord* unit);
 
 // The network sender of a purchase (every machine applies the same BuyUnit).
 void MessagePurchase(PurchaseRequest request);

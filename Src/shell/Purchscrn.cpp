@@ -1172,19 +1172,11 @@ void DisbandUnit()
     if (UpgradeMode() || gPurchaseUnit < 0) return;
     UnitRecord* u = ChosenUnit();
     if (!u) return;
-    const int player = Player();
-    const int16_t ix = gPurchaseUnit;
     if (AskYesNo(GuiText(TEXT_DISBAND_ASK), 1)) {
-        RemoveFromPlaceTable(ix);
+        SellWaitingUnit(u);
         SortPlaceTable();
         gPurchasedListTop = ClampTop(gPurchasedListTop, gPlaceCount, PURCHASE_UNIT_ROWS);
-        const int refund = (u->flags & UNIT_FLAG_REWARD) ? 0 : ComputeUnitWorth(u);
-        MessageSellUnit(player, ix, refund);
-        if (refund > 0) ChangePrestige(uint16_t(refund), player, 0);
         gPurchaseUnit = -1;
-        // Without animation: a waiting unit has no place on the map to explode on, and
-        // the peers already remove it on the sell message.
-        RemoveUnit(u, false, true);
         UpdatePurchasedRows(false);
         PrintPrestigeLine();
         if (gCandidateIsUnit)

@@ -430,4 +430,111 @@ TEST_F(ScenarioList, OffersEveryTwoPlayerScenarioOfTheDataSet)
     EXPECT_GE(maps.size(), 3u);
 }
 
+// The scenarios for three and four players: each a two-sided battle of the data set with
+// one side's (or both sides') command split in two, so that every player count the game
+// room offers has something to play.
+struct MultiCase {
+    const char* file;
+    int players;
+    int attackerSide;
+};
+void PrintTo(const MultiCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+constexpr MultiCase kMultiScenarios[] = {
+    {"dunmere3.scn", 3, 0},
+    {"kaldvik3.scn", 3, 0},
+    {"sarrat4.scn", 4, 1},
+    {"serelau4.scn", 4, 0},
+};
+
+class MultiPlayerContent : public DataSetSuite,
+                           public ::testing::WithParamInterface<MultiCase> {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ready) << "the data set's catalogue does not load";
+        for (int32_t& mod : gPrestigeMod)
+            mod = 100;
+        char path[MAX_PATH_CHARS];
+        MakeScenarioPath(GetParam().file, path);
+        ASSERT_EQ(LoadScenarioFile(path, false, true), 1) << gLastLoadError;
+    }
+};
+
+TEST_P(MultiPlayerContent, EverySlotCommandsForcesWithGroundAPurseAndAnIncome)
+{
+    const MultiCase& c = GetParam();
+    const ScenarioHeader& h = gScenarioHeader;
+    int active = 0;
+    double means[2] = {};
+    int slotsOfSide[2] = {};
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        if (!gPlayerTable[p].active) continue;
+        SCOPED_TRACE(testing::Message() << "slot " << p);
+        ++active;
+        const int side = gPlayerTable[p].side;
+        ASSERT_LE(side, 1);
+        ++slotsOfSide[side];
+        int onMap = 0;
+        ForUnits(p, [&](const UnitRecord& u) { onMap += u.status == UNIT_STATUS_ON_MAP; });
+        EXPECT_GE(onMap, 4) << "too few forces to play with";
+        int deploy = 0;
+        ForHexes([&](int, int, int, uint32_t f) { deploy += HexDeployPlayer(f) == p; });
+        EXPECT_GE(deploy, 10) << "no ground to deploy bought units on";
+        const int32_t worth = SumPlayerUnitValue(p, 2);
+        const int32_t budget = gScenarioPlayers[p].startPrestige;
+        EXPECT_GT(budget, worth + 500);
+        EXPECT_EQ(gPrestige[p], budget - worth);
+        int income = 0;
+        for (int t = 0; t < h.totalTurns; ++t) {
+            EXPECT_GT(h.players[p].prestigePerTurn[t], 0) << "turn " << t;
+            income += h.players[p].prestigePerTurn[t];
+        }
+        means[side] += worth + gPrestige[p] + income;
+    }
+    EXPECT_EQ(active, c.players);
+    EXPECT_GE(slotsOfSide[0], 1);
+    EXPECT_GE(slotsOfSide[1], 1);
+    EXPECT_EQ(+h.offense[c.attackerSide], 1);
+    EXPECT_EQ(+h.offense[1 - c.attackerSide], 0);
+    // The sides are weighed as the two-player battles are.
+    const double ratio = means[c.attackerSide] / means[1 - c.attackerSide];
+    EXPECT_GE(ratio, kMinAttackerRatio);
+    EXPECT_LE(ratio, kMaxAttackerRatio);
+    int victory = 0;
+    ForHexes([&](int, int, int, uint32_t f) { victory += (f & HEX_VICTORY) != 0; });
+    EXPECT_GE(victory, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSet, MultiPlayerContent, ::testing::ValuesIn(kMultiScenarios),
+                         [](const testing::TestParamInfo<MultiCase>& info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+// The game room lists the scenarios of exactly the chosen number of players.
+TEST_F(ScenarioList, OffersScenariosForEveryPlayerCountOfTheGameRoom)
+{
+    ASSERT_TRUE(ready);
+    for (int players = 2; players <= 4; ++players) {
+        SCOPED_TRACE(testing::Message() << players << " players");
+        BuildScenarioList(players);
+        std::set<std::string> listed;
+        for (int i = 0; i < gScenarioCount; ++i) {
+            ASSERT_NE(gScenarioList[i].fileName, nullptr);
+            listed.insert(gScenarioList[i].fileName);
+            int slots = 0;
+            for (const ScenarioPlayer& sp : gScenarioList[i].players)
+                slots += sp.nations[0] != 0;
+            EXPECT_EQ(slots, players) << gScenarioList[i].fileName;
+        }
+        FreeScenarioList();
+        EXPECT_GE(listed.size(), 2u);
+        for (const MultiCase& c : kMultiScenarios)
+            EXPECT_EQ(listed.count(c.file), c.players == players ? 1u : 0u) << c.file;
+    }
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@
 
 #include "data/Equip.h"
 #include "data/Files.h"
+#include "engine/Draw.h"
+#include "netpeer/Repertoire.h"
+#include "shell/Init.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
@@ -63,6 +67,42 @@ class SteadyClock : public Clock {
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
+};
+
+// The network as the game sees it, noting the type of every game message this copy
+// sends, so that the test can tell that every kind went over the link.
+class CountingTransport : public NetworkTransport {
+  public:
+    explicit CountingTransport(std::unique_ptr<NetworkTransport> inner) : inner(std::move(inner)) {}
+    int ConnectionCount() const override { return inner->ConnectionCount(); }
+    const char* ConnectionName(int i) const override { return inner->ConnectionName(i); }
+    bool InitializeConnection(int i) override
+    {
+        inner->settings = settings;
+        return inner->InitializeConnection(i);
+    }
+    bool SetAddress(const char* a) override { return inner->SetAddress(a); }
+    int EnumSessions(NetSessionDesc* out, int max) override { return inner->EnumSessions(out, max); }
+    bool OpenCreate(const char* n, int m) override { return inner->OpenCreate(n, m); }
+    bool OpenJoin(const uint8_t i[NET_INSTANCE_SIZE]) override { return inner->OpenJoin(i); }
+    bool GetSessionDesc(NetSessionDesc& d) override { return inner->GetSessionDesc(d); }
+    bool CreatePlayer(const char* n, int32_t& id) override { return inner->CreatePlayer(n, id); }
+    bool DestroyPlayer(int32_t id) override { return inner->DestroyPlayer(id); }
+    bool Send(int32_t from, int32_t to, const void* data, int length) override
+    {
+        if (length >= MESSAGE_HEADER_SIZE) {
+            int16_t type;
+            std::memcpy(&type, data, sizeof type);
+            if (type >= 0 && type < 32) sentTypes |= 1u << type;
+        }
+        return inner->Send(from, to, data, length);
+    }
+    NetResult Receive(NetMessage& m) override { return inner->Receive(m); }
+    void Close() override { inner->Close(); }
+    bool IsOpen() const override { return inner->IsOpen(); }
+
+    std::unique_ptr<NetworkTransport> inner;
+    uint32_t sentTypes = 0;
 };
 
 FILE* gOut = nullptr;
@@ -139,6 +179,8 @@ void DumpSnapshot(const char* out, const char* tag)
 }
 
 int gSync = 0;
+// A further point whose snapshot is kept beside the first (NET_PEER_DUMP=N), for tracing.
+const int gDumpAt = std::getenv("NET_PEER_DUMP") ? std::atoi(std::getenv("NET_PEER_DUMP")) : 0;
 // The other copy's last message number when this copy last answered its sync: a higher
 // number means an action of the other's whose point is still to be handed back.
 int32_t gAnsweredAt = 0;
@@ -155,7 +197,7 @@ bool CloseAction()
     ++gSync;
     Line("digest %d %016llx t%d p%d", gSync, static_cast<unsigned long long>(Digest()),
          int(gTurnNumber), int(gCurrentPlayer));
-    if (gSync == 1) DumpSnapshot(gOutName, "d1");
+    if (gSync == 1 || gSync == gDumpAt) DumpSnapshot(gOutName, gSync == 1 ? "d1" : "dn");
     char text[32], ack[32];
     std::snprintf(text, sizeof text, "sync %d", gSync);
     std::snprintf(ack, sizeof ack, "ack %d", gSync);
@@ -171,7 +213,7 @@ void AnswerSync()
     gSync = n;
     Line("digest %d %016llx t%d p%d", gSync, static_cast<unsigned long long>(Digest()),
          int(gTurnNumber), int(gCurrentPlayer));
-    if (gSync == 1) DumpSnapshot(gOutName, "d1");
+    if (gSync == 1 || gSync == gDumpAt) DumpSnapshot(gOutName, gSync == 1 ? "d1" : "dn");
     char ack[32];
     std::snprintf(ack, sizeof ack, "ack %d", n);
     Chat(ack);
@@ -205,30 +247,21 @@ bool PlayTurn()
     return CloseAction();
 }
 
-// The host starts the game: the scenario, the seed, the slots set up, then the start
-// message with the table every copy will share.
-bool StartGame()
+// The host starts the game as its game room does, on a scenario for that many players.
+bool StartGame(int players)
 {
-    // Seeded before the load, as every receiver's seed message comes before its start.
-    const int32_t seed = 4242;
-    SetRandomSeed(seed, __LINE__, __FILE__);
-    char path[MAX_PATH_CHARS];
-    if (!LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true)) return false;
-    for (int slot = 0; slot < SCENARIO_PLAYERS; ++slot) {
-        gPlayerTable[slot].computer = 0;
-        const ScenarioPlayer& p = gScenarioPlayers[slot];
-        if (p.nations[0] == 0) {
-            gPlayerTable[slot].active = 0;
-            continue;
-        }
-        SetPlayerSlot(slot, p.side, p.stance);
-    }
-    MessageSetSeed(seed);
-    SendStartMessage("dunmere.scn");
-    StartScenarioPlay(true, 1);
-    return true;
+    const char* file = players == 4 ? "sarrat4.scn" : players == 3 ? "dunmere3.scn" : "dunmere.scn";
+    BuildScenarioList(players);
+    return SelectMultiScenarioByName(file) && StartMPlayGame();
 }
 
+int ChatLinesFromOthers(const char* text)
+{
+    int n = 0;
+    for (int i = 0; i < gChatIx && i < CHAT_LINE_COUNT; ++i)
+        n += gChatLines[i].sender != gMyPlayerSlot && std::strcmp(gChatLines[i].text, text) == 0;
+    return n;
+}
 
 int Compare(const char* a, const char* b)
 {
@@ -277,7 +310,7 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argv[3]);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: net_peer host|join PORT USERDIR OUTFILE [TURNS] [hold]\n");
+        std::fprintf(stderr, "usage: net_peer host|join|watch PORT USERDIR OUTFILE [TURNS] [hold] [repertoire] [players=N]\n");
         return 2;
     }
     const bool watch = std::strcmp(argv[1], "watch") == 0;
@@ -287,7 +320,14 @@ int main(int argc, char** argv)
     gOutName = argv[4];
     if (!gOut) return 2;
     const int turns = argc > 5 ? std::atoi(argv[5]) : 5;
-    const bool hold = argc > 6 && std::strcmp(argv[6], "hold") == 0;
+    bool hold = false, repertoire = false;
+    int players = 2;
+    for (int i = 6; i < argc; ++i) {
+        hold |= std::strcmp(argv[i], "hold") == 0;
+        repertoire |= std::strcmp(argv[i], "repertoire") == 0;
+        if (std::strncmp(argv[i], "players=", 8) == 0) players = std::atoi(argv[i] + 8);
+    }
+    if (players < 2 || players > 4) return 2;
 
     NullPlatform platform;
     PlatformServices services = platform.Services();
@@ -302,7 +342,13 @@ int main(int argc, char** argv)
     // The map screen's init is the interface's: it would greet a turn's arrivals with a
     // prompt that waits for a person. These copies play the rules without it.
     gGameModeTable[MODE_MAIN_MAP].init = nullptr;
-    std::unique_ptr<NetworkTransport> network = CreateEnetTransport();
+    // The map's pictures and objects, for the bridges an engineer may blow.
+    if (CreateFrameSurfaces() != DD_OK || !InitBlitTargets() ||
+        !InitFastFile(GamePath(DatasetDir() + "corvex.dat").c_str(), 10)) {
+        Line("error pictures");
+        return 3;
+    }
+    auto network = std::make_unique<CountingTransport>(CreateEnetTransport());
     network->settings.port = port;
     SetNetworkTransport(network.get());
     ResetLocalGameState(host ? 1 : 2);
@@ -315,7 +361,7 @@ int main(int argc, char** argv)
         return 4;
     }
     if (host) {
-        gNumPlayersInGame = 2;
+        gNumPlayersInGame = uint8_t(players);
         if (!CreateNewSession()) {
             Line("error host");
             return 5;
@@ -325,7 +371,7 @@ int main(int argc, char** argv)
             Line("error nobody joined");
             return 6;
         }
-        if (!StartGame()) {
+        if (!StartGame(players)) {
             Line("error start");
             return 7;
         }
@@ -341,6 +387,19 @@ int main(int argc, char** argv)
         }
     }
     if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
+    if (repertoire) {
+        // Both copies change the scenario alike before anything is played: the joiner
+        // says when it has, and the host acts only then.
+        PrepareRepertoire();
+        if (host) {
+            if (!PumpUntil(30000, [] { return std::strcmp(LastOtherChat(), "ready") == 0; })) {
+                Line("error joiner not ready");
+                return 6;
+            }
+        } else {
+            Chat("ready");
+        }
+    }
     Line("started slot %d", int(gMyPlayerSlot));
     DumpSnapshot(gOutName, "start");
     if (watch) return Watch();
@@ -352,6 +411,33 @@ int main(int argc, char** argv)
         SetNetworkTransport(nullptr);
         return 0;
     };
+    if (players > 2) {
+        // More than two copies only meet: each writes the game it starts from, the
+        // joiners say so, and the host then leaves the session, which ends it for all.
+        Line("digest start %016llx", static_cast<unsigned long long>(Digest()));
+        if (!host) {
+            Chat("seen");
+            PumpUntil(60000, [] { return false; });
+            return gSessionLost ? lost() : 8;
+        }
+        if (!PumpUntil(60000, [players] { return ChatLinesFromOthers("seen") == players - 1; })) {
+            Line("error not all seen");
+            return 12;
+        }
+        MessagePlayerQuit(gMyPlayerSlot, 1);
+        PumpUntil(10000, SendCacheEmpty);
+        Line("result left");
+        CloseNetworkSession();
+        SetNetworkTransport(nullptr);
+        return 0;
+    }
+    if (repertoire && host) {
+        auto note = [](const char* what) { Line("skipped %s", what); };
+        if (!PlayRepertoire(CloseAction, note)) return gSessionLost ? lost() : 10;
+        // Every message of the other's since then was its answer to a point.
+        gAnsweredAt = gLastReceived[OtherSlot()];
+        if (gGameMode != MODE_MAIN_MAP) gGameMode = MODE_MAIN_MAP;
+    }
     if (hold) {
         // Wait for the other copy to vanish: the session ends here with a notice.
         PumpUntil(60000, [] { return false; });
@@ -407,6 +493,7 @@ int main(int argc, char** argv)
         }
     }
     Line("result %d %d", int(gScenarioResult), int(gWinningSide));
+    Line("types %08x", network->sentTypes);
     CloseNetworkSession();
     SetNetworkTransport(nullptr);
     return 0;

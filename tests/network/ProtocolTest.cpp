@@ -2,7 +2,9 @@
 // receipts, the caches, and the sessions that frame them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/Gui.h"
 #include "engine/Modal.h"
@@ -326,6 +328,30 @@ TEST_F(Protocol, QuittingByTheOptionsMenuSendsTheQuitFirst)
     EXPECT_FALSE(gKeepNetSession);
 }
 
+// Leaving the game room tells the others this player leaves the session, closes it and
+// keeps nothing of it for the next visit.
+TEST_F(Protocol, LeavingTheGameRoomLeavesTheSessionAndKeepsNothing)
+{
+    HostWithPeer();
+    gKeepNetSession = 1; // back in the room after a game
+    gGameMode = MODE_MULTIPLAYER;
+    LeaveGameRoom();
+    const std::vector<Wire> sent = PeerRead();
+    ASSERT_EQ(Count(sent, MSG_PLAYER_QUIT), 1);
+    PlayerQuitMsg q;
+    std::memcpy(&q, sent.back().payload.data(), sizeof q);
+    EXPECT_EQ(q.slot, 0);
+    EXPECT_EQ(q.leavesSession, 1);
+    EXPECT_FALSE(NetworkOpen());
+    EXPECT_FALSE(gKeepNetSession);
+    EXPECT_FALSE(gNetworkGame);
+    EXPECT_EQ(gGameMode, MODE_START_MENU);
+    // The next visit starts afresh.
+    ResetMultiPlayState();
+    EXPECT_FALSE(gMultiPlayerTable[0].used);
+    EXPECT_EQ(gMyPlayerSlot, NO_SLOT);
+}
+
 TEST_F(Protocol, ASessionWithAFullTableRefusesAnotherJoiner)
 {
     HostWithPeer(2);
@@ -334,6 +360,102 @@ TEST_F(Protocol, ASessionWithAFullTableRefusesAnotherJoiner)
     NetSessionDesc found[1];
     ASSERT_EQ(third->EnumSessions(found, 1), 1);
     EXPECT_FALSE(third->OpenJoin(found[0].instance));
+}
+
+// The lobby's four facts in the environment for one test, taken away after it.
+class LobbyFacts {
+  public:
+    LobbyFacts(const char* role, const char* session, const char* player, const char* players)
+    {
+        const char* values[4] = {role, session, player, players};
+        for (int i = 0; i < 4; ++i)
+            if (values[i]) setenv(kNames[i], values[i], 1);
+    }
+    ~LobbyFacts()
+    {
+        for (const char* n : kNames)
+            unsetenv(n);
+    }
+
+  private:
+    static constexpr const char* kNames[4] = {"VARNHOLT_LOBBY_ROLE", "VARNHOLT_LOBBY_SESSION",
+                                              "VARNHOLT_LOBBY_PLAYER", "VARNHOLT_LOBBY_PLAYERS"};
+};
+
+using Lobby = NetFixture;
+
+TEST_F(Lobby, WithoutItsFactsTheProgramStartsAsUsual)
+{
+    EXPECT_EQ(ConnectUsingLobby(), 1);
+    EXPECT_FALSE(NetworkOpen());
+}
+
+TEST_F(Lobby, MalformedFactsAreToldAndLeaveNothingOpen)
+{
+    const std::string tooLong(40, 's');
+    struct Case {
+        const char *role, *session, *player, *players, *why;
+    } const cases[] = {
+        {"host", "Game", "Ann", nullptr, "the count is missing"},
+        {"watch", "Game", "Ann", "2", "neither host nor join"},
+        {"host", "", "Ann", "2", "no session"},
+        {"host", tooLong.c_str(), "Ann", "2", "a session name over 31 characters"},
+        {"join", "127.0.0.1", "", "2", "no player"},
+        {"host", "Game", "Ann", "5", "five players"},
+        {"host", "Game", "Ann", "1", "one player"},
+        {"host", "Game", "Ann", "2x", "not a number"},
+    };
+    gIsHost = 0;
+    for (const Case& c : cases) {
+        const LobbyFacts facts(c.role, c.session, c.player, c.players);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ConnectUsingLobby(), 2) << c.why;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("lobby"), std::string::npos) << c.why << ": " << said;
+        EXPECT_FALSE(NetworkOpen()) << c.why;
+        EXPECT_FALSE(gIsHost) << c.why;
+    }
+}
+
+TEST_F(Lobby, TheHostsFactsOpenTheSessionWithThisMachineInSlotZero)
+{
+    const std::string longName(35, 'n');
+    const LobbyFacts facts("host", "Lobby Game", longName.c_str(), "3");
+    ASSERT_EQ(ConnectUsingLobby(), 0);
+    EXPECT_TRUE(gIsHost);
+    EXPECT_EQ(gMyPlayerSlot, 0);
+    EXPECT_EQ(gNumPlayersInGame, 3);
+    EXPECT_EQ(std::string(gPlayerName), std::string(29, 'n'));
+    EXPECT_STREQ(gMultiPlayerTable[0].name, gPlayerName);
+    ASSERT_TRUE(peer->InitializeConnection(0));
+    NetSessionDesc found[2];
+    ASSERT_EQ(peer->EnumSessions(found, 2), 1);
+    EXPECT_STREQ(found[0].name, "Lobby Game");
+    EXPECT_EQ(found[0].maxPlayers, 3);
+}
+
+TEST_F(Lobby, AJoinersFactsJoinTheSessionAtTheAddressAndWaitForTheTable)
+{
+    {
+        // Nobody hosts there yet: the search runs out and nothing stays open.
+        const LobbyFacts facts("join", "127.0.0.1", "Guest", "2");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ConnectUsingLobby(), 2);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(NetworkOpen());
+    }
+    ASSERT_TRUE(peer->InitializeConnection(0));
+    ASSERT_TRUE(peer->OpenCreate("Peer Game", 2));
+    ASSERT_TRUE(peer->CreatePlayer("Peer", peerId));
+    const LobbyFacts facts("join", "127.0.0.1", "Guest", "2");
+    ASSERT_EQ(ConnectUsingLobby(), 0);
+    EXPECT_TRUE(NetworkOpen());
+    EXPECT_EQ(mine->session, peer->session);
+    EXPECT_FALSE(gIsHost);
+    EXPECT_EQ(gMyPlayerSlot, NO_SLOT) << "the slot comes with the host's table";
+    EXPECT_EQ(gHostPlayerId, peerId);
+    EXPECT_NE(gMyPlayerId, 0);
+    EXPECT_STREQ(gPlayerName, "Guest");
 }
 
 TEST(Sessions, TheProviderIsFoundByACaseSensitiveName)

@@ -16,7 +16,9 @@
 #include <chrono>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,12 +55,14 @@ struct Peer {
     TempDir user;
     std::string out = user.file("peer.out");
 
-    void Start(const char* role, uint16_t port, const char* turns, bool hold)
+    void Start(const char* role, uint16_t port, const char* turns, bool hold,
+               bool repertoire = false)
     {
         const std::string p = std::to_string(port);
         std::vector<const char*> args = {VARNHOLT_NET_PEER, role, p.c_str(),
                                          user.path().c_str(), out.c_str(), turns};
         if (hold) args.push_back("hold");
+        if (repertoire) args.push_back("repertoire");
         Run(args);
     }
     void Run(std::vector<const char*> args)
@@ -257,16 +261,31 @@ void ExpectSameDigests(const Peer& host, const Peer& joiner, size_t atLeast)
         ASSERT_EQ(hd[i], jd[i]) << "the copies differ after action " << i + 1;
 }
 
+// The message types of the game's own actions, each of which the host's copy must have
+// sent: everything with a sender but the game room's (set player, set scenario, swap,
+// time limit), the resend and the two that nothing sends (supply, counter).
+constexpr uint32_t kActionTypes =
+    1u << 0 | 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9 |
+    1u << 10 | 1u << 11 | 1u << 12 | 1u << 13 | 1u << 14 | 1u << 15 | 1u << 17 | 1u << 19 |
+    1u << 22 | 1u << 25 | 1u << 27 | 1u << 28 | 1u << 29 | 1u << 30 | 1u << 31;
+
 TEST(TwoProcesses, PlayFiveTurnsAndAgreeAfterEveryAction)
 {
     const uint16_t port = FreePort();
     Peer host, joiner;
-    host.Start("host", port, "5", false);
-    joiner.Start("join", port, "5", false);
+    // The host plays every kind of action on its first turn, then both play on.
+    host.Start("host", port, "5", false, true);
+    joiner.Start("join", port, "5", false, true);
     EXPECT_EQ(host.Wait(240), 0);
     EXPECT_EQ(joiner.Wait(30), 0);
     const std::vector<std::string> h = host.Lines(), j = joiner.Lines();
-    ExpectSameDigests(host, joiner, 15);
+    ExpectSameDigests(host, joiner, 40);
+    for (const std::string& skipped : Starting(h, "skipped"))
+        ADD_FAILURE() << "the host found no chance to " << skipped.substr(8);
+    const std::vector<std::string> types = Starting(h, "types");
+    ASSERT_EQ(types.size(), 1u);
+    const uint32_t sent = uint32_t(std::stoul(types[0].substr(6), nullptr, 16));
+    EXPECT_EQ(sent & kActionTypes, kActionTypes) << std::hex << "missing 0x" << (kActionTypes & ~sent);
     EXPECT_FALSE(Starting(h, "turn 5").empty());
     const std::vector<std::string> hr = Starting(h, "result"), jr = Starting(j, "result");
     ASSERT_EQ(hr.size(), 1u);
@@ -325,6 +344,47 @@ TEST(TwoProcesses, AHostilePeerIsDroppedAndTheGamePlaysOn)
     EXPECT_EQ(before[0].substr(14), after[0].substr(13));
     EXPECT_TRUE(host.Has("played on"));
     EXPECT_TRUE(hostile.Has("answered"));
+}
+
+// Three and four copies meet in one session: each gets its own slot, all start the same
+// scenario for that many players from the same state, and when the host leaves the
+// session every other copy is told so and ends.
+TEST(TwoProcesses, ThreeAndFourCopiesStartTheSameGameAndPartWhenTheHostLeaves)
+{
+    for (int players : {3, 4}) {
+        SCOPED_TRACE(testing::Message() << players << " copies");
+        const uint16_t port = FreePort();
+        const std::string p = std::to_string(port), count = "players=" + std::to_string(players);
+        std::vector<std::unique_ptr<Peer>> copies;
+        for (int i = 0; i < players; ++i) {
+            copies.push_back(std::make_unique<Peer>());
+            Peer& c = *copies.back();
+            c.Run({VARNHOLT_NET_PEER, i == 0 ? "host" : "join", p.c_str(), c.user.path().c_str(),
+                   c.out.c_str(), "1", count.c_str()});
+        }
+        for (auto& c : copies)
+            EXPECT_EQ(c->Wait(120), 0);
+        std::set<std::string> slots, starts;
+        for (int i = 0; i < players; ++i) {
+            const std::vector<std::string> lines = copies[size_t(i)]->Lines();
+            const std::vector<std::string> started = Starting(lines, "started"),
+                                           digest = Starting(lines, "digest start");
+            ASSERT_EQ(started.size(), 1u) << "copy " << i;
+            ASSERT_EQ(digest.size(), 1u) << "copy " << i;
+            slots.insert(started[0]);
+            starts.insert(digest[0]);
+            if (i == 0) {
+                EXPECT_EQ(started[0], "started slot 0");
+                EXPECT_EQ(Starting(lines, "result left").size(), 1u);
+            } else {
+                const std::vector<std::string> lost = Starting(lines, "lost");
+                ASSERT_EQ(lost.size(), 1u) << "copy " << i;
+                EXPECT_EQ(lost[0], "lost Host " + InterfaceLine(446) + " ");
+            }
+        }
+        EXPECT_EQ(slots.size(), size_t(players)) << "two copies share a slot";
+        EXPECT_EQ(starts.size(), 1u) << "the copies start from different games";
+    }
 }
 
 // Both copies start a game and wait; one is killed, and the other must reach the start

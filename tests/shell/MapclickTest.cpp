@@ -16,6 +16,7 @@
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/TextDraw.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
@@ -815,6 +816,50 @@ TEST_F(Chat, OutsideANetworkGameTheChatStaysShut)
     gNetworkGame = 0;
     ToggleChatWindow();
     EXPECT_EQ(gChatWindowOpen, 0);
+}
+
+// The map's chat window: each line with its sender's name in the sender's colour, a line
+// from no known slot without a name in grey, over the map at the window's place.
+TEST_F(Chat, TheWindowShowsEachLineWithItsSendersNameAndColour)
+{
+    ASSERT_TRUE(CreateTextFont());
+    const MultiPlayerRecord saved[NET_SLOTS] = {gMultiPlayerTable[0], gMultiPlayerTable[1],
+                                                gMultiPlayerTable[2], gMultiPlayerTable[3]};
+    CopyPlayerName(gMultiPlayerTable[0].name, "Anselm");
+    CopyPlayerName(gMultiPlayerTable[1].name, "Borek");
+    gMultiPlayerTable[0].used = gMultiPlayerTable[1].used = 1;
+    AddInGameChatLine("Hold the ford until the guns are across.", 0, false);
+    AddInGameChatLine(
+        "Tanks on the valley road, two companies at least, moving west fast to the ford and the town.", 1,
+        false);
+    AddInGameChatLine("before the table", CHAT_SENDER_NONE, false);
+    const uint16_t ground = Rgb565(84, 96, 70);
+    FillSurface(gBackSurface, ground);
+    DrawChatWindow();
+    BlitChatWindow();
+    EXPECT_TRUE(WriteScreenPng(ArtefactFolder("Chat") + "chat-window.png"));
+
+    // Pixels of a colour in the rows of one text line of the window.
+    auto count = [](int top, int rows, uint16_t pixel) {
+        int n = 0;
+        for (int y = top; y < top + rows; ++y)
+            for (int x = 20; x < 440; ++x)
+                n += gBackSurface->row(y)[x] == pixel;
+        return n;
+    };
+    const int firstRow = 43 + 1;
+    EXPECT_GT(count(firstRow, 14, TextColourToPixel16(gChatColours[0])), 30);
+    // The second line wraps onto two rows of text.
+    EXPECT_GT(count(firstRow + 14, 28, TextColourToPixel16(gChatColours[1])), 30);
+    EXPECT_GT(count(firstRow + 42, 14, TextColourToPixel16(13)), 20);
+    EXPECT_GT(count(firstRow, 56, TextColourToPixel16(7)), 100) << "the outline";
+    // Below the last line and beside the window the map shows through.
+    EXPECT_EQ(count(firstRow + 60, 100, ground), 420 * 100);
+    for (int y = 0; y < 600; y += 7)
+        ASSERT_EQ(gBackSurface->row(y)[600], ground);
+    for (int s = 0; s < NET_SLOTS; ++s)
+        gMultiPlayerTable[s] = saved[s];
+    DeleteTextFont();
 }
 
 } // namespace
