@@ -15,7 +15,6 @@
 PLACEHOLDER void InitPopupMenuMode() {}
 PLACEHOLDER void InitMultiplayerScreen() {}
 PLACEHOLDER void DrawMultiplayerScreen() {}
-PLACEHOLDER void InitMovieScreen() {}
 PLACEHOLDER void InitScenarioEditor() {}
 PLACEHOLDER void DrawScenarioEditor() {}
 PLACEHOLDER void InitPlayerEditor() {}

@@ -35,7 +35,7 @@ void InitCampaignScreen();
 void DrawCampaignScreen();
 void InitForcesScreen();
 void DrawForcesScreen();
-void InitMovieScreen();
+#include "engine/Movie.h"
 void EnterUnitScreen();
 void DrawUnitScreen();
 void InitAirSupremacyScreen();

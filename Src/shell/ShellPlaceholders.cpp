@@ -9,17 +9,4 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER uint8_t InitQuickTime()
-{
-    return 0;
-}
-
-// Without a movie player a movie is skipped: the music pauses and the screen is
-// drawn again, as when the movie cannot be opened.
-PLACEHOLDER uint8_t PlayMovie(const char*)
-{
-    PauseMusic();
-    InvalidateScreen(1);
-    return 1;
-}
 

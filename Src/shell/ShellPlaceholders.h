@@ -9,9 +9,8 @@
 #include "engine/AccelPlaceholders.h" // map picture size, strategic view, main bar, gReturnMode
 #include "engine/GuiPlaceholders.h"   // ReceiveMessages
 
-// --- Movies ----------------------------------------------------------------------------
-uint8_t InitQuickTime();
-uint8_t PlayMovie(const char* name);
+// --- Movies: built ---------------------------------------------------------------------
+#include "engine/Movie.h"
 
 // --- Map objects -------------------------------------------------------------------------
 void ClearMapObjects();
