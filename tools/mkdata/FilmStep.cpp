@@ -15,6 +15,8 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -346,7 +348,7 @@ bool LoadArt(MkdataContext& ctx, FilmArt& a)
         !ReadSound(ctx, "wgp.wav", a.sombre) || !FirstEffect(ctx, 2, a.shot) ||
         !FirstEffect(ctx, 3, a.blast))
         return false;
-    a.title = MakeCaption("VARNHOLT", 7);
+    a.title = MakeCaption("VARNHOLT", 6);
     a.subtitle = MakeCaption("A war of nations on the hex map", 2);
     a.small[0] = MakeCaption("The eastern coalition", 2);
     a.small[1] = MakeCaption("The western alliance", 2);
@@ -592,7 +594,7 @@ void DrawWavingFlag(Surface& f, const Surface& flag, int cx, int cy, int scale, 
     const int w = flag.width * scale, h = flag.height * scale;
     const int x0 = cx - w / 2, y0 = cy - h / 2;
     // The pole.
-    for (int y = y0 - 8; y < y0 + h + 120 && y < f.height; ++y)
+    for (int y = y0 - 8; y < y0 + h + 50 && y < f.height; ++y)
         for (int x = x0 - 7; x < x0 - 2; ++x)
             if (y >= 0 && x >= 0) f.row(y)[x] = Over(f.row(y)[x], {200, 190, 150}, alpha);
     for (int x = 0; x < w; ++x) {
@@ -633,17 +635,21 @@ Film IntroFilm(const FilmArt& a)
         MixIn(film.sound, a.shot, s, 0.6f);
     for (double s : {9.5, 11.0, 12.8})
         MixIn(film.sound, a.blast, s, 0.6f);
+    // The camera holds on the field from 4 s: the western columns come in from the
+    // left, the eastern ones from the right, and they meet in the middle.
     const std::vector<Mover> movers = {
-        {&a.tank[1], 300, 760, 820, 700, 4.0, 16.0, 4},
-        {&a.tank[1], 240, 840, 760, 790, 4.5, 16.0, 4},
-        {&a.infantry[1], 200, 700, 640, 660, 4.0, 16.0, 4},
-        {&a.tank[0], 1500, 720, 1080, 700, 4.0, 16.0, 4, true},
-        {&a.infantry[0], 1560, 820, 1150, 790, 4.0, 16.0, 4, true},
-        {&a.artillery[0], 1620, 640, 1380, 640, 4.0, 12.0, 4, true},
+        {&a.tank[1], 380, 760, 700, 730, 4.0, 16.0, 4},
+        {&a.tank[1], 330, 850, 640, 820, 4.5, 16.0, 4},
+        {&a.infantry[1], 360, 660, 620, 650, 4.0, 16.0, 4},
+        {&a.tank[0], 1110, 740, 860, 730, 4.0, 16.0, 4, true},
+        {&a.infantry[0], 1150, 830, 900, 810, 4.0, 16.0, 4, true},
+        {&a.artillery[0], 1120, 640, 1010, 640, 4.0, 12.0, 4, true},
     };
     film.draw = [&a, movers](Surface& f, double t) {
         // The view drifts over the map: a slow pan from the west bank to the east.
-        const int vx = int(200 + t * 22), vy = int(420 + std::sin(t * 0.2) * 30);
+        const double hold = std::min(t, 4.0);
+        const int vx = int(260 + hold * 40 + std::max(0.0, t - 4.0) * 4);
+        const int vy = int(420 + hold * 15);
         View(f, a.map, vx, vy);
         if (t >= 3.5 && t < 17.0) {
             for (const Mover& m : movers)
@@ -653,26 +659,26 @@ Film IntroFilm(const FilmArt& a)
             for (double s : {10.0, 13.0}) DrawFlash(f, a, movers[1], s, t, vx, vy);
             for (double s : {9.1, 12.2}) DrawFlash(f, a, movers[3], s, t, vx, vy);
             DrawFlash(f, a, movers[5], 10.6, t, vx, vy);
-            DrawBlast(f, a, 1130, 700, 9.5, t, vx, vy, 3);
-            DrawBlast(f, a, 1190, 780, 11.0, t, vx, vy, 3);
-            DrawBlast(f, a, 740, 690, 12.8, t, vx, vy, 3);
+            DrawBlast(f, a, 1000, 735, 9.5, t, vx, vy, 3);
+            DrawBlast(f, a, 960, 815, 11.0, t, vx, vy, 3);
+            DrawBlast(f, a, 640, 735, 12.8, t, vx, vy, 3);
             // Aircraft sweep over the field.
-            const Mover jet{&a.fighter[1], 100, 600, 1700, 560, 12.5, 16.5, 4};
+            const Mover jet{&a.fighter[1], 300, 640, 1200, 600, 13.0, 16.0, 4};
             DrawMover(f, jet, t, vx, vy);
         }
         // Flags of the two sides.
         if (t >= 17.0) {
             Shade(f, 90, {20, 24, 16});
-            const int alpha = Envelope(t, 17.0, 26.0, 0.8);
+            const int alpha = Envelope(t, 17.0, 21.8, 0.8);
             DrawWavingFlag(f, a.flag[0], 200, 200, 3, t, alpha);
             DrawWavingFlag(f, a.flag[1], 460, 200, 3, t + 1.3, alpha);
-            Paint(f, a.small[0], 200, 300, PARCHMENT, Envelope(t, 17.5, 21.5));
-            Paint(f, a.small[1], 460, 300, PARCHMENT, Envelope(t, 17.5, 21.5));
+            Paint(f, a.small[0], 200, 330, PARCHMENT, Envelope(t, 17.5, 21.5));
+            Paint(f, a.small[1], 460, 330, PARCHMENT, Envelope(t, 17.5, 21.5));
         }
         Vignette(f, 330, 150, true, 150);
         Paint(f, a.title, FILM_W / 2, 180, GOLD, Envelope(t, 1.0, 5.5, 1.2));
-        Paint(f, a.title, FILM_W / 2, 350, GOLD, Envelope(t, 21.5, 26.0, 1.0), 3);
-        Paint(f, a.subtitle, FILM_W / 2, 420, PARCHMENT, Envelope(t, 22.5, 26.0, 0.8));
+        Paint(f, a.title, FILM_W / 2, 190, GOLD, Envelope(t, 21.8, 26.0, 1.0), 3);
+        Paint(f, a.subtitle, FILM_W / 2, 290, PARCHMENT, Envelope(t, 22.5, 26.0, 0.8));
         Paint(f, a.subtitle, FILM_W / 2, 280, PARCHMENT, Envelope(t, 2.0, 5.5, 1.0));
         // Fade in from black and out to black.
         Shade(f, Envelope(t, 0.0, 26.0, 1.5));
@@ -729,12 +735,12 @@ Film OpeningFilm(const FilmArt& a, const char* name, int campaign)
 }
 
 // The end of a campaign won: the flag over the taken ground, the victory word.
-Film VictoryFilm(const FilmArt& a, const char* name, int side, bool brilliant)
+Film VictoryFilm(const FilmArt& a, const char* name, int side, bool brilliant, int place)
 {
     Film film{name, 10.0, {}, MusicBed(a.triumph, brilliant ? 20.0 : 12.0, 10.0, 0.9f)};
     MixIn(film.sound, a.blast, 0.6, 0.35f);
-    film.draw = [&a, side, brilliant](Surface& f, double t) {
-        View(f, a.map, int(700 + t * 8), 500);
+    film.draw = [&a, side, brilliant, place](Surface& f, double t) {
+        View(f, a.map, int(300 + place * 420 + t * 8), 300 + place * 180);
         Shade(f, 150, {40, 34, 16});
         DrawWavingFlag(f, a.flag[side], FILM_W / 2 + 30, 170, 3, t, Envelope(t, 0.3, 10.0, 1.0));
         // Units parade below the flag.
@@ -751,13 +757,13 @@ Film VictoryFilm(const FilmArt& a, const char* name, int side, bool brilliant)
 }
 
 // The end of a campaign lost: burning ground, smoke, the defeat word.
-Film DefeatFilm(const FilmArt& a, const char* name, int side)
+Film DefeatFilm(const FilmArt& a, const char* name, int side, int place)
 {
     Film film{name, 10.0, {}, MusicBed(a.sombre, 0.0, 10.0, 0.9f)};
     for (double s : {0.8, 2.6, 4.1})
         MixIn(film.sound, a.blast, s, 0.5f);
-    film.draw = [&a, side](Surface& f, double t) {
-        const int vx = 900, vy = int(600 + t * 6);
+    film.draw = [&a, side, place](Surface& f, double t) {
+        const int vx = 500 + place * 400, vy = int(300 + place * 300 + t * 6);
         View(f, a.map, vx, vy);
         Shade(f, 130, {30, 20, 16});
         // The broken column stands still; blasts fall among it.
@@ -802,6 +808,7 @@ bool WriteFilm(const Film& film, const std::string& path, std::string& error)
 
 bool MakeFilms(MkdataContext& ctx)
 {
+    const auto started = std::chrono::steady_clock::now();
     auto art = std::make_unique<FilmArt>();
     if (!LoadArt(ctx, *art)) return false;
     const std::string dir = ctx.outDir + "cine/";
@@ -816,12 +823,12 @@ bool MakeFilms(MkdataContext& ctx)
         CreditsFilm(a),
         OpeningFilm(a, "vgopen.mov", 0),
         OpeningFilm(a, "wwopen.mov", 1),
-        VictoryFilm(a, "vgwon.mov", 1, false),
-        VictoryFilm(a, "wwwon.mov", 1, false),
-        DefeatFilm(a, "vglost.mov", 1),
-        DefeatFilm(a, "wwlost.mov", 1),
-        VictoryFilm(a, "chinawin.mov", 0, true),
-        VictoryFilm(a, "uswin.mov", 1, true),
+        VictoryFilm(a, "vgwon.mov", 1, false, 0),
+        VictoryFilm(a, "wwwon.mov", 1, false, 1),
+        DefeatFilm(a, "vglost.mov", 1, 0),
+        DefeatFilm(a, "wwlost.mov", 1, 1),
+        VictoryFilm(a, "chinawin.mov", 0, true, 2),
+        VictoryFilm(a, "uswin.mov", 1, true, 3),
     };
     // The longest first, so that the threads finish together.
     std::stable_sort(films.begin(), films.end(),
@@ -852,6 +859,10 @@ bool MakeFilms(MkdataContext& ctx)
     for (size_t i = 0; i < films.size(); ++i)
         if (!errors[i].empty())
             return MkdataFail("film %s: %s", films[i].name.c_str(), errors[i].c_str());
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - started)
+                        .count();
+    std::printf("mkdata: %zu films in %lld ms on %u threads\n", films.size(), (long long)ms, workers);
     return true;
 }
 
