@@ -138,8 +138,9 @@ BENCHMARK(BM_MessageToLastReceipt)
     })
     ->DisplayAggregatesOnly(true);
 
-// A whole turn of 100 units on the in-process network: each unit is selected and moved,
-// every fourth attacks as well, and the turn ends. Counted: what the acting machine sends.
+// A whole turn of 100 units on the in-process network with a seated peer that answers
+// every message with its receipt: each unit is selected and moved, every fourth attacks
+// as well, and the turn ends. Counted: what reaches the peer, envelopes included.
 void BM_TurnOf100Units(benchmark::State& state)
 {
     NullPlatform platform;
@@ -150,28 +151,62 @@ void BM_TurnOf100Units(benchmark::State& state)
     gKeepNetSession = 0;
     ResetMultiPlayState();
     gNumPlayersInGame = 2;
-    GetServiceProvider(0);
-    CreateNewSession();
+    NetSessionDesc found[1];
+    int32_t peerId = 0;
+    if (!GetServiceProvider(0) || !CreateNewSession() || !peer->InitializeConnection(0) ||
+        peer->EnumSessions(found, 1) != 1 || !peer->OpenJoin(found[0].instance) ||
+        !peer->CreatePlayer("peer", peerId)) {
+        state.SkipWithError("cannot seat the peer");
+        return;
+    }
     gNetworkGame = 1;
+    uint64_t messages = 0, bytes = 0;
+    // The peer's side: everything that reached it is counted and receipted, and the
+    // receipts are played here.
+    auto answer = [&] {
+        NetMessage m;
+        while (peer->Receive(m) == NetResult::Ok) {
+            if (m.from == NET_SYSTEM_SENDER || m.length < MESSAGE_HEADER_SIZE) continue;
+            ++messages;
+            bytes += m.length;
+            GameMessageHeader h;
+            std::memcpy(&h, m.data, sizeof h);
+            if (h.number <= 0) continue;
+            ReceiptMsg r{1, h.number};
+            uint8_t d[MESSAGE_HEADER_SIZE + sizeof r];
+            peer->Send(peerId, m.from, d, BuildDatagram(d, MSG_RECEIPT, sizeof r, 0, 1, &r));
+        }
+        ReceiveMessages();
+    };
+    ReceiveMessages();
+    answer();
+    if (SlotOfPlayer(peerId) != 1) {
+        state.SkipWithError("the peer has no slot");
+        return;
+    }
     UnitRecord a{}, d{};
     a.player = 0;
     d.player = 1;
-    uint64_t messages = 0, bytes = 0;
     for (auto _ : state) {
-        const uint64_t m0 = hub.datagramsSent, b0 = hub.bytesSent;
+        messages = bytes = 0;
         for (int i = 0; i < 100; ++i) {
             a.unitIx = int16_t(i);
             MessageSetUnitActive(0, i, false);
+            answer();
             MessageMoveUnit(0, i, i % 30, i % 20);
-            if (i % 4 == 0) MessageAttackUnit(&a, &d, 1, 0, 1);
+            answer();
+            if (i % 4 == 0) {
+                MessageAttackUnit(&a, &d, 1, 0, 1);
+                answer();
+            }
         }
         MessageEndTurn();
-        messages = hub.datagramsSent - m0;
-        bytes = hub.bytesSent - b0;
+        answer();
     }
     state.counters["messages"] = double(messages);
     state.counters["bytes"] = double(bytes);
     CloseNetworkSession();
+    peer->Close();
     SetNetworkTransport(nullptr);
     gNetworkGame = 0;
     ResetMultiPlayState();

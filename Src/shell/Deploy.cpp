@@ -573,6 +573,9 @@ void DeployMapClick()
     RemoveFromPlaceTable(u->unitIx);
     RebuildUnitMap();
     DrawMapObjects(0, 1);
+    // The counter went into the map picture only: the view is copied out again, or the
+    // unit stays unseen until something else redraws the map.
+    InvalidateScreen(1);
 }
 
 void EndDeployment()

@@ -8,6 +8,9 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
+#include "network/Remote.h"
+#include "network/lobby.h"
 #include "platform/Platform.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
@@ -184,8 +187,17 @@ void DoGameOption()
 {
     switch (gOptionSelected) {
     case GO_QUIT_GAME:
+        // The others end the scenario for this player's side and stay in the session.
+        MessagePlayerQuit(gMyPlayerSlot, 0);
         gRedrawBackground = 1;
-        SetGameMode(gNetworkGame ? MODE_MULTIPLAYER : MODE_START_MENU, 1);
+        if (gNetworkGame && !gSessionLost && NetworkOpen() && ScreenBuilt(MODE_MULTIPLAYER)) {
+            gKeepNetSession = 1;
+            SetGameMode(MODE_MULTIPLAYER, 1);
+        } else {
+            // Without the game room there is nowhere to wait in the session: it is left.
+            if (gNetworkGame) CloseNetworkSession();
+            SetGameMode(MODE_START_MENU, 1);
+        }
         break;
     case GO_LOAD:
         SetGameMode(MODE_LOAD_GAME, 1);
@@ -194,7 +206,11 @@ void DoGameOption()
         SetGameMode(MODE_SAVE_GAME, 1);
         break;
     case GO_EXIT:
-        if (AskYesNo(GuiText(TEXT_ASK_EXIT), 1)) endgame(__LINE__, __FILE__);
+        if (AskYesNo(GuiText(TEXT_ASK_EXIT), 1)) {
+            // Sent ahead of the close, which flushes it before leaving the session.
+            MessagePlayerQuit(gMyPlayerSlot, 1);
+            endgame(__LINE__, __FILE__);
+        }
         break;
     default:
         break;

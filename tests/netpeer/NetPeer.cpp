@@ -3,13 +3,18 @@
 // play the default scenario in turns, and after every action both write a digest of
 // their shared game state, so the test can compare the two copies line by line.
 //
-//   net_peer host|join PORT USERDIR OUTFILE [TURNS] [hold]
+//   net_peer host|join|watch PORT USERDIR OUTFILE [TURNS] [hold]
 //
 // The acting copy waits after each action until the other has played it ("sync N" and
 // "ack N" as in-game chat lines), so both digests are taken at the same point. With
 // "hold" the copies start the game and then only wait (the test kills one of them).
 // OUTFILE gets: "started", "digest N <hex>" per action, "turn T", "result R W" at the
 // end, or "lost <message>" when the session ended under it.
+//
+// "watch" hosts a game for a hostile joiner: it starts the game, then only listens
+// until the joiner's "still here", and writes the digest from before and after what came
+// ahead of it ("digest before|after <hex>"), the drop counts ("drops header H field F
+// duplicate D") and "played on" when its answer was receipted.
 #include <cstdarg>
 #include <chrono>
 #include <csignal>
@@ -241,6 +246,31 @@ int Compare(const char* a, const char* b)
     return 1;
 }
 
+// The host under attack: whatever the joiner sends ahead of its good line must change
+// nothing, and the game goes on with that line.
+int Watch()
+{
+    Line("digest before %016llx", static_cast<unsigned long long>(Digest()));
+    if (!PumpUntil(120000, [] { return std::strcmp(LastOtherChat(), "still here") == 0; })) {
+        Line("error no good line");
+        return 12;
+    }
+    Line("digest after %016llx", static_cast<unsigned long long>(Digest()));
+    Line("drops header %u field %u duplicate %u", gNetDropStats.headerFaults,
+         gNetDropStats.fieldFaults, gNetDropStats.duplicates);
+    Chat("seen still here");
+    if (!PumpUntil(20000, SendCacheEmpty)) {
+        Line("error no receipt");
+        return 13;
+    }
+    Line("played on");
+    // The joiner leaves once it has the answer.
+    PumpUntil(20000, [] { return false; });
+    CloseNetworkSession();
+    SetNetworkTransport(nullptr);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -250,7 +280,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: net_peer host|join PORT USERDIR OUTFILE [TURNS] [hold]\n");
         return 2;
     }
-    const bool host = std::strcmp(argv[1], "host") == 0;
+    const bool watch = std::strcmp(argv[1], "watch") == 0;
+    const bool host = watch || std::strcmp(argv[1], "host") == 0;
     const uint16_t port = uint16_t(std::atoi(argv[2]));
     gOut = std::fopen(argv[4], "w");
     gOutName = argv[4];
@@ -312,6 +343,7 @@ int main(int argc, char** argv)
     if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
     Line("started slot %d", int(gMyPlayerSlot));
     DumpSnapshot(gOutName, "start");
+    if (watch) return Watch();
     gAnsweredAt = gLastReceived[OtherSlot()];
 
     auto lost = [] {

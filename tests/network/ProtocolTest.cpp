@@ -7,6 +7,7 @@
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "network/NetFixture.h"
+#include "shell/Gameopts.h"
 #include "shell/Mapclick.h"
 
 namespace {
@@ -299,6 +300,30 @@ TEST_F(Protocol, ALeavingPlayerSendsEveryoneToTheStartMenu)
     EXPECT_NE(std::strstr(gMessageText, " 2"), nullptr) << gMessageText;
     EXPECT_TRUE(gSessionLost);
     EXPECT_FALSE(NetworkOpen());
+}
+
+// Quitting by the options menu tells the others first, with the session kept for them;
+// with no game room to go back to, this machine then leaves the session.
+TEST_F(Protocol, QuittingByTheOptionsMenuSendsTheQuitFirst)
+{
+    HostWithPeer();
+    gGameMode = MODE_OPTIONS_MENU;
+    gOptionSelected = GO_QUIT_GAME;
+    DoGameOption();
+    gOptionSelected = -1;
+    const std::vector<Wire> sent = PeerRead();
+    ASSERT_EQ(Count(sent, MSG_PLAYER_QUIT), 1);
+    for (const Wire& w : sent) {
+        if (w.header.type != MSG_PLAYER_QUIT) continue;
+        PlayerQuitMsg q;
+        ASSERT_EQ(w.payload.size(), sizeof q);
+        std::memcpy(&q, w.payload.data(), sizeof q);
+        EXPECT_EQ(q.slot, 0);
+        EXPECT_EQ(q.leavesSession, 0);
+    }
+    EXPECT_EQ(gGameMode, MODE_START_MENU);
+    EXPECT_FALSE(NetworkOpen());
+    EXPECT_FALSE(gKeepNetSession);
 }
 
 TEST_F(Protocol, ASessionWithAFullTableRefusesAnotherJoiner)

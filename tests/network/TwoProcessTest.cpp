@@ -22,10 +22,14 @@
 #include <vector>
 
 #include "data/Text.h"
+#include "support/BadFields.h"
 #include "support/TestSupport.h"
 
 #ifndef VARNHOLT_NET_PEER
 #define VARNHOLT_NET_PEER "net_peer"
+#endif
+#ifndef VARNHOLT_NET_HOSTILE
+#define VARNHOLT_NET_HOSTILE "net_hostile"
 #endif
 
 namespace {
@@ -55,6 +59,10 @@ struct Peer {
         std::vector<const char*> args = {VARNHOLT_NET_PEER, role, p.c_str(),
                                          user.path().c_str(), out.c_str(), turns};
         if (hold) args.push_back("hold");
+        Run(args);
+    }
+    void Run(std::vector<const char*> args)
+    {
         args.push_back(nullptr);
         pid = fork();
         if (pid == 0) {
@@ -284,6 +292,39 @@ TEST(TwoProcesses, AgreeThroughALinkThatDropsDoublesAndReorders)
                                    jr = Starting(joiner.Lines(), "result");
     ASSERT_EQ(hr.size(), 1u);
     ASSERT_EQ(jr, hr);
+}
+
+// A joiner that speaks the wire format with ill intent: bad fields, broken envelopes,
+// datagrams over the buffer and a flood. The host drops it all as it should, its game
+// unchanged, and then plays the joiner's good line and answers it.
+TEST(TwoProcesses, AHostilePeerIsDroppedAndTheGamePlaysOn)
+{
+    const uint16_t port = FreePort();
+    Peer host, hostile;
+    host.Start("watch", port, "1", false);
+    const std::string p = std::to_string(port);
+    hostile.Run({VARNHOLT_NET_HOSTILE, p.c_str(), hostile.out.c_str()});
+    EXPECT_EQ(hostile.Wait(180), 0);
+    EXPECT_EQ(host.Wait(60), 0);
+    const std::vector<std::string> h = host.Lines(), j = hostile.Lines();
+    ASSERT_TRUE(hostile.Has("sent fields")) << (j.empty() ? "" : j.back());
+    unsigned fields = 0, header = 0, oversize = 0, flood = 0;
+    ASSERT_EQ(std::sscanf(Starting(j, "sent")[0].c_str(), "sent fields %u header %u oversize %u flood %u",
+                          &fields, &header, &oversize, &flood), 4);
+    EXPECT_EQ(fields, BadFields().size());
+    // Half the flood repeats a number already played, half is scraps shorter than a
+    // header; the oversize ones never reach the game.
+    const std::vector<std::string> drops = Starting(h, "drops");
+    ASSERT_EQ(drops.size(), 1u) << (h.empty() ? "" : h.back());
+    EXPECT_EQ(drops[0], "drops header " + std::to_string(header + flood / 2) + " field " +
+                            std::to_string(fields) + " duplicate " + std::to_string(flood / 2));
+    const std::vector<std::string> before = Starting(h, "digest before"),
+                                   after = Starting(h, "digest after");
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(before[0].substr(14), after[0].substr(13));
+    EXPECT_TRUE(host.Has("played on"));
+    EXPECT_TRUE(hostile.Has("answered"));
 }
 
 // Both copies start a game and wait; one is killed, and the other must reach the start

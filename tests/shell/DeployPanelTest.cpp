@@ -88,6 +88,25 @@ std::vector<uint16_t> FieldPicture()
     return out;
 }
 
+// How many pixels of what the map picture holds of a hex in view the screen still lacks:
+// the lower left quarter of the hex, clear of the floating label above its centre and of
+// the pointer resting on it, where a counter shows its strength badge.
+int CounterPixelsMissingOnScreen(Hex h)
+{
+    int px = 0, py = 0;
+    HexToPixel(h.x, h.y, px, py);
+    int missing = 0, counted = 0;
+    for (int y = py + 2; y <= py + 20; ++y)
+        for (int x = px - 24; x <= px - 2; ++x) {
+            const uint16_t drawn = gMapSurface->row(y)[x];
+            if (drawn == gMapBackupSurface->row(y)[x]) continue;
+            ++counted;
+            const int sx = x - gScrollX + gViewLeft, sy = y - gScrollY + gViewTop;
+            missing += gPrimarySurface->row(sy)[sx] != drawn;
+        }
+    return counted ? missing : -1;
+}
+
 } // namespace
 
 TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
@@ -204,6 +223,8 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
         // The selection goes on to the unit that took the placed one's entry.
         EXPECT_GE(gPlaceSelected, 0);
         EXPECT_NE(gPlaceSelected, infantry[0]);
+        // It shows on the screen at once, not first at the next full redraw.
+        EXPECT_EQ(CounterPixelsMissingOnScreen(FIELD_A), 0) << "the placed unit is not drawn"; fprintf(stderr, "EXPERIMENT sel=%d\n", gPlaceSelected);
     });
     // Now a unit was placed, the key turns it on the map too.
     player.Key(KEY_KP_MINUS).Wait(2).Do([&] {
@@ -356,10 +377,14 @@ TEST(DeployPanel, LeavingTheDeploymentAnyOtherWayClosesThePanel)
         });
         player.Wait(10).Do([clock] {
             EXPECT_NE(gGameMode, MODE_DEPLOY);
-            if (clock) EXPECT_NE(int(gCurrentPlayer), WEST) << "the turn passed on";
+            if (clock) {
+                EXPECT_NE(int(gCurrentPlayer), WEST) << "the turn passed on";
+            }
             EXPECT_EQ(gDeployPanelOpen, 0);
             EXPECT_EQ(gViewRight, DEPLOY_PANEL_RIGHT) << "the map view is whole again";
-            if (!clock) EXPECT_EQ(gPanelFlags, PANEL_OPTIONS) << "the main screen's panels";
+            if (!clock) {
+                EXPECT_EQ(gPanelFlags, PANEL_OPTIONS) << "the main screen's panels";
+            }
             gNetworkGame = 0;
             gMyPlayerSlot = 255;
         });

@@ -14,6 +14,9 @@
 //   SESSION       u8 7, NetSessionDesc                host -> joiner on connect
 // Session query, outside ENet on the same port: "VHQ?" and the answer "VHQ!" + desc.
 #include <enet/enet.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,7 +45,9 @@ enum FrameKind : uint8_t {
 constexpr uint8_t QUERY[4] = {'V', 'H', 'Q', '?'};
 constexpr uint8_t ANSWER[4] = {'V', 'H', 'Q', '!'};
 constexpr size_t DATA_HEADER = 9;
-constexpr uint32_t SERVICE_SLICE_MS = 2;
+// The network thread sleeps at most this long between passes when nothing arrives and
+// nothing is sent: ENet's resends, pings and time-outs need a pass now and then.
+constexpr int SERVICE_SLICE_MS = 5;
 constexpr uint32_t CLOSE_FLUSH_MS = 1500;
 
 class EnetTransport;
@@ -73,7 +78,12 @@ struct FoundSession {
 
 class EnetTransport : public NetworkTransport {
   public:
-    ~EnetTransport() override { Close(); }
+    EnetTransport() : wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~EnetTransport() override
+    {
+        Close();
+        if (wake_ >= 0) close(wake_);
+    }
 
     int ConnectionCount() const override { return 2; }
     const char* ConnectionName(int index) const override
@@ -142,8 +152,29 @@ class EnetTransport : public NetworkTransport {
     void StartThread();
     void Post(std::vector<uint8_t> frame) // main thread: a frame for the host (joiner)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        outgoing_.push_back({nullptr, std::move(frame), 0});
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            outgoing_.push_back({nullptr, std::move(frame), 0});
+        }
+        Wake();
+    }
+    // The network thread goes out at once with what was queued, rather than at the end
+    // of its sleep.
+    void Wake()
+    {
+        if (wake_ < 0) return;
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = write(wake_, &one, sizeof one);
+    }
+    // Sleeps until a datagram arrives, Wake is called or the slice is over.
+    void Sleep()
+    {
+        pollfd fds[2] = {{int(host_->socket), POLLIN, 0}, {wake_, POLLIN, 0}};
+        const int n = poll(fds, wake_ >= 0 ? 2 : 1, SERVICE_SLICE_MS);
+        if (n > 0 && wake_ >= 0 && (fds[1].revents & POLLIN)) {
+            uint64_t count;
+            [[maybe_unused]] const ssize_t r = read(wake_, &count, sizeof count);
+        }
     }
 
     struct Outgoing {
@@ -165,6 +196,7 @@ class EnetTransport : public NetworkTransport {
     int32_t nextId_ = 1;
     std::map<ENetPeer*, int32_t> peers_; // host: joiners and their player ids (0 none yet)
 
+    int wake_ = -1; // an eventfd: the main thread's nudge to the network thread
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> lost_{false};
@@ -327,8 +359,11 @@ bool EnetTransport::DestroyPlayer(int32_t id)
 {
     if (!host_ || id == 0 || id != myId_) return false;
     if (isHost_) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        outgoing_.push_back({nullptr, NoticeFrame(NET_SYS_PLAYER_DESTROYED, id, nullptr), -1});
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            outgoing_.push_back({nullptr, NoticeFrame(NET_SYS_PLAYER_DESTROYED, id, nullptr), -1});
+        }
+        Wake();
     } else {
         std::vector<uint8_t> frame(5);
         frame[0] = FRAME_DESTROY;
@@ -348,8 +383,11 @@ bool EnetTransport::Send(int32_t from, int32_t to, const void* data, int length)
     std::memcpy(&frame[1], &me, 4);
     std::memcpy(&frame[5], &to, 4);
     if (length) std::memcpy(&frame[DATA_HEADER], data, size_t(length));
-    std::lock_guard<std::mutex> lock(mutex_);
-    outgoing_.push_back({nullptr, std::move(frame), to});
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        outgoing_.push_back({nullptr, std::move(frame), to});
+    }
+    Wake();
     return true;
 }
 
@@ -357,6 +395,7 @@ void EnetTransport::Close()
 {
     if (thread_.joinable()) {
         stop_ = true;
+        Wake();
         thread_.join();
     }
     stop_ = false;
@@ -621,8 +660,10 @@ void EnetTransport::Service()
             for (const auto& p : peers_)
                 enet_peer_disconnect_later(p.first, 0);
         }
+        // Everything that has arrived, without waiting: each pass also sends what ENet
+        // has queued, the relays included.
         ENetEvent event;
-        while (enet_host_service(host_, &event, SERVICE_SLICE_MS) > 0) {
+        while (enet_host_service(host_, &event, 0) > 0) {
             switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 HandleConnect(event.peer);
@@ -643,6 +684,12 @@ void EnetTransport::Service()
         if (closing && ((peers_.empty() && !server_) ||
                         enet_time_get() - closeStart > CLOSE_FLUSH_MS))
             return;
+        bool queued;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queued = !outgoing_.empty();
+        }
+        if (!queued) Sleep();
     }
 }
 
