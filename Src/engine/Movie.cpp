@@ -147,6 +147,12 @@ uint8_t InitQuickTime()
 uint8_t PlayMovie(const char* name)
 {
     PauseMusic();
+    // Without a movie library every movie returns at once: the screen stays as it is
+    // and is only drawn again.
+    if (!gQuickTimeReady) {
+        InvalidateScreen(1);
+        return 1;
+    }
     // Names come from campaign data as well as from the program: only a bare file
     // name of the "cine" folder is played.
     if (name && IsBareFileName(name)) {

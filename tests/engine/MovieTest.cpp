@@ -286,6 +286,7 @@ TEST_F(MoviePlayer, WithoutAMovieLibraryNothingPlays)
     EXPECT_EQ(PlayMovie("intro.mov"), 1);
     EXPECT_EQ(plain.opens, 0);
     EXPECT_EQ(gGameMode, MODE_DOSSIER);
+    EXPECT_EQ(gLastGameMode, MODE_START_MENU) << "no round through the movie mode";
 }
 
 TEST_F(MoviePlayer, ANameFromDataWithAFolderInItIsNotOpened)

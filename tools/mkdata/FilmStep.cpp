@@ -368,6 +368,7 @@ bool LoadArt(MkdataContext& ctx, FilmArt& a)
 
 class FilmWriter {
   public:
+    FilmWriter(int width = FILM_W, int height = FILM_H) : m_width(width), m_height(height) {}
     ~FilmWriter() { Release(); }
 
     bool Open(const std::string& path)
@@ -383,8 +384,8 @@ class FilmWriter {
         m_vs = avformat_new_stream(m_format, nullptr);
         m_as = avformat_new_stream(m_format, nullptr);
         if (!m_video || !m_audio || !m_vs || !m_as) return Fail("out of memory");
-        m_video->width = FILM_W;
-        m_video->height = FILM_H;
+        m_video->width = m_width;
+        m_video->height = m_height;
         m_video->time_base = {1, FPS};
         m_video->framerate = {FPS, 1};
         m_video->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -415,10 +416,10 @@ class FilmWriter {
         m_sound = av_frame_alloc();
         if (!m_packet || !m_frame || !m_sound) return Fail("out of memory");
         m_frame->format = AV_PIX_FMT_YUV420P;
-        m_frame->width = FILM_W;
-        m_frame->height = FILM_H;
+        m_frame->width = m_width;
+        m_frame->height = m_height;
         if (av_frame_get_buffer(m_frame, 0) < 0) return Fail("out of memory");
-        m_sws = sws_getContext(FILM_W, FILM_H, AV_PIX_FMT_RGB565, FILM_W, FILM_H,
+        m_sws = sws_getContext(m_width, m_height, AV_PIX_FMT_RGB565, m_width, m_height,
                                AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
         return m_sws || Fail("no colour converter");
     }
@@ -430,7 +431,7 @@ class FilmWriter {
         const uint8_t* src[4] = {reinterpret_cast<const uint8_t*>(picture.pixels.data()), nullptr,
                                  nullptr, nullptr};
         const int stride[4] = {picture.pitch, 0, 0, 0};
-        sws_scale(m_sws, src, stride, 0, FILM_H, m_frame->data, m_frame->linesize);
+        sws_scale(m_sws, src, stride, 0, m_height, m_frame->data, m_frame->linesize);
         m_frame->pts = m_frames++;
         if (!Encode(m_video, m_vs, m_frame)) return false;
         const size_t until = std::min(pcm.size(), size_t(m_frames) * RATE / FPS);
@@ -495,6 +496,7 @@ class FilmWriter {
         m_format = nullptr;
     }
 
+    int m_width, m_height;
     std::string m_path, m_error;
     AVFormatContext* m_format = nullptr;
     AVCodecContext *m_video = nullptr, *m_audio = nullptr;
@@ -869,3 +871,50 @@ bool MakeFilms(MkdataContext& ctx)
 MkdataStep s("films", 88, MakeFilms);
 
 } // namespace
+
+// The seeds of the movie fuzz target: small films of the same make as the data set's
+// (a corner of a map picture drifting, a tone), with and without sound, and damaged
+// copies of them.
+bool WriteMovieSeeds(const std::string& datasetDir, const std::string& outDir)
+{
+    MkdataContext ctx;
+    ctx.outDir = datasetDir;
+    InitShapeLibrary(0, COLOR_KEY_565);
+    Surface map;
+    if (!MapPicture(ctx, 1, map)) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    struct Seed {
+        const char* name;
+        int w, h, frames;
+        bool sound;
+    };
+    const Seed seeds[] = {{"small.mov", 96, 64, 12, true}, {"silent.mov", 64, 48, 8, false},
+                          {"odd.mov", 50, 38, 6, true}};
+    for (const Seed& seed : seeds) {
+        FilmWriter writer(seed.w, seed.h);
+        const std::string path = outDir + seed.name;
+        if (!writer.Open(path)) return MkdataFail("seed %s: %s", seed.name, writer.error().c_str());
+        std::vector<int16_t> tone;
+        if (seed.sound)
+            for (int i = 0; i < seed.frames * RATE / FPS; ++i)
+                tone.push_back(int16_t(6000 * std::sin(i * 2 * 3.14159265 * 440 / RATE)));
+        Surface frame;
+        frame.Allocate(seed.w, seed.h);
+        for (int i = 0; i < seed.frames; ++i) {
+            View(frame, map, 300 + i * 7, 400 + i * 3);
+            if (!writer.Add(frame, tone)) return MkdataFail("seed %s: %s", seed.name, writer.error().c_str());
+        }
+        if (!writer.Finish()) return MkdataFail("seed %s: %s", seed.name, writer.error().c_str());
+        std::vector<uint8_t> bytes;
+        if (!KernelReadHostFile(path, bytes)) return MkdataFail("seed %s cannot be read", seed.name);
+        // Cut in half, and with every seventh byte of the middle flipped.
+        const std::string stem = std::string(seed.name, std::strlen(seed.name) - 4);
+        KernelWriteHostFile(outDir + stem + "-cut.mov", bytes.data(), bytes.size() / 2);
+        std::vector<uint8_t> flipped = bytes;
+        for (size_t i = flipped.size() / 4; i < flipped.size() * 3 / 4; i += 7)
+            flipped[i] ^= 0xA5;
+        KernelWriteHostFile(outDir + stem + "-flipped.mov", flipped.data(), flipped.size());
+    }
+    return true;
+}
