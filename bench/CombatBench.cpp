@@ -11,7 +11,6 @@
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
-#include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 #include "support/UnitFixture.h"
 

@@ -6,7 +6,6 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "rules/GameState.h"
-#include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
-#include "rules/MovePlaceholders.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
+#include "rules/Unitmove.h"
 #include "shell/Mainscrn.h"
 
 namespace {

@@ -13,11 +13,10 @@
 #include <cstring>
 #include <memory>
 
-#include "data/EquipPlaceholders.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Parse.h"
-#include "data/ScenarioPlaceholders.h"
+#include "editors/Filedlg.h"
 #include "engine/Debug.h"
 #include "engine/Gui.h"
 #include "engine/Sound.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "data/ByteIO.h"
-#include "data/EquipPlaceholders.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
+#include "editors/Filedlg.h"
 
 EquipRecord gEquipment[MAX_EQUIPMENT];
 int16_t gEquipmentCount = 0;

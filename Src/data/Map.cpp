@@ -7,15 +7,15 @@
 #include "data/ByteIO.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
-#include "data/ScenarioPlaceholders.h"
+#include "editors/Filedlg.h"
 #include "engine/Debug.h"
 #include "engine/Gui.h"
+#include "engine/Mapobj.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
-#include "rules/HexPlaceholders.h"
-#include "rules/UnitPlaceholders.h"
 
 MapObjectEntry gMapObjectTable[MAP_OBJECT_PICTURES][MAP_OBJECTS_PER_PICTURE];
 ShapeSet gMapObjectShapes;

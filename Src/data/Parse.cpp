@@ -5,13 +5,14 @@
 #include <cstring>
 #include <memory>
 
-#include "data/EquipPlaceholders.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
+#include "editors/Filedlg.h"
 #include "engine/Alloc.h"
 #include "engine/Debug.h"
 #include "engine/Gui.h"
+#include "shell/Init.h"
 
 const uint8_t* gParseText = nullptr;
 uint32_t gParsePos = 0;

@@ -7,7 +7,6 @@
 #include <type_traits>
 
 #include "data/Equip.h"
-#include "data/ScenarioPlaceholders.h"
 #include "data/Text.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

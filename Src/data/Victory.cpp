@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Map.h"
@@ -13,9 +14,10 @@
 #include "engine/Sound.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Rating.h"
 #include "rules/Unit.h"
+#include "shell/Purchase.h"
+#include "shell/Winner.h"
 
 ScenarioListEntry gScenarioList[MAX_SCENARIO_LIST];
 int16_t gScenarioCount = 0;

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "data/Equip.h"
+#include "data/Parse.h"
 #include "data/Text.h"
+#include "editors/editmenu.h"
 #include "editors/Filedlg.h"
 #include "editors/Vocabulary.h"
-#include "editors/editmenu.h"
 #include "engine/Debug.h"
 #include "engine/Dialogs.h"
 #include "engine/Draw.h"

@@ -20,9 +20,8 @@ extern CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][CREATE_ARMY_UNITS];
 constexpr int EQUIP_COMBO_ROWS = 1000;
 extern int16_t gEquipComboMap[EQUIP_COMBO_ROWS];
 extern int16_t gEquipComboCount;
-// gCurrentEquipIx, the equipment that Add and Replace use, is the one the equipment
-// import also works through (data/Parse.cpp).
-extern int16_t gCurrentEquipIx;
+// The equipment that Add and Replace use is gCurrentEquipIx, the one the equipment
+// import also works through (data/Parse.h).
 extern uint8_t gEquipAllNations;
 extern int16_t gEquipNationFilter;
 extern uint8_t gEquipAllClasses;

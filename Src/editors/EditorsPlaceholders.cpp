@@ -1,5 +1,6 @@
 // Stand-ins for the scenario editor's screens (see the header). Each does what a game
-// needs at this stage and is weak, so the real module's definition takes its place.
+// needs at this stage: the screens install no buttons and draw nothing, their keys do
+// nothing. Each is weak, so the real module's definition takes its place.
 #include "editors/EditorsPlaceholders.h"
 
 #include <cstring>
@@ -42,3 +43,33 @@ PLACEHOLDER void ClearScenarioUnits()
     ClearScenarioHexData();
     RebuildUnitMap();
 }
+
+PLACEHOLDER void InitScenarioEditor() {}
+PLACEHOLDER void DrawScenarioEditor() {}
+PLACEHOLDER void InitPlayerEditor() {}
+PLACEHOLDER void DrawPlayerEditorScreen() {}
+PLACEHOLDER void InitGameConfigScreen() {}
+PLACEHOLDER void DrawGameConfigScreen() {}
+PLACEHOLDER void InitSidesScreen() {}
+PLACEHOLDER void DrawSidesScreen() {}
+PLACEHOLDER void InitForcesEditor() {}
+PLACEHOLDER void DrawForcesEditor() {}
+PLACEHOLDER void InitLeaderScreen() {}
+PLACEHOLDER void DrawLeaderScreen() {}
+PLACEHOLDER void InitPrestigeBucketsScreen() {}
+PLACEHOLDER void DrawPrestigeBucketsScreen() {}
+PLACEHOLDER void InitUnitEditor() {}
+PLACEHOLDER void DrawUnitEditorScreen() {}
+PLACEHOLDER void InitHexEditor() {}
+PLACEHOLDER void DrawHexEditScreen() {}
+
+PLACEHOLDER void PlayerEditorDeployCommand() {}
+PLACEHOLDER void ScenarioEditorExitCommand() {}
+PLACEHOLDER void PlayerEditorExitCommand() {}
+PLACEHOLDER void LeaveGameConfig() {}
+PLACEHOLDER void SidesExitCommand() {}
+PLACEHOLDER void ForcesEditorExit() {}
+PLACEHOLDER void LeaderScreenExit() {}
+
+// The hex property editor's layer, read by the map view (4 shows deployment).
+PLACEHOLDER int16_t gHexEditLayer = 0;

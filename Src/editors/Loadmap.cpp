@@ -11,9 +11,9 @@
 #include "data/Map.h"
 #include "data/Text.h"
 #include "data/Victory.h"
-#include "editors/EditorsPlaceholders.h"
 #include "editors/Editmap.h"
 #include "editors/editmenu.h"
+#include "editors/EditorsPlaceholders.h"
 #include "engine/Alloc.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -22,9 +22,9 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "engine/TextDrawPlaceholders.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
+#include "shell/Init.h"
 #include "shell/Scenscrn.h"
 
 int16_t gMapChooserSelection = -1;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "network/Mplay.h"
 #include "platform/Kernel.h"
 #include "rules/Random.h"
 

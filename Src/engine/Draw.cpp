@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/Cursor.h"
+#include "engine/Debug.h"
+#include "engine/Gui.h"
 #include "engine/Mapview.h"
+#include "shell/Kolvar97.h"
 
 Surface* gPrimarySurface = nullptr;
 Surface* gBackSurface = nullptr;

@@ -104,16 +104,3 @@ void SaveScreenBackground();
 // Copies gSavedScreenSurface onto the back buffer (without its key) and sets
 // gDirtyOverflow.
 void RestoreScreenBackground();
-
-// Called by the frame and built elsewhere: the screen switch (Gui: DrawScreen,
-// InvalidateScreen, gRedrawBackground), the main loop, the cursor and the diagnostics.
-// Declared here so the frame compiles on its own; DrawPlaceholders.cpp stands in for
-// those not built yet.
-uint8_t DrawScreen();
-uint8_t InvalidateScreen(uint8_t redrawNow);
-extern int16_t gRedrawBackground;
-uint8_t CheckEdgeScroll();
-DDResult RestoreLostSurfaces();
-void DrawCursorOverlay();
-void RestoreCursorOverlay();
-void OutputError(DDResult result, int line, const char* file);

@@ -1,22 +1,38 @@
 // The game-mode switch and the draw hub.
 #include "engine/Gui.h"
 
+#include "editors/Editmap.h"
+#include "editors/editmenu.h"
+#include "editors/EditorsPlaceholders.h"
+#include "editors/Hexdata.h"
+#include "editors/Loadmap.h"
 #include "engine/Accel.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
-#include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Movie.h"
 #include "engine/TextDraw.h"
+#include "network/NetworkPlaceholders.h"
 #include "rules/Airmission.h"
 #include "rules/GameState.h"
+#include "shell/Airsup.h"
+#include "shell/Campaignscrn.h"
 #include "shell/Deploy.h"
+#include "shell/Dossier.h"
+#include "shell/Forces.h"
+#include "shell/Gameopts.h"
+#include "shell/Highscore.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
+#include "shell/Purchscrn.h"
 #include "shell/Scenscrn.h"
+#include "shell/Unitcard.h"
+#include "shell/Unitscrn.h"
 #include "shell/Winner.h"
 
 int32_t gGameMode = 0;
@@ -177,6 +193,8 @@ void SetGameMode(int32_t mode, uint8_t redraw)
     if (auto init = GameModeInit(mode)) init();
     if (redraw) InvalidateScreen(1);
 }
+
+void InitPopupMenuMode() {}
 
 void RestoreLastGameMode()
 {

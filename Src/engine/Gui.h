@@ -110,6 +110,8 @@ uint8_t DrawScreen();
 // Requests a full redraw of the screen and its backdrop; with redrawNow the screen is
 // drawn at once and DrawScreen's result returned, else 1.
 uint8_t InvalidateScreen(uint8_t redrawNow);
+// The init of the popup menu mode, which nothing enters: it installs nothing.
+void InitPopupMenuMode();
 
 // Key commands: engine/Accel.h.
 #include "engine/Accel.h"

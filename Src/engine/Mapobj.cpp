@@ -8,12 +8,13 @@
 #include "data/Equip.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
+#include "engine/Gui.h"
 #include "engine/Mapdraw.h"
-#include "engine/MapobjPlaceholders.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
+#include "network/Remote.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "rules/Airmission.h"
@@ -30,6 +31,7 @@ MapObject gMapObjects[MAX_MAP_OBJECTS];
 int16_t gAnimObjects[ANIM_OBJECT_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 MovePathSlot gMovePaths[MOVE_SLOT_COUNT];
 int16_t gPathStepIndex[MOVE_SLOT_COUNT];
+uint8_t gAnimationBusy = 0;
 uint8_t gTurboMove = 0;
 
 extern const int16_t gFacingFrame[16] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3};

@@ -140,6 +140,8 @@ void BuildMovePathSegmentIfMoved(int slot, int x0, int y0, int x1, int y1);
 int StepMovingSprites();
 
 // --- Moves ------------------------------------------------------------------------------------
+// 1 while a move or a retreat runs, 2 while units turn before combat, else 0.
+extern uint8_t gAnimationBusy;
 extern uint8_t gTurboMove; // a click asked the running move to finish at once
 // 1 when the unit moved and is still on the map (or already stood there), else 0.
 uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage, bool fromMessage);

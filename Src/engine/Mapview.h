@@ -37,8 +37,6 @@ extern int16_t gScrollY;
 
 extern uint8_t gStrategicView; // the whole map is shown scaled into the viewport
 
-// Asked of other screens, declared by their names (weak stand-ins in
-// MapviewPlaceholders.cpp until those screens exist).
 extern int16_t gHexEditLayer; // the hex property editor's layer; 4 is deployment
 
 // The viewport's size.

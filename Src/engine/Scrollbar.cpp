@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "engine/Draw.h"
-#include "engine/GuiPlaceholders.h"
 #include "engine/Hotspot.h"
 #include "shell/Kolvar97.h"
 

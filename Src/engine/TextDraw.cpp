@@ -16,16 +16,18 @@
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
-#include "engine/TextDrawPlaceholders.h"
+#include "network/NetworkPlaceholders.h"
 #include "platform/Blit.h"
 #include "platform/Clock.h"
 #include "platform/Font.h"
 #include "platform/Kernel.h"
 #include "rules/Rating.h"
+#include "shell/Init.h"
 #include "shell/Mapclick.h"
 
 uint32_t gTextColour = 0x0099FBFBu;
 char gTextBuffer[TEXT_BUFFER_SIZE];
+char gScratchText[SCRATCH_TEXT_SIZE] = {};
 FloatingText gFloatingTexts[FLOATING_TEXT_SLOTS];
 BlinkPhase gElementCursorBlink = {0, 0};
 BlinkPhase gInputCursorBlink = {0, 0};

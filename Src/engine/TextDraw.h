@@ -49,6 +49,9 @@ struct TextRect {
 // The current text colour as an RGB value, red in the low byte.
 extern uint32_t gTextColour;
 extern char gTextBuffer[TEXT_BUFFER_SIZE];
+// A text being put together for one message or one file name, by whoever needs it next.
+constexpr int SCRATCH_TEXT_SIZE = 1500;
+extern char gScratchText[SCRATCH_TEXT_SIZE];
 
 // One floating text label. Slot 0 is the label the cursor overlay shows.
 constexpr int FLOATING_TEXT_SLOTS = 10;

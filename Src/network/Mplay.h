@@ -28,9 +28,10 @@ extern uint8_t gNumPlayersInGame; // the session's players (2..4)
 extern uint8_t gJoining;          // 1 join, 0 host
 extern uint8_t gUseTcpIp;         // the TCP/IP connection was chosen
 extern uint8_t gSessionLost;      // the session has ended
-extern uint8_t gNetworkGame;      // a network game runs (rules/Random.h declares it too)
+extern uint8_t gNetworkGame;      // a network game runs
 extern uint8_t gKeepNetSession;   // the set-up screen opens at the game room, session kept
 extern int16_t gTimeLimit;        // minutes a network turn may take, 0 no limit
+extern int16_t gSelectedSession;  // the row of the session list chosen, -1 none
 // Text colour of each sender slot's chat lines.
 extern const uint8_t gChatColours[NET_SLOTS];
 

@@ -11,6 +11,7 @@
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "network/Mplay.h"
+#include "network/NetworkPlaceholders.h"
 #include "network/Remote.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -27,8 +28,6 @@ uint32_t gSessionRefreshTime = 0;
 uint8_t gSelectedSessionInstance[NET_INSTANCE_SIZE] = {};
 uint8_t gSelectedSessionKnown = 0;
 
-extern int16_t gSelectedSession;
-extern uint8_t gMultiplayerPanelTop; // the set-up screen's top panel (its own module)
 
 namespace {
 
@@ -42,10 +41,6 @@ void CopyListName(char* out, const char* name)
 }
 
 } // namespace
-
-// Weak: the set-up screen's own module gives the real top panel; until it is linked no
-// panel is up.
-__attribute__((weak)) uint8_t gMultiplayerPanelTop = 255;
 
 bool NetworkOpen()
 {

@@ -5,12 +5,11 @@
 
 #include "data/Equip.h"
 #include "data/Scenario.h"
+#include "engine/Mapobj.h"
 #include "rules/Airmission.h"
 #include "rules/GameState.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
-#include "rules/UnitPlaceholders.h"
 
 const uint8_t gSupremacyMissionList[6] = {4, 5, 1, 6, 2, 3};
 uint8_t gSupremacyMissionAvailable[8];

@@ -4,20 +4,23 @@
 
 #include <algorithm>
 
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
-#include "data/ScenarioPlaceholders.h"
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
+#include "engine/Gui.h"
 #include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
+#include "network/Remote.h"
 #include "rules/Airmission.h"
 #include "rules/Airpower.h"
-#include "rules/CombatPlaceholders.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -25,8 +28,9 @@
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
-#include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Dossier.h"
+#include "shell/Init.h"
 #include "shell/Mainscrn.h"
 
 CombatSlot gCombatSlots[COMBAT_SLOT_COUNT];

@@ -2,27 +2,30 @@
 
 #include <cstdio>
 
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "engine/Draw.h"
+#include "engine/Gui.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
 #include "network/Remote.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
-#include "rules/FirepassPlaceholders.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Random.h"
-#include "rules/Spotting.h"
 #include "rules/Rating.h"
+#include "rules/Spotting.h"
 #include "rules/Unitmove.h"
+#include "shell/Dossier.h"
 #include "shell/Mainscrn.h"
 
 const uint8_t kRetreatOffsets[8][2] = {

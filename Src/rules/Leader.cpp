@@ -5,7 +5,6 @@
 #include "data/Text.h"
 #include "engine/Sound.h"
 #include "rules/GameState.h"
-#include "rules/LeaderPlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
 

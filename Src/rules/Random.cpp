@@ -1,3 +1,4 @@
+#include "network/Mplay.h"
 #include "rules/Random.h"
 
 #include <ctime>

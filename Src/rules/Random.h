@@ -38,6 +38,3 @@ int32_t GetTimeSeed();
 // Seeds the generator when a network game runs or the seed differs from gRandomSeed.
 void SetRandomSeed(int32_t seed, int line, const char* file);
 void SeedRandomFromClock();
-
-// Set while a network game runs (the network session owns it).
-extern uint8_t gNetworkGame;

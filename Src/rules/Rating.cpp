@@ -11,7 +11,7 @@
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Unit.h"
-#include "rules/UnitPlaceholders.h"
+#include "shell/Purchase.h"
 
 uint8_t gRatingBonusShown = 0;
 

@@ -3,19 +3,19 @@
 
 #include <cstdint>
 
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
+#include "network/Remote.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Leader.h"
-#include "rules/LeaderPlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Rating.h"
-#include "rules/SupplyPlaceholders.h"
 #include "rules/Unit.h"
-#include "rules/UnitPlaceholders.h"
+#include "shell/Forces.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "engine/Gui.h"
+#include "engine/Mapobj.h"
 #include "engine/Mapview.h"
+#include "network/Remote.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
-#include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 
 DisembarkHex gDisembarkHexes[MAX_DISEMBARK_HEXES];

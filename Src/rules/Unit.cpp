@@ -4,13 +4,15 @@
 
 #include "data/Equip.h"
 #include "data/Text.h"
+#include "editors/Createarmy.h"
 #include "engine/Debug.h"
+#include "engine/Mapobj.h"
 #include "engine/Shape.h"
+#include "network/Remote.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Rating.h"
-#include "rules/UnitPlaceholders.h"
 #include "shell/Forces.h"
 
 // The smallest map object a unit gets, whatever the size of its icon.

@@ -6,13 +6,12 @@
 
 #include "data/Equip.h"
 #include "data/Map.h"
+#include "engine/Mapobj.h"
 #include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
-#include "rules/MovePlaceholders.h"
 #include "rules/Rating.h"
 #include "rules/Supply.h"
-#include "rules/UnitPlaceholders.h"
 
 UnitMapCell gUnitMap[UNIT_MAP_SIZE][UNIT_MAP_SIZE];
 MoveFrontierEntry gMoveFrontier[MOVE_FRONTIER_SIZE];
@@ -151,6 +150,12 @@ static void RecordUnit(UnitMapCell& cell, const UnitRecord& u, int player, int u
         cell.groundPlayer = uint8_t(player);
         cell.groundUnit = uint8_t(unitIx);
     }
+}
+
+void DeselectUnit()
+{
+    gActiveUnit = -1;
+    RebuildUnitMap();
 }
 
 void RebuildUnitMap()

@@ -101,6 +101,8 @@ enum PathResult : uint8_t {
 
 void ClearUnitMap();
 void RebuildUnitMap();
+// No unit is selected any more: gActiveUnit = -1 and the unit map rebuilt.
+void DeselectUnit();
 // The movement map of a unit; (skipPlayer, skipUnit) is left out of occupancy and
 // zones, (255, 255) none. A unit not on the map leaves the map as it was.
 void FillMoveMaps(UnitRecord* unit, int skipPlayer, int skipUnit);

@@ -16,7 +16,6 @@
 #include "rules/Airmission.h"
 #include "rules/Airpower.h"
 #include "rules/GameState.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Rating.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Text.h"
 #include "engine/Draw.h"
@@ -18,10 +19,8 @@
 #include "engine/TextDraw.h"
 #include "rules/Airmission.h"
 #include "rules/GameState.h"
-#include "rules/SupplyPlaceholders.h"
 #include "rules/Unit.h"
 #include "shell/Highscore.h"
-#include "shell/ForcesPlaceholders.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 
@@ -181,6 +180,7 @@ void DrawCategoryIcon(int c, int x, int y)
 } // namespace
 
 DossierRecord* gShownDossier = &gDossiers[0];
+int16_t gShownHighScore = -1;
 uint8_t gDossierSlotMedal[DOSSIER_MEDAL_SLOTS];
 
 HotspotRecord gDossierButtons[DOSSIER_ENTRIES + 1] = {

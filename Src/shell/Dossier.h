@@ -80,6 +80,8 @@ constexpr int DOSSIER_MEDAL_SLOTS = 18;
 extern HotspotRecord gDossierButtons[DOSSIER_ENTRIES + 1];
 // The record the screen shows: the current player's own, or a high-score copy.
 extern DossierRecord* gShownDossier;
+// The high-score entry whose copy the dossier shows; -1 the current player's own.
+extern int16_t gShownHighScore;
 // The medal state each visible slot 1..18 shows (index slot - 1), in the order won.
 extern uint8_t gDossierSlotMedal[DOSSIER_MEDAL_SLOTS];
 

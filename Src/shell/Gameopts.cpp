@@ -16,6 +16,7 @@
 #include "rules/Random.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
 
 int16_t gOptionSelected = -1;

@@ -15,7 +15,6 @@
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
 #include "rules/GameState.h"
-#include "shell/ForcesPlaceholders.h"
 #include "shell/Dossier.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"

@@ -14,10 +14,13 @@
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
+#include "engine/Mapobj.h"
+#include "engine/Movie.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "network/lobby.h"
+#include "network/Mplay.h"
 #include "platform/Font.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
@@ -27,7 +30,6 @@
 #include "shell/Highscore.h"
 #include "shell/Kolvar97.h"
 #include "shell/Settings.h"
-#include "shell/ShellPlaceholders.h"
 
 ShapeSet gShapesButton2;
 ShapeSet gShapesStart;

@@ -42,6 +42,7 @@ int16_t gSaveListTop = 0;
 int16_t gSaveSelected = -1;
 uint8_t gSaveMode = 0;
 int32_t gSaveScreenReturnMode = MODE_START_MENU;
+int32_t gReturnMode = 0;
 uint32_t gSaveClickTime = 0;
 
 namespace {

@@ -31,6 +31,8 @@ extern int16_t gSaveListTop;
 extern int16_t gSaveSelected;
 extern uint8_t gSaveMode; // 1 when saving, 0 when loading
 extern int32_t gSaveScreenReturnMode;
+// The screen the save and load screens return to after the options menu.
+extern int32_t gReturnMode;
 extern uint32_t gSaveClickTime;
 
 void InitLoadSaveScreen();

@@ -4,16 +4,14 @@
 #include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
+#include "engine/Movie.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "rules/LeaderPlaceholders.h"
-#include "rules/PlacePlaceholders.h"
+#include "network/Mplay.h"
 #include "rules/Random.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
-#include "shell/MainscrnPlaceholders.h"
-#include "shell/ShellPlaceholders.h"
+#include "shell/Loadsave.h"
 
 namespace {
 
@@ -109,6 +107,8 @@ bool MenuButtonWorks(int button)
 }
 
 } // namespace
+
+void EnterMode52() {}
 
 void EnterStartScreen()
 {

@@ -35,7 +35,6 @@ struct EmailGameInfo {
 };
 extern EmailGameInfo gEmailGameInfo;
 extern uint8_t gEmailGame;
-extern int32_t gReturnMode;
 // The text file last read by LoadLocalizedTextFile; its user frees it.
 extern char* gLocalizedText;
 
@@ -43,6 +42,8 @@ extern char* gLocalizedText;
 void ResetStartScreens();
 
 void EnterStartScreen();
+// The init of mode 52, which nothing enters: it installs nothing.
+void EnterMode52();
 void DrawStartScreen();
 void MainMenuClick();
 void MainMenuHover();

@@ -16,15 +16,15 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
+#include "shell/Dossier.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
-#include "shell/Dossier.h"
 
 int16_t gSelectedScenario = -1;
 int16_t gScenarioListTop = 0;

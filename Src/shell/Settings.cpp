@@ -8,11 +8,10 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
+#include "engine/Sound.h"
 #include "platform/Kernel.h"
 #include "rules/Hex.h"
 #include "shell/Kolvar97.h"
-#include "engine/Sound.h"
-#include "shell/ShellPlaceholders.h"
 #include "shell/Mainscrn.h"
 
 // The program-start values, which hold until a settings file is read.

@@ -9,7 +9,6 @@
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
 #include "engine/Modal.h"
 #include "engine/PanelWell.h"
 #include "engine/Shape.h"
@@ -17,8 +16,8 @@
 #include "platform/Clock.h"
 #include "rules/GameState.h"
 #include "shell/Init.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
-#include "shell/ShellPlaceholders.h"
 
 int16_t gStartChoice = -1;
 int16_t gStartChoiceLastButton = -1;
@@ -26,10 +25,6 @@ uint32_t gStartChoiceClickTime = 0;
 EmailGameInfo gEmailGameInfo = {};
 uint8_t gEmailGame = 0;
 char* gLocalizedText = nullptr;
-
-// The shared scratch text (its owner's header also declares the fire passes' waits,
-// which the modal overlays now declare in their own form).
-extern char gScratchText[1500];
 
 namespace {
 

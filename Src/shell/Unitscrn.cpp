@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "engine/AccelPlaceholders.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -26,12 +26,13 @@
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"
-#include "rules/UnitPlaceholders.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
+#include "shell/Purchase.h"
+#include "shell/Unitcard.h"
 #include "shell/UnitPanel.h"
-#include "shell/UnitscrnPlaceholders.h"
+#include "shell/Winner.h"
 
 UnitRecord* gUnitScreenUnit = nullptr;
 uint8_t gRewardUnitShown = 0;

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/CampaignProgress.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
+#include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
@@ -18,13 +20,13 @@
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
+#include "network/Mplay.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 #include "rules/Airpower.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Place.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
@@ -33,10 +35,8 @@
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
-#include "shell/MainscrnPlaceholders.h"
 #include "shell/Mapclick.h"
 #include "shell/Settings.h"
-#include "shell/ShellPlaceholders.h"
 
 uint8_t gWinnerContinues = 1;
 int16_t gTipIndex = -1;

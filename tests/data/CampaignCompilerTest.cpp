@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "data/Campaign.h"
-#include "data/EquipPlaceholders.h"
 #include "data/LoadError.h"
 #include "engine/Debug.h"
 #include "platform/Window.h"

@@ -7,10 +7,10 @@
 
 #include "data/ByteIO.h"
 #include "data/Equip.h"
-#include "data/EquipPlaceholders.h"
 #include "data/FileSizeLimit.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
+#include "editors/Filedlg.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
+#include "engine/Mapview.h"
 #include "engine/Shape.h"
 #include "engine/ShapeWriter.h"
 #include "rules/GameState.h"
-#include "rules/HexPlaceholders.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "data/Equip.h"
-#include "data/EquipPlaceholders.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Parse.h"

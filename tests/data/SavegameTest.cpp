@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "FileSizeLimit.h"
 #include "data/Campaign.h"
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
@@ -25,11 +25,11 @@
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "FileSizeLimit.h"
+#include "network/Mplay.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
-#include "rules/SupplyPlaceholders.h"
 #include "shell/Dossier.h"
 #include "shell/Mainmenu.h"
 #include "support/MachineState.h"

@@ -8,22 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "data/FileSizeLimit.h"
 #include "data/Files.h"
+#include "data/FileSizeLimit.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
-#include "data/ScenarioPlaceholders.h"
 #include "data/Text.h"
 #include "engine/Cursor.h"
 #include "engine/Debug.h"
 #include "platform/null/NullPlatform.h"
-#include "shell/Kolvar97.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
 #include "rules/UnitWorld.h"
+#include "shell/Kolvar97.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"

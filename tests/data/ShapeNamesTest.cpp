@@ -10,10 +10,10 @@
 
 #include "data/ArchiveWriter.h"
 #include "data/Equip.h"
-#include "data/EquipPlaceholders.h"
 #include "data/Files.h"
 #include "engine/Shape.h"
 #include "engine/ShapeWriter.h"
+#include "shell/Init.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "engine/Sound.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "support/TestSupport.h"
 #include "support/UnitFixture.h"
 

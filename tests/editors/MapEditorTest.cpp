@@ -11,6 +11,7 @@
 #include "data/Text.h"
 #include "editors/Editmap.h"
 #include "editors/editmenu.h"
+#include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Debug.h"
+#include "network/Mplay.h"
 #include "rules/Random.h"
 #include "support/TestSupport.h"
 

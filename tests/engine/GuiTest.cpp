@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "editors/Hexdata.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
+#include "engine/Hotspot.h"
 #include "engine/Mapview.h"
+#include "engine/Movie.h"
+#include "platform/null/NullPlatform.h"
 #include "rules/GameState.h"
 #include "shell/Kolvar97.h"
-#include "engine/Hotspot.h"
-#include "platform/null/NullPlatform.h"
 #include "shell/Mainscrn.h"
 
 namespace {

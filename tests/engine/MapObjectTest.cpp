@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "engine/Draw.h"
 #include "data/Files.h"
+#include "engine/Draw.h"
 #include "engine/Mapobj.h"
 #include "engine/Shape.h"
 #include "platform/Kernel.h"
-#include "platform/Platform.h"
 #include "platform/null/NullPlatform.h"
+#include "platform/Platform.h"
 #include "rules/Hex.h"
 #include "rules/MoveWorld.h"
-#include "rules/PlacePlaceholders.h"
+#include "rules/Unit.h"
 #include "shell/Kolvar97.h"
 #include "support/ScreenPng.h"
 #include "support/TestSupport.h"

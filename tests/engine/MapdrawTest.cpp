@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "rules/Airmission.h"
 #include "data/Files.h"
 #include "data/Text.h"
 #include "engine/Cursor.h"
@@ -24,11 +23,11 @@
 #include "engine/ShapeWriter.h"
 #include "engine/TextDraw.h"
 #include "platform/Kernel.h"
-#include "platform/Platform.h"
 #include "platform/null/NullPlatform.h"
+#include "platform/Platform.h"
+#include "rules/Airmission.h"
 #include "rules/Hex.h"
 #include "rules/MoveWorld.h"
-#include "rules/PlacePlaceholders.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"

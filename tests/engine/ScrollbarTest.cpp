@@ -1,10 +1,9 @@
 // Scroll-bar arithmetic: positions and step, the thumb's bands, placing and dragging it.
 #include <gtest/gtest.h>
 
-#include "engine/GuiPlaceholders.h"
-#include "shell/Kolvar97.h"
 #include "engine/Hotspot.h"
 #include "engine/Scrollbar.h"
+#include "shell/Kolvar97.h"
 
 namespace {
 

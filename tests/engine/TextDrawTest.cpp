@@ -13,14 +13,15 @@
 #include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
-#include "engine/Shape.h"
+#include "engine/Gui.h"
 #include "engine/Mapview.h"
+#include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "engine/TextDrawPlaceholders.h"
 #include "engine/TextFormat.h"
 #include "platform/Font.h"
 #include "platform/Kernel.h"
 #include "rules/Rating.h"
+#include "shell/Init.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "data/Files.h"
 #include "data/Map.h"
+#include "engine/Mapview.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
-#include "rules/HexPlaceholders.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "network/NetFixture.h"
 
 #include "engine/Gui.h"
+#include "network/Mplay.h"
 #include "rules/Random.h"
 #include "shell/Mapclick.h"
 

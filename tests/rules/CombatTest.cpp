@@ -4,14 +4,12 @@
 #include <cstring>
 #include <memory>
 
-#include "rules/Airmission.h"
 #include "data/Equip.h"
+#include "rules/Airmission.h"
 #include "rules/Combat.h"
-#include "rules/CombatPlaceholders.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Rating.h"
-#include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 #include "support/UnitFixture.h"
 

@@ -7,18 +7,18 @@
 
 #include <cstring>
 
+#include "data/Equip.h"
 #include "data/Victory.h"
+#include "editors/Hexdata.h"
 #include "engine/Gui.h"
-#include "engine/GuiPlaceholders.h"
-#include "shell/Kolvar97.h"
 #include "engine/Hotspot.h"
 #include "rules/Airpower.h"
 #include "rules/Place.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Transport.h"
 #include "rules/Unitmove.h"
+#include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
 
 constexpr int COUNTRY_US = 1;

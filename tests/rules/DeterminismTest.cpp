@@ -7,27 +7,23 @@
 #include <cstring>
 #include <vector>
 
-#include "GameDriver.h"
 #include "data/Equip.h"
-#include "engine/Gui.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
+#include "engine/Gui.h"
+#include "engine/Mapobj.h"
+#include "GameDriver.h"
+#include "network/Mplay.h"
+#include "network/Remote.h"
+#include "platform/null/NullNetwork.h"
 #include "rules/Combat.h"
-#include "rules/CombatPlaceholders.h"
 #include "rules/Firepass.h"
-#include "rules/FirepassPlaceholders.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Transport.h"
 #include "rules/Unitmove.h"
-#include "engine/Mapobj.h"
-#include "network/Mplay.h"
-#include "network/Remote.h"
-#include "platform/null/NullNetwork.h"
 
 namespace {
 

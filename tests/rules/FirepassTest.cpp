@@ -9,17 +9,17 @@
 #include <initializer_list>
 #include <vector>
 
-#include "UnitWorld.h"
 #include "data/Scenario.h"
+#include "network/Mplay.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
-#include "rules/FirepassPlaceholders.h"
 #include "rules/Hex.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Transport.h"
 #include "rules/Unitmove.h"
 #include "support/RulesActions.h"
+#include "UnitWorld.h"
 
 namespace {
 

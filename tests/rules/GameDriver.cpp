@@ -13,11 +13,9 @@
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Place.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
-#include "rules/UnitPlaceholders.h"
 #include "support/TestSupport.h"
 
 TempDir* GameDriver::sUser = nullptr;

@@ -4,24 +4,24 @@
 #include <cstring>
 #include <iterator>
 
-#include "rules/Airmission.h"
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
-#include "engine/ShapeWriter.h"
-#include "support/TestSupport.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapobj.h"
+#include "engine/Mapview.h"
+#include "engine/ShapeWriter.h"
+#include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
-#include "rules/HexPlaceholders.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
-#include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 #include "shell/Mainscrn.h"
+#include "support/TestSupport.h"
 
 namespace {
 

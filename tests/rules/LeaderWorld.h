@@ -7,19 +7,18 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
-#include "rules/LeaderPlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Rating.h"
 #include "rules/Supply.h"
-#include "rules/SupplyPlaceholders.h"
 #include "rules/Unit.h"
-#include "rules/UnitPlaceholders.h"
+#include "shell/Forces.h"
 
 // Everything here lives in its own namespace: other test fixtures of this program
 // have inline helpers of the same names and forms.

@@ -11,17 +11,16 @@
 
 #include <algorithm>
 
-#include "rules/Airmission.h"
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Victory.h"
+#include "engine/Mapobj.h"
+#include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
-#include "rules/MovePlaceholders.h"
 #include "rules/Phase.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
-#include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
 
 // Catalogue numbers of the fixture, with the move modes they use.

@@ -7,10 +7,11 @@
 
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "network/Mplay.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
 #include "rules/UnitWorld.h"
+#include "shell/Forces.h"
 
 namespace {
 

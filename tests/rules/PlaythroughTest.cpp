@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "GameDriver.h"
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "GameDriver.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
 #include "rules/Leader.h"
@@ -31,7 +31,6 @@
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Transport.h"
-#include "rules/UnitPlaceholders.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 

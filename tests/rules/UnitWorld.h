@@ -8,7 +8,9 @@
 
 #include "data/Equip.h"
 #include "data/Text.h"
+#include "editors/Createarmy.h"
 #include "engine/Debug.h"
+#include "engine/Mapobj.h"
 #include "engine/Shape.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
@@ -16,7 +18,6 @@
 #include "rules/Phase.h"
 #include "rules/Rating.h"
 #include "rules/Unit.h"
-#include "rules/UnitPlaceholders.h"
 
 // Catalogue numbers of the fixture.
 constexpr int EQ_CHINESE_INFANTRY = 10;

@@ -22,7 +22,6 @@
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
 #include "shell/Airscrn.h"
@@ -30,6 +29,7 @@
 #include "shell/Unitscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
+#include "support/LabelChecks.h"
 #include "support/MapPoint.h"
 #include "support/ScreenPng.h"
 
@@ -257,6 +257,11 @@ TEST(AirMissionScreen, APlayerPlansAndFliesReconStrikeAttackAndPatrol)
     player.Click(MISSION_BUTTON_X, MissionButtonY(ROW_ATTACK)).Wait(4);
     player.Click(FLY_X, ACTION_Y).Wait(6);
     HoverHex(player, TANK);
+    player.Do([] {
+        // The forecast over the target reads on its plate, off the attack cursor.
+        EXPECT_TRUE(LabelClearOfAttackCursor());
+        EXPECT_TRUE(LabelOnPlate());
+    });
     player.Capture("7-attack-aiming");
     player.Do([&shots] { shots.next = "8-attack-flight"; });
     ClickHex(player, TANK);

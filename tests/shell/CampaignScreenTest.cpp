@@ -22,15 +22,15 @@
 #include "engine/Hotspot.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
-#include "rules/PhasePlaceholders.h"
 #include "shell/Campaignscrn.h"
 #include "shell/Init.h"
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
-#include "support/TestSupport.h"
 #include "support/TestName.h"
+#include "support/TestSupport.h"
 
 namespace {
 

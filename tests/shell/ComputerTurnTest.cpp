@@ -11,9 +11,9 @@
 
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Unit.h"
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "data/CampaignProgress.h"
+#include "data/Equip.h"
 #include "data/Text.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
@@ -14,11 +16,9 @@
 #include "engine/TextDraw.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
-#include "rules/SupplyPlaceholders.h"
 #include "rules/Unit.h"
 #include "shell/Dossier.h"
 #include "shell/Forces.h"
-#include "shell/ForcesPlaceholders.h"
 #include "shell/Highscore.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"

@@ -3,10 +3,9 @@
 
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "rules/HexPlaceholders.h"
-#include "rules/PlacePlaceholders.h"
+#include "engine/Mapobj.h"
+#include "engine/Mapview.h"
 #include "shell/Kolvar97.h"
-#include "shell/ShellPlaceholders.h"
 #include "shell/Mainscrn.h"
 
 TEST(EdgeScroll, ScrollsByTheStepWithinTheMapAndNeverBelowZero)

@@ -11,6 +11,7 @@
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "shell/Gameopts.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"

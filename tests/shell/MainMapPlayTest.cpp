@@ -20,7 +20,6 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
-#include "rules/PlacePlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
@@ -28,9 +27,10 @@
 #include "shell/Init.h"
 #include "shell/Mainscrn.h"
 #include "support/HeadlessPlayer.h"
-#include "support/MapPoint.h"
 #include "support/HotSeatStart.h"
+#include "support/LabelChecks.h"
 #include "support/MachineState.h"
+#include "support/MapPoint.h"
 #include "support/RulesActions.h"
 #include "support/ScreenPng.h"
 
@@ -339,7 +339,10 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
         player.platform().window.PushMouseMove(sx, sy);
     });
     player.Wait(8);
-    player.Do([] { EXPECT_EQ(gAttackPredictionShown, 1) << "no attack prediction on the scout"; });
+    player.Do([] {
+        EXPECT_EQ(gAttackPredictionShown, 1) << "no attack prediction on the scout";
+        EXPECT_TRUE(LabelClearOfAttackCursor()) << "the attack cursor hides the scout's label";
+    });
     player.Capture("3-attack-prediction");
 
     // 4. The attack, with a generator state under which the scout gives way. The tank

@@ -22,14 +22,14 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "network/Mplay.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
-#include "rules/PhasePlaceholders.h"
 #include "shell/Init.h"
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
-#include "support/TestSupport.h"
 #include "support/TestName.h"
+#include "support/TestSupport.h"
 
 namespace {
 

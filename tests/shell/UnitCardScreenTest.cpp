@@ -12,7 +12,6 @@
 
 #include "data/CampaignProgress.h"
 #include "data/Text.h"
-#include "engine/AccelPlaceholders.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
@@ -27,8 +26,8 @@
 #include "rules/Unit.h"
 #include "shell/Forces.h"
 #include "shell/Init.h"
-#include "shell/Unitcard.h"
 #include "shell/Purchase.h"
+#include "shell/Unitcard.h"
 #include "shell/Unitscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"

@@ -13,7 +13,6 @@
 
 #include "data/Equip.h"
 #include "data/Text.h"
-#include "engine/AccelPlaceholders.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
@@ -29,12 +28,12 @@
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
-#include "rules/UnitPlaceholders.h"
 #include "rules/Unitmove.h"
+#include "shell/Purchase.h"
 #include "shell/Unitscrn.h"
 #include "support/HeadlessPlayer.h"
-#include "support/MapPoint.h"
 #include "support/HotSeatStart.h"
+#include "support/MapPoint.h"
 #include "support/ScreenPng.h"
 
 namespace {

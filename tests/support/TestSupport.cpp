@@ -7,12 +7,13 @@
 
 #include "data/Files.h"
 #include "engine/Gui.h"
+#include "network/Mplay.h"
+#include "platform/Kernel.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
-#include "rules/PhasePlaceholders.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
-#include "platform/Kernel.h"
+#include "shell/Forces.h"
 
 TempDir::TempDir()
 {

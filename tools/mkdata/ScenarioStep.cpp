@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Mkdata.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/ScenarioSource.h"
 #include "data/Text.h"
+#include "engine/Mapview.h"
+#include "Mkdata.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
-#include "rules/HexPlaceholders.h"
 
 namespace {
 
