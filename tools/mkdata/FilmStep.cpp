@@ -185,8 +185,19 @@ int Envelope(double t, double in, double out, double ramp = 0.6)
 
 // ---- Art of the data set ------------------------------------------------------------------
 
+// The map picture darkened towards a tint, made once rather than in every frame: for
+// the flags of the title sequence, the credits, the victories and the defeats.
+enum Dim { DIM_FLAGS, DIM_CREDITS, DIM_VICTORY, DIM_DEFEAT, DIM_COUNT };
+struct DimLook {
+    int keep;
+    Rgb8 tint;
+};
+constexpr DimLook kDims[DIM_COUNT] = {
+    {90, {20, 24, 16}}, {110, {18, 22, 14}}, {150, {40, 34, 16}}, {130, {30, 20, 16}}};
+
 struct FilmArt {
     Surface map;                      // a whole map picture
+    Surface dim[DIM_COUNT];           // the same, darkened
     std::vector<Surface> tank[2];     // facings of a tank of each side
     std::vector<Surface> infantry[2]; // and of an infantry unit
     std::vector<Surface> fighter[2];
@@ -330,6 +341,10 @@ bool LoadArt(MkdataContext& ctx, FilmArt& a)
 {
     InitShapeLibrary(0, COLOR_KEY_565);
     if (!MapPicture(ctx, 1, a.map)) return false;
+    for (int d = 0; d < DIM_COUNT; ++d) {
+        a.dim[d] = a.map;
+        Shade(a.dim[d], kDims[d].keep, kDims[d].tint);
+    }
     const int nations[2] = {COUNTRY_CHINA, COUNTRY_US};
     for (int side = 0; side < 2; ++side)
         if (!UnitImages(ctx, CLASS_TANK, nations[side], a.tank[side]) ||
@@ -670,7 +685,7 @@ Film IntroFilm(const FilmArt& a)
         }
         // Flags of the two sides.
         if (t >= 17.0) {
-            Shade(f, 90, {20, 24, 16});
+            View(f, a.dim[DIM_FLAGS], vx, vy);
             const int alpha = Envelope(t, 17.0, 21.8, 0.8);
             DrawWavingFlag(f, a.flag[0], 200, 200, 3, t, alpha);
             DrawWavingFlag(f, a.flag[1], 460, 200, 3, t + 1.3, alpha);
@@ -694,13 +709,13 @@ Film CreditsFilm(const FilmArt& a)
     const double seconds = 22.0;
     Film film{"credits.mov", seconds, {}, MusicBed(a.triumph, 0.0, seconds, 0.85f)};
     film.draw = [&a, seconds](Surface& f, double t) {
-        View(f, a.map, int(900 - t * 12), int(200 + t * 10));
-        Shade(f, 110, {18, 22, 14});
+        View(f, a.dim[DIM_CREDITS], int(900 - t * 12), int(200 + t * 10));
         const double scroll = t * 42.0;
         int y = int(FILM_H + 20 - scroll);
         for (int i = 0; i < a.creditCount; ++i) {
             const Caption& c = a.credits[i];
-            const Rgb8 ink = i == 0 || i % 4 == 2 ? GOLD : PARCHMENT;
+            // The title and each heading in gold, the names under them in parchment.
+            const Rgb8 ink = i == 0 || i % 3 == 2 ? GOLD : PARCHMENT;
             Paint(f, c, FILM_W / 2, y, ink, 256);
             y += std::max(c.height + 10, 34);
         }
@@ -742,8 +757,7 @@ Film VictoryFilm(const FilmArt& a, const char* name, int side, bool brilliant, i
     Film film{name, 10.0, {}, MusicBed(a.triumph, brilliant ? 20.0 : 12.0, 10.0, 0.9f)};
     MixIn(film.sound, a.blast, 0.6, 0.35f);
     film.draw = [&a, side, brilliant, place](Surface& f, double t) {
-        View(f, a.map, int(300 + place * 420 + t * 8), 300 + place * 180);
-        Shade(f, 150, {40, 34, 16});
+        View(f, a.dim[DIM_VICTORY], int(300 + place * 420 + t * 8), 300 + place * 180);
         DrawWavingFlag(f, a.flag[side], FILM_W / 2 + 30, 170, 3, t, Envelope(t, 0.3, 10.0, 1.0));
         // Units parade below the flag.
         for (int i = 0; i < 4; ++i) {
@@ -766,8 +780,7 @@ Film DefeatFilm(const FilmArt& a, const char* name, int side, int place)
         MixIn(film.sound, a.blast, s, 0.5f);
     film.draw = [&a, side, place](Surface& f, double t) {
         const int vx = 500 + place * 400, vy = int(300 + place * 300 + t * 6);
-        View(f, a.map, vx, vy);
-        Shade(f, 130, {30, 20, 16});
+        View(f, a.dim[DIM_DEFEAT], vx, vy);
         // The broken column stands still; blasts fall among it.
         for (int i = 0; i < 3; ++i) {
             const Mover m{&a.tank[side], double(vx + 180 + i * 110), double(vy + 260 - i * 30),
