@@ -731,8 +731,8 @@ Film CreditsFilm(const FilmArt& a)
 Film OpeningFilm(const FilmArt& a, const char* name, int campaign)
 {
     Film film{name, 10.0, {}, MusicBed(campaign ? a.triumph : a.march, 6.0, 10.0, 0.8f)};
-    const int side = 1; // both campaigns are played by the western side
-    film.draw = [&a, campaign, side](Surface& f, double t) {
+    constexpr int side = 1; // both campaigns are played by the western side
+    film.draw = [&a, campaign](Surface& f, double t) {
         const int vx = campaign ? int(1100 - t * 25) : int(300 + t * 25), vy = campaign ? 800 : 300;
         View(f, a.map, vx, vy);
         const int dir = campaign ? -1 : 1;
