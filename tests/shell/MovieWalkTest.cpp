@@ -73,8 +73,10 @@ TEST(MovieWalk, TheTitleSequenceOpensTheGameAndTheMenuPlaysBothFilms)
     HeadlessPlayer player(TestName());
     player.WithMovies();
     FilmWatcher watch{player, {1, 60, 140, 230, 330, 430, 530, 600}, {}, {}, "intro"};
-    bool menuAfterIntro = false, musicPausedAfter = false;
-    int modeAfterCredits = 0;
+    bool menuAfterIntro = false, musicDuringCredits = false;
+    int modeAfterCredits = 0, trackAfterCredits = -1;
+    bool musicAfterCredits = false;
+    std::string musicFileAfterCredits;
     player.Wait(2)
         .Do([&] {
             // Start-up played the whole title sequence before the start menu came up.
@@ -82,13 +84,19 @@ TEST(MovieWalk, TheTitleSequenceOpensTheGameAndTheMenuPlaysBothFilms)
             EXPECT_GE(watch.shown["intro"], 600u);
             EXPECT_EQ(gLastMovieStats.dropped, 0u);
             watch.playing = "credits";
+            // The first side's theme plays when the credits start.
+            PlayMusicTrack(0);
+            EXPECT_TRUE(player.platform().audio.musicPlaying);
+            EXPECT_EQ(gMusicTrack, 0);
         })
         .Capture("start-menu-after-intro")
         .Click(ButtonX(CREDITS_BUTTON), BUTTON_Y)
         .Wait(2)
         .Do([&] {
             modeAfterCredits = gGameMode;
-            musicPausedAfter = !player.platform().audio.musicPlaying;
+            trackAfterCredits = gMusicTrack;
+            musicAfterCredits = player.platform().audio.musicPlaying;
+            musicFileAfterCredits = player.platform().audio.musicPath;
             EXPECT_GE(watch.shown["credits"], 500u) << "the credits ran to their end";
             watch.playing = "intro-again";
         })
@@ -100,6 +108,9 @@ TEST(MovieWalk, TheTitleSequenceOpensTheGameAndTheMenuPlaysBothFilms)
     bool pressedOnly = false;
     player.OnPresent([&] {
         watch();
+        if (watch.playing == "credits" && gGameMode == MODE_MOVIE &&
+            player.platform().audio.musicPlaying)
+            musicDuringCredits = true;
         if (watch.playing != "intro-again" || gGameMode != MODE_MOVIE || !gMovie) return;
         NullWindowSystem& w = player.platform().window;
         const uint32_t n = gMovie->ShownFrames();
@@ -119,7 +130,12 @@ TEST(MovieWalk, TheTitleSequenceOpensTheGameAndTheMenuPlaysBothFilms)
     EXPECT_FALSE(player.scriptRanOut());
     EXPECT_TRUE(menuAfterIntro);
     EXPECT_EQ(modeAfterCredits, MODE_START_MENU) << "the menu stays";
-    EXPECT_TRUE(musicPausedAfter) << "the music paused for the film is not resumed by it";
+    EXPECT_FALSE(musicDuringCredits) << "the music pauses for the film";
+    // The film does not resume the music; the main loop's music step finds nothing
+    // playing and goes on with the other of the two themes.
+    EXPECT_EQ(trackAfterCredits, 1);
+    EXPECT_TRUE(musicAfterCredits);
+    EXPECT_NE(musicFileAfterCredits.find(gMusicTracks[1]), std::string::npos);
     EXPECT_TRUE(pressedOnly);
     EXPECT_GE(watch.shown["intro-again"], 40u);
     EXPECT_LE(watch.shown["intro-again"], 42u) << "the release stopped it at once";
