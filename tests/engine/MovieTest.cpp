@@ -21,6 +21,7 @@
 #include "platform/Kernel.h"
 #include "platform/null/NullPlatform.h"
 #include "shell/Kolvar97.h"
+#include "support/ScreenPng.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -406,6 +407,10 @@ TEST_F(MovieFiles, OurFilmsOpenAtTheirSizeAndAreRefusedWhereTheyDoNotFit)
         EXPECT_NEAR(double(movie->Sound().size()) / AUDIO_RATE * 1000.0, movie->DurationMs(), 42.0);
         EXPECT_EQ(ffmpeg->Open(bytes, 639, 600, AUDIO_RATE, why), nullptr);
         EXPECT_NE(why.find("larger"), std::string::npos);
+        // A picture from the middle of each film, kept to be looked at.
+        movie->Seek(movie->DurationMs() / 2);
+        ASSERT_TRUE(movie->DrawFrame(*gBackSurface, 80, 60));
+        WriteSurfacePng(gBackSurface, ArtefactFolder("MovieFiles") + name + ".png");
     }
 }
 

@@ -766,7 +766,7 @@ Film VictoryFilm(const FilmArt& a, const char* name, int side, bool brilliant, i
             DrawMover(f, m, t, 0, 0);
         }
         Vignette(f, 260, 220, true, 160);
-        Paint(f, brilliant ? a.brilliant : a.victory, FILM_W / 2, 300, GOLD, Envelope(t, 1.5, 9.5, 1.0), 3);
+        Paint(f, brilliant ? a.brilliant : a.victory, FILM_W / 2, 272, GOLD, Envelope(t, 1.5, 9.5, 1.0), 3);
         Shade(f, Envelope(t, 0.0, 10.0, 0.8));
     };
     return film;
