@@ -21,7 +21,7 @@
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
-#include "engine/MoviePlaceholders.h"
+#include "engine/Movie.h"
 #include "engine/Scrollbar.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"

@@ -13,7 +13,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
-#include "engine/MoviePlaceholders.h"
+#include "engine/Movie.h"
 #include "engine/TextDraw.h"
 #include "network/NetworkPlaceholders.h"
 #include "rules/Airmission.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 constexpr int AUDIO_CHANNELS = 4;
 constexpr int AUDIO_RATE = 22050;
@@ -46,6 +47,14 @@ struct AudioDevice {
     // True only while the stream is heard: a paused or finished stream does not play.
     virtual bool MusicPlaying() const = 0;
     virtual void SetMusicVolume(int volume) = 0;
+
+    // A movie's sound: pcm (16-bit mono at the rate the device was opened with) is
+    // heard once from its start in the music's place, until it runs out or
+    // StopStream. The music stream itself is left as it was (paused by the caller).
+    virtual void StartStream(std::vector<int16_t> pcm) { (void)pcm; }
+    virtual void StopStream() {}
+    // True while the stream has samples left to be heard.
+    virtual bool StreamPlaying() const { return false; }
 };
 
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice();  // Src/platform/sdl/

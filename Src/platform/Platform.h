@@ -6,6 +6,7 @@
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Movie.h"
 #include "platform/Window.h"
 
 struct PlatformServices {
@@ -13,6 +14,8 @@ struct PlatformServices {
     DisplayDevice* display = nullptr;
     Clock* clock = nullptr;
     AudioDevice* audio = nullptr;
+    // Null: the program runs without movies.
+    MovieSystem* movies = nullptr;
 };
 
 // What the game's code calls through. Empty until SetPlatformServices.
@@ -25,9 +28,10 @@ struct PlatformSet {
     std::unique_ptr<DisplayDevice> display;
     std::unique_ptr<Clock> clock;
     std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<MovieSystem> movies;
     PlatformServices Services() const
     {
-        return {window.get(), display.get(), clock.get(), audio.get()};
+        return {window.get(), display.get(), clock.get(), audio.get(), movies.get()};
     }
 };
 

@@ -15,7 +15,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
-#include "engine/MoviePlaceholders.h"
+#include "engine/Movie.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"

@@ -22,6 +22,7 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Movie.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "network/comm.h"
@@ -396,9 +397,11 @@ int32_t MainWndProc(const WindowMessage& m)
         return WaitWndProc(m);
     case MODE_TEXT_ENTRY:
         return TextEntryWndProc(m);
+    case MODE_MOVIE:
+        return QuickTimeMovieWndProc(m);
     default:
-        // The popup menu and the movie player have procedures of their own once they
-        // are built; until then the shared handling serves them.
+        // The popup menu has a procedure of its own once it is built; until then the
+        // shared handling serves it.
         return DefaultWndProc(m);
     }
 }

@@ -4,7 +4,7 @@
 #include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/MoviePlaceholders.h"
+#include "engine/Movie.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "network/Mplay.h"
@@ -97,7 +97,7 @@ bool ScreenBuilt(int32_t mode)
            mode == MODE_DEPLOY || mode == MODE_WINNER || mode == MODE_SCORE ||
            mode == MODE_OPTIONS_MENU || mode == MODE_SAVE_GAME || mode == MODE_LOAD_GAME ||
            mode == MODE_AIR_MISSIONS || mode == MODE_AIR_MISSION_FLIGHT ||
-           mode == MODE_AIR_MISSION_TARGET || mode == MODE_HIGH_SCORES;
+           mode == MODE_AIR_MISSION_TARGET || mode == MODE_HIGH_SCORES || mode == MODE_MOVIE;
 }
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
-#include "engine/MoviePlaceholders.h"
+#include "engine/Movie.h"
 #include "platform/null/NullPlatform.h"
 #include "rules/GameState.h"
 #include "shell/Kolvar97.h"

@@ -76,8 +76,19 @@ void ExerciseDevice(AudioDevice& device)
     EXPECT_TRUE(device.MusicPlaying());
     device.CloseMusic();
     EXPECT_FALSE(device.MusicPlaying());
+
+    // A movie's sound in the music's place: heard while it has samples, gone once
+    // stopped or when the device closes; an empty track is never heard.
+    device.StartStream({});
+    EXPECT_FALSE(device.StreamPlaying());
+    device.StartStream(std::vector<int16_t>(22050 * 5, 1000));
+    EXPECT_TRUE(device.StreamPlaying());
+    device.StopStream();
+    EXPECT_FALSE(device.StreamPlaying());
+    device.StartStream(std::vector<int16_t>(22050 * 5, 1000));
     device.Close();
     EXPECT_FALSE(device.IsOpen());
+    EXPECT_FALSE(device.StreamPlaying());
 }
 
 TEST(SdlAudio, PlaysOnTheDummyDriver)

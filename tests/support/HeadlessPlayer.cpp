@@ -52,6 +52,18 @@ HeadlessPlayer& HeadlessPlayer::InUserFolder(const std::string& dir)
     return *this;
 }
 
+HeadlessPlayer& HeadlessPlayer::InProgramFolder(const std::string& dir)
+{
+    m_programDir = dir;
+    return *this;
+}
+
+HeadlessPlayer& HeadlessPlayer::WithMovies()
+{
+    m_movies = CreateFfmpegMovieSystem();
+    return *this;
+}
+
 uint32_t HeadlessPlayer::presents() const
 {
     return m_display->presentCount;
@@ -176,7 +188,7 @@ void HeadlessPlayer::OnPass()
 
 int HeadlessPlayer::Run()
 {
-    KernelSetFolders(DatasetDir(), m_userDir);
+    KernelSetFolders(m_programDir.empty() ? DatasetDir() : m_programDir, m_userDir);
     m_next = 0;
     m_passes = 0;
     m_ranOut = false;
@@ -186,7 +198,7 @@ int HeadlessPlayer::Run()
     gRunning = this;
     gMainLoopPassHook = PassHook;
     const PlatformServices services{&m_platform->window, m_display.get(), &m_platform->clock,
-                                    &m_platform->audio};
+                                    &m_platform->audio, m_movies.get()};
     const int code = RunVarnholt(services);
     gMainLoopPassHook = nullptr;
     gRunning = nullptr;

@@ -47,6 +47,11 @@ class HeadlessPlayer {
     // Runs in another user folder instead of the player's own (a second run over the
     // files of a first).
     HeadlessPlayer& InUserFolder(const std::string& dir);
+    // Runs from another program folder instead of the data set's own.
+    HeadlessPlayer& InProgramFolder(const std::string& dir);
+    // Plays movies with the FFmpeg layer; without it every movie is skipped, as on a
+    // machine without a movie library.
+    HeadlessPlayer& WithMovies();
     const std::string& userDir() const { return m_userDir; }
     const std::string& artefacts() const { return m_artefacts; }
     bool scriptRanOut() const { return m_ranOut; }
@@ -77,6 +82,8 @@ class HeadlessPlayer {
     std::string m_artefacts;
     std::unique_ptr<NullPlatform> m_platform;
     std::unique_ptr<Display> m_display;
+    std::unique_ptr<MovieSystem> m_movies;
+    std::string m_programDir;
     std::vector<Step> m_steps;
     size_t m_next = 0;
     uint32_t m_waitUntil = 0;

@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "Mkdata.h"
@@ -50,8 +51,12 @@ static std::string WithSlash(std::string s)
 
 int main(int argc, char** argv)
 {
+    // The movie fuzz target's seeds are made from a finished data set.
+    if (argc == 4 && std::string(argv[1]) == "--movie-seeds")
+        return WriteMovieSeeds(WithSlash(argv[2]), WithSlash(argv[3])) ? 0 : 1;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: mkdata CONTENT_DIR OUT_DIR\n");
+        std::fprintf(stderr, "usage: mkdata CONTENT_DIR OUT_DIR\n"
+                             "       mkdata --movie-seeds DATASET_DIR SEED_DIR\n");
         return 2;
     }
     MkdataContext ctx;

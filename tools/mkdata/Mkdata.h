@@ -29,3 +29,7 @@ struct MkdataStep {
 
 // Reports a failure of a step on stderr and returns false.
 bool MkdataFail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes the movie fuzz target's seeds (small films and damaged copies) into outDir,
+// from the map pictures of a finished data set.
+bool WriteMovieSeeds(const std::string& datasetDir, const std::string& outDir);

@@ -37,6 +37,15 @@ class NullAudio : public AudioDevice {
     bool MusicPlaying() const override { return musicPlaying; }
     void SetMusicVolume(int volume) override { musicVolume = volume; }
 
+    void StartStream(std::vector<int16_t> pcm) override
+    {
+        streamSamples = pcm.size();
+        streamPlaying = open && !pcm.empty();
+        ++streamStarts;
+    }
+    void StopStream() override { streamPlaying = false; }
+    bool StreamPlaying() const override { return streamPlaying; }
+
     // What a test does in place of time passing.
     void FinishChannel(int channel);
     void FinishMusic() { musicPlaying = false; }
@@ -52,4 +61,7 @@ class NullAudio : public AudioDevice {
     bool musicPlaying = false;
     int musicVolume = -1;
     int musicOpens = 0; // streams opened since the device opened
+    size_t streamSamples = 0; // samples of the last movie sound started
+    bool streamPlaying = false;
+    int streamStarts = 0;
 };

@@ -134,5 +134,26 @@ PlatformSet CreateNullPlatformSet()
     set.display = std::make_unique<NullDisplay>();
     set.clock = std::move(clock);
     set.audio = CreateNullAudioDevice();
+    set.movies = CreateNullMovieSystem();
     return set;
+}
+
+namespace {
+
+// Without a movie library every movie is refused, so callers take their no-movie path.
+class NullMovieSystem : public MovieSystem {
+  public:
+    std::unique_ptr<MovieFile> Open(std::span<const uint8_t>, int, int, int,
+                                    std::string& why) override
+    {
+        why = "movies are not available";
+        return nullptr;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<MovieSystem> CreateNullMovieSystem()
+{
+    return std::make_unique<NullMovieSystem>();
 }

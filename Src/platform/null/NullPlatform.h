@@ -78,5 +78,8 @@ struct NullPlatform {
     NullDisplay display;
     ManualClock clock;
     NullAudio audio;
-    PlatformServices Services() { return {&window, &display, &clock, &audio}; }
+    // The movie library a test plays with (the FFmpeg one on this null display), or
+    // none: then every movie is skipped.
+    MovieSystem* movies = nullptr;
+    PlatformServices Services() { return {&window, &display, &clock, &audio, movies}; }
 };

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/Audio.h"
@@ -58,6 +60,7 @@ class SdlAudioDevice : public AudioDevice {
     void Close() override
     {
         if (!m_open) return;
+        StopStream();
         CloseMusic();
         if (m_mixer) {
             Mix_HaltChannel(-1);
@@ -209,7 +212,86 @@ class SdlAudioDevice : public AudioDevice {
         if (m_mixer) Mix_VolumeMusic(MixerVolume(volume));
     }
 
+    // The movie's sound goes through the mixer's music hook, so the effect channels
+    // still mix over it. The hook runs on the audio thread; the stream's own lock
+    // guards the samples between it and the game.
+    void StartStream(std::vector<int16_t> pcm) override
+    {
+        StopStream();
+        if (!m_open || pcm.empty()) return;
+        if (!m_mixer) {
+            m_silentStreamPlays = true;
+            return;
+        }
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return;
+        {
+        std::lock_guard<std::mutex> lock(m_stream.mutex);
+        m_stream.pcm = std::move(pcm);
+        m_stream.pos = 0;
+        m_stream.step = (uint64_t(m_rate) << 16) / uint64_t(freq);
+        m_stream.channels = channels;
+        m_stream.s16 = format == AUDIO_S16SYS;
+        m_stream.done = false;
+        }
+        Mix_HookMusic(StreamHook, &m_stream);
+        m_streamHooked = true;
+    }
+
+    void StopStream() override
+    {
+        m_silentStreamPlays = false;
+        if (!m_streamHooked) return;
+        Mix_HookMusic(nullptr, nullptr);
+        std::lock_guard<std::mutex> lock(m_stream.mutex);
+        m_stream.pcm.clear();
+        m_stream.done = true;
+        m_streamHooked = false;
+    }
+
+    bool StreamPlaying() const override
+    {
+        if (!m_mixer) return m_silentStreamPlays;
+        if (!m_streamHooked) return false;
+        std::lock_guard<std::mutex> lock(m_stream.mutex);
+        return !m_stream.done;
+    }
+
   private:
+    struct Stream {
+        mutable std::mutex mutex; // the audio thread's hook against the game's calls
+        std::vector<int16_t> pcm;
+        uint64_t pos = 0;  // 16.16 fixed point, in samples of pcm
+        uint64_t step = 1u << 16;
+        int channels = 1;
+        bool s16 = true;
+        bool done = true;
+    };
+
+    // Fills the device's buffer from the stream, stepping through the samples at the
+    // ratio of the two rates and copying each into every device channel; silence past
+    // the end, or in a sample format other than 16-bit.
+    static void SDLCALL StreamHook(void* user, Uint8* out, int bytes)
+    {
+        auto* s = static_cast<Stream*>(user);
+        std::memset(out, 0, size_t(bytes));
+        std::lock_guard<std::mutex> lock(s->mutex);
+        if (s->done || !s->s16) return;
+        auto* dst = reinterpret_cast<int16_t*>(out);
+        const int frames = bytes / int(sizeof(int16_t)) / s->channels;
+        for (int i = 0; i < frames; ++i) {
+            const uint64_t at = s->pos >> 16;
+            if (at >= s->pcm.size()) {
+                s->done = true;
+                return;
+            }
+            for (int c = 0; c < s->channels; ++c)
+                dst[i * s->channels + c] = s->pcm[at];
+            s->pos += s->step;
+        }
+    }
+
     struct Channel {
         int sample = -1;
         bool silentLoop = false;
@@ -220,6 +302,7 @@ class SdlAudioDevice : public AudioDevice {
         if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         if (driver) SDL_setenv("SDL_AUDIODRIVER", driver, 1);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        m_rate = sampleRate;
         if (Mix_OpenAudio(sampleRate, AUDIO_S16SYS, 1, 1024) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
@@ -239,6 +322,10 @@ class SdlAudioDevice : public AudioDevice {
     bool m_musicStarted = false;
     bool m_silentMusicPlays = false;
     int m_musicVolume = 100;
+    int m_rate = AUDIO_RATE;
+    Stream m_stream;
+    bool m_streamHooked = false;
+    bool m_silentStreamPlays = false;
 };
 
 } // namespace

@@ -354,5 +354,6 @@ PlatformSet CreateSdlPlatformSet()
     set.display = CreateSdlDisplayDevice();
     set.clock = std::make_unique<SdlClock>();
     set.audio = CreateSdlAudioDevice();
+    set.movies = CreateFfmpegMovieSystem();
     return set;
 }
