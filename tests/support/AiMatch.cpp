@@ -750,10 +750,11 @@ bool PlayMatchCampaign(const char* campaignFile, uint32_t seed, MatchPlayer pers
                                    ? int16_t(gScenarioResult)
                                    : int16_t(RESULT_LOSS);
         const int side = GetPlayerSide(0);
-        out->path += ":" + std::to_string(result) + "(" +
-                     std::to_string(int(int8_t(CountVictoryHexes(side)))) + "/" +
-                     std::to_string(side < 2 ? int(gVictoryHexCount[side]) : 0) + " turn " +
-                     std::to_string(int(gTurnNumber)) + ")";
+        char step[64];
+        std::snprintf(step, sizeof step, ":%d(%d/%d turn %d)", int(result),
+                      int(int8_t(CountVictoryHexes(side))),
+                      side < 2 ? int(gVictoryHexCount[side]) : 0, int(gTurnNumber));
+        out->path += step;
         if (!AdvanceCampaign(int16_t(label), result)) break;
     }
     out->won = gCampaignScenarioIndex == CAMPAIGN_WON;
