@@ -128,13 +128,14 @@ TEST(AiStrength, TheComputerHoldsItsOwnAgainstTheGreedyPlayer)
 }
 
 // The campaigns against the computer: the careful greedy player in the person's place
-// comes through each campaign, the random one does not.
+// comes through each campaign, the random one does not. One seed each keeps the suite's
+// time; bench/AiMatchTable --campaign-only plays ten.
 TEST(AiStrength, TheGreedyPlayerWinsEachCampaignAndTheRandomOneDoesNot)
 {
     ASSERT_TRUE(LoadMatchData());
     for (const char* file : {"vanguard.cam", "westward.cam"})
         for (MatchPlayer person : {MATCH_GREEDY, MATCH_RANDOM})
-            for (uint32_t seed : {20261216u, 7u}) {
+            for (uint32_t seed : {20261216u}) {
                 SCOPED_TRACE(std::string(file) + " " + MatchPlayerName(person) + " seed " +
                              std::to_string(seed));
                 CampaignMatch m;
