@@ -20,6 +20,10 @@ class Frame : public ::testing::Test {
         ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
         gAppActive = 1;
         gRedrawAll = 0;
+        // No screen: a restore after a loss would redraw one and leave its own list.
+        gGameMode = 0;
+        gLastGameMode = 0;
+        ClearDirtyRects();
     }
     void TearDown() override
     {

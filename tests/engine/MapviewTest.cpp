@@ -52,6 +52,12 @@ class MapView : public ::testing::Test {
     void TearDown() override
     {
         gMapSurface = gMapBackupSurface = gBackSurface = nullptr;
+        // The views point into this fixture's surfaces, which go with it; the viewport
+        // goes back to the main screen's.
+        gMapView = gBackView = SurfaceView{};
+        SetMapViewport(0, 22, 799, 571, 0);
+        gMapViewportView = SurfaceView{};
+        gScrollX = gScrollY = 0;
         KernelSetFolders("", "");
     }
 };
