@@ -264,15 +264,7 @@ void PickUpAgain(UnitRecord* unit)
 } // namespace
 
 HotspotRecord gDeployButtons[DEPLOY_ENTRIES + 1] = {
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     DeployMapClick,
-     PlaceMapRightClick,
-     DeployMapHover},
+    MapAreaHotspot(HOTSPOT_ACTIVE, DeployMapClick, PlaceMapRightClick, DeployMapHover),
     Button(762, 71, 787, 96, 69, 39, NextPlacePlayer),
     Button(762, 428, 787, 453, 71, 137, TogglePlaceEditMode),
     Button(762, 140, 787, 165, 81, 45, DeployBuyButton),
@@ -328,15 +320,7 @@ HotspotRecord gDeployButtons[DEPLOY_ENTRIES + 1] = {
      ScrollDeployListDown,
      nullptr,
      DeployPanelHover},
-    {HOTSPOT_INACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     DeployPanelHover},
+    MapAreaHotspot(HOTSPOT_INACTIVE, nullptr, nullptr, DeployPanelHover),
     End(),
 };
 

@@ -533,7 +533,7 @@ CampaignResultLines FormatCampaignResultLines()
         std::string& turns = out[size_t(3 + i)];
         if (limit <= 0) continue;
         if (gTurnNumber > limit) {
-            turns = "-";
+            turns.assign(1, '-');
         } else if (gTurnNumber == limit) {
             turns = GuiText(TEXT_LAST_TURN);
         } else {

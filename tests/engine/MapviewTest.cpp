@@ -51,6 +51,7 @@ class MapView : public ::testing::Test {
     }
     void TearDown() override
     {
+        // The surfaces are this test's own: no view may keep drawing into them.
         gMapSurface = gMapBackupSurface = gBackSurface = nullptr;
         // The views point into this fixture's surfaces, which go with it; the viewport
         // goes back to the main screen's.

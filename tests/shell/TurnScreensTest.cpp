@@ -188,8 +188,9 @@ TEST(TurnScreens, AScenarioPlayedToItsEndReachesTheScoreTheRevealedMapAndTheStar
         EXPECT_EQ(gGameMode, MODE_REVEALED_MAP);
         for (int slot = 0; slot < MAX_PLAYERS; ++slot)
             for (const UnitRecord& u : gUnits[slot])
-                if (gPlayerTable[slot].active && u.status != UNIT_STATUS_FREE)
+                if (gPlayerTable[slot].active && u.status != UNIT_STATUS_FREE) {
                     EXPECT_EQ(UnitSightLevel(u), 4) << slot << "/" << u.unitIx;
+                }
     });
     player.Capture("3-revealed-map");
     // The revealed map's exit leaves the finished scenario for the start menu.
