@@ -23,6 +23,7 @@ class Frame : public ::testing::Test {
         // No screen of a test before: a lost surface brings back the current screen,
         // which would draw over what these tests put in the back buffer.
         gGameMode = gLastGameMode = 0;
+        ClearDirtyRects();
     }
     void TearDown() override
     {

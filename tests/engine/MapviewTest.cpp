@@ -53,8 +53,12 @@ class MapView : public ::testing::Test {
     {
         // The surfaces are this test's own: no view may keep drawing into them.
         gMapSurface = gMapBackupSurface = gBackSurface = nullptr;
-        gMapView = {};
-        gBackView = {};
+        // The views point into this fixture's surfaces, which go with it; the viewport
+        // goes back to the main screen's.
+        gMapView = gBackView = SurfaceView{};
+        SetMapViewport(0, 22, 799, 571, 0);
+        gMapViewportView = SurfaceView{};
+        gScrollX = gScrollY = 0;
         KernelSetFolders("", "");
     }
 };
