@@ -2,7 +2,8 @@
 // equipment value, grade and attachments; which equipment may be bought at a date;
 // which attachments a unit may take; the two country groups that stand for the two
 // sides; and BuyUnit, the one way a person, the computer opponent, the air missions
-// and the network create a bought unit.
+// and the network create a bought unit. Defined in shell/Purchase.cpp; the rules, the
+// computer opponent and the purchase screen all call them through this header.
 #pragma once
 #include <cstddef>
 #include <cstdint>
