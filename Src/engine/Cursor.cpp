@@ -29,6 +29,7 @@ uint8_t gCursorSaved = 0;
 PixelRect gCursorSavedRect = {};
 int32_t gCursorSaveX = 0, gCursorSaveY = 0;
 uint8_t gLabelSaved = 0;
+uint8_t gLabelBacked = 0;
 PixelRect gLabelSavedRect = {};
 int32_t gLabelSaveX = 0, gLabelSaveY = 0;
 uint32_t gCursorTimerId = 0;
@@ -182,20 +183,40 @@ void RestoreCursorOverlay()
 // colour, on a key-filled surface; its measured size goes to slot 0.
 void RenderLabelText(const char* text)
 {
-    const TextRect box{0, 0, LABEL_WIDTH, LABEL_HEIGHT};
+    const int m = gLabelBacked ? LABEL_BACKING_MARGIN : 0;
+    const TextRect box{0, 0, LABEL_WIDTH - 2 * m, LABEL_HEIGHT - 2 * m};
     int width = 0, height = 0;
     MeasureText(text, &width, &height, nullptr, &box);
-    gFloatingTexts[0].width = int16_t(std::min(width, LABEL_WIDTH));
-    gFloatingTexts[0].height = int16_t(std::min(height, LABEL_HEIGHT));
+    // The outline takes one pixel on each side of the letters.
+    const int plateWidth = std::min(width + 2 + 2 * m, LABEL_WIDTH);
+    const int plateHeight = std::min(height + 2 + 2 * m, LABEL_HEIGHT);
+    gFloatingTexts[0].width = int16_t(m ? plateWidth : std::min(width, LABEL_WIDTH));
+    gFloatingTexts[0].height = int16_t(m ? plateHeight : std::min(height, LABEL_HEIGHT));
     if (!gLabelSurface || gLabelSurface->pixels.empty()) return;
     std::fill(gLabelSurface->pixels.begin(), gLabelSurface->pixels.end(), gColourKey);
+    if (m) {
+        // A raised plate of the panels' steel, lit from the top left.
+        constexpr uint16_t PLATE = Rgb565(0x3C, 0x44, 0x34);
+        constexpr uint16_t LIT = Rgb565(0x6E, 0x7A, 0x5C);
+        constexpr uint16_t SHADE = Rgb565(0x1A, 0x1F, 0x16);
+        const auto pixel = [](uint16_t p) { return gRgb555 ? Rgb565To555(p) : p; };
+        Surface& s = *gLabelSurface;
+        FillRect(s, {0, 0, plateWidth, plateHeight}, pixel(PLATE));
+        FillRect(s, {0, 0, plateWidth, 1}, pixel(LIT));
+        FillRect(s, {0, 0, 1, plateHeight}, pixel(LIT));
+        FillRect(s, {1, plateHeight - 1, plateWidth, plateHeight}, pixel(SHADE));
+        FillRect(s, {plateWidth - 1, 1, plateWidth, plateHeight}, pixel(SHADE));
+    }
     const uint32_t colour = gTextColour;
     SetTextColour(7);
-    constexpr int kOutline[4][2] = {{1, 0}, {2, 1}, {1, 2}, {0, 1}};
+    // The outline rings every letter, corners included, so the text reads on any
+    // terrain, counter or flag under it.
+    constexpr int kOutline[8][2] = {{1, 0}, {2, 1}, {1, 2}, {0, 1},
+                                    {0, 0}, {2, 0}, {0, 2}, {2, 2}};
     for (const auto& o : kOutline)
-        DrawTextOnSurface(&box, o[0], o[1], gLabelSurface, text, 0);
+        DrawTextOnSurface(&box, o[0] + m, o[1] + m, gLabelSurface, text, 0);
     gTextColour = colour;
-    DrawTextOnSurface(&box, 1, 1, gLabelSurface, text, 0);
+    DrawTextOnSurface(&box, 1 + m, 1 + m, gLabelSurface, text, 0);
 }
 
 void DrawAttackCursor(const UnitRecord* attacker, const UnitRecord* defender)
@@ -226,7 +247,7 @@ void DrawAttackCursor(const UnitRecord* attacker, const UnitRecord* defender)
     const ShapeImage& frame = gShapesMouse.images[CURSOR_ATTACK];
     DrawShapeImage(&gCursorComposeView, &gShapesMouse, CURSOR_ATTACK, frame.xOffset, frame.yOffset,
                    BLT_WAIT | BLT_KEYSRC, nullptr);
-    gCursorSourceRect = {0, 0, 60, 50};
+    gCursorSourceRect = {0, 0, ATTACK_CURSOR_WIDTH, ATTACK_CURSOR_HEIGHT};
     gCursorHotX = int16_t(frame.width / 2);
     gCursorHotY = int16_t(frame.height / 2);
     gCursorShape = CURSOR_ATTACK;

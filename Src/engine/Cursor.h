@@ -30,6 +30,11 @@ constexpr int CURSOR_SAVE_WIDTH = 80;
 constexpr int CURSOR_SAVE_HEIGHT = 60;
 constexpr int LABEL_WIDTH = 300;
 constexpr int LABEL_HEIGHT = 60;
+// The attack cursor's picture, its hot spot at the middle.
+constexpr int ATTACK_CURSOR_WIDTH = 60;
+constexpr int ATTACK_CURSOR_HEIGHT = 50;
+// A backed label's plate reaches this far beyond the text's outline on every side.
+constexpr int LABEL_BACKING_MARGIN = 3;
 constexpr uint32_t CURSOR_TIMER_MS = 100;
 
 // The current frame, -1 before the first SetCursorShape. Atomic: the clock thread
@@ -53,6 +58,10 @@ void DrawCursorOverlay();
 void RestoreCursorOverlay();
 void RestoreLabelOverlay();
 void RenderLabelText(const char* text);
+// While set, RenderLabelText puts the text on a plate of panel steel rather than straight
+// on the colour key: for help and forecast texts that float over the map, where the
+// outline alone would leave them fighting with counters and flags.
+extern uint8_t gLabelBacked;
 // Composes the attack cursor from the two units' flags and predicted losses (after an
 // attack prediction filled combat slots 0 and 1).
 void DrawAttackCursor(const UnitRecord* attacker, const UnitRecord* defender);

@@ -356,8 +356,10 @@ void SetHoverHotspot(int16_t index)
 
 namespace {
 
-// Where a help text of width w stands, by the screen it belongs to.
-void HelpTextPosition(const HotspotRecord& h, int w, int* x, int* y)
+// Where a help text of width w stands, by the screen it belongs to. True when it floats
+// beside its button over whatever the screen shows there, rather than in a bar or a
+// line of its screen's own.
+bool HelpTextPosition(const HotspotRecord& h, int w, int* x, int* y)
 {
     switch (gGameMode) {
     case MODE_START_MENU:
@@ -365,7 +367,7 @@ void HelpTextPosition(const HotspotRecord& h, int w, int* x, int* y)
         DrawHotspotHighlight();
         *x = h.rect.left - w;
         *y = h.rect.top - 15;
-        return;
+        return false;
     case MODE_PURCHASE:
     case MODE_UPGRADE:
     case MODE_EDITOR_PURCHASE:
@@ -382,25 +384,25 @@ void HelpTextPosition(const HotspotRecord& h, int w, int* x, int* y)
         FillRectPixel(0, 0, 800, 21, TextColourToPixel16(7));
         *x = 400 - w / 2;
         *y = 5;
-        return;
+        return false;
     case MODE_SAVE_GAME:
     case MODE_LOAD_GAME:
     case MODE_SAVE_SCENARIO:
         *x = 394 - w / 2;
         *y = 83;
-        return;
+        return false;
     case MODE_DOSSIER:
         *x = 399 - w / 2;
         *y = 67;
-        return;
+        return false;
     case MODE_UNIT_INFO:
         *x = 387 - w / 2;
         *y = 484;
-        return;
+        return false;
     default:
         *x = h.rect.left - w - 15;
         *y = h.rect.top + (h.rect.bottom - h.rect.top) / 2 - 5;
-        return;
+        return true;
     }
 }
 
@@ -417,8 +419,16 @@ void ShowHotspotHelp()
     }
     if (text && *text) {
         int x = 0, y = 0;
-        HelpTextPosition(gHotspotTable[gActiveButton], GetTextWidth(text), &x, &y);
+        const bool overScreen =
+            HelpTextPosition(gHotspotTable[gActiveButton], GetTextWidth(text), &x, &y);
+        // Over the map a help text gets a plate, its words staying where they stand.
+        if (overScreen) {
+            gLabelBacked = 1;
+            x -= LABEL_BACKING_MARGIN;
+            y -= LABEL_BACKING_MARGIN;
+        }
         ShowFloatingText(x, y, 0, text);
+        gLabelBacked = 0;
     } else {
         HideFloatingText();
     }

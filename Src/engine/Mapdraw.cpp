@@ -9,6 +9,7 @@
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Text.h"
+#include "engine/Cursor.h"
 #include "engine/Debug.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
@@ -319,12 +320,27 @@ const char* UnitStateText(const UnitRecord& u)
     return line < 0 ? nullptr : Text(TEXT_GUI, line);
 }
 
+// A forecast is read beside the attack cursor, which is drawn over it: its label moves
+// up until its foot clears the cursor, or below the cursor where the view has no room
+// above.
+void KeepClearOfAttackCursor(FloatingText& label)
+{
+    const int cursorTop = gMouseY - ATTACK_CURSOR_HEIGHT / 2;
+    const int cursorBottom = gMouseY + ATTACK_CURSOR_HEIGHT / 2;
+    if (label.y + label.height <= cursorTop || label.y > cursorBottom) return;
+    int y = cursorTop - label.height;
+    if (y < gViewTop) y = std::min(cursorBottom + 1, gViewBottom - label.height);
+    label.y = int16_t(std::max(y, 2));
+}
+
 // The floating label over the hex under the mouse (the unit's own hex when the mouse is
 // off the map), kept inside the viewport. extra, when given, is one more line.
 void ShowFloatingLabel(const UnitRecord& u, const char* extra)
 {
     char text[FLOATING_TEXT_LENGTH * 2] = "";
     int nameLines = 0, widest = 0;
+    // A forecast, or the label of the unit the attack cursor forecasts against.
+    const bool forecast = (extra && extra[0]) || gAttackPredictionShown;
     if (!LabelHidden(u)) BuildLabelText(u, text, sizeof text, &nameLines, &widest);
     // Without a forecast to show, the label says what the player cannot tell from the
     // counter: why an own unit does not act, what a question mark stands for.
@@ -350,7 +366,11 @@ void ShowFloatingLabel(const UnitRecord& u, const char* extra)
     int y = gViewTop + py - gScrollY - 40;
     x = std::max<int>(gViewLeft, std::min(x, gViewRight - width));
     y = std::max<int>(gViewTop, std::min(y, gViewBottom - height));
+    // The air mission's forecast floats over open map, where nothing else frames it.
+    gLabelBacked = forecast && gGameMode == MODE_AIR_MISSION_TARGET;
     ShowFloatingText(x, y, 0, text);
+    gLabelBacked = 0;
+    if (forecast) KeepClearOfAttackCursor(gFloatingTexts[0]);
 }
 
 } // namespace
@@ -640,8 +660,9 @@ void ShowCombatPrediction(const UnitRecord* unit, int losses, int kills)
     std::snprintf(gTextBuffer + used, sizeof gTextBuffer - used, "%s%-3d%s%-3d",
                   Text(TEXT_MISC, TEXT_PREDICTED_LOSSES), losses,
                   Text(TEXT_MISC, TEXT_PREDICTED_KILLS), kills);
+    // The label's line holds what a floating text can; a longer forecast is cut there.
     char line[FLOATING_TEXT_LENGTH];
-    std::snprintf(line, sizeof line, "%s", gTextBuffer);
+    std::snprintf(line, sizeof line, "%.*s", int(sizeof line - 1), gTextBuffer);
     ShowFloatingLabel(*unit, line);
 }
 

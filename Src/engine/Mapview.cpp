@@ -152,9 +152,16 @@ bool ShowsAsStrategicDot(const UnitRecord& unit)
 
 void ClampScrollPosition()
 {
+    // A narrow picture's allowance lets its last column scroll out from under the
+    // buttons down the screen's right edge. A view that ends at a panel has nothing over
+    // its edge: there the allowance would only show as a black strip beside the panel.
+    int width = gMapPixelWidth;
+    const bool padded = sPictureWidth > 0 && sPictureWidth < MAP_NARROW_WIDTH &&
+                        width == sPictureWidth + MAP_NARROW_PADDING;
+    if (padded && gViewRight < SCREEN_WIDTH - 1) width = sPictureWidth;
     // The upper bound first, then 0: a picture smaller than the view shows from its
     // top left corner.
-    int x = std::min<int>(gScrollX, gMapPixelWidth - ViewWidth() - 1);
+    int x = std::min<int>(gScrollX, width - ViewWidth() - 1);
     int y = std::min<int>(gScrollY, gMapPixelHeight - ViewHeight() - 1);
     gScrollX = int16_t(std::max(x, 0));
     gScrollY = int16_t(std::max(y, 0));

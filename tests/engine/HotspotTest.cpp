@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/Text.h"
+#include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
@@ -587,7 +588,9 @@ TEST_F(HotspotHelpTest, PlaceDependsOnTheScreen)
         int mode, x, y;
     };
     const Case cases[] = {
-        {MODE_MAIN_MAP, 500 - w - 15, 300 + 10 - 5},
+        // Over the map the text stands on a plate: the plate's corner sits its margin
+        // up and left of where the words go.
+        {MODE_MAIN_MAP, 500 - w - 15 - LABEL_BACKING_MARGIN, 300 + 10 - 5 - LABEL_BACKING_MARGIN},
         {MODE_START_MENU, 500 - w, 300 - 15},
         {MODE_PURCHASE, 400 - w / 2, 5},
         {MODE_EDIT_DEPLOY, 400 - w / 2, 5},

@@ -318,8 +318,8 @@ TEST_F(Protocol, QuittingByTheOptionsMenuSendsTheQuitFirst)
         PlayerQuitMsg q;
         ASSERT_EQ(w.payload.size(), sizeof q);
         std::memcpy(&q, w.payload.data(), sizeof q);
-        EXPECT_EQ(q.slot, 0);
-        EXPECT_EQ(q.leavesSession, 0);
+        EXPECT_EQ(int{q.slot}, 0);
+        EXPECT_EQ(int32_t{q.leavesSession}, 0);
     }
     EXPECT_EQ(gGameMode, MODE_START_MENU);
     EXPECT_FALSE(NetworkOpen());

@@ -29,6 +29,7 @@
 #include "shell/Unitscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
+#include "support/LabelChecks.h"
 #include "support/MapPoint.h"
 #include "support/ScreenPng.h"
 
@@ -256,6 +257,11 @@ TEST(AirMissionScreen, APlayerPlansAndFliesReconStrikeAttackAndPatrol)
     player.Click(MISSION_BUTTON_X, MissionButtonY(ROW_ATTACK)).Wait(4);
     player.Click(FLY_X, ACTION_Y).Wait(6);
     HoverHex(player, TANK);
+    player.Do([] {
+        // The forecast over the target reads on its plate, off the attack cursor.
+        EXPECT_TRUE(LabelClearOfAttackCursor());
+        EXPECT_TRUE(LabelOnPlate());
+    });
     player.Capture("7-attack-aiming");
     player.Do([&shots] { shots.next = "8-attack-flight"; });
     ClickHex(player, TANK);

@@ -278,6 +278,21 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
         EXPECT_EQ(gLastPlacedUnit, picked);
     });
     player.Capture("8-placed-again");
+    // At the map's right edge the view ends with the picture, not with the allowance the
+    // full-width view keeps for its button column: no black strip beside the panel.
+    player.Do([] {
+        CenterViewOnHex(gMapColumns - 1, gMapRows / 2);
+        RequestScreenUpdate();
+    });
+    player.Wait(3).Do([] {
+        ASSERT_LT(gMapPixelWidth, MAP_NARROW_WIDTH + MAP_NARROW_PADDING) << "a narrow picture";
+        EXPECT_EQ(gScrollX + ViewWidth() + 1, gMapPixelWidth - MAP_NARROW_PADDING);
+        int black = 0;
+        for (int y = gViewTop; y <= gViewBottom; ++y)
+            black += gPrimarySurface->row(y)[gViewRight - 1] == 0;
+        EXPECT_LT(black, 10) << "the view's last column is black";
+    });
+    player.Capture("8-right-edge");
     player.Click(DONE_X, DONE_Y).Wait(5).Do([&] {
         EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
         EXPECT_EQ(gDeployPanelOpen, 0);

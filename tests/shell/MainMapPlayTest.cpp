@@ -28,6 +28,7 @@
 #include "shell/Mainscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
+#include "support/LabelChecks.h"
 #include "support/MachineState.h"
 #include "support/MapPoint.h"
 #include "support/RulesActions.h"
@@ -338,7 +339,10 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
         player.platform().window.PushMouseMove(sx, sy);
     });
     player.Wait(8);
-    player.Do([] { EXPECT_EQ(gAttackPredictionShown, 1) << "no attack prediction on the scout"; });
+    player.Do([] {
+        EXPECT_EQ(gAttackPredictionShown, 1) << "no attack prediction on the scout";
+        EXPECT_TRUE(LabelClearOfAttackCursor()) << "the attack cursor hides the scout's label";
+    });
     player.Capture("3-attack-prediction");
 
     // 4. The attack, with a generator state under which the scout gives way. The tank

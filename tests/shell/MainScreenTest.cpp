@@ -27,6 +27,7 @@
 #include "shell/Settings.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
+#include "support/LabelChecks.h"
 #include "support/TestName.h"
 
 namespace {
@@ -94,6 +95,9 @@ TEST(MainScreen, DunmereOpensOnTheMainMapAndEachPanelOpensAndCloses)
             EXPECT_EQ(gLastActiveButton, 1);
             EXPECT_TRUE(gFloatingTexts[0].active);
             EXPECT_STREQ(gFloatingTexts[0].text, GetText(TEXT_GUI, 39));
+            // On a plate of its own, beside the button and clear of it.
+            EXPECT_TRUE(LabelOnPlate()) << "the help text shows the map between its letters";
+            EXPECT_LT(gFloatingTexts[0].x + gFloatingTexts[0].width, gMainBarButtons[1].rect.left);
         })
         .Capture("hover-help")
         // Off the button onto the top bar, where no button is: the help goes and the
@@ -115,6 +119,18 @@ TEST(MainScreen, DunmereOpensOnTheMainMapAndEachPanelOpensAndCloses)
         .Move(400, 300)
         .Wait(8)
         .Capture("options-panel")
+        // The panel's help texts stand on their plates too, clear of the buttons.
+        .Move(COLUMN_X, ButtonY(gOptionsPanelButtons[5].rect.top))
+        .Wait(8)
+        .Do([] {
+            EXPECT_EQ(gLastActiveButton, 5);
+            EXPECT_TRUE(LabelOnPlate());
+            EXPECT_LT(gFloatingTexts[0].x + gFloatingTexts[0].width,
+                      gOptionsPanelButtons[5].rect.left);
+        })
+        .Capture("options-panel-help")
+        .Move(400, 300)
+        .Wait(8)
         .Click(COLUMN_X, ButtonY(527))
         .Wait(3)
         .Do([] {
@@ -180,7 +196,7 @@ TEST(MainScreen, DunmereOpensOnTheMainMapAndEachPanelOpensAndCloses)
             EXPECT_EQ(gHotspotTable, gMainBarButtons);
         });
     EXPECT_EQ(player.Run(), 0);
-    EXPECT_EQ(player.captures().size(), 7u);
+    EXPECT_EQ(player.captures().size(), 8u);
 }
 
 TEST(MainScreen, AudioSlidersKeepTheirLevelsAndTheMapRestsUnderThePanel)
