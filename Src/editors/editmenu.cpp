@@ -11,12 +11,12 @@
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Screens.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
-#include "shell/Mapclick.h"
 
 int32_t gNextEditorMode = 0;
 

@@ -102,6 +102,3 @@ int32_t GetPurchasePrice(const PurchaseRequest& request);
 // prestige, no free unit slot). A refused request changes nothing here (in a network
 // game the request was already sent, so every machine refuses it alike).
 int16_t BuyUnit(PurchaseRequest request);
-
-// The network sender of a purchase (every machine applies the same BuyUnit).
-void MessagePurchase(PurchaseRequest request);

@@ -1,6 +1,7 @@
 // Purchase rules: prices, grades, the equipment lists, attachments and BuyUnit.
 #include "rules/PurchaseRules.h"
 
+#include "network/Remote.h"
 #include "rules/GameState.h"
 #include "rules/Rating.h"
 
