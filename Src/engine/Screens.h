@@ -50,6 +50,7 @@ extern ShapeSet gShapesLeaders;
 extern ShapeSet gShapesStrngm;
 extern ShapeSet gShapesEdplshdn;
 extern ShapeSet gShapesScendesc;
+extern ShapeSet gShapesEdbutton;
 
 // --- The main map screen (shell/Mainscrn) --------------------------------------------------
 extern uint8_t gAirLayer;       // the map shows the air layer

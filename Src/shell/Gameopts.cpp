@@ -133,7 +133,7 @@ std::array<HotspotRecord, GAME_OPTION_ENTRIES + 1> gGameOptionButtons = {{
      LeaveGameOptionsMenu,
      nullptr,
      HoverGameOptions},
-    {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, nullptr, nullptr, HoverGameOptions},
+    MapAreaHotspot(0, nullptr, nullptr, HoverGameOptions),
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 }};
 

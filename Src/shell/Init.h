@@ -28,7 +28,7 @@ struct InterfaceShapeFile {
     const char* file;
     ShapeSet* set;
 };
-constexpr int INTERFACE_SHAPE_FILES = 30;
+constexpr int INTERFACE_SHAPE_FILES = 31;
 extern const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES];
 
 // 1 on success; 0 when the window or the archive cannot be made (the message is out
@@ -44,4 +44,3 @@ uint8_t LoadInterfaceShapes();
 void FreeAllShapes();
 // 1 between the display's creation and its release: endgame acts only then.
 extern uint8_t gDisplayMade;
-

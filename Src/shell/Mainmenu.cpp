@@ -90,6 +90,7 @@ HotspotRecord gTextPageButtons[2] = {
 bool ScreenBuilt(int32_t mode)
 {
     return mode == MODE_START_MENU || mode == MODE_TEXT_PAGE || mode == MODE_EMAIL_MENU ||
+           mode == MODE_EDIT_SCENARIO ||
            mode == MODE_SCENARIO_SELECT || mode == MODE_PURCHASE || mode == MODE_UPGRADE ||
            mode == MODE_UNIT_INFO || mode == MODE_FORCES || mode == MODE_AIR_SUPREMACY ||
            mode == MODE_DOSSIER || mode == MODE_CAMPAIGN_SELECT || mode == MODE_INSPECT_UNIT ||

@@ -159,15 +159,7 @@ HotspotRecord gMainBarButtons[] = {
      nullptr,
      nullptr,
      nullptr},
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     MapLeftClick,
-     MapRightClick,
-     MainBarMapHover},
+    MapAreaHotspot(HOTSPOT_ACTIVE, MapLeftClick, MapRightClick, MainBarMapHover),
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 #undef BAR_BUTTON
@@ -186,15 +178,7 @@ HotspotRecord gOptionsPanelButtons[] = {
     PANEL_BUTTON(311, 82, 55, OptionsPanelButton, OptionsPanelHover),
     PANEL_BUTTON(365, 139, 574, OptionsPanelButton, OptionsPanelHover),
     PANEL_BUTTON(527, 98, 440, OptionsPanelButton, OptionsPanelHover),
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     MapLeftClick,
-     MapRightClick,
-     OptionsPanelMapHover},
+    MapAreaHotspot(HOTSPOT_ACTIVE, MapLeftClick, MapRightClick, OptionsPanelMapHover),
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -239,7 +223,7 @@ HotspotRecord gAudioPanelButtons[] = {
      AudioSliderDrag},
     PANEL_BUTTON(527, 98, 440, AudioPanelButton, AudioPanelHover),
     // The map is not active while the audio panel is open: a click there does nothing.
-    {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, nullptr, nullptr, AudioPanelMapHover},
+    MapAreaHotspot(0, nullptr, nullptr, AudioPanelMapHover),
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 #undef PANEL_BUTTON

@@ -56,10 +56,12 @@ bool OverlayReturn(int32_t mode)
            mode == MODE_MESSAGE_BOX;
 }
 
+// The entry holds at most EMAIL_NAME_CHARS characters, so nothing typed is cut here;
+// the field is zero-padded, as the save holds it.
 void CopyName(char* out, const char* text)
 {
-    std::strncpy(out, text, EMAIL_NAME_CHARS);
-    out[EMAIL_NAME_CHARS] = 0;
+    std::memset(out, 0, EMAIL_NAME_CHARS + 1);
+    std::memcpy(out, text, strnlen(text, EMAIL_NAME_CHARS));
 }
 
 } // namespace
@@ -102,15 +104,7 @@ HotspotRecord gStartChoiceButtons[START_CHOICE_ENTRIES + 1] = {
      nullptr,
      ModeSelectHover},
     // The panel: hovering it clears the highlight; a click there does nothing.
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     ModeSelectHover},
+    MapAreaHotspot(HOTSPOT_ACTIVE, nullptr, nullptr, ModeSelectHover),
     {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
