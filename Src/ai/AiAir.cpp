@@ -6,6 +6,7 @@
 
 #include "ai/Ai.h"
 #include "data/Equip.h"
+#include "engine/Screens.h"
 #include "rules/Airmission.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
@@ -15,7 +16,6 @@
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/Mainscrn.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Place.h"
+#include "rules/PurchaseRules.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/Purchase.h"
 
 const uint8_t gAiBuyClassByStance[2][10] = {
     {CLASS_ANTI_TANK, CLASS_ANTI_TANK, CLASS_ARTILLERY, CLASS_ARTILLERY, CLASS_INFANTRY,

@@ -12,7 +12,7 @@
 #include "engine/Alloc.h"
 #include "engine/Debug.h"
 #include "engine/Gui.h"
-#include "shell/Init.h"
+#include "engine/Screens.h"
 
 const uint8_t* gParseText = nullptr;
 uint32_t gParsePos = 0;

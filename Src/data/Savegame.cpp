@@ -22,17 +22,14 @@
 #include "engine/Alloc.h"
 #include "engine/Debug.h"
 #include "engine/Mapview.h"
+#include "engine/Screens.h"
 #include "network/Mplay.h"
+#include "rules/DossierRecords.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/Dossier.h"
-#include "shell/Forces.h"
-#include "shell/Mainmenu.h"
-#include "shell/Mapclick.h"
-#include "shell/Settings.h"
 
 const char gSaveExtensions[SAVE_KIND_COUNT][SAVE_EXTENSION_SLOT] = {".sav", ".csv", ".msv",
                                                                     ".eml", ".rpy", ".scn"};

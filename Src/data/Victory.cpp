@@ -11,13 +11,13 @@
 #include "data/Map.h"
 #include "data/Text.h"
 #include "engine/Gui.h"
+#include "engine/Screens.h"
 #include "engine/Sound.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
+#include "rules/PurchaseRules.h"
 #include "rules/Rating.h"
 #include "rules/Unit.h"
-#include "shell/Purchase.h"
-#include "shell/Winner.h"
 
 ScenarioListEntry gScenarioList[MAX_SCENARIO_LIST];
 int16_t gScenarioCount = 0;

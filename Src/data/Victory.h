@@ -70,6 +70,10 @@ void BuildAirfieldList();
 void MarkOwnedPorts();
 void UpdateHexSides();
 
+// The victory hexes of the side's own list that it holds; 255 for a side above 1 or
+// when the other side holds any hex of its own list. Counted by the score screen's
+// module (shell/Winner.cpp), which shows the same count.
+uint8_t CountVictoryHexes(int side);
 // Decides the outcome and stores it in gScenarioResult (its side in gWinningSide);
 // RESULT_NONE while the scenario goes on.
 uint8_t CheckVictory();

@@ -20,11 +20,11 @@
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
-#include "shell/Init.h"
 #include "shell/Scenscrn.h"
 
 int16_t gMapChooserSelection = -1;

@@ -1,32 +1,32 @@
 #include "editors/editmenu.h"
 
+#include <cstdio>
+
 #include "data/Campaign.h"
 #include "data/Map.h"
-#include "engine/Mapdraw.h"
-#include "engine/Mapobj.h"
 #include "data/Parse.h"
 #include "data/Text.h"
 #include "data/Victory.h"
-#include <cstdio>
-
-#include "editors/EditorsPlaceholders.h"
 #include "editors/Editmap.h"
+#include "editors/EditorsPlaceholders.h"
 #include "editors/Hexdata.h"
 #include "engine/Dialogs.h"
 #include "engine/Draw.h"
+#include "engine/Elements.h"
 #include "engine/Gui.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "engine/Elements.h"
-#include "shell/Init.h"
-#include "shell/Scenscrn.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
+#include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
-#include "shell/Mapclick.h"
+#include "shell/Scenscrn.h"
 
 int32_t gNextEditorMode = 0;
 

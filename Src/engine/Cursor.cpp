@@ -10,6 +10,7 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
+#include "engine/Screens.h"
 #include "engine/TextDraw.h"
 #include "network/Mplay.h"
 #include "platform/Clock.h"
@@ -17,7 +18,6 @@
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
-#include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mapclick.h"
 

@@ -5,12 +5,11 @@
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "platform/Blit.h"
-#include "shell/Init.h"
-#include "shell/Kolvar97.h"
 #include "shell/Mapclick.h"
 
 HotspotRecord* gHotspotTable = nullptr;

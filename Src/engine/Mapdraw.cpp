@@ -18,6 +18,7 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
@@ -28,7 +29,6 @@
 #include "rules/Rating.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/Init.h"
 #include "shell/Mainscrn.h"
 
 // Counters show their badges from the start; the markers key switches them off.

@@ -16,6 +16,7 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
+#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
@@ -23,7 +24,6 @@
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Unit.h"
-#include "shell/Init.h"
 #include "shell/Mainscrn.h"
 
 int16_t gMapPictureIndex = -1;

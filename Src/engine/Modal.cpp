@@ -9,13 +9,13 @@
 #include "engine/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "network/comm.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
-#include "shell/Init.h"
 #include "shell/Kolvar97.h"
 
 uint8_t gWaitActive = 0;

@@ -5,7 +5,7 @@
 
 #include "engine/Draw.h"
 #include "engine/Hotspot.h"
-#include "shell/Kolvar97.h"
+#include "engine/Screens.h"
 
 uint8_t gPaletteExists = 0;
 

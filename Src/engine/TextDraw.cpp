@@ -15,6 +15,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
+#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "network/Mplay.h"
 #include "platform/Blit.h"
@@ -22,7 +23,6 @@
 #include "platform/Font.h"
 #include "platform/Kernel.h"
 #include "rules/Rating.h"
-#include "shell/Init.h"
 #include "shell/Mapclick.h"
 
 uint32_t gTextColour = 0x0099FBFBu;

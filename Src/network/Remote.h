@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "network/comm.h"
+#include "rules/PurchaseRules.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
-#include "shell/Purchase.h"
 
 struct UnitRecord;
 

@@ -14,6 +14,7 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Screens.h"
 #include "network/Remote.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -24,14 +25,12 @@
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
+#include "rules/PurchaseRules.h"
 #include "rules/Random.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unitmove.h"
-#include "shell/Kolvar97.h"
-#include "shell/Mainscrn.h"
-#include "shell/Purchase.h"
 
 const uint8_t gAirMissionCosts[AIR_MISSION_TYPES] = {0, 2, 4, 4, 5, 10, 6, 4};
 const uint8_t gAirMissionButtonTypes[4] = {AIR_MISSION_STRIKE, AIR_MISSION_ATTACK,

@@ -15,12 +15,14 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "network/Mplay.h"
 #include "network/Remote.h"
 #include "rules/Airmission.h"
 #include "rules/Airpower.h"
+#include "rules/DossierRecords.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -29,9 +31,6 @@
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/Dossier.h"
-#include "shell/Init.h"
-#include "shell/Mainscrn.h"
 
 CombatSlot gCombatSlots[COMBAT_SLOT_COUNT];
 

@@ -13,20 +13,20 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Screens.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "network/Mplay.h"
 #include "network/Remote.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
+#include "rules/DossierRecords.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Random.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
-#include "shell/Dossier.h"
-#include "shell/Mainscrn.h"
 
 const uint8_t kRetreatOffsets[8][2] = {
     {0, 0}, {7, 1}, {1, 7}, {6, 2}, {2, 6}, {3, 5}, {5, 3}, {4, 4},

@@ -12,13 +12,13 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
+#include "engine/Screens.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Unitmove.h"
-#include "shell/Mainscrn.h"
 
 const int16_t gHexOutline[6][4] = {
     {15, 0, 44, 0},   {44, 0, 59, 24}, {59, 25, 44, 49},

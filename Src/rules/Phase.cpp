@@ -7,6 +7,7 @@
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
+#include "engine/Screens.h"
 #include "engine/Sound.h"
 #include "network/Mplay.h"
 #include "network/Remote.h"
@@ -18,9 +19,6 @@
 #include "rules/Supply.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/Forces.h"
-#include "shell/Mainscrn.h"
-#include "shell/Winner.h"
 
 uint8_t gViewerSide = 2;
 int16_t gViewerPlayer = 0;

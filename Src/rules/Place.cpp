@@ -14,6 +14,7 @@
 #include "engine/Hotspot.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
+#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "network/Remote.h"
 #include "rules/GameState.h"
@@ -23,11 +24,6 @@
 #include "rules/Supply.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/Deploy.h"
-#include "shell/Forces.h"
-#include "shell/Kolvar97.h"
-#include "shell/Mainscrn.h"
-#include "shell/Mapclick.h"
 
 PlaceEntry gPlaceTable[PLACE_TABLE_SIZE];
 int16_t gPlaceCount = 0;

@@ -10,8 +10,8 @@
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
+#include "rules/PurchaseRules.h"
 #include "rules/Unit.h"
-#include "shell/Purchase.h"
 
 uint8_t gRatingBonusShown = 0;
 

@@ -11,9 +11,11 @@
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
+#include "engine/Screens.h"
 #include "network/Remote.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
+#include "rules/DossierRecords.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -21,8 +23,6 @@
 #include "rules/Rating.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/Dossier.h"
-#include "shell/Mainscrn.h"
 
 MoveUndoSnapshot gMoveUndo;
 uint8_t gUndoAvailable = 0;

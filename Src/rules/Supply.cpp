@@ -9,14 +9,15 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
+#include "engine/Screens.h"
 #include "network/Remote.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Leader.h"
+#include "rules/PurchaseRules.h"
 #include "rules/Random.h"
 #include "rules/Rating.h"
 #include "rules/Unit.h"
-#include "shell/Forces.h"
 
 namespace {
 

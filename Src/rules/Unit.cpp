@@ -7,13 +7,13 @@
 #include "editors/Createarmy.h"
 #include "engine/Debug.h"
 #include "engine/Mapobj.h"
+#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "network/Remote.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Rating.h"
-#include "shell/Forces.h"
 
 // The smallest map object a unit gets, whatever the size of its icon.
 constexpr int UNIT_OBJECT_MIN_WIDTH = 80;

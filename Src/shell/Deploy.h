@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
+#include "engine/Screens.h"
 #include "rules/Unit.h"
 
 // Entries of gDeployButtons.
@@ -48,8 +49,6 @@ extern int16_t gLastPlacedUnit;
 // Init of modes 26, 47 and 50 (the mode switch passes gCurrentPlayer).
 void InitDeployScreen(int16_t player);
 void ToggleDeployPanel();
-// The six rows and the buy button from gPlaceTable.
-void FillDeployList();
 void DeployMapClick();
 // The done button; also Esc in mode 26.
 void EndDeployment();

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
+#include "engine/Screens.h"
 #include "rules/Place.h"
 #include "rules/Unit.h"
 
@@ -25,7 +26,6 @@ constexpr int FORCES_ROWS = 10;
 extern int16_t gSelectedUnitIx;      // the unit in the detail panel, -1 none
 extern uint8_t gUnitWorkCopyValid;   // gUnitWorkCopy holds that unit
 extern UnitRecord gUnitWorkCopy;     // the unit the roster or the purchase screen works on
-extern uint8_t gScenarioStartReview; // the start-of-scenario review runs
 // Per equipment class, the first index of a sorted list that holds a unit of that
 // class, -1 none; written by SortUnitsForDisplay, read by the upgrade list.
 constexpr int CLASS_FIRST_ROW_CLASSES = 22;
@@ -86,11 +86,6 @@ constexpr int ELEMENT_BUTTON_BACK = 267;
 // The roster position of a unit's class: tank 0, antitank 1, artillery 2, recon 3, air
 // defence 4, flak 5, infantry 6, helicopter 7; -1 for a class outside the roster.
 int ForcesClassOrder(int equipClass);
-// Sets the keys of a list of gCurrentPlayer's units and sorts it by them (equal keys
-// keep their order), then fills gClassFirstRow.
-void SortUnitsForDisplay(PlaceEntry* list, int count);
-// The prestige a disbanded unit gives back in the review.
-uint16_t ComputeUnitWorth(const UnitRecord* unit);
 // The price of one strength point bought above the maximum in the review.
 uint16_t StrengthPointCost(const UnitRecord* unit);
 void SortForcesRoster();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
+#include "engine/Screens.h"
 #include "shell/Dossier.h"
 
 constexpr int HIGH_SCORE_COUNT = 5;
@@ -81,8 +82,6 @@ int16_t ComputeCampaignScore();
 // Enters a dossier with its score where it ranks and saves the table; the place it
 // took, -1 (nothing changed, nothing written) when it ranks below all five.
 int AddHighScoreEntry(const uint8_t* dossier, uint8_t nation);
-// A won campaign: player 0's dossier and nation go in when they rank.
-void AddHighScore();
 
 void InitHighScoreScreen();
 void DrawHighScoreScreen();

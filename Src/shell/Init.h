@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Screens.h"
+
 struct ShapeSet;
 
 // The window's title, and the name of the packed archive beside the program.
@@ -39,40 +41,6 @@ void ReleaseDirectDrawObjects();
 uint8_t InitBlitTargets();
 // 1, or 0 at the first file that fails (gLastLoadError names it).
 uint8_t LoadInterfaceShapes();
-uint8_t LoadUnitShapes();
 void FreeAllShapes();
 // 1 between the display's creation and its release: endgame acts only then.
 extern uint8_t gDisplayMade;
-
-// The interface shape sets, named after their files.
-extern ShapeSet gShapesButton2;
-extern ShapeSet gShapesStart;
-extern ShapeSet gShapesMouse;
-extern ShapeSet gShapesFire;
-extern ShapeSet gShapesExplode;
-extern ShapeSet gShapesHex;
-extern ShapeSet gShapesOlduInfo;
-extern ShapeSet gShapesPurchase;
-extern ShapeSet gShapesFlags1;
-extern ShapeSet gShapesBrief;
-extern ShapeSet gShapesDossier;
-extern ShapeSet gShapesOldneqp;
-extern ShapeSet gShapesCareer;
-extern ShapeSet gShapesLoadsave;
-extern ShapeSet gShapesDialog;
-extern ShapeSet gShapesOldescen;
-extern ShapeSet gShapesMgScen;
-extern ShapeSet gShapesInfoicn2;
-extern ShapeSet gShapesMainbar;
-extern ShapeSet gShapesAudio;
-extern ShapeSet gShapesAirset;
-extern ShapeSet gShapesGamefunc;
-extern ShapeSet gShapesAirslct;
-extern ShapeSet gShapesInspunit;
-extern ShapeSet gShapesDeploy;
-extern ShapeSet gShapesVicflags;
-extern ShapeSet gShapesLeaders;
-extern ShapeSet gShapesStrngm;
-extern ShapeSet gShapesEdplshdn;
-extern ShapeSet gShapesScendesc;
-extern ShapeSet gShapesEdbutton;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/DirectDraw.h"
+#include "engine/Screens.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 
@@ -23,10 +24,6 @@ struct ProgramExit {
 
 extern uint8_t gAppActive;
 extern uint32_t gLastMessage; // the type of the last window message seen
-// The pointer of the last mouse move, in screen pixels (i32, as the map code reads it).
-extern int32_t gMouseX, gMouseY;
-extern int32_t gMouseButtonDown, gRightButtonDown;
-extern uint32_t gFrameTime;
 
 // Runs the whole program on a platform set: the check for a running copy, start-up,
 // the main loop and shut-down. Returns the process exit code. The SDL game's main and

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
+#include "engine/Screens.h"
 
 // Which screens this build has: a start-menu button whose screen is not among them is
 // shown inactive, and the e-mail menu's OK stays greyed for such a choice.
@@ -28,15 +29,7 @@ extern int16_t gStartChoiceLastButton; // the choice clicked last, for the doubl
 extern uint32_t gStartChoiceClickTime;
 constexpr uint32_t DOUBLE_CLICK_MS = 500;
 
-// The e-mail game's player names, one per slot; saved at the end of e-mail games.
-constexpr int EMAIL_NAME_CHARS = 20;
-struct EmailGameInfo {
-    char names[4][EMAIL_NAME_CHARS + 1];
-};
-extern EmailGameInfo gEmailGameInfo;
 extern uint8_t gEmailGame;
-// The text file last read by LoadLocalizedTextFile; its user frees it.
-extern char* gLocalizedText;
 
 // What a new run of the program starts from.
 void ResetStartScreens();
@@ -69,7 +62,6 @@ void EnterPlayerName(int slot);
 uint8_t EditPlayerName(int slot);
 uint8_t OpenNameEntry();
 void DrawNameEntry(const char* text);
-uint8_t LoadLocalizedTextFile(const char* name);
 
 // The text page: elements 203..243 take interface texts 381..421 (element 236 stays
 // empty), element 244 text 447.

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Screens.h"
+
 struct HotspotRecord;
 
 // --- Panels -------------------------------------------------------------------------
@@ -20,7 +22,6 @@ extern HotspotRecord gFullMapButtons[];
 
 // --- Screen state -------------------------------------------------------------------
 extern uint8_t gUnitLabelStyle; // 0 labels float beside the unit, 1 in the info panel
-extern uint8_t gAirLayer;       // the map shows the air layer
 extern uint8_t gHideUnits;      // the unit counters are hidden
 extern int16_t gVolumeLevelMusic, gVolumeLevelSound; // slider levels 0..15
 
@@ -39,7 +40,6 @@ void DrawMainScreen();
 void MainBarButton();
 void OptionsPanelButton();
 void AudioPanelButton();
-void UpdateMainBarButtons();
 void UpdateOptionsPanel();
 void UpdateAudioPanel();
 
@@ -72,8 +72,6 @@ void AudioSliderDrag();
 void PlaceAudioSliderKnobs();
 
 // --- Status line and bars -----------------------------------------------------------------
-// Forgets the hex described, so that the status line is drawn afresh.
-void RefreshStatusLine();
 void DrawStatusLine();
 // The name the status line gives a hex: its own name from the scenario's name table
 // while units are shown, else (or without a usable name) its terrain's.

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Screens.h"
+
 struct UnitRecord;
 
 // --- Map clicks ------------------------------------------------------------------------
@@ -16,7 +18,6 @@ constexpr int16_t CURSOR_DEMOLITION_ARMED = 29;
 constexpr int16_t CURSOR_DEMOLITION = 30;
 
 void MapLeftClick();
-void MapRightClick();
 
 // --- Bridges -----------------------------------------------------------------------------
 // One byte per bridge of the map picture (the map object's index): nonzero marks a
@@ -37,9 +38,6 @@ int16_t CanDemolishBridge(const UnitRecord* unit, int column, int row);
 // demolition both come here; only the click tells the other machines. 1 when blown,
 // 0 (nothing changed) when the unit may not blow it.
 uint8_t DemolishBridge(UnitRecord* unit, int column, int row, bool fromMessage);
-// Cuts the roads of every bridge that the map-object state marks as blown, for a game
-// whose map was just read again from its map file (a saved game's load).
-void RestoreBlownBridges();
 
 // --- Chat ---------------------------------------------------------------------------------
 constexpr int CHAT_LINE_COUNT = 25;

@@ -1,5 +1,5 @@
 // Purchase rules: prices, grades, the equipment lists, attachments and BuyUnit.
-#include "shell/Purchase.h"
+#include "rules/PurchaseRules.h"
 
 #include "network/Remote.h"
 #include "rules/GameState.h"

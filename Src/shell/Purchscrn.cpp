@@ -20,11 +20,11 @@
 #include "network/Remote.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"
+#include "rules/PurchaseRules.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
-#include "shell/Purchase.h"
 #include "shell/UnitPanel.h"
 
 namespace {

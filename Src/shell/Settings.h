@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/Screens.h"
+
 #pragma pack(push, 1)
 // The settings file is a raw copy of this record: 40 bytes, little-endian, no header.
 struct SettingsRecord {
@@ -33,11 +35,9 @@ extern SettingsRecord gSettings;
 // A tip is shown on the between-turns screen; 1 at program start.
 extern uint8_t gShowTips;
 
-// The 52 bytes every saved game begins with: the version text, two line feeds, zero
-// filled to 50 bytes, then 0 and 1.
-constexpr int VERSION_TEXT_SIZE = 52;
+// The longest version text (gVersionText, engine/Screens.h) that leaves room for its
+// two line feeds and the zero fill.
 constexpr int VERSION_TEXT_MAX = 27;
-extern char gVersionText[VERSION_TEXT_SIZE];
 extern const char* const kBuildVersion;
 
 // Puts gSettings, gShowTips and gHexGridOn to their program-start values (what a

@@ -7,8 +7,8 @@
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
 #include "rules/Leader.h"
+#include "rules/PurchaseRules.h"
 #include "rules/Rating.h"
-#include "shell/Purchase.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
+#include "engine/Screens.h"
 
 struct UnitRecord;
 
@@ -35,17 +36,12 @@ enum UnitScreenEntry {
 
 // The mode's hotspot table: 34 entries and the end mark.
 extern HotspotRecord gUnitScreenButtons[UNIT_SCREEN_ENTRIES + 1];
-// Set by the campaign reward before it opens this screen for the free unit; cleared
-// when the screen closes.
-extern uint8_t gRewardUnitShown;
 // The unit the screen shows.
 extern UnitRecord* gUnitScreenUnit;
 // 1 while a rename begun from a screen opened over the main map runs, so that the
 // screen entered again after the text entry keeps its buttons.
 extern uint8_t gRenamePending;
 
-// Shows the unit (nothing without one).
-void OpenUnitScreen(UnitRecord* unit);
 void EnterUnitScreen();
 void DrawUnitScreen();
 // The close button and every right click.

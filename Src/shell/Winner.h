@@ -1,8 +1,9 @@
 // The two full-screen summaries drawn over the map: the between-turns screen (mode 14),
 // at the start of every player's turn and as a status view from the options panel, and
 // the score screen (mode 15) at the end of a scenario, with its button that reveals the
-// whole map (mode 16). Also the count of the victory hexes a side holds, and the
-// campaign's new-equipment step, which hands the next scenario straight to play.
+// whole map (mode 16). Also the count of the victory hexes a side holds (declared with
+// the victory test, data/Victory.h), and the campaign's new-equipment step, which hands
+// the next scenario straight to play.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/Hotspot.h"
+#include "engine/Screens.h"
 
 extern HotspotRecord gWinnerButtons[2];
 extern HotspotRecord gScoreButtons[3];
@@ -18,12 +20,8 @@ extern HotspotRecord gScoreButtons[3];
 extern uint8_t gWinnerContinues;
 extern int16_t gTipIndex; // the tip line chosen on entry, -1 none
 
-// Mode 14 for the player now on turn; with autoContinue, or in a network game when
-// that player is not this machine's, the screen goes on by itself after a second.
-void OpenWinnerScreen(int autoContinue);
 // Mode 14 as a plain status view, which goes back to the map.
 void OpenScenarioStatus();
-void OpenScoreScreen(int value);
 void EnterWinnerScreen();
 void DrawWinnerScreen();
 // In a campaign the between-turns screen tells how each result is reached: elements
@@ -40,9 +38,6 @@ void FullScreenButton();
 // ends the wait and is left for the main loop, with no press.
 void DoDelayedPress();
 void RevealMapClick();
-// The victory hexes of the side's own list that it holds; 255 for a side above 1 or
-// when the other side holds any hex of its own list.
-uint8_t CountVictoryHexes(int side);
 void DrawWinnerBackdrop();
 
 // The scenario date as a long date in the language of the data set ("14 March 2031"):
@@ -50,9 +45,6 @@ void DrawWinnerBackdrop();
 // False, with an empty text, for a date that does not exist.
 bool FormatLongDate(int day, int month, int year, int language, char* out, size_t size);
 
-// The campaign's last briefing step: no list is shown, the prepared scenario starts.
-void ShowNewEquipment(uint8_t country, int16_t fromYear, int16_t fromMonth, int16_t toYear,
-                      int16_t toMonth);
 void ContinueFromNewEquipment();
 // Mode 32, which the step never enters.
 void EnterNewEquipmentScreen();

@@ -6,7 +6,7 @@
 #include "rules/DeployWorld.h"
 
 #include "ai/Ai.h"
-#include "shell/Purchase.h"
+#include "rules/PurchaseRules.h"
 
 // Chinese equipment (slot 0's nation) for the own units and the purchases.
 constexpr int EQ_AI_INFANTRY = 40;  // class 1, foot, 3 points

@@ -6,20 +6,20 @@
 
 #include <array>
 
-#include "GameDriver.h"
 #include "data/Equip.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
+#include "GameDriver.h"
 #include "rules/Airmission.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
+#include "rules/PurchaseRules.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unitmove.h"
-#include "shell/Purchase.h"
 #include "support/MachineState.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "rules/PurchaseRules.h"
 #include "rules/UnitWorld.h"
-#include "shell/Purchase.h"
 
 namespace {
 

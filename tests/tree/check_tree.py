@@ -6,6 +6,8 @@
 - A weak definition outside a *Placeholders.cpp file: stand-ins live in one file per
   coming subsystem, so that the work that builds it deletes one file.
 - A global declared (extern) in two or more headers: each has one home.
+- A file of Src/rules or Src/data that includes a header of Src/shell: the rules and
+  the data files do not lean on the screens.
 
 Usage: check_tree.py --src SRC [--nm NM] [--lib LIB ...]
        check_tree.py --self-test
@@ -83,6 +85,10 @@ def tree_faults(files):
                 homes.setdefault(name, []).append(path)
         if path.endswith(".cpp") and not path.endswith("Placeholders.cpp") and weak_definitions(text):
             faults.append(f"{path}: weak definition outside a stand-in file")
+        if path.startswith(("rules/", "data/")):
+            for inc in quoted_includes(text):
+                if inc.startswith("shell/"):
+                    faults.append(f"{path}: includes {inc}, a header of the shell")
     for name, paths in sorted(homes.items()):
         unique = sorted(set(paths))
         if len(unique) > 1:
@@ -129,10 +135,13 @@ def self_test():
     faults = tree_faults({
         "engine/Gui.h": "extern int gMouseX;\nextern int gOnce;\n",
         "shell/Main.h": "extern int gMouseX;\n",
+        "rules/Place.cpp": '#include "rules/Place.h"\n#include "shell/Deploy.h"\n',
+        "data/Save.cpp": '// #include "shell/Forces.h" in a comment only\n#include "data/Save.h"\n',
         "rules/Stand.cpp": "__attribute__((weak)) void Later() {}\n",
         "network/NetworkPlaceholders.cpp": "__attribute__((weak)) void Later2() {}\n",
     })
     assert faults == [
+        "rules/Place.cpp: includes shell/Deploy.h, a header of the shell",
         "rules/Stand.cpp: weak definition outside a stand-in file",
         "gMouseX: declared in engine/Gui.h, shell/Main.h",
     ], faults

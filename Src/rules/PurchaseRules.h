@@ -2,7 +2,8 @@
 // equipment value, grade and attachments; which equipment may be bought at a date;
 // which attachments a unit may take; the two country groups that stand for the two
 // sides; and BuyUnit, the one way a person, the computer opponent, the air missions
-// and the network create a bought unit.
+// and the network create a bought unit. Defined in shell/Purchase.cpp; the rules, the
+// computer opponent and the purchase screen all call them through this header.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -101,10 +102,8 @@ int32_t GetPurchasePrice(const PurchaseRequest& request);
 // prestige, no free unit slot). A refused request changes nothing here (in a network
 // game the request was already sent, so every machine refuses it alike).
 int16_t BuyUnit(PurchaseRequest request);
+
 // Sells a unit that waits to be placed: it leaves the place table and the player's
 // forces, and its worth comes back (nothing for a unit the campaign gave). The other
 // machines are told. The refund.
 int SellWaitingUnit(UnitRecord* unit);
-
-// The network sender of a purchase (every machine applies the same BuyUnit).
-void MessagePurchase(PurchaseRequest request);
