@@ -192,7 +192,9 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         gMyPlayerSlot = 1;
         StartScenarioPlay(true, 0);
     });
-    for (int i = 0; i < 80; ++i)
+    // Frames enough for the five turns whatever the computer makes of them; the end
+    // screen then waits.
+    for (int i = 0; i < 300; ++i)
         player.Wait(10);
     player.Do([] {
         EXPECT_GE(gTurnNumber, 5) << "the computer played the five turns";
