@@ -50,6 +50,7 @@ enum : int {
 constexpr int NATION_SLOTS = 5;
 constexpr int HOVER_FLAG = 2; // the flag button's hover frame in "mg_scen.s16"
 constexpr int TEXT_UNIT_VALUE = 43;
+constexpr int16_t TEXT_NO_FORCES_EDITOR = 974;
 
 constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 
@@ -153,8 +154,9 @@ HotspotRecord gPlayerEditorButtons[PLAYER_EDITOR_ENTRIES + 1] = {
     Button(201, 179, 532, SelectPlayerEditorTool),
     Button(273, 76, 47, PlayerEditorAirViewButton),
     Button(309, 75, 48, PlayerEditorUnitViewButton),
-    // The forces editor is not part of this build: its button stays greyed.
-    Button(382, 120, 534, PlayerEditorForcesButton,
+    // The forces editor is not in this version: its button stays greyed, and its help
+    // line says so.
+    Button(382, 120, TEXT_NO_FORCES_EDITOR, PlayerEditorForcesButton,
            HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_INACTIVE),
     Button(417, 81, 45, PlayerEditorPurchaseButton),
     Button(453, 78, 243, PlayerEditorDeployCommand),

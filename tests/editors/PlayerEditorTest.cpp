@@ -171,16 +171,19 @@ TEST_F(PlayerEditor, TheCheckNamesTheFirstThingTheScenarioLacks)
 TEST(PlayerEditorWalk, FromTheStartMenuToThePlayerEditorAndItsRefusal)
 {
     HeadlessPlayer player(TestName());
-    int messages = 0;
+    int messages = 0, frames = 0;
     std::string message;
     player.OnPresent([&] {
         NullWindowSystem& w = player.platform().window;
         if (gGameMode != MODE_MESSAGE_BOX || !w.queue.empty()) return;
-        if (++messages == 1) {
+        // The first frame of the box is the one it is drawn in; the next shows it.
+        if (++frames == 2) {
+            ++messages;
             message = gMessageText;
             WriteScreenPng(player.artefacts() + "refused.png");
+            CloseMessageBox();
+            frames = 0;
         }
-        CloseMessageBox();
     });
     // The tool is kept between visits of the screen: this walk starts without one.
     player.Wait(4).Do([] {
