@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, makes the sanitizer build with the fuzz targets and the
-# benchmarks (compiled, not run), makes the test data set and runs every test.
+# benchmarks (compiled, not run), with warnings as errors, makes the test data set and
+# runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -10,6 +11,6 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DVARNHOLT_SANITIZE=ON -DVARNHOLT_FUZZ=ON >/dev/null
+  -DVARNHOLT_SANITIZE=ON -DVARNHOLT_FUZZ=ON -DVARNHOLT_WERROR=ON >/dev/null
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"

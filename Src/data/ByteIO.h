@@ -31,14 +31,15 @@ public:
     int16_t i16() { return int16_t(u16()); }
     int32_t i32() { return int32_t(u32()); }
 
-    // Copies n raw bytes; on a short read the destination is zero-filled.
+    // Copies n raw bytes; on a short read the destination is zero-filled. With n 0
+    // the destination may be null (an empty text line has no buffer).
     bool bytes(void* out, size_t n)
     {
         if (!take(n)) {
-            std::memset(out, 0, n);
+            if (n) std::memset(out, 0, n);
             return false;
         }
-        std::memcpy(out, m_bytes.data() + m_pos - n, n);
+        if (n) std::memcpy(out, m_bytes.data() + m_pos - n, n);
         return true;
     }
     // A packed record read whole, as its bytes stand in the file.
@@ -98,6 +99,7 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         bytes(&in, sizeof(T));
     }
+    void zeros(size_t n) { m_out.insert(m_out.end(), n, 0); }
     // Writes a fixed-width name field: the text, cut to width - 1, then zeros.
     void name(const char* text, size_t width)
     {

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "data/Files.h"
+#include "data/ByteIO.h"
 #include "data/LoadError.h"
 #include "data/Parse.h"
 #include "editors/Filedlg.h"
@@ -122,7 +124,7 @@ void Diagnose(CampaignDiagnosticKind kind, int line, const char* format, ...)
 const char* Shown(const char* token)
 {
     static char shown[48];
-    std::snprintf(shown, sizeof shown, "%s", token ? token : "");
+    std::snprintf(shown, sizeof shown, "%.*s", int(sizeof shown - 1), token ? token : "");
     return shown;
 }
 
@@ -616,11 +618,16 @@ uint8_t ReadCampaignImage(const char* path, CampaignImage& out)
     if (f == GAMEFILE_NONE)
         return uint8_t(LoadFail("compiled campaign: %s cannot be opened", path ? path : "(none)"));
     const long long size = GameFileSize(f);
-    auto staged = std::make_unique<CampaignImage>();
-    const bool read = size == static_cast<long long>(sizeof(CampaignImage)) &&
-                      ReadGameFile(f, staged.get(), sizeof(CampaignImage));
+    std::vector<uint8_t> bytes;
+    bool read = size == static_cast<long long>(sizeof(CampaignImage));
+    if (read) {
+        bytes.resize(sizeof(CampaignImage));
+        read = ReadGameFile(f, bytes.data(), bytes.size());
+    }
     CloseGameFile(f);
-    if (!read)
+    auto staged = std::make_unique<CampaignImage>();
+    ByteReader in(bytes);
+    if (!read || !in.record(*staged) || !in.atEnd())
         return uint8_t(
             LoadFail("compiled campaign: %s is %lld bytes, not a compiled campaign (%zu)", path,
                      size, sizeof(CampaignImage)));

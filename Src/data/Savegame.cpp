@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/ByteIO.h"
 #include "data/Campaign.h"
 #include "data/CampaignProgress.h"
 #include "data/Equip.h"
@@ -56,38 +57,6 @@ static_assert(sizeof(gSpottingMap) == 10800);
 static_assert(sizeof(CampaignState) == 16247);
 static_assert(sizeof(EmailGameInfo) == 84);
 static_assert(VERSION_TEXT_SIZE == 52);
-
-struct Writer {
-    std::vector<uint8_t> bytes;
-    void Put(const void* p, size_t n)
-    {
-        const uint8_t* b = static_cast<const uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-    }
-    template <class T> void Value(const T& v) { Put(&v, sizeof v); }
-    void Zeros(size_t n) { bytes.insert(bytes.end(), n, 0); }
-};
-
-struct Reader {
-    const uint8_t* p;
-    size_t left;
-    bool Get(void* out, size_t n)
-    {
-        if (n > left) return false;
-        if (n) std::memcpy(out, p, n); // an empty text entry has no buffer
-        p += n;
-        left -= n;
-        return true;
-    }
-    template <class T> bool Value(T& v) { return Get(&v, sizeof v); }
-    bool Skip(size_t n)
-    {
-        if (n > left) return false;
-        p += n;
-        left -= n;
-        return true;
-    }
-};
 
 struct TextEntry {
     uint16_t line;
@@ -161,82 +130,82 @@ int CheckSavedHeader(const ScenarioHeader& h)
     return 1;
 }
 
-void WriteTextTable(Writer& w, int table)
+void WriteTextTable(ByteWriter& w, int table)
 {
     uint16_t n = 0;
     for (int line = 0; line < TEXT_TABLE_LINES; ++line)
         if (gTextTables[table][line]) ++n;
-    w.Value(n);
+    w.record(n);
     for (int line = 0; line < TEXT_TABLE_LINES; ++line) {
         const char* s = gTextTables[table][line];
         if (!s) continue;
         size_t len = std::strlen(s);
         if (table == TEXT_UNIT_NAMES && len > size_t(TABLE1_CHARS)) len = TABLE1_CHARS;
         if (len > size_t(TEXT_MAX_LINE)) len = TEXT_MAX_LINE;
-        w.Value(uint16_t(line));
-        w.Value(uint16_t(len));
-        w.Put(s, len);
+        w.record(uint16_t(line));
+        w.record(uint16_t(len));
+        w.bytes(s, len);
     }
 }
 
-void BuildSave(Writer& w, bool campaignBlock, bool emailBlock)
+void BuildSave(ByteWriter& w, bool campaignBlock, bool emailBlock)
 {
-    w.bytes.reserve(80000);
+    w.data().reserve(80000);
     char version[VERSION_TEXT_SIZE] = {};
     std::memcpy(version, gVersionText, VERSION_TEXT_SIZE);
-    w.Put(version, VERSION_TEXT_SIZE);
+    w.bytes(version, VERSION_TEXT_SIZE);
     gSaveTitle[SAVE_TITLE_BYTES - 1] = 0;
-    w.Put(gSaveTitle, SAVE_TITLE_BYTES);
-    w.Value(gCurrentPlayer);
-    w.Value(gActiveUnit);
-    w.Put(gPlayerTable, sizeof gPlayerTable);
-    w.Put(&gScenarioHeader, sizeof gScenarioHeader);
-    w.Value(gScrollX);
-    w.Value(gScrollY);
-    w.Value(gViewerSide);
+    w.bytes(gSaveTitle, SAVE_TITLE_BYTES);
+    w.record(gCurrentPlayer);
+    w.record(gActiveUnit);
+    w.bytes(gPlayerTable, sizeof gPlayerTable);
+    w.bytes(&gScenarioHeader, sizeof gScenarioHeader);
+    w.record(gScrollX);
+    w.record(gScrollY);
+    w.record(gViewerSide);
     const uint8_t campaign = campaignBlock ? 1 : 0;
-    w.Value(campaign);
-    w.Value(gTurnNumber);
-    w.Value(gWeather);
-    w.Value(gBadWeatherKind);
-    w.Value(gWeatherCounter);
-    w.Put(gPrestige, sizeof gPrestige);
-    w.Put(gPrestigeMod, sizeof gPrestigeMod);
-    w.Put(gMapObjectState, sizeof gMapObjectState);
-    w.Put(gLeaders, sizeof gLeaders);
-    w.Put(gDossiers, sizeof gDossiers);
-    w.Value(gScenarioStartReview);
-    w.Zeros(RESERVED_BYTES);
+    w.record(campaign);
+    w.record(gTurnNumber);
+    w.record(gWeather);
+    w.record(gBadWeatherKind);
+    w.record(gWeatherCounter);
+    w.bytes(gPrestige, sizeof gPrestige);
+    w.bytes(gPrestigeMod, sizeof gPrestigeMod);
+    w.bytes(gMapObjectState, sizeof gMapObjectState);
+    w.bytes(gLeaders, sizeof gLeaders);
+    w.bytes(gDossiers, sizeof gDossiers);
+    w.record(gScenarioStartReview);
+    w.zeros(RESERVED_BYTES);
     for (int table : SAVED_TEXT_TABLES)
         WriteTextTable(w, table);
     uint16_t used = 0;
     for (int p = 0; p < MAX_PLAYERS; ++p)
         for (const UnitRecord& u : gUnits[p])
             if (u.status != UNIT_STATUS_FREE) ++used;
-    w.Value(used);
+    w.record(used);
     for (int p = 0; p < MAX_PLAYERS; ++p)
         for (const UnitRecord& u : gUnits[p]) {
             if (u.status == UNIT_STATUS_FREE) continue;
             UnitRecord out = u;
             out.equip = 0;      // rebuilt from currentEquip on load
             out.mapObject = -1; // made again on load; an index of this run means nothing there
-            w.Value(out);
+            w.record(out);
         }
-    w.Put(gSpottingMap, sizeof gSpottingMap);
+    w.bytes(gSpottingMap, sizeof gSpottingMap);
     if (campaignBlock) {
-        w.Value(gCampaignScenarioIndex);
+        w.record(gCampaignScenarioIndex);
         CampaignState saved = gCampaignState;
         StoreCampaignRunState(saved);
-        w.Value(saved);
+        w.record(saved);
     } else if (emailBlock) {
-        w.Value(gEmailGameInfo);
+        w.record(gEmailGameInfo);
     }
 }
 
-int ReadTextTable(Reader& r, int table, std::vector<TextEntry>& out)
+int ReadTextTable(ByteReader& r, int table, std::vector<TextEntry>& out)
 {
     uint16_t n = 0;
-    if (!r.Value(n)) return LoadFail("saved game: the file ends in text table %d", table);
+    if (!r.record(n)) return LoadFail("saved game: the file ends in text table %d", table);
     if (n > TEXT_TABLE_LINES)
         return LoadFail("saved game: text table %d holds %d entries (at most %d)", table, int(n),
                         TEXT_TABLE_LINES);
@@ -244,7 +213,7 @@ int ReadTextTable(Reader& r, int table, std::vector<TextEntry>& out)
     out.reserve(n);
     for (int i = 0; i < n; ++i) {
         uint16_t line = 0, len = 0;
-        if (!r.Value(line) || !r.Value(len))
+        if (!r.record(line) || !r.record(len))
             return LoadFail("saved game: the file ends in text table %d", table);
         if (line >= TEXT_TABLE_LINES)
             return LoadFail("saved game: text table %d names line %d (at most %d)", table,
@@ -258,7 +227,7 @@ int ReadTextTable(Reader& r, int table, std::vector<TextEntry>& out)
         TextEntry e;
         e.line = line;
         e.text.resize(len);
-        if (!r.Get(e.text.data(), len))
+        if (!r.bytes(e.text.data(), len))
             return LoadFail("saved game: the file ends in text table %d", table);
         // A line ends at its first NUL, as it reads once stored.
         if (len) e.text.resize(strnlen(e.text.data(), e.text.size()));
@@ -273,18 +242,18 @@ int ReadTextTable(Reader& r, int table, std::vector<TextEntry>& out)
 // Reads and checks a whole save image; nothing outside img changes.
 int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
 {
-    Reader r{bytes, size};
-    bool ok = r.Skip(VERSION_TEXT_SIZE) && r.Get(img.title, sizeof img.title) &&
-              r.Value(img.currentPlayer) && r.Value(img.activeUnit) &&
-              r.Get(img.players, sizeof img.players) && r.Get(&img.scenario, sizeof img.scenario) &&
-              r.Value(img.scrollX) && r.Value(img.scrollY) && r.Value(img.viewerSide) &&
-              r.Value(img.campaignGame) && r.Value(img.turnNumber) && r.Value(img.weather) &&
-              r.Value(img.precipitation) && r.Value(img.weatherCounter) &&
-              r.Get(img.prestige, sizeof img.prestige) &&
-              r.Get(img.prestigeMod, sizeof img.prestigeMod) &&
-              r.Get(img.mapObjectState, sizeof img.mapObjectState) &&
-              r.Get(img.leaders, sizeof img.leaders) && r.Get(img.dossiers, sizeof img.dossiers) &&
-              r.Value(img.startReview) && r.Skip(RESERVED_BYTES);
+    ByteReader r(bytes, size);
+    bool ok = r.skip(VERSION_TEXT_SIZE) && r.bytes(img.title, sizeof img.title) &&
+              r.record(img.currentPlayer) && r.record(img.activeUnit) &&
+              r.bytes(img.players, sizeof img.players) && r.bytes(&img.scenario, sizeof img.scenario) &&
+              r.record(img.scrollX) && r.record(img.scrollY) && r.record(img.viewerSide) &&
+              r.record(img.campaignGame) && r.record(img.turnNumber) && r.record(img.weather) &&
+              r.record(img.precipitation) && r.record(img.weatherCounter) &&
+              r.bytes(img.prestige, sizeof img.prestige) &&
+              r.bytes(img.prestigeMod, sizeof img.prestigeMod) &&
+              r.bytes(img.mapObjectState, sizeof img.mapObjectState) &&
+              r.bytes(img.leaders, sizeof img.leaders) && r.bytes(img.dossiers, sizeof img.dossiers) &&
+              r.record(img.startReview) && r.skip(RESERVED_BYTES);
     if (!ok) return LoadFail("saved game: the file is too short (%zu bytes)", size);
 
     if (!Terminated(img.title, sizeof img.title))
@@ -320,14 +289,14 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
         if (!ReadTextTable(r, SAVED_TEXT_TABLES[t], img.texts[t])) return 0;
 
     uint16_t count = 0;
-    if (!r.Value(count)) return LoadFail("saved game: the file ends before the units");
+    if (!r.record(count)) return LoadFail("saved game: the file ends before the units");
     if (count > MAX_SAVED_UNITS)
         return LoadFail("saved game: %d units (at most %d)", int(count), MAX_SAVED_UNITS);
     img.units.resize(count);
     bool taken[MAX_PLAYERS][MAX_UNITS_PER_PLAYER] = {};
     for (int i = 0; i < count; ++i) {
         UnitRecord& u = img.units[i];
-        if (!r.Value(u))
+        if (!r.record(u))
             return LoadFail("saved game: the file ends in unit %d of %d", i, int(count));
         if (u.player >= MAX_PLAYERS || u.unitIx < 0 || u.unitIx >= MAX_UNITS_PER_PLAYER)
             return LoadFail("saved game: unit %d names player %d slot %d", i, int(u.player),
@@ -361,12 +330,12 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     if (img.currentPlayer >= 0 && img.activeUnit >= 0 && !taken[img.currentPlayer][img.activeUnit])
         return LoadFail("saved game: the selected unit %d of player %d is not in the file",
                         int(img.activeUnit), int(img.currentPlayer));
-    if (!r.Get(img.spotting, sizeof img.spotting))
+    if (!r.bytes(img.spotting, sizeof img.spotting))
         return LoadFail("saved game: the file ends in the spotting map");
 
     if (img.campaignGame) {
         img.hasCampaign = true;
-        if (!r.Value(img.campaignIndex) || !r.Value(img.campaign))
+        if (!r.record(img.campaignIndex) || !r.record(img.campaign))
             return LoadFail("saved game: the file ends in the campaign block");
         if (img.campaignIndex < 0 || img.campaignIndex >= int(sizeof img.campaign.played))
             return LoadFail("saved game: campaign scenario %d", int(img.campaignIndex));
@@ -384,14 +353,14 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
                             int(img.campaignIndex), int(img.campaignImage.scenarioCount));
     } else if (emailGame) {
         img.hasEmail = true;
-        if (!r.Value(img.email)) return LoadFail("saved game: the file ends in the e-mail block");
+        if (!r.record(img.email)) return LoadFail("saved game: the file ends in the e-mail block");
         for (auto& name : img.email.names)
             if (!Terminated(name, sizeof name))
                 return LoadFail("saved game: an e-mail player's name is not terminated");
     }
     // An e-mail save opened as a plain game leaves its e-mail block unread.
-    if (r.left != 0 && !(r.left == sizeof(EmailGameInfo) && !img.campaignGame && !emailGame))
-        return LoadFail("saved game: %zu bytes follow the last block", r.left);
+    if (r.remaining() != 0 && !(r.remaining() == sizeof(EmailGameInfo) && !img.campaignGame && !emailGame))
+        return LoadFail("saved game: %zu bytes follow the last block", r.remaining());
 
     if (!ReadMapFile(img.scenario.mapName, true, img.map))
         return RefuseFor("cannot load its map", img.scenario.mapName);
@@ -514,9 +483,9 @@ void CommitSave(SaveImage& img)
 uint8_t SaveGame(GameFile file, bool campaignBlock, bool emailBlock)
 {
     if (file == GAMEFILE_NONE) return uint8_t(LoadFail("saved game: no file to write"));
-    Writer w;
+    ByteWriter w;
     BuildSave(w, campaignBlock, emailBlock);
-    if (!WriteGameFile(file, w.bytes.data(), w.bytes.size())) {
+    if (!WriteGameFile(file, w.data().data(), w.size())) {
         DebugOutput("ERROR : In save game \n");
         return uint8_t(LoadFail("saved game: the file could not be written"));
     }

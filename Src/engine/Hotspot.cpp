@@ -424,13 +424,10 @@ void ShowHotspotHelp()
         const bool overScreen =
             HelpTextPosition(gHotspotTable[gActiveButton], GetTextWidth(text), &x, &y);
         // Over the map a help text gets a plate, its words staying where they stand.
-        if (overScreen) {
-            gLabelBacked = 1;
-            x -= LABEL_BACKING_MARGIN;
-            y -= LABEL_BACKING_MARGIN;
-        }
-        ShowFloatingText(x, y, 0, text);
-        gLabelBacked = 0;
+        if (overScreen)
+            ShowFloatingTextOnPlate(x, y, text);
+        else
+            ShowFloatingText(x, y, 0, text);
     } else {
         HideFloatingText();
     }

@@ -1,6 +1,7 @@
 #include "engine/Modal.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -232,6 +233,16 @@ uint8_t AskYesNo(const char* text, uint8_t twoButtons)
     RestoreLastGameMode();
     gLastGameMode = gModalBaseMode;
     return gPromptAnswer;
+}
+
+uint8_t AskYesNoFormatted(uint8_t twoButtons, const char* format, ...)
+{
+    char text[PROMPT_TEXT_CHARS + 1];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return AskYesNo(text, twoButtons);
 }
 
 void ShowRefusal(const char* text)

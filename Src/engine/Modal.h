@@ -36,6 +36,10 @@ extern HotspotRecord gPromptButtons[4];
 // and when something else switched the screen away under it; 1 at once for a missing
 // or empty text.
 uint8_t AskYesNo(const char* text, uint8_t twoButtons);
+// AskYesNo with a text made from a format; what does not fit the prompt's
+// PROMPT_TEXT_CHARS is cut at the end, as AskYesNo cuts any text.
+uint8_t AskYesNoFormatted(uint8_t twoButtons, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 // A refusal the player meets in play: the text goes to the log and into a one-button
 // prompt over the screen now up, which the player clicks away. Without a window (a tool,
 // a test with no display) it is only logged.

@@ -49,7 +49,8 @@ bool NetworkOpen()
 
 void ClearNameList()
 {
-    std::memset(gNameList, 0, sizeof gNameList);
+    for (NameListEntry& e : gNameList)
+        e = NameListEntry{};
     gNameCount = 0;
 }
 

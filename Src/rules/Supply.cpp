@@ -1,6 +1,7 @@
 // Supply, resupply and reinforcement, and the campaign's reward unit.
 #include "rules/Supply.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "data/CampaignProgress.h"
@@ -346,9 +347,7 @@ int16_t RandomUnitEvent()
 
     for (int k = 0; k < 7; ++k) {
         CollectPurchaseList(kClasses[(first + k) % 7], nation, 15, 12, 0, 1);
-        const int listed = gEquipListCount < 0               ? 0
-                           : gEquipListCount > MAX_EQUIPMENT ? MAX_EQUIPMENT
-                                                             : gEquipListCount;
+        const int listed = std::min<int>(gEquipListCount, MAX_EQUIPMENT);
         int bestYear = 15, bestMonth = 13, bestRoll = 0;
         int16_t choice = 0;
         for (int i = 0; i < listed; ++i) {

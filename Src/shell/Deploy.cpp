@@ -234,7 +234,7 @@ void ShowRefusalAtPointer(const char* why)
     const int width = GetTextWidth(why);
     const int x = std::clamp(gMouseX - width / 2, 2, std::max(2, gViewRight - width - 2));
     const int y = std::max(gViewTop + 2, gMouseY - 34);
-    ShowFloatingText(x, y, 0, why);
+    ShowFloatingTextOnPlate(x, y, why);
 }
 
 // Takes a deployable unit of the current player off the map again and selects it in
@@ -490,7 +490,7 @@ void DeployPanelHover()
             if (RowHoverText(now, u, text, sizeof text) && text[0]) {
                 const int x = box.rect.left - 15 - WidestLine(text);
                 const int y = box.rect.top + (box.rect.bottom - box.rect.top) / 2 - 5;
-                ShowFloatingText(std::max(2, x), std::max(2, y), 0, text);
+                ShowFloatingTextOnPlate(std::max(5, x), std::max(5, y), text);
             } else {
                 HideFloatingText();
             }

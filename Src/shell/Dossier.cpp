@@ -374,7 +374,8 @@ void RenameDossierLeader()
     InputText(LEADER_NAME_ENTRY_CHARS, 0, start, DrawDossierNameEntry);
     if (!gTextEntryCancelled && gTextEntryBuffer[0] && shown) {
         std::memset(shown->leaderName, 0, sizeof shown->leaderName);
-        std::snprintf(shown->leaderName, sizeof shown->leaderName, "%s", gTextEntryBuffer);
+        std::snprintf(shown->leaderName, sizeof shown->leaderName, "%.*s", LEADER_NAME_ENTRY_CHARS,
+                      gTextEntryBuffer);
     }
     gRedrawBackground = 1;
     ReplayDeferredClick();

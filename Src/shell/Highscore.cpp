@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Files.h"
+#include "data/ByteIO.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
 #include "engine/Debug.h"
@@ -37,7 +38,7 @@ constexpr uint8_t kKnownNations[] = {1, 2, 8, 9};
 
 int16_t ReadI16(const uint8_t* p)
 {
-    return int16_t(uint16_t(p[0] | (p[1] << 8)));
+    return ByteReader(p, 2).i16();
 }
 
 const char* LeaderName(const HighScoreEntry& e)
@@ -113,7 +114,15 @@ uint8_t ReadHighScoreBytes(const uint8_t* data, size_t size, HighScoreEntry* out
                                 HIGH_SCORE_FILE_NAME, size, HIGH_SCORE_FILE_BYTES));
     std::vector<HighScoreEntry> file(HIGH_SCORE_COUNT);
     std::memset(file.data(), 0, HIGH_SCORE_FILE_BYTES);
-    if (size) std::memcpy(file.data(), data, size);
+    ByteReader in(data, size);
+    for (HighScoreEntry& e : file) {
+        // The entry the file ends in keeps the bytes it has; the rest of it stays zero.
+        if (in.remaining() < sizeof e) {
+            in.bytes(&e, in.remaining());
+            break;
+        }
+        in.record(e);
+    }
     // A damaged entry is left out and the good ones keep their order, closing up, so
     // that one bad entry never costs the others (the table is written back whole with
     // the next score). An empty entry's bytes mean nothing and are cleared.

@@ -143,7 +143,8 @@ uint8_t LoadUnitShapes()
     RegisterEquipmentShapes();
     for (int i = 0; i < gShapeNameCount && i < MAX_UNIT_SHAPES; ++i) {
         char member[32];
-        std::snprintf(member, sizeof member, "%s.s16", gShapeNames[i]);
+        std::snprintf(member, sizeof member, "%.*s.s16", int(sizeof gShapeNames[i] - 1),
+                      gShapeNames[i]);
         // A unit shape file that is missing leaves its slot empty; the unit then
         // draws the fallback picture.
         LoadShapeFile(member, &gUnitShapes[i]);
@@ -161,7 +162,11 @@ uint8_t LoadInterfaceShapes()
             if (!gLastLoadError[0]) LoadFail("%s is missing from the archive", f.file);
             return 0;
         }
-        if (f.set == &gShapesMouse) SetCursorShape(0);
+        if (f.set == &gShapesMouse) {
+            // A picture taken from a set loaded before this one is gone with it.
+            ForgetCursorPicture();
+            SetCursorShape(0);
+        }
         if (i == UNIT_SHAPES_AFTER) LoadUnitShapes();
     }
     return 1;
@@ -169,6 +174,8 @@ uint8_t LoadInterfaceShapes()
 
 void FreeAllShapes()
 {
+    // The cursor's picture is a surface of "mouse.s16".
+    ForgetCursorPicture();
     for (ShapeSet& set : gUnitShapes)
         FreeShapeSet(&set);
     for (const InterfaceShapeFile& f : gInterfaceShapeFiles)
@@ -178,12 +185,6 @@ void FreeAllShapes()
 void ReleaseDirectDrawObjects()
 {
     FreeAllShapes();
-    // The cursor's picture was a surface of "mouse.s16"; nothing may draw it now, and
-    // the next start-up chooses the arrow afresh.
-    gCursorShape = -1;
-    gCursorPicture = nullptr;
-    gCursorSaved = 0;
-    gLabelSaved = 0;
     if (gDisplayMade) {
         ReleaseFrameSurfaces();
         gDisplayMade = 0;

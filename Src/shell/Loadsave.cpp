@@ -197,10 +197,8 @@ int32_t AfterSaveMode()
 
 void ReportSavedAndLeave(const char* fileName)
 {
-    char text[PROMPT_TEXT_CHARS + 1];
-    std::snprintf(text, sizeof text, "%s %s", fileName, GuiText(TEXT_SAVED));
     const int32_t back = AfterSaveMode();
-    AskYesNo(text, 0);
+    AskYesNoFormatted(0, "%s %s", fileName, GuiText(TEXT_SAVED));
     gRedrawBackground = 1;
     SetGameMode(back, 1);
 }
@@ -586,11 +584,11 @@ uint8_t EnterSaveName()
     // The editor's name goes into a 20-byte field with its terminator.
     const int16_t limit = Editor() ? SAVE_NAME_CHARS - 1 : SAVE_NAME_CHARS;
     char typed[SAVE_NAME_CHARS + 1];
-    std::snprintf(typed, sizeof typed, "%s", current ? current : "");
+    std::snprintf(typed, sizeof typed, "%.*s", SAVE_NAME_CHARS, current ? current : "");
     const int16_t editRow = gEditRow;
     for (;;) {
         InputText(limit, 1, typed, EchoName);
-        std::snprintf(typed, sizeof typed, "%s", gTextEntryBuffer);
+        std::snprintf(typed, sizeof typed, "%.*s", SAVE_NAME_CHARS, gTextEntryBuffer);
         if (gTextEntryCancelled) {
             gEditRow = -1;
             ClearSaveSelection();
@@ -629,9 +627,7 @@ uint8_t EnterSaveName()
         if (!SaveScenarioFile(path, true)) {
             // The files of the set are written apart and put in place together, so a
             // failure leaves the old scenario as it was.
-            char text[PROMPT_TEXT_CHARS + 1];
-            std::snprintf(text, sizeof text, "%s %s", fileName, SCENARIO_NOT_WRITTEN);
-            AskYesNo(text, 0);
+            AskYesNoFormatted(0, "%s %s", fileName, SCENARIO_NOT_WRITTEN);
             Redraw();
             return 0;
         }
@@ -670,7 +666,7 @@ uint8_t EnterSaveTitle()
         if (button == LS_CANCEL) LeaveLoadSaveScreen();
         return 0;
     }
-    std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", gTextEntryBuffer);
+    std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%.*s", SAVE_TITLE_BYTES - 1, gTextEntryBuffer);
     return 1;
 }
 

@@ -422,7 +422,9 @@ void ChatInputLoop()
             gChatReopen = 0;
         }
         const int32_t screen = gGameMode;
-        InputText(CHAT_LINE_TEXT, 0, initial, DrawChatEntryLine);
+        // A chat line carries 99 characters and its terminator: the entry takes no
+        // more, so nothing typed is lost on the way out.
+        InputText(CHAT_LINE_TEXT - 1, 0, initial, DrawChatEntryLine);
         if (gTextEntryClickedAway) {
             ReplayDeferredClick();
             gDeferredClickMsg = 0;
@@ -437,7 +439,7 @@ void ChatInputLoop()
         // Esc throws away what was typed; Enter sends it, an empty line too.
         if (gTextEntryCancelled) break;
         char text[CHAT_LINE_TEXT];
-        std::snprintf(text, sizeof text, "%s", gTextEntryBuffer);
+        std::snprintf(text, sizeof text, "%.*s", CHAT_LINE_TEXT - 1, gTextEntryBuffer);
         MessageChat(text, gMyPlayerSlot, CHAT_KIND_IN_GAME, 0);
         AddInGameChatLine(text, gMyPlayerSlot, true);
     }

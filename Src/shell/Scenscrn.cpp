@@ -491,9 +491,7 @@ uint8_t StartSelectedScenario()
         // The screen stays: the list is built again and the player is told why.
         ReportToUser("the scenario %s does not load: %s", path, gLastLoadError);
         BuildList();
-        char text[PROMPT_TEXT_CHARS + 1];
-        std::snprintf(text, sizeof text, "\"%s\" cannot be loaded: %s", title, gLastLoadError);
-        AskYesNo(text, 0);
+        AskYesNoFormatted(0, "\"%s\" cannot be loaded: %s", title, gLastLoadError);
         InvalidateScreen(0);
         return 0;
     }

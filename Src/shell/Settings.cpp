@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/ByteIO.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
@@ -77,8 +78,8 @@ uint8_t LoadInitFile()
         LoadFail("%s holds %u bytes; a settings file holds %d", SETTINGS_FILE_NAME, unsigned(size),
                  int(sizeof(SettingsRecord)));
     } else {
-        std::memcpy(&staged, bytes, sizeof staged);
-        ok = CheckSettings(staged);
+        ByteReader in(bytes, size);
+        ok = in.record(staged) && CheckSettings(staged);
     }
     if (!ok) {
         // Named where it lies (the user folder, as a rule), so the player finds the file.

@@ -56,10 +56,12 @@ bool OverlayReturn(int32_t mode)
            mode == MODE_MESSAGE_BOX;
 }
 
+// The entry holds at most EMAIL_NAME_CHARS characters, so nothing typed is cut here;
+// the field is zero-padded, as the save holds it.
 void CopyName(char* out, const char* text)
 {
-    std::strncpy(out, text, EMAIL_NAME_CHARS);
-    out[EMAIL_NAME_CHARS] = 0;
+    std::memset(out, 0, EMAIL_NAME_CHARS + 1);
+    std::memcpy(out, text, strnlen(text, EMAIL_NAME_CHARS));
 }
 
 } // namespace

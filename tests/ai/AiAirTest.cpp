@@ -128,7 +128,9 @@ TEST_F(AiAir, StrikesOnAirDefenceStartAtFifteenPointsAndGoOnWhileTenRemain)
                     after == c.allowedAfter[2])
             << "left " << after;
         // While the air defence stands it is struck again until fewer than 10 remain.
-        if (gUnits[ENEMY][0].status == UNIT_STATUS_ON_MAP && c.points >= 15) EXPECT_LT(after, 10);
+        if (gUnits[ENEMY][0].status == UNIT_STATUS_ON_MAP && c.points >= 15) {
+            EXPECT_LT(after, 10);
+        }
         EXPECT_EQ(gAirMissionUnit, nullptr) << "an aircraft was left behind";
     }
 }
@@ -209,7 +211,9 @@ TEST_F(AiAir, TheCoveredStrikeHitsAStrongIdentifiedUnitNearOwnCoverTanksFirst)
         const UnitRecord kept = target;
         AiFlyAirMission5Covered(COMPUTER);
         EXPECT_EQ(Points(), c.flies ? 0 : 10) << "a strike costs 10";
-        if (!c.flies) EXPECT_EQ(std::memcmp(&kept, &target, sizeof kept), 0);
+        if (!c.flies) {
+            EXPECT_EQ(std::memcmp(&kept, &target, sizeof kept), 0);
+        }
         EXPECT_EQ(gAirMissionUnit, nullptr) << "an aircraft was left behind";
     }
 

@@ -70,7 +70,9 @@ void CheckPlan(int player)
         const AiObjective& o = gAiObjectives[i];
         SCOPED_TRACE(testing::Message() << "objective " << i << " at " << o.x << "," << o.y);
         EXPECT_EQ(o.value, RateObjectiveHex(o.x, o.y, player, 1));
-        if (i > 0) EXPECT_LE(o.value, gAiObjectives[i - 1].value);
+        if (i > 0) {
+            EXPECT_LE(o.value, gAiObjectives[i - 1].value);
+        }
         ASSERT_LE(o.unitsAssigned, AI_OBJECTIVE_UNITS);
         for (int k = 0; k < o.unitsAssigned; ++k) {
             ASSERT_NE(o.units[k], nullptr);
@@ -98,17 +100,19 @@ void CheckPlan(int player)
                 continue;
             }
             if (p != player) continue;
-            if (u.aiOrder == AI_ORDER_TARGET)
+            if (u.aiOrder == AI_ORDER_TARGET) {
                 EXPECT_TRUE(IsTargetHex(u.aiTargetX, u.aiTargetY))
                     << u.aiTargetX << "," << u.aiTargetY;
+            }
             if (was.status == UNIT_STATUS_FREE && u.status == UNIT_STATUS_ON_MAP) {
                 EXPECT_TRUE(NextToSupplyObjective(u.x, u.y)) << "bought at " << u.x << "," << u.y;
                 EXPECT_EQ(u.flags & (UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE), 0u);
             }
         }
-    if (gAiTargetCount > 0)
+    if (gAiTargetCount > 0) {
         for (int c = CLASS_INFANTRY; c < CLASS_SUBMARINE; ++c)
             EXPECT_EQ(gAiFreeClassCounts[c], 0) << "class " << c << " left undispatched";
+    }
 }
 
 void PlanScenario(const char* name, const char* file)

@@ -50,8 +50,9 @@ SoakGame PlayToTheEnd(const char* scenario, uint32_t seed, MatchPlayer slot0, Ma
         const int slot = gCurrentPlayer, turn = gTurnNumber;
         uint16_t left = 0;
         PlayMatchTurn(&left);
-        if (gPlayerTable[slot].computer)
+        if (gPlayerTable[slot].computer) {
             EXPECT_NE(left, 0) << "slot " << slot << " ran out of its budget in turn " << turn;
+        }
         const std::string bad = CheckMatchState();
         EXPECT_EQ(bad, "") << "after the turn of slot " << slot << " in turn " << turn;
         if (!bad.empty()) return g;
@@ -61,7 +62,7 @@ SoakGame PlayToTheEnd(const char* scenario, uint32_t seed, MatchPlayer slot0, Ma
     g.slot1Won = SlotWon(1);
     g.turn = gTurnNumber;
     const int side = gPlayerTable[0].side;
-    g.result = gWinningSide == side ? gScenarioResult : RESULT_LOSS;
+    g.result = gWinningSide == side ? int(gScenarioResult) : int(RESULT_LOSS);
     g.held = int8_t(CountVictoryHexes(side));
     g.needed = gVictoryHexCount[side];
     gCampaignGame = 0;

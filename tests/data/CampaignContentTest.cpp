@@ -222,11 +222,13 @@ TEST_F(CampaignContent, EveryBlockIsReachedAndEveryWayThroughEnds)
             for (int r = 0; r < CAMPAIGN_OUTCOMES; ++r) {
                 const int16_t first = block.branches[r][0].target;
                 EXPECT_NE(block.outcomes[r].victoryText[0], 0) << "block " << b << " result " << r;
-                if (first != CAMPAIGN_WON && first != CAMPAIGN_LOST)
+                if (first != CAMPAIGN_WON && first != CAMPAIGN_LOST) {
                     EXPECT_GT(block.outcomes[r].reward, 0) << "block " << b << " result " << r;
-                if (r > 0 && block.outcomes[r].reward)
+                }
+                if (r > 0 && block.outcomes[r].reward) {
                     EXPECT_GE(block.outcomes[r - 1].reward, block.outcomes[r].reward)
                         << "block " << b << " result " << r;
+                }
             }
         }
     }

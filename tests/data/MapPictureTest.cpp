@@ -232,8 +232,9 @@ TEST_F(MapPictures, WaterAndLandAgreeWithTheHexes)
                 else if (t == TERRAIN_LAKE)
                     EXPECT_TRUE(blue || ice) << "lake hex " << hx << "," << hy;
                 else if (t != TERRAIN_SWAMP && t != TERRAIN_LAKE_REGION && !IsRiverLike(t) &&
-                         t != TERRAIN_PORT)
+                         t != TERRAIN_PORT) {
                     EXPECT_FALSE(blue) << "land hex " << hx << "," << hy << " terrain " << t;
+                }
             }
     }
 }
@@ -278,8 +279,9 @@ TEST_F(MapPictures, EveryChannelStaysAboveTheShadingSteps)
                         g += (((c >> 5) & 63) - 12) * 4;
                         b += ((c & 31) - 6) * 8;
                     }
-                if (g0 > r0 && g0 > b0)
+                if (g0 > r0 && g0 > b0) {
                     EXPECT_TRUE(g > r && g > b) << "forest hex " << hx << "," << hy << " shaded";
+                }
                 EXPECT_EQ(b0 > g0, b > g) << "forest hex " << hx << "," << hy << " turns blue";
             }
     }

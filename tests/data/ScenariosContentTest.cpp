@@ -363,8 +363,12 @@ TEST_P(ScenarioContent, TheMapsTerrainHangsTogether)
             EXPECT_TRUE(gMapHexes[ny][nx].roads & (1 << OppositeHexDirection(d)));
             EXPECT_NE(+gMapHexes[ny][nx].terrain, +TERRAIN_OCEAN) << "a road into the sea";
         }
-        if (terrain == TERRAIN_OCEAN) EXPECT_EQ(bits, 0);
-        if (terrain == TERRAIN_PORT) EXPECT_TRUE(NextToSea(x, y)) << "a port away from the sea";
+        if (terrain == TERRAIN_OCEAN) {
+            EXPECT_EQ(bits, 0);
+        }
+        if (terrain == TERRAIN_PORT) {
+            EXPECT_TRUE(NextToSea(x, y)) << "a port away from the sea";
+        }
     });
     EXPECT_GE(roads, 60);
 

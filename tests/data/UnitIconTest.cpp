@@ -195,8 +195,9 @@ TEST_F(UnitIcons, EachEntryDiffersFromItsSiblings)
     ASSERT_FALSE(trucks.empty());
     for (const Icon& t : trucks)
         for (const Icon& c : carriers)
-            if (t.pixels.size() == c.pixels.size())
+            if (t.pixels.size() == c.pixels.size()) {
                 EXPECT_GE(differing(t, c), VISIBLE) << t.stem << " looks like " << c.stem;
+            }
 }
 
 // Firing runs by class: guns from 0 and artillery from 90, ten frames for each of nine

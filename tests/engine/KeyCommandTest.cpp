@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "data/Files.h"
 #include "engine/Accel.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
@@ -19,6 +20,7 @@
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -67,6 +69,8 @@ class Keys : public ::testing::Test {
   protected:
     void SetUp() override
     {
+        // The end of turn quick-saves: into this test's own folders.
+        ASSERT_TRUE(InitDataPaths());
         gCurrentPlayer = 0;
         gPlayerTable[0].computer = 0;
         gMyPlayerSlot = 255;
@@ -104,6 +108,8 @@ class Keys : public ::testing::Test {
         m.mods = mods;
         EXPECT_TRUE(TranslateAccelerator(m)) << key;
     }
+
+    TestFolders folders;
 };
 
 // Which main-bar button each key of the map screen works (-1: none).
@@ -155,8 +161,9 @@ TEST_F(Keys, MapScreenKeysWorkTheirButtons)
             EXPECT_EQ(gGameMode, MODE_PURCHASE) << c.key;
         else if (c.key == '1')
             EXPECT_EQ(gGameMode, MODE_WINNER);
-        else if (c.button != 11 && c.key != '2')
+        else if (c.button != 11 && c.key != '2') {
             EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << c.key;
+        }
         gGameMode = MODE_MAIN_MAP;
         gCurrentPlayer = 0;
     }

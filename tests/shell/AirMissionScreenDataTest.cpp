@@ -27,7 +27,9 @@ TEST_F(AirMissionScreenData, EveryEntryShowsItsPicturesAndHelp)
         EXPECT_LE(h.rect.bottom, 600);
         EXPECT_TRUE(h.hover);
         if (h.buttonShape >= 0) ExpectButtonPictures(h.buttonShape);
-        if (h.textId >= 0) EXPECT_TRUE(HasText(h.textId)) << "text " << h.textId;
+        if (h.textId >= 0) {
+            EXPECT_TRUE(HasText(h.textId)) << "text " << h.textId;
+        }
     }
     EXPECT_EQ(gAirMissionButtons[AIR_MISSION_ENTRIES].flags, HOTSPOT_END);
     for (int level = 0; level <= 6; ++level)

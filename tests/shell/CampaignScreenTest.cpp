@@ -420,8 +420,10 @@ std::vector<ListCase::File> Numbered(int n)
 {
     std::vector<ListCase::File> out;
     for (int i = 1; i <= n; ++i)
-        out.push_back({"c" + std::to_string(i) + ".cam", 1 + i,
-                       "Campaign number " + std::to_string(i) + "\r\ntext\r\n", false});
+        out.push_back(
+            {std::string("c").append(std::to_string(i)).append(".cam"), 1 + i,
+             std::string("Campaign number ").append(std::to_string(i)).append("\r\ntext\r\n"),
+             false});
     return out;
 }
 
@@ -429,7 +431,7 @@ std::vector<std::string> NumberedNames(int n)
 {
     std::vector<std::string> out;
     for (int i = 1; i <= n; ++i)
-        out.push_back("c" + std::to_string(i) + ".cam");
+        out.push_back(std::string("c").append(std::to_string(i)).append(".cam"));
     return out;
 }
 
@@ -541,7 +543,8 @@ TEST(CampaignScreen, TheListStopsAtTwoHundred)
 {
     TempDir folder;
     for (int i = 0; i < MAX_CAMPAIGN_LIST + 5; ++i)
-        WriteCampaign(folder.path(), "m" + std::to_string(i) + ".cam", 1, SHORT_TEXT);
+        WriteCampaign(folder.path(), std::string("m").append(std::to_string(i)).append(".cam"), 1,
+                      SHORT_TEXT);
     HeadlessPlayer player(TestName());
     player.Wait(4).Do([&] { UseScenarioFolder(folder.path()); });
     OpenScreen(player).Do([] {

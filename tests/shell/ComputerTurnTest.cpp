@@ -120,7 +120,9 @@ TEST(ComputerTurn, APersonEndsHisTurnTheComputerPlaysAndThePersonIsNext)
         const Positions after = PositionsOf(COMPUTER_SLOT);
         const bool moved = std::memcmp(&before, &after, sizeof before) != 0;
         // What the computer did was shown on the map as it happened.
-        if (moved) EXPECT_GT(framesInComputerTurn, 0) << "the computer's moves were not shown";
+        if (moved) {
+            EXPECT_GT(framesInComputerTurn, 0) << "the computer's moves were not shown";
+        }
         std::printf("computer turn: %d frames shown, units %s\n", framesInComputerTurn,
                     moved ? "moved" : "unmoved");
     });

@@ -105,7 +105,9 @@ TEST(DossierScreen, TheRosterOpensTheOwnDossierWithItsCountsAndMedals)
         for (int n = DE_MEDAL_FIRST; n <= DE_MEDAL_LAST; ++n) {
             SCOPED_TRACE(n);
             EXPECT_EQ(Visible(n), n <= 3);
-            if (n <= 3) EXPECT_EQ(gDossierButtons[n].buttonShape, shapes[n - 1]);
+            if (n <= 3) {
+                EXPECT_EQ(gDossierButtons[n].buttonShape, shapes[n - 1]);
+            }
         }
     });
     // Over the second medal its name floats over the panel.

@@ -268,7 +268,9 @@ TEST_F(HighScoreScreenData, PicturesAndTextsExist)
         const HotspotRecord& h = gHighScoreButtons[i];
         SCOPED_TRACE("entry " + std::to_string(i));
         if (h.buttonShape >= 0) ExpectButtonPictures(h.buttonShape);
-        if (h.textId >= 0) EXPECT_TRUE(HasText(h.textId)) << h.textId;
+        if (h.textId >= 0) {
+            EXPECT_TRUE(HasText(h.textId)) << h.textId;
+        }
     }
     for (int t : {377, 378, 379})
         EXPECT_TRUE(HasText(t)) << t;

@@ -70,7 +70,9 @@ TEST(SavedGameLoad, TheStartMenusLoadButtonBringsTheSavedGameBack)
         // The units are on the map again, drawn: each has its map object.
         for (int ix = 0; ix < MAX_UNITS_PER_PLAYER; ++ix) {
             const UnitRecord& u = gUnits[0][ix];
-            if (u.status == UNIT_STATUS_ON_MAP) EXPECT_GE(int(u.mapObject), 0) << ix;
+            if (u.status == UNIT_STATUS_ON_MAP) {
+                EXPECT_GE(int(u.mapObject), 0) << ix;
+            }
         }
     });
     player.Close();

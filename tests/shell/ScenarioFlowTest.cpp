@@ -497,8 +497,9 @@ TEST(ScenarioFlow, TwoPeoplePlayAShortScenarioFromTheStartMenuToTheScoreAndBack)
         EXPECT_EQ(gGameMode, MODE_REVEALED_MAP);
         for (int slot = 0; slot < MAX_PLAYERS; ++slot)
             for (const UnitRecord& u : gUnits[slot])
-                if (gPlayerTable[slot].active && u.status != UNIT_STATUS_FREE)
+                if (gPlayerTable[slot].active && u.status != UNIT_STATUS_FREE) {
                     EXPECT_EQ(UnitSightLevel(u), 4) << slot << "/" << u.unitIx;
+                }
     });
     player.Capture("26-revealed-map");
     // On the revealed map the bar's buttons other than the exit do nothing: purchase

@@ -149,8 +149,9 @@ TEST(ScenarioScreen, EveryEntryHasItsPictureTextAndHandler)
             EXPECT_LE(h.rect.bottom, 600);
             EXPECT_EQ(h.hover, ScenarioScreenHover);
             if (h.flags & HOTSPOT_ACTIVE && i != SCENARIO_PRESTIGE_NUMBER_0 &&
-                i != SCENARIO_PRESTIGE_NUMBER_1)
+                i != SCENARIO_PRESTIGE_NUMBER_1) {
                 EXPECT_TRUE(h.click);
+            }
             if (h.buttonShape >= 0) {
                 int16_t image = h.buttonShape;
                 const ShapeSet* set = GetButtonShape(&image);

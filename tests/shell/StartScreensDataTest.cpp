@@ -45,7 +45,9 @@ TEST_F(StartScreensData, EveryButtonShowsItsPicturesAndHelp)
                 EXPECT_TRUE(HasImage(set, n + gButtonInactiveOffset));
                 EXPECT_TRUE(h.preDraw) << "a visible entry restores what lies under it";
             }
-            if (h.textId >= 0) EXPECT_TRUE(HasText(h.textId)) << "text " << h.textId;
+            if (h.textId >= 0) {
+                EXPECT_TRUE(HasText(h.textId)) << "text " << h.textId;
+            }
         }
     }
 }
@@ -65,7 +67,9 @@ TEST_F(StartScreensData, FixedPicturesTextsAndElementsExist)
     }
     for (int e = TEXT_PAGE_FIRST_ELEMENT; e <= TEXT_PAGE_LAST_ELEMENT; ++e) {
         SCOPED_TRACE(e);
-        if (e != TEXT_PAGE_EMPTY_ELEMENT) EXPECT_TRUE(HasText(e + TEXT_PAGE_TEXT_OFFSET));
+        if (e != TEXT_PAGE_EMPTY_ELEMENT) {
+            EXPECT_TRUE(HasText(e + TEXT_PAGE_TEXT_OFFSET));
+        }
     }
     for (int e : {TEXT_PAGE_FOOT_ELEMENT, 259, 260, 263}) {
         SCOPED_TRACE(e);

@@ -327,8 +327,9 @@ TEST(UnitCardScreen, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
                 {"category", (c % 4) * 68 + 268 + 18, c < 4 ? 405 : 445, GuiString(492 + c)});
         ASSERT_EQ(hovers.size(), HOVERS);
         for (const Hover& h : hovers)
-            if (std::string(h.what).find("none") == std::string::npos)
+            if (std::string(h.what).find("none") == std::string::npos) {
                 ASSERT_FALSE(h.help.empty()) << "no text for the " << h.what;
+            }
     });
     for (size_t i = 0; i < HOVERS; ++i) {
         player.ClickWhere([&player, &hovers, i](int& x, int& y) {

@@ -207,7 +207,8 @@ TEST(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
         ASSERT_NE(e, nullptr);
         auto num = [](int v) { return std::to_string(v); };
         auto attack = [](int v, bool defensive) {
-            return defensive ? "[" + std::to_string(v) + "]" : std::to_string(v);
+            return defensive ? std::string("[").append(std::to_string(v)).append("]")
+                             : std::to_string(v);
         };
         const struct {
             std::string text;

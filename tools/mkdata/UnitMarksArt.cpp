@@ -20,8 +20,6 @@
 namespace {
 
 constexpr int ICON = 20;
-constexpr Rgb MARK_RED = RgbOf(214, 58, 36);
-constexpr Rgb PLATE = RgbOf(0x2E, 0x34, 0x28);
 
 // A small round plate with a dark rim, lit from the top left: the ground every icon
 // of the box stands on.

@@ -67,8 +67,10 @@ bool InitEnet()
 
 void CopyName(char* out, const char* name)
 {
-    std::strncpy(out, name ? name : "", NET_NAME_SIZE - 1);
-    out[NET_NAME_SIZE - 1] = 0;
+    // Cut to the field and zero-padded, as the wire form holds it.
+    const char* text = name ? name : "";
+    std::memset(out, 0, NET_NAME_SIZE);
+    std::memcpy(out, text, strnlen(text, NET_NAME_SIZE - 1));
 }
 
 struct FoundSession {
