@@ -23,6 +23,7 @@
 #include "rules/Unitmove.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 #include "shell/Unitscrn.h"
 
@@ -223,6 +224,8 @@ void DrawPlayerEditorScreen()
     else
         RefreshMapView(gRedrawAll, 0);
     DrawMainBar();
+    // The top bar names the key that loads a scenario back into the editor.
+    PrintInElement(1, "%s", GuiText(TEXT_PLAYER_EDITOR_LOAD_KEY));
     DrawAnimationLayer();
 }
 
@@ -295,6 +298,8 @@ void PlayerEditorMapHover()
     PrintInElement(2, " %s (%d,%d)", name, x, y);
     const int nation = gScenarioPlayers[gCurrentPlayer].nations[0];
     PrintInElement(3, "%s", nation >= 1 && nation <= 20 ? GuiText(nation - 1) : "");
+    // The hex line fills the whole top bar: the load key's line goes back over its left.
+    PrintInElement(1, "%s", GuiText(TEXT_PLAYER_EDITOR_LOAD_KEY));
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
 
@@ -519,6 +524,13 @@ void PlayerEditorNextButton()
     }
     LeaveViews();
     SetGameMode(MODE_SAVE_SCENARIO, 1);
+}
+
+void PlayerEditorLoadCommand()
+{
+    LeaveViews();
+    gReturnMode = MODE_EDIT_PLAYERS;
+    SetGameMode(MODE_LOAD_GAME, 1);
 }
 
 void PlayerEditorButtons()

@@ -670,10 +670,49 @@ uint8_t EnterSaveTitle()
     return 1;
 }
 
+namespace {
+
+// The editor's load: the list shows the user folder's scenario files, so the chosen one
+// is read as a scenario from there, never as a saved game from the save folder. Its
+// players take their slots as on the scenario screen, and the editing goes on in the
+// player editor for the first of them.
+uint8_t LoadEditorScenario(const char* name)
+{
+    char path[MAX_PATH_CHARS];
+    MakeUserScenPath(name, path);
+    gRedrawBackground = 1;
+    if (!LoadScenarioFile(path, false, true)) {
+        char why[PROMPT_TEXT_CHARS + 1];
+        LoadErrorForPlayer(why, sizeof why, "scenario: ");
+        char text[PROMPT_TEXT_CHARS + 1];
+        FormatTextLine(text, sizeof text, GuiText(TEXT_NOT_LOADED), "ss", "%s cannot be loaded: %s",
+                       name, why);
+        Redraw();
+        ShowRefusal(text);
+        Redraw();
+        return 0;
+    }
+    for (int slot = 0; slot < SCENARIO_PLAYERS; ++slot) {
+        const ScenarioPlayer& p = gScenarioPlayers[slot];
+        if (p.nations[0] == 0)
+            gPlayerTable[slot].active = 0;
+        else
+            SetPlayerSlot(slot, p.side, p.stance);
+    }
+    gCurrentPlayer = 0;
+    DrawMapObjects(0, 1);
+    gRedrawAll = 1;
+    SetGameMode(MODE_EDIT_PLAYERS, 1);
+    return 1;
+}
+
+} // namespace
+
 uint8_t LoadSelectedGame()
 {
     const char* name = GetSelectedSaveName(false);
     if (!name) return 0;
+    if (Editor()) return LoadEditorScenario(name);
     char path[MAX_PATH_CHARS];
     MakeSavePath(name, path);
     const int kind = SelectedKind();

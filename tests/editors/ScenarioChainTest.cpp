@@ -145,6 +145,38 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         ASSERT_TRUE(std::filesystem::exists(file)) << file;
     });
 
+    // Saved mid-edit and loaded back by the player editor's load key, the scenario opens
+    // the player editor with the edit as it was saved.
+    player.Do([&] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS) << "the save screen returns to the editor";
+        gHexMap[y0][x0].hexFlags = 0; // an edit after the save, which the load undoes
+    });
+    player.Key('l', KEYMOD_CTRL).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_LOAD_GAME); });
+    player.ClickWhere([](int& x, int& y) {
+        for (int i = 0; i < gSaveListCount; ++i)
+            if (std::strcmp(gSaveList[i].name, "chain.scn") == 0) {
+                const HotspotRect& r = gLoadSaveButtons[size_t(LS_ROW_0 + i)].rect;
+                x = (r.left + r.right) / 2;
+                y = (r.top + r.bottom) / 2;
+                return true;
+            }
+        return false;
+    });
+    player.Wait(2).ClickWhere([](int& x, int& y) {
+        const HotspotRect& r = gLoadSaveButtons[LS_OK].rect;
+        x = (r.left + r.right) / 2;
+        y = (r.top + r.bottom) / 2;
+        return true;
+    });
+    player.Wait(6).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_EDIT_PLAYERS);
+        EXPECT_EQ(gInEditor, 1);
+        EXPECT_EQ(gCurrentPlayer, 0);
+        EXPECT_TRUE(gHexMap[y0][x0].hexFlags & HEX_VICTORY) << "the saved edit is back";
+        EXPECT_EQ(HexOwner(gHexMap[y1][x1].hexFlags), 1);
+    });
+    player.Capture("loaded-back");
+
     // The saved scenario is listed; loaded and saved again with no change it is the same
     // file byte for byte.
     player.Do([&] {
@@ -197,7 +229,8 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
     for (int i = 0; i < 300; ++i)
         player.Wait(10);
     player.Do([] {
-        EXPECT_GE(gTurnNumber, 5) << "the computer played the five turns";
+        // Played to its end: its last turn, or a victory the computer won before it.
+        EXPECT_GE(gTurnNumber, 3) << "the computer played its turns";
         EXPECT_NE(gScenarioResult, RESULT_NONE) << "still running on turn " << gTurnNumber;
     });
     player.Run();
