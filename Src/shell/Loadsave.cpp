@@ -672,6 +672,21 @@ uint8_t EnterSaveTitle()
 
 namespace {
 
+// A file the load refused: the list stays up, and the player is told what is wrong.
+void RefuseLoadedFile(const char* name, const char* what)
+{
+    char fileName[MAX_PATH_CHARS];
+    std::snprintf(fileName, sizeof fileName, "%s", name);
+    char why[PROMPT_TEXT_CHARS + 1];
+    LoadErrorForPlayer(why, sizeof why, what);
+    char text[PROMPT_TEXT_CHARS + 1];
+    FormatTextLine(text, sizeof text, GuiText(TEXT_NOT_LOADED), "ss", "%s cannot be loaded: %s",
+                   fileName, why);
+    Redraw();
+    ShowRefusal(text);
+    Redraw();
+}
+
 // The editor's load: the list shows the user folder's scenario files, so the chosen one
 // is read as a scenario from there, never as a saved game from the save folder. Its
 // players take their slots as on the scenario screen, and the editing goes on in the
@@ -682,14 +697,7 @@ uint8_t LoadEditorScenario(const char* name)
     MakeUserScenPath(name, path);
     gRedrawBackground = 1;
     if (!LoadScenarioFile(path, false, true)) {
-        char why[PROMPT_TEXT_CHARS + 1];
-        LoadErrorForPlayer(why, sizeof why, "scenario: ");
-        char text[PROMPT_TEXT_CHARS + 1];
-        FormatTextLine(text, sizeof text, GuiText(TEXT_NOT_LOADED), "ss", "%s cannot be loaded: %s",
-                       name, why);
-        Redraw();
-        ShowRefusal(text);
-        Redraw();
+        RefuseLoadedFile(name, "scenario: ");
         return 0;
     }
     for (int slot = 0; slot < SCENARIO_PLAYERS; ++slot) {
@@ -718,17 +726,7 @@ uint8_t LoadSelectedGame()
     const int kind = SelectedKind();
     gRedrawBackground = 1;
     if (!LoadGameFile(path, kind == SAVE_KIND_EMAIL)) {
-        // The list stays up, and the player is told what is wrong with the file.
-        char fileName[MAX_PATH_CHARS];
-        std::snprintf(fileName, sizeof fileName, "%s", name);
-        char why[PROMPT_TEXT_CHARS + 1];
-        LoadErrorForPlayer(why, sizeof why, "saved game: ");
-        char text[PROMPT_TEXT_CHARS + 1];
-        FormatTextLine(text, sizeof text, GuiText(TEXT_NOT_LOADED), "ss", "%s cannot be loaded: %s",
-                       fileName, why);
-        Redraw();
-        ShowRefusal(text);
-        Redraw();
+        RefuseLoadedFile(name, "saved game: ");
         return 0;
     }
     // The loaded units' objects are drawn onto the map before the screen shows it.
