@@ -9,8 +9,6 @@ PLACEHOLDER void InitForcesEditor() {}
 PLACEHOLDER void DrawForcesEditor() {}
 PLACEHOLDER void InitLeaderScreen() {}
 PLACEHOLDER void DrawLeaderScreen() {}
-PLACEHOLDER void InitPrestigeBucketsScreen() {}
-PLACEHOLDER void DrawPrestigeBucketsScreen() {}
 PLACEHOLDER void InitUnitEditor() {}
 PLACEHOLDER void DrawUnitEditorScreen() {}
 PLACEHOLDER void InitHexEditor() {}

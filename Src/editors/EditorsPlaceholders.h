@@ -8,6 +8,7 @@
 
 #include "editors/Editconf.h"
 #include "editors/Editplay.h"
+#include "editors/Editpres.h"
 #include "editors/Editscen.h"
 #include "editors/Editside.h"
 
@@ -17,8 +18,6 @@ void InitForcesEditor();
 void DrawForcesEditor();
 void InitLeaderScreen();
 void DrawLeaderScreen();
-void InitPrestigeBucketsScreen();
-void DrawPrestigeBucketsScreen();
 void InitUnitEditor();
 void DrawUnitEditorScreen();
 void InitHexEditor();

@@ -220,6 +220,7 @@ PlainState StateOf(const char* file, int image)
 // e-mail panel; everything else is a plain button face in its state.
 ShapeWriterImage PlainImage(const char* file, int image, int w, int h)
 {
+    if (std::string(file) == "oldescen.s16" && image == 0) return PrestigeTableBackdrop();
     if (w == 800 && h == 600) return TableBackdrop();
     if (w >= 120 && h >= 80) return FramedPanel(w, h, uint32_t(image) + 90);
     return PlainInterfaceImage(w, h, StateOf(file, image));
