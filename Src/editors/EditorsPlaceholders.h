@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "editors/Editconf.h"
+#include "editors/Edithex.h"
 #include "editors/Editplay.h"
 #include "editors/Editpres.h"
 #include "editors/Editscen.h"
@@ -20,8 +21,6 @@ void InitLeaderScreen();
 void DrawLeaderScreen();
 void InitUnitEditor();
 void DrawUnitEditorScreen();
-void InitHexEditor();
-void DrawHexEditScreen();
 
 // --- Their key commands (Enter and Esc) ---------------------------------------------------
 void ForcesEditorExit();

@@ -15,6 +15,7 @@
 #include "data/Savegame.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "editors/Edithex.h"
 #include "engine/Alloc.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -690,7 +691,7 @@ void RefuseLoadedFile(const char* name, const char* what)
 // The editor's load: the list shows the user folder's scenario files, so the chosen one
 // is read as a scenario from there, never as a saved game from the save folder. Its
 // players take their slots as on the scenario screen, and the editing goes on in the
-// player editor for the first of them.
+// hex-property editor for the first of them.
 uint8_t LoadEditorScenario(const char* name)
 {
     char path[MAX_PATH_CHARS];
@@ -708,9 +709,10 @@ uint8_t LoadEditorScenario(const char* name)
             SetPlayerSlot(slot, p.side, p.stance);
     }
     gCurrentPlayer = 0;
+    gHexEditPlayer = 0;
     DrawMapObjects(0, 1);
     gRedrawAll = 1;
-    SetGameMode(MODE_EDIT_PLAYERS, 1);
+    SetGameMode(MODE_EDIT_HEX, 1);
     return 1;
 }
 

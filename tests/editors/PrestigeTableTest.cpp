@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editors/Edithex.h"
 #include "editors/Editpres.h"
 #include "engine/Gui.h"
 #include "rules/GameState.h"
@@ -58,6 +59,8 @@ TEST(PrestigeTable, ArrowsEditTheCurrentPlayersTurnsAndOkLeadsToTheHexEditor)
             gScenarioPlayers[1].prestigePerTurn[i] = int16_t(100 * i);
         gScenarioPlayers[1].prestigePerTurn[0] = 9985;
         gScenarioPlayers[0].prestigePerTurn[3] = 70;
+        // The hex editor, which the table returns to, edits (and makes current) this player.
+        gHexEditPlayer = 1;
         gCurrentPlayer = 1;
         SetGameMode(MODE_EDIT_PLAYER_VALUES, 1);
     });
@@ -91,6 +94,7 @@ TEST(PrestigeTable, ArrowsEditTheCurrentPlayersTurnsAndOkLeadsToTheHexEditor)
     // its down arrow clears the table.
     player.Click(608, 424).Wait(2).Do([] {
         EXPECT_EQ(gGameMode, MODE_EDIT_HEX);
+        EXPECT_EQ(gCurrentPlayer, 1);
         SetGameMode(MODE_EDIT_PLAYER_VALUES, 1);
     });
     player.Wait(2).Do([] { EXPECT_EQ(gPrestigeCommonValue, 0); });
@@ -102,6 +106,7 @@ TEST(PrestigeTable, ArrowsEditTheCurrentPlayersTurnsAndOkLeadsToTheHexEditor)
     EXPECT_TRUE(player.scriptRanOut());
     ClearTables();
     gCurrentPlayer = 0;
+    gHexEditPlayer = 0;
 }
 
 } // namespace

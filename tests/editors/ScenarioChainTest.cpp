@@ -18,6 +18,7 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
+#include "editors/Edithex.h"
 #include "editors/Editmap.h"
 #include "editors/Editplay.h"
 #include "editors/Loadmap.h"
@@ -146,7 +147,7 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
     });
 
     // Saved mid-edit and loaded back by the player editor's load key, the scenario opens
-    // the player editor with the edit as it was saved.
+    // the hex-property editor for player 0 with the edit as it was saved.
     player.Do([&] {
         ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS) << "the save screen returns to the editor";
         gHexMap[y0][x0].hexFlags = 0; // an edit after the save, which the load undoes
@@ -169,7 +170,8 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         return true;
     });
     player.Wait(6).Do([&] {
-        EXPECT_EQ(gGameMode, MODE_EDIT_PLAYERS);
+        EXPECT_EQ(gGameMode, MODE_EDIT_HEX);
+        EXPECT_EQ(gHexEditLayer, HEX_LAYER_OWNER);
         EXPECT_EQ(gInEditor, 1);
         EXPECT_EQ(gCurrentPlayer, 0);
         EXPECT_TRUE(gHexMap[y0][x0].hexFlags & HEX_VICTORY) << "the saved edit is back";

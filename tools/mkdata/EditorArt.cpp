@@ -220,13 +220,28 @@ void GlyphClearHexData(Mask& m) // a hex struck out
     Cross(m, 15.5f, 16.0f, 3.5f, 1.8f);
 }
 
+void GlyphOwnership(Mask& m) // a hex with a flag planted on it
+{
+    Hex(m, C, 15.0f, 6.5f, 1.6f);
+    MaskRect(m, 10.0f, 3.0f, 1.6f, 13.0f);
+    Poly(m, {{11.6f, 3.0f}, {19.0f, 5.5f}, {11.6f, 8.5f}});
+}
+
+void GlyphPrestige(Mask& m) // a stack of coins, one standing beside it
+{
+    for (int i = 0; i < 3; ++i)
+        MaskEllipse(m, 9.0f, 17.0f - 3.5f * float(i), 5.5f, 2.2f);
+    MaskRing(m, 16.5f, 9.0f, 4.5f, 3.0f);
+    MaskRect(m, 16.0f, 7.0f, 1.2f, 4.0f);
+}
+
 const std::function<void(Mask&)> kGlyphs[FACES] = {
     GlyphEditorMenu,     GlyphMapEditor,   GlyphHexData,     GlyphImportEquipment,
     GlyphCampaignScript, GlyphSave,        GlyphPlay,        GlyphTerrain,
     GlyphLoad,           GlyphMapPicture,  GlyphLabels,      GlyphClearRoads,
     GlyphFill,           GlyphRoadMode,    GlyphBack,        GlyphScenarioDialog,
     GlyphDeployHexes,    GlyphCreateArmy,  GlyphDeployment,  GlyphClearVictory,
-    GlyphClearHexData,   nullptr,          nullptr,          nullptr,
+    GlyphClearHexData,   GlyphOwnership,   GlyphPrestige,    nullptr,
 };
 
 // --- The tab pictures -------------------------------------------------------------------
@@ -597,6 +612,22 @@ void BackdropPanel(Canvas& c, int x, int y, int w, int h, uint32_t seed)
 // common value's arrows and the OK button. The strips the screen prints its title
 // (23..617 x 217..224) and common-value label (23..405 x 423..431) into keep the start
 // backdrop, which those texts' elements repaint under them.
+// The hex-property editor's player pennants ("oldescen.s16" 6..9), 16 x 12, in the
+// players' colours with their number.
+ShapeWriterImage PlayerPennant(int player)
+{
+    constexpr int W = 16, H = 12;
+    Canvas c(W, H, UI_BLACK, 0.0f);
+    Mask flag(W, H);
+    Poly(flag, {{0.0f, 0.0f}, {16.0f, 0.0f}, {12.0f, 6.0f}, {16.0f, 12.0f}, {0.0f, 12.0f}});
+    PaintMask(c, flag, kPlayerColour[player & 3]);
+    Mask digit(W, H);
+    const char text[2] = {char('1' + (player & 3)), 0};
+    MaskText(digit, 3, 0, text);
+    PaintMask(c, digit, UI_PARCHMENT);
+    return CanvasImage(c);
+}
+
 ShapeWriterImage PrestigeTableBackdrop()
 {
     Canvas c = StartBackdropCanvas(false);
