@@ -191,6 +191,9 @@ void InitHexEditor()
     HexEditLayer3Button();
     gHexEditSavedGrid = gHexGridOn;
     if (!gHexGridOn) ToggleHexGridButton();
+    // Both back buffers take the shaded map afresh: the screen before may have drawn
+    // over either of them.
+    gBufferScrollX[0] = gBufferScrollX[1] = -1;
     gRedrawBackground = 1;
     gRedrawAll = 1;
     InvalidateScreen(1);

@@ -138,6 +138,7 @@ TEST(HexEditor, TheButtonsWalkThePlayersLayersAndScreens)
         EXPECT_TRUE(IsPixelShaded(0, cx, cy)) << "a hex of nobody's";
     });
     player.Wait(4).Capture("ownership-layer");
+    player.Click(622, 97).Wait(2).Click(622, 163).Wait(4).Capture("ownership-again");
     // The greyed unit editor button leads nowhere.
     player.Click(622, 262).Wait(2).Do([] { EXPECT_EQ(gGameMode, MODE_EDIT_HEX); });
     // The options menu comes back here; the scenario list button leaves with fog on.
