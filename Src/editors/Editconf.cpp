@@ -50,7 +50,6 @@ enum : int {
 
 constexpr int TEXT_BOX_ELEMENT = 139;
 constexpr int TITLE_ELEMENT = 140;
-constexpr int HELP_ELEMENT = 119;
 constexpr int TEXT_DEFAULT_FILE = 244;
 constexpr int MAX_TURNS = 30;
 constexpr int MAX_YEAR = 127;
@@ -383,12 +382,7 @@ void GameConfigHover()
         }
         if (image >= 0) DrawShape(&gBackView, &gShapesMgScen, image, h->rect.left, h->rect.top);
     }
-    const char* help = h ? GuiText(h->textId) : "";
-    if (*help)
-        PrintInElement(HELP_ELEMENT, "%s", help);
-    else
-        DrawElement(HELP_ELEMENT);
-    gLastActiveButton = now;
+    ShowEditorHelp(h, now);
 }
 
 void GameConfigOkButton()

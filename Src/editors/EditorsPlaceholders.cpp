@@ -9,15 +9,9 @@ PLACEHOLDER void InitForcesEditor() {}
 PLACEHOLDER void DrawForcesEditor() {}
 PLACEHOLDER void InitLeaderScreen() {}
 PLACEHOLDER void DrawLeaderScreen() {}
-PLACEHOLDER void InitPrestigeBucketsScreen() {}
-PLACEHOLDER void DrawPrestigeBucketsScreen() {}
 PLACEHOLDER void InitUnitEditor() {}
 PLACEHOLDER void DrawUnitEditorScreen() {}
-PLACEHOLDER void InitHexEditor() {}
-PLACEHOLDER void DrawHexEditScreen() {}
 
 PLACEHOLDER void ForcesEditorExit() {}
 PLACEHOLDER void LeaderScreenExit() {}
 
-// The hex property editor's layer, read by the map view (4 shows deployment).
-PLACEHOLDER int16_t gHexEditLayer = 0;

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "editors/Editconf.h"
+#include "editors/Edithex.h"
 #include "editors/Editplay.h"
+#include "editors/Editpres.h"
 #include "editors/Editscen.h"
 #include "editors/Editside.h"
 
@@ -17,12 +19,8 @@ void InitForcesEditor();
 void DrawForcesEditor();
 void InitLeaderScreen();
 void DrawLeaderScreen();
-void InitPrestigeBucketsScreen();
-void DrawPrestigeBucketsScreen();
 void InitUnitEditor();
 void DrawUnitEditorScreen();
-void InitHexEditor();
-void DrawHexEditScreen();
 
 // --- Their key commands (Enter and Esc) ---------------------------------------------------
 void ForcesEditorExit();

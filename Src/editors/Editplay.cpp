@@ -23,6 +23,7 @@
 #include "rules/Unitmove.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 #include "shell/Unitscrn.h"
 
@@ -50,6 +51,7 @@ enum : int {
 constexpr int NATION_SLOTS = 5;
 constexpr int HOVER_FLAG = 2; // the flag button's hover frame in "mg_scen.s16"
 constexpr int TEXT_UNIT_VALUE = 43;
+constexpr int16_t TEXT_NO_FORCES_EDITOR = 974;
 
 constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 
@@ -153,8 +155,9 @@ HotspotRecord gPlayerEditorButtons[PLAYER_EDITOR_ENTRIES + 1] = {
     Button(201, 179, 532, SelectPlayerEditorTool),
     Button(273, 76, 47, PlayerEditorAirViewButton),
     Button(309, 75, 48, PlayerEditorUnitViewButton),
-    // The forces editor is not part of this build: its button stays greyed.
-    Button(382, 120, 534, PlayerEditorForcesButton,
+    // The forces editor is not in this version: its button stays greyed, and its help
+    // line says so.
+    Button(382, 120, TEXT_NO_FORCES_EDITOR, PlayerEditorForcesButton,
            HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_INACTIVE),
     Button(417, 81, 45, PlayerEditorPurchaseButton),
     Button(453, 78, 243, PlayerEditorDeployCommand),
@@ -221,6 +224,8 @@ void DrawPlayerEditorScreen()
     else
         RefreshMapView(gRedrawAll, 0);
     DrawMainBar();
+    // The top bar names the key that loads a scenario back into the editor.
+    PrintInElement(1, "%s", GuiText(TEXT_PLAYER_EDITOR_LOAD_KEY));
     DrawAnimationLayer();
 }
 
@@ -293,6 +298,8 @@ void PlayerEditorMapHover()
     PrintInElement(2, " %s (%d,%d)", name, x, y);
     const int nation = gScenarioPlayers[gCurrentPlayer].nations[0];
     PrintInElement(3, "%s", nation >= 1 && nation <= 20 ? GuiText(nation - 1) : "");
+    // The hex line fills the whole top bar: the load key's line goes back over its left.
+    PrintInElement(1, "%s", GuiText(TEXT_PLAYER_EDITOR_LOAD_KEY));
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
 
@@ -517,6 +524,13 @@ void PlayerEditorNextButton()
     }
     LeaveViews();
     SetGameMode(MODE_SAVE_SCENARIO, 1);
+}
+
+void PlayerEditorLoadCommand()
+{
+    LeaveViews();
+    gReturnMode = MODE_EDIT_PLAYERS;
+    SetGameMode(MODE_LOAD_GAME, 1);
 }
 
 void PlayerEditorButtons()

@@ -35,7 +35,6 @@ enum : int {
     OK_BUTTON = 86,
 };
 
-constexpr int HELP_ELEMENT = 119;
 constexpr int PLAYERS = 4;
 constexpr int NATION_SLOTS = 5;
 constexpr int PALETTE_NATIONS = 19; // the United Nations is not offered
@@ -339,12 +338,7 @@ void SidesScreenHover()
             image = HOVER_BUDGET;
         if (image >= 0) DrawShape(&gBackView, &gShapesMgScen, image, h->rect.left, h->rect.top);
     }
-    const char* help = h ? GuiText(h->textId) : "";
-    if (*help)
-        PrintInElement(HELP_ELEMENT, "%s", help);
-    else
-        DrawElement(HELP_ELEMENT);
-    gLastActiveButton = now;
+    ShowEditorHelp(h, now);
 }
 
 void SelectPaletteNation()

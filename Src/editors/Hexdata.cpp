@@ -34,6 +34,12 @@ uint8_t gHexBrushActive = 0;
 int16_t gHexDataX = 0, gHexDataY = 0;
 uint8_t gScenarioMapChanged = 0;
 
+HexRecord* HexAt(int column, int row)
+{
+    if (column < 0 || row < 0 || column >= HEX_MAP_COLUMNS || row >= HEX_MAP_ROWS) return nullptr;
+    return &gHexMap[row][column];
+}
+
 namespace {
 
 constexpr int NAME_LINES = TEXT_TABLE_LINES;
@@ -41,12 +47,6 @@ constexpr int NAME_LINES = TEXT_TABLE_LINES;
 void EndGame()
 {
     endgame(__LINE__, __FILE__);
-}
-
-HexRecord* HexAt(int column, int row)
-{
-    if (column < 0 || row < 0 || column >= HEX_MAP_COLUMNS || row >= HEX_MAP_ROWS) return nullptr;
-    return &gHexMap[row][column];
 }
 
 // The table-5 line a hex names, or -1: a number outside the table names nothing.
@@ -284,7 +284,9 @@ void ClearHexName(int column, int row)
 void RedrawAfterHexEdit(bool full)
 {
     if (full) {
+        // The clean picture is back: no hex of it is shaded any more.
         RestoreMap();
+        ClearShadeMasks();
         if (gHexGridOn) DrawHexGrid(0);
     } else {
         RestoreObjectBackBuffers();

@@ -28,6 +28,9 @@ void ToggleHexDataOverlayHandler();
 void ClearVictoryHexes();
 void ApplyScenarioNationsHandler();
 
+// The scenario hex at (column, row) of the full record; null outside it.
+HexRecord* HexAt(int column, int row);
+
 // --- Hex editing: each setter changes the same bits of the brush too --------------------
 void SetHexNation(int column, int row, int nation);
 void SetHexOwner(int column, int row, int owner); // 0 none, 1..4 player + 1

@@ -244,7 +244,6 @@ void EditorTabBarClick(int ownTab, void (*beforeSwitch)())
 
 void EditorListHover(int firstRow, int lastRow, int okButton)
 {
-    constexpr int HELP_ELEMENT = 119;
     const int16_t now = gActiveButton;
     if (now == gLastActiveButton || now < 0 || now > gHotspotCount) return;
     const int16_t before = gLastActiveButton;
@@ -254,12 +253,18 @@ void EditorListHover(int firstRow, int lastRow, int okButton)
         DrawHotspotHighlight();
     else if (h && now <= lastRow)
         DrawShape(&gBackView, &gShapesMgScen, MGSCEN_ROW_HIGHLIGHT, h->rect.left, h->rect.top);
-    const char* help = h ? GuiText(h->textId) : "";
+    ShowEditorHelp(h, now);
+}
+
+void ShowEditorHelp(const HotspotRecord* entry, int16_t index)
+{
+    constexpr int HELP_ELEMENT = 119;
+    const char* help = entry ? GuiText(entry->textId) : "";
     if (*help)
         PrintInElement(HELP_ELEMENT, "%s", help);
     else
         DrawElement(HELP_ELEMENT);
-    gLastActiveButton = now;
+    gLastActiveButton = index;
 }
 
 void ReloadEditorMap()

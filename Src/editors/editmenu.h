@@ -126,6 +126,9 @@ void EditorTabBarClick(int ownTab, void (*beforeSwitch)());
 // redrawn when it was a tab, a row (up to lastRow) or OK; tabs and OK get the highlight
 // frame, rows the row highlight; the entry's help goes to the help line.
 void EditorListHover(int firstRow, int lastRow, int okButton);
+// The hovered entry's help line in the scenario editor screens' help element (119), or
+// the element cleared when the entry has none; the entry becomes the last hovered.
+void ShowEditorHelp(const HotspotRecord* entry, int16_t index);
 // Shows the map again without the marks of what a player lost: the scenario's map is
 // loaded again from the scenario folder, then the hex markers and map objects redrawn.
 // When the file no longer loads, the map in memory keeps its picture, so the editor

@@ -451,6 +451,8 @@ void HandleMenuCommand(uint16_t command)
         if (command == IDM_MUSIC_TOGGLE) ToggleMusic();
     }
     if (gGameMode == MODE_EDIT_PLAYERS && command == IDM_DEPLOY) PlayerEditorDeployCommand();
+    // On the player editor the load key opens the user folder's scenarios for editing.
+    if (gGameMode == MODE_EDIT_PLAYERS && command == IDM_LOAD_GAME) PlayerEditorLoadCommand();
     // On the scenario list the air-mission key, M, opens the editor menu.
     if (gGameMode == MODE_EDIT_SCENARIO && command == IDM_AIR_MISSIONS) ScenarioListEditorMenuKey();
     if (gGameMode == MODE_DEPLOY) DeployCommand(command);

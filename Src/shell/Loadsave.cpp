@@ -15,6 +15,7 @@
 #include "data/Savegame.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "editors/Edithex.h"
 #include "engine/Alloc.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -670,26 +671,64 @@ uint8_t EnterSaveTitle()
     return 1;
 }
 
+namespace {
+
+// A file the load refused: the list stays up, and the player is told what is wrong.
+void RefuseLoadedFile(const char* name, const char* what)
+{
+    char fileName[MAX_PATH_CHARS];
+    std::snprintf(fileName, sizeof fileName, "%s", name);
+    char why[PROMPT_TEXT_CHARS + 1];
+    LoadErrorForPlayer(why, sizeof why, what);
+    char text[PROMPT_TEXT_CHARS + 1];
+    FormatTextLine(text, sizeof text, GuiText(TEXT_NOT_LOADED), "ss", "%s cannot be loaded: %s",
+                   fileName, why);
+    Redraw();
+    ShowRefusal(text);
+    Redraw();
+}
+
+// The editor's load: the list shows the user folder's scenario files, so the chosen one
+// is read as a scenario from there, never as a saved game from the save folder. Its
+// players take their slots as on the scenario screen, and the editing goes on in the
+// hex-property editor for the first of them.
+uint8_t LoadEditorScenario(const char* name)
+{
+    char path[MAX_PATH_CHARS];
+    MakeUserScenPath(name, path);
+    gRedrawBackground = 1;
+    if (!LoadScenarioFile(path, false, true)) {
+        RefuseLoadedFile(name, "scenario: ");
+        return 0;
+    }
+    for (int slot = 0; slot < SCENARIO_PLAYERS; ++slot) {
+        const ScenarioPlayer& p = gScenarioPlayers[slot];
+        if (p.nations[0] == 0)
+            gPlayerTable[slot].active = 0;
+        else
+            SetPlayerSlot(slot, p.side, p.stance);
+    }
+    gCurrentPlayer = 0;
+    gHexEditPlayer = 0;
+    DrawMapObjects(0, 1);
+    gRedrawAll = 1;
+    SetGameMode(MODE_EDIT_HEX, 1);
+    return 1;
+}
+
+} // namespace
+
 uint8_t LoadSelectedGame()
 {
     const char* name = GetSelectedSaveName(false);
     if (!name) return 0;
+    if (Editor()) return LoadEditorScenario(name);
     char path[MAX_PATH_CHARS];
     MakeSavePath(name, path);
     const int kind = SelectedKind();
     gRedrawBackground = 1;
     if (!LoadGameFile(path, kind == SAVE_KIND_EMAIL)) {
-        // The list stays up, and the player is told what is wrong with the file.
-        char fileName[MAX_PATH_CHARS];
-        std::snprintf(fileName, sizeof fileName, "%s", name);
-        char why[PROMPT_TEXT_CHARS + 1];
-        LoadErrorForPlayer(why, sizeof why, "saved game: ");
-        char text[PROMPT_TEXT_CHARS + 1];
-        FormatTextLine(text, sizeof text, GuiText(TEXT_NOT_LOADED), "ss", "%s cannot be loaded: %s",
-                       fileName, why);
-        Redraw();
-        ShowRefusal(text);
-        Redraw();
+        RefuseLoadedFile(name, "saved game: ");
         return 0;
     }
     // The loaded units' objects are drawn onto the map before the screen shows it.

@@ -14,6 +14,7 @@
 #include "editors/Editplay.h"
 #include "editors/Editscen.h"
 #include "engine/Gui.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "rules/GameState.h"
 #include "support/HeadlessPlayer.h"
@@ -59,6 +60,22 @@ TEST(EditorLeave, EscAndTheLeaveTabAskOnEveryTabBarScreen)
             EXPECT_EQ(gScenarioHeader.totalTurns, 17);
         });
     }
+    // The save tab on a scenario without a map says so and keeps the screen.
+    int messages = 0;
+    player.Do([&] {
+        gMapPictureIndex = -1;
+        SetGameMode(MODE_EDIT_SCENARIO, 1);
+    });
+    player.Wait(2).Click(522, 45).Wait(2).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
+        EXPECT_STREQ(gMessageText, GuiText(369));
+        messages = 1;
+        CloseMessageBox();
+    });
+    player.Wait(2).Do([&] {
+        EXPECT_EQ(messages, 1);
+        EXPECT_EQ(gGameMode, MODE_EDIT_SCENARIO);
+    });
     player.Do([&] { answerYes = true; });
     player.Key(KEY_ESCAPE).Wait(4).Do([] {
         EXPECT_EQ(gGameMode, MODE_START_MENU);

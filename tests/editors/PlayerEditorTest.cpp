@@ -171,16 +171,19 @@ TEST_F(PlayerEditor, TheCheckNamesTheFirstThingTheScenarioLacks)
 TEST(PlayerEditorWalk, FromTheStartMenuToThePlayerEditorAndItsRefusal)
 {
     HeadlessPlayer player(TestName());
-    int messages = 0;
+    int messages = 0, frames = 0;
     std::string message;
     player.OnPresent([&] {
         NullWindowSystem& w = player.platform().window;
         if (gGameMode != MODE_MESSAGE_BOX || !w.queue.empty()) return;
-        if (++messages == 1) {
+        // The first frame of the box is the one it is drawn in; the next shows it.
+        if (++frames == 2) {
+            ++messages;
             message = gMessageText;
             WriteScreenPng(player.artefacts() + "refused.png");
+            CloseMessageBox();
+            frames = 0;
         }
-        CloseMessageBox();
     });
     // The tool is kept between visits of the screen: this walk starts without one.
     player.Wait(4).Do([] {
@@ -216,6 +219,15 @@ TEST(PlayerEditorWalk, FromTheStartMenuToThePlayerEditorAndItsRefusal)
         EXPECT_EQ(HexOwner(gHexMap[hy][hx].hexFlags), 0);
     });
     player.Move(774, 105).Wait(6).Capture("player-editor");
+    // Another player's tab rebuilds the screen for him; the tool stays chosen and marked.
+    player.Click(379, 45).Wait(4).Do([] {
+        EXPECT_EQ(gGameMode, MODE_EDIT_PLAYERS);
+        EXPECT_EQ(gCurrentPlayer, 1);
+        EXPECT_EQ(gPlayerEditTool, TOOL_VICTORY);
+        EXPECT_TRUE(gPlayerEditorButtons[12].flags & HOTSPOT_SELECTED);
+        EXPECT_TRUE(gPlayerEditorButtons[5].flags & HOTSPOT_SELECTED) << "his own tab";
+    });
+    player.Click(343, 45).Wait(4).Do([] { EXPECT_EQ(gCurrentPlayer, 0); });
     // Next walks to player 1, then checks: the scenario has no name yet.
     player.Click(774, 539).Wait(4).Do([] {
         EXPECT_EQ(gGameMode, MODE_EDIT_PLAYERS);

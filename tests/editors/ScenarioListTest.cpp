@@ -131,6 +131,9 @@ TEST(ScenarioList, PagesByElevenAndClearingHexDataReleasesOnlyTheNamesLines)
     // A hex whose name number is 3 releases line 2 of the scenario texts; line 3 stays.
     // A name number the table cannot hold releases nothing; both records are zeroed.
     FreeScenarioText();
+    for (auto& row : gHexMap)
+        for (HexRecord& h : row)
+            h = HexRecord{};
     ASSERT_EQ(StoreTextLine(TEXT_SCENARIO, 2, "Ostrava", 21), 2);
     ASSERT_EQ(StoreTextLine(TEXT_SCENARIO, 3, "Brno", 21), 3);
     gHexMap[4][5].nameNumber = 3;

@@ -220,13 +220,28 @@ void GlyphClearHexData(Mask& m) // a hex struck out
     Cross(m, 15.5f, 16.0f, 3.5f, 1.8f);
 }
 
+void GlyphOwnership(Mask& m) // a hex with a flag planted on it
+{
+    Hex(m, C, 15.0f, 6.5f, 1.6f);
+    MaskRect(m, 10.0f, 3.0f, 1.6f, 13.0f);
+    Poly(m, {{11.6f, 3.0f}, {19.0f, 5.5f}, {11.6f, 8.5f}});
+}
+
+void GlyphPrestige(Mask& m) // a stack of coins, one standing beside it
+{
+    for (int i = 0; i < 3; ++i)
+        MaskEllipse(m, 9.0f, 17.0f - 3.5f * float(i), 5.5f, 2.2f);
+    MaskRing(m, 16.5f, 9.0f, 4.5f, 3.0f);
+    MaskRect(m, 16.0f, 7.0f, 1.2f, 4.0f);
+}
+
 const std::function<void(Mask&)> kGlyphs[FACES] = {
     GlyphEditorMenu,     GlyphMapEditor,   GlyphHexData,     GlyphImportEquipment,
     GlyphCampaignScript, GlyphSave,        GlyphPlay,        GlyphTerrain,
     GlyphLoad,           GlyphMapPicture,  GlyphLabels,      GlyphClearRoads,
     GlyphFill,           GlyphRoadMode,    GlyphBack,        GlyphScenarioDialog,
     GlyphDeployHexes,    GlyphCreateArmy,  GlyphDeployment,  GlyphClearVictory,
-    GlyphClearHexData,   nullptr,          nullptr,          nullptr,
+    GlyphClearHexData,   GlyphOwnership,   GlyphPrestige,    nullptr,
 };
 
 // --- The tab pictures -------------------------------------------------------------------
@@ -555,5 +570,81 @@ ShapeWriterImage EditorTabPicture(int image, PlainState state)
     if (state == PlainState::INACTIVE)
         for (Rgb& px : c.colour)
             px = RgbScale(RgbGrey(px, 0.85f), 0.62f);
+    return CanvasImage(c);
+}
+
+namespace {
+
+// A small raised arrow button drawn into the backdrop: the screen gives its arrows no
+// picture of their own, so the backdrop carries them.
+void BackdropArrow(Canvas& c, int x, int y, int w, int h, bool up)
+{
+    Gradient(c, x, y, w, h, RgbScale(UI_PANEL_LIGHT, 1.15f), RgbScale(UI_PANEL_DARK, 0.9f));
+    Bevel(c, x, y, w, h, 1, true);
+    Mask m(c.width, c.height);
+    const float cx = float(x) + float(w) / 2.0f, top = float(y) + 2.5f,
+                bottom = float(y + h) - 2.5f;
+    if (up)
+        Poly(m, {{cx, top}, {cx + 5.0f, bottom}, {cx - 5.0f, bottom}});
+    else
+        Poly(m, {{cx - 5.0f, top}, {cx + 5.0f, top}, {cx, bottom}});
+    PaintMask(c, m, UI_BLACK, 0.5f, 1, 1);
+    PaintMask(c, m, UI_PARCHMENT);
+}
+
+// A framed panel laid onto the backdrop.
+void BackdropPanel(Canvas& c, int x, int y, int w, int h, uint32_t seed)
+{
+    FillRect(c, x + 3, y + 3, w, h, UI_BLACK, 0.35f);
+    Gradient(c, x, y, w, h, RgbScale(UI_PANEL_LIGHT, 0.9f), RgbScale(UI_PANEL_DARK, 0.7f));
+    Grain(c, x, y, w, h, 2.5f, seed);
+    Bevel(c, x, y, w, h, 2, true);
+    FillRect(c, x + 5, y + 5, w - 10, 1, UI_GOLD, 0.6f);
+    FillRect(c, x + 5, y + h - 6, w - 10, 1, UI_GOLD, 0.6f);
+    FillRect(c, x + 5, y + 6, 1, h - 12, UI_GOLD, 0.6f);
+    FillRect(c, x + w - 6, y + 6, 1, h - 12, UI_GOLD, 0.6f);
+}
+
+} // namespace
+
+// The prestige table editor over the editors' start backdrop: a panel of thirty turns
+// in five columns (turn number, up arrow, value well, down arrow), and a panel for the
+// common value's arrows and the OK button. The strips the screen prints its title
+// (23..617 x 217..224) and common-value label (23..405 x 423..431) into keep the start
+// backdrop, which those texts' elements repaint under them.
+// The hex-property editor's player pennants ("oldescen.s16" 6..9), 16 x 12, in the
+// players' colours with their number.
+ShapeWriterImage PlayerPennant(int player)
+{
+    constexpr int W = 16, H = 12;
+    Canvas c(W, H, UI_BLACK, 0.0f);
+    Mask flag(W, H);
+    Poly(flag, {{0.0f, 0.0f}, {16.0f, 0.0f}, {12.0f, 6.0f}, {16.0f, 12.0f}, {0.0f, 12.0f}});
+    PaintMask(c, flag, kPlayerColour[player & 3]);
+    Mask digit(W, H);
+    const char text[2] = {char('1' + (player & 3)), 0};
+    MaskText(digit, 3, 0, text);
+    PaintMask(c, digit, UI_PARCHMENT);
+    return CanvasImage(c);
+}
+
+ShapeWriterImage PrestigeTableBackdrop()
+{
+    Canvas c = StartBackdropCanvas(false);
+    BackdropPanel(c, 14, 230, 622, 170, 515);
+    for (int i = 0; i < 30; ++i) {
+        const int x = 120 * (i / 6), y = 27 * (i % 6);
+        // The turn number's plate, the value's well, the arrows either side.
+        SunkenWell(c, 24 + x, 242 + y, 26, 17, 0.35f, 2);
+        SunkenWell(c, 80 + x, 242 + y, 33, 17, 0.7f, 2);
+        BackdropArrow(c, 54 + x, 241 + y, 25, 11, true);
+        BackdropArrow(c, 118 + x, 241 + y, 25, 11, false);
+    }
+    for (int k = 1; k < 5; ++k)
+        FillRect(c, 20 + 120 * k - 5, 238, 1, 154, UI_GOLD, 0.35f);
+    BackdropPanel(c, 408, 405, 220, 39, 516);
+    SunkenWell(c, 440, 421, 33, 17, 0.7f, 2);
+    BackdropArrow(c, 414, 419, 25, 11, true);
+    BackdropArrow(c, 478, 419, 25, 11, false);
     return CanvasImage(c);
 }

@@ -119,6 +119,13 @@ void StarMask(Mask& m, float cx, float cy, float outer, float inner);
 // A full-screen map-table backdrop, and a framed raised panel: the start backdrop's
 // ground and the e-mail panel's look, for the other screens' big pictures.
 ShapeWriterImage TableBackdrop();
+// The start backdrop, which the editor screens share, as a canvas to draw on; a screen
+// with its own panels may leave out the game's title.
+Canvas StartBackdropCanvas(bool title = true);
+// Image 0 of "oldescen.s16", the prestige table editor's backdrop.
+ShapeWriterImage PrestigeTableBackdrop();
+// Images 6..9 of "oldescen.s16": the hex-property editor's pennant of player 0..3.
+ShapeWriterImage PlayerPennant(int player);
 ShapeWriterImage FramedPanel(int width, int height, uint32_t seed);
 // The gold hairline the panels draw `inset` pixels inside their bevel.
 void GoldHairline(Canvas& c, int inset, float alpha);

@@ -293,7 +293,9 @@ void TableGround(Canvas& c, uint32_t seed)
     FillRect(c, 0, TOP_BAR + 1, SCREEN_W, 2, UI_BLACK, 0.4f);
 }
 
-ShapeWriterImage StartBackdrop()
+} // namespace
+
+Canvas StartBackdropCanvas(bool title)
 {
     Canvas c(SCREEN_W, SCREEN_H, UI_PANEL_DARK);
     TableGround(c, 41);
@@ -305,9 +307,16 @@ ShapeWriterImage StartBackdrop()
     SheetDrawings(c);
     // Left of the sheet's middle, so that the markers of the scenarios in the south-east
     // keep clear of the subtitle.
-    Title(c, RIGHT_SHEET.x + RIGHT_SHEET.w / 2 - 26, 342);
+    if (title) Title(c, RIGHT_SHEET.x + RIGHT_SHEET.w / 2 - 26, 342);
     BottomBand(c);
-    return CanvasImage(c);
+    return c;
+}
+
+namespace {
+
+ShapeWriterImage StartBackdrop()
+{
+    return CanvasImage(StartBackdropCanvas());
 }
 
 // ---------------------------------------------------------------- the buttons

@@ -110,6 +110,7 @@ constexpr ImageRun kSizes[] = {
     {"oldescen.s16", 0, 0, 800, 600},
     {"oldescen.s16", 4, 4, 800, 600},
     {"oldescen.s16", 1, 1, 200, 60},
+    {"oldescen.s16", 6, 9, 16, 12},
     // Scenario and editor pictures: choice buttons and tabs in three states.
     {"mg_scen.s16", 0, 114, 26, 26},
     {"mg_scen.s16", 1, 1, 240, 18},
@@ -220,6 +221,9 @@ PlainState StateOf(const char* file, int image)
 // e-mail panel; everything else is a plain button face in its state.
 ShapeWriterImage PlainImage(const char* file, int image, int w, int h)
 {
+    if (std::string(file) == "oldescen.s16" && image == 0) return PrestigeTableBackdrop();
+    if (std::string(file) == "oldescen.s16" && image >= 6 && image <= 9)
+        return PlayerPennant(image - 6);
     if (w == 800 && h == 600) return TableBackdrop();
     if (w >= 120 && h >= 80) return FramedPanel(w, h, uint32_t(image) + 90);
     return PlainInterfaceImage(w, h, StateOf(file, image));
