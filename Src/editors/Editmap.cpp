@@ -1,3 +1,4 @@
+// The map editor: terrain and road painting, its dialogs and its file boxes.
 #include "editors/Editmap.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The hex data screen and its Set Hex Data dialog.
 #include "editors/Hexdata.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The scenario editor's map chooser.
 #include "editors/Loadmap.h"
 
 #include <algorithm>

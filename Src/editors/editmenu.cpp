@@ -1,3 +1,4 @@
+// The editor menu and the compile steps it starts.
 #include "editors/editmenu.h"
 
 #include "data/Campaign.h"

@@ -27,6 +27,13 @@ enum HotspotFlags : uint16_t {
     HOTSPOT_END = 0x8000,          // the entry that ends a table: flags exactly this
 };
 
+// Flag sets the screen tables share: a picture button (drawn over its restored
+// background), one that acts on the press and every repeat while held, and one with
+// more drawn over its picture.
+constexpr uint16_t HOTSPOT_BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
+constexpr uint16_t HOTSPOT_REPEAT_BUTTON = HOTSPOT_BUTTON | HOTSPOT_REPEAT;
+constexpr uint16_t HOTSPOT_DRAWN_BUTTON = HOTSPOT_BUTTON | HOTSPOT_POST_DRAW;
+
 // Messages of scanbuttons: the window's mouse messages, and two of the game's own.
 enum ScanMessage : uint32_t {
     SCAN_REPEAT_PRESS = 1, // the clock thread's auto-repeat of a held button

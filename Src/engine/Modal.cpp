@@ -1,3 +1,4 @@
+// The modal overlays: timed wait, yes/no prompt and text or number entry.
 #include "engine/Modal.h"
 
 #include <algorithm>

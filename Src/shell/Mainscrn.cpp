@@ -76,13 +76,6 @@ constexpr int ELEMENT_CHAT_ENTRY = 9;
 
 constexpr int BAR_COLOUR = 7;
 
-// Main-bar entries the code names.
-constexpr int MB_AIR = 0, MB_NEXT = 1, MB_UNDO = 2, MB_PURCHASE = 3, MB_DEPLOY = 4, MB_FORCES = 5,
-              MB_LAYER = 6, MB_STRATEGIC = 7, MB_CHAT = 8, MB_OPTIONS = 9, MB_FULL_MAP = 10,
-              MB_END_TURN = 11, MB_GAME_MENU = 12, MB_CHAT_ENTRY = 14, MB_MAP = 15;
-constexpr int MB_LABEL_STYLE = 18; // a key command only
-constexpr int OP_STATUS = 0, OP_TEXT_PAGE = 1, OP_AUDIO = 2, OP_HIDE_UNITS = 3, OP_GRID = 4,
-              OP_TIPS = 5, OP_CLOSE = 6;
 constexpr int AP_MUSIC = 0, AP_MUSIC_KNOB = 1, AP_MUSIC_TRACK = 2, AP_SOUND = 3, AP_SOUND_KNOB = 4,
               AP_SOUND_TRACK = 5, AP_BACK = 6;
 

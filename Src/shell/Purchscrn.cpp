@@ -192,7 +192,7 @@ constexpr std::array<HotspotRecord, PB_ENTRIES + 1> kPurchaseLayout = BuildTable
 
 // --- helpers -----------------------------------------------------------------------------
 
-HotspotRecord& E(int index)
+HotspotRecord& PurchaseHotspot(int index)
 {
     return gPurchaseButtons[index];
 }
@@ -226,9 +226,9 @@ UnitRecord* ChosenUnit()
 void SetFlag(int index, uint16_t flag, bool on)
 {
     if (on)
-        E(index).flags |= flag;
+        PurchaseHotspot(index).flags |= flag;
     else
-        E(index).flags &= uint16_t(~flag);
+        PurchaseHotspot(index).flags &= uint16_t(~flag);
 }
 
 void SetActive(int index, bool on)
@@ -239,13 +239,14 @@ void SetActive(int index, bool on)
 // Hidden and out of the way of the mouse.
 void HideEntry(int index)
 {
-    E(index).flags = uint16_t((E(index).flags | HOTSPOT_PASS_THROUGH) &
-                              ~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_SELECTED));
+    PurchaseHotspot(index).flags = uint16_t((PurchaseHotspot(index).flags | HOTSPOT_PASS_THROUGH) &
+                                          ~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_SELECTED));
 }
 
 void ShowEntry(int index)
 {
-    E(index).flags = uint16_t((E(index).flags | HOTSPOT_VISIBLE) & ~HOTSPOT_PASS_THROUGH);
+    PurchaseHotspot(index).flags =
+        uint16_t((PurchaseHotspot(index).flags | HOTSPOT_VISIBLE) & ~HOTSPOT_PASS_THROUGH);
 }
 
 void Redraw(int index)
@@ -421,11 +422,12 @@ void EnterPurchaseScreen()
     gPurchaseMessage[0] = 0;
 
     const bool upgrade = UpgradeMode();
-    E(PB_SCREEN).textId = int16_t(upgrade                             ? TEXT_HELP_UPGRADE
-                                  : gGameMode == MODE_EDITOR_PURCHASE ? TEXT_HELP_EDITOR
-                                                                      : TEXT_HELP_PURCHASE);
-    E(PB_CONFIRM).buttonShape = upgrade ? SHAPE_UPGRADE : SHAPE_BUY;
-    E(PB_CONFIRM).textId = int16_t(upgrade ? TEXT_UPGRADE : TEXT_BUY);
+    PurchaseHotspot(PB_SCREEN).textId =
+        int16_t(upgrade                             ? TEXT_HELP_UPGRADE
+                : gGameMode == MODE_EDITOR_PURCHASE ? TEXT_HELP_EDITOR
+                                                    : TEXT_HELP_PURCHASE);
+    PurchaseHotspot(PB_CONFIRM).buttonShape = upgrade ? SHAPE_UPGRADE : SHAPE_BUY;
+    PurchaseHotspot(PB_CONFIRM).textId = int16_t(upgrade ? TEXT_UPGRADE : TEXT_BUY);
     if (upgrade) {
         HideEntry(PB_DISBAND);
         for (int g = 0; g < 3; ++g)
@@ -548,7 +550,7 @@ void DrawPurchaseScreen()
 void DrawPurchaseFrame(int16_t index)
 {
     if (gRedrawBackground || index < 0 || index >= PB_ENTRIES) return;
-    const HotspotRect& r = E(index).rect;
+    const HotspotRect& r = PurchaseHotspot(index).rect;
     const int element = index <= PB_TAB_FIRST + PURCHASE_TABS - 1 ? ELEMENT_FRAME_LEFT
                         : index >= PB_UNIT_ROW_FIRST && index <= PB_UNITS_DOWN
                             ? ELEMENT_FRAME_RIGHT
@@ -560,7 +562,7 @@ void DrawPurchaseFrame(int16_t index)
 
 void DrawPurchaseElement(int16_t index)
 {
-    const HotspotRecord& h = E(index);
+    const HotspotRecord& h = PurchaseHotspot(index);
     if (index == PB_FLAG) {
         DrawFlag(&gBackView, gPurchaseCountry, h.rect.left + 7, h.rect.top + 7);
         return;
@@ -678,7 +680,7 @@ void UpdateAttachmentButtons()
     }
     if (candidate && carried >= 2)
         for (int n = 0; n < PURCHASE_ATTACHMENTS; ++n)
-            if (!(E(PB_ATTACH_FIRST + n).flags & HOTSPOT_SELECTED))
+            if (!(PurchaseHotspot(PB_ATTACH_FIRST + n).flags & HOTSPOT_SELECTED))
                 SetActive(PB_ATTACH_FIRST + n, false);
     for (int n = 0; n < PURCHASE_ATTACHMENTS; ++n)
         Redraw(PB_ATTACH_FIRST + n);
@@ -688,7 +690,7 @@ void ToggleAttachmentButton()
 {
     const int n = gActiveButton - PB_ATTACH_FIRST;
     if (n < 0 || n >= PURCHASE_ATTACHMENTS || !HaveCandidate()) return;
-    if (E(gActiveButton).flags & HOTSPOT_SELECTED)
+    if (PurchaseHotspot(gActiveButton).flags & HOTSPOT_SELECTED)
         RemoveAttachment(&gUnitWorkCopy, n + 1);
     else
         AddAttachment(&gUnitWorkCopy, n + 1);
@@ -834,10 +836,10 @@ void UpdatePurchaseClassTabs()
 {
     for (int tab = 0; tab < PURCHASE_TABS; ++tab) {
         const int index = PB_TAB_FIRST + tab;
-        const uint16_t before = E(index).flags;
+        const uint16_t before = PurchaseHotspot(index).flags;
         SetActive(index, TabUsable(tab));
         SetFlag(index, HOTSPOT_SELECTED, gPurchaseClassTabs[tab] == gPurchaseClass);
-        if (E(index).flags != before) Redraw(index);
+        if (PurchaseHotspot(index).flags != before) Redraw(index);
     }
 }
 
@@ -861,7 +863,7 @@ bool ValidatePurchaseClass()
 void RebuildPurchaseList()
 {
     CountBuyableByClass();
-    E(PB_FLAG).textId = CountryText(gPurchaseCountry);
+    PurchaseHotspot(PB_FLAG).textId = CountryText(gPurchaseCountry);
     if (UpgradeMode()) {
         HideEntry(PB_PREV_NATION);
         HideEntry(PB_NEXT_NATION);
@@ -883,12 +885,13 @@ void UpdateEquipmentRows(bool clearSelection)
         const int i = gEquipListTop + r, index = PB_EQUIP_ROW_FIRST + r;
         const bool filled = i >= 0 && i < gEquipListCount;
         SetActive(index, filled);
-        E(index).textId = int16_t(filled ? (UpgradeMode() ? TEXT_ROW_UPGRADE : TEXT_ROW_BUY) : -1);
+        PurchaseHotspot(index).textId =
+            int16_t(filled ? (UpgradeMode() ? TEXT_ROW_UPGRADE : TEXT_ROW_BUY) : -1);
         SetFlag(index, HOTSPOT_SELECTED,
                 filled && gEquipList[i] == gPurchaseEquipment && gCandidateIsNew &&
                     !clearSelection);
         const EquipRecord* e = filled ? GetEquip(gEquipList[i]) : nullptr;
-        E(PB_ROW_NATION_FIRST + r).textId = e ? CountryText(e->country) : -1;
+        PurchaseHotspot(PB_ROW_NATION_FIRST + r).textId = e ? CountryText(e->country) : -1;
         Redraw(index);
     }
 }
@@ -899,7 +902,7 @@ void UpdatePurchasedRows(bool clearSelection)
         const int i = gPurchasedListTop + r, index = PB_UNIT_ROW_FIRST + r;
         const bool filled = i >= 0 && i < gPlaceCount;
         SetActive(index, filled);
-        E(index).textId =
+        PurchaseHotspot(index).textId =
             int16_t(filled ? (UpgradeMode() ? TEXT_UNIT_ROW_UPGRADE : TEXT_UNIT_ROW_BUY) : -1);
         SetFlag(index, HOTSPOT_SELECTED,
                 filled && gPlaceTable[i].unitIx == gPurchaseUnit && !clearSelection);
@@ -1000,7 +1003,7 @@ void SelectPurchaseNation()
     const int old = gPurchaseCountry;
     gPurchaseNationSlot = uint8_t(slot);
     gPurchaseCountry = p.nations[slot];
-    E(PB_FLAG).textId = CountryText(gPurchaseCountry);
+    PurchaseHotspot(PB_FLAG).textId = CountryText(gPurchaseCountry);
 
     // The new flag slides over the old one: from above for the previous nation, from
     // below for the next.
@@ -1245,7 +1248,7 @@ bool RedrawnWhenLeft(int index)
     if (index < 0 || index >= PB_ENTRIES) return false;
     if (IsButton(index)) return true;
     if (index >= PB_BADGE_FIRST && index < PB_BADGE_FIRST + PURCHASE_BADGES)
-        return (E(index).flags & HOTSPOT_VISIBLE) != 0;
+        return (PurchaseHotspot(index).flags & HOTSPOT_VISIBLE) != 0;
     return false;
 }
 
@@ -1276,7 +1279,7 @@ void PurchaseHover()
     gLastActiveButton = now;
     if (RedrawnWhenLeft(left)) Redraw(left);
 
-    const HotspotRecord& h = E(now);
+    const HotspotRecord& h = PurchaseHotspot(now);
     char text[160] = {};
     if (IsButton(now)) {
         if (h.flags & HOTSPOT_ACTIVE) DrawHotspotHighlight();
@@ -1287,9 +1290,9 @@ void PurchaseHover()
             std::snprintf(text, sizeof text, "%s", GuiText(h.textId));
     } else if (now >= PB_BADGE_FIRST && now < PB_BADGE_FIRST + PURCHASE_BADGES) {
         if (h.flags & HOTSPOT_VISIBLE) {
-            E(now).flags |= HOTSPOT_PRESSED;
+            PurchaseHotspot(now).flags |= HOTSPOT_PRESSED;
             Redraw(now);
-            E(now).flags &= uint16_t(~HOTSPOT_PRESSED);
+            PurchaseHotspot(now).flags &= uint16_t(~HOTSPOT_PRESSED);
             if (h.textId >= 0) std::snprintf(text, sizeof text, "%s", GuiText(h.textId));
         }
     } else if (now >= PB_GRADE_BADGE_FIRST && now < PB_CANDIDATE_BOX) {
