@@ -145,7 +145,7 @@ HotspotRecord gMapEditorButtons[MAP_EDITOR_BUTTONS + 1] = {
      MapEditorMapMouse,
      nullptr,
      MapEditorMapMouse},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 
 const char* TerrainName(int terrain)

@@ -89,7 +89,7 @@ HotspotRecord gHexDataButtons[HEX_DATA_BUTTONS + 1] = {
      HexDataClickHandler,
      HexDataEditHandler,
      DrawStatusLine},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 
 // --- The screen ----------------------------------------------------------------------------

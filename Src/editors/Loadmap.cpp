@@ -114,8 +114,8 @@ HotspotRecord gMapChooserButtons[MAP_CHOOSER_ENTRIES + 1] = {
      LoadChosenMap,
      nullptr,
      MapChooserHover},
-    {0, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, nullptr, MapChooserHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {0, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, nullptr, MapChooserHover},
+    HotspotTableEnd(),
 };
 #undef ROW
 #undef TAB_PLACE

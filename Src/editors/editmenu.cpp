@@ -37,7 +37,7 @@ HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1] = {
     EditorColumnButton(762, 787, 12, EDITOR_BUTTON_UNUSED, 71, -1, MainBarButton, nullptr),
     EditorColumnButton(762, 787, 13, EDITOR_BUTTON, 77, -1, EditorMenuClick, EditorMenuRightClick),
     {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, MapRightClick, DrawStatusLine, nullptr},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 
 void InitEditorMenu()

@@ -65,6 +65,38 @@ struct HotspotRecord {
     HotspotFn hover;
 };
 
+// --- Building literal tables ---------------------------------------------------------
+// Rectangles include their edges: the whole screen is (0, 0)-(799, 599).
+constexpr HotspotRect HOTSPOT_FULL_SCREEN = {0, 0, 799, 599};
+// A rectangle by its four edges, and one by its top left corner and its size.
+constexpr HotspotRect HotspotEdges(int left, int top, int right, int bottom)
+{
+    return {int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
+}
+constexpr HotspotRect HotspotSized(int left, int top, int width, int height)
+{
+    return HotspotEdges(left, top, left + width - 1, top + height - 1);
+}
+// The callbacks of an entry, named at the call site: {.click = Done, .hover = Help}.
+struct HotspotCallbacks {
+    HotspotDrawFn preDraw = nullptr;
+    HotspotDrawFn postDraw = nullptr;
+    HotspotFn click = nullptr;
+    HotspotFn rightClick = nullptr;
+    HotspotFn hover = nullptr;
+};
+constexpr HotspotRecord MakeHotspot(uint16_t flags, HotspotRect rect, int shape, int text,
+                                    HotspotCallbacks calls = {})
+{
+    return {flags,          rect,        int16_t(shape),   int16_t(text), calls.preDraw,
+            calls.postDraw, calls.click, calls.rightClick, calls.hover};
+}
+// The entry that ends every table.
+constexpr HotspotRecord HotspotTableEnd()
+{
+    return MakeHotspot(HOTSPOT_END, {0, 0, 0, 0}, -1, -1);
+}
+
 extern HotspotRecord* gHotspotTable;
 // Entries of the current table before its end mark; -1 makes the table inert.
 extern int16_t gHotspotCount;

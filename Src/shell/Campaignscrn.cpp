@@ -123,16 +123,9 @@ HotspotRecord gCampaignButtons[CAMPAIGN_ENTRIES + 1] = {
     ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 36, 325, 46, 110, -1, ScrollCampaignDescriptionUp),
     ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 180, 325, 190, 109, -1, ScrollCampaignDescriptionDown),
     // The whole screen, never drawn: the help wherever no other entry is.
-    {HOTSPOT_INACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     572,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
+    {HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, 572, nullptr, nullptr, nullptr, nullptr,
      CampaignScreenHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 #undef ROW
 #undef ENTRY

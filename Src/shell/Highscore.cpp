@@ -270,7 +270,7 @@ HotspotRecord gHighScoreButtons[HIGH_SCORE_ENTRIES + 1] = {
      nullptr,
      nullptr,
      HighScoreHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 #undef DOSSIER_BUTTON
 #undef ROW

@@ -64,7 +64,7 @@ HotspotRecord gMainMenuButtons[MAIN_MENU_ENTRIES + 1] = {
      nullptr,
      nullptr,
      MainMenuHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 #undef MENU_BUTTON
 
@@ -84,7 +84,7 @@ HotspotRecord gTextPageButtons[2] = {
      TextPageClick,
      nullptr,
      ShowHotspotHelp},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 
 bool ScreenBuilt(int32_t mode)

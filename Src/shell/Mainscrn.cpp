@@ -161,7 +161,7 @@ HotspotRecord gMainBarButtons[] = {
      MapLeftClick,
      MapRightClick,
      MainBarMapHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 #undef BAR_BUTTON
 
@@ -188,7 +188,7 @@ HotspotRecord gOptionsPanelButtons[] = {
      MapLeftClick,
      MapRightClick,
      OptionsPanelMapHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 
 HotspotRecord gAudioPanelButtons[] = {
@@ -233,7 +233,7 @@ HotspotRecord gAudioPanelButtons[] = {
     PANEL_BUTTON(527, 98, 440, AudioPanelButton, AudioPanelHover),
     // The map is not active while the audio panel is open: a click there does nothing.
     {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, nullptr, nullptr, AudioPanelMapHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 #undef PANEL_BUTTON
 
@@ -256,16 +256,9 @@ HotspotRecord gFullMapButtons[] = {
      ToggleFullMapPanel,
      nullptr,
      FullMapPanelHover},
-    {HOTSPOT_ACTIVE,
-     {0, 0, 799, 599},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     MapLeftClick,
-     MapRightClick,
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, MapLeftClick, MapRightClick,
      FullMapPanelMapHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 
 namespace {

@@ -87,22 +87,13 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int sh
                               HotspotFn click = nullptr, HotspotFn right = nullptr,
                               bool post = false)
 {
-    return {uint16_t(flags | (post ? HOTSPOT_POST_DRAW : 0)),
-            {int16_t(l), int16_t(t), int16_t(r), int16_t(b)},
-            int16_t(shape),
-            int16_t(text),
-            DrawPurchaseFrame,
-            post ? DrawPurchaseElement : nullptr,
-            click,
-            right,
-            PurchaseHover};
+    return MakeHotspot(
+        uint16_t(flags | (post ? HOTSPOT_POST_DRAW : 0)), HotspotEdges(l, t, r, b), shape, text,
+        {DrawPurchaseFrame, post ? DrawPurchaseElement : nullptr, click, right, PurchaseHover});
 }
 
-// The fixed badges of the 4 x 4 grid (all but transport, target type and move mode).
-constexpr int16_t kFixedBadgeShape[PURCHASE_BADGES] = {-1,  -1,  225, 226, 227, -1,  232, 233,
-                                                       234, 235, 236, 237, 238, 239, 240, 241};
-constexpr int16_t kFixedBadgeText[PURCHASE_BADGES] = {-1, -1, 75, 78, 94, -1, 76, 88,
-                                                      77, 90, 87, 89, 74, 91, 92, 93};
+// The badge grid is the detail panels' own (shell/UnitPanel.h).
+static_assert(PURCHASE_BADGES == DETAIL_BADGES);
 
 // The roster-box corners of the candidate box (group slot 0) and unit rows 1..6, for the
 // hover badges of grade, leader and attachments.
@@ -149,7 +140,7 @@ constexpr std::array<HotspotRecord, PB_ENTRIES + 1> BuildTable()
     for (int k = 0; k < PURCHASE_BADGES; ++k) {
         const int left = 420 + 44 * (k % 4), top = 208 + 53 * (k / 4);
         t[PB_BADGE_FIRST + k] =
-            Entry(BADGE, left, top, left + 43, top + 52, kFixedBadgeShape[k], kFixedBadgeText[k]);
+            Entry(BADGE, left, top, left + 43, top + 52, kDetailBadgeShape[k], kDetailBadgeText[k]);
     }
     constexpr int kAbilityX[PURCHASE_ABILITIES] = {475, 519, 431, 563};
     for (int k = 0; k < PURCHASE_ABILITIES; ++k)

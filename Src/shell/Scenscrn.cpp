@@ -155,16 +155,9 @@ HotspotRecord gScenarioButtons[SCENARIO_ENTRIES + 1] = {
     // The marker: its rectangle follows the selected scenario.
     ENTRY(HOTSPOT_VISIBLE | HOTSPOT_INACTIVE | HOTSPOT_POST_DRAW, 0, 0, 25, 25, 151, -1, nullptr),
     // The whole screen, for the help of the backdrop.
-    {HOTSPOT_INACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     573,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
+    {HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, 573, nullptr, nullptr, nullptr, nullptr,
      ScenarioScreenHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 #undef ROW
 #undef ENTRY

@@ -113,7 +113,7 @@ HotspotRecord gStartChoiceButtons[START_CHOICE_ENTRIES + 1] = {
      nullptr,
      nullptr,
      ModeSelectHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 
 void ResetStartScreens()

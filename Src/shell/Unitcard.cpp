@@ -75,7 +75,7 @@ void RestoreSavedUnder(int16_t index)
 constexpr HotspotRecord Area(uint16_t flags, int16_t l, int16_t t, int16_t r, int16_t b,
                              int16_t text)
 {
-    return {flags, {l, t, r, b}, -1, text, nullptr, nullptr, nullptr, nullptr, InspectUnitHover};
+    return MakeHotspot(flags, HotspotEdges(l, t, r, b), -1, text, {.hover = InspectUnitHover});
 }
 
 constexpr HotspotRecord Category(int c)
@@ -88,15 +88,9 @@ constexpr HotspotRecord Category(int c)
 
 constexpr HotspotRecord Button(int16_t l, int16_t t, int16_t shape, int16_t text, HotspotFn click)
 {
-    return {HOTSPOT_BUTTON,
-            {l, t, int16_t(l + 25), int16_t(t + 25)},
-            shape,
-            text,
-            RestoreInspectHotspotBackground,
-            nullptr,
-            click,
-            nullptr,
-            InspectUnitHover};
+    return MakeHotspot(
+        HOTSPOT_BUTTON, HotspotSized(l, t, 26, 26), shape, text,
+        {.preDraw = RestoreInspectHotspotBackground, .click = click, .hover = InspectUnitHover});
 }
 
 bool InRange(int v, int lo, int hi)
@@ -252,16 +246,9 @@ HotspotRecord gInspectButtons[INSPECT_ENTRIES + 1] = {
     Category(7),
     Button(439, 496, 80, TEXT_DETAILS, OpenInspectedUnitDetails),
     Button(481, 496, 98, TEXT_DONE, InspectUnitDone),
-    {HOTSPOT_ACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     TEXT_SCREEN,
-     nullptr,
-     nullptr,
-     nullptr,
-     InspectUnitDone,
-     InspectUnitHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, TEXT_SCREEN, nullptr, nullptr, nullptr,
+     InspectUnitDone, InspectUnitHover},
+    HotspotTableEnd(),
 };
 
 int InspectHistory(const UnitRecord* unit, InspectHistoryLine out[INSPECT_HISTORY_LINES])

@@ -82,15 +82,9 @@ constexpr HotspotRecord Entry(uint16_t flags, int16_t l, int16_t t, int16_t r, i
                               int16_t shape, int16_t text, bool pre, bool post,
                               HotspotFn click = nullptr)
 {
-    return {flags,
-            {l, t, r, b},
-            shape,
-            text,
-            pre ? PreDraw : nullptr,
-            post ? PostDraw : nullptr,
-            click,
-            CloseUnitScreen,
-            UnitScreenHover};
+    return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
+                       {pre ? PreDraw : nullptr, post ? PostDraw : nullptr, click, CloseUnitScreen,
+                        UnitScreenHover});
 }
 
 // A cell of the 4 x 4 badge grid: entry 13 + 4 row + column.
@@ -293,16 +287,9 @@ HotspotRecord gUnitScreenButtons[UNIT_SCREEN_ENTRIES + 1] = {
     Ability(408),
     Ability(296),
     Ability(464),
-    {HOTSPOT_ACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     CloseUnitScreen,
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, CloseUnitScreen,
      UnitScreenHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HotspotTableEnd(),
 };
 
 void OpenUnitScreen(UnitRecord* unit)

@@ -117,16 +117,9 @@ bool PersonOnTurnHere()
 } // namespace
 
 HotspotRecord gWinnerButtons[2] = {
-    {HOTSPOT_ACTIVE,
-     {0, 0, 799, 599},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     FullScreenButton,
-     FullScreenButton,
-     nullptr},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, FullScreenButton,
+     FullScreenButton, nullptr},
+    HotspotTableEnd(),
 };
 
 HotspotRecord gScoreButtons[3] = {
@@ -139,16 +132,9 @@ HotspotRecord gScoreButtons[3] = {
      RevealMapClick,
      nullptr,
      ShowHotspotHelp},
-    {HOTSPOT_ACTIVE,
-     {0, 0, 799, 599},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     FullScreenButton,
-     FullScreenButton,
-     ShowHotspotHelp},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, FullScreenButton,
+     FullScreenButton, ShowHotspotHelp},
+    HotspotTableEnd(),
 };
 
 void OpenWinnerScreen(int autoContinue)
