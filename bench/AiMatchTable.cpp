@@ -5,10 +5,12 @@
 // would take many minutes.
 //
 // Usage: AiMatchTable [--seeds N] [--fair N] [--baseline passive|random|greedy]
-//                     [--scenario NAME.scn] [--campaign]
+//                     [--scenario NAME.scn] [--campaign] [--campaign-only]
 // --campaign plays the campaign's battles as single scenarios in place of the four, and
 // then each campaign whole, five seeds, with the greedy and the random player as the
-// person against the computer.
+// person against the computer; --campaign-only plays the whole campaigns alone.
+// VARNHOLT_MATCH_TRACE=1 in the environment writes each campaign battle's forces and
+// the holder of every victory hex after each turn to the error stream.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -120,7 +122,7 @@ int main(int argc, char** argv)
     int seeds = 5, fair = 10;
     std::vector<MatchPlayer> baselines = {MATCH_GREEDY, MATCH_RANDOM, MATCH_PASSIVE};
     std::vector<std::string> only;
-    bool campaign = false;
+    bool campaign = false, campaignOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : "";
@@ -132,6 +134,8 @@ int main(int argc, char** argv)
             only.emplace_back(next), ++i;
         } else if (a == "--campaign") {
             campaign = true;
+        } else if (a == "--campaign-only") {
+            campaign = campaignOnly = true;
         } else if (a == "--baseline") {
             const std::string b = next;
             ++i;
@@ -140,7 +144,7 @@ int main(int argc, char** argv)
                                          : MATCH_GREEDY};
         } else {
             std::fprintf(stderr, "usage: %s [--seeds N] [--fair N] [--baseline NAME] "
-                                 "[--scenario FILE] [--campaign]\n",
+                                 "[--scenario FILE] [--campaign] [--campaign-only]\n",
                          argv[0]);
             return 2;
         }
@@ -153,7 +157,8 @@ int main(int argc, char** argv)
     const char* const* files = campaign ? CampaignMatchScenarios(&count) : MatchScenarios(&count);
     std::vector<std::string> scenarios;
     for (int s = 0; s < count; ++s)
-        if (only.empty() || std::find(only.begin(), only.end(), files[s]) != only.end())
+        if (!campaignOnly &&
+            (only.empty() || std::find(only.begin(), only.end(), files[s]) != only.end()))
             scenarios.emplace_back(files[s]);
 
     std::printf("%-15s %-4s %-8s %-*s %-5s %-9s %-12s %s\n", "scenario", "side", "baseline",

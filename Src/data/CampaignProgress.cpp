@@ -81,7 +81,7 @@ void BriefingClick()
 HotspotRecord gCampaignBriefingButtons[2] = {
     {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, BriefingClick, BriefingClick,
      nullptr},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 
 bool IsBlock(int index)

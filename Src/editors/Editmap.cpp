@@ -115,37 +115,34 @@ bool ChooseMapDlgProc(Dialog& d, DialogMessage message, int id, int)
 } // namespace
 
 HotspotRecord gMapEditorButtons[MAP_EDITOR_BUTTONS + 1] = {
-    EditorColumnButton(610, 632, 0, EDITOR_BUTTON, 69, 127, ChooseTerrainButton, nullptr),
+    EditorColumnButton(610, 632, 0, EDITOR_BUTTON, FACE_TERRAIN, 127, ChooseTerrainButton, nullptr),
     EditorColumnButton(
-        610, 632, 1, EDITOR_BUTTON, 71, 128,
+        610, 632, 1, EDITOR_BUTTON, FACE_SAVE, 128,
         [] {
             if (SaveMapFile()) gMapEditChanged = 0;
             // A modal box swallows the release of the button that opened it.
             ClearMouseButtons();
         },
         nullptr),
-    EditorColumnButton(610, 632, 2, EDITOR_BUTTON, 71, 129, LoadMapButton, nullptr),
-    EditorColumnButton(610, 632, 3, EDITOR_BUTTON, 71, 130, ChooseMapImageButton, nullptr),
-    EditorColumnButton(610, 632, 4, EDITOR_BUTTON, 73, 131, ToggleTerrainLabelsButton, nullptr),
-    EditorColumnButton(610, 632, 5, EDITOR_BUTTON, 74, 134, ClearAllRoadsButton, nullptr),
-    EditorColumnButton(610, 632, 6, EDITOR_BUTTON, 81, 133, FillMapWithTerrainButton, nullptr),
-    EditorColumnButton(610, 632, 7, EDITOR_BUTTON, 89, 132, ToggleRoadModeButton, nullptr),
-    EditorColumnButton(610, 632, 8, EDITOR_BUTTON_UNUSED, 76, -1, MainBarButton, nullptr),
-    EditorColumnButton(610, 632, 9, EDITOR_BUTTON_UNUSED, 75, -1, MainBarButton, nullptr),
-    EditorColumnButton(610, 632, 10, EDITOR_BUTTON_UNUSED, 83, -1, MainBarButton, nullptr),
-    EditorColumnButton(610, 632, 11, EDITOR_BUTTON_UNUSED, 90, -1, MainBarButton, nullptr),
-    EditorColumnButton(610, 632, 12, EDITOR_BUTTON_UNUSED, 86, -1, MainBarButton, nullptr),
-    EditorColumnButton(610, 632, 13, EDITOR_BUTTON, 77, 135, MapEditorBackButton, nullptr),
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     MapEditorMapMouse,
-     nullptr,
-     MapEditorMapMouse},
-    HotspotTableEnd(),
+    EditorColumnButton(610, 632, 2, EDITOR_BUTTON, FACE_LOAD, 129, LoadMapButton, nullptr),
+    EditorColumnButton(610, 632, 3, EDITOR_BUTTON, FACE_MAP_PICTURE, 130, ChooseMapImageButton,
+                       nullptr),
+    EditorColumnButton(610, 632, 4, EDITOR_BUTTON, FACE_LABELS, 131, ToggleTerrainLabelsButton,
+                       nullptr),
+    EditorColumnButton(610, 632, 5, EDITOR_BUTTON, FACE_CLEAR_ROADS, 134, ClearAllRoadsButton,
+                       nullptr),
+    EditorColumnButton(610, 632, 6, EDITOR_BUTTON, FACE_FILL, 133, FillMapWithTerrainButton,
+                       nullptr),
+    EditorColumnButton(610, 632, 7, EDITOR_BUTTON, FACE_ROAD_MODE, 132, ToggleRoadModeButton,
+                       nullptr),
+    EditorColumnUnused(610, 632, 8),
+    EditorColumnUnused(610, 632, 9),
+    EditorColumnUnused(610, 632, 10),
+    EditorColumnUnused(610, 632, 11),
+    EditorColumnUnused(610, 632, 12),
+    EditorColumnButton(610, 632, 13, EDITOR_BUTTON, FACE_BACK, 135, MapEditorBackButton, nullptr),
+    MapAreaHotspot(HOTSPOT_ACTIVE, MapEditorMapMouse, nullptr, MapEditorMapMouse),
+    HOTSPOT_TABLE_END,
 };
 
 const char* TerrainName(int terrain)

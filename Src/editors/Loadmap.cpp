@@ -35,7 +35,6 @@ namespace {
 
 constexpr int FIRST_ROW = 10;
 constexpr int OK_BUTTON = 25;
-constexpr int HELP_ELEMENT = 119;
 // The scenario's map name field holds 20 characters with the terminator.
 constexpr size_t MAP_NAME_ROOM = sizeof(gScenarioMapName);
 
@@ -115,7 +114,7 @@ HotspotRecord gMapChooserButtons[MAP_CHOOSER_ENTRIES + 1] = {
      nullptr,
      MapChooserHover},
     {0, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, nullptr, MapChooserHover},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 #undef ROW
 #undef TAB_PLACE
@@ -256,46 +255,12 @@ void LoadChosenMap()
 
 void MapChooserHover()
 {
-    const int16_t now = gActiveButton;
-    if (now == gLastActiveButton || now < 0 || now > gHotspotCount) return;
-    const int16_t before = gLastActiveButton;
-    if ((before >= 0 && before <= FIRST_ROW + MAP_CHOOSER_ROWS - 1) || before == OK_BUTTON)
-        RedrawHotspot(before);
-    const HotspotRecord* h = now < gHotspotCount ? &gHotspotTable[now] : nullptr;
-    if (h && (now < FIRST_ROW || now == OK_BUTTON))
-        DrawHotspotHighlight();
-    else if (h && now < FIRST_ROW + MAP_CHOOSER_ROWS)
-        DrawShape(&gBackView, &gShapesMgScen, MGSCEN_ROW_HIGHLIGHT, h->rect.left, h->rect.top);
-    const char* help = h ? GuiText(h->textId) : "";
-    if (*help)
-        PrintInElement(HELP_ELEMENT, "%s", help);
-    else
-        DrawElement(HELP_ELEMENT);
-    gLastActiveButton = now;
+    EditorListHover(FIRST_ROW, FIRST_ROW + MAP_CHOOSER_ROWS - 1, OK_BUTTON);
 }
 
 void MapChooserButton()
 {
-    const int tab = gActiveButton;
-    if (tab == 1 || tab < 0 || tab >= EDITOR_TAB_COUNT) return;
-    if (tab == 8) {
-        const int16_t problem = ValidateScenario();
-        if (problem != 0) {
-            std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", GuiText(problem));
-            ShowMessage(gTextBuffer);
-            return;
-        }
-        FreeMapFileList();
-        SetGameMode(MODE_SAVE_SCENARIO, 1);
-        return;
-    }
-    if (tab == 9) {
-        LeaveEditorByTab(FreeMapFileList);
-        return;
-    }
-    FreeMapFileList();
-    if (tab >= 4) gCurrentPlayer = int16_t(tab - 4);
-    SetGameMode(EditorTabMode(tab), 1);
+    EditorTabBarClick(1, FreeMapFileList);
 }
 
 void MapChooserExitCommand()

@@ -2,9 +2,15 @@
 #include "editors/editmenu.h"
 
 #include "data/Campaign.h"
+#include "data/Map.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
 #include "data/Parse.h"
 #include "data/Text.h"
 #include "data/Victory.h"
+#include <cstdio>
+
+#include "editors/EditorsPlaceholders.h"
 #include "editors/Editmap.h"
 #include "editors/Hexdata.h"
 #include "engine/Dialogs.h"
@@ -12,7 +18,11 @@
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "engine/Elements.h"
+#include "shell/Init.h"
+#include "shell/Scenscrn.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "shell/Kolvar97.h"
@@ -22,22 +32,29 @@
 int32_t gNextEditorMode = 0;
 
 HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1] = {
-    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, 69, 116, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 1, EDITOR_BUTTON, 71, 122, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, 71, 120, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, 71, 117, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 4, EDITOR_BUTTON, 73, 118, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, 74, 119, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 6, EDITOR_BUTTON_UNUSED, 81, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 7, EDITOR_BUTTON_UNUSED, 89, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 8, EDITOR_BUTTON_UNUSED, 76, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 9, EDITOR_BUTTON_UNUSED, 75, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 10, EDITOR_BUTTON_UNUSED, 83, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 11, EDITOR_BUTTON_UNUSED, 90, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 12, EDITOR_BUTTON_UNUSED, 71, -1, MainBarButton, nullptr),
-    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, 77, -1, EditorMenuClick, EditorMenuRightClick),
-    {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, MapRightClick, DrawStatusLine, nullptr},
-    HotspotTableEnd(),
+    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, FACE_EDITOR_MENU, 116, EditorMenuClick,
+                       EditorMenuRightClick),
+    EditorColumnButton(762, 787, 1, EDITOR_BUTTON, FACE_MAP_EDITOR, 122, EditorMenuClick,
+                       EditorMenuRightClick),
+    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, FACE_HEX_DATA, 120, EditorMenuClick,
+                       EditorMenuRightClick),
+    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, FACE_IMPORT_EQUIPMENT, 117, EditorMenuClick,
+                       EditorMenuRightClick),
+    EditorColumnButton(762, 787, 4, EDITOR_BUTTON, FACE_CAMPAIGN_SCRIPT, 118, EditorMenuClick,
+                       EditorMenuRightClick),
+    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, FACE_SAVE, 119, EditorMenuClick,
+                       EditorMenuRightClick),
+    EditorColumnUnused(762, 787, 6),
+    EditorColumnUnused(762, 787, 7),
+    EditorColumnUnused(762, 787, 8),
+    EditorColumnUnused(762, 787, 9),
+    EditorColumnUnused(762, 787, 10),
+    EditorColumnUnused(762, 787, 11),
+    EditorColumnUnused(762, 787, 12),
+    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, FACE_PLAY, -1, EditorMenuClick,
+                       EditorMenuRightClick),
+    MapAreaHotspot(0, MapRightClick, DrawStatusLine, nullptr),
+    HOTSPOT_TABLE_END,
 };
 
 void InitEditorMenu()
@@ -207,6 +224,60 @@ bool LeaveEditorByTab(void (*beforeLeave)())
     gInEditor = 0;
     SetGameMode(MODE_START_MENU, 1);
     return true;
+}
+
+void EditorTabBarClick(int ownTab, void (*beforeSwitch)())
+{
+    const int tab = gActiveButton;
+    if (tab == ownTab || tab < 0 || tab >= EDITOR_TAB_COUNT) return;
+    if (tab == 8) {
+        const int16_t problem = ValidateScenario();
+        if (problem != 0) {
+            std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", GuiText(problem));
+            ShowMessage(gTextBuffer);
+            return;
+        }
+        if (beforeSwitch) beforeSwitch();
+        SetGameMode(MODE_SAVE_SCENARIO, 1);
+        return;
+    }
+    if (tab == 9) {
+        LeaveEditorByTab(beforeSwitch);
+        return;
+    }
+    if (beforeSwitch) beforeSwitch();
+    if (tab >= 4) gCurrentPlayer = int16_t(tab - 4);
+    SetGameMode(EditorTabMode(tab), 1);
+}
+
+void EditorListHover(int firstRow, int lastRow, int okButton)
+{
+    constexpr int HELP_ELEMENT = 119;
+    const int16_t now = gActiveButton;
+    if (now == gLastActiveButton || now < 0 || now > gHotspotCount) return;
+    const int16_t before = gLastActiveButton;
+    if ((before >= 0 && before <= lastRow) || before == okButton) RedrawHotspot(before);
+    const HotspotRecord* h = now < gHotspotCount ? &gHotspotTable[now] : nullptr;
+    if (h && (now < firstRow || now == okButton))
+        DrawHotspotHighlight();
+    else if (h && now <= lastRow)
+        DrawShape(&gBackView, &gShapesMgScen, MGSCEN_ROW_HIGHLIGHT, h->rect.left, h->rect.top);
+    const char* help = h ? GuiText(h->textId) : "";
+    if (*help)
+        PrintInElement(HELP_ELEMENT, "%s", help);
+    else
+        DrawElement(HELP_ELEMENT);
+    gLastActiveButton = now;
+}
+
+void ReloadEditorMap()
+{
+    gMapPictureIndex = -1;
+    if (!LoadMapFile(gScenarioMapName, true)) LoadMapPicture(gMapRecord.mapPicture);
+    RestoreObjectBackBuffers();
+    DrawAllHexMarkers();
+    SaveObjectBackBuffers();
+    DrawMapObjects(0, 1);
 }
 
 int32_t NextEditorMode()

@@ -31,6 +31,42 @@ constexpr HotspotRecord EditorColumnButton(int16_t left, int16_t right, int k, u
             textId >= 0 ? ShowHotspotHelp : nullptr};
 }
 
+// Rows 6..12 that the column keeps from the main bar it stands in for: inactive and not
+// shown, with the main bar's pictures; their click is never reached.
+constexpr int16_t kUnusedColumnShapes[7] = {81, 89, 76, 75, 83, 90, 71};
+void MainBarButton(); // shell/Mainscrn.h
+constexpr HotspotRecord EditorColumnUnused(int16_t left, int16_t right, int k)
+{
+    return EditorColumnButton(left, right, k, EDITOR_BUTTON_UNUSED,
+                              kUnusedColumnShapes[k >= 6 && k <= 12 ? k - 6 : 0], -1, MainBarButton,
+                              nullptr);
+}
+
+// The columns' own faces (button pictures 310 on), one for each thing a button does.
+enum EditorFace : int16_t {
+    FACE_EDITOR_MENU = 310,
+    FACE_MAP_EDITOR,
+    FACE_HEX_DATA,
+    FACE_IMPORT_EQUIPMENT,
+    FACE_CAMPAIGN_SCRIPT,
+    FACE_SAVE,
+    FACE_PLAY,
+    FACE_TERRAIN,
+    FACE_LOAD,
+    FACE_MAP_PICTURE,
+    FACE_LABELS,
+    FACE_CLEAR_ROADS,
+    FACE_FILL,
+    FACE_ROAD_MODE,
+    FACE_BACK,
+    FACE_SCENARIO_DIALOG,
+    FACE_DEPLOY_HEXES,
+    FACE_CREATE_ARMY,
+    FACE_DEPLOYMENT,
+    FACE_CLEAR_VICTORY,
+    FACE_CLEAR_HEX_DATA,
+};
+
 constexpr int EDITOR_MENU_BUTTONS = 15;
 extern HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1];
 extern int32_t gNextEditorMode;
@@ -40,6 +76,8 @@ extern int32_t gNextEditorMode;
 constexpr int TEXT_EDITOR_MENU_KEY_HELP = 930;
 constexpr int TEXT_EDITOR_MENU_NEEDS_MAP = 931;
 constexpr int TEXT_MAP_EDITOR_UNSAVED_QUIT = 932;
+// The hex data screen's deployment-hex switch: its help line.
+constexpr int TEXT_DEPLOY_HEXES_HELP = 973;
 
 void InitEditorMenu();
 void DrawEditorMenu();
@@ -78,5 +116,20 @@ int32_t EditorTabMode(int tab);
 // Tab 9: asks the leave question; on yes clears gInEditor and opens the start menu
 // (beforeLeave runs first), on no redraws. True when the editor was left.
 bool LeaveEditorByTab(void (*beforeLeave)());
+// The tab bar's click on the scenario list, the map chooser, the settings and the sides
+// (gActiveButton is the tab): the own tab does nothing; tab 8 checks the scenario and
+// opens the save screen or says what is missing; tab 9 asks the leave question; the
+// others switch screen (tabs 4-7 for their player). beforeSwitch runs before every
+// switch away, and only then.
+void EditorTabBarClick(int ownTab, void (*beforeSwitch)());
+// The hover of the two list screens (scenario list, map chooser): the entry left is
+// redrawn when it was a tab, a row (up to lastRow) or OK; tabs and OK get the highlight
+// frame, rows the row highlight; the entry's help goes to the help line.
+void EditorListHover(int firstRow, int lastRow, int okButton);
+// Shows the map again without the marks of what a player lost: the scenario's map is
+// loaded again from the scenario folder, then the hex markers and map objects redrawn.
+// When the file no longer loads, the map in memory keeps its picture, so the editor
+// never stands without a map it still holds.
+void ReloadEditorMap();
 // The next screen of the editor's fixed order, by the current mode.
 int32_t NextEditorMode();

@@ -116,6 +116,15 @@ void SetCursorShape(int16_t frame)
     }
 }
 
+void ForgetCursorPicture()
+{
+    gCursorShape = -1;
+    gCursorPicture = nullptr;
+    gCursorComposeView.surface = nullptr;
+    gCursorSaved = 0;
+    gLabelSaved = 0;
+}
+
 void DrawCursorOverlay()
 {
     PublishClockInputs();

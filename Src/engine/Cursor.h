@@ -54,6 +54,10 @@ extern uint32_t gTimerResolution;
 extern uint32_t gCursorLastTick;
 
 void SetCursorShape(int16_t frame);
+// Before the pictures of "mouse.s16" are freed: nothing may draw the current frame
+// after that, and the next SetCursorShape takes its picture from the set loaded then,
+// even for the same frame number.
+void ForgetCursorPicture();
 void DrawCursorOverlay();
 void RestoreCursorOverlay();
 void RestoreLabelOverlay();

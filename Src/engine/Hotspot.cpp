@@ -48,6 +48,8 @@ const ButtonShapeRange gButtonShapeRanges[BUTTON_SHAPE_RANGES] = {
     {292, 301, "dialog.s16", &gShapesDialog, 292, 0, 10, 5},
     {302, 307, "edplshdn.s16", &gShapesEdplshdn, 302, 0, 0, 0},
     {308, 309, "scendesc.s16", &gShapesScendesc, 308, 0, 1, 0},
+    // The editor columns' faces: normal, pressed (+24) and greyed (+48).
+    {310, 333, "edbutton.s16", &gShapesEdbutton, 310, 0, 24, 48},
 };
 
 namespace {
@@ -422,13 +424,10 @@ void ShowHotspotHelp()
         const bool overScreen =
             HelpTextPosition(gHotspotTable[gActiveButton], GetTextWidth(text), &x, &y);
         // Over the map a help text gets a plate, its words staying where they stand.
-        if (overScreen) {
-            gLabelBacked = 1;
-            x -= LABEL_BACKING_MARGIN;
-            y -= LABEL_BACKING_MARGIN;
-        }
-        ShowFloatingText(x, y, 0, text);
-        gLabelBacked = 0;
+        if (overScreen)
+            ShowFloatingTextOnPlate(x, y, text);
+        else
+            ShowFloatingText(x, y, 0, text);
     } else {
         HideFloatingText();
     }

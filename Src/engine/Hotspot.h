@@ -56,7 +56,7 @@ using HotspotFn = void (*)();
 struct HotspotRecord {
     uint16_t flags;
     HotspotRect rect;
-    int16_t buttonShape; // global button picture number 0..309 (GetButtonShape), -1 none
+    int16_t buttonShape; // global button picture number 0..333 (GetButtonShape), -1 none
     int16_t textId;      // line of the interface text table: label and help text, -1 none
     HotspotDrawFn preDraw;
     HotspotDrawFn postDraw;
@@ -91,11 +91,15 @@ constexpr HotspotRecord MakeHotspot(uint16_t flags, HotspotRect rect, int shape,
     return {flags,          rect,        int16_t(shape),   int16_t(text), calls.preDraw,
             calls.postDraw, calls.click, calls.rightClick, calls.hover};
 }
-// The entry that ends every table.
-constexpr HotspotRecord HotspotTableEnd()
+// The entry over the whole map area between the bars (0,22 - 799,571) that most map
+// screens end their table with.
+constexpr HotspotRecord MapAreaHotspot(uint16_t flags, HotspotFn click, HotspotFn rightClick,
+                                       HotspotFn hover)
 {
-    return MakeHotspot(HOTSPOT_END, {0, 0, 0, 0}, -1, -1);
+    return {flags, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, click, rightClick, hover};
 }
+constexpr HotspotRecord HOTSPOT_TABLE_END{HOTSPOT_END, {0, 0, 0, 0}, -1,      -1,     nullptr,
+                                          nullptr,     nullptr,      nullptr, nullptr};
 
 extern HotspotRecord* gHotspotTable;
 // Entries of the current table before its end mark; -1 makes the table inert.
@@ -122,8 +126,8 @@ struct ButtonShapeRange {
     int16_t pressedOffset;
     int16_t inactiveOffset;
 };
-constexpr int BUTTON_SHAPE_RANGES = 19;
-constexpr int16_t BUTTON_SHAPE_LAST = 309;
+constexpr int BUTTON_SHAPE_RANGES = 20;
+constexpr int16_t BUTTON_SHAPE_LAST = 333;
 extern const ButtonShapeRange gButtonShapeRanges[BUTTON_SHAPE_RANGES];
 // The highlight frame drawn on the entry under the mouse: an image of "button2.s16".
 constexpr int HOTSPOT_HIGHLIGHT_IMAGE = 62;

@@ -617,7 +617,9 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
                 turbo = true;
                 break;
             }
-            PumpPendingMessages();
+            // Asked to quit, the program ends without waiting out the move: the move is
+            // finished at once on the next step.
+            if (PumpPendingMessages()) gTurboMove = 1;
             gFrameTime = timeGetTime();
             if (channel < 0 && sound >= 0 && UnitIsVisible(unit))
                 channel = PlaySoundEffect(sound, 1);

@@ -68,13 +68,13 @@ HotspotRecord gPromptButtons[4] = {
      HoverHighlight},
     {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, PromptClickAnywhere,
      PromptClickAnywhere, HoverHighlight},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 
 HotspotRecord gMessageBoxButtons[2] = {
     {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, CloseMessageBox,
      CloseMessageBox, nullptr},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 
 namespace {

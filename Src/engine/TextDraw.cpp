@@ -461,6 +461,14 @@ int ShowFloatingText(int x, int y, int slot, const char* text)
     return slot;
 }
 
+int ShowFloatingTextOnPlate(int x, int y, const char* text)
+{
+    gLabelBacked = 1;
+    const int slot = ShowFloatingText(x - LABEL_BACKING_MARGIN, y - LABEL_BACKING_MARGIN, 0, text);
+    gLabelBacked = 0;
+    return slot;
+}
+
 uint8_t HideFloatingText()
 {
     const uint8_t was = gFloatingTexts[0].active;

@@ -131,6 +131,9 @@ const char* FindLastLines(const char* text, int n, const SurfaceView* view);
 // Shows the text (cut to 126 characters) at (x, y), both at least 2, in a slot (-1:
 // the first free one). Returns the slot, or -1 when there is none.
 int ShowFloatingText(int x, int y, int slot, const char* text);
+// The same text on a plate of panel steel, for words that float over the map: the words
+// stand at (x, y) as ShowFloatingText puts them, the plate round them. Slot 0.
+int ShowFloatingTextOnPlate(int x, int y, const char* text);
 // The first inactive slot, marked active with its text cleared; -1 when all are taken.
 int AllocFloatingTextSlot();
 // Takes the cursor's label (slot 0) down; returns whether it was showing.

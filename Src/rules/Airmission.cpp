@@ -176,7 +176,8 @@ void AnimatePreparedMoves()
     gTurboMove = 0;
     while (StepMovingSprites()) {
         if (gTurboMove) break;
-        PumpPendingMessages();
+        // Asked to quit, the flight is not waited out.
+        if (PumpPendingMessages()) break;
         gFrameTime = timeGetTime();
     }
     gAnimationBusy = 0;

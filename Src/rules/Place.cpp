@@ -289,12 +289,16 @@ void SelectPlaceListRow()
         gPlaceSelected = -1;
         RedrawHotspot(int16_t(entry));
         DrawMapObjects(0, 1);
+        // The shading changed in the map picture only; the view shows it at the next
+        // frame, so the card's frame and the map's shading always agree.
+        InvalidateScreen(0);
         return;
     }
     HighlightPlaceRow(entry - PLACE_LIST_FIRST_ENTRY);
     if (IsDeployMode(gGameMode)) {
         LayerFollowsSelection();
         DrawMapObjects(0, 1);
+        InvalidateScreen(0);
     }
 }
 

@@ -127,7 +127,7 @@ std::array<HotspotRecord, AIR_MISSION_ENTRIES + 1> gAirMissionButtons = {{
     ActionButton(338, SHAPE_EXIT, TEXT_EXIT, LeaveAirMissionScreen),
     {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, LeaveAirMissionScreen,
      AirMissionScreenHover},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 }};
 
 void InitAirMissionScreen()

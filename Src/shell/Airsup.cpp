@@ -116,7 +116,7 @@ std::array<HotspotRecord, AIR_SUPREMACY_ENTRIES + 1> gAirSupremacyButtons = {{
      AirSupremacyScreenHover},
     {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr,
      LeaveAirSupremacyScreen, AirSupremacyScreenHover},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 }};
 
 int StartSupremacyOfShownSide()

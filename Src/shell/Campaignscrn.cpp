@@ -125,7 +125,7 @@ HotspotRecord gCampaignButtons[CAMPAIGN_ENTRIES + 1] = {
     // The whole screen, never drawn: the help wherever no other entry is.
     {HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, 572, nullptr, nullptr, nullptr, nullptr,
      CampaignScreenHover},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 #undef ROW
 #undef ENTRY

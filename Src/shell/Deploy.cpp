@@ -213,7 +213,7 @@ void ShowRefusalAtPointer(const char* why)
     const int width = GetTextWidth(why);
     const int x = std::clamp(gMouseX - width / 2, 2, std::max(2, gViewRight - width - 2));
     const int y = std::max(gViewTop + 2, gMouseY - 34);
-    ShowFloatingText(x, y, 0, why);
+    ShowFloatingTextOnPlate(x, y, why);
 }
 
 // Takes a deployable unit of the current player off the map again and selects it in
@@ -243,15 +243,7 @@ void PickUpAgain(UnitRecord* unit)
 } // namespace
 
 HotspotRecord gDeployButtons[DEPLOY_ENTRIES + 1] = {
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     DeployMapClick,
-     PlaceMapRightClick,
-     DeployMapHover},
+    MapAreaHotspot(HOTSPOT_ACTIVE, DeployMapClick, PlaceMapRightClick, DeployMapHover),
     Button(762, 71, 787, 96, 69, 39, NextPlacePlayer),
     Button(762, 428, 787, 453, 71, 137, TogglePlaceEditMode),
     Button(762, 140, 787, 165, 81, 45, DeployBuyButton),
@@ -307,16 +299,8 @@ HotspotRecord gDeployButtons[DEPLOY_ENTRIES + 1] = {
      ScrollDeployListDown,
      nullptr,
      DeployPanelHover},
-    {HOTSPOT_INACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     DeployPanelHover},
-    HotspotTableEnd(),
+    MapAreaHotspot(HOTSPOT_INACTIVE, nullptr, nullptr, DeployPanelHover),
+    HOTSPOT_TABLE_END,
 };
 
 int DeployRowOfHotspot(int index)
@@ -485,7 +469,7 @@ void DeployPanelHover()
             if (RowHoverText(now, u, text, sizeof text) && text[0]) {
                 const int x = box.rect.left - 15 - WidestLine(text);
                 const int y = box.rect.top + (box.rect.bottom - box.rect.top) / 2 - 5;
-                ShowFloatingText(std::max(2, x), std::max(2, y), 0, text);
+                ShowFloatingTextOnPlate(std::max(5, x), std::max(5, y), text);
             } else {
                 HideFloatingText();
             }

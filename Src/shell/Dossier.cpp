@@ -231,7 +231,7 @@ HotspotRecord gDossierButtons[DOSSIER_ENTRIES + 1] = {
      DossierHover},
     {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, LeaveDossierScreen,
      DossierHover},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 
 void InitDossierScreen()

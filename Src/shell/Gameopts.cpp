@@ -133,8 +133,8 @@ std::array<HotspotRecord, GAME_OPTION_ENTRIES + 1> gGameOptionButtons = {{
      LeaveGameOptionsMenu,
      nullptr,
      HoverGameOptions},
-    {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, nullptr, nullptr, HoverGameOptions},
-    HotspotTableEnd(),
+    MapAreaHotspot(0, nullptr, nullptr, HoverGameOptions),
+    HOTSPOT_TABLE_END,
 }};
 
 void InitGameOptionsMenu()

@@ -270,7 +270,7 @@ HotspotRecord gHighScoreButtons[HIGH_SCORE_ENTRIES + 1] = {
      nullptr,
      nullptr,
      HighScoreHover},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 #undef DOSSIER_BUTTON
 #undef ROW

@@ -61,38 +61,25 @@ ShapeSet gShapesLeaders;
 ShapeSet gShapesStrngm;
 ShapeSet gShapesEdplshdn;
 ShapeSet gShapesScendesc;
+ShapeSet gShapesEdbutton;
 
 const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES] = {
-    {"button2.s16", &gShapesButton2},
-    {"start.s16", &gShapesStart},
-    {"mouse.s16", &gShapesMouse},
-    {"fire.s16", &gShapesFire},
-    {"explode.s16", &gShapesExplode},
-    {"hex.s16", &gShapesHex},
-    {"olduInfo.s16", &gShapesOlduInfo},
-    {"purchase.s16", &gShapesPurchase},
-    {"flags1.s16", &gShapesFlags1},
-    {"brief.s16", &gShapesBrief},
-    {"dossier.s16", &gShapesDossier},
-    {"oldneqp.s16", &gShapesOldneqp},
-    {"career.s16", &gShapesCareer},
-    {"loadsave.s16", &gShapesLoadsave},
-    {"dialog.s16", &gShapesDialog},
-    {"oldescen.s16", &gShapesOldescen},
-    {"mg_scen.s16", &gShapesMgScen},
-    {"infoicn2.s16", &gShapesInfoicn2},
-    {"mainbar.s16", &gShapesMainbar},
-    {"audio.s16", &gShapesAudio},
-    {"airset.s16", &gShapesAirset},
-    {"gamefunc.s16", &gShapesGamefunc},
-    {"airslct.s16", &gShapesAirslct},
-    {"inspunit.s16", &gShapesInspunit},
-    {"deploy.s16", &gShapesDeploy},
-    {"vicflags.s16", &gShapesVicflags},
-    {"leaders.s16", &gShapesLeaders},
-    {"strngm.s16", &gShapesStrngm},
-    {"edplshdn.s16", &gShapesEdplshdn},
-    {"scendesc.s16", &gShapesScendesc},
+    {"button2.s16", &gShapesButton2},   {"start.s16", &gShapesStart},
+    {"mouse.s16", &gShapesMouse},       {"fire.s16", &gShapesFire},
+    {"explode.s16", &gShapesExplode},   {"hex.s16", &gShapesHex},
+    {"olduInfo.s16", &gShapesOlduInfo}, {"purchase.s16", &gShapesPurchase},
+    {"flags1.s16", &gShapesFlags1},     {"brief.s16", &gShapesBrief},
+    {"dossier.s16", &gShapesDossier},   {"oldneqp.s16", &gShapesOldneqp},
+    {"career.s16", &gShapesCareer},     {"loadsave.s16", &gShapesLoadsave},
+    {"dialog.s16", &gShapesDialog},     {"oldescen.s16", &gShapesOldescen},
+    {"mg_scen.s16", &gShapesMgScen},    {"infoicn2.s16", &gShapesInfoicn2},
+    {"mainbar.s16", &gShapesMainbar},   {"audio.s16", &gShapesAudio},
+    {"airset.s16", &gShapesAirset},     {"gamefunc.s16", &gShapesGamefunc},
+    {"airslct.s16", &gShapesAirslct},   {"inspunit.s16", &gShapesInspunit},
+    {"deploy.s16", &gShapesDeploy},     {"vicflags.s16", &gShapesVicflags},
+    {"leaders.s16", &gShapesLeaders},   {"strngm.s16", &gShapesStrngm},
+    {"edplshdn.s16", &gShapesEdplshdn}, {"scendesc.s16", &gShapesScendesc},
+    {"edbutton.s16", &gShapesEdbutton},
 };
 
 uint8_t gDisplayMade = 0;
@@ -160,7 +147,11 @@ uint8_t LoadInterfaceShapes()
             if (!gLastLoadError[0]) LoadFail("%s is missing from the archive", f.file);
             return 0;
         }
-        if (f.set == &gShapesMouse) SetCursorShape(0);
+        if (f.set == &gShapesMouse) {
+            // A picture taken from a set loaded before this one is gone with it.
+            ForgetCursorPicture();
+            SetCursorShape(0);
+        }
         if (i == UNIT_SHAPES_AFTER) LoadUnitShapes();
     }
     return 1;
@@ -168,6 +159,8 @@ uint8_t LoadInterfaceShapes()
 
 void FreeAllShapes()
 {
+    // The cursor's picture is a surface of "mouse.s16".
+    ForgetCursorPicture();
     for (ShapeSet& set : gUnitShapes)
         FreeShapeSet(&set);
     for (const InterfaceShapeFile& f : gInterfaceShapeFiles)
@@ -177,12 +170,6 @@ void FreeAllShapes()
 void ReleaseDirectDrawObjects()
 {
     FreeAllShapes();
-    // The cursor's picture was a surface of "mouse.s16"; nothing may draw it now, and
-    // the next start-up chooses the arrow afresh.
-    gCursorShape = -1;
-    gCursorPicture = nullptr;
-    gCursorSaved = 0;
-    gLabelSaved = 0;
     if (gDisplayMade) {
         ReleaseFrameSurfaces();
         gDisplayMade = 0;

@@ -26,7 +26,7 @@ struct InterfaceShapeFile {
     const char* file;
     ShapeSet* set;
 };
-constexpr int INTERFACE_SHAPE_FILES = 30;
+constexpr int INTERFACE_SHAPE_FILES = 31;
 extern const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES];
 
 // 1 on success; 0 when the window or the archive cannot be made (the message is out
@@ -75,3 +75,4 @@ extern ShapeSet gShapesLeaders;
 extern ShapeSet gShapesStrngm;
 extern ShapeSet gShapesEdplshdn;
 extern ShapeSet gShapesScendesc;
+extern ShapeSet gShapesEdbutton;

@@ -234,6 +234,15 @@ void ResetProgramState()
     ResetSettings();
     ResetStartScreens();
     ResetDeployPanel();
+    // The whole map view, in the normal view: a run that ended with the deployment panel
+    // open or in the strategic view must not hand either to the next.
+    // The surfaces' views follow these when the surfaces are made.
+    gViewLeft = 0;
+    gViewTop = 22;
+    gViewRight = SCREEN_WIDTH - 1;
+    gViewBottom = 571;
+    gStrategicView = 0;
+    gScrollX = gScrollY = 0;
     // The map's shading is the selected unit's reach until a screen asks for another.
     SetShadeCallback(ShadeSelectedUnitView);
     gHideUnits = 0;

@@ -355,7 +355,7 @@ std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
      nullptr,
      HoverSaveList},
     {0, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, nullptr, HoverSaveList},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 }};
 
 void SortSaveList()

@@ -152,16 +152,8 @@ HotspotRecord gMainBarButtons[] = {
      nullptr,
      nullptr,
      nullptr},
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     MapLeftClick,
-     MapRightClick,
-     MainBarMapHover},
-    HotspotTableEnd(),
+    MapAreaHotspot(HOTSPOT_ACTIVE, MapLeftClick, MapRightClick, MainBarMapHover),
+    HOTSPOT_TABLE_END,
 };
 #undef BAR_BUTTON
 
@@ -179,16 +171,8 @@ HotspotRecord gOptionsPanelButtons[] = {
     PANEL_BUTTON(311, 82, 55, OptionsPanelButton, OptionsPanelHover),
     PANEL_BUTTON(365, 139, 574, OptionsPanelButton, OptionsPanelHover),
     PANEL_BUTTON(527, 98, 440, OptionsPanelButton, OptionsPanelHover),
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     MapLeftClick,
-     MapRightClick,
-     OptionsPanelMapHover},
-    HotspotTableEnd(),
+    MapAreaHotspot(HOTSPOT_ACTIVE, MapLeftClick, MapRightClick, OptionsPanelMapHover),
+    HOTSPOT_TABLE_END,
 };
 
 HotspotRecord gAudioPanelButtons[] = {
@@ -232,8 +216,8 @@ HotspotRecord gAudioPanelButtons[] = {
      AudioSliderDrag},
     PANEL_BUTTON(527, 98, 440, AudioPanelButton, AudioPanelHover),
     // The map is not active while the audio panel is open: a click there does nothing.
-    {0, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, nullptr, nullptr, AudioPanelMapHover},
-    HotspotTableEnd(),
+    MapAreaHotspot(0, nullptr, nullptr, AudioPanelMapHover),
+    HOTSPOT_TABLE_END,
 };
 #undef PANEL_BUTTON
 
@@ -258,7 +242,7 @@ HotspotRecord gFullMapButtons[] = {
      FullMapPanelHover},
     {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, MapLeftClick, MapRightClick,
      FullMapPanelMapHover},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 
 namespace {

@@ -1269,6 +1269,13 @@ void PurchaseHover()
     const int16_t left = gLastActiveButton;
     gLastActiveButton = now;
     if (RedrawnWhenLeft(left)) Redraw(left);
+    const auto isBadge = [](int i) {
+        return i >= PB_BADGE_FIRST && i < PB_BADGE_FIRST + PURCHASE_BADGES;
+    };
+    // A badge's box reaches down over its number: the badges redrawn for leaving it and
+    // for its flash below take their numbers with them, which go back on after.
+    const bool badgeRedrawn = (isBadge(left) && RedrawnWhenLeft(left)) ||
+                              (isBadge(now) && (E(now).flags & HOTSPOT_VISIBLE));
 
     const HotspotRecord& h = PurchaseHotspot(now);
     char text[160] = {};
@@ -1316,5 +1323,7 @@ void PurchaseHover()
         // The flags, the row nations, the equipment rows, the ability icons, the screen.
         std::snprintf(text, sizeof text, "%s", GuiText(h.textId));
     }
+    if (badgeRedrawn)
+        PrintUnitReadouts(HaveCandidate() ? &gUnitWorkCopy : nullptr, ELEMENT_READOUTS);
     ShowTopText(text);
 }

@@ -157,7 +157,7 @@ HotspotRecord gScenarioButtons[SCENARIO_ENTRIES + 1] = {
     // The whole screen, for the help of the backdrop.
     {HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, 573, nullptr, nullptr, nullptr, nullptr,
      ScenarioScreenHover},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 #undef ROW
 #undef ENTRY

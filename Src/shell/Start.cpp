@@ -104,16 +104,8 @@ HotspotRecord gStartChoiceButtons[START_CHOICE_ENTRIES + 1] = {
      nullptr,
      ModeSelectHover},
     // The panel: hovering it clears the highlight; a click there does nothing.
-    {HOTSPOT_ACTIVE,
-     {0, 22, 799, 571},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     ModeSelectHover},
-    HotspotTableEnd(),
+    MapAreaHotspot(HOTSPOT_ACTIVE, nullptr, nullptr, ModeSelectHover),
+    HOTSPOT_TABLE_END,
 };
 
 void ResetStartScreens()

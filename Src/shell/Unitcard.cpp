@@ -248,7 +248,7 @@ HotspotRecord gInspectButtons[INSPECT_ENTRIES + 1] = {
     Button(481, 496, 98, TEXT_DONE, InspectUnitDone),
     {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, TEXT_SCREEN, nullptr, nullptr, nullptr,
      InspectUnitDone, InspectUnitHover},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 
 int InspectHistory(const UnitRecord* unit, InspectHistoryLine out[INSPECT_HISTORY_LINES])

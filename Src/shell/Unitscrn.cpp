@@ -289,7 +289,7 @@ HotspotRecord gUnitScreenButtons[UNIT_SCREEN_ENTRIES + 1] = {
     Ability(464),
     {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, CloseUnitScreen,
      UnitScreenHover},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 
 void OpenUnitScreen(UnitRecord* unit)

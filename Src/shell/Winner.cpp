@@ -73,6 +73,10 @@ constexpr int ELEMENT_AIR = 182;
 constexpr int SCORE_FLAG_IMAGE_BASE = 19;
 constexpr int SCORE_FLAG_TOP = 238;
 constexpr int SCORE_FLAG_LEFT_X = 230, SCORE_FLAG_RIGHT_X = 570;
+// The score's gold rules, above its result line and below its last line, between the
+// flags.
+constexpr int SCORE_RULE_LEFT = 296, SCORE_RULE_RIGHT = 503, SCORE_RULE_CENTRE = 399;
+constexpr int SCORE_RULE_TOP_Y = 220, SCORE_RULE_BOTTOM_Y = 294;
 constexpr int BACKDROP_X = 134;
 constexpr int BACKDROP_Y = 193;
 // A scenario's name table holds at most this many lines.
@@ -119,7 +123,7 @@ bool PersonOnTurnHere()
 HotspotRecord gWinnerButtons[2] = {
     {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, FullScreenButton,
      FullScreenButton, nullptr},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 
 HotspotRecord gScoreButtons[3] = {
@@ -134,7 +138,7 @@ HotspotRecord gScoreButtons[3] = {
      ShowHotspotHelp},
     {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, FullScreenButton,
      FullScreenButton, ShowHotspotHelp},
-    HotspotTableEnd(),
+    HOTSPOT_TABLE_END,
 };
 
 void OpenWinnerScreen(int autoContinue)
@@ -263,8 +267,44 @@ void EnterScoreScreen()
     }
 }
 
+namespace {
+
+uint16_t ScreenColour(uint8_t r, uint8_t g, uint8_t b)
+{
+    const uint16_t p = Rgb565(r, g, b);
+    return gRgb555 ? Rgb565To555(p) : p;
+}
+
+// A gold line with its shadow under it and a small diamond at its middle.
+void DrawScoreRule(int y)
+{
+    const uint16_t gold = ScreenColour(0xD8, 0xB0, 0x48);
+    const uint16_t shade = ScreenColour(0x0C, 0x0E, 0x0A);
+    FillRectPixel(SCORE_RULE_LEFT + 1, y + 1, SCORE_RULE_RIGHT + 1, y + 2, shade);
+    FillRectPixel(SCORE_RULE_LEFT, y, SCORE_RULE_RIGHT, y + 1, gold);
+    for (int d = 0; d <= 3; ++d) {
+        const int half = 3 - d;
+        FillRectPixel(SCORE_RULE_CENTRE - half, y - d, SCORE_RULE_CENTRE + half + 1, y - d + 1,
+                      gold);
+        FillRectPixel(SCORE_RULE_CENTRE - half, y + d, SCORE_RULE_CENTRE + half + 1, y + d + 1,
+                      gold);
+    }
+}
+
+// A flag's mount: a gold rim one pixel out from the flag, lit on its top and left.
+void DrawFlagMount(int x, int y, int w, int h)
+{
+    const uint16_t lit = ScreenColour(0xE8, 0xC8, 0x68), dark = ScreenColour(0x8A, 0x6C, 0x26);
+    FillRectPixel(x - 2, y - 2, x + w + 2, y - 1, lit);
+    FillRectPixel(x - 2, y - 2, x - 1, y + h + 2, lit);
+    FillRectPixel(x - 1, y + h + 1, x + w + 2, y + h + 2, dark);
+    FillRectPixel(x + w + 1, y - 1, x + w + 2, y + h + 2, dark);
+}
+
+} // namespace
+
 // The large flag of a side's first nation (the first active slot of the side), centred
-// on x; nothing for a side without one.
+// on x, in its mount; nothing for a side without one.
 void DrawSideFlag(int side, int centreX)
 {
     for (int slot = 0; slot < MAX_PLAYERS; ++slot) {
@@ -276,6 +316,7 @@ void DrawSideFlag(int side, int centreX)
             return;
         DrawShape(&gBackView, &gShapesFlags1, country + SCORE_FLAG_IMAGE_BASE, centreX - w / 2,
                   SCORE_FLAG_TOP);
+        DrawFlagMount(centreX - w / 2, SCORE_FLAG_TOP, int(w), int(h));
         return;
     }
 }
@@ -310,6 +351,9 @@ void DrawScoreScreen()
         PrintInBoxCentered(0, 230, 799, 230 + TEXT_LINE_HEIGHT, &gBackView, "%s",
                            GuiText(TEXT_NO_WINNER));
     }
+    // The lines framed as a plaque, so that the panel does not read as an empty well.
+    DrawScoreRule(SCORE_RULE_TOP_Y);
+    DrawScoreRule(SCORE_RULE_BOTTOM_Y);
     // The two sides' flags to either side of the lines, the winner's on the left.
     const int left = gWinningSide < 2 ? gWinningSide : 0;
     DrawSideFlag(left, SCORE_FLAG_LEFT_X);

@@ -3,8 +3,9 @@
 // side, with fixed seeds. The computer must win every game against the player who never
 // moves and at least four in five against the one who moves and attacks at random;
 // against the careful greedy player it must win at least half of its games in slot 1
-// (the computer's slot on the scenario screen) and a third in slot 0. The table of the
-// games goes to standard output; bench/AiMatchTable plays the long version.
+// (the computer's slot on the scenario screen) and a third in slot 0. The greedy player
+// in the person's place wins each campaign and the random one does not. The table of
+// the games goes to standard output; bench/AiMatchTable plays the long version.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -124,4 +125,24 @@ TEST(AiStrength, TheComputerHoldsItsOwnAgainstTheGreedyPlayer)
     std::fflush(stdout);
     EXPECT_GE(2 * wins[1], games[1]) << "slot 1 won " << wins[1] << " of " << games[1];
     EXPECT_GE(3 * wins[0], games[0]) << "slot 0 won " << wins[0] << " of " << games[0];
+}
+
+// The campaigns against the computer: the careful greedy player in the person's place
+// comes through each campaign, the random one does not.
+TEST(AiStrength, TheGreedyPlayerWinsEachCampaignAndTheRandomOneDoesNot)
+{
+    ASSERT_TRUE(LoadMatchData());
+    for (const char* file : {"vanguard.cam", "westward.cam"})
+        for (MatchPlayer person : {MATCH_GREEDY, MATCH_RANDOM})
+            for (uint32_t seed : {20261216u, 7u}) {
+                SCOPED_TRACE(std::string(file) + " " + MatchPlayerName(person) + " seed " +
+                             std::to_string(seed));
+                CampaignMatch m;
+                std::string why;
+                ASSERT_TRUE(PlayMatchCampaign(file, seed, person, &m, &why)) << why;
+                std::printf("%-13s %-7s seed %-9u %s: %s\n", file, MatchPlayerName(person), seed,
+                            m.won ? "won" : "lost", m.path.c_str());
+                EXPECT_EQ(m.won, person == MATCH_GREEDY);
+            }
+    std::fflush(stdout);
 }

@@ -18,6 +18,7 @@
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "engine/Mapobj.h"
 #include "network/Mplay.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
@@ -42,8 +43,10 @@ class CampaignProgressTest : public ::testing::Test {
     {
         sUser = new TempDir;
         // The test campaign's scenarios are built in the game's own tables: start them
-        // empty, whatever a test before this suite left in them.
+        // empty, whatever a test before this suite left in them. The map objects go with
+        // the units that held them, or a reward unit finds none free.
         gGameState = GameState{};
+        ClearMapObjects();
         KernelSetFolders(DatasetDir(), sUser->path());
         const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
         std::filesystem::create_directories(sUser->path() + "scenario");

@@ -72,7 +72,7 @@ TEST_F(InterfaceData, EveryFileStartUpLoadsHoldsEveryImageTheScreensDraw)
         {"mg_scen.s16", 115}, {"infoicn2.s16", 80}, {"mainbar.s16", 3},   {"audio.s16", 2},
         {"airset.s16", 19},   {"gamefunc.s16", 4},  {"airslct.s16", 27},  {"inspunit.s16", 17},
         {"deploy.s16", 1},    {"vicflags.s16", 3},  {"leaders.s16", 6},   {"strngm.s16", 264},
-        {"edplshdn.s16", 6},  {"scendesc.s16", 2},
+        {"edplshdn.s16", 6},  {"scendesc.s16", 2},  {"edbutton.s16", 72},
     };
     for (const auto& f : files) {
         ASSERT_TRUE(Load(f.file));

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Text.h"
@@ -36,6 +37,7 @@ class VictoryTest : public ::testing::Test {
         gAirfieldCount = 0;
         gCampaignGame = 0;
         gCampaignScenarioIndex = 0;
+        gCampaignState = CampaignState{}; // no prestige the last battle gave back
         gTurnNumber = 1;
         gGameMode = MODE_MAIN_MAP;
         for (int32_t& m : gPrestigeMod)

@@ -15,6 +15,7 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/ShapeWriter.h"
+#include "engine/TextDraw.h"
 #include "network/Mplay.h"
 #include "platform/null/NullPlatform.h"
 #include "rules/Random.h"
@@ -48,6 +49,13 @@ class CursorFixture : public ::testing::Test {
         gCursorShape = -1;
         gCursorSaved = 0;
         gMouseButtonDown = gRightButtonDown = 0; // whatever a test before left pressed
+        // Nothing else the overlay pass would draw: no label, no clock or chat button
+        // waiting to be drawn again, no screen that shows the clock.
+        gFloatingTexts[0].active = 0;
+        gLabelSaved = 0;
+        gTurnClockRedraw = 0;
+        gChatButtonRedraw = 0;
+        gGameMode = gLastGameMode = 0;
         SetCursorShape(CURSOR_ARROW);
         std::fill(gBackSurface->pixels.begin(), gBackSurface->pixels.end(), BACK);
         ClearDirtyRects();
@@ -87,7 +95,7 @@ class CursorFixture : public ::testing::Test {
          nullptr,
          nullptr},
         {HOTSPOT_ACTIVE, {60, 0, 90, 50}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        HOTSPOT_TABLE_END,
     };
 
     NullPlatform platform;
@@ -127,6 +135,30 @@ TEST_F(CursorFixture, OverlaySavesDrawsAndRestoresClippedToTheScreen)
     }
 }
 
+TEST_F(CursorFixture, FreedMouseShapesAreNeverDrawnAndALoadedSetGivesTheSameFrameAnew)
+{
+    FreeAllShapes();
+    EXPECT_EQ(gCursorPicture, nullptr);
+    gMouseX = gMouseY = 100;
+    DrawCursorOverlay();
+    EXPECT_EQ(Back(100, 100), BACK) << "no picture of the freed set";
+    EXPECT_EQ(gCursorSaved, 0);
+
+    // The same frame number again, from a set in other colours: its picture is the new
+    // set's, not the one freed before.
+    std::vector<ShapeWriterImage> images(1);
+    images[0].width = 80;
+    images[0].height = 60;
+    images[0].pixels.assign(80 * 60, uint16_t(ARROW + 20));
+    file = BuildShapeFile(images);
+    ASSERT_EQ(LoadShapeSetFromMemory(file.data(), uint32_t(file.size()), &gShapesMouse), 1);
+    SetCursorShape(CURSOR_ARROW);
+    EXPECT_EQ(gCursorPicture, gShapesMouse.images[CURSOR_ARROW].surface);
+    DrawCursorOverlay();
+    EXPECT_EQ(Back(100, 100), ARROW + 20);
+    RestoreCursorOverlay();
+}
+
 TEST_F(CursorFixture, AttackAndMoveFramesPointWithTheirCentre)
 {
     SetCursorShape(CURSOR_ATTACK);
@@ -161,7 +193,7 @@ TEST_F(CursorFixture, WaitCursorTurnsOnTheLoadersTickAndDropsInput)
          CountClick,
          CountClick,
          nullptr},
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        HOTSPOT_TABLE_END,
     };
     SetHotspotList(table);
     gClicks = 0;

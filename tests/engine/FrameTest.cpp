@@ -20,6 +20,9 @@ class Frame : public ::testing::Test {
         ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
         gAppActive = 1;
         gRedrawAll = 0;
+        // No screen of a test before: a lost surface brings back the current screen,
+        // which would draw over what these tests put in the back buffer.
+        gGameMode = gLastGameMode = 0;
     }
     void TearDown() override
     {

@@ -302,7 +302,7 @@ TEST_F(HotspotTest, InstallingATableDropsTheOldPress)
 {
     Down(20, 20);
     static HotspotRecord other[] = {
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        HOTSPOT_TABLE_END,
     };
     SetHotspotList(other);
     EXPECT_FALSE(Pressed(BUTTON_A));
@@ -364,7 +364,7 @@ TEST(ButtonShapes, NumbersToFileImageAndOffsets)
         {259, &gShapesAirset, 11, 7, 7, 0},     {262, &gShapesGamefunc, 2, 0, 1, 0},
         {263, &gShapesAirslct, 0, 8, 16, 0},    {291, &gShapesInspunit, 17, 8, 0, 8},
         {292, &gShapesDialog, 0, 0, 10, 5},     {307, &gShapesEdplshdn, 5, 0, 0, 0},
-        {309, &gShapesScendesc, 1, 0, 1, 0},
+        {309, &gShapesScendesc, 1, 0, 1, 0},    {333, &gShapesEdbutton, 23, 0, 24, 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -375,7 +375,7 @@ TEST(ButtonShapes, NumbersToFileImageAndOffsets)
         EXPECT_EQ(gButtonPressedOffset, c.pressed);
         EXPECT_EQ(gButtonInactiveOffset, c.inactive);
     }
-    for (int16_t number : {int16_t(-1), int16_t(310), int16_t(1000)}) {
+    for (int16_t number : {int16_t(-1), int16_t(334), int16_t(1000)}) {
         SCOPED_TRACE(number);
         int16_t n = number;
         EXPECT_EQ(GetButtonShape(&n), nullptr);
@@ -383,7 +383,7 @@ TEST(ButtonShapes, NumbersToFileImageAndOffsets)
     }
 }
 
-// The ranges cover 0..309 once each, in order, and each file has one set.
+// The ranges cover 0..333 once each, in order, and each file has one set.
 TEST(ButtonShapes, RangesCoverEveryNumberOnce)
 {
     int next = 0;

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "data/Files.h"
 #include "engine/Accel.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
@@ -19,6 +20,7 @@
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -67,6 +69,8 @@ class Keys : public ::testing::Test {
   protected:
     void SetUp() override
     {
+        // The end of turn quick-saves: into this test's own folders.
+        ASSERT_TRUE(InitDataPaths());
         gCurrentPlayer = 0;
         gPlayerTable[0].computer = 0;
         gMyPlayerSlot = 255;
@@ -104,6 +108,8 @@ class Keys : public ::testing::Test {
         m.mods = mods;
         EXPECT_TRUE(TranslateAccelerator(m)) << key;
     }
+
+    TestFolders folders;
 };
 
 // Which main-bar button each key of the map screen works (-1: none).
@@ -272,7 +278,7 @@ TEST_F(Keys, DeploymentFacingStepsAndWrapsWithoutAPlacedUnit)
 
 TEST_F(Keys, KeysOfScreensNotBuiltDoNothing)
 {
-    for (int32_t mode : {int32_t(MODE_EDIT_SIDES), int32_t(MODE_WAIT), 99}) {
+    for (int32_t mode : {int32_t(MODE_EDIT_FORCES), int32_t(MODE_WAIT), 99}) {
         gGameMode = mode;
         gActiveButton = -1;
         for (const AcceleratorEntry& e : gAccelerators) {

@@ -11,6 +11,7 @@
 #include "platform/Kernel.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/Platform.h"
+#include "platform/Window.h"
 #include "rules/Hex.h"
 #include "rules/MoveWorld.h"
 #include "rules/Unit.h"
@@ -206,6 +207,33 @@ TEST_F(MapObjects, AMoveStepsThroughEveryHexAndEndsOnTheTarget)
     EXPECT_EQ(gAnimationBusy, 0);
     RestoreObjectBackBuffers();
     EXPECT_TRUE(gMapSurface->pixels == clean);
+}
+
+// A quit asked for while a unit moves: the move is finished at once, rather than waiting
+// for frames that a closing program no longer draws, and the quit stays queued for the
+// loop that ends the program.
+TEST_F(MapObjects, AQuitDuringAMoveFinishesItAtOnce)
+{
+    UnitRecord& u = PlaceWithObject(0, 3, 2);
+    gActiveUnit = 0;
+    u.movePoints = gEquipment[EQ_INFANTRY].move;
+    u.flags |= UNIT_FLAG_MAY_ACT;
+    FillMoveMaps(&u, 255, 255);
+    platform.window.PostQuit(0);
+    ASSERT_EQ(MoveUnitComplete(&u, 3, 4, false, false), 1);
+    EXPECT_EQ(int(u.x), 3);
+    EXPECT_EQ(int(u.y), 4);
+    const MapObject& o = gMapObjects[u.mapObject];
+    int px, py;
+    HexToPixel(3, 4, px, py);
+    EXPECT_EQ(o.x, px);
+    EXPECT_EQ(o.y, py);
+    EXPECT_FALSE(o.flags & OBJECT_MOVING);
+    EXPECT_EQ(gAnimationBusy, 0);
+    ASSERT_FALSE(platform.window.queue.empty());
+    EXPECT_EQ(platform.window.queue.front().type, WM_QUIT);
+    platform.window.queue.clear();
+    gTurboMove = 0;
 }
 
 TEST_F(MapObjects, AFullTableAndAUnitOffTheMap)

@@ -51,7 +51,10 @@ class MapView : public ::testing::Test {
     }
     void TearDown() override
     {
+        // The surfaces are this test's own: no view may keep drawing into them.
         gMapSurface = gMapBackupSurface = gBackSurface = nullptr;
+        gMapView = {};
+        gBackView = {};
         KernelSetFolders("", "");
     }
 };

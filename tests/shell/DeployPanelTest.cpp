@@ -88,23 +88,20 @@ std::vector<uint16_t> FieldPicture()
     return out;
 }
 
-// How many pixels of what the map picture holds of a hex in view the screen still lacks:
-// the lower left quarter of the hex, clear of the floating label above its centre and of
-// the pointer resting on it, where a counter shows its strength badge.
-int CounterPixelsMissingOnScreen(Hex h)
+// How many pixels of the map picture round a hex in view the screen shows otherwise: the
+// lower left quarter of the hex, clear of the floating label above its centre and of the
+// pointer resting on it, where a counter shows its strength badge and the shading shows.
+int ScreenLacksMapPicture(Hex h)
 {
     int px = 0, py = 0;
     HexToPixel(h.x, h.y, px, py);
-    int missing = 0, counted = 0;
+    int missing = 0;
     for (int y = py + 2; y <= py + 20; ++y)
         for (int x = px - 24; x <= px - 2; ++x) {
-            const uint16_t drawn = gMapSurface->row(y)[x];
-            if (drawn == gMapBackupSurface->row(y)[x]) continue;
-            ++counted;
             const int sx = x - gScrollX + gViewLeft, sy = y - gScrollY + gViewTop;
-            missing += gPrimarySurface->row(sy)[sx] != drawn;
+            missing += gPrimarySurface->row(sy)[sx] != gMapSurface->row(y)[x];
         }
-    return counted ? missing : -1;
+    return missing;
 }
 
 } // namespace
@@ -207,6 +204,43 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
     }
     player.Capture("5-refused-clicks");
 
+    // A second click on the chosen card lets it go and a third takes it again: the map's
+    // shading on the screen follows the frame each time.
+    const auto clickChosenRow = [&] {
+        player.ClickWhere([&](int& sx, int& sy) {
+            const int r = RowOf(infantry[0]);
+            sx = LIST_X;
+            sy = ROW_Y0 + ROW_PITCH * r;
+            return r >= 0;
+        });
+        player.Wait(3);
+    };
+    // A hex of the field in view, away from the pointer and the refusal's words.
+    Hex inView{};
+    uint16_t shadedThere = 0;
+    player.Do([&] {
+        ASSERT_TRUE(ScreenToHex(380, 250, inView.x, inView.y));
+        int px = 0, py = 0;
+        HexToPixel(inView.x, inView.y, px, py);
+        shadedThere = gMapSurface->row(py + 10)[px - 10];
+    });
+    clickChosenRow();
+    player.Do([&] {
+        EXPECT_EQ(gPlaceSelected, -1);
+        int px = 0, py = 0;
+        HexToPixel(inView.x, inView.y, px, py);
+        EXPECT_NE(gMapSurface->row(py + 10)[px - 10], shadedThere) << "the shading stays";
+        EXPECT_EQ(ScreenLacksMapPicture(inView), 0) << "the screen keeps the old shading";
+    });
+    player.Capture("5-card-let-go");
+    clickChosenRow();
+    player.Do([&] {
+        EXPECT_EQ(gPlaceSelected, infantry[0]);
+        EXPECT_EQ(FieldPicture(), fieldBefore) << "the field is not shaded again";
+        EXPECT_EQ(ScreenLacksMapPicture(inView), 0) << "the frame shows without the shading";
+    });
+    player.Capture("5-card-taken-again");
+
     // The facing key turns the next placement.
     player.Key(KEY_KP_PLUS).Key(KEY_KP_PLUS).Wait(2).Do([] { EXPECT_EQ(gDeployFacing, 2); });
     player.ClickWhere(
@@ -224,7 +258,7 @@ TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
         EXPECT_GE(gPlaceSelected, 0);
         EXPECT_NE(gPlaceSelected, infantry[0]);
         // It shows on the screen at once, not first at the next full redraw.
-        EXPECT_EQ(CounterPixelsMissingOnScreen(FIELD_A), 0) << "the placed unit is not drawn"; fprintf(stderr, "EXPERIMENT sel=%d\n", gPlaceSelected);
+        EXPECT_EQ(ScreenLacksMapPicture(FIELD_A), 0) << "the placed unit is not drawn";
     });
     // Now a unit was placed, the key turns it on the map too.
     player.Key(KEY_KP_MINUS).Wait(2).Do([&] {

@@ -536,6 +536,10 @@ TEST(MainScreen, EachNationHasAStrategicDotColourOfItsOwn)
         })
         .Key('s')
         .Wait(5)
-        .Capture("strategic-view");
+        .Capture("strategic-view")
+        // Back to the normal view, which the next game in this process starts in.
+        .Key('s')
+        .Wait(3)
+        .Do([] { EXPECT_EQ(gStrategicView, 0); });
     EXPECT_EQ(player.Run(), 0);
 }

@@ -6,6 +6,8 @@
 // two lists scrolled, done, and the upgrade screen for one of the player's units.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -159,7 +161,28 @@ TEST(PurchaseScreen, APlayerBuysIsRefusedChoosesDisbandsScrollsAndUpgrades)
         EXPECT_TRUE(Active(PB_CONFIRM));
         EXPECT_TRUE(Selected(PB_GRADE_FIRST)) << "grade 0 to begin with";
     });
-    player.Capture("2-chosen").Click(BUY_X, BUY_Y).Wait(5).Capture("3-bought");
+    player.Capture("2-chosen");
+    // The pointer over a rating badge flashes it and sweeps across the others: every
+    // number under a badge stays, and once the pointer is off them they look as before.
+    std::vector<uint16_t> badgesBefore;
+    const auto badgePicture = [] {
+        std::vector<uint16_t> out;
+        for (int y = 208; y < 208 + 4 * 53; ++y)
+            for (int x = 420; x < 420 + 4 * 44; ++x)
+                out.push_back(gPrimarySurface->row(y)[x]);
+        return out;
+    };
+    player.Move(700, 300).Wait(5).Do([&] { badgesBefore = badgePicture(); });
+    player.Move(485, 285).Wait(8).Capture("2-badge-hovered");
+    for (int x = 430; x <= 590; x += 8)
+        player.Move(x, 300).Wait(1);
+    for (int y = 220; y <= 420; y += 8)
+        player.Move(530, y).Wait(1);
+    player.Move(700, 300).Wait(8).Do([&] {
+        EXPECT_TRUE(badgePicture() == badgesBefore) << "a badge's number went with the pointer";
+    });
+    player.Capture("2-after-sweep");
+    player.Click(BUY_X, BUY_Y).Wait(5).Capture("3-bought");
     player.Do([&] {
         EXPECT_EQ(gPrestige[US], 3000 - tankPrice);
         ASSERT_EQ(gPlaceCount, waitingAtStart + 1);

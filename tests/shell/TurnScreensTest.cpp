@@ -10,6 +10,7 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
+#include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
@@ -17,6 +18,7 @@
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
 #include "network/Mplay.h"
+#include "platform/Blit.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
@@ -166,6 +168,14 @@ TEST(TurnScreens, AScenarioPlayedToItsEndReachesTheScoreTheRevealedMapAndTheStar
         // Nobody took the other side's towns: time ran out on the attacker, the east.
         EXPECT_EQ(gScenarioResult, RESULT_LOSS);
         EXPECT_EQ(int(gWinningSide), gPlayerTable[EAST].side);
+        // The lines stand between two gold rules, each with its diamond at x 399, and the
+        // flags sit in gold mounts.
+        const uint16_t gold = Rgb565(0xD8, 0xB0, 0x48);
+        for (int y : {220, 294}) {
+            EXPECT_EQ(gPrimarySurface->row(y)[300], gold) << "no rule at " << y;
+            EXPECT_EQ(gPrimarySurface->row(y - 3)[399], gold) << "no diamond at " << y;
+            EXPECT_NE(gPrimarySurface->row(y - 3)[380], gold) << "the rule is too thick";
+        }
     });
     player.Capture("1-score");
     // The pointer on the reveal button explains it.

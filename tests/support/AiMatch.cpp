@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <vector>
 
 #include "ai/Ai.h"
@@ -297,14 +298,11 @@ bool GreedyRefit(UnitRecord& u)
     return false;
 }
 
-// One unit a turn at most, of a class taken in turn, the dearest that costs no more than
-// half the prestige, put down where the rules allow nearest an objective it needs.
-void GreedyBuy(int slot)
+// The dearest unit of the class that costs no more than half the prestige, bought and
+// left waiting to be put down; none when nothing is affordable or no slot is free.
+UnitRecord* GreedyPurchase(int slot, int equipClass)
 {
-    if (FindFreeUnitSlot(slot) < 0) return;
-    static constexpr int kClasses[] = {CLASS_TANK, CLASS_INFANTRY, CLASS_ANTI_TANK,
-                                       CLASS_ARTILLERY};
-    const int equipClass = kClasses[gTurnNumber % 4];
+    if (FindFreeUnitSlot(slot) < 0) return nullptr;
     const int nation = gScenarioPlayers[slot].nations[0];
     CollectPurchaseList(equipClass, nation, gScenarioHeader.year & 0xFF,
                         gScenarioHeader.month & 0xFF, 0, 0);
@@ -320,10 +318,20 @@ void GreedyBuy(int slot)
             break;
         }
     }
-    if (request.equipment == 0) return;
+    if (request.equipment == 0) return nullptr;
     UnitRecord* unit = GetUnit(slot, BuyUnit(request));
+    if (unit) unit->country = uint8_t(nation);
+    return unit;
+}
+
+constexpr int kBuyClasses[] = {CLASS_TANK, CLASS_INFANTRY, CLASS_ANTI_TANK, CLASS_ARTILLERY};
+
+// One unit a turn at most, of a class taken in turn, put down where the rules allow
+// nearest an objective it needs.
+void GreedyBuy(int slot)
+{
+    UnitRecord* unit = GreedyPurchase(slot, kBuyClasses[gTurnNumber % 4]);
     if (!unit) return;
-    unit->country = uint8_t(nation);
     int gx = -1, gy = -1;
     unit->x = unit->y = 0;
     for (const UnitRecord& u : gUnits[slot])
@@ -346,6 +354,24 @@ void GreedyBuy(int slot)
         }
     // With no hex to put it on it waits, as a bought unit does for a person.
     if (bestX >= 0) PlaceUnit(bestX, bestY, unit, false, true, true);
+}
+
+// Before a campaign battle the army lost in the last ones is made up again: units of
+// the classes in turn until the army is as large as it was at the campaign's start or
+// nothing more is affordable.
+void GreedyRebuildArmy(int slot, int size)
+{
+    int held = 0;
+    for (const UnitRecord& u : gUnits[slot])
+        held += u.status != UNIT_STATUS_FREE && !(u.flags & UNIT_FLAG_SCENARIO);
+    for (int k = 0, misses = 0; held < size && misses < 4; ++k) {
+        if (GreedyPurchase(slot, kBuyClasses[k % 4])) {
+            ++held;
+            misses = 0;
+        } else {
+            ++misses;
+        }
+    }
 }
 
 // A unit aboard its transport can neither attack nor take a hex: it is put down where
@@ -378,27 +404,54 @@ void PlayGreedyTurn(int slot)
         }
 }
 
-// The kept army of a campaign battle waits to be put down: on the hex nearest its goal,
-// or for the random player on one of the allowed hexes at random.
+// The kept army of a campaign battle waits to be put down. The greedy player first puts
+// a sturdy ground unit on each of its side's hexes the enemy must take, as a person
+// guards what he must not lose, then every other unit on the allowed hex nearest its
+// goal from there; the random player puts each on one of the allowed hexes at random. A
+// waiting unit's own position is where it stood in the last battle and means nothing.
 void DeployArmy(int slot, MatchPlayer player)
 {
-    for (UnitRecord& u : gUnits[slot]) {
-        if (u.status != UNIT_STATUS_WAITING || u.arrivalTurn != 0) continue;
-        int gx = -1, gy = -1;
-        const bool goal = player == MATCH_GREEDY && GreedyGoal(u, &gx, &gy);
+    std::vector<UnitRecord*> waiting;
+    for (UnitRecord& u : gUnits[slot])
+        if (u.status == UNIT_STATUS_WAITING && u.arrivalTurn == 0) waiting.push_back(&u);
+    const int side = gPlayerTable[slot].side;
+    if (player == MATCH_GREEDY && side <= 1) {
+        const int enemy = 1 - side;
+        for (int i = 0; i < gVictoryHexCount[enemy] && i < MAX_VICTORY_HEXES; ++i) {
+            const VictoryHexEntry& v = gVictoryHexes[enemy][i];
+            if (!IsHexOnMap(v.column, v.row) || !HeldBySide(v.column, v.row, side) ||
+                HoldsGround(v.column, v.row, side))
+                continue;
+            UnitRecord* guard = nullptr;
+            for (UnitRecord* u : waiting)
+                if (u->status == UNIT_STATUS_WAITING && IsGroundUnit(*u) && !IsFragile(*u) &&
+                    CanPlaceUnit(v.column, v.row, u) && (!guard || u->strength > guard->strength))
+                    guard = u;
+            if (guard) PlaceUnit(v.column, v.row, guard, false, true, true);
+        }
+    }
+    for (UnitRecord* u : waiting) {
+        if (u->status != UNIT_STATUS_WAITING) continue;
         std::vector<std::pair<int, int>> hexes;
         int best = 1 << 30;
         for (int y = 0; y < gMapRows; ++y)
             for (int x = 0; x < gMapColumns; ++x) {
-                if (!CanPlaceUnit(x, y, &u)) continue;
-                const int d = goal ? HexDistance(x, y, gx, gy) : 0;
+                if (!CanPlaceUnit(x, y, u)) continue;
+                int d = 0;
+                if (player == MATCH_GREEDY) {
+                    // The goal as the unit would see it standing on this hex.
+                    u->x = uint16_t(x);
+                    u->y = uint16_t(y);
+                    int gx = -1, gy = -1;
+                    d = GreedyGoal(*u, &gx, &gy) ? HexDistance(x, y, gx, gy) : 0;
+                }
                 if (d < best) hexes.clear(), best = d;
                 if (d == best) hexes.emplace_back(x, y);
             }
         if (hexes.empty()) continue;
         const auto [x, y] = hexes[player == MATCH_RANDOM ? size_t(BaselineBelow(int(hexes.size())))
                                                          : 0];
-        PlaceUnit(x, y, &u, false, true, true);
+        PlaceUnit(x, y, u, false, true, true);
     }
 }
 
@@ -420,6 +473,59 @@ bool FreshMatchState(uint32_t seed, std::string* why)
     gStrategicView = 0;
     gGameState = GameState{};
     return true;
+}
+
+// The trace of a campaign battle for tuning its content: every unit of the two slots,
+// and who holds each victory hex.
+void TraceBattle(int label)
+{
+    std::fprintf(stderr, "== battle %d %s: slot 0 on side %d\n", label,
+                 gCampaignState.scenarioTitles[label], int(gPlayerTable[0].side));
+    for (int p = 0; p < 2; ++p) {
+        int n = 0;
+        for (const UnitRecord& u : gUnits[p]) {
+            if (u.status != UNIT_STATUS_ON_MAP && u.status != UNIT_STATUS_WAITING) continue;
+            ++n;
+            const EquipRecord* e = UnitEquip(&u);
+            std::fprintf(stderr,
+                         " p%d u%d status %d (%d,%d) class %d equipment %d strength %d "
+                         "arrives %d flags %x\n",
+                         p, u.unitIx, u.status, u.x, u.y, e ? e->equipClass : -1, u.currentEquip,
+                         u.strength, u.arrivalTurn, u.flags);
+        }
+        std::fprintf(stderr, " slot %d: %d units, prestige %d\n", p, n, int(gPrestige[p]));
+    }
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < gVictoryHexCount[s] && i < MAX_VICTORY_HEXES; ++i) {
+            const VictoryHexEntry& v = gVictoryHexes[s][i];
+            const uint32_t f = GetHexState(v.column, v.row);
+            std::fprintf(stderr, " side %d must take (%d,%d): side %d holds it, ground slot %d\n",
+                         s, v.column, v.row, HexOwner(f) >= 0 ? int(HexSide(f)) : 2,
+                         gUnitMap[v.row][v.column].groundPlayer);
+        }
+}
+
+// After each turn: the units on the map, the prestige and the side holding each
+// victory hex (2 none).
+void TraceTurn()
+{
+    std::string line;
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < gVictoryHexCount[s] && i < MAX_VICTORY_HEXES; ++i) {
+            const VictoryHexEntry& v = gVictoryHexes[s][i];
+            const uint32_t f = GetHexState(v.column, v.row);
+            char hex[32];
+            std::snprintf(hex, sizeof hex, " %d,%d=%d", v.column, v.row,
+                          HexOwner(f) >= 0 ? int(HexSide(f)) : 2);
+            line += hex;
+        }
+    int n[2] = {};
+    for (int p = 0; p < 2; ++p)
+        for (const UnitRecord& u : gUnits[p])
+            n[p] += u.status == UNIT_STATUS_ON_MAP;
+    std::fprintf(stderr, " turn %d slot %d: units %d/%d, prestige %d/%d:%s\n", int(gTurnNumber),
+                 int(gCurrentPlayer), n[0], n[1], int(gPrestige[0]), int(gPrestige[1]),
+                 line.c_str());
 }
 
 } // namespace
@@ -604,6 +710,8 @@ bool PlayMatchCampaign(const char* campaignFile, uint32_t seed, MatchPlayer pers
     gBaselineActions = 0;
     gRandomState = seed;
     StartCampaign();
+    const bool trace = std::getenv("VARNHOLT_MATCH_TRACE") != nullptr;
+    int armySize = 0;
     for (int battle = 0; battle < CAMPAIGN_MAX_SCENARIOS && gCampaignGame; ++battle) {
         // The briefing is clicked away, and the reward unit's card closed.
         auto inPlay = [] {
@@ -625,11 +733,19 @@ bool PlayMatchCampaign(const char* campaignFile, uint32_t seed, MatchPlayer pers
         out->path += std::string(out->path.empty() ? "" : " ") + gCampaignState.scenarioTitles[label];
         gPlayerTable[0].computer = person == MATCH_COMPUTER ? 1 : 0;
         gPlayerTable[1].computer = 1;
+        if (battle == 0)
+            for (const UnitRecord& u : gUnits[0])
+                armySize += u.status != UNIT_STATUS_FREE && !(u.flags & UNIT_FLAG_SCENARIO);
+        if (person == MATCH_GREEDY) GreedyRebuildArmy(0, armySize);
         if (person != MATCH_COMPUTER) DeployArmy(0, person);
         OntoTheMap();
+        if (trace) TraceBattle(label);
         const int passes = 2 * (gScenarioHeader.totalTurns + 1);
-        for (int i = 0; i < passes && !MatchDecided(); ++i)
+        for (int i = 0; i < passes && !MatchDecided(); ++i) {
             PlayMatchTurn();
+            if (trace) TraceTurn();
+        }
+        if (trace) TraceBattle(label);
         ++out->battles;
         const int16_t result = gWinningSide == GetPlayerSide(0) && MatchDecided()
                                    ? int16_t(gScenarioResult)

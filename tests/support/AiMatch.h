@@ -55,8 +55,10 @@ const char* MatchPlayerName(MatchPlayer p);
 
 // A whole campaign of the data set: slot 0, the person's, played as given and slot 1 by
 // the computer, each battle under the campaign's rules, from the first briefing to the
-// campaign's end. The kept army is put down on the deployment hexes as a person would
-// (nearest its goal for the greedy player, at random for the random one).
+// campaign's end. The kept army is put down on the deployment hexes as a person would:
+// the greedy player first buys back the army's losses of the earlier battles within its
+// prestige, garrisons its side's hexes the enemy must take and puts every other unit
+// nearest its goal; the random player puts each unit on an allowed hex at random.
 struct CampaignMatch {
     bool won = false;           // the campaign ended won
     int battles = 0;            // battles played

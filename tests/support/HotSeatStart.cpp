@@ -6,6 +6,7 @@
 #include "data/LoadError.h"
 #include "data/Scenario.h"
 #include "engine/Gui.h"
+#include "engine/Mapview.h"
 #include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
@@ -32,6 +33,10 @@ bool StartHotSeatScenario(const char* file)
     for (uint8_t& computer : gPlayerIsComputer)
         computer = 0;
     gPanelFlags = 0;
+    // As the scenario screen starts a game: on the map's top left corner, whatever view
+    // the game before left.
+    gScrollX = 0;
+    gScrollY = 0;
     StartScenarioPlay(true, 0);
     // Straight onto the main map, past the screen between the turns.
     SetGameMode(MODE_MAIN_MAP, 1);

@@ -149,6 +149,15 @@ bool DrawMainScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage&
 bool DrawScenarioScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
 bool DrawScenarioScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                               ShapeWriterImage& inactive);
+// The editor columns' faces ("edbutton.s16"); the same contract.
+bool DrawEditorButtonsFile(const char* file, std::vector<ShapeWriterImage>& images);
+// The scenario editor's tab pictures, images 28..35 of "mg_scen.s16" (players 1-4, then
+// the scenario list, the map chooser, the settings and the sides), in the state.
+ShapeWriterImage EditorTabPicture(int image, PlainState state);
+// The settings screen's pictures of "mg_scen.s16" by base image: the hover frames (2, 4),
+// the climate, weather, ground and first-turn choices (14..23, 41) and the attacker and
+// defender buttons (26, 27); false for another image.
+bool DrawEditorMgScenImage(int base, PlainState state, ShapeWriterImage& out);
 // The world map under the start backdrop's sheets (right of x 336), and where a place
 // (degrees east, degrees north) lies on it.
 void WorldMapGround(Canvas& c);

@@ -648,6 +648,7 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
     if (name == "gamefunc.s16") return Gamefunc(images);
     if (DrawMainScreenFile(file, images)) return true;
     if (DrawScenarioScreenFile(file, images)) return true;
+    if (DrawEditorButtonsFile(file, images)) return true;
     if (DrawPurchaseScreenFile(file, images)) return true;
     if (DrawForcesScreenFile(file, images)) return true;
     if (DrawDossierScreenFile(file, images)) return true;

@@ -42,7 +42,7 @@ constexpr FileCount kFiles[] = {
     {"mg_scen.s16", 115}, {"infoicn2.s16", 80}, {"mainbar.s16", 3},   {"audio.s16", 2},
     {"airset.s16", 19},   {"gamefunc.s16", 4},  {"airslct.s16", 27},  {"inspunit.s16", 17},
     {"deploy.s16", 1},    {"vicflags.s16", 3},  {"leaders.s16", 6},   {"strngm.s16", 264},
-    {"edplshdn.s16", 6},  {"scendesc.s16", 2},
+    {"edplshdn.s16", 6},  {"scendesc.s16", 2},  {"edbutton.s16", 72},
 };
 
 constexpr ImageRun kSizes[] = {
@@ -119,6 +119,23 @@ constexpr ImageRun kSizes[] = {
     {"mg_scen.s16", 48, 48, 300, 20},
     {"mg_scen.s16", 84, 84, 300, 20},
     {"mg_scen.s16", 25, 25, 35, 28},
+    // The settings screen's choice buttons and hover frames.
+    {"mg_scen.s16", 2, 2, 35, 28},
+    {"mg_scen.s16", 4, 4, 41, 27},
+    {"mg_scen.s16", 6, 6, 60, 28},
+    {"mg_scen.s16", 14, 23, 33, 26},
+    {"mg_scen.s16", 50, 59, 33, 26},
+    {"mg_scen.s16", 86, 95, 33, 26},
+    {"mg_scen.s16", 41, 41, 33, 26},
+    {"mg_scen.s16", 77, 77, 33, 26},
+    {"mg_scen.s16", 113, 113, 33, 26},
+    // The sides screen's side buttons and budget boxes.
+    {"mg_scen.s16", 39, 40, 27, 28},
+    {"mg_scen.s16", 75, 76, 27, 28},
+    {"mg_scen.s16", 111, 112, 27, 28},
+    {"mg_scen.s16", 42, 42, 60, 28},
+    {"mg_scen.s16", 78, 78, 60, 28},
+    {"mg_scen.s16", 114, 114, 60, 28},
     {"mg_scen.s16", 61, 61, 35, 28},
     {"mg_scen.s16", 97, 97, 35, 28},
     // Unit boxes and badges: normal 0..22, pressed 23..45.
@@ -165,7 +182,9 @@ constexpr ImageRun kSizes[] = {
     {"strngm.s16", 0, 263, 18, 12},
     // Sides screen column headings.
     {"edplshdn.s16", 0, 5, 64, 18},
-    {"scendesc.s16", 0, 1, 300, 150},
+    {"scendesc.s16", 0, 1, 403, 142},
+    // The editor columns' faces, 23 x 23 to fit the narrowest column.
+    {"edbutton.s16", 0, 71, 23, 23},
 };
 
 // Which images of a plainly drawn file are the pressed or the greyed picture of a

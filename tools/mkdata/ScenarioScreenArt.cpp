@@ -24,6 +24,9 @@ constexpr int IMAGE_MARKER_BUTTON = 9;
 constexpr int IMAGE_NUMBER_BOX = 12;
 constexpr int IMAGE_ROW = 13;
 constexpr int IMAGE_MARKER = 45;
+constexpr int HIGH_FIRST = 36, HIGH_LAST = 42;
+constexpr int HOVER_FRAME_PRESSED = 38; // the pressed run of the hover frame: never drawn
+constexpr int BUDGET_BOX_IMAGE = 42;
 // Sizes from where the screen places them: rows 267 x 28, the toggles 26 x 27, the
 // number box 41 x 27, the marker 25 x 25.
 constexpr int ROW_W = 267, ROW_H = 28;
@@ -103,13 +106,13 @@ void GlyphPerson(Mask& m)
 }
 
 // The number box: a sunken dark window with a gold hairline round it.
-ShapeWriterImage NumberBox(PlainState state)
+ShapeWriterImage NumberBox(PlainState state, int w = BOX_W, int h = BOX_H)
 {
-    Canvas c(BOX_W, BOX_H, UI_PANEL_DARK);
-    Gradient(c, 0, 0, BOX_W, BOX_H, RgbOf(14, 18, 13), RgbOf(30, 36, 27));
-    Bevel(c, 0, 0, BOX_W, BOX_H, 2, false);
-    FillRect(c, 3, 3, BOX_W - 6, 1, UI_GOLD, 0.35f);
-    FillRect(c, 3, BOX_H - 4, BOX_W - 6, 1, UI_GOLD, 0.35f);
+    Canvas c(w, h, UI_PANEL_DARK);
+    Gradient(c, 0, 0, w, h, RgbOf(14, 18, 13), RgbOf(30, 36, 27));
+    Bevel(c, 0, 0, w, h, 2, false);
+    FillRect(c, 3, 3, w - 6, 1, UI_GOLD, 0.35f);
+    FillRect(c, 3, h - 4, w - 6, 1, UI_GOLD, 0.35f);
     Rim(c, UI_BLACK, 0.5f, RgbOf(150, 160, 120), 0.3f);
     return CanvasImage(state == PlainState::INACTIVE ? Greyed(c) : c);
 }
@@ -184,12 +187,22 @@ bool DrawScenarioScreenFile(const char* file, std::vector<ShapeWriterImage>& ima
     if (std::string(file) != "mg_scen.s16") return false;
     std::vector<ShapeWriterImage> out(MGSCEN_IMAGES);
     for (int i = 0; i < MGSCEN_IMAGES; ++i) {
-        const PlainState state = i >= MGSCEN_INACTIVE  ? PlainState::INACTIVE
-                                 : i >= MGSCEN_PRESSED ? PlainState::PRESSED
-                                                       : PlainState::NORMAL;
-        const int base = i >= MGSCEN_INACTIVE  ? i - MGSCEN_INACTIVE
-                         : i >= MGSCEN_PRESSED ? i - MGSCEN_PRESSED
-                                               : i;
+        PlainState state = i >= MGSCEN_INACTIVE  ? PlainState::INACTIVE
+                           : i >= MGSCEN_PRESSED ? PlainState::PRESSED
+                                                 : PlainState::NORMAL;
+        int base = i >= MGSCEN_INACTIVE  ? i - MGSCEN_INACTIVE
+                   : i >= MGSCEN_PRESSED ? i - MGSCEN_PRESSED
+                                         : i;
+        // The editor's buttons at images 36..42 (the player editor's victory and trigger
+        // tools, the sides, the night button, the budget box) lie past the normal run: their pressed and greyed pictures follow 36 and
+        // 72 images on.
+        for (int high = HIGH_FIRST; high <= HIGH_LAST; ++high)
+            if (high != HOVER_FRAME_PRESSED && (i == high || i == high + MGSCEN_PRESSED || i == high + MGSCEN_INACTIVE)) {
+                base = high;
+                state = i == high                    ? PlainState::NORMAL
+                        : i == high + MGSCEN_PRESSED ? PlainState::PRESSED
+                                                     : PlainState::INACTIVE;
+            }
         if (i == IMAGE_HIGHLIGHT) {
             out[size_t(i)] = RowHighlight();
         } else if (i == IMAGE_MARKER || i == IMAGE_MARKER_BUTTON) {
@@ -201,8 +214,13 @@ bool DrawScenarioScreenFile(const char* file, std::vector<ShapeWriterImage>& ima
             out[size_t(i)] = PictureButton(TOGGLE_W, TOGGLE_H, GlyphComputer, state);
         } else if (base == IMAGE_PERSON) {
             out[size_t(i)] = PictureButton(TOGGLE_W, TOGGLE_H, GlyphPerson, state);
+        } else if (base >= 28 && base <= 35) {
+            out[size_t(i)] = EditorTabPicture(base, state);
+        } else if (DrawEditorMgScenImage(base, state, out[size_t(i)])) {
         } else if (base == IMAGE_NUMBER_BOX) {
             out[size_t(i)] = NumberBox(state);
+        } else if (base == BUDGET_BOX_IMAGE) {
+            out[size_t(i)] = NumberBox(state, 60, 28);
         } else {
             // The pictures of screens still to come.
             int w = 0, h = 0;

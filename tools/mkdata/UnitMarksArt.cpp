@@ -53,6 +53,33 @@ ShapeWriterImage CanFireMarker()
     return img;
 }
 
+// The editors' deployment mark of a hex (bits 26-28 = player + 1): a small shield in the
+// player's colour with his number, at the hex's upper right, clear of the zone marks on
+// the upper left and the flags at the foot. Values past the four players are grey.
+ShapeWriterImage DeployMark(int value)
+{
+    constexpr int S = 16;
+    constexpr Rgb kColours[4] = {RgbOf(52, 92, 170), RgbOf(176, 48, 40), RgbOf(52, 128, 62),
+                                 RgbOf(200, 150, 40)};
+    const Rgb colour = value >= 1 && value <= 4 ? kColours[value - 1] : RgbOf(120, 120, 120);
+    Canvas c(S, S, UI_BLACK, 0.0f);
+    Mask outer(S, S), face(S, S), digit(S, S);
+    const Pt rim[5] = {{0.5f, 0.5f}, {15.5f, 0.5f}, {15.5f, 10.0f}, {8.0f, 15.5f}, {0.5f, 10.0f}};
+    const Pt in[5] = {{2.0f, 2.0f}, {14.0f, 2.0f}, {14.0f, 9.3f}, {8.0f, 13.6f}, {2.0f, 9.3f}};
+    MaskPolygon(outer, rim);
+    MaskPolygon(face, in);
+    const char text[2] = {char(value >= 1 && value <= 9 ? '0' + value : '?'), 0};
+    MaskText(digit, 5, 3, text);
+    PaintMask(c, outer, RgbOf(16, 12, 8));
+    PaintMaskGradient(c, face, RgbScale(colour, 1.25f), RgbScale(colour, 0.75f), 2, 14);
+    PaintMask(c, digit, UI_BLACK, 0.5f, 1, 1);
+    PaintMask(c, digit, UI_PARCHMENT);
+    ShapeWriterImage img = CanvasImage(c);
+    img.xOffset = 36; // drawn at centre x + offset - 30, centre y + offset - 65
+    img.yOffset = 43;
+    return img;
+}
+
 // A level badge: the experience level as a numeral on a plate of the grade's metal.
 ShapeWriterImage LevelBadge(int level, int grade)
 {
@@ -589,7 +616,8 @@ bool MakeUnitMarks(MkdataContext& ctx)
 {
     std::vector<ShapeWriterImage> oldu;
     for (int i = 0; i < 16; ++i)
-        oldu.push_back(Plain("olduInfo.s16", i, PlainState::NORMAL));
+        oldu.push_back(i >= 1 && i <= 7 ? DeployMark(i)
+                                        : Plain("olduInfo.s16", i, PlainState::NORMAL));
     oldu.push_back(CanFireMarker());
 
     std::vector<ShapeWriterImage> info;

@@ -1,0 +1,648 @@
+#include "editors/Editconf.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "editors/editmenu.h"
+#include "engine/Draw.h"
+#include "engine/Elements.h"
+#include "engine/Gui.h"
+#include "engine/Modal.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "rules/GameState.h"
+#include "rules/Phase.h"
+#include "shell/Init.h"
+#include "shell/Scenscrn.h"
+
+int16_t gConfigEntryButton = 11;
+
+namespace {
+
+// Entries of gGameConfigButtons.
+enum : int {
+    DESCRIPTION = 10,
+    TITLE = 11,
+    DAY_UP = 12,
+    DAY_DOWN = 13,
+    DAY_BOX = 14,
+    MONTH_BOX = 17,
+    YEAR_BOX = 20,
+    CLIMATE_FIRST = 21,
+    WEATHER_FIRST = 26,
+    GROUND_FIRST = 30,
+    TURN_DAY = 32,
+    TURN_NIGHT = 33,
+    TOTAL_BOX = 36,
+    EARLY_BOX = 39,
+    LATE_BOX = 42,
+    SHARE_BOX = 45,
+    OTHER_SHARE_BOX = 48,
+    SIDE1_ATTACKS = 49,
+    SIDE1_DEFENDS = 50,
+    SIDE0_ATTACKS = 51,
+    SIDE0_DEFENDS = 52,
+    OK_BUTTON = 53,
+};
+
+constexpr int TEXT_BOX_ELEMENT = 139;
+constexpr int TITLE_ELEMENT = 140;
+constexpr int HELP_ELEMENT = 119;
+constexpr int TEXT_DEFAULT_FILE = 244;
+constexpr int MAX_TURNS = 30;
+constexpr int MAX_YEAR = 127;
+
+// Pictures of "mg_scen.s16" the hover lays over an entry.
+constexpr int HOVER_TITLE = 1;
+constexpr int HOVER_CHOICE = 2;
+constexpr int HOVER_NUMBER = 4;
+
+constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
+constexpr uint16_t REPEAT = SHOWN | HOTSPOT_REPEAT;
+constexpr uint16_t BOX = SHOWN | HOTSPOT_POST_DRAW;
+
+constexpr HotspotRecord Entry(uint16_t flags, int16_t l, int16_t t, int16_t r, int16_t b,
+                              int16_t shape, int16_t text, HotspotFn click)
+{
+    return {flags, {l, t, r, b}, shape,          text, RestoreHotspotBackground, DrawGameConfigItem,
+            click, nullptr,      GameConfigHover};
+}
+// A choice button of a row at x0 + 44 k.
+constexpr HotspotRecord Choice(int x0, int top, int k, int16_t shape, int16_t text, HotspotFn click)
+{
+    return Entry(SHOWN, int16_t(x0 + 44 * k), int16_t(top), int16_t(x0 + 32 + 44 * k),
+                 int16_t(top + 25), shape, text, click);
+}
+
+bool gTabsFilled = false;
+
+ScenarioHeader& S()
+{
+    return gScenarioHeader;
+}
+
+void SetSelected(int entry, bool on, bool redrawChange)
+{
+    HotspotRecord& e = gGameConfigButtons[entry];
+    const uint16_t before = e.flags;
+    e.flags = on ? uint16_t(e.flags | HOTSPOT_SELECTED) : uint16_t(e.flags & ~HOTSPOT_SELECTED);
+    if (redrawChange && e.flags != before) RedrawHotspot(int16_t(entry));
+}
+
+// Marks entry first + value of a group of count; a value outside the group marks none.
+void MarkGroup(int first, int count, int value, bool initialising)
+{
+    for (int i = 0; i < count; ++i)
+        SetSelected(first + i, i == value, !initialising);
+}
+
+void UpdateClimateButtons(bool initialising)
+{
+    MarkGroup(CLIMATE_FIRST, 5, S().climate, initialising);
+}
+void UpdateWeatherButtons(bool initialising)
+{
+    MarkGroup(WEATHER_FIRST, 4, S().startWeather, initialising);
+}
+void UpdateConfigPairButtons(bool initialising)
+{
+    MarkGroup(GROUND_FIRST, 2, S().groundCondition, initialising);
+}
+void UpdateTurnParityButtons(bool initialising)
+{
+    const int value = S().firstTurnDay == 1 ? 0 : S().firstTurnDay == 0 ? 1 : -1;
+    MarkGroup(TURN_DAY, 2, value, initialising);
+}
+void UpdateSideStanceButtons(bool initialising, int side)
+{
+    const int first = side == 1 ? SIDE1_ATTACKS : SIDE0_ATTACKS;
+    const uint8_t offense = S().offense[side];
+    MarkGroup(first, 2, offense == 1 ? 0 : offense == 0 ? 1 : -1, initialising);
+    SyncPlayerAttributes();
+}
+
+void RedrawBox(int entry)
+{
+    RedrawHotspot(int16_t(entry));
+}
+
+int DaysOf(int month, int year)
+{
+    return DaysInMonth(month, year);
+}
+
+// After the month or the year changed, a day past the month's end becomes its last.
+void ClampDay()
+{
+    const int last = DaysOf(S().month, S().year);
+    if (S().day > last) S().day = int16_t(last);
+    if (S().day < 1) S().day = 1;
+}
+
+void SetTotalTurns(int t)
+{
+    S().totalTurns = uint8_t(t);
+    S().turnLimit[2] = uint8_t(t);
+    S().triggerEndTurn[0] = S().triggerEndTurn[1] = uint8_t(t / 2);
+}
+
+// The view of the entry under edit, on the back buffer.
+SurfaceView EntryView(int entry)
+{
+    const HotspotRect& r = gGameConfigButtons[entry].rect;
+    SurfaceView view;
+    if (entry == DESCRIPTION)
+        view = gTextBoxRect;
+    else
+        SetBackSurfaceView(&view, r.left + 7, r.top + 7, r.right - 4, r.bottom);
+    return view;
+}
+
+// The background of both entries: the backdrop under the entry and the entry's face,
+// then the text with its cursor; a long description shows its last lines.
+void DrawSettingsEntryBack(const char* text)
+{
+    const int entry = gConfigEntryButton == DESCRIPTION ? DESCRIPTION : TITLE;
+    const HotspotRect& r = gGameConfigButtons[entry].rect;
+    SurfaceView under;
+    SetBackSurfaceView(&under, r.left, r.top, r.right, r.bottom);
+    DrawShape(&under, &gShapesStart, 0, -r.left, -r.top);
+    // The entry's own face in its lit look, so the box stays while it is typed into.
+    int16_t shape = gGameConfigButtons[entry].buttonShape;
+    if (const ShapeSet* set = GetButtonShape(&shape))
+        DrawShape(&gBackView, set, shape + gButtonPressedOffset, r.left, r.top);
+    const SurfaceView view = EntryView(entry);
+    const char* shown = text ? text : "";
+    int skip = 0;
+    if (entry == DESCRIPTION) {
+        const int rows = std::max(1, (view.bottom - view.top + 1) / 14);
+        skip = std::max(0, CountWrappedLines(shown, &view) - rows);
+    }
+    SetTextColour(TEXT_COLOUR_GREEN);
+    PrintInputText(skip, shown, &view);
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+} // namespace
+
+#define ARROW_UP(l, t, text, click)                                                                \
+    Entry(REPEAT, l, t, int16_t(l + 16), int16_t(t + 8), 110, text, click)
+#define ARROW_DOWN(l, t, text, click)                                                              \
+    Entry(REPEAT, l, t, int16_t(l + 16), int16_t(t + 8), 109, text, click)
+#define NUMBER_BOX(l, t, text)                                                                     \
+    Entry(BOX, l, t, int16_t(l + 40), int16_t(t + 25), 154, text, nullptr)
+
+HotspotRecord gGameConfigButtons[GAME_CONFIG_ENTRIES + 1] = {
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {}, // the tab bar, filled on the first entry
+    Entry(BOX, 331, 98, 733, 239, 308, 138, EditScenarioDescription),
+    Entry(BOX, 29, 98, 295, 125, 155, 347, EditScenarioTitle),
+    ARROW_UP(96, 190, 353, DayUpButton),
+    ARROW_DOWN(34, 190, 354, DayDownButton),
+    NUMBER_BOX(53, 181, 349),
+    ARROW_UP(184, 190, 351, MonthUpButton),
+    ARROW_DOWN(122, 190, 352, MonthDownButton),
+    NUMBER_BOX(141, 181, 348),
+    ARROW_UP(271, 190, 355, YearUpButton),
+    ARROW_DOWN(209, 190, 356, YearDownButton),
+    NUMBER_BOX(228, 181, 350),
+    Choice(58, 306, 0, 161, 544, SelectClimateButton),
+    Choice(58, 306, 1, 162, 545, SelectClimateButton),
+    Choice(58, 306, 2, 163, 546, SelectClimateButton),
+    Choice(58, 306, 3, 164, 547, SelectClimateButton),
+    Choice(58, 306, 4, 165, 548, SelectClimateButton),
+    Choice(73, 366, 0, 158, 185, SelectWeatherButton),
+    Choice(73, 366, 1, 159, 186, SelectWeatherButton),
+    Choice(73, 366, 2, 160, 187, SelectWeatherButton),
+    Choice(73, 366, 3, 157, 188, SelectWeatherButton),
+    Choice(117, 428, 0, 156, 170, SelectConfigPairButton),
+    Choice(117, 428, 1, 157, 171, SelectConfigPairButton),
+    Choice(117, 488, 0, 158, 481, SelectTurnParityButton),
+    Choice(117, 488, 1, 183, 482, SelectTurnParityButton),
+    ARROW_UP(716, 358, 358, TotalTurnsUpButton),
+    ARROW_DOWN(654, 358, 359, TotalTurnsDownButton),
+    NUMBER_BOX(673, 349, 357),
+    ARROW_UP(716, 292, 358, EarlyTurnLimitUpButton),
+    ARROW_DOWN(654, 292, 359, EarlyTurnLimitDownButton),
+    NUMBER_BOX(673, 283, 357),
+    ARROW_UP(716, 325, 358, LateTurnLimitUpButton),
+    ARROW_DOWN(654, 325, 359, LateTurnLimitDownButton),
+    NUMBER_BOX(673, 316, 357),
+    ARROW_UP(716, 439, 542, AirShareUpButton),
+    ARROW_DOWN(654, 439, 543, AirShareDownButton),
+    NUMBER_BOX(673, 430, 505),
+    ARROW_UP(716, 406, 542, DecreaseAirShare),
+    ARROW_DOWN(654, 406, 543, IncreaseAirShare),
+    NUMBER_BOX(673, 397, 505),
+    Entry(SHOWN, 663, 512, 688, 537, 168, 551, SetSideStanceButton),
+    Entry(SHOWN, 699, 512, 724, 537, 169, 552, SetSideStanceButton),
+    Entry(SHOWN, 663, 479, 688, 504, 168, 551, SetSideStanceButton),
+    Entry(SHOWN, 699, 479, 724, 504, 169, 552, SetSideStanceButton),
+    Entry(SHOWN, 756, 548, 781, 573, 98, 535, GameConfigOkButton),
+    {HOTSPOT_INACTIVE,
+     {0, 0, 800, 600},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr,
+     GameConfigHover},
+    HOTSPOT_TABLE_END,
+};
+#undef ARROW_UP
+#undef ARROW_DOWN
+#undef NUMBER_BOX
+
+void InitGameConfigScreen()
+{
+    if (!gTabsFilled) {
+        FillEditorTabBar(gGameConfigButtons, 2, RestoreHotspotBackground, GameConfigTabButtons,
+                         GameConfigHover);
+        gTabsFilled = true;
+    }
+    gInEditor = 1;
+    SetHotspotList(gGameConfigButtons);
+    const ScreenElement& box = gScreenElements[TEXT_BOX_ELEMENT];
+    SetBackSurfaceView(&gTextBoxRect, box.x1, box.y1, box.x2, box.y2);
+    if (gLastGameMode == MODE_WAIT || gLastGameMode == MODE_TEXT_ENTRY) return;
+    gDescriptionScroll = 0;
+    RefreshConfigGroups();
+}
+
+void RefreshConfigGroups()
+{
+    UpdateEditorTabs(gGameConfigButtons, false);
+    UpdateClimateButtons(true);
+    UpdateWeatherButtons(true);
+    UpdateConfigPairButtons(true);
+    UpdateTurnParityButtons(true);
+    UpdateSideStanceButtons(true, 0);
+    UpdateSideStanceButtons(true, 1);
+    SyncPlayerAttributes();
+}
+
+void SyncPlayerAttributes()
+{
+    for (PlayerRecord& p : gPlayerTable)
+        if (p.side < 2) p.stance = S().offense[p.side];
+}
+
+void DrawGameConfigScreen()
+{
+    if (!gRedrawBackground) return;
+    DrawShape(&gBackView, &gShapesStart, 0, 0, 0);
+    DrawHotspotTable(gGameConfigButtons);
+    gRedrawBackground = 0;
+    static constexpr struct {
+        int element, line;
+    } kLabels[] = {{122, 138}, {121, 553}, {123, 245}, {124, 481}, {125, 483}, {126, 484},
+                   {128, 249}, {120, 555}, {130, 554}, {129, 248}, {131, 247}, {134, 246},
+                   {132, 539}, {133, 540}, {135, 556}, {136, 557}, {137, 549}, {138, 550}};
+    SetTextColour(TEXT_COLOUR_GREEN);
+    for (const auto& l : kLabels)
+        PrintInElement(l.element, "%s", GuiText(l.line));
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+const char* ScenarioTitleText()
+{
+    const int line = S().nameText;
+    if (line < 0 || line >= TEXT_TABLE_LINES) return nullptr;
+    return GetText(TEXT_SCENARIO, line);
+}
+
+void DrawGameConfigItem(int16_t entry)
+{
+    const HotspotRecord& h = gGameConfigButtons[entry];
+    SetTextColour(TEXT_COLOUR_GREEN);
+    int value = -1;
+    switch (entry) {
+    case DESCRIPTION:
+        PrintLastLines(gDescriptionScroll, gScenarioDescription, &gTextBoxRect, 0);
+        break;
+    case TITLE: {
+        const char* name = ScenarioTitleText();
+        PrintInElement(TITLE_ELEMENT, "%s", name ? name : gScenarioPath);
+        break;
+    }
+    case DAY_BOX:
+        value = S().day;
+        break;
+    case MONTH_BOX:
+        value = S().month;
+        break;
+    case YEAR_BOX:
+        value = S().year;
+        break;
+    case TOTAL_BOX:
+        value = S().totalTurns;
+        break;
+    case EARLY_BOX:
+        value = S().turnLimit[0];
+        break;
+    case LATE_BOX:
+        value = S().turnLimit[1];
+        break;
+    case SHARE_BOX:
+        value = S().startAirSupremacy;
+        break;
+    case OTHER_SHARE_BOX:
+        value = 100 - S().startAirSupremacy;
+        break;
+    default:
+        break;
+    }
+    if (value >= 0 || entry == OTHER_SHARE_BOX)
+        PrintInBoxCentered(h.rect.left + 7, h.rect.top + 6, h.rect.right - 7, h.rect.bottom - 5,
+                           &gBackView, "%d", value);
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+void GameConfigHover()
+{
+    const int16_t now = gActiveButton;
+    if (now == gLastActiveButton || now < 0 || now > gHotspotCount) return;
+    const int16_t before = gLastActiveButton;
+    const bool redrawn = (before >= 0 && before <= TITLE) || before == DAY_BOX ||
+                         before == MONTH_BOX || (before >= YEAR_BOX && before <= TURN_NIGHT) ||
+                         before == TOTAL_BOX || before == EARLY_BOX || before == LATE_BOX ||
+                         before == SHARE_BOX || (before >= OTHER_SHARE_BOX && before <= OK_BUTTON);
+    if (redrawn) RedrawHotspot(before);
+    const HotspotRecord* h = now < gHotspotCount ? &gHotspotTable[now] : nullptr;
+    if (h) {
+        int image = -1;
+        if (now < DESCRIPTION || (now >= SIDE1_ATTACKS && now <= OK_BUTTON)) {
+            DrawHotspotHighlight();
+        } else if (now == DESCRIPTION) {
+            HotspotRecord& e = gGameConfigButtons[DESCRIPTION];
+            const uint16_t flags = e.flags;
+            e.flags = uint16_t(flags | HOTSPOT_SELECTED);
+            RedrawHotspot(DESCRIPTION);
+            e.flags = flags;
+        } else if (now == TITLE) {
+            image = HOVER_TITLE;
+        } else if (now == DAY_BOX || now == MONTH_BOX || now == YEAR_BOX || now == TOTAL_BOX ||
+                   now == EARLY_BOX || now == LATE_BOX || now == SHARE_BOX ||
+                   now == OTHER_SHARE_BOX) {
+            image = HOVER_NUMBER;
+        } else if (now >= CLIMATE_FIRST && now <= TURN_NIGHT) {
+            image = HOVER_CHOICE;
+        }
+        if (image >= 0) DrawShape(&gBackView, &gShapesMgScen, image, h->rect.left, h->rect.top);
+    }
+    const char* help = h ? GuiText(h->textId) : "";
+    if (*help)
+        PrintInElement(HELP_ELEMENT, "%s", help);
+    else
+        DrawElement(HELP_ELEMENT);
+    gLastActiveButton = now;
+}
+
+void GameConfigOkButton()
+{
+    SetGameMode(MODE_EDIT_SIDES, 1);
+}
+
+void GameConfigTabButtons()
+{
+    EditorTabBarClick(2, nullptr);
+}
+
+void LeaveGameConfig()
+{
+    gActiveButton = 9;
+    GameConfigTabButtons();
+}
+
+// --- The two text entries ----------------------------------------------------------------
+
+void EditScenarioDescription()
+{
+    gConfigEntryButton = DESCRIPTION;
+    // Each Enter closes one line of the description and opens the next; Esc or a click
+    // elsewhere ends the editing.
+    for (;;) {
+        InputText(SCENARIO_DESCRIPTION_CHARS, 0, gScenarioDescription, DrawSettingsEntryBack);
+        const bool ended = gTextEntryCancelled || gTextEntryClickedAway;
+        if (!gTextEntryCancelled && gTextEntryBuffer[0])
+            std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%.*s",
+                          SCENARIO_DESCRIPTION_CHARS, gTextEntryBuffer);
+        if (ended) break;
+        const size_t length = std::strlen(gScenarioDescription);
+        if (length < 498) {
+            gScenarioDescription[length] = '\n';
+            gScenarioDescription[length + 1] = 0;
+        }
+    }
+    RedrawHotspot(DESCRIPTION);
+    ReplayDeferredClick();
+    InvalidateScreen(1);
+}
+
+void EditScenarioTitle()
+{
+    const char* old = ScenarioTitleText();
+    if (old) std::snprintf(gScenarioPath, sizeof gScenarioPath, "%s", old);
+    gConfigEntryButton = TITLE;
+    InputText(SCENARIO_TITLE_CHARS, 0, gScenarioPath, DrawSettingsEntryBack);
+    if (!gTextEntryCancelled) {
+        if (gTextEntryBuffer[0]) {
+            // The name is line 0 of the scenario texts: the list shows that line as the
+            // title and the save keeps it as the name, whatever line a file named before.
+            const int16_t line =
+                StoreTextLine(TEXT_SCENARIO, 0, gTextEntryBuffer, SCENARIO_TITLE_CHARS + 1);
+            if (line >= 0) S().nameText = line;
+        } else if (!old) {
+            std::snprintf(gScenarioPath, sizeof gScenarioPath, "%s", GuiText(TEXT_DEFAULT_FILE));
+        }
+        RedrawHotspot(TITLE);
+        ReplayDeferredClick();
+    }
+    InvalidateScreen(1);
+}
+
+// --- The date ----------------------------------------------------------------------------
+
+void DayUpButton()
+{
+    S().day = int16_t(S().day >= DaysOf(S().month, S().year) ? 1 : S().day + 1);
+    RedrawBox(DAY_BOX);
+}
+
+void DayDownButton()
+{
+    S().day = int16_t(S().day <= 1 ? DaysOf(S().month, S().year) : S().day - 1);
+    RedrawBox(DAY_BOX);
+}
+
+void MonthUpButton()
+{
+    S().month = int16_t(S().month >= 12 || S().month < 1 ? 1 : S().month + 1);
+    ClampDay();
+    RedrawBox(MONTH_BOX);
+    RedrawBox(DAY_BOX);
+}
+
+void MonthDownButton()
+{
+    S().month = int16_t(S().month <= 1 || S().month > 12 ? 12 : S().month - 1);
+    ClampDay();
+    RedrawBox(MONTH_BOX);
+    RedrawBox(DAY_BOX);
+}
+
+void YearUpButton()
+{
+    S().year = int16_t(S().year >= MAX_YEAR || S().year < 1 ? 1 : S().year + 1);
+    ClampDay();
+    RedrawBox(YEAR_BOX);
+    RedrawBox(DAY_BOX);
+}
+
+void YearDownButton()
+{
+    S().year = int16_t(S().year <= 1 || S().year > MAX_YEAR ? MAX_YEAR : S().year - 1);
+    ClampDay();
+    RedrawBox(YEAR_BOX);
+    RedrawBox(DAY_BOX);
+}
+
+// --- The choice groups -------------------------------------------------------------------
+
+void SelectClimateButton()
+{
+    S().climate = uint8_t(gActiveButton - CLIMATE_FIRST);
+    UpdateClimateButtons(false);
+}
+
+void SelectWeatherButton()
+{
+    S().startWeather = uint8_t(gActiveButton - WEATHER_FIRST);
+    UpdateWeatherButtons(false);
+}
+
+void SelectConfigPairButton()
+{
+    S().groundCondition = uint8_t(gActiveButton - GROUND_FIRST);
+    UpdateConfigPairButtons(false);
+}
+
+void SelectTurnParityButton()
+{
+    S().firstTurnDay = gActiveButton == TURN_DAY ? 1 : 0;
+    UpdateTurnParityButtons(false);
+}
+
+void SetSideStanceButton()
+{
+    const int entry = gActiveButton;
+    const int side = entry <= SIDE1_DEFENDS ? 1 : 0;
+    S().offense[side] = (entry == SIDE1_ATTACKS || entry == SIDE0_ATTACKS) ? 1 : 0;
+    UpdateSideStanceButtons(false, side);
+}
+
+// --- The turns ---------------------------------------------------------------------------
+
+void TotalTurnsUpButton()
+{
+    if (S().totalTurns >= MAX_TURNS) return;
+    SetTotalTurns(S().totalTurns + 1);
+    RedrawBox(TOTAL_BOX);
+}
+
+void TotalTurnsDownButton()
+{
+    if (S().totalTurns <= 1) return;
+    SetTotalTurns(S().totalTurns - 1);
+    if (S().totalTurns < S().turnLimit[1]) S().turnLimit[1] = S().totalTurns;
+    if (S().totalTurns < S().turnLimit[0]) S().turnLimit[0] = S().totalTurns;
+    RedrawBox(TOTAL_BOX);
+    RedrawBox(LATE_BOX);
+    RedrawBox(EARLY_BOX);
+}
+
+void EarlyTurnLimitUpButton()
+{
+    if (S().turnLimit[0] >= MAX_TURNS) return;
+    ++S().turnLimit[0];
+    if (S().totalTurns < S().turnLimit[0]) {
+        S().totalTurns = S().turnLimit[0];
+        S().turnLimit[2] = S().turnLimit[0];
+    }
+    if (S().turnLimit[1] < S().turnLimit[0]) S().turnLimit[1] = S().turnLimit[0];
+    RedrawBox(EARLY_BOX);
+    RedrawBox(LATE_BOX);
+    RedrawBox(TOTAL_BOX);
+}
+
+void EarlyTurnLimitDownButton()
+{
+    if (S().turnLimit[0] < 2) return;
+    --S().turnLimit[0];
+    RedrawBox(EARLY_BOX);
+}
+
+void LateTurnLimitUpButton()
+{
+    if (S().turnLimit[1] > 29) return;
+    ++S().turnLimit[1];
+    if (S().totalTurns < S().turnLimit[1]) {
+        S().totalTurns = S().turnLimit[1];
+        S().turnLimit[2] = S().turnLimit[1];
+    }
+    RedrawBox(LATE_BOX);
+    RedrawBox(TOTAL_BOX);
+}
+
+void LateTurnLimitDownButton()
+{
+    if (S().turnLimit[1] < 2) return;
+    --S().turnLimit[1];
+    if (S().turnLimit[1] < S().turnLimit[0]) S().turnLimit[0] = S().turnLimit[1];
+    RedrawBox(LATE_BOX);
+    RedrawBox(EARLY_BOX);
+}
+
+// --- The air share -----------------------------------------------------------------------
+
+void IncreaseAirShare()
+{
+    const int c = S().startAirSupremacy;
+    if (c >= 100) return;
+    S().startAirSupremacy = uint8_t(c - c % 5 + 5);
+    RedrawBox(OTHER_SHARE_BOX);
+    RedrawBox(SHARE_BOX);
+}
+
+void DecreaseAirShare()
+{
+    const int c = S().startAirSupremacy;
+    if (c == 0) return;
+    // A share above 100 from a file comes down to 100 first.
+    const int down = c > 100 ? 100 : c - (c % 5 ? c % 5 : 5);
+    S().startAirSupremacy = uint8_t(down);
+    RedrawBox(OTHER_SHARE_BOX);
+    RedrawBox(SHARE_BOX);
+}
+
+void AirShareUpButton()
+{
+    IncreaseAirShare();
+}
+
+void AirShareDownButton()
+{
+    DecreaseAirShare();
+}

@@ -1,0 +1,363 @@
+#include "editors/Editscen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "editors/editmenu.h"
+#include "engine/Draw.h"
+#include "engine/Elements.h"
+#include "engine/Gui.h"
+#include "engine/Mapview.h"
+#include "engine/Shape.h"
+#include "engine/TextDraw.h"
+#include "rules/GameState.h"
+#include "rules/Spotting.h"
+#include "rules/Unitmove.h"
+#include "shell/Init.h"
+#include "shell/Scenscrn.h"
+
+namespace {
+
+constexpr int TITLE_ELEMENT = 150;
+constexpr int DESCRIPTION_ELEMENT = 270;
+constexpr int NEW_ROW = SCENARIO_EDITOR_NEW_ROW;
+constexpr int FIRST_ROW = SCENARIO_EDITOR_FIRST_ROW;
+constexpr int ROWS = SCENARIO_EDITOR_ROWS;
+constexpr int LAST_ROW = FIRST_ROW + ROWS - 1;
+constexpr int OK_BUTTON = SCENARIO_EDITOR_OK;
+
+// The Parts' own interface lines of this screen.
+constexpr int TEXT_NEW_DESCRIPTION = 138;
+constexpr int TEXT_DEFAULT_FILE = 244;
+constexpr int TEXT_OK = 535;
+constexpr int TEXT_NEW_ROW = 536;
+constexpr int TEXT_TITLE = 537;
+constexpr int TEXT_ROW_HELP = 578;
+constexpr int TEXT_NEW_ROW_HELP = 579;
+
+constexpr int16_t SHAPE_ROW = 155;
+constexpr uint16_t ROW_FLAGS =
+    HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW;
+constexpr uint16_t ARROW_FLAGS =
+    HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_REPEAT;
+
+constexpr HotspotRecord ListRow(int k)
+{
+    return {ROW_FLAGS,
+            {81, int16_t(185 + 33 * k), 347, int16_t(212 + 33 * k)},
+            SHAPE_ROW,
+            TEXT_ROW_HELP,
+            RestoreHotspotBackground,
+            DrawScenarioListItem,
+            SelectScenarioRow,
+            nullptr,
+            ScenarioEditorHover};
+}
+
+bool gTabsFilled = false;
+
+void SetRowSelected(int entry, bool on)
+{
+    HotspotRecord& e = gScenarioEditorButtons[entry];
+    e.flags = on ? uint16_t(e.flags | HOTSPOT_SELECTED) : uint16_t(e.flags & ~HOTSPOT_SELECTED);
+}
+
+} // namespace
+
+HotspotRecord gScenarioEditorButtons[SCENARIO_EDITOR_ENTRIES + 1] = {
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {}, // the tab bar, filled on the first entry
+    {ROW_FLAGS,
+     {81, 119, 347, 146},
+     SHAPE_ROW,
+     TEXT_NEW_ROW_HELP,
+     RestoreHotspotBackground,
+     DrawScenarioListItem,
+     SelectNewScenarioRow,
+     nullptr,
+     ScenarioEditorHover},
+    ListRow(0),
+    ListRow(1),
+    ListRow(2),
+    ListRow(3),
+    ListRow(4),
+    ListRow(5),
+    ListRow(6),
+    ListRow(7),
+    ListRow(8),
+    ListRow(9),
+    ListRow(10),
+    {ARROW_FLAGS,
+     {352, 186, 368, 194},
+     110,
+     -1,
+     RestoreHotspotBackground,
+     nullptr,
+     ScenarioListScrollUp,
+     nullptr,
+     ScenarioEditorHover},
+    {ARROW_FLAGS,
+     {352, 532, 368, 540},
+     109,
+     -1,
+     RestoreHotspotBackground,
+     nullptr,
+     ScenarioListScrollDown,
+     nullptr,
+     ScenarioEditorHover},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+     {664, 527, 689, 552},
+     98,
+     TEXT_OK,
+     RestoreHotspotBackground,
+     nullptr,
+     ScenarioEditorOkButton,
+     nullptr,
+     ScenarioEditorHover},
+    {HOTSPOT_INACTIVE,
+     {0, 0, 800, 600},
+     -1,
+     -1,
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr,
+     ScenarioEditorHover},
+    HOTSPOT_TABLE_END,
+};
+
+void InitScenarioEditor()
+{
+    if (!gTabsFilled) {
+        FillEditorTabBar(gScenarioEditorButtons, 0, RestoreHotspotBackground, ScenarioEditorButtons,
+                         ScenarioEditorHover);
+        gTabsFilled = true;
+    }
+    gInEditor = 1;
+    SetHotspotList(gScenarioEditorButtons);
+    const ScreenElement& box = gScreenElements[DESCRIPTION_ELEMENT];
+    SetBackSurfaceView(&gTextBoxRect, box.x1, box.y1, box.x2, box.y2);
+    // The overlays return here with the list and the selection as they were; a refused
+    // load has already built the list again.
+    if (IsOverlayMode(gLastGameMode)) return;
+    BuildScenarioList(0);
+    if (gLastGameMode == MODE_START_MENU) {
+        ClearScenarioUnits();
+        ResetScenarioSettings();
+        gMapPictureIndex = -1;
+    }
+    gScenarioListTop = 0;
+    gSelectedScenario = -1;
+    UpdateScenarioEditorTabs();
+}
+
+void UpdateScenarioEditorTabs()
+{
+    UpdateEditorTabs(gScenarioEditorButtons, true);
+}
+
+void DrawScenarioEditor()
+{
+    if (!gRedrawBackground) return;
+    DrawShape(&gBackView, &gShapesStart, 0, 0, 0);
+    gRedrawBackground = 0;
+    SetTextColour(TEXT_COLOUR_GREEN);
+    PrintInElement(TITLE_ELEMENT, "%s", GuiText(TEXT_TITLE));
+    UpdateScenarioListRows();
+    DrawHotspotTable(gScenarioEditorButtons);
+}
+
+void UpdateScenarioListRows()
+{
+    for (int k = 0; k < ROWS; ++k) {
+        SetRowSelected(FIRST_ROW + k, k + gScenarioListTop == gSelectedScenario);
+        RedrawHotspot(int16_t(FIRST_ROW + k));
+    }
+    SetRowSelected(NEW_ROW, gSelectedScenario == -1);
+    if (gSelectedScenario != -1) ShowScenarioDescription();
+    RedrawHotspot(NEW_ROW);
+}
+
+void ShowScenarioDescription()
+{
+    DrawElement(DESCRIPTION_ELEMENT);
+    if (gSelectedScenario < 0 || gSelectedScenario >= gScenarioCount) return;
+    const char* text = gScenarioList[gSelectedScenario].description;
+    if (!text || !*text) return;
+    SetTextColour(TEXT_COLOUR_GREEN);
+    PrintLastLines(0, text, &gTextBoxRect, 0);
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+void DrawScenarioListItem(int16_t entry)
+{
+    if (entry < NEW_ROW || entry > LAST_ROW) return;
+    const HotspotRect& r = gScenarioEditorButtons[entry].rect;
+    const char* text = nullptr;
+    bool selected = false;
+    if (entry == NEW_ROW) {
+        text = GuiText(TEXT_NEW_ROW);
+        selected = gSelectedScenario == -1;
+    } else {
+        const int index = entry - FIRST_ROW + gScenarioListTop;
+        if (index >= 0 && index < gScenarioCount) text = gScenarioList[index].title;
+        selected = index == gSelectedScenario;
+    }
+    if (text && *text) {
+        SetTextColour(selected ? TEXT_COLOUR_DARK_GREEN : TEXT_COLOUR_GREEN);
+        PrintInBoxCentered(r.left, r.top + 7, r.right, r.bottom, &gBackView, "%s", text);
+    }
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+}
+
+void SelectScenarioRow()
+{
+    const int index = gActiveButton - FIRST_ROW + gScenarioListTop;
+    // A row below the last scenario holds nothing to load: it is not selectable.
+    if (index < 0 || index >= gScenarioCount || index == gSelectedScenario) return;
+    gSelectedScenario = int16_t(index);
+    UpdateScenarioListRows();
+}
+
+void SelectNewScenarioRow()
+{
+    if (gSelectedScenario == -1) return;
+    gSelectedScenario = -1;
+    UpdateScenarioListRows();
+    // The description of the scenario left goes with it.
+    DrawElement(DESCRIPTION_ELEMENT);
+}
+
+void ScenarioListScrollUp()
+{
+    const int16_t top = int16_t(std::max(0, gScenarioListTop - ROWS));
+    if (top == gScenarioListTop) return;
+    gScenarioListTop = top;
+    UpdateScenarioListRows();
+}
+
+void ScenarioListScrollDown()
+{
+    int top = gScenarioListTop + ROWS;
+    if (top + ROWS >= gScenarioCount) top = gScenarioCount - ROWS;
+    if (top < 0) top = 0;
+    if (top == gScenarioListTop) return;
+    gScenarioListTop = int16_t(top);
+    UpdateScenarioListRows();
+}
+
+void ScenarioEditorOkButton()
+{
+    if (gSelectedScenario == -1) {
+        ClearScenarioUnits();
+        ResetScenarioSettings();
+        gMapPictureIndex = -1;
+        FreeScenarioList();
+        SetGameMode(MODE_MAP_CHOOSER, 1);
+        return;
+    }
+    // Loads the scenario with its map and opens the settings; a refused load keeps
+    // this screen with the list built again.
+    if (StartSelectedScenario()) SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
+}
+
+void ScenarioEditorHover()
+{
+    EditorListHover(FIRST_ROW - 1, LAST_ROW, OK_BUTTON);
+}
+
+void ScenarioEditorButtons()
+{
+    EditorTabBarClick(0, FreeScenarioList);
+}
+
+void ScenarioEditorExitCommand()
+{
+    gActiveButton = 9;
+    ScenarioEditorButtons();
+}
+
+// --- Emptying the scenario ---------------------------------------------------------------
+
+void ClearScenarioUnits()
+{
+    std::memset(&gScenarioHeader, 0, sizeof gScenarioHeader);
+    FreeScenarioText();
+    ResetScenarioUnitNames();
+    for (auto& player : gUnits)
+        for (UnitRecord& u : player)
+            if (u.status != UNIT_STATUS_FREE) RemoveUnit(&u, false, true);
+    ClearScenarioHexData();
+    RebuildUnitMap();
+}
+
+void ClearScenarioHexData()
+{
+    for (auto& row : gHexMap)
+        for (HexRecord& h : row) {
+            // The name number is read from the file: only a line the table holds is
+            // released, and the record is zeroed whatever it held.
+            const int line = HexNameLine(h);
+            if (line >= 0 && line < TEXT_TABLE_LINES) FreeTextSlot(TEXT_SCENARIO, line);
+            h = HexRecord{};
+        }
+}
+
+void ResetScenarioSettings()
+{
+    std::memset(&gScenarioHeader, 0, sizeof gScenarioHeader);
+    std::memset(gPlayerTable, 0, sizeof gPlayerTable);
+    std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);
+    std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s",
+                  GuiText(TEXT_NEW_DESCRIPTION));
+    gScenarioHeader.nameText = -1;
+    std::snprintf(gScenarioPath, sizeof gScenarioPath, "%s", GuiText(TEXT_DEFAULT_FILE));
+
+    ScenarioHeader& s = gScenarioHeader;
+    s.startWeather = 0;
+    s.groundCondition = 0;
+    s.climate = 3;
+    s.day = 7;
+    s.month = 5;
+    s.year = 5;
+    s.firstTurnDay = 1;
+    s.startAirSupremacy = 50;
+    gAirSupremacy = 50;
+    for (int side = 0; side < 2; ++side) {
+        s.triggerEndTurn[side] = 5; // half of the turns
+        s.triggerPrestige[side] = 500;
+        s.offense[side] = 1;
+    }
+    s.totalTurns = 10;
+    s.turnLimit[0] = s.turnLimit[1] = s.turnLimit[2] = 10;
+    s.victoryHexes[0] = 10;
+
+    s.players[0].nations[0] = 1;
+    s.players[0].side = 1;
+    gPlayerTable[0].active = 1;
+    gPlayerTable[0].side = 1;
+    gPlayerTable[0].stance = 1;
+    s.players[1].nations[0] = 3;
+    s.players[1].side = 0;
+    gPlayerTable[1].active = 1;
+    gPlayerTable[1].side = 0;
+    gPlayerTable[1].stance = 1;
+    for (ScenarioPlayer& p : s.players) {
+        p.startPrestige = 5000;
+        p.stance = 1;
+        p.baseAirPoints = 20;
+    }
+    s.descIsUserFile = 1;
+}

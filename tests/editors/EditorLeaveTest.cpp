@@ -1,0 +1,139 @@
+// Leaving any of the five tab-bar screens asks first, by Esc and by the leave tab alike;
+// No keeps the screen and the scenario as they were, Yes opens the start menu with the
+// scenario still in memory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/Map.h"
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "editors/Editplay.h"
+#include "editors/Editscen.h"
+#include "engine/Gui.h"
+#include "engine/Modal.h"
+#include "rules/GameState.h"
+#include "support/HeadlessPlayer.h"
+#include "support/TestName.h"
+
+namespace {
+
+TEST(EditorLeave, EscAndTheLeaveTabAskOnEveryTabBarScreen)
+{
+    HeadlessPlayer player(TestName());
+    int prompts = 0;
+    bool answerYes = false;
+    std::string asked;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
+        ++prompts;
+        asked = gPromptText;
+        w.PushClick(answerYes ? 513 : 552, 300);
+    });
+    player.Wait(2).Do([] {
+        ClearScenarioUnits();
+        ResetScenarioSettings();
+        ASSERT_EQ(LoadMapFile("dunmere.map", true), 1);
+        std::snprintf(gScenarioMapName, sizeof gScenarioMapName, "%s", "dunmere.map");
+        gPlayerEditTool = TOOL_NONE;
+    });
+    const int32_t screens[] = {MODE_EDIT_SCENARIO, MODE_MAP_CHOOSER, MODE_EDIT_GAME_CONFIG,
+                               MODE_EDIT_SIDES, MODE_EDIT_PLAYERS};
+    for (int32_t mode : screens) {
+        player.Do([&, mode] {
+            gCurrentPlayer = 0;
+            SetGameMode(mode, 1);
+            gScenarioHeader.totalTurns = 17; // an edit that must outlive the question
+            prompts = 0;
+        });
+        player.Wait(2).Key(KEY_ESCAPE).Wait(2).Click(558, 45).Wait(2).Do([&, mode] {
+            SCOPED_TRACE(mode);
+            EXPECT_EQ(prompts, 2) << "Esc and the leave tab both ask";
+            EXPECT_EQ(asked, GuiText(577));
+            EXPECT_EQ(gGameMode, mode);
+            EXPECT_EQ(gInEditor, 1);
+            EXPECT_EQ(gScenarioHeader.totalTurns, 17);
+        });
+    }
+    player.Do([&] { answerYes = true; });
+    player.Key(KEY_ESCAPE).Wait(4).Do([] {
+        EXPECT_EQ(gGameMode, MODE_START_MENU);
+        EXPECT_EQ(gInEditor, 0);
+        EXPECT_EQ(gScenarioHeader.totalTurns, 17) << "the scenario stays in memory";
+    });
+    player.Run();
+    EXPECT_TRUE(player.scriptRanOut());
+    ClearScenarioUnits();
+}
+
+} // namespace
+
+namespace {
+
+// The extremes the settings and sides screens let a designer reach are written so that
+// the loader takes them back: none lies outside the tables the loader checks.
+TEST(EditorExtremes, TheLimitsTheEditorsAllowSaveAndLoadBack)
+{
+    HeadlessPlayer player(TestName());
+    struct Limits {
+        int16_t day, month, year;
+        uint8_t climate, weather, ground, firstTurnDay, turns, air, offense, side, nation;
+        int16_t airPoints;
+        int32_t budget;
+    };
+    const Limits cases[] = {
+        {1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0},
+        {31, 12, 127, 4, 3, 1, 1, 30, 100, 1, 1, 19, 95, 30000},
+    };
+    for (const Limits& c : cases) {
+        player.Do([&player, c] {
+            ClearScenarioUnits();
+            ResetScenarioSettings();
+            std::snprintf(gScenarioMapName, sizeof gScenarioMapName, "%s", "dunmere.map");
+            gScenarioHeader.nameText = StoreTextLine(TEXT_SCENARIO, 0, "Limits", 31);
+            ScenarioHeader& s = gScenarioHeader;
+            s.day = c.day;
+            s.month = c.month;
+            s.year = c.year;
+            s.climate = c.climate;
+            s.startWeather = c.weather;
+            s.groundCondition = c.ground;
+            s.firstTurnDay = c.firstTurnDay;
+            s.totalTurns = s.turnLimit[0] = s.turnLimit[1] = s.turnLimit[2] = c.turns;
+            s.startAirSupremacy = c.air;
+            s.offense[0] = s.offense[1] = c.offense;
+            s.players[1].side = c.side;
+            s.players[0].nations[0] = c.nation;
+            s.players[0].baseAirPoints = c.airPoints;
+            s.players[0].startPrestige = c.budget;
+            char path[MAX_PATH_CHARS];
+            std::snprintf(path, sizeof path, "%slimits.scn", (player.userDir() + "/").c_str());
+            char written[MAX_PATH_CHARS]; // the writer leaves its last file's name in path
+            std::snprintf(written, sizeof written, "%s", path);
+            ASSERT_EQ(SaveScenarioFile(path, false), 1);
+            ClearScenarioUnits();
+            ASSERT_EQ(LoadScenarioFile(written, false, true), 1) << gLastLoadError;
+            EXPECT_EQ(s.day, c.day);
+            EXPECT_EQ(s.month, c.month);
+            EXPECT_EQ(s.year, c.year);
+            EXPECT_EQ(s.climate, c.climate);
+            EXPECT_EQ(s.startWeather, c.weather);
+            EXPECT_EQ(s.groundCondition, c.ground);
+            EXPECT_EQ(s.firstTurnDay, c.firstTurnDay);
+            EXPECT_EQ(s.totalTurns, c.turns);
+            EXPECT_EQ(s.startAirSupremacy, c.air);
+            EXPECT_EQ(s.players[1].side, c.side);
+            EXPECT_EQ(s.players[0].nations[0], c.nation);
+            EXPECT_EQ(s.players[0].baseAirPoints, c.airPoints);
+            EXPECT_EQ(s.players[0].startPrestige, c.budget);
+        });
+    }
+    player.Run();
+    ClearScenarioUnits();
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// From a map to a playable scenario: the designer goes from the start menu through the
+// scenario editor's screens, marks each player's victory hex, saves through the
+// editor's save screen into the user's scenario folder, and the file written loads and
+// is played by the computer on both sides.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+#include <string>
+
+#include "data/Equip.h"
+#include "data/Files.h"
+#include "data/LoadError.h"
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "editors/Editmap.h"
+#include "editors/Editplay.h"
+#include "editors/Loadmap.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/Modal.h"
+#include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "network/Mplay.h"
+#include "rules/Phase.h"
+#include "rules/Place.h"
+#include "rules/Unit.h"
+#include "shell/Loadsave.h"
+#include "support/HeadlessPlayer.h"
+#include "support/MapPoint.h"
+#include "support/TestName.h"
+
+namespace {
+
+std::vector<char> ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int Infantry()
+{
+    for (int i = 1; i < MAX_EQUIPMENT; ++i)
+        if (gEquipment[i].equipClass == CLASS_INFANTRY) return i;
+    return 0;
+}
+
+// Two units of the current player on open hexes near (cx, cy), his victory hex: what
+// the forces editor gives the designer.
+void GiveUnits(int cx, int cy)
+{
+    for (int k = 0; k < 2; ++k) {
+        const int16_t ix = CreateUnit({int16_t(Infantry()), 0, 0, gCurrentPlayer, 1, 0, -1});
+        ASSERT_GE(ix, 0);
+        UnitRecord* u = GetUnit(gCurrentPlayer, ix);
+        for (int d = 1; d < 6 && u->status != UNIT_STATUS_ON_MAP; ++d)
+            for (int y = cy - d; y <= cy + d && u->status != UNIT_STATUS_ON_MAP; ++y)
+                for (int x = cx - d; x <= cx + d; ++x)
+                    if (IsHexOnMap(x, y) && GetHexTerrain(x, y) == TERRAIN_CLEAR &&
+                        PlaceUnit(x, y, u, true, false, false))
+                        break;
+        ASSERT_EQ(u->status, UNIT_STATUS_ON_MAP);
+    }
+}
+
+// The first (or, with last, the last) city hex on the screen, away from the border.
+std::function<bool(int&, int&)> City(bool last, int* hx, int* hy)
+{
+    return [last, hx, hy](int& x, int& y) {
+        for (int row = last ? 9 : 1; last ? row >= 1 : row < 10; row += last ? -1 : 1)
+            for (int column = last ? 14 : 1; last ? column >= 1 : column < 15;
+                 column += last ? -1 : 1)
+                if (GetHexTerrain(column, row) == TERRAIN_CITY) {
+                    *hx = column;
+                    *hy = row;
+                    return HexScreenPoint(column, row, x, y);
+                }
+        return false;
+    };
+}
+
+TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
+{
+    HeadlessPlayer player(TestName());
+    std::string typed;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (!w.queue.empty()) return;
+        if (gGameMode == MODE_PROMPT || gGameMode == MODE_MESSAGE_BOX) {
+            if (gGameMode == MODE_MESSAGE_BOX)
+                CloseMessageBox();
+            else
+                w.PushClick(400, 300);
+            return;
+        }
+        if (gTextEntryOpen && !typed.empty()) {
+            w.PushText(typed.c_str());
+            w.PushKey(KEY_RETURN);
+            typed.clear();
+        }
+        // Past the screen between the turns, as its own button would go on.
+        if (gGameMode == MODE_WINNER && gScenarioResult == RESULT_NONE)
+            SetGameMode(MODE_MAIN_MAP, 1);
+    });
+    player.Wait(4).Do([] { gPlayerEditTool = TOOL_NONE; });
+    player.Click(572, 555).Wait(4).Click(676, 540).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAP_CHOOSER);
+        for (int i = 0; i < gEditorListCount; ++i)
+            if (std::strcmp(gScenarioList[i].fileName, "dunmere.map") == 0)
+                gMapChooserSelection = int16_t(i);
+    });
+    player.Click(676, 528).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_GAME_CONFIG);
+        // The name, as the settings screen's entry stores it.
+        gScenarioHeader.nameText = StoreTextLine(TEXT_SCENARIO, 0, "Ford of the Chain", 31);
+        gScenarioHeader.totalTurns = 5;
+    });
+    player.Click(768, 560).Wait(4).Click(645, 492).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS);
+        ASSERT_EQ(gCurrentPlayer, 0);
+    });
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    player.Click(774, 105).ClickWhere(City(false, &x0, &y0)).Wait(2).Do([&] { GiveUnits(x0, y0); });
+    player.Click(774, 539).Wait(4).Do([] { ASSERT_EQ(gCurrentPlayer, 1); });
+    player.ClickWhere(City(true, &x1, &y1)).Wait(2).Do([&] {
+        GiveUnits(x1, y1);
+        EXPECT_EQ(HexOwner(gHexMap[y0][x0].hexFlags), 0);
+        EXPECT_EQ(HexOwner(gHexMap[y1][x1].hexFlags), 1);
+        EXPECT_EQ(ValidateScenario(), 0);
+    });
+    player.Click(774, 539).Wait(6).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_SAVE_SCENARIO);
+        typed = "chain";
+    });
+    player.Capture("save-screen");
+    player.ClickWhere([](int& x, int& y) {
+        const HotspotRect& r = gLoadSaveButtons[LS_ROW_0].rect;
+        x = (r.left + r.right) / 2;
+        y = (r.top + r.bottom) / 2;
+        return true;
+    });
+    const std::string file = player.userDir() + "userscen/chain.scn";
+    player.Wait(10).Do([&] {
+        EXPECT_TRUE(typed.empty()) << "the name entry opened";
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    });
+
+    // The saved scenario is listed; loaded and saved again with no change it is the same
+    // file byte for byte.
+    player.Do([&] {
+        BuildScenarioList(0);
+        bool listed = false;
+        for (int i = 0; i < gScenarioCount; ++i)
+            listed = listed || (gScenarioList[i].fileName &&
+                                std::strcmp(gScenarioList[i].fileName, "chain.scn") == 0 &&
+                                gScenarioList[i].title &&
+                                std::strcmp(gScenarioList[i].title, "Ford of the Chain") == 0);
+        EXPECT_TRUE(listed);
+        FreeScenarioList();
+        ASSERT_EQ(LoadScenarioFile(file.c_str(), false, true), 1) << gLastLoadError;
+        char again[MAX_PATH_CHARS];
+        std::snprintf(again, sizeof again, "%s", (player.userDir() + "userscen/again.scn").c_str());
+        const std::string againFile = again;
+        ASSERT_EQ(SaveScenarioFile(again, false), 1);
+        std::vector<char> a = ReadFileBytes(file), b = ReadFileBytes(againFile);
+        ASSERT_EQ(a.size(), b.size());
+        // The players' current air points are the loader's own (the first turn's share);
+        // everything the designer set must come back as written.
+        for (int p = 0; p < SCENARIO_PLAYERS; ++p)
+            for (size_t k = 0; k < 2; ++k) {
+                const size_t at = offsetof(ScenarioHeader, players) + p * sizeof(ScenarioPlayer) +
+                                  offsetof(ScenarioPlayer, airPoints) + k;
+                if (at < a.size()) a[at] = b[at] = 0;
+            }
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) {
+                ADD_FAILURE() << "first difference at byte " << i << ": " << int(a[i]) << " then "
+                              << int(b[i]);
+                break;
+            }
+    });
+
+    // The file written loads, and the computer plays both sides to the scenario's end.
+    player.Do([&] {
+        gInEditor = 0;
+        SetGameMode(MODE_START_MENU, 1);
+        ASSERT_EQ(LoadScenarioFile(file.c_str(), false, true), 1) << gLastLoadError;
+        EXPECT_STREQ(GetText(TEXT_SCENARIO, 0), "Ford of the Chain");
+        EXPECT_TRUE(gHexMap[y0][x0].hexFlags & HEX_VICTORY);
+        for (int p = 0; p < 2; ++p) {
+            SetPlayerSlot(p, gScenarioPlayers[p].side, gScenarioPlayers[p].stance);
+            gPlayerTable[p].computer = 1;
+        }
+        gMyPlayerSlot = 1;
+        StartScenarioPlay(true, 0);
+    });
+    for (int i = 0; i < 80; ++i)
+        player.Wait(10);
+    player.Do([] {
+        EXPECT_GE(gTurnNumber, 5) << "the computer played the five turns";
+        EXPECT_NE(gScenarioResult, RESULT_NONE) << "still running on turn " << gTurnNumber;
+    });
+    player.Run();
+    gPlayerEditTool = TOOL_NONE;
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// The scenario editor's list: entered from the start menu it starts from the defaults of
+// a new scenario with no map; a listed scenario shows its description; OK on the new
+// row opens the map chooser; Esc asks before leaving; the page arrows and the clearing
+// of the hex data.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "data/Victory.h"
+#include "editors/Editscen.h"
+#include "editors/editmenu.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "rules/GameState.h"
+#include "shell/Scenscrn.h"
+#include "support/HeadlessPlayer.h"
+#include "support/ScreenPng.h"
+#include "support/TestName.h"
+
+namespace {
+
+constexpr int ROW_X = 214;
+constexpr int NEW_ROW_Y = 132;
+constexpr int FIRST_ROW_Y = 198;
+constexpr int OK_X = 676, OK_Y = 540;
+
+TEST(ScenarioList, FromTheStartMenuANewScenarioStartsFromTheDefaultsAndOpensTheMapChooser)
+{
+    HeadlessPlayer player(TestName());
+    int prompts = 0;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
+        if (++prompts == 1) WriteScreenPng(player.artefacts() + "leave-question.png");
+        w.PushClick(552, 300); // No
+    });
+    player.Wait(2).Do([] {
+        // A scenario was in memory: the start menu's road into the editor forgets it.
+        gScenarioHeader.totalTurns = 33;
+        gMapPictureIndex = 1;
+        SetGameMode(MODE_START_MENU, 1);
+        SetGameMode(MODE_EDIT_SCENARIO, 1);
+    });
+    player.Wait(2).Do([] {
+        EXPECT_EQ(gInEditor, 1);
+        EXPECT_EQ(gMapPictureIndex, -1);
+        EXPECT_EQ(gSelectedScenario, -1) << "the new row starts selected";
+        ASSERT_GE(gScenarioCount, 2) << "the data set's scenarios are listed";
+        EXPECT_TRUE(gScenarioEditorButtons[2].flags & HOTSPOT_INACTIVE) << "no map: no settings";
+        EXPECT_TRUE(gScenarioEditorButtons[4].flags & HOTSPOT_INACTIVE) << "no map: no players";
+    });
+    player.Move(ROW_X, NEW_ROW_Y).Wait(4).Capture("scenario-list");
+    player.Click(ROW_X, FIRST_ROW_Y).Wait(4).Do([] { EXPECT_EQ(gSelectedScenario, 0); });
+    player.Capture("scenario-chosen");
+
+    // Esc asks line 577; No keeps the screen and the choice.
+    player.Key(KEY_ESCAPE).Wait(2).Do([&] {
+        EXPECT_EQ(prompts, 1);
+        EXPECT_STREQ(gPromptText, GuiText(577));
+        EXPECT_EQ(gGameMode, MODE_EDIT_SCENARIO);
+        EXPECT_EQ(gSelectedScenario, 0);
+        EXPECT_EQ(gInEditor, 1);
+    });
+
+    player.Click(ROW_X, NEW_ROW_Y).Wait(2).Do([] { EXPECT_EQ(gSelectedScenario, -1); });
+    player.Click(OK_X, OK_Y).Wait(2).Do([] {
+        EXPECT_EQ(gGameMode, MODE_MAP_CHOOSER);
+        EXPECT_EQ(gScenarioList[0].title, nullptr) << "the list is freed on leaving";
+        const ScenarioHeader& s = gScenarioHeader;
+        EXPECT_EQ(s.totalTurns, 10);
+        EXPECT_EQ(s.day, 7);
+        EXPECT_EQ(s.month, 5);
+        EXPECT_EQ(s.year, 5);
+        EXPECT_EQ(s.firstTurnDay, 1);
+        EXPECT_EQ(s.climate, 3);
+        EXPECT_EQ(s.nameText, -1);
+        EXPECT_EQ(s.startAirSupremacy, 50);
+        EXPECT_EQ(gAirSupremacy, 50);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(s.turnLimit[i], 10);
+        EXPECT_EQ(s.victoryHexes[0], 10);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(s.triggerEndTurn[side], 5);
+            EXPECT_EQ(s.triggerPrestige[side], 500);
+            EXPECT_EQ(s.offense[side], 1);
+        }
+        EXPECT_EQ(s.players[0].nations[0], 1);
+        EXPECT_EQ(s.players[0].side, 1);
+        EXPECT_EQ(s.players[1].nations[0], 3);
+        EXPECT_EQ(s.players[1].side, 0);
+        EXPECT_EQ(s.players[2].nations[0], 0);
+        for (const ScenarioPlayer& p : s.players) {
+            EXPECT_EQ(p.startPrestige, 5000);
+            EXPECT_EQ(p.baseAirPoints, 20);
+            EXPECT_EQ(p.stance, 1);
+        }
+        EXPECT_EQ(gPlayerTable[0].active, 1);
+        EXPECT_EQ(gPlayerTable[0].side, 1);
+        EXPECT_EQ(gPlayerTable[1].active, 1);
+        EXPECT_EQ(gPlayerTable[1].side, 0);
+        EXPECT_EQ(gPlayerTable[2].active, 0);
+        EXPECT_EQ(s.descIsUserFile, 1);
+        EXPECT_STREQ(gScenarioDescription, GuiText(138));
+        EXPECT_STREQ(gScenarioPath, GuiText(244));
+    });
+    player.Run();
+    EXPECT_TRUE(player.scriptRanOut());
+}
+
+TEST(ScenarioList, PagesByElevenAndClearingHexDataReleasesOnlyTheNamesLines)
+{
+    // 15 scenarios: one page down shows list rows 4..14, a second changes nothing.
+    const int16_t savedCount = gScenarioCount;
+    gScenarioCount = 15;
+    gScenarioListTop = 0;
+    ScenarioListScrollDown();
+    EXPECT_EQ(gScenarioListTop, 4);
+    ScenarioListScrollDown();
+    EXPECT_EQ(gScenarioListTop, 4);
+    ScenarioListScrollUp();
+    EXPECT_EQ(gScenarioListTop, 0);
+    gScenarioCount = 3;
+    ScenarioListScrollDown();
+    EXPECT_EQ(gScenarioListTop, 0) << "one page holds them all";
+    gScenarioCount = savedCount;
+
+    // A hex whose name number is 3 releases line 2 of the scenario texts; line 3 stays.
+    // A name number the table cannot hold releases nothing; both records are zeroed.
+    FreeScenarioText();
+    ASSERT_EQ(StoreTextLine(TEXT_SCENARIO, 2, "Ostrava", 21), 2);
+    ASSERT_EQ(StoreTextLine(TEXT_SCENARIO, 3, "Brno", 21), 3);
+    gHexMap[4][5].nameNumber = 3;
+    gHexMap[4][5].hexFlags = HEX_VICTORY;
+    gHexMap[6][7].nameNumber = 60000;
+    ClearScenarioHexData();
+    EXPECT_STREQ(GetText(TEXT_SCENARIO, 2), "FREE") << "released: the slot is marked free";
+    EXPECT_STREQ(GetText(TEXT_SCENARIO, 3), "Brno");
+    EXPECT_EQ(gHexMap[4][5].nameNumber, 0);
+    EXPECT_EQ(gHexMap[4][5].hexFlags, 0u);
+    EXPECT_EQ(gHexMap[6][7].nameNumber, 0);
+    FreeScenarioText();
+}
+
+} // namespace

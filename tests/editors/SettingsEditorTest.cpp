@@ -1,0 +1,266 @@
+// The scenario settings screen: the name and the description typed as a designer types
+// them, the date's wraps, the turn limits kept in order, the air share's steps, the
+// choice groups and the offense of each side passed on to its players.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <vector>
+#include <string>
+
+#include "data/Scenario.h"
+#include "data/Text.h"
+#include "editors/Editconf.h"
+#include "editors/Editscen.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/Mapview.h"
+#include "rules/GameState.h"
+#include "engine/Modal.h"
+#include "support/HeadlessPlayer.h"
+#include "support/ScreenPng.h"
+#include "support/TestName.h"
+
+namespace {
+
+void Click(int entry)
+{
+    gActiveButton = int16_t(entry);
+    gGameConfigButtons[entry].click();
+}
+
+void Clicks(int entry, int times)
+{
+    for (int i = 0; i < times; ++i)
+        Click(entry);
+}
+
+class SettingsEditor : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        FreeScenarioText();
+        ResetScenarioSettings();
+    }
+    void TearDown() override { FreeScenarioText(); }
+    ScenarioHeader& s = gScenarioHeader;
+};
+
+TEST_F(SettingsEditor, TheDateWrapsAndKeepsTheDayInsideTheMonth)
+{
+    struct Case {
+        int day, month, year;
+        int entry; // the button pressed
+        int day2, month2, year2;
+        const char* why;
+    };
+    const Case cases[] = {
+        {31, 1, 5, 15, 28, 2, 5, "month up from 31 January: the last of February"},
+        {31, 1, 4, 15, 29, 2, 4, "in a year divisible by 4 February has 29"},
+        {31, 3, 5, 16, 28, 2, 5, "month down lands in February too"},
+        {28, 2, 5, 12, 1, 2, 5, "day up after the month's last gives 1"},
+        {1, 4, 5, 13, 30, 4, 5, "day down from 1 gives the month's last"},
+        {3, 12, 5, 15, 3, 1, 5, "month up from 12 gives 1"},
+        {3, 1, 5, 16, 3, 12, 5, "month down from 1 gives 12"},
+        {3, 6, 127, 18, 3, 6, 1, "year up from 127 gives 1"},
+        {3, 6, 1, 19, 3, 6, 127, "year down from 1 gives 127"},
+        {29, 2, 4, 18, 28, 2, 5, "a year up out of a leap year clamps the 29th"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        s.day = int16_t(c.day);
+        s.month = int16_t(c.month);
+        s.year = int16_t(c.year);
+        Click(c.entry);
+        EXPECT_EQ(s.day, c.day2);
+        EXPECT_EQ(s.month, c.month2);
+        EXPECT_EQ(s.year, c.year2);
+    }
+}
+
+TEST_F(SettingsEditor, TurnLimitsStayInOrderAndTheAirShareStepsByFive)
+{
+    // T = 10, L1 = 4, L2 = 8: L1 up to 9 pushes L2 to 9 and leaves T; T down to 7 pulls
+    // both limits down with it, and the end-turn triggers follow T.
+    s.totalTurns = 10;
+    s.turnLimit[0] = 4;
+    s.turnLimit[1] = 8;
+    s.turnLimit[2] = 10;
+    Clicks(37, 5);
+    EXPECT_EQ(s.turnLimit[0], 9);
+    EXPECT_EQ(s.turnLimit[1], 9);
+    EXPECT_EQ(s.totalTurns, 10);
+    EXPECT_EQ(s.triggerEndTurn[0], 5) << "the limits leave the trigger alone";
+    Clicks(35, 3);
+    EXPECT_EQ(s.totalTurns, 7);
+    EXPECT_EQ(s.turnLimit[2], 7);
+    EXPECT_EQ(s.turnLimit[1], 7);
+    EXPECT_EQ(s.turnLimit[0], 7);
+    EXPECT_EQ(s.triggerEndTurn[0], 3);
+    EXPECT_EQ(s.triggerEndTurn[1], 3);
+    // L2 up past T raises T; L2 down under L1 lowers L1.
+    Click(40);
+    EXPECT_EQ(s.totalTurns, 8);
+    Clicks(41, 2);
+    EXPECT_EQ(s.turnLimit[1], 6);
+    EXPECT_EQ(s.turnLimit[0], 6);
+    // The ends: T stops at 30 and at 1, the limits at 1.
+    Clicks(34, 40);
+    EXPECT_EQ(s.totalTurns, 30);
+    EXPECT_EQ(s.triggerEndTurn[0], 15);
+    Clicks(35, 40);
+    EXPECT_EQ(s.totalTurns, 1);
+    EXPECT_EQ(s.turnLimit[0], 1);
+    EXPECT_EQ(s.turnLimit[1], 1);
+    Click(38);
+    EXPECT_EQ(s.turnLimit[0], 1);
+
+    struct Share {
+        int c, entry, expected;
+    };
+    const Share shares[] = {
+        {52, 43, 55}, {52, 44, 50}, {50, 44, 45}, {100, 43, 100},
+        {0, 44, 0},   {52, 46, 50}, {52, 47, 55}, {95, 43, 100},
+    };
+    for (const Share& x : shares) {
+        SCOPED_TRACE(x.c);
+        s.startAirSupremacy = uint8_t(x.c);
+        Click(x.entry);
+        EXPECT_EQ(s.startAirSupremacy, x.expected);
+    }
+}
+
+TEST_F(SettingsEditor, ChoicesMarkTheirValueAndTheOffensePassesToThePlayersOfItsSide)
+{
+    Click(22);
+    EXPECT_EQ(s.climate, 1);
+    Click(29);
+    EXPECT_EQ(s.startWeather, 3);
+    Click(31);
+    EXPECT_EQ(s.groundCondition, 1);
+    Click(33);
+    EXPECT_EQ(s.firstTurnDay, 0);
+    Click(32);
+    EXPECT_EQ(s.firstTurnDay, 1);
+    RefreshConfigGroups();
+    EXPECT_TRUE(gGameConfigButtons[32].flags & HOTSPOT_SELECTED);
+    EXPECT_FALSE(gGameConfigButtons[33].flags & HOTSPOT_SELECTED);
+    EXPECT_TRUE(gGameConfigButtons[22].flags & HOTSPOT_SELECTED);
+    EXPECT_TRUE(gGameConfigButtons[29].flags & HOTSPOT_SELECTED);
+
+    // Player 1 is on side 0 (the defaults): side 0 defending makes it defensive; player
+    // 0 on side 1 keeps attacking.
+    Click(52);
+    EXPECT_EQ(s.offense[0], 0);
+    EXPECT_EQ(gPlayerTable[1].stance, 0);
+    EXPECT_EQ(gPlayerTable[0].stance, 1);
+    EXPECT_TRUE(gGameConfigButtons[52].flags & HOTSPOT_SELECTED);
+    EXPECT_FALSE(gGameConfigButtons[51].flags & HOTSPOT_SELECTED);
+
+    // Values from a file outside their groups mark no button at all.
+    s.climate = 9;
+    s.startWeather = 200;
+    s.groundCondition = 2;
+    RefreshConfigGroups();
+    for (int e = 21; e <= 31; ++e)
+        EXPECT_FALSE(gGameConfigButtons[e].flags & HOTSPOT_SELECTED) << e;
+    // A name line the table cannot hold is no name.
+    s.nameText = 4000;
+    EXPECT_EQ(ScenarioTitleText(), nullptr);
+}
+
+// What the walk types into the text entries, one step a frame: a text, a key, or a
+// picture of the entry as it stands.
+struct EntryStep {
+    std::string text;
+    int32_t key = 0;
+    std::string capture;
+};
+EntryStep Text(const char* t)
+{
+    return {t, 0, ""};
+}
+EntryStep Press(int32_t key)
+{
+    return {"", key, ""};
+}
+EntryStep Picture(const char* name)
+{
+    return {"", 0, name};
+}
+
+// The walk: the name typed, then a description of two lines closed by Enter and ended
+// by Esc; a description of 400 characters edited stays whole.
+TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
+{
+    HeadlessPlayer player(TestName());
+    const std::string longText(400, 'x');
+    std::deque<EntryStep> entry;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode != MODE_TEXT_ENTRY || !w.queue.empty() || entry.empty()) return;
+        const EntryStep step = entry.front();
+        entry.pop_front();
+        if (!step.capture.empty())
+            WriteScreenPng(player.artefacts() + step.capture + ".png");
+        else if (!step.text.empty())
+            w.PushText(step.text.c_str());
+        else
+            w.PushKey(step.key);
+    });
+    auto typing = [&](std::initializer_list<EntryStep> steps) {
+        player.Do(
+            [&entry, v = std::vector<EntryStep>(steps)] { entry.assign(v.begin(), v.end()); });
+    };
+    player.Wait(2).Do([] {
+        FreeScenarioText();
+        ResetScenarioSettings();
+        gMapPictureIndex = -1;
+        SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
+    });
+    player.Wait(2).Capture("settings");
+    // The entry starts from the default file name, which the designer rubs out first.
+    typing({Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE),
+            Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE),
+            Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Text("Dunmere Ford"),
+            Picture("name-typed"), Press(KEY_RETURN)});
+    player.Click(160, 110)
+        .Wait(4)
+        .Do([] { EXPECT_STREQ(gTextEntryBuffer, "Dunmere Ford"); })
+        .Do([&] {
+            EXPECT_TRUE(entry.empty()) << "the name entry took every step";
+            EXPECT_EQ(gScenarioHeader.nameText, 0) << "the name is line 0 of the scenario texts";
+            EXPECT_STREQ(ScenarioTitleText(), "Dunmere Ford");
+            gScenarioDescription[0] = 0;
+        });
+    typing({Text("Hold the ford."), Press(KEY_RETURN), Text("Then the town."),
+            Picture("description-typed"), Press(KEY_ESCAPE)});
+    player.Click(500, 160).Wait(4).Do([&] {
+        EXPECT_TRUE(entry.empty());
+        EXPECT_STREQ(gScenarioDescription, "Hold the ford.\n") << "Esc keeps what Enter closed";
+    });
+    typing({Text("Then the town."), Press(KEY_RETURN), Press(KEY_ESCAPE)});
+    player.Click(500, 160).Wait(4).Do([&] {
+        EXPECT_STREQ(gScenarioDescription, "Hold the ford.\nThen the town.\n");
+        EXPECT_EQ(gGameMode, MODE_EDIT_GAME_CONFIG);
+        std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", longText.c_str());
+    });
+    typing({Text("yz"), Press(KEY_RETURN), Press(KEY_ESCAPE)});
+    player.Click(500, 160).Wait(4).Do([&] {
+        EXPECT_EQ(std::string(gScenarioDescription), longText + "yz\n") << "no character lost";
+        std::memset(gScenarioDescription, 'q', 498);
+        gScenarioDescription[498] = 0;
+    });
+    typing({Press(KEY_RETURN), Press(KEY_ESCAPE)});
+    player.Click(500, 160).Wait(4).Do([&] {
+        EXPECT_EQ(std::strlen(gScenarioDescription), 498u) << "498 characters get no line feed";
+        std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s",
+                      "Hold the ford.\nThen the town.");
+    });
+    player.Move(60, 318).Wait(8).Capture("settings-done");
+    player.Run();
+    EXPECT_TRUE(player.scriptRanOut());
+    FreeScenarioText();
+}
+
+} // namespace
