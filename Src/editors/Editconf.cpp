@@ -1,3 +1,4 @@
+// The scenario editor's settings screen.
 #include "editors/Editconf.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The scenario editor's player screen and its hex tools.
 #include "editors/Editplay.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The scenario editor's first screen: the scenario files and a new scenario.
 #include "editors/Editscen.h"
 
 #include <algorithm>

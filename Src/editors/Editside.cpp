@@ -1,3 +1,4 @@
+// The scenario editor's sides screen.
 #include "editors/Editside.h"
 
 #include <cstdio>

@@ -1275,7 +1275,7 @@ void PurchaseHover()
     // A badge's box reaches down over its number: the badges redrawn for leaving it and
     // for its flash below take their numbers with them, which go back on after.
     const bool badgeRedrawn = (isBadge(left) && RedrawnWhenLeft(left)) ||
-                              (isBadge(now) && (E(now).flags & HOTSPOT_VISIBLE));
+                              (isBadge(now) && (PurchaseHotspot(now).flags & HOTSPOT_VISIBLE));
 
     const HotspotRecord& h = PurchaseHotspot(now);
     char text[160] = {};
