@@ -251,15 +251,7 @@ HotspotRecord gGameConfigButtons[GAME_CONFIG_ENTRIES + 1] = {
     Entry(SHOWN, 663, 479, 688, 504, 168, 551, SetSideStanceButton),
     Entry(SHOWN, 699, 479, 724, 504, 169, 552, SetSideStanceButton),
     Entry(SHOWN, 756, 548, 781, 573, 98, 535, GameConfigOkButton),
-    {HOTSPOT_INACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     GameConfigHover},
+    MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = GameConfigHover}),
     HOTSPOT_TABLE_END,
 };
 #undef ARROW_UP

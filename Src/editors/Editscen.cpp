@@ -127,15 +127,7 @@ HotspotRecord gScenarioEditorButtons[SCENARIO_EDITOR_ENTRIES + 1] = {
      ScenarioEditorOkButton,
      nullptr,
      ScenarioEditorHover},
-    {HOTSPOT_INACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     ScenarioEditorHover},
+    MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = ScenarioEditorHover}),
     HOTSPOT_TABLE_END,
 };
 

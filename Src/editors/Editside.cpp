@@ -311,15 +311,7 @@ HotspotRecord gSidesButtons[SIDES_ENTRIES + 1] = {
     Box(581, 640, 2, 184, 563),
     Box(581, 640, 3, 184, 563),
     Entry(SHOWN, 633, 480, 658, 505, 98, 535, SidesOkButton),
-    {HOTSPOT_INACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     SidesScreenHover},
+    MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = SidesScreenHover}),
     HOTSPOT_TABLE_END,
 };
 

@@ -55,15 +55,7 @@ HotspotRecord gMainMenuButtons[MAIN_MENU_ENTRIES + 1] = {
     MENU_BUTTON(8, 104, 164), // the credits movie
     MENU_BUTTON(9, 88, 169),  // quit
     // The whole screen: moving off the buttons clears the highlight and the help.
-    {HOTSPOT_INACTIVE,
-     {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     MainMenuHover},
+    MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = MainMenuHover}),
     HOTSPOT_TABLE_END,
 };
 #undef MENU_BUTTON
