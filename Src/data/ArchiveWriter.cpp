@@ -1,3 +1,4 @@
+// The archive packer: lays named members out as the archive reader expects them.
 #include "data/ArchiveWriter.h"
 
 #include <algorithm>

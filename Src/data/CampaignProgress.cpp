@@ -76,16 +76,9 @@ void BriefingClick()
 
 // The briefing takes the whole screen: any click goes on to the scenario.
 HotspotRecord gCampaignBriefingButtons[2] = {
-    {HOTSPOT_ACTIVE,
-     {0, 0, 799, 599},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     BriefingClick,
-     BriefingClick,
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, BriefingClick, BriefingClick,
      nullptr},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 };
 
 bool IsBlock(int index)

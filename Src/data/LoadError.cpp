@@ -1,3 +1,4 @@
+// The reason the last load or import was refused, as loaders report it.
 #include "data/LoadError.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// Reading, checking and writing map files.
 #include "data/Map.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Reading, checking and writing scenario files and their text and description files.
 #include "data/Scenario.h"
 
 #include <cstdio>

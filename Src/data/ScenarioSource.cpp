@@ -1,3 +1,4 @@
+// The readable map and scenario sources of the data set, parsed into map and scenario records.
 #include "data/ScenarioSource.h"
 
 #include <cstdio>

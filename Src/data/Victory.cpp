@@ -1,3 +1,4 @@
+// The scenario list, the tables a loaded scenario derives, and the victory test.
 #include "data/Victory.h"
 
 #include <cstdio>

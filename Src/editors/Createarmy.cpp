@@ -1,3 +1,4 @@
+// The Create Army dialog of the scenario editor.
 #include "editors/Createarmy.h"
 
 #include <cstdio>

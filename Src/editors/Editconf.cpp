@@ -1,3 +1,4 @@
+// The scenario editor's settings screen.
 #include "editors/Editconf.h"
 
 #include <algorithm>
@@ -66,8 +67,8 @@ constexpr uint16_t BOX = SHOWN | HOTSPOT_POST_DRAW;
 constexpr HotspotRecord Entry(uint16_t flags, int16_t l, int16_t t, int16_t r, int16_t b,
                               int16_t shape, int16_t text, HotspotFn click)
 {
-    return {flags,   {l, t, r, b}, shape, text, RestoreHotspotBackground, DrawGameConfigItem,
-            click,   nullptr,      GameConfigHover};
+    return {flags, {l, t, r, b}, shape,          text, RestoreHotspotBackground, DrawGameConfigItem,
+            click, nullptr,      GameConfigHover};
 }
 // A choice button of a row at x0 + 44 k.
 constexpr HotspotRecord Choice(int x0, int top, int k, int16_t shape, int16_t text, HotspotFn click)
@@ -187,12 +188,24 @@ void DrawSettingsEntryBack(const char* text)
 
 } // namespace
 
-#define ARROW_UP(l, t, text, click) Entry(REPEAT, l, t, int16_t(l + 16), int16_t(t + 8), 110, text, click)
-#define ARROW_DOWN(l, t, text, click) Entry(REPEAT, l, t, int16_t(l + 16), int16_t(t + 8), 109, text, click)
-#define NUMBER_BOX(l, t, text) Entry(BOX, l, t, int16_t(l + 40), int16_t(t + 25), 154, text, nullptr)
+#define ARROW_UP(l, t, text, click)                                                                \
+    Entry(REPEAT, l, t, int16_t(l + 16), int16_t(t + 8), 110, text, click)
+#define ARROW_DOWN(l, t, text, click)                                                              \
+    Entry(REPEAT, l, t, int16_t(l + 16), int16_t(t + 8), 109, text, click)
+#define NUMBER_BOX(l, t, text)                                                                     \
+    Entry(BOX, l, t, int16_t(l + 40), int16_t(t + 25), 154, text, nullptr)
 
 HotspotRecord gGameConfigButtons[GAME_CONFIG_ENTRIES + 1] = {
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, // the tab bar, filled on the first entry
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {}, // the tab bar, filled on the first entry
     Entry(BOX, 331, 98, 733, 239, 308, 138, EditScenarioDescription),
     Entry(BOX, 29, 98, 295, 125, 155, 347, EditScenarioTitle),
     ARROW_UP(96, 190, 353, DayUpButton),
@@ -237,8 +250,7 @@ HotspotRecord gGameConfigButtons[GAME_CONFIG_ENTRIES + 1] = {
     Entry(SHOWN, 663, 479, 688, 504, 168, 551, SetSideStanceButton),
     Entry(SHOWN, 699, 479, 724, 504, 169, 552, SetSideStanceButton),
     Entry(SHOWN, 756, 548, 781, 573, 98, 535, GameConfigOkButton),
-    {HOTSPOT_INACTIVE, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, nullptr,
-     GameConfigHover},
+    MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = GameConfigHover}),
     HOTSPOT_TABLE_END,
 };
 #undef ARROW_UP

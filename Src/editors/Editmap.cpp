@@ -1,3 +1,4 @@
+// The map editor: terrain and road painting, its dialogs and its file boxes.
 #include "editors/Editmap.h"
 
 #include <cstdio>
@@ -124,11 +125,16 @@ HotspotRecord gMapEditorButtons[MAP_EDITOR_BUTTONS + 1] = {
         },
         nullptr),
     EditorColumnButton(610, 632, 2, EDITOR_BUTTON, FACE_LOAD, 129, LoadMapButton, nullptr),
-    EditorColumnButton(610, 632, 3, EDITOR_BUTTON, FACE_MAP_PICTURE, 130, ChooseMapImageButton, nullptr),
-    EditorColumnButton(610, 632, 4, EDITOR_BUTTON, FACE_LABELS, 131, ToggleTerrainLabelsButton, nullptr),
-    EditorColumnButton(610, 632, 5, EDITOR_BUTTON, FACE_CLEAR_ROADS, 134, ClearAllRoadsButton, nullptr),
-    EditorColumnButton(610, 632, 6, EDITOR_BUTTON, FACE_FILL, 133, FillMapWithTerrainButton, nullptr),
-    EditorColumnButton(610, 632, 7, EDITOR_BUTTON, FACE_ROAD_MODE, 132, ToggleRoadModeButton, nullptr),
+    EditorColumnButton(610, 632, 3, EDITOR_BUTTON, FACE_MAP_PICTURE, 130, ChooseMapImageButton,
+                       nullptr),
+    EditorColumnButton(610, 632, 4, EDITOR_BUTTON, FACE_LABELS, 131, ToggleTerrainLabelsButton,
+                       nullptr),
+    EditorColumnButton(610, 632, 5, EDITOR_BUTTON, FACE_CLEAR_ROADS, 134, ClearAllRoadsButton,
+                       nullptr),
+    EditorColumnButton(610, 632, 6, EDITOR_BUTTON, FACE_FILL, 133, FillMapWithTerrainButton,
+                       nullptr),
+    EditorColumnButton(610, 632, 7, EDITOR_BUTTON, FACE_ROAD_MODE, 132, ToggleRoadModeButton,
+                       nullptr),
     EditorColumnUnused(610, 632, 8),
     EditorColumnUnused(610, 632, 9),
     EditorColumnUnused(610, 632, 10),

@@ -13,7 +13,6 @@
 #include "editors/Editscen.h"
 #include "editors/Editside.h"
 
-
 // --- The editor screens' init and draw routines ----------------------------------------
 void InitForcesEditor();
 void DrawForcesEditor();

@@ -1,3 +1,4 @@
+// The scenario editor's first screen: the scenario files and a new scenario.
 #include "editors/Editscen.h"
 
 #include <algorithm>
@@ -69,27 +70,72 @@ void SetRowSelected(int entry, bool on)
 } // namespace
 
 HotspotRecord gScenarioEditorButtons[SCENARIO_EDITOR_ENTRIES + 1] = {
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, // the tab bar, filled on the first entry
-    {ROW_FLAGS, {81, 119, 347, 146}, SHAPE_ROW, TEXT_NEW_ROW_HELP, RestoreHotspotBackground,
-     DrawScenarioListItem, SelectNewScenarioRow, nullptr, ScenarioEditorHover},
-    ListRow(0), ListRow(1), ListRow(2), ListRow(3), ListRow(4), ListRow(5),
-    ListRow(6), ListRow(7), ListRow(8), ListRow(9), ListRow(10),
-    {ARROW_FLAGS, {352, 186, 368, 194}, 110, -1, RestoreHotspotBackground, nullptr,
-     ScenarioListScrollUp, nullptr, ScenarioEditorHover},
-    {ARROW_FLAGS, {352, 532, 368, 540}, 109, -1, RestoreHotspotBackground, nullptr,
-     ScenarioListScrollDown, nullptr, ScenarioEditorHover},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, {664, 527, 689, 552}, 98, TEXT_OK,
-     RestoreHotspotBackground, nullptr, ScenarioEditorOkButton, nullptr, ScenarioEditorHover},
-    {HOTSPOT_INACTIVE, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, nullptr,
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {}, // the tab bar, filled on the first entry
+    {ROW_FLAGS,
+     {81, 119, 347, 146},
+     SHAPE_ROW,
+     TEXT_NEW_ROW_HELP,
+     RestoreHotspotBackground,
+     DrawScenarioListItem,
+     SelectNewScenarioRow,
+     nullptr,
      ScenarioEditorHover},
+    ListRow(0),
+    ListRow(1),
+    ListRow(2),
+    ListRow(3),
+    ListRow(4),
+    ListRow(5),
+    ListRow(6),
+    ListRow(7),
+    ListRow(8),
+    ListRow(9),
+    ListRow(10),
+    {ARROW_FLAGS,
+     {352, 186, 368, 194},
+     110,
+     -1,
+     RestoreHotspotBackground,
+     nullptr,
+     ScenarioListScrollUp,
+     nullptr,
+     ScenarioEditorHover},
+    {ARROW_FLAGS,
+     {352, 532, 368, 540},
+     109,
+     -1,
+     RestoreHotspotBackground,
+     nullptr,
+     ScenarioListScrollDown,
+     nullptr,
+     ScenarioEditorHover},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+     {664, 527, 689, 552},
+     98,
+     TEXT_OK,
+     RestoreHotspotBackground,
+     nullptr,
+     ScenarioEditorOkButton,
+     nullptr,
+     ScenarioEditorHover},
+    MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = ScenarioEditorHover}),
     HOTSPOT_TABLE_END,
 };
 
 void InitScenarioEditor()
 {
     if (!gTabsFilled) {
-        FillEditorTabBar(gScenarioEditorButtons, 0, RestoreHotspotBackground,
-                         ScenarioEditorButtons, ScenarioEditorHover);
+        FillEditorTabBar(gScenarioEditorButtons, 0, RestoreHotspotBackground, ScenarioEditorButtons,
+                         ScenarioEditorHover);
         gTabsFilled = true;
     }
     gInEditor = 1;

@@ -1,3 +1,4 @@
+// The scenario editor's sides screen.
 #include "editors/Editside.h"
 
 #include <cstdio>
@@ -88,8 +89,8 @@ constexpr HotspotRecord Slot(int i)
 {
     const int p = i % 4, s = i / 4;
     const int left = kSlotColumns[s];
-    return Entry(DRAWN, left, RowTop(p), left + 34, RowTop(p) + 27, 167, int16_t(s == 0 ? 365 : 366),
-                 SetPlayerNationSlot);
+    return Entry(DRAWN, left, RowTop(p), left + 34, RowTop(p) + 27, 167,
+                 int16_t(s == 0 ? 365 : 366), SetPlayerNationSlot);
 }
 constexpr HotspotRecord Arrow(int left, int p, bool up, int16_t text, HotspotFn click)
 {
@@ -205,8 +206,8 @@ void DropPlayer(int p)
     for (UnitRecord& u : gUnits[p])
         if (u.status != UNIT_STATUS_FREE) RemoveUnit(&u, false, true);
     constexpr uint32_t CLEARED = HEX_NATION_MASK | HEX_OWNER_MASK | HEX_SUPPLY | HEX_VICTORY |
-                                 HEX_REACTION_ZONE_0 | HEX_REACTION_ZONE_1 |
-                                 HEX_TRIGGER_ZONE_0 | HEX_TRIGGER_ZONE_1;
+                                 HEX_REACTION_ZONE_0 | HEX_REACTION_ZONE_1 | HEX_TRIGGER_ZONE_0 |
+                                 HEX_TRIGGER_ZONE_1;
     bool changed = false;
     for (int y = 0; y < gMapRows && y < HEX_MAP_ROWS; ++y)
         for (int x = 0; x < gMapColumns && x < HEX_MAP_COLUMNS; ++x) {
@@ -221,38 +222,95 @@ void DropPlayer(int p)
 } // namespace
 
 HotspotRecord gSidesButtons[SIDES_ENTRIES + 1] = {
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, // the tab bar, filled on the first entry
-    Palette(0), Palette(1), Palette(2), Palette(3), Palette(4), Palette(5), Palette(6),
-    Palette(7), Palette(8), Palette(9), Palette(10), Palette(11), Palette(12), Palette(13),
-    Palette(14), Palette(15), Palette(16), Palette(17), Palette(18), Palette(19),
-    Entry(HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_INACTIVE, 119, RowTop(0), 146, RowTop(0) + 27,
-          170, 362, SetPlayerCountButton),
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {}, // the tab bar, filled on the first entry
+    Palette(0),
+    Palette(1),
+    Palette(2),
+    Palette(3),
+    Palette(4),
+    Palette(5),
+    Palette(6),
+    Palette(7),
+    Palette(8),
+    Palette(9),
+    Palette(10),
+    Palette(11),
+    Palette(12),
+    Palette(13),
+    Palette(14),
+    Palette(15),
+    Palette(16),
+    Palette(17),
+    Palette(18),
+    Palette(19),
+    Entry(HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_INACTIVE, 119, RowTop(0), 146,
+          RowTop(0) + 27, 170, 362, SetPlayerCountButton),
     Entry(SHOWN, 119, RowTop(1), 146, RowTop(1) + 27, 171, 362, SetPlayerCountButton),
     Entry(SHOWN, 119, RowTop(2), 146, RowTop(2) + 27, 172, 362, SetPlayerCountButton),
     Entry(SHOWN, 119, RowTop(3), 146, RowTop(3) + 27, 173, 362, SetPlayerCountButton),
-    Side(0), Side(1), Side(2), Side(3), Side(4), Side(5), Side(6), Side(7),
-    Slot(0), Slot(1), Slot(2), Slot(3), Slot(4), Slot(5), Slot(6), Slot(7), Slot(8), Slot(9),
-    Slot(10), Slot(11), Slot(12), Slot(13), Slot(14), Slot(15), Slot(16), Slot(17), Slot(18),
+    Side(0),
+    Side(1),
+    Side(2),
+    Side(3),
+    Side(4),
+    Side(5),
+    Side(6),
+    Side(7),
+    Slot(0),
+    Slot(1),
+    Slot(2),
+    Slot(3),
+    Slot(4),
+    Slot(5),
+    Slot(6),
+    Slot(7),
+    Slot(8),
+    Slot(9),
+    Slot(10),
+    Slot(11),
+    Slot(12),
+    Slot(13),
+    Slot(14),
+    Slot(15),
+    Slot(16),
+    Slot(17),
+    Slot(18),
     Slot(19),
-    Arrow(478, 0, true, 558, PlayerAirPointsUpButton), Arrow(478, 1, true, 558, PlayerAirPointsUpButton),
-    Arrow(478, 2, true, 558, PlayerAirPointsUpButton), Arrow(478, 3, true, 558, PlayerAirPointsUpButton),
+    Arrow(478, 0, true, 558, PlayerAirPointsUpButton),
+    Arrow(478, 1, true, 558, PlayerAirPointsUpButton),
+    Arrow(478, 2, true, 558, PlayerAirPointsUpButton),
+    Arrow(478, 3, true, 558, PlayerAirPointsUpButton),
     Arrow(542, 0, false, 559, PlayerAirPointsDownButton),
     Arrow(542, 1, false, 559, PlayerAirPointsDownButton),
     Arrow(542, 2, false, 559, PlayerAirPointsDownButton),
     Arrow(542, 3, false, 559, PlayerAirPointsDownButton),
-    Box(498, 538, 0, 154, 560), Box(498, 538, 1, 154, 560), Box(498, 538, 2, 154, 560),
+    Box(498, 538, 0, 154, 560),
+    Box(498, 538, 1, 154, 560),
+    Box(498, 538, 2, 154, 560),
     Box(498, 538, 3, 154, 560),
-    Arrow(561, 0, true, 561, PlayerArmyBudgetUpButton), Arrow(561, 1, true, 561, PlayerArmyBudgetUpButton),
-    Arrow(561, 2, true, 561, PlayerArmyBudgetUpButton), Arrow(561, 3, true, 561, PlayerArmyBudgetUpButton),
+    Arrow(561, 0, true, 561, PlayerArmyBudgetUpButton),
+    Arrow(561, 1, true, 561, PlayerArmyBudgetUpButton),
+    Arrow(561, 2, true, 561, PlayerArmyBudgetUpButton),
+    Arrow(561, 3, true, 561, PlayerArmyBudgetUpButton),
     Arrow(643, 0, false, 562, PlayerArmyBudgetDownButton),
     Arrow(643, 1, false, 562, PlayerArmyBudgetDownButton),
     Arrow(643, 2, false, 562, PlayerArmyBudgetDownButton),
     Arrow(643, 3, false, 562, PlayerArmyBudgetDownButton),
-    Box(581, 640, 0, 184, 563), Box(581, 640, 1, 184, 563), Box(581, 640, 2, 184, 563),
+    Box(581, 640, 0, 184, 563),
+    Box(581, 640, 1, 184, 563),
+    Box(581, 640, 2, 184, 563),
     Box(581, 640, 3, 184, 563),
     Entry(SHOWN, 633, 480, 658, 505, 98, 535, SidesOkButton),
-    {HOTSPOT_INACTIVE, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, nullptr,
-     SidesScreenHover},
+    MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = SidesScreenHover}),
     HOTSPOT_TABLE_END,
 };
 

@@ -1,3 +1,4 @@
+// The editors' open and save boxes and the list helpers of their dialogs.
 #include "editors/Filedlg.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The hex data screen and its Set Hex Data dialog.
 #include "editors/Hexdata.h"
 
 #include <algorithm>
@@ -64,21 +65,28 @@ void SetBits(HexRecord& h, uint32_t bits, bool on)
 } // namespace
 
 HotspotRecord gHexDataButtons[HEX_DATA_BUTTONS + 1] = {
-    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, FACE_SCENARIO_DIALOG, 120, OpenScenarioEditorDialog, EndGame),
+    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, FACE_SCENARIO_DIALOG, 120,
+                       OpenScenarioEditorDialog, EndGame),
     EditorColumnButton(762, 787, 1, EDITOR_BUTTON, FACE_SAVE, 121, SaveScenarioHandler, nullptr),
-    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, FACE_DEPLOY_HEXES, TEXT_DEPLOY_HEXES_HELP, ToggleHexDataOverlayHandler, nullptr),
-    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, FACE_CREATE_ARMY, 123, OpenCreateArmyDialog, EndGame),
+    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, FACE_DEPLOY_HEXES, TEXT_DEPLOY_HEXES_HELP,
+                       ToggleHexDataOverlayHandler, nullptr),
+    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, FACE_CREATE_ARMY, 123, OpenCreateArmyDialog,
+                       EndGame),
     EditorColumnButton(
-        762, 787, 4, EDITOR_BUTTON, FACE_DEPLOYMENT, 124, [] { SetGameMode(MODE_EDIT_HEX_DEPLOY, 1); }, EndGame),
-    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, FACE_CLEAR_VICTORY, 125, ClearVictoryHexes, EndGame),
-    EditorColumnButton(762, 787, 6, EDITOR_BUTTON, FACE_CLEAR_HEX_DATA, 126, ClearScenarioHexData, EndGame),
+        762, 787, 4, EDITOR_BUTTON, FACE_DEPLOYMENT, 124,
+        [] { SetGameMode(MODE_EDIT_HEX_DEPLOY, 1); }, EndGame),
+    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, FACE_CLEAR_VICTORY, 125, ClearVictoryHexes,
+                       EndGame),
+    EditorColumnButton(762, 787, 6, EDITOR_BUTTON, FACE_CLEAR_HEX_DATA, 126, ClearScenarioHexData,
+                       EndGame),
     EditorColumnUnused(762, 787, 7),
     EditorColumnUnused(762, 787, 8),
     EditorColumnUnused(762, 787, 9),
     EditorColumnUnused(762, 787, 10),
     EditorColumnUnused(762, 787, 11),
     EditorColumnUnused(762, 787, 12),
-    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, FACE_BACK, 135, ApplyScenarioNationsHandler, nullptr),
+    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, FACE_BACK, 135, ApplyScenarioNationsHandler,
+                       nullptr),
     MapAreaHotspot(HOTSPOT_ACTIVE, HexDataClickHandler, HexDataEditHandler, DrawStatusLine),
     HOTSPOT_TABLE_END,
 };

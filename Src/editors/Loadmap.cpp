@@ -1,3 +1,4 @@
+// The scenario editor's map chooser.
 #include "editors/Loadmap.h"
 
 #include <algorithm>
@@ -112,8 +113,8 @@ HotspotRecord gMapChooserButtons[MAP_CHOOSER_ENTRIES + 1] = {
      LoadChosenMap,
      nullptr,
      MapChooserHover},
-    {0, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, nullptr, MapChooserHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {0, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, nullptr, MapChooserHover},
+    HOTSPOT_TABLE_END,
 };
 #undef ROW
 #undef TAB_PLACE

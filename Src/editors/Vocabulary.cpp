@@ -1,3 +1,4 @@
+// The value names the editor dialogs offer in their lists.
 #include "editors/Vocabulary.h"
 
 const char* const gAttachmentNames[ATTACHMENT_NAME_COUNT] = {

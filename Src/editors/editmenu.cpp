@@ -1,3 +1,4 @@
+// The editor menu and the compile steps it starts.
 #include "editors/editmenu.h"
 
 #include <cstdio>
@@ -31,12 +32,18 @@
 int32_t gNextEditorMode = 0;
 
 HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1] = {
-    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, FACE_EDITOR_MENU, 116, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 1, EDITOR_BUTTON, FACE_MAP_EDITOR, 122, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, FACE_HEX_DATA, 120, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, FACE_IMPORT_EQUIPMENT, 117, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 4, EDITOR_BUTTON, FACE_CAMPAIGN_SCRIPT, 118, EditorMenuClick, EditorMenuRightClick),
-    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, FACE_SAVE, 119, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, FACE_EDITOR_MENU, 116, EditorMenuClick,
+                       EditorMenuRightClick),
+    EditorColumnButton(762, 787, 1, EDITOR_BUTTON, FACE_MAP_EDITOR, 122, EditorMenuClick,
+                       EditorMenuRightClick),
+    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, FACE_HEX_DATA, 120, EditorMenuClick,
+                       EditorMenuRightClick),
+    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, FACE_IMPORT_EQUIPMENT, 117, EditorMenuClick,
+                       EditorMenuRightClick),
+    EditorColumnButton(762, 787, 4, EDITOR_BUTTON, FACE_CAMPAIGN_SCRIPT, 118, EditorMenuClick,
+                       EditorMenuRightClick),
+    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, FACE_SAVE, 119, EditorMenuClick,
+                       EditorMenuRightClick),
     EditorColumnUnused(762, 787, 6),
     EditorColumnUnused(762, 787, 7),
     EditorColumnUnused(762, 787, 8),
@@ -44,7 +51,8 @@ HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1] = {
     EditorColumnUnused(762, 787, 10),
     EditorColumnUnused(762, 787, 11),
     EditorColumnUnused(762, 787, 12),
-    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, FACE_PLAY, -1, EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, FACE_PLAY, -1, EditorMenuClick,
+                       EditorMenuRightClick),
     MapAreaHotspot(0, MapRightClick, DrawStatusLine, nullptr),
     HOTSPOT_TABLE_END,
 };

@@ -1,3 +1,4 @@
+// Key commands: the accelerator table and what each command does in each mode.
 #include "engine/Accel.h"
 
 #include <algorithm>
@@ -113,15 +114,16 @@ bool TranslateAccelerator(const WindowMessage& message)
 
 namespace {
 
-constexpr int16_t CHAT_BUTTON = 8;
+// The start menu's last entry: quit the game.
+constexpr int16_t MAIN_MENU_QUIT = 9;
 
-void Button(int16_t n)
+void PressMainBarButton(int16_t n)
 {
     gActiveButton = n;
     MainBarButton();
 }
 
-void PanelButton(int16_t n)
+void PressOptionsPanelButton(int16_t n)
 {
     gActiveButton = n;
     OptionsPanelButton();
@@ -160,7 +162,7 @@ EscapeFn EscapeAction(int32_t mode)
     switch (mode) {
     case MODE_START_MENU:
         return [] {
-            gActiveButton = 9;
+            gActiveButton = MAIN_MENU_QUIT;
             MainMenuClick();
         };
     case MODE_TEXT_PAGE:
@@ -168,7 +170,7 @@ EscapeFn EscapeAction(int32_t mode)
     case MODE_EMAIL_MENU:
         return EnterModeSelect;
     case MODE_MAIN_MAP:
-        return [] { Button(12); };
+        return [] { PressMainBarButton(MB_GAME_MENU); };
     case MODE_PURCHASE:
     case MODE_UPGRADE:
     case MODE_EDITOR_PURCHASE:
@@ -232,44 +234,74 @@ EscapeFn EscapeAction(int32_t mode)
     }
 }
 
+// The map screen's key commands that stand for a button: each presses its entry of the
+// main bar or the options panel, as a click would, when its guard (if any) allows.
+enum class ButtonList : uint8_t { MainBar, OptionsPanel };
+struct ButtonCommand {
+    uint16_t command;
+    ButtonList list;
+    int16_t entry;
+    bool (*guard)();
+};
+
+bool UndoAllowed()
+{
+    return CanUndoMove();
+}
+bool DeployAllowed()
+{
+    return HasUnitsToDeploy();
+}
+bool ChatAllowed()
+{
+    return gNetworkGame != 0;
+}
+bool GridAllowed()
+{
+    return !gStrategicView;
+}
+
+// clang-format off
+constexpr ButtonCommand kMainMapButtonCommands[] = {
+    {IDM_AIR_MISSIONS,     ButtonList::MainBar,      MB_AIR,         nullptr},
+    {IDM_NEXT_UNIT,        ButtonList::MainBar,      MB_NEXT,        nullptr},
+    {IDM_UNDO_MOVE,        ButtonList::MainBar,      MB_UNDO,        UndoAllowed},
+    {IDM_PURCHASE,         ButtonList::MainBar,      MB_PURCHASE,    nullptr},
+    {IDM_DEPLOY,           ButtonList::MainBar,      MB_DEPLOY,      DeployAllowed},
+    {IDM_FORCES,           ButtonList::MainBar,      MB_FORCES,      nullptr},
+    {IDM_AIR_LAYER,        ButtonList::MainBar,      MB_LAYER,       nullptr},
+    {IDM_STRATEGIC_VIEW,   ButtonList::MainBar,      MB_STRATEGIC,   nullptr},
+    {IDM_CHAT,             ButtonList::MainBar,      MB_CHAT,        ChatAllowed},
+    {IDM_END_TURN,         ButtonList::MainBar,      MB_END_TURN,    nullptr},
+    {IDM_UNIT_LABEL_STYLE, ButtonList::MainBar,      MB_LABEL_STYLE, nullptr},
+    {IDM_STATUS,           ButtonList::OptionsPanel, OP_STATUS,      nullptr},
+    {IDM_TEXT_PAGE,        ButtonList::OptionsPanel, OP_TEXT_PAGE,   nullptr},
+    {IDM_HIDE_UNITS,       ButtonList::OptionsPanel, OP_HIDE_UNITS,  nullptr},
+    {IDM_HEX_GRID,         ButtonList::OptionsPanel, OP_GRID,        GridAllowed},
+};
+// clang-format on
+
+// 1 when the command is one of the button commands (pressed or refused by its guard).
+bool MainMapButtonCommand(uint16_t command)
+{
+    for (const ButtonCommand& c : kMainMapButtonCommands) {
+        if (c.command != command) continue;
+        if (c.guard && !c.guard()) return true;
+        if (c.list == ButtonList::MainBar)
+            PressMainBarButton(int16_t(c.entry));
+        else
+            PressOptionsPanelButton(int16_t(c.entry));
+        return true;
+    }
+    return false;
+}
+
 void MainMapCommand(uint16_t command)
 {
+    if (MainMapButtonCommand(command)) return;
     const bool local = !gNetworkGame;
     UnitRecord* unit = SelectedUnit();
     switch (command) {
-    case IDM_AIR_MISSIONS:
-        Button(0);
-        break;
-    case IDM_NEXT_UNIT:
-        Button(1);
-        break;
-    case IDM_UNDO_MOVE:
-        if (CanUndoMove()) Button(2);
-        break;
-    case IDM_PURCHASE:
-        Button(3);
-        break;
-    case IDM_DEPLOY:
-        if (HasUnitsToDeploy()) Button(4);
-        break;
-    case IDM_FORCES:
-        Button(5);
-        break;
-    case IDM_AIR_LAYER:
-        Button(6);
-        break;
-    case IDM_STRATEGIC_VIEW:
-        Button(7);
-        break;
-    case IDM_CHAT:
-        if (gNetworkGame) Button(CHAT_BUTTON);
-        break;
-    case IDM_END_TURN:
-        Button(11);
-        break;
-    case IDM_UNIT_LABEL_STYLE:
-        Button(18);
-        break;
     case IDM_INSPECT_UNIT:
         if (unit) {
             gInspectUnitPtr = unit;
@@ -289,18 +321,6 @@ void MainMapCommand(uint16_t command)
         gActiveUnit = FindPrevUnit();
         SetUnitActive(gCurrentPlayer, gActiveUnit, true, false);
         UpdateMainBarButtons();
-        break;
-    case IDM_STATUS:
-        PanelButton(0);
-        break;
-    case IDM_TEXT_PAGE:
-        PanelButton(1);
-        break;
-    case IDM_HIDE_UNITS:
-        PanelButton(3);
-        break;
-    case IDM_HEX_GRID:
-        if (!gStrategicView) PanelButton(4);
         break;
     case IDM_SOUND_TOGGLE:
         ToggleSoundEffects();
@@ -390,20 +410,20 @@ void DeployCommand(uint16_t command)
 {
     switch (command) {
     case IDM_PURCHASE:
-        gActiveButton = 3;
+        gActiveButton = DEPLOY_BUY;
         DeployBuyButton();
         break;
     case IDM_AIR_LAYER:
-        gActiveButton = 4;
+        gActiveButton = DEPLOY_AIR_LAYER;
         ToggleMapViewFlag();
         break;
     case IDM_STRATEGIC_VIEW:
-        gActiveButton = 5;
+        gActiveButton = DEPLOY_STRATEGIC;
         DeployToggleHexView();
         break;
     case IDM_HEX_GRID:
         if (!gStrategicView) {
-            gActiveButton = 6;
+            gActiveButton = DEPLOY_HEX_GRID;
             ToggleHexGridButton();
         }
         break;
@@ -437,7 +457,8 @@ void HandleMenuCommand(uint16_t command)
 {
     if (InScenarioScreen(gGameMode) && !IsLocalPlayersTurn()) {
         // On another player's turn only the chat key acts, and only over the map.
-        if (command == IDM_CHAT && gNetworkGame && gGameMode == MODE_MAIN_MAP) Button(CHAT_BUTTON);
+        if (command == IDM_CHAT && gNetworkGame && gGameMode == MODE_MAIN_MAP)
+            PressMainBarButton(MB_CHAT);
         return;
     }
     if (command == IDM_ESCAPE) {

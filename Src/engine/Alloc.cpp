@@ -1,3 +1,4 @@
+// The counting allocation wrappers.
 #include "engine/Alloc.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Screen capture into a bitmap file in the program folder.
 #include "engine/Capture.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The software cursor, the wait cursor and the clock thread.
 #include "engine/Cursor.h"
 
 #include <algorithm>

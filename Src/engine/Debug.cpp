@@ -1,3 +1,4 @@
+// Diagnostics: the log file, the debug sinks and the debug boxes.
 #include "engine/Debug.h"
 
 #include <cstdarg>

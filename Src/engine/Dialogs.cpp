@@ -1,3 +1,4 @@
+// The game's side of the dialog layer: dialogs over the last frame, kept served while they wait.
 #include "engine/Dialogs.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The display services: the flip chain, memory surfaces and their blits.
 #include "engine/DirectDraw.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The display frame: full and small frames, dirty rectangles and the flip.
 #include "engine/Draw.h"
 
 #include <algorithm>

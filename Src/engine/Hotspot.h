@@ -27,6 +27,13 @@ enum HotspotFlags : uint16_t {
     HOTSPOT_END = 0x8000,          // the entry that ends a table: flags exactly this
 };
 
+// Flag sets the screen tables share: a picture button (drawn over its restored
+// background), one that acts on the press and every repeat while held, and one with
+// more drawn over its picture.
+constexpr uint16_t HOTSPOT_BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
+constexpr uint16_t HOTSPOT_REPEAT_BUTTON = HOTSPOT_BUTTON | HOTSPOT_REPEAT;
+constexpr uint16_t HOTSPOT_DRAWN_BUTTON = HOTSPOT_BUTTON | HOTSPOT_POST_DRAW;
+
 // Messages of scanbuttons: the window's mouse messages, and two of the game's own.
 enum ScanMessage : uint32_t {
     SCAN_REPEAT_PRESS = 1, // the clock thread's auto-repeat of a held button
@@ -58,6 +65,32 @@ struct HotspotRecord {
     HotspotFn hover;
 };
 
+// --- Building literal tables ---------------------------------------------------------
+// Rectangles include their edges: the whole screen is (0, 0)-(799, 599).
+constexpr HotspotRect HOTSPOT_FULL_SCREEN = {0, 0, 799, 599};
+// A rectangle by its four edges, and one by its top left corner and its size.
+constexpr HotspotRect HotspotEdges(int left, int top, int right, int bottom)
+{
+    return {int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
+}
+constexpr HotspotRect HotspotSized(int left, int top, int width, int height)
+{
+    return HotspotEdges(left, top, left + width - 1, top + height - 1);
+}
+// The callbacks of an entry, named at the call site: {.click = Done, .hover = Help}.
+struct HotspotCallbacks {
+    HotspotDrawFn preDraw = nullptr;
+    HotspotDrawFn postDraw = nullptr;
+    HotspotFn click = nullptr;
+    HotspotFn rightClick = nullptr;
+    HotspotFn hover = nullptr;
+};
+constexpr HotspotRecord MakeHotspot(uint16_t flags, HotspotRect rect, int shape, int text,
+                                    HotspotCallbacks calls = {})
+{
+    return {flags,          rect,        int16_t(shape),   int16_t(text), calls.preDraw,
+            calls.postDraw, calls.click, calls.rightClick, calls.hover};
+}
 // The entry over the whole map area between the bars (0,22 - 799,571) that most map
 // screens end their table with.
 constexpr HotspotRecord MapAreaHotspot(uint16_t flags, HotspotFn click, HotspotFn rightClick,
@@ -65,7 +98,7 @@ constexpr HotspotRecord MapAreaHotspot(uint16_t flags, HotspotFn click, HotspotF
 {
     return {flags, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, click, rightClick, hover};
 }
-constexpr HotspotRecord HOTSPOT_TABLE_END{HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr,
+constexpr HotspotRecord HOTSPOT_TABLE_END{HOTSPOT_END, {0, 0, 0, 0}, -1,      -1,     nullptr,
                                           nullptr,     nullptr,      nullptr, nullptr};
 
 extern HotspotRecord* gHotspotTable;

@@ -1,3 +1,4 @@
+// The modal overlays: timed wait, yes/no prompt and text or number entry.
 #include "engine/Modal.h"
 
 #include <algorithm>
@@ -65,29 +66,15 @@ HotspotRecord gPromptButtons[4] = {
      PromptCancel,
      PromptCancel,
      HoverHighlight},
-    {HOTSPOT_ACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     PromptClickAnywhere,
-     PromptClickAnywhere,
-     HoverHighlight},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, PromptClickAnywhere,
+     PromptClickAnywhere, HoverHighlight},
+    HOTSPOT_TABLE_END,
 };
 
 HotspotRecord gMessageBoxButtons[2] = {
-    {HOTSPOT_ACTIVE,
-     {0, 0, 799, 599},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     CloseMessageBox,
-     CloseMessageBox,
-     nullptr},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, CloseMessageBox,
+     CloseMessageBox, nullptr},
+    HOTSPOT_TABLE_END,
 };
 
 namespace {

@@ -1,3 +1,4 @@
+// The sunken wells painted on translucent panels.
 #include "engine/PanelWell.h"
 
 #include <algorithm>

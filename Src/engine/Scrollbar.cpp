@@ -1,3 +1,4 @@
+// Scroll bar thumbs and palettes.
 #include "engine/Scrollbar.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Loading shape files and drawing their images.
 #include "engine/Shape.h"
 
 #include <algorithm>

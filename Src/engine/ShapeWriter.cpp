@@ -1,3 +1,4 @@
+// Writing shape files in the form the shape loader reads.
 #include "engine/ShapeWriter.h"
 
 #include "data/ByteIO.h"

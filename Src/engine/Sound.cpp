@@ -1,3 +1,4 @@
+// Sound effects with their cache, and the music stream.
 #include "engine/Sound.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Text drawing, measuring, the input cursor and floating labels.
 #include "engine/TextDraw.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Interface text lines used as formats, checked before use.
 #include "engine/TextFormat.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The network player table and the session state the network modules share.
 #include "network/Mplay.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Every game message: its payload, sender, validator and handler.
 #include "network/Remote.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The attachment point of a game-message recorder.
 #include "network/Replay.h"
 
 // No recorder is attached: the hooks stay where one would go and do nothing.

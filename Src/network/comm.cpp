@@ -1,3 +1,4 @@
+// The game-message protocol: envelope, numbering, receipts and the caches.
 #include "network/comm.h"
 
 #include <algorithm>

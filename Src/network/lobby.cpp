@@ -1,3 +1,4 @@
+// Connections, sessions and players over the network layer.
 #include "network/lobby.h"
 
 #include <cstdio>

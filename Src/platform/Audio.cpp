@@ -1,3 +1,4 @@
+// Reading the format of a WAV file held in memory, for both sound devices.
 #include "platform/Audio.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The blitter on 5-6-5 memory surfaces.
 #include "platform/Blit.h"
 
 #include <algorithm>

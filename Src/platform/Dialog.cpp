@@ -1,3 +1,4 @@
+// The dialog widget set: templates, layout, the modal loop and drawing.
 #include "platform/Dialog.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Where the frame sits in the window, and mouse positions between window and frame.
 #include "platform/Display.h"
 
 #include <algorithm>

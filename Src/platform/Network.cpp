@@ -1,3 +1,4 @@
+// The network transport the game talks through.
 #include "platform/Network.h"
 
 NetworkTransport* gNetTransport = nullptr;

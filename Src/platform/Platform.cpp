@@ -1,3 +1,4 @@
+// The platform set the program runs on, and the clock read through it.
 #include "platform/Platform.h"
 
 PlatformServices gPlatform;

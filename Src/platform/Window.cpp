@@ -1,3 +1,4 @@
+// Typed text from the window, turned into the game's code page.
 #include "platform/Window.h"
 
 #include "platform/CodePage.h"

@@ -1,3 +1,4 @@
+// Fire passes, retreat, advance and hex capture.
 #include "rules/Firepass.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Hex geometry of the map grid and its overlays.
 #include "rules/Hex.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The turn sequence, the active unit, the viewing side and the weather.
 #include "rules/Phase.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The recorded dice.
 #include "network/Mplay.h"
 #include "rules/Random.h"
 

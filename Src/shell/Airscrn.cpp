@@ -77,55 +77,30 @@ void RefreshAfterChange()
 
 constexpr HotspotRecord MissionButton(int row, int16_t shape, int16_t text)
 {
-    return {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
-            {299, int16_t(167 + ROW_STEP * row), 363, int16_t(207 + ROW_STEP * row)},
-            shape,
-            text,
-            nullptr,
-            nullptr,
-            SelectAirMissionButton,
-            nullptr,
-            AirMissionScreenHover};
+    return MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
+                       HotspotEdges(299, 167 + ROW_STEP * row, 363, 207 + ROW_STEP * row), shape,
+                       text, {.click = SelectAirMissionButton, .hover = AirMissionScreenHover});
 }
 
 constexpr HotspotRecord CountButton(int row, bool more)
 {
     const int16_t top = int16_t((more ? 168 : 197) + ROW_STEP * row);
-    return {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
-            {274, top, 290, int16_t(top + 8)},
-            more ? SHAPE_MORE : SHAPE_LESS,
-            int16_t(more ? TEXT_MORE : TEXT_LESS),
-            nullptr,
-            nullptr,
-            ChangeAirMissionCount,
-            nullptr,
-            AirMissionScreenHover};
+    return MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, HotspotEdges(274, top, 290, top + 8),
+                       more ? SHAPE_MORE : SHAPE_LESS, more ? TEXT_MORE : TEXT_LESS,
+                       {.click = ChangeAirMissionCount, .hover = AirMissionScreenHover});
 }
 
 constexpr HotspotRecord LevelBox(int row)
 {
-    return {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
-            {368, int16_t(175 + ROW_STEP * row), 386, int16_t(192 + ROW_STEP * row)},
-            SHAPE_LEVEL_FIRST,
-            -1,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            AirMissionScreenHover};
+    return MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
+                       HotspotEdges(368, 175 + ROW_STEP * row, 386, 192 + ROW_STEP * row),
+                       SHAPE_LEVEL_FIRST, -1, {.hover = AirMissionScreenHover});
 }
 
 constexpr HotspotRecord ActionButton(int left, int16_t shape, int16_t text, HotspotFn click)
 {
-    return {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
-            {int16_t(left), 499, int16_t(left + 25), 524},
-            shape,
-            text,
-            nullptr,
-            nullptr,
-            click,
-            nullptr,
-            AirMissionScreenHover};
+    return MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, HotspotEdges(left, 499, left + 25, 524),
+                       shape, text, {.click = click, .hover = AirMissionScreenHover});
 }
 
 } // namespace
@@ -150,16 +125,9 @@ std::array<HotspotRecord, AIR_MISSION_ENTRIES + 1> gAirMissionButtons = {{
     LevelBox(3),
     ActionButton(299, SHAPE_CLEAR, TEXT_CLEAR, ClearAirMissionCounts),
     ActionButton(338, SHAPE_EXIT, TEXT_EXIT, LeaveAirMissionScreen),
-    {HOTSPOT_ACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     LeaveAirMissionScreen,
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, LeaveAirMissionScreen,
      AirMissionScreenHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 }};
 
 void InitAirMissionScreen()

@@ -114,16 +114,9 @@ std::array<HotspotRecord, AIR_SUPREMACY_ENTRIES + 1> gAirSupremacyButtons = {{
      LeaveAirSupremacyScreen,
      nullptr,
      AirSupremacyScreenHover},
-    {HOTSPOT_ACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     LeaveAirSupremacyScreen,
-     AirSupremacyScreenHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr,
+     LeaveAirSupremacyScreen, AirSupremacyScreenHover},
+    HOTSPOT_TABLE_END,
 }};
 
 int StartSupremacyOfShownSide()

@@ -33,12 +33,6 @@ int16_t gSelectedCampaign = -1;
 
 namespace {
 
-constexpr uint16_t A = HOTSPOT_ACTIVE;
-constexpr uint16_t V = HOTSPOT_VISIBLE;
-constexpr uint16_t PRE = HOTSPOT_PRE_DRAW;
-constexpr uint16_t POST = HOTSPOT_POST_DRAW;
-constexpr uint16_t REP = HOTSPOT_REPEAT;
-
 constexpr int16_t SHAPE_ROW = 155;
 constexpr int16_t SHAPE_PRESTIGE_BOX = 154;
 constexpr int kNumberEntry[2] = {CAMPAIGN_PRESTIGE_NUMBER_0, CAMPAIGN_PRESTIGE_NUMBER_1};
@@ -100,7 +94,7 @@ void RestoreBackdrop(int left, int top, int right, int bottom)
 
 #define ROW(i)                                                                                     \
     {                                                                                              \
-        A | V | PRE | POST, {33, int16_t(218 + 33 * (i)), 299, int16_t(218 + 33 * (i) + 27)},      \
+        HOTSPOT_DRAWN_BUTTON, {33, int16_t(218 + 33 * (i)), 299, int16_t(218 + 33 * (i) + 27)},    \
             SHAPE_ROW, -1, RestoreHotspotBackground, DrawCampaignElement, SelectCampaignRow,       \
             nullptr, CampaignScreenHover                                                           \
     }
@@ -115,30 +109,23 @@ HotspotRecord gCampaignButtons[CAMPAIGN_ENTRIES + 1] = {
     ROW(1),
     ROW(2),
     ROW(3),
-    ENTRY(A | V | PRE | REP, 307, 218, 325, 228, 110, -1, ScrollCampaignListUp),
-    ENTRY(A | V | PRE | REP, 307, 328, 325, 344, 109, -1, ScrollCampaignListDown),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 218, 325, 228, 110, -1, ScrollCampaignListUp),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 328, 325, 344, 109, -1, ScrollCampaignListDown),
     // The numbers take no click; they are active for their help text.
-    ENTRY(A | V | PRE | POST, 77, 474, 117, 500, -1, 333, nullptr),
-    ENTRY(A | V | PRE | REP, 89, 460, 107, 470, 110, 331, RaiseCampaignPrestigeMod),
-    ENTRY(A | V | PRE | REP, 89, 505, 107, 521, 109, 332, LowerCampaignPrestigeMod),
-    ENTRY(A | V | PRE | POST, 77, 543, 117, 569, -1, 338, nullptr),
-    ENTRY(A | V | PRE | REP, 89, 529, 107, 539, 110, 336, RaiseCampaignPrestigeMod),
-    ENTRY(A | V | PRE | REP, 89, 574, 107, 590, 109, 337, LowerCampaignPrestigeMod),
-    ENTRY(A | V | PRE, 272, 543, 297, 569, 88, 110, LeaveCampaignScreen),
-    ENTRY(A | V | PRE, 241, 543, 266, 569, 98, 161, StartCampaignButton),
-    ENTRY(A | V | PRE | REP, 307, 36, 325, 46, 110, -1, ScrollCampaignDescriptionUp),
-    ENTRY(A | V | PRE | REP, 307, 180, 325, 190, 109, -1, ScrollCampaignDescriptionDown),
+    ENTRY(HOTSPOT_DRAWN_BUTTON, 77, 474, 117, 500, -1, 333, nullptr),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 460, 107, 470, 110, 331, RaiseCampaignPrestigeMod),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 505, 107, 521, 109, 332, LowerCampaignPrestigeMod),
+    ENTRY(HOTSPOT_DRAWN_BUTTON, 77, 543, 117, 569, -1, 338, nullptr),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 529, 107, 539, 110, 336, RaiseCampaignPrestigeMod),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 574, 107, 590, 109, 337, LowerCampaignPrestigeMod),
+    ENTRY(HOTSPOT_BUTTON, 272, 543, 297, 569, 88, 110, LeaveCampaignScreen),
+    ENTRY(HOTSPOT_BUTTON, 241, 543, 266, 569, 98, 161, StartCampaignButton),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 36, 325, 46, 110, -1, ScrollCampaignDescriptionUp),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 180, 325, 190, 109, -1, ScrollCampaignDescriptionDown),
     // The whole screen, never drawn: the help wherever no other entry is.
-    {HOTSPOT_INACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     572,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
+    {HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, 572, nullptr, nullptr, nullptr, nullptr,
      CampaignScreenHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 };
 #undef ROW
 #undef ENTRY

@@ -64,49 +64,28 @@ constexpr int TEXT_HEX_TAKEN = 910, TEXT_SHIPS_ON_WATER = 911, TEXT_TERRAIN_REFU
 constexpr HotspotRecord Button(int l, int t, int r, int b, int16_t shape, int16_t text,
                                HotspotFn click, HotspotFn right = nullptr)
 {
-    return {BUTTON_FLAGS,
-            {int16_t(l), int16_t(t), int16_t(r), int16_t(b)},
-            shape,
-            text,
-            RestoreDeployHotspotBackground,
-            nullptr,
-            click,
-            right ? right : click,
-            DeployPanelHover};
+    return MakeHotspot(BUTTON_FLAGS, HotspotEdges(l, t, r, b), shape, text,
+                       {.preDraw = RestoreDeployHotspotBackground,
+                        .click = click,
+                        .rightClick = right ? right : click,
+                        .hover = DeployPanelHover});
 }
 
 constexpr HotspotRecord Badge(int l, int t, int r, int b)
 {
-    return {HOTSPOT_INACTIVE,
-            {int16_t(l), int16_t(t), int16_t(r), int16_t(b)},
-            -1,
-            -1,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            DeployPanelHover};
+    return MakeHotspot(HOTSPOT_INACTIVE, HotspotEdges(l, t, r, b), -1, -1,
+                       {.hover = DeployPanelHover});
 }
 
 constexpr HotspotRecord Row(int r)
 {
-    return {ROW_FLAGS,
-            {633, int16_t(68 + ROW_PITCH * r), 750, int16_t(123 + ROW_PITCH * r)},
-            219,
-            -1,
-            RestoreDeployHotspotBackground,
-            DrawDeployListRow,
-            SelectPlaceListRow,
-            ShowDeployRowUnitInfo,
-            DeployPanelHover};
+    return MakeHotspot(ROW_FLAGS, HotspotEdges(633, 68 + ROW_PITCH * r, 750, 123 + ROW_PITCH * r),
+                       219, -1,
+                       {RestoreDeployHotspotBackground, DrawDeployListRow, SelectPlaceListRow,
+                        ShowDeployRowUnitInfo, DeployPanelHover});
 }
 
 void DeployMapHover();
-
-constexpr HotspotRecord End()
-{
-    return {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
-}
 
 bool InPlacementMode()
 {
@@ -321,7 +300,7 @@ HotspotRecord gDeployButtons[DEPLOY_ENTRIES + 1] = {
      nullptr,
      DeployPanelHover},
     MapAreaHotspot(HOTSPOT_INACTIVE, nullptr, nullptr, DeployPanelHover),
-    End(),
+    HOTSPOT_TABLE_END,
 };
 
 int DeployRowOfHotspot(int index)

@@ -229,16 +229,9 @@ HotspotRecord gDossierButtons[DOSSIER_ENTRIES + 1] = {
      LeaveDossierScreen,
      nullptr,
      DossierHover},
-    {HOTSPOT_ACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     LeaveDossierScreen,
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, LeaveDossierScreen,
      DossierHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 };
 
 void InitDossierScreen()

@@ -70,10 +70,6 @@ constexpr int BADGE_OFFSET[4][2] = {{4, 6}, {4, 31}, {95, 6}, {95, 31}};
 // The detail badges: a 4 x 4 grid of cells; the fixed ones carry a rating picture and
 // its help text (the transport, target-type and move-mode badges are set per unit).
 constexpr int DETAIL_X = 119, DETAIL_Y = 221, DETAIL_W = 44, DETAIL_H = 53;
-constexpr int16_t kDetailShape[16] = {-1,  -1,  225, 226, 227, -1,  232, 233,
-                                      234, 235, 236, 237, 238, 239, 240, 241};
-constexpr int16_t kDetailText[16] = {-1, -1, 75, 78, 94, -1, 76, 88,
-                                     77, 90, 87, 89, 74, 91, 92, 93};
 constexpr int ABILITY_POS[4][2] = {{174, 454}, {218, 454}, {130, 454}, {262, 454}};
 
 // The command row at y 508.
@@ -101,16 +97,14 @@ constexpr uint16_t BOX_FLAGS = HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST
 constexpr uint16_t BUTTON_FLAGS =
     HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW;
 
-constexpr HotspotRecord Entry(uint16_t flags, int left, int top, int width, int height,
-                              int16_t shape, int16_t text, HotspotDrawFn pre, HotspotDrawFn post,
-                              HotspotFn click, HotspotFn right, HotspotFn hover)
+// An entry by its top left corner and its size, as this screen's layout gives them.
+constexpr HotspotRecord SizedEntry(uint16_t flags, int left, int top, int width, int height,
+                                   int16_t shape, int16_t text, HotspotDrawFn pre,
+                                   HotspotDrawFn post, HotspotFn click, HotspotFn right,
+                                   HotspotFn hover)
 {
-    return HotspotRecord{
-        flags, {int16_t(left), int16_t(top), int16_t(left + width - 1), int16_t(top + height - 1)},
-        shape, text,
-        pre,   post,
-        click, right,
-        hover};
+    return MakeHotspot(flags, HotspotSized(left, top, width, height), shape, text,
+                       {pre, post, click, right, hover});
 }
 
 constexpr void RowCorner(int row, int& x, int& y)
@@ -123,49 +117,51 @@ constexpr std::array<HotspotRecord, FORCES_ENTRIES + 1> BuildForcesButtons()
 {
     std::array<HotspotRecord, FORCES_ENTRIES + 1> t{};
     for (auto& e : t)
-        e = Entry(0, 0, 0, 1, 1, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+        e = SizedEntry(0, 0, 0, 1, 1, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     for (int group = 0; group < 4; ++group)
         for (int member = 0; member <= FORCES_ROWS; ++member) {
             int x = CHOSEN_BOX_X, y = CHOSEN_BOX_Y;
             if (member > 0) RowCorner(member - 1, x, y);
             t[size_t(group * 11 + member)] =
-                Entry(0, x + BADGE_OFFSET[group][0], y + BADGE_OFFSET[group][1], BADGE_W, BADGE_H,
-                      -1, -1, nullptr, nullptr, nullptr, nullptr, ForcesHover);
+                SizedEntry(0, x + BADGE_OFFSET[group][0], y + BADGE_OFFSET[group][1], BADGE_W,
+                           BADGE_H, -1, -1, nullptr, nullptr, nullptr, nullptr, ForcesHover);
         }
-    t[FE_CHOSEN_BOX] =
-        Entry(BOX_FLAGS, CHOSEN_BOX_X, CHOSEN_BOX_Y, 118, 56, 219, -1,
-              RestoreForcesHotspotBackground, DrawForcesElement, nullptr, nullptr, ForcesHover);
+    t[FE_CHOSEN_BOX] = SizedEntry(BOX_FLAGS, CHOSEN_BOX_X, CHOSEN_BOX_Y, 118, 56, 219, -1,
+                                  RestoreForcesHotspotBackground, DrawForcesElement, nullptr,
+                                  nullptr, ForcesHover);
     for (int row = 0; row < FORCES_ROWS; ++row) {
         int x = 0, y = 0;
         RowCorner(row, x, y);
         t[size_t(FE_ROW_FIRST + row)] =
-            Entry(BOX_FLAGS, x, y, BOX_W, BOX_H, 219, -1, RestoreForcesHotspotBackground,
-                  DrawForcesElement, SelectForcesRosterRow, nullptr, ForcesHover);
+            SizedEntry(BOX_FLAGS, x, y, BOX_W, BOX_H, 219, -1, RestoreForcesHotspotBackground,
+                       DrawForcesElement, SelectForcesRosterRow, nullptr, ForcesHover);
     }
-    t[FE_COUNTRY] = Entry(0, 121, 66, 21, 14, -1, -1, RestoreForcesHotspotBackground, nullptr,
-                          nullptr, nullptr, ForcesHover);
+    t[FE_COUNTRY] = SizedEntry(0, 121, 66, 21, 14, -1, -1, RestoreForcesHotspotBackground, nullptr,
+                               nullptr, nullptr, ForcesHover);
     for (int k = 0; k < 16; ++k)
-        t[size_t(FE_DETAIL_FIRST + k)] = Entry(
-            HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, DETAIL_X + DETAIL_W * (k % 4),
-            DETAIL_Y + DETAIL_H * (k / 4), DETAIL_W, DETAIL_H, kDetailShape[k], kDetailText[k],
-            RestoreForcesHotspotBackground, nullptr, nullptr, nullptr, ForcesHover);
+        t[size_t(FE_DETAIL_FIRST + k)] =
+            SizedEntry(HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, DETAIL_X + DETAIL_W * (k % 4),
+                       DETAIL_Y + DETAIL_H * (k / 4), DETAIL_W, DETAIL_H, kDetailBadgeShape[k],
+                       kDetailBadgeText[k], RestoreForcesHotspotBackground, nullptr, nullptr,
+                       nullptr, ForcesHover);
     for (int k = 0; k < 4; ++k)
         t[size_t(FE_ABILITY_FIRST + k)] =
-            Entry(0, ABILITY_POS[k][0], ABILITY_POS[k][1], 20, 20, -1, -1,
-                  RestoreForcesHotspotBackground, nullptr, nullptr, nullptr, ForcesHover);
-    t[FE_SCROLL_UP] = Entry(BUTTON_FLAGS, 583, 67, 26, 26, 110, -1, RestoreForcesHotspotBackground,
-                            DrawForcesElement, ScrollForcesRosterUp, nullptr, nullptr);
+            SizedEntry(0, ABILITY_POS[k][0], ABILITY_POS[k][1], 20, 20, -1, -1,
+                       RestoreForcesHotspotBackground, nullptr, nullptr, nullptr, ForcesHover);
+    t[FE_SCROLL_UP] =
+        SizedEntry(BUTTON_FLAGS, 583, 67, 26, 26, 110, -1, RestoreForcesHotspotBackground,
+                   DrawForcesElement, ScrollForcesRosterUp, nullptr, nullptr);
     t[FE_SCROLL_DOWN] =
-        Entry(BUTTON_FLAGS, 583, 461, 26, 26, 109, -1, RestoreForcesHotspotBackground,
-              DrawForcesElement, ScrollForcesRosterDown, nullptr, nullptr);
+        SizedEntry(BUTTON_FLAGS, 583, 461, 26, 26, 109, -1, RestoreForcesHotspotBackground,
+                   DrawForcesElement, ScrollForcesRosterDown, nullptr, nullptr);
     for (const CommandButton& c : kCommands)
-        t[size_t(c.entry)] =
-            Entry(BUTTON_FLAGS, c.x, COMMAND_Y, 25, 25, c.shape, c.text,
-                  RestoreForcesHotspotBackground, DrawForcesElement, c.click, nullptr, ForcesHover);
-    t[FE_SCREEN] = Entry(HOTSPOT_ACTIVE, 0, 0, 800, 600, -1, TEXT_FORCES_HELP, nullptr, nullptr,
-                         nullptr, ForcesRightClick, ForcesHover);
+        t[size_t(c.entry)] = SizedEntry(BUTTON_FLAGS, c.x, COMMAND_Y, 25, 25, c.shape, c.text,
+                                        RestoreForcesHotspotBackground, DrawForcesElement, c.click,
+                                        nullptr, ForcesHover);
+    t[FE_SCREEN] = SizedEntry(HOTSPOT_ACTIVE, 0, 0, 800, 600, -1, TEXT_FORCES_HELP, nullptr,
+                              nullptr, nullptr, ForcesRightClick, ForcesHover);
     t[FORCES_ENTRIES] =
-        Entry(HOTSPOT_END, 0, 0, 1, 1, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+        SizedEntry(HOTSPOT_END, 0, 0, 1, 1, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     return t;
 }
 

@@ -134,7 +134,7 @@ std::array<HotspotRecord, GAME_OPTION_ENTRIES + 1> gGameOptionButtons = {{
      nullptr,
      HoverGameOptions},
     MapAreaHotspot(0, nullptr, nullptr, HoverGameOptions),
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 }};
 
 void InitGameOptionsMenu()

@@ -261,16 +261,8 @@ HotspotRecord gHighScoreButtons[HIGH_SCORE_ENTRIES + 1] = {
      LeaveHighScoreScreen,
      nullptr,
      HighScoreHover},
-    {HOTSPOT_INACTIVE,
-     {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     HighScoreHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = HighScoreHover}),
+    HOTSPOT_TABLE_END,
 };
 #undef DOSSIER_BUTTON
 #undef ROW

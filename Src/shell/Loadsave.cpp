@@ -355,8 +355,8 @@ std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
      LeaveLoadSaveScreen,
      nullptr,
      HoverSaveList},
-    {0, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, nullptr, HoverSaveList},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {0, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, nullptr, HoverSaveList},
+    HOTSPOT_TABLE_END,
 }};
 
 void SortSaveList()

@@ -55,16 +55,8 @@ HotspotRecord gMainMenuButtons[MAIN_MENU_ENTRIES + 1] = {
     MENU_BUTTON(8, 104, 164), // the credits movie
     MENU_BUTTON(9, 88, 169),  // quit
     // The whole screen: moving off the buttons clears the highlight and the help.
-    {HOTSPOT_INACTIVE,
-     {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     MainMenuHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = MainMenuHover}),
+    HOTSPOT_TABLE_END,
 };
 #undef MENU_BUTTON
 
@@ -84,7 +76,7 @@ HotspotRecord gTextPageButtons[2] = {
      TextPageClick,
      nullptr,
      ShowHotspotHelp},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 };
 
 bool ScreenBuilt(int32_t mode)

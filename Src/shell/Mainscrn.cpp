@@ -76,13 +76,6 @@ constexpr int ELEMENT_CHAT_ENTRY = 9;
 
 constexpr int BAR_COLOUR = 7;
 
-// Main-bar entries the code names.
-constexpr int MB_AIR = 0, MB_NEXT = 1, MB_UNDO = 2, MB_PURCHASE = 3, MB_DEPLOY = 4, MB_FORCES = 5,
-              MB_LAYER = 6, MB_STRATEGIC = 7, MB_CHAT = 8, MB_OPTIONS = 9, MB_FULL_MAP = 10,
-              MB_END_TURN = 11, MB_GAME_MENU = 12, MB_CHAT_ENTRY = 14, MB_MAP = 15;
-constexpr int MB_LABEL_STYLE = 18; // a key command only
-constexpr int OP_STATUS = 0, OP_TEXT_PAGE = 1, OP_AUDIO = 2, OP_HIDE_UNITS = 3, OP_GRID = 4,
-              OP_TIPS = 5, OP_CLOSE = 6;
 constexpr int AP_MUSIC = 0, AP_MUSIC_KNOB = 1, AP_MUSIC_TRACK = 2, AP_SOUND = 3, AP_SOUND_KNOB = 4,
               AP_SOUND_TRACK = 5, AP_BACK = 6;
 
@@ -160,7 +153,7 @@ HotspotRecord gMainBarButtons[] = {
      nullptr,
      nullptr},
     MapAreaHotspot(HOTSPOT_ACTIVE, MapLeftClick, MapRightClick, MainBarMapHover),
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 };
 #undef BAR_BUTTON
 
@@ -179,7 +172,7 @@ HotspotRecord gOptionsPanelButtons[] = {
     PANEL_BUTTON(365, 139, 574, OptionsPanelButton, OptionsPanelHover),
     PANEL_BUTTON(527, 98, 440, OptionsPanelButton, OptionsPanelHover),
     MapAreaHotspot(HOTSPOT_ACTIVE, MapLeftClick, MapRightClick, OptionsPanelMapHover),
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 };
 
 HotspotRecord gAudioPanelButtons[] = {
@@ -224,7 +217,7 @@ HotspotRecord gAudioPanelButtons[] = {
     PANEL_BUTTON(527, 98, 440, AudioPanelButton, AudioPanelHover),
     // The map is not active while the audio panel is open: a click there does nothing.
     MapAreaHotspot(0, nullptr, nullptr, AudioPanelMapHover),
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 };
 #undef PANEL_BUTTON
 
@@ -247,16 +240,9 @@ HotspotRecord gFullMapButtons[] = {
      ToggleFullMapPanel,
      nullptr,
      FullMapPanelHover},
-    {HOTSPOT_ACTIVE,
-     {0, 0, 799, 599},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     MapLeftClick,
-     MapRightClick,
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, MapLeftClick, MapRightClick,
      FullMapPanelMapHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 };
 
 namespace {

@@ -16,6 +16,14 @@ constexpr uint16_t PANEL_FULL_MAP = 0x8;
 extern uint16_t gPanelFlags; // none set: the main bar
 
 extern HotspotRecord gMainBarButtons[];
+// Entries of the main bar and the options panel that the code and the key commands
+// name. Label style is no entry: only its key command reaches that click.
+constexpr int MB_AIR = 0, MB_NEXT = 1, MB_UNDO = 2, MB_PURCHASE = 3, MB_DEPLOY = 4, MB_FORCES = 5,
+              MB_LAYER = 6, MB_STRATEGIC = 7, MB_CHAT = 8, MB_OPTIONS = 9, MB_FULL_MAP = 10,
+              MB_END_TURN = 11, MB_GAME_MENU = 12, MB_CHAT_ENTRY = 14, MB_MAP = 15;
+constexpr int MB_LABEL_STYLE = 18;
+constexpr int OP_STATUS = 0, OP_TEXT_PAGE = 1, OP_AUDIO = 2, OP_HIDE_UNITS = 3, OP_GRID = 4,
+              OP_TIPS = 5, OP_CLOSE = 6;
 extern HotspotRecord gOptionsPanelButtons[];
 extern HotspotRecord gAudioPanelButtons[];
 extern HotspotRecord gFullMapButtons[];

@@ -87,22 +87,13 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int sh
                               HotspotFn click = nullptr, HotspotFn right = nullptr,
                               bool post = false)
 {
-    return {uint16_t(flags | (post ? HOTSPOT_POST_DRAW : 0)),
-            {int16_t(l), int16_t(t), int16_t(r), int16_t(b)},
-            int16_t(shape),
-            int16_t(text),
-            DrawPurchaseFrame,
-            post ? DrawPurchaseElement : nullptr,
-            click,
-            right,
-            PurchaseHover};
+    return MakeHotspot(
+        uint16_t(flags | (post ? HOTSPOT_POST_DRAW : 0)), HotspotEdges(l, t, r, b), shape, text,
+        {DrawPurchaseFrame, post ? DrawPurchaseElement : nullptr, click, right, PurchaseHover});
 }
 
-// The fixed badges of the 4 x 4 grid (all but transport, target type and move mode).
-constexpr int16_t kFixedBadgeShape[PURCHASE_BADGES] = {-1,  -1,  225, 226, 227, -1,  232, 233,
-                                                       234, 235, 236, 237, 238, 239, 240, 241};
-constexpr int16_t kFixedBadgeText[PURCHASE_BADGES] = {-1, -1, 75, 78, 94, -1, 76, 88,
-                                                      77, 90, 87, 89, 74, 91, 92, 93};
+// The badge grid is the detail panels' own (shell/UnitPanel.h).
+static_assert(PURCHASE_BADGES == DETAIL_BADGES);
 
 // The roster-box corners of the candidate box (group slot 0) and unit rows 1..6, for the
 // hover badges of grade, leader and attachments.
@@ -149,7 +140,7 @@ constexpr std::array<HotspotRecord, PB_ENTRIES + 1> BuildTable()
     for (int k = 0; k < PURCHASE_BADGES; ++k) {
         const int left = 420 + 44 * (k % 4), top = 208 + 53 * (k / 4);
         t[PB_BADGE_FIRST + k] =
-            Entry(BADGE, left, top, left + 43, top + 52, kFixedBadgeShape[k], kFixedBadgeText[k]);
+            Entry(BADGE, left, top, left + 43, top + 52, kDetailBadgeShape[k], kDetailBadgeText[k]);
     }
     constexpr int kAbilityX[PURCHASE_ABILITIES] = {475, 519, 431, 563};
     for (int k = 0; k < PURCHASE_ABILITIES; ++k)
@@ -192,7 +183,7 @@ constexpr std::array<HotspotRecord, PB_ENTRIES + 1> kPurchaseLayout = BuildTable
 
 // --- helpers -----------------------------------------------------------------------------
 
-HotspotRecord& E(int index)
+HotspotRecord& PurchaseHotspot(int index)
 {
     return gPurchaseButtons[index];
 }
@@ -226,9 +217,9 @@ UnitRecord* ChosenUnit()
 void SetFlag(int index, uint16_t flag, bool on)
 {
     if (on)
-        E(index).flags |= flag;
+        PurchaseHotspot(index).flags |= flag;
     else
-        E(index).flags &= uint16_t(~flag);
+        PurchaseHotspot(index).flags &= uint16_t(~flag);
 }
 
 void SetActive(int index, bool on)
@@ -239,13 +230,14 @@ void SetActive(int index, bool on)
 // Hidden and out of the way of the mouse.
 void HideEntry(int index)
 {
-    E(index).flags = uint16_t((E(index).flags | HOTSPOT_PASS_THROUGH) &
-                              ~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_SELECTED));
+    PurchaseHotspot(index).flags = uint16_t((PurchaseHotspot(index).flags | HOTSPOT_PASS_THROUGH) &
+                                          ~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_SELECTED));
 }
 
 void ShowEntry(int index)
 {
-    E(index).flags = uint16_t((E(index).flags | HOTSPOT_VISIBLE) & ~HOTSPOT_PASS_THROUGH);
+    PurchaseHotspot(index).flags =
+        uint16_t((PurchaseHotspot(index).flags | HOTSPOT_VISIBLE) & ~HOTSPOT_PASS_THROUGH);
 }
 
 void Redraw(int index)
@@ -421,11 +413,12 @@ void EnterPurchaseScreen()
     gPurchaseMessage[0] = 0;
 
     const bool upgrade = UpgradeMode();
-    E(PB_SCREEN).textId = int16_t(upgrade                             ? TEXT_HELP_UPGRADE
-                                  : gGameMode == MODE_EDITOR_PURCHASE ? TEXT_HELP_EDITOR
-                                                                      : TEXT_HELP_PURCHASE);
-    E(PB_CONFIRM).buttonShape = upgrade ? SHAPE_UPGRADE : SHAPE_BUY;
-    E(PB_CONFIRM).textId = int16_t(upgrade ? TEXT_UPGRADE : TEXT_BUY);
+    PurchaseHotspot(PB_SCREEN).textId =
+        int16_t(upgrade                             ? TEXT_HELP_UPGRADE
+                : gGameMode == MODE_EDITOR_PURCHASE ? TEXT_HELP_EDITOR
+                                                    : TEXT_HELP_PURCHASE);
+    PurchaseHotspot(PB_CONFIRM).buttonShape = upgrade ? SHAPE_UPGRADE : SHAPE_BUY;
+    PurchaseHotspot(PB_CONFIRM).textId = int16_t(upgrade ? TEXT_UPGRADE : TEXT_BUY);
     if (upgrade) {
         HideEntry(PB_DISBAND);
         for (int g = 0; g < 3; ++g)
@@ -548,7 +541,7 @@ void DrawPurchaseScreen()
 void DrawPurchaseFrame(int16_t index)
 {
     if (gRedrawBackground || index < 0 || index >= PB_ENTRIES) return;
-    const HotspotRect& r = E(index).rect;
+    const HotspotRect& r = PurchaseHotspot(index).rect;
     const int element = index <= PB_TAB_FIRST + PURCHASE_TABS - 1 ? ELEMENT_FRAME_LEFT
                         : index >= PB_UNIT_ROW_FIRST && index <= PB_UNITS_DOWN
                             ? ELEMENT_FRAME_RIGHT
@@ -560,7 +553,7 @@ void DrawPurchaseFrame(int16_t index)
 
 void DrawPurchaseElement(int16_t index)
 {
-    const HotspotRecord& h = E(index);
+    const HotspotRecord& h = PurchaseHotspot(index);
     if (index == PB_FLAG) {
         DrawFlag(&gBackView, gPurchaseCountry, h.rect.left + 7, h.rect.top + 7);
         return;
@@ -678,7 +671,7 @@ void UpdateAttachmentButtons()
     }
     if (candidate && carried >= 2)
         for (int n = 0; n < PURCHASE_ATTACHMENTS; ++n)
-            if (!(E(PB_ATTACH_FIRST + n).flags & HOTSPOT_SELECTED))
+            if (!(PurchaseHotspot(PB_ATTACH_FIRST + n).flags & HOTSPOT_SELECTED))
                 SetActive(PB_ATTACH_FIRST + n, false);
     for (int n = 0; n < PURCHASE_ATTACHMENTS; ++n)
         Redraw(PB_ATTACH_FIRST + n);
@@ -688,7 +681,7 @@ void ToggleAttachmentButton()
 {
     const int n = gActiveButton - PB_ATTACH_FIRST;
     if (n < 0 || n >= PURCHASE_ATTACHMENTS || !HaveCandidate()) return;
-    if (E(gActiveButton).flags & HOTSPOT_SELECTED)
+    if (PurchaseHotspot(gActiveButton).flags & HOTSPOT_SELECTED)
         RemoveAttachment(&gUnitWorkCopy, n + 1);
     else
         AddAttachment(&gUnitWorkCopy, n + 1);
@@ -834,10 +827,10 @@ void UpdatePurchaseClassTabs()
 {
     for (int tab = 0; tab < PURCHASE_TABS; ++tab) {
         const int index = PB_TAB_FIRST + tab;
-        const uint16_t before = E(index).flags;
+        const uint16_t before = PurchaseHotspot(index).flags;
         SetActive(index, TabUsable(tab));
         SetFlag(index, HOTSPOT_SELECTED, gPurchaseClassTabs[tab] == gPurchaseClass);
-        if (E(index).flags != before) Redraw(index);
+        if (PurchaseHotspot(index).flags != before) Redraw(index);
     }
 }
 
@@ -861,7 +854,7 @@ bool ValidatePurchaseClass()
 void RebuildPurchaseList()
 {
     CountBuyableByClass();
-    E(PB_FLAG).textId = CountryText(gPurchaseCountry);
+    PurchaseHotspot(PB_FLAG).textId = CountryText(gPurchaseCountry);
     if (UpgradeMode()) {
         HideEntry(PB_PREV_NATION);
         HideEntry(PB_NEXT_NATION);
@@ -883,12 +876,13 @@ void UpdateEquipmentRows(bool clearSelection)
         const int i = gEquipListTop + r, index = PB_EQUIP_ROW_FIRST + r;
         const bool filled = i >= 0 && i < gEquipListCount;
         SetActive(index, filled);
-        E(index).textId = int16_t(filled ? (UpgradeMode() ? TEXT_ROW_UPGRADE : TEXT_ROW_BUY) : -1);
+        PurchaseHotspot(index).textId =
+            int16_t(filled ? (UpgradeMode() ? TEXT_ROW_UPGRADE : TEXT_ROW_BUY) : -1);
         SetFlag(index, HOTSPOT_SELECTED,
                 filled && gEquipList[i] == gPurchaseEquipment && gCandidateIsNew &&
                     !clearSelection);
         const EquipRecord* e = filled ? GetEquip(gEquipList[i]) : nullptr;
-        E(PB_ROW_NATION_FIRST + r).textId = e ? CountryText(e->country) : -1;
+        PurchaseHotspot(PB_ROW_NATION_FIRST + r).textId = e ? CountryText(e->country) : -1;
         Redraw(index);
     }
 }
@@ -899,7 +893,7 @@ void UpdatePurchasedRows(bool clearSelection)
         const int i = gPurchasedListTop + r, index = PB_UNIT_ROW_FIRST + r;
         const bool filled = i >= 0 && i < gPlaceCount;
         SetActive(index, filled);
-        E(index).textId =
+        PurchaseHotspot(index).textId =
             int16_t(filled ? (UpgradeMode() ? TEXT_UNIT_ROW_UPGRADE : TEXT_UNIT_ROW_BUY) : -1);
         SetFlag(index, HOTSPOT_SELECTED,
                 filled && gPlaceTable[i].unitIx == gPurchaseUnit && !clearSelection);
@@ -1000,7 +994,7 @@ void SelectPurchaseNation()
     const int old = gPurchaseCountry;
     gPurchaseNationSlot = uint8_t(slot);
     gPurchaseCountry = p.nations[slot];
-    E(PB_FLAG).textId = CountryText(gPurchaseCountry);
+    PurchaseHotspot(PB_FLAG).textId = CountryText(gPurchaseCountry);
 
     // The new flag slides over the old one: from above for the previous nation, from
     // below for the next.
@@ -1237,7 +1231,7 @@ bool RedrawnWhenLeft(int index)
     if (index < 0 || index >= PB_ENTRIES) return false;
     if (IsButton(index)) return true;
     if (index >= PB_BADGE_FIRST && index < PB_BADGE_FIRST + PURCHASE_BADGES)
-        return (E(index).flags & HOTSPOT_VISIBLE) != 0;
+        return (PurchaseHotspot(index).flags & HOTSPOT_VISIBLE) != 0;
     return false;
 }
 
@@ -1273,9 +1267,9 @@ void PurchaseHover()
     // A badge's box reaches down over its number: the badges redrawn for leaving it and
     // for its flash below take their numbers with them, which go back on after.
     const bool badgeRedrawn = (isBadge(left) && RedrawnWhenLeft(left)) ||
-                              (isBadge(now) && (E(now).flags & HOTSPOT_VISIBLE));
+                              (isBadge(now) && (PurchaseHotspot(now).flags & HOTSPOT_VISIBLE));
 
-    const HotspotRecord& h = E(now);
+    const HotspotRecord& h = PurchaseHotspot(now);
     char text[160] = {};
     if (IsButton(now)) {
         if (h.flags & HOTSPOT_ACTIVE) DrawHotspotHighlight();
@@ -1286,9 +1280,9 @@ void PurchaseHover()
             std::snprintf(text, sizeof text, "%s", GuiText(h.textId));
     } else if (now >= PB_BADGE_FIRST && now < PB_BADGE_FIRST + PURCHASE_BADGES) {
         if (h.flags & HOTSPOT_VISIBLE) {
-            E(now).flags |= HOTSPOT_PRESSED;
+            PurchaseHotspot(now).flags |= HOTSPOT_PRESSED;
             Redraw(now);
-            E(now).flags &= uint16_t(~HOTSPOT_PRESSED);
+            PurchaseHotspot(now).flags &= uint16_t(~HOTSPOT_PRESSED);
             if (h.textId >= 0) std::snprintf(text, sizeof text, "%s", GuiText(h.textId));
         }
     } else if (now >= PB_GRADE_BADGE_FIRST && now < PB_CANDIDATE_BOX) {
@@ -1321,6 +1315,7 @@ void PurchaseHover()
         // The flags, the row nations, the equipment rows, the ability icons, the screen.
         std::snprintf(text, sizeof text, "%s", GuiText(h.textId));
     }
-    if (badgeRedrawn) PrintUnitReadouts(HaveCandidate() ? &gUnitWorkCopy : nullptr, ELEMENT_READOUTS);
+    if (badgeRedrawn)
+        PrintUnitReadouts(HaveCandidate() ? &gUnitWorkCopy : nullptr, ELEMENT_READOUTS);
     ShowTopText(text);
 }

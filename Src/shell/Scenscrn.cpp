@@ -35,12 +35,6 @@ SurfaceView gTextBoxRect{};
 
 namespace {
 
-constexpr uint16_t A = HOTSPOT_ACTIVE;
-constexpr uint16_t V = HOTSPOT_VISIBLE;
-constexpr uint16_t PRE = HOTSPOT_PRE_DRAW;
-constexpr uint16_t POST = HOTSPOT_POST_DRAW;
-constexpr uint16_t REP = HOTSPOT_REPEAT;
-
 // Pictures and texts of the table.
 constexpr int16_t SHAPE_ROW = 155;
 constexpr int16_t SHAPE_PRESTIGE_BOX = 154;
@@ -122,7 +116,7 @@ void BuildList()
 
 #define ROW(i)                                                                                     \
     {                                                                                              \
-        A | V | PRE | POST, {33, int16_t(218 + 33 * (i)), 299, int16_t(218 + 33 * (i) + 27)},      \
+        HOTSPOT_DRAWN_BUTTON, {33, int16_t(218 + 33 * (i)), 299, int16_t(218 + 33 * (i) + 27)},    \
             SHAPE_ROW, -1, RestoreHotspotBackground, DrawScenarioScreenHotspot,                    \
             ScenarioListItemHandler, nullptr, ScenarioScreenHover                                  \
     }
@@ -140,37 +134,30 @@ HotspotRecord gScenarioButtons[SCENARIO_ENTRIES + 1] = {
     ROW(4),
     ROW(5),
     ROW(6),
-    ENTRY(PRE | POST, 48, 479, 68, 492, -1, -1, nullptr),
-    ENTRY(A | V | PRE | REP, 89, 460, 107, 470, 110, 331, IncreasePrestigeModHandler),
-    ENTRY(A | V | PRE | REP, 89, 505, 107, 515, 109, 332, DecreasePrestigeModHandler),
-    ENTRY(A | V | PRE | POST, 77, 474, 117, 500, -1, 333, nullptr),
-    ENTRY(A | V | PRE, 135, 474, 160, 500, 149, 334, SideToggleHandler),
-    ENTRY(A | V | PRE, 167, 474, 192, 500, 150, 335, SideToggleHandler),
-    ENTRY(PRE | POST, 48, 548, 68, 561, -1, -1, nullptr),
-    ENTRY(A | V | PRE | REP, 89, 529, 107, 539, 110, 336, IncreasePrestigeModHandler),
-    ENTRY(A | V | PRE | REP, 89, 574, 107, 584, 109, 337, DecreasePrestigeModHandler),
-    ENTRY(A | V | PRE | POST, 77, 543, 117, 569, -1, 338, nullptr),
-    ENTRY(A | V | PRE, 135, 543, 160, 569, 149, 334, SideToggleHandler),
-    ENTRY(A | V | PRE, 167, 543, 192, 569, 150, 335, SideToggleHandler),
-    ENTRY(A | V | PRE, 272, 543, 297, 569, 88, 110, ScenarioScreenBackHandler),
-    ENTRY(A | V | PRE, 241, 543, 266, 569, 98, 162, StartScenarioHandler),
-    ENTRY(A | V | PRE | REP, 307, 226, 325, 236, 110, -1, ScrollScenarioListUp),
-    ENTRY(A | V | PRE | REP, 307, 425, 325, 435, 109, -1, ScrollScenarioListDown),
-    ENTRY(A | V | PRE | REP, 307, 36, 325, 46, 110, -1, ScrollDescriptionUpHandler),
-    ENTRY(A | V | PRE | REP, 307, 180, 325, 190, 109, -1, ScrollDescriptionDownHandler),
+    ENTRY(HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW, 48, 479, 68, 492, -1, -1, nullptr),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 460, 107, 470, 110, 331, IncreasePrestigeModHandler),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 505, 107, 515, 109, 332, DecreasePrestigeModHandler),
+    ENTRY(HOTSPOT_DRAWN_BUTTON, 77, 474, 117, 500, -1, 333, nullptr),
+    ENTRY(HOTSPOT_BUTTON, 135, 474, 160, 500, 149, 334, SideToggleHandler),
+    ENTRY(HOTSPOT_BUTTON, 167, 474, 192, 500, 150, 335, SideToggleHandler),
+    ENTRY(HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW, 48, 548, 68, 561, -1, -1, nullptr),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 529, 107, 539, 110, 336, IncreasePrestigeModHandler),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 574, 107, 584, 109, 337, DecreasePrestigeModHandler),
+    ENTRY(HOTSPOT_DRAWN_BUTTON, 77, 543, 117, 569, -1, 338, nullptr),
+    ENTRY(HOTSPOT_BUTTON, 135, 543, 160, 569, 149, 334, SideToggleHandler),
+    ENTRY(HOTSPOT_BUTTON, 167, 543, 192, 569, 150, 335, SideToggleHandler),
+    ENTRY(HOTSPOT_BUTTON, 272, 543, 297, 569, 88, 110, ScenarioScreenBackHandler),
+    ENTRY(HOTSPOT_BUTTON, 241, 543, 266, 569, 98, 162, StartScenarioHandler),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 226, 325, 236, 110, -1, ScrollScenarioListUp),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 425, 325, 435, 109, -1, ScrollScenarioListDown),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 36, 325, 46, 110, -1, ScrollDescriptionUpHandler),
+    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 180, 325, 190, 109, -1, ScrollDescriptionDownHandler),
     // The marker: its rectangle follows the selected scenario.
-    ENTRY(V | HOTSPOT_INACTIVE | POST, 0, 0, 25, 25, 151, -1, nullptr),
+    ENTRY(HOTSPOT_VISIBLE | HOTSPOT_INACTIVE | HOTSPOT_POST_DRAW, 0, 0, 25, 25, 151, -1, nullptr),
     // The whole screen, for the help of the backdrop.
-    {HOTSPOT_INACTIVE,
-     {0, 0, 800, 600},
-     -1,
-     573,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
+    {HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, 573, nullptr, nullptr, nullptr, nullptr,
      ScenarioScreenHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 };
 #undef ROW
 #undef ENTRY

@@ -105,7 +105,7 @@ HotspotRecord gStartChoiceButtons[START_CHOICE_ENTRIES + 1] = {
      ModeSelectHover},
     // The panel: hovering it clears the highlight; a click there does nothing.
     MapAreaHotspot(HOTSPOT_ACTIVE, nullptr, nullptr, ModeSelectHover),
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    HOTSPOT_TABLE_END,
 };
 
 void ResetStartScreens()

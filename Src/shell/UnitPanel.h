@@ -26,6 +26,25 @@ void SetEquipmentBadges(HotspotRecord* transport, HotspotRecord* targetType,
                         HotspotRecord* moveMode, HotspotRecord* abilities,
                         const EquipRecord* equip);
 
+// The 4 x 4 grid of detail badges, row by row: the picture and help text of each fixed
+// badge (a rating); -1 where the badge is set per unit (transport, target type, move
+// mode).
+constexpr int DETAIL_BADGES = 16;
+// clang-format off
+constexpr int16_t kDetailBadgeShape[DETAIL_BADGES] = {
+     -1,  -1, 225, 226,
+    227,  -1, 232, 233,
+    234, 235, 236, 237,
+    238, 239, 240, 241,
+};
+constexpr int16_t kDetailBadgeText[DETAIL_BADGES] = {
+    -1, -1, 75, 78,
+    94, -1, 76, 88,
+    77, 90, 87, 89,
+    74, 91, 92, 93,
+};
+// clang-format on
+
 // The move-mode badge picture of a move mode (228 for a mode above 11).
 int16_t MoveModeBadgeShape(int moveMode);
 

@@ -63,9 +63,6 @@ constexpr int TEXT_GRADE_AREA = 192, TEXT_LEADER = 193, TEXT_POWER_BASE = 269,
               TEXT_ATTACHMENT_BASE = 19, TEXT_DETAILS = 63, TEXT_DONE = 110, TEXT_HISTORY = 433,
               TEXT_SCREEN = 457, TEXT_VALUE = 480, TEXT_FIRST_CATEGORY = 492, TEXT_KILLS = 500;
 
-constexpr uint16_t A = HOTSPOT_ACTIVE, V = HOTSPOT_VISIBLE, I = HOTSPOT_INACTIVE,
-                   PRE = HOTSPOT_PRE_DRAW, POST = HOTSPOT_POST_DRAW;
-
 // The unit box's background: the saved screen under the entry.
 void RestoreSavedUnder(int16_t index)
 {
@@ -78,7 +75,7 @@ void RestoreSavedUnder(int16_t index)
 constexpr HotspotRecord Area(uint16_t flags, int16_t l, int16_t t, int16_t r, int16_t b,
                              int16_t text)
 {
-    return {flags, {l, t, r, b}, -1, text, nullptr, nullptr, nullptr, nullptr, InspectUnitHover};
+    return MakeHotspot(flags, HotspotEdges(l, t, r, b), -1, text, {.hover = InspectUnitHover});
 }
 
 constexpr HotspotRecord Category(int c)
@@ -86,20 +83,14 @@ constexpr HotspotRecord Category(int c)
     const int16_t l = int16_t(CATEGORY_X[c % 4]), t = int16_t(CATEGORY_Y[c / 4]);
     // The seventh area reaches further right than its neighbours.
     const int16_t r = int16_t(c == 6 ? 441 : l + 37);
-    return Area(I, l, t, r, int16_t(t + 25), int16_t(TEXT_FIRST_CATEGORY + c));
+    return Area(HOTSPOT_INACTIVE, l, t, r, int16_t(t + 25), int16_t(TEXT_FIRST_CATEGORY + c));
 }
 
 constexpr HotspotRecord Button(int16_t l, int16_t t, int16_t shape, int16_t text, HotspotFn click)
 {
-    return {A | V | PRE,
-            {l, t, int16_t(l + 25), int16_t(t + 25)},
-            shape,
-            text,
-            RestoreInspectHotspotBackground,
-            nullptr,
-            click,
-            nullptr,
-            InspectUnitHover};
+    return MakeHotspot(
+        HOTSPOT_BUTTON, HotspotSized(l, t, 26, 26), shape, text,
+        {.preDraw = RestoreInspectHotspotBackground, .click = click, .hover = InspectUnitHover});
 }
 
 bool InRange(int v, int lo, int hi)
@@ -123,7 +114,7 @@ void SetFlagArea(const UnitRecord* u)
         flag.rect = {int16_t(FLAG_CENTRE_X - w / 2), FLAG_TOP, int16_t(FLAG_CENTRE_X + w / 2),
                      int16_t(FLAG_TOP + h)};
         flag.textId = int16_t(u->country + TEXT_COUNTRY_BASE);
-        flag.flags = I;
+        flag.flags = HOTSPOT_INACTIVE;
     } else {
         // No flag, no help: the area is off the screen.
         flag.rect = {-1, -1, -1, -1};
@@ -232,11 +223,11 @@ bool HelpText(int entry, char* out, size_t size)
 
 HotspotRecord gInspectButtons[INSPECT_ENTRIES + 1] = {
     Area(0, -1, -1, -1, -1, -1),
-    Area(I, 337, 101, 355, 118, TEXT_GRADE_AREA),
-    Area(I, 337, 126, 355, 143, TEXT_LEADER),
-    Area(I, 428, 101, 446, 118, -1),
-    Area(I, 428, 126, 446, 143, -1),
-    {A | V | PRE | POST,
+    Area(HOTSPOT_INACTIVE, 337, 101, 355, 118, TEXT_GRADE_AREA),
+    Area(HOTSPOT_INACTIVE, 337, 126, 355, 143, TEXT_LEADER),
+    Area(HOTSPOT_INACTIVE, 428, 101, 446, 118, -1),
+    Area(HOTSPOT_INACTIVE, 428, 126, 446, 143, -1),
+    {HOTSPOT_DRAWN_BUTTON,
      {333, 95, 450, 150},
      -1,
      TEXT_DETAILS,
@@ -255,16 +246,9 @@ HotspotRecord gInspectButtons[INSPECT_ENTRIES + 1] = {
     Category(7),
     Button(439, 496, 80, TEXT_DETAILS, OpenInspectedUnitDetails),
     Button(481, 496, 98, TEXT_DONE, InspectUnitDone),
-    {A,
-     {0, 0, 800, 600},
-     -1,
-     TEXT_SCREEN,
-     nullptr,
-     nullptr,
-     nullptr,
-     InspectUnitDone,
-     InspectUnitHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, TEXT_SCREEN, nullptr, nullptr, nullptr,
+     InspectUnitDone, InspectUnitHover},
+    HOTSPOT_TABLE_END,
 };
 
 int InspectHistory(const UnitRecord* unit, InspectHistoryLine out[INSPECT_HISTORY_LINES])

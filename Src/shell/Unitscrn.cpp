@@ -66,8 +66,8 @@ constexpr int TEXT_ATTACHMENT_BASE = 19;
 // The reinforce button's picture by grade 0, 1, 2.
 constexpr int16_t kReinforceShapes[3] = {74, 141, 140};
 
-constexpr uint16_t A = HOTSPOT_ACTIVE, V = HOTSPOT_VISIBLE, I = HOTSPOT_INACTIVE,
-                   PRE = HOTSPOT_PRE_DRAW, POST = HOTSPOT_POST_DRAW;
+// A picture that is drawn but takes no click.
+constexpr uint16_t SHOWN = HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 
 void PreDraw(int16_t e)
 {
@@ -82,15 +82,9 @@ constexpr HotspotRecord Entry(uint16_t flags, int16_t l, int16_t t, int16_t r, i
                               int16_t shape, int16_t text, bool pre, bool post,
                               HotspotFn click = nullptr)
 {
-    return {flags,
-            {l, t, r, b},
-            shape,
-            text,
-            pre ? PreDraw : nullptr,
-            post ? PostDraw : nullptr,
-            click,
-            CloseUnitScreen,
-            UnitScreenHover};
+    return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
+                       {pre ? PreDraw : nullptr, post ? PostDraw : nullptr, click, CloseUnitScreen,
+                        UnitScreenHover});
 }
 
 // A cell of the 4 x 4 badge grid: entry 13 + 4 row + column.
@@ -259,41 +253,43 @@ void LeaveAfterAction()
 } // namespace
 
 HotspotRecord gUnitScreenButtons[UNIT_SCREEN_ENTRIES + 1] = {
-    Entry(V | I | PRE, 271, 496, 296, 521, 72, 42, true, true, UnitScreenActionClick),
-    Entry(A | V | PRE, 355, 496, 380, 521, 73, 43, true, true, ResupplyClick),
-    Entry(A | V | PRE, 313, 496, 338, 521, 74, 44, true, true, ReinforceClick),
-    Entry(A | V | PRE, 397, 496, 422, 521, 95, 432, true, true, RenameUnitClick),
-    Entry(A | V | PRE, 439, 496, 464, 521, 100, 491, true, true, InspectUnitClick),
-    Entry(A | V | PRE, 481, 496, 506, 521, 98, 110, true, true, CloseUnitScreen),
-    Entry(V | POST, 336, 158, 530, 173, -1, -1, false, true),
-    Entry(I, 337, 101, 355, 118, -1, 192, false, false),
-    Entry(I, 337, 126, 355, 143, 0, 193, false, false),
-    Entry(I, 428, 101, 446, 118, 0, -1, false, false),
-    Entry(I, 428, 126, 446, 143, 0, -1, false, false),
-    Entry(A | V | PRE | POST, 333, 95, 450, 150, -1, 491, true, true, InspectUnitClick),
-    Entry(I, 0, 0, 0, 0, -1, -1, false, false),
-    Cell(13, I, -1, -1),
-    Cell(14, V | PRE, -1, -1),
-    Cell(15, V | PRE, 225, 75),
-    Cell(16, V | PRE, 226, 78),
-    Cell(17, V | PRE, 227, 94),
-    Cell(18, V | PRE, -1, -1),
-    Cell(19, V | PRE, 232, 76),
-    Cell(20, V | PRE, 233, 88),
-    Cell(21, V | PRE, 234, 77),
-    Cell(22, V | PRE, 235, 90),
-    Cell(23, V | PRE, 236, 87),
-    Cell(24, V | PRE, 237, 89),
-    Cell(25, V | PRE, 238, 74),
-    Cell(26, V | PRE, 239, 91),
-    Cell(27, V | PRE, 240, 92),
-    Cell(28, V | PRE, 241, 93),
+    Entry(HOTSPOT_VISIBLE | HOTSPOT_INACTIVE | HOTSPOT_PRE_DRAW, 271, 496, 296, 521, 72, 42, true,
+          true, UnitScreenActionClick),
+    Entry(HOTSPOT_BUTTON, 355, 496, 380, 521, 73, 43, true, true, ResupplyClick),
+    Entry(HOTSPOT_BUTTON, 313, 496, 338, 521, 74, 44, true, true, ReinforceClick),
+    Entry(HOTSPOT_BUTTON, 397, 496, 422, 521, 95, 432, true, true, RenameUnitClick),
+    Entry(HOTSPOT_BUTTON, 439, 496, 464, 521, 100, 491, true, true, InspectUnitClick),
+    Entry(HOTSPOT_BUTTON, 481, 496, 506, 521, 98, 110, true, true, CloseUnitScreen),
+    Entry(HOTSPOT_VISIBLE | HOTSPOT_POST_DRAW, 336, 158, 530, 173, -1, -1, false, true),
+    Entry(HOTSPOT_INACTIVE, 337, 101, 355, 118, -1, 192, false, false),
+    Entry(HOTSPOT_INACTIVE, 337, 126, 355, 143, 0, 193, false, false),
+    Entry(HOTSPOT_INACTIVE, 428, 101, 446, 118, 0, -1, false, false),
+    Entry(HOTSPOT_INACTIVE, 428, 126, 446, 143, 0, -1, false, false),
+    Entry(HOTSPOT_DRAWN_BUTTON, 333, 95, 450, 150, -1, 491, true, true, InspectUnitClick),
+    Entry(HOTSPOT_INACTIVE, 0, 0, 0, 0, -1, -1, false, false),
+    Cell(13, HOTSPOT_INACTIVE, -1, -1),
+    Cell(14, SHOWN, -1, -1),
+    Cell(15, SHOWN, 225, 75),
+    Cell(16, SHOWN, 226, 78),
+    Cell(17, SHOWN, 227, 94),
+    Cell(18, SHOWN, -1, -1),
+    Cell(19, SHOWN, 232, 76),
+    Cell(20, SHOWN, 233, 88),
+    Cell(21, SHOWN, 234, 77),
+    Cell(22, SHOWN, 235, 90),
+    Cell(23, SHOWN, 236, 87),
+    Cell(24, SHOWN, 237, 89),
+    Cell(25, SHOWN, 238, 74),
+    Cell(26, SHOWN, 239, 91),
+    Cell(27, SHOWN, 240, 92),
+    Cell(28, SHOWN, 241, 93),
     Ability(352),
     Ability(408),
     Ability(296),
     Ability(464),
-    {A, {0, 0, 800, 600}, -1, -1, nullptr, nullptr, nullptr, CloseUnitScreen, UnitScreenHover},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, CloseUnitScreen,
+     UnitScreenHover},
+    HOTSPOT_TABLE_END,
 };
 
 void OpenUnitScreen(UnitRecord* unit)

@@ -121,16 +121,9 @@ bool PersonOnTurnHere()
 } // namespace
 
 HotspotRecord gWinnerButtons[2] = {
-    {HOTSPOT_ACTIVE,
-     {0, 0, 799, 599},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     FullScreenButton,
-     FullScreenButton,
-     nullptr},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, FullScreenButton,
+     FullScreenButton, nullptr},
+    HOTSPOT_TABLE_END,
 };
 
 HotspotRecord gScoreButtons[3] = {
@@ -143,16 +136,9 @@ HotspotRecord gScoreButtons[3] = {
      RevealMapClick,
      nullptr,
      ShowHotspotHelp},
-    {HOTSPOT_ACTIVE,
-     {0, 0, 799, 599},
-     -1,
-     -1,
-     nullptr,
-     nullptr,
-     FullScreenButton,
-     FullScreenButton,
-     ShowHotspotHelp},
-    {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, FullScreenButton,
+     FullScreenButton, ShowHotspotHelp},
+    HOTSPOT_TABLE_END,
 };
 
 void OpenWinnerScreen(int autoContinue)
@@ -298,8 +284,10 @@ void DrawScoreRule(int y)
     FillRectPixel(SCORE_RULE_LEFT, y, SCORE_RULE_RIGHT, y + 1, gold);
     for (int d = 0; d <= 3; ++d) {
         const int half = 3 - d;
-        FillRectPixel(SCORE_RULE_CENTRE - half, y - d, SCORE_RULE_CENTRE + half + 1, y - d + 1, gold);
-        FillRectPixel(SCORE_RULE_CENTRE - half, y + d, SCORE_RULE_CENTRE + half + 1, y + d + 1, gold);
+        FillRectPixel(SCORE_RULE_CENTRE - half, y - d, SCORE_RULE_CENTRE + half + 1, y - d + 1,
+                      gold);
+        FillRectPixel(SCORE_RULE_CENTRE - half, y + d, SCORE_RULE_CENTRE + half + 1, y + d + 1,
+                      gold);
     }
 }
 

@@ -95,7 +95,7 @@ class CursorFixture : public ::testing::Test {
          nullptr,
          nullptr},
         {HOTSPOT_ACTIVE, {60, 0, 90, 50}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        HOTSPOT_TABLE_END,
     };
 
     NullPlatform platform;
@@ -193,7 +193,7 @@ TEST_F(CursorFixture, WaitCursorTurnsOnTheLoadersTickAndDropsInput)
          CountClick,
          CountClick,
          nullptr},
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        HOTSPOT_TABLE_END,
     };
     SetHotspotList(table);
     gClicks = 0;

@@ -291,7 +291,7 @@ TEST_F(GuiTest, MapBackdrop)
          nullptr,
          nullptr,
          nullptr},
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        HOTSPOT_TABLE_END,
     };
     SetHotspotList(table);
     ASSERT_EQ(scanbuttons(SCAN_QUERY, 50, 50), 1);

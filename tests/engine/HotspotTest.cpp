@@ -302,7 +302,7 @@ TEST_F(HotspotTest, InstallingATableDropsTheOldPress)
 {
     Down(20, 20);
     static HotspotRecord other[] = {
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        HOTSPOT_TABLE_END,
     };
     SetHotspotList(other);
     EXPECT_FALSE(Pressed(BUTTON_A));

@@ -36,7 +36,7 @@ class ScrollBar : public ::testing::Test {
          nullptr,
          nullptr,
          nullptr},
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        HOTSPOT_TABLE_END,
     };
     int16_t step = 0, positions = 0;
 };

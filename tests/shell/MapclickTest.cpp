@@ -792,7 +792,7 @@ TEST_F(Chat, AClickAwayEndsTheEntryAndIsCarriedOut)
          CountClick,
          nullptr,
          nullptr},
-        {HOTSPOT_END, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
+        HOTSPOT_TABLE_END,
     };
     SetHotspotList(buttons);
     gClicks = 0;

@@ -1,3 +1,4 @@
+// The software drawing library of the data set's pictures.
 #include "Art.h"
 
 #include <algorithm>

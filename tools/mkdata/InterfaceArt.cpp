@@ -1,3 +1,4 @@
+// Smooth drawing for the interface pictures, dithered to 5-6-5.
 #include "InterfaceArt.h"
 
 #include <algorithm>

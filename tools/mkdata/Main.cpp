@@ -1,3 +1,4 @@
+// mkdata: runs the registered steps that build the default data set from content/.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The terrain painter that draws map pictures from the maps' hexes.
 #include "MapArt.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The null sound device, which keeps channel state for tests.
 #include "platform/null/NullAudio.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The null network: an in-process hub with the real layer's contract.
 #include "platform/null/NullNetwork.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The one-copy-per-user lock on a file in the user's data folder.
 #include "platform/InstanceLock.h"
 
 #include <fcntl.h>

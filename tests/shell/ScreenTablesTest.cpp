@@ -1,0 +1,138 @@
+// Every screen's button table against the data set and against itself: each entry lies
+// on the screen, every picture and text line it names exists, an entry that takes clicks
+// has something to do with them, and no two entries that take clicks share a pixel but
+// a backdrop behind the buttons on it, so a click never lands on the wrong one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editors/Editmap.h"
+#include "editors/Hexdata.h"
+#include "editors/Loadmap.h"
+#include "editors/editmenu.h"
+#include "engine/Hotspot.h"
+#include "engine/Modal.h"
+#include "engine/Shape.h"
+#include "shell/Campaignscrn.h"
+#include "shell/Deploy.h"
+#include "shell/Dossier.h"
+#include "shell/Highscore.h"
+#include "shell/Mainmenu.h"
+#include "shell/Mainscrn.h"
+#include "shell/Purchscrn.h"
+#include "shell/Scenscrn.h"
+#include "shell/Unitcard.h"
+#include "shell/Unitscrn.h"
+#include "shell/Winner.h"
+#include "support/InterfaceData.h"
+
+namespace {
+
+using ScreenTables = InterfaceDataTest;
+
+struct Table {
+    const char* name;
+    const HotspotRecord* entries;
+    // An entry whose rectangle the screen sets when it opens (-1 none): the deployment
+    // map ends where the panel begins only once the view is laid out.
+    int placedAtOpen = -1;
+};
+
+const std::vector<Table>& AllTables()
+{
+    static const std::vector<Table> kTables = {
+        {"map chooser", gMapChooserButtons}, {"map editor", gMapEditorButtons},
+        {"editor menu", gEditorMenuButtons}, {"hex data", gHexDataButtons},
+        {"campaigns", gCampaignButtons},     {"dossier", gDossierButtons},
+        {"purchase", gPurchaseButtons},      {"deployment", gDeployButtons, DEPLOY_MAP},
+        {"start menu", gMainMenuButtons},    {"e-mail menu", gStartChoiceButtons},
+        {"text page", gTextPageButtons},     {"scenarios", gScenarioButtons},
+        {"main bar", gMainBarButtons},       {"options panel", gOptionsPanelButtons},
+        {"audio panel", gAudioPanelButtons}, {"full map", gFullMapButtons},
+        {"inspect unit", gInspectButtons},   {"unit screen", gUnitScreenButtons},
+        {"winner", gWinnerButtons},          {"score", gScoreButtons},
+        {"high scores", gHighScoreButtons},
+    };
+    return kTables;
+}
+
+// A table's entries before its end mark; tables hold far fewer than 200.
+std::vector<const HotspotRecord*> Entries(const Table& t)
+{
+    std::vector<const HotspotRecord*> out;
+    for (int i = 0; i < 200 && t.entries[i].flags != HOTSPOT_END; ++i)
+        out.push_back(&t.entries[i]);
+    EXPECT_LT(out.size(), 200u) << t.name << " has no end mark";
+    return out;
+}
+
+bool Overlap(const HotspotRect& a, const HotspotRect& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+bool Contains(const HotspotRect& outer, const HotspotRect& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+} // namespace
+
+TEST_F(ScreenTables, EveryEntryNamesWhatExists)
+{
+    for (const Table& t : AllTables()) {
+        const std::vector<const HotspotRecord*> entries = Entries(t);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const HotspotRecord& h = *entries[i];
+            SCOPED_TRACE(std::string(t.name) + " entry " + std::to_string(i));
+            // An entry the screen places when it opens may stand off the screen till then.
+            if (h.rect.left >= 0 || h.rect.top >= 0) {
+                EXPECT_GE(h.rect.left, 0);
+                EXPECT_GE(h.rect.top, 0);
+                EXPECT_LE(h.rect.left, h.rect.right);
+                EXPECT_LE(h.rect.top, h.rect.bottom);
+            }
+            EXPECT_LE(h.rect.right, 799);
+            EXPECT_LE(h.rect.bottom, 599);
+            if ((h.flags & (HOTSPOT_VISIBLE | HOTSPOT_PICTURE)) && h.buttonShape >= 0) {
+                int16_t n = h.buttonShape;
+                const ShapeSet* set = GetButtonShape(&n);
+                ASSERT_TRUE(set) << "shape " << h.buttonShape;
+                EXPECT_TRUE(HasImage(set, n + gButtonNormalOffset)) << "shape " << h.buttonShape;
+                if (h.flags & HOTSPOT_VISIBLE) {
+                    EXPECT_TRUE(HasImage(set, n + gButtonPressedOffset));
+                    EXPECT_TRUE(HasImage(set, n + gButtonInactiveOffset));
+                }
+            }
+            if (h.textId >= 0) {
+                EXPECT_TRUE(HasText(h.textId)) << "text " << h.textId;
+            }
+            if (h.flags & HOTSPOT_ACTIVE) {
+                EXPECT_TRUE(h.click || h.rightClick || h.hover) << "an active entry does nothing";
+            }
+        }
+    }
+}
+
+TEST_F(ScreenTables, NoTwoActiveEntriesShareAPixel)
+{
+    for (const Table& t : AllTables()) {
+        const std::vector<const HotspotRecord*> entries = Entries(t);
+        for (size_t i = 0; i < entries.size(); ++i)
+            for (size_t j = i + 1; j < entries.size(); ++j) {
+                const HotspotRecord& a = *entries[i];
+                const HotspotRecord& b = *entries[j];
+                if (!(a.flags & HOTSPOT_ACTIVE) || !(b.flags & HOTSPOT_ACTIVE)) continue;
+                if (int(i) == t.placedAtOpen || int(j) == t.placedAtOpen) continue;
+                if (!Overlap(a.rect, b.rect)) continue;
+                // A backdrop (the map, a panel, the whole screen) stands behind the buttons
+                // on it: the scan takes the first entry under the point, so the backdrop
+                // comes later, or lets the moves pass on to them.
+                if (Contains(b.rect, a.rect)) continue;
+                if (Contains(a.rect, b.rect) && (a.flags & HOTSPOT_PASS_THROUGH)) continue;
+                ADD_FAILURE() << t.name << ": entries " << i << " and " << j << " overlap";
+            }
+    }
+}
