@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
+#include "engine/Mapview.h" // gHexEditLayer
 
 constexpr int HEX_EDIT_ENTRIES = 15;
 extern HotspotRecord gHexEditButtons[HEX_EDIT_ENTRIES + 1];
 
 // The layers: 1 supply, 2 victory, 3 ownership, 4 deployment.
 enum : int16_t { HEX_LAYER_SUPPLY = 1, HEX_LAYER_VICTORY, HEX_LAYER_OWNER, HEX_LAYER_DEPLOY };
-extern int16_t gHexEditLayer;
 extern uint8_t gHexEditPlayer;
 extern uint8_t gHexEditSavedGrid;
 

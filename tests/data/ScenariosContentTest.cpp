@@ -150,8 +150,8 @@ TEST_P(ScenarioContent, TwoPlayersOneAttackerAndAHeaderTheScreensCanShow)
     EXPECT_EQ(attacker, 1);
     // The screen's marker stands on the backdrop beside the list.
     EXPECT_GT(+gScenarioPlayers[0].locationX, 300);
-    EXPECT_LT(gScenarioPlayers[0].locationX + 25, 800);
-    EXPECT_LT(gScenarioPlayers[0].locationY + 25, 600);
+    EXPECT_LT(+gScenarioPlayers[0].locationX + 25, 800);
+    EXPECT_LT(+gScenarioPlayers[0].locationY + 25, 600);
 
     const char* title = GetText(TEXT_SCENARIO, h.nameText);
     ASSERT_NE(title, nullptr);
@@ -489,7 +489,7 @@ TEST_P(MultiPlayerContent, EverySlotCommandsForcesWithGroundAPurseAndAnIncome)
         EXPECT_EQ(gPrestige[p], budget - worth);
         int income = 0;
         for (int t = 0; t < h.totalTurns; ++t) {
-            EXPECT_GT(h.players[p].prestigePerTurn[t], 0) << "turn " << t;
+            EXPECT_GT(+h.players[p].prestigePerTurn[t], 0) << "turn " << t;
             income += h.players[p].prestigePerTurn[t];
         }
         means[side] += worth + gPrestige[p] + income;

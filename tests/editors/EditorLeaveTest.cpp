@@ -57,7 +57,7 @@ TEST(EditorLeave, EscAndTheLeaveTabAskOnEveryTabBarScreen)
             EXPECT_EQ(asked, GuiText(577));
             EXPECT_EQ(gGameMode, mode);
             EXPECT_EQ(gInEditor, 1);
-            EXPECT_EQ(gScenarioHeader.totalTurns, 17);
+            EXPECT_EQ(+gScenarioHeader.totalTurns, 17);
         });
     }
     // The save tab on a scenario without a map says so and keeps the screen.
@@ -80,7 +80,7 @@ TEST(EditorLeave, EscAndTheLeaveTabAskOnEveryTabBarScreen)
     player.Key(KEY_ESCAPE).Wait(4).Do([] {
         EXPECT_EQ(gGameMode, MODE_START_MENU);
         EXPECT_EQ(gInEditor, 0);
-        EXPECT_EQ(gScenarioHeader.totalTurns, 17) << "the scenario stays in memory";
+        EXPECT_EQ(+gScenarioHeader.totalTurns, 17) << "the scenario stays in memory";
     });
     player.Run();
     EXPECT_TRUE(player.scriptRanOut());

@@ -51,34 +51,34 @@ TEST(HexEditor, EachLayerClaimsOrClearsTheHexForThePlayer)
     // Supply on a bare hex: player 0's supply hex of his first nation; again, bare (its
     // victory and deployment marks go too).
     ApplyHexEdit(HEX_LAYER_SUPPLY, 0, 6, 4);
-    EXPECT_EQ(h, HEX_SUPPLY | OWNER_0 | 3u);
+    EXPECT_EQ(+h, HEX_SUPPLY | OWNER_0 | 3u);
     h |= HEX_VICTORY | (1u << 26);
     ApplyHexEdit(HEX_LAYER_SUPPLY, 0, 6, 4);
-    EXPECT_EQ(h, 0u);
+    EXPECT_EQ(+h, 0u);
     // Victory on player 1's hex clears it (a cleared hex keeps its side bits); the
     // second click makes it player 0's, on his side.
     constexpr uint32_t WEST = HEX_SIDE | HEX_START_SIDE;
     h = OWNER_1 | WEST | 5u;
     ApplyHexEdit(HEX_LAYER_VICTORY, 0, 6, 4);
-    EXPECT_EQ(h, WEST) << "not taken over";
+    EXPECT_EQ(+h, WEST) << "not taken over";
     ApplyHexEdit(HEX_LAYER_VICTORY, 0, 6, 4);
-    EXPECT_EQ(h, HEX_VICTORY | OWNER_0 | 3u);
+    EXPECT_EQ(+h, HEX_VICTORY | OWNER_0 | 3u);
     // Ownership for player 1 (the western side) sets both side bits; again, bare.
     h = 0;
     EXPECT_TRUE(ApplyHexEdit(HEX_LAYER_OWNER, 1, 6, 4));
-    EXPECT_EQ(h, OWNER_1 | HEX_SIDE | HEX_START_SIDE | 5u);
+    EXPECT_EQ(+h, OWNER_1 | HEX_SIDE | HEX_START_SIDE | 5u);
     EXPECT_TRUE(ApplyHexEdit(HEX_LAYER_OWNER, 1, 6, 4));
-    EXPECT_EQ(h, WEST);
+    EXPECT_EQ(+h, WEST);
     // Deployment: a hex of the other side is cleared; a bare one takes the mark (and
     // nothing else), a second click takes it away.
     h = OWNER_1 | WEST | 5u;
     ApplyHexEdit(HEX_LAYER_DEPLOY, 0, 6, 4);
-    EXPECT_EQ(h, WEST);
+    EXPECT_EQ(+h, WEST);
     h = 0;
     EXPECT_FALSE(ApplyHexEdit(HEX_LAYER_DEPLOY, 0, 6, 4));
-    EXPECT_EQ(h, 1u << 26);
+    EXPECT_EQ(+h, 1u << 26);
     ApplyHexEdit(HEX_LAYER_DEPLOY, 0, 6, 4);
-    EXPECT_EQ(h, 0u);
+    EXPECT_EQ(+h, 0u);
     // A player past the slots changes nothing.
     EXPECT_FALSE(ApplyHexEdit(HEX_LAYER_OWNER, 4, 6, 4));
     EXPECT_EQ(h, 0u);
@@ -122,7 +122,7 @@ TEST(HexEditor, TheButtonsWalkThePlayersLayersAndScreens)
         return HexScreenPoint(hx, hy, x, y);
     });
     player.Wait(4).Do(
-        [&] { EXPECT_EQ(gHexMap[hy][hx].hexFlags, HEX_SUPPLY | OWNER_0 | 3u) << hx << "," << hy; });
+        [&] { EXPECT_EQ(+gHexMap[hy][hx].hexFlags, HEX_SUPPLY | OWNER_0 | 3u) << hx << "," << hy; });
     player.Move(622, 97).Wait(6).Capture("supply-layer");
     // The prestige table and back by its OK.
     player.Click(622, 361).Wait(4).Do([] { EXPECT_EQ(gGameMode, MODE_EDIT_PLAYER_VALUES); });

@@ -33,7 +33,7 @@ constexpr int COMMON_UP_X = 426, COMMON_DOWN_X = 490, COMMON_Y = 424;
 void ClearTables()
 {
     for (auto& p : gScenarioPlayers)
-        std::fill(std::begin(p.prestigePerTurn), std::end(p.prestigePerTurn), int16_t(0));
+        for (size_t t = 0; t < std::size(p.prestigePerTurn); ++t) p.prestigePerTurn[t] = 0;
 }
 
 TEST(PrestigeTable, StepsStayWithinTheirRange)
@@ -75,7 +75,7 @@ TEST(PrestigeTable, ArrowsEditTheCurrentPlayersTurnsAndOkLeadsToTheHexEditor)
         EXPECT_EQ(t[29], 2890);
         EXPECT_EQ(t[7], 710);
         EXPECT_EQ(t[6], 600) << "the neighbouring box is left alone";
-        EXPECT_EQ(gScenarioPlayers[0].prestigePerTurn[3], 70) << "another player's table";
+        EXPECT_EQ(+gScenarioPlayers[0].prestigePerTurn[3], 70) << "another player's table";
     });
     player.Wait(2).Capture("edited");
     // The common value starts at 0: its first up writes 10 everywhere, whatever the
@@ -83,12 +83,12 @@ TEST(PrestigeTable, ArrowsEditTheCurrentPlayersTurnsAndOkLeadsToTheHexEditor)
     player.Click(COMMON_UP_X, COMMON_Y).Wait(2).Do([] {
         EXPECT_EQ(gPrestigeCommonValue, 10);
         for (int i = 0; i < PRESTIGE_TURNS; ++i)
-            EXPECT_EQ(gScenarioPlayers[1].prestigePerTurn[i], 10) << "turn " << i + 1;
+            EXPECT_EQ(+gScenarioPlayers[1].prestigePerTurn[i], 10) << "turn " << i + 1;
     });
     player.Click(COMMON_UP_X, COMMON_Y).Click(COMMON_UP_X, COMMON_Y).Wait(4).Capture("common-30");
     player.Click(COMMON_DOWN_X, COMMON_Y).Wait(2).Do([] {
-        EXPECT_EQ(gScenarioPlayers[1].prestigePerTurn[12], 20);
-        EXPECT_EQ(gScenarioPlayers[0].prestigePerTurn[3], 70);
+        EXPECT_EQ(+gScenarioPlayers[1].prestigePerTurn[12], 20);
+        EXPECT_EQ(+gScenarioPlayers[0].prestigePerTurn[3], 70);
     });
     // OK leaves for the hex editor; back on the screen the common value is 0 again, so
     // its down arrow clears the table.
@@ -100,7 +100,7 @@ TEST(PrestigeTable, ArrowsEditTheCurrentPlayersTurnsAndOkLeadsToTheHexEditor)
     player.Wait(2).Do([] { EXPECT_EQ(gPrestigeCommonValue, 0); });
     player.Click(COMMON_DOWN_X, COMMON_Y).Wait(2).Do([] {
         for (int i = 0; i < PRESTIGE_TURNS; ++i)
-            EXPECT_EQ(gScenarioPlayers[1].prestigePerTurn[i], 0) << "turn " << i + 1;
+            EXPECT_EQ(+gScenarioPlayers[1].prestigePerTurn[i], 0) << "turn " << i + 1;
     });
     player.Run();
     EXPECT_TRUE(player.scriptRanOut());

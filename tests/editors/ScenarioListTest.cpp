@@ -95,7 +95,7 @@ TEST(ScenarioList, FromTheStartMenuANewScenarioStartsFromTheDefaultsAndOpensTheM
         EXPECT_EQ(s.players[2].nations[0], 0);
         for (const ScenarioPlayer& p : s.players) {
             EXPECT_EQ(+p.startPrestige, 5000);
-            EXPECT_EQ(p.baseAirPoints, 20);
+            EXPECT_EQ(+p.baseAirPoints, 20);
             EXPECT_EQ(p.stance, 1);
         }
         EXPECT_EQ(gPlayerTable[0].active, 1);
@@ -142,9 +142,9 @@ TEST(ScenarioList, PagesByElevenAndClearingHexDataReleasesOnlyTheNamesLines)
     ClearScenarioHexData();
     EXPECT_STREQ(GetText(TEXT_SCENARIO, 2), "FREE") << "released: the slot is marked free";
     EXPECT_STREQ(GetText(TEXT_SCENARIO, 3), "Brno");
-    EXPECT_EQ(gHexMap[4][5].nameNumber, 0);
-    EXPECT_EQ(gHexMap[4][5].hexFlags, 0u);
-    EXPECT_EQ(gHexMap[6][7].nameNumber, 0);
+    EXPECT_EQ(+gHexMap[4][5].nameNumber, 0);
+    EXPECT_EQ(+gHexMap[4][5].hexFlags, 0u);
+    EXPECT_EQ(+gHexMap[6][7].nameNumber, 0);
     FreeScenarioText();
 }
 

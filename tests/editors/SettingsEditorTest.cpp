@@ -229,7 +229,7 @@ TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
         .Do([] { EXPECT_STREQ(gTextEntryBuffer, "Dunmere Ford"); })
         .Do([&] {
             EXPECT_TRUE(entry.empty()) << "the name entry took every step";
-            EXPECT_EQ(gScenarioHeader.nameText, 0) << "the name is line 0 of the scenario texts";
+            EXPECT_EQ(+gScenarioHeader.nameText, 0) << "the name is line 0 of the scenario texts";
             EXPECT_STREQ(ScenarioTitleText(), "Dunmere Ford");
             gScenarioDescription[0] = 0;
         });

@@ -84,7 +84,7 @@ TEST(SidesEditor, NationsStayPackedAndADroppedPlayerLeavesNothingBehind)
     });
     // Player 0 gets nation 1 in slot 0 (slot 3 clicked): OK comes alive.
     player.Click(PaletteX(1), PALETTE_Y).Click(SlotX(3), RowY(0)).Wait(2).Do([] {
-        EXPECT_EQ(gScenarioPlayers[0].nations[0], 1);
+        EXPECT_EQ(+gScenarioPlayers[0].nations[0], 1);
         EXPECT_TRUE(gSidesButtons[86].flags & HOTSPOT_ACTIVE);
     });
     // "None" on slot 0 of 3, 5, 8 leaves 5, 8 and an empty third slot.
@@ -96,7 +96,7 @@ TEST(SidesEditor, NationsStayPackedAndADroppedPlayerLeavesNothingBehind)
     });
     // Player 1 to the western side takes that side's stance.
     player.Click(220, RowY(1)).Wait(2).Do([] {
-        EXPECT_EQ(gScenarioPlayers[1].side, 1);
+        EXPECT_EQ(+gScenarioPlayers[1].side, 1);
         EXPECT_EQ(gPlayerTable[1].side, 1);
     });
     // Four players, the new ones with a nation each and something on the map; then two.
@@ -113,9 +113,9 @@ TEST(SidesEditor, NationsStayPackedAndADroppedPlayerLeavesNothingBehind)
     player.Click(132, RowY(1)).Wait(2).Do([] {
         EXPECT_EQ(gPlayerTable[2].active, 0);
         EXPECT_EQ(gPlayerTable[3].active, 0);
-        EXPECT_EQ(gScenarioPlayers[3].nations[0], 0);
+        EXPECT_EQ(+gScenarioPlayers[3].nations[0], 0);
         EXPECT_EQ(gUnits[3][0].status, UNIT_STATUS_FREE);
-        EXPECT_EQ(gHexMap[5][6].hexFlags, 0u) << "the dropped player's hex is bare";
+        EXPECT_EQ(+gHexMap[5][6].hexFlags, 0u) << "the dropped player's hex is bare";
         EXPECT_EQ(+gHexMap[5][7].hexFlags, HEX_VICTORY | (1u << 5) | 1u);
         EXPECT_NE(gMapPictureIndex, -1) << "the map is back on screen";
         EXPECT_TRUE(gSidesButtons[7].flags & HOTSPOT_INACTIVE) << "player 3's tab";

@@ -185,9 +185,11 @@ const int gDumpAt = std::getenv("NET_PEER_DUMP") ? std::atoi(std::getenv("NET_PE
 // number means an action of the other's whose point is still to be handed back.
 int32_t gAnsweredAt = 0;
 
+// The slot this copy waits on: the other of the first two (a third or fourth copy
+// watches the first).
 int OtherSlot()
 {
-    return 1 - gMyPlayerSlot;
+    return gMyPlayerSlot == 0 ? 1 : 0;
 }
 
 // After an action: wait for its receipts, write the digest, and hand the point over.

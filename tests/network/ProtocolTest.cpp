@@ -340,8 +340,8 @@ TEST_F(Protocol, LeavingTheGameRoomLeavesTheSessionAndKeepsNothing)
     ASSERT_EQ(Count(sent, MSG_PLAYER_QUIT), 1);
     PlayerQuitMsg q;
     std::memcpy(&q, sent.back().payload.data(), sizeof q);
-    EXPECT_EQ(q.slot, 0);
-    EXPECT_EQ(q.leavesSession, 1);
+    EXPECT_EQ(int{q.slot}, 0);
+    EXPECT_EQ(int32_t{q.leavesSession}, 1);
     EXPECT_FALSE(NetworkOpen());
     EXPECT_FALSE(gKeepNetSession);
     EXPECT_FALSE(gNetworkGame);
