@@ -21,7 +21,7 @@
 #include "rules/Unitmove.h"
 #include "shell/Deploy.h"
 #include "shell/Mapclick.h"
-#include "shell/Purchase.h"
+#include "rules/PurchaseRules.h"
 #include "support/RulesActions.h"
 
 namespace {
