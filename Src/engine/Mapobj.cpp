@@ -703,10 +703,16 @@ void AnimateRetreat(UnitRecord* unit, int column, int row)
     if (o) o->flags &= ~OBJECT_BACKGROUND_SAVED;
     const int slot = o ? FindPathSlotOfObject(object) : MOVE_SLOT_COUNT;
     if (moved && gPlatform.clock) {
+        // A pending quit ends every wait at once and the clock then stands still, so
+        // the steps would never come due: the retreat is finished at once instead.
+        bool quit = false;
         while (StepMovingSprites()) {
+            quit = PumpPendingMessages() != 0;
+            if (quit) break;
             WaitMilliseconds(15, 1);
             gFrameTime = timeGetTime();
         }
+        if (quit && slot < MOVE_SLOT_COUNT) ClearPathSlot(slot);
     } else if (slot < MOVE_SLOT_COUNT) {
         // Nothing to wait on: the path is not run, the sprite goes to its end.
         ClearPathSlot(slot);

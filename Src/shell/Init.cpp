@@ -171,6 +171,9 @@ void FreeAllShapes()
 void ReleaseDirectDrawObjects()
 {
     FreeAllShapes();
+    // The map objects' save-under surfaces go with the rest: a table left pointing at
+    // released surfaces would be drawn through by the next run in the same process.
+    ClearMapObjects();
     if (gDisplayMade) {
         ReleaseFrameSurfaces();
         gDisplayMade = 0;

@@ -2,6 +2,10 @@
 // animated move, on the hand-made movement world with the null platform's surfaces.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <vector>
 
 #include "data/Files.h"
@@ -234,6 +238,35 @@ TEST_F(MapObjects, AQuitDuringAMoveFinishesItAtOnce)
     EXPECT_EQ(platform.window.queue.front().type, WM_QUIT);
     platform.window.queue.clear();
     gTurboMove = 0;
+}
+
+// The same for a retreat. The waits between its steps end at once while a quit is
+// pending, and the clock then stands still: the retreat must still end, on its hex.
+TEST_F(MapObjects, AQuitDuringARetreatFinishesItAtOnce)
+{
+    UnitRecord& u = PlaceWithObject(0, 3, 2);
+    platform.window.PostQuit(0);
+    // Run aside with a watchdog: a retreat that waits for steps that never come due
+    // would hang the whole run.
+    auto done = std::async(std::launch::async, [&u] { AnimateRetreat(&u, 3, 4); });
+    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        std::fputs("a retreat with a quit pending never ended\n", stderr);
+        std::_Exit(1);
+    }
+    done.get();
+    EXPECT_EQ(int(u.x), 3);
+    EXPECT_EQ(int(u.y), 4);
+    const MapObject& o = gMapObjects[u.mapObject];
+    int px, py;
+    HexToPixel(3, 4, px, py);
+    EXPECT_EQ(o.x, px);
+    EXPECT_EQ(o.y, py);
+    EXPECT_FALSE(o.flags & OBJECT_MOVING);
+    EXPECT_EQ(gAnimationBusy, 0);
+    EXPECT_EQ(StepMovingSprites(), 0) << "the retreat's path was left running";
+    ASSERT_FALSE(platform.window.queue.empty());
+    EXPECT_EQ(platform.window.queue.front().type, WM_QUIT);
+    platform.window.queue.clear();
 }
 
 TEST_F(MapObjects, AFullTableAndAUnitOffTheMap)

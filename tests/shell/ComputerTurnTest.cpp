@@ -11,6 +11,7 @@
 
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "engine/Mapobj.h"
 #include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
@@ -131,6 +132,10 @@ TEST(ComputerTurn, APersonEndsHisTurnTheComputerPlaysAndThePersonIsNext)
     player.Capture("07-person-turn-2-after-computer");
     player.Run();
     EXPECT_FALSE(player.scriptRanOut() && HasFailure());
+    // The program's end released the map objects' surfaces with the rest: none is left
+    // for a later run to draw through.
+    for (int i = 0; i < MAX_MAP_OBJECTS; ++i)
+        ASSERT_EQ(gMapObjects[i].surface, nullptr) << "map object " << i << " kept its surface";
 }
 
 // Both slots to the computer: after the first between-turns screen nobody clicks, and

@@ -666,6 +666,7 @@ class Chat : public ::testing::Test {
         SetHotspotList(nullptr);
         ShutdownSound();
         KernelSetFolders("", "");
+        ClearMapObjects();
         ReleaseFrameSurfaces();
         DDReleaseAll();
         SetPlatformServices({});
