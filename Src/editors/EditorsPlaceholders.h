@@ -11,6 +11,7 @@
 #include "editors/Editscen.h"
 #include "editors/Editside.h"
 
+
 // --- The editor screens' init and draw routines ----------------------------------------
 void InitForcesEditor();
 void DrawForcesEditor();

@@ -119,8 +119,8 @@ TEST_F(SettingsEditor, TurnLimitsStayInOrderAndTheAirShareStepsByFive)
         int c, entry, expected;
     };
     const Share shares[] = {
-        {52, 43, 55}, {52, 44, 50}, {50, 44, 45}, {100, 43, 100},
-        {0, 44, 0},   {52, 46, 50}, {52, 47, 55}, {95, 43, 100},
+        {52, 43, 55}, {52, 44, 50}, {50, 44, 45}, {100, 43, 100}, {0, 44, 0},
+        {52, 46, 50}, {52, 47, 55}, {95, 43, 100},
     };
     for (const Share& x : shares) {
         SCOPED_TRACE(x.c);
@@ -209,8 +209,7 @@ TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
             w.PushKey(step.key);
     });
     auto typing = [&](std::initializer_list<EntryStep> steps) {
-        player.Do(
-            [&entry, v = std::vector<EntryStep>(steps)] { entry.assign(v.begin(), v.end()); });
+        player.Do([&entry, v = std::vector<EntryStep>(steps)] { entry.assign(v.begin(), v.end()); });
     };
     player.Wait(2).Do([] {
         FreeScenarioText();
@@ -224,15 +223,12 @@ TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
             Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE),
             Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Text("Dunmere Ford"),
             Picture("name-typed"), Press(KEY_RETURN)});
-    player.Click(160, 110)
-        .Wait(4)
-        .Do([] { EXPECT_STREQ(gTextEntryBuffer, "Dunmere Ford"); })
-        .Do([&] {
-            EXPECT_TRUE(entry.empty()) << "the name entry took every step";
-            EXPECT_EQ(gScenarioHeader.nameText, 0) << "the name is line 0 of the scenario texts";
-            EXPECT_STREQ(ScenarioTitleText(), "Dunmere Ford");
-            gScenarioDescription[0] = 0;
-        });
+    player.Click(160, 110).Wait(4).Do([] { EXPECT_STREQ(gTextEntryBuffer, "Dunmere Ford"); }).Do([&] {
+        EXPECT_TRUE(entry.empty()) << "the name entry took every step";
+        EXPECT_EQ(gScenarioHeader.nameText, 0) << "the name is line 0 of the scenario texts";
+        EXPECT_STREQ(ScenarioTitleText(), "Dunmere Ford");
+        gScenarioDescription[0] = 0;
+    });
     typing({Text("Hold the ford."), Press(KEY_RETURN), Text("Then the town."),
             Picture("description-typed"), Press(KEY_ESCAPE)});
     player.Click(500, 160).Wait(4).Do([&] {
