@@ -13,6 +13,7 @@
 #include "editors/Editscen.h"
 #include "editors/Editside.h"
 
+
 // --- The editor screens' init and draw routines ----------------------------------------
 void InitForcesEditor();
 void DrawForcesEditor();

@@ -59,15 +59,8 @@ constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 constexpr HotspotRecord Button(int16_t top, int16_t shape, int16_t text, HotspotFn click,
                                uint16_t flags = SHOWN, int16_t left = 762, int16_t right = 787)
 {
-    return {flags,
-            {left, top, right, int16_t(top + 25)},
-            shape,
-            text,
-            PlayerEditorButtonBack,
-            nullptr,
-            click,
-            nullptr,
-            PlayerEditorHover};
+    return {flags,   {left, top, right, int16_t(top + 25)}, shape, text, PlayerEditorButtonBack,
+            nullptr, click,                                 nullptr, PlayerEditorHover};
 }
 
 bool gTabsFilled = false;
@@ -150,44 +143,14 @@ void RedrawMapMarks(bool reload)
 } // namespace
 
 HotspotRecord gPlayerEditorButtons[PLAYER_EDITOR_ENTRIES + 1] = {
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {}, // the tab bar, filled on the first entry
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
-     {762, 74, 778, 82},
-     109,
-     199,
-     nullptr,
-     nullptr,
-     StepPlayerEditorNation,
-     StepPlayerEditorNation,
-     PlayerEditorHover},
-    {SHOWN,
-     {762, 32, 778, 40},
-     110,
-     198,
-     PlayerEditorButtonBack,
-     nullptr,
-     StepPlayerEditorNation,
-     StepPlayerEditorNation,
-     PlayerEditorHover},
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, // the tab bar, filled on the first entry
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, {762, 74, 778, 82}, 109, 199, nullptr, nullptr,
+     StepPlayerEditorNation, StepPlayerEditorNation, PlayerEditorHover},
+    {SHOWN, {762, 32, 778, 40}, 110, 198, PlayerEditorButtonBack, nullptr, StepPlayerEditorNation,
+     StepPlayerEditorNation, PlayerEditorHover},
     Button(93, 178, 530, SelectPlayerEditorTool),
-    {SHOWN | HOTSPOT_POST_DRAW,
-     {754, 44, 788, 70},
-     167,
-     366,
-     PlayerEditorButtonBack,
-     DrawPlayerEditorNation,
-     SelectPlayerEditorTool,
-     nullptr,
-     PlayerEditorHover},
+    {SHOWN | HOTSPOT_POST_DRAW, {754, 44, 788, 70}, 167, 366, PlayerEditorButtonBack,
+     DrawPlayerEditorNation, SelectPlayerEditorTool, nullptr, PlayerEditorHover},
     Button(129, 73, 531, SelectPlayerEditorTool),
     Button(165, 114, 137, SelectPlayerEditorTool),
     Button(201, 179, 532, SelectPlayerEditorTool),
@@ -309,8 +272,8 @@ void PlayerEditorMapHover()
 {
     PlayerEditorHover();
     int x = -1, y = -1;
-    const bool on =
-        gStrategicView ? MiniMapToHex(gMouseX, gMouseY, x, y) : ScreenToHex(gMouseX, gMouseY, x, y);
+    const bool on = gStrategicView ? MiniMapToHex(gMouseX, gMouseY, x, y)
+                                   : ScreenToHex(gMouseX, gMouseY, x, y);
     if (!on || !IsHexOnMap(x, y)) {
         gStatusLineHexX = -1;
         gStatusLineDirty = 1;
@@ -326,16 +289,12 @@ void PlayerEditorMapHover()
     } else {
         DrawElement(4);
         DrawElement(5);
-        PrintInElement(6, "%s %d",
-                       GetText(TEXT_MISC, TEXT_UNIT_VALUE) ? GetText(TEXT_MISC, TEXT_UNIT_VALUE)
-                                                           : "",
+        PrintInElement(6, "%s %d", GetText(TEXT_MISC, TEXT_UNIT_VALUE) ? GetText(TEXT_MISC, TEXT_UNIT_VALUE) : "",
                        int(SumPlayerUnitValue(gCurrentPlayer, 2)));
     }
     const HexRecord& hex = gHexMap[y][x];
     const int line = HexNameLine(hex);
-    const char* name = line >= 0 && line < TEXT_TABLE_LINES && !gHideUnits
-                           ? GetText(TEXT_SCENARIO, line)
-                           : nullptr;
+    const char* name = line >= 0 && line < TEXT_TABLE_LINES && !gHideUnits ? GetText(TEXT_SCENARIO, line) : nullptr;
     if (!name || !*name) name = TerrainName(GetHexTerrain(x, y));
     PrintInElement(2, " %s (%d,%d)", name, x, y);
     const int nation = gScenarioPlayers[gCurrentPlayer].nations[0];
@@ -601,8 +560,7 @@ int16_t ValidateScenario()
 {
     if (gMapPictureIndex == -1) return 369;
     const int name = gScenarioHeader.nameText;
-    const char* title =
-        name >= 0 && name < TEXT_TABLE_LINES ? GetText(TEXT_SCENARIO, name) : nullptr;
+    const char* title = name >= 0 && name < TEXT_TABLE_LINES ? GetText(TEXT_SCENARIO, name) : nullptr;
     if (!title || !*title) return 370;
     bool sideHas[2] = {false, false};
     for (const PlayerRecord& p : gPlayerTable)

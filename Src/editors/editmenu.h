@@ -38,8 +38,8 @@ void MainBarButton(); // shell/Mainscrn.h
 constexpr HotspotRecord EditorColumnUnused(int16_t left, int16_t right, int k)
 {
     return EditorColumnButton(left, right, k, EDITOR_BUTTON_UNUSED,
-                              kUnusedColumnShapes[k >= 6 && k <= 12 ? k - 6 : 0], -1, MainBarButton,
-                              nullptr);
+                              kUnusedColumnShapes[k >= 6 && k <= 12 ? k - 6 : 0], -1,
+                              MainBarButton, nullptr);
 }
 
 // The columns' own faces (button pictures 310 on), one for each thing a button does.

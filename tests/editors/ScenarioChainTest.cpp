@@ -74,8 +74,7 @@ std::function<bool(int&, int&)> City(bool last, int* hx, int* hy)
 {
     return [last, hx, hy](int& x, int& y) {
         for (int row = last ? 9 : 1; last ? row >= 1 : row < 10; row += last ? -1 : 1)
-            for (int column = last ? 14 : 1; last ? column >= 1 : column < 15;
-                 column += last ? -1 : 1)
+            for (int column = last ? 14 : 1; last ? column >= 1 : column < 15; column += last ? -1 : 1)
                 if (GetHexTerrain(column, row) == TERRAIN_CITY) {
                     *hx = column;
                     *hy = row;
@@ -93,10 +92,8 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         NullWindowSystem& w = player.platform().window;
         if (!w.queue.empty()) return;
         if (gGameMode == MODE_PROMPT || gGameMode == MODE_MESSAGE_BOX) {
-            if (gGameMode == MODE_MESSAGE_BOX)
-                CloseMessageBox();
-            else
-                w.PushClick(400, 300);
+            if (gGameMode == MODE_MESSAGE_BOX) CloseMessageBox();
+            else w.PushClick(400, 300);
             return;
         }
         if (gTextEntryOpen && !typed.empty()) {
@@ -105,15 +102,13 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
             typed.clear();
         }
         // Past the screen between the turns, as its own button would go on.
-        if (gGameMode == MODE_WINNER && gScenarioResult == RESULT_NONE)
-            SetGameMode(MODE_MAIN_MAP, 1);
+        if (gGameMode == MODE_WINNER && gScenarioResult == RESULT_NONE) SetGameMode(MODE_MAIN_MAP, 1);
     });
     player.Wait(4).Do([] { gPlayerEditTool = TOOL_NONE; });
     player.Click(572, 555).Wait(4).Click(676, 540).Wait(4).Do([] {
         ASSERT_EQ(gGameMode, MODE_MAP_CHOOSER);
         for (int i = 0; i < gEditorListCount; ++i)
-            if (std::strcmp(gScenarioList[i].fileName, "dunmere.map") == 0)
-                gMapChooserSelection = int16_t(i);
+            if (std::strcmp(gScenarioList[i].fileName, "dunmere.map") == 0) gMapChooserSelection = int16_t(i);
     });
     player.Click(676, 528).Wait(4).Do([] {
         ASSERT_EQ(gGameMode, MODE_EDIT_GAME_CONFIG);
@@ -190,10 +185,8 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         BuildScenarioList(0);
         bool listed = false;
         for (int i = 0; i < gScenarioCount; ++i)
-            listed = listed || (gScenarioList[i].fileName &&
-                                std::strcmp(gScenarioList[i].fileName, "chain.scn") == 0 &&
-                                gScenarioList[i].title &&
-                                std::strcmp(gScenarioList[i].title, "Ford of the Chain") == 0);
+            listed = listed || (gScenarioList[i].fileName && std::strcmp(gScenarioList[i].fileName, "chain.scn") == 0 &&
+                                gScenarioList[i].title && std::strcmp(gScenarioList[i].title, "Ford of the Chain") == 0);
         EXPECT_TRUE(listed);
         FreeScenarioList();
         ASSERT_EQ(LoadScenarioFile(file.c_str(), false, true), 1) << gLastLoadError;

@@ -425,7 +425,8 @@ void DeployArmy(int slot, MatchPlayer player)
             UnitRecord* guard = nullptr;
             for (UnitRecord* u : waiting)
                 if (u->status == UNIT_STATUS_WAITING && IsGroundUnit(*u) && !IsFragile(*u) &&
-                    CanPlaceUnit(v.column, v.row, u) && (!guard || u->strength > guard->strength))
+                    CanPlaceUnit(v.column, v.row, u) &&
+                    (!guard || u->strength > guard->strength))
                     guard = u;
             if (guard) PlaceUnit(v.column, v.row, guard, false, true, true);
         }
@@ -487,9 +488,8 @@ void TraceBattle(int label)
             if (u.status != UNIT_STATUS_ON_MAP && u.status != UNIT_STATUS_WAITING) continue;
             ++n;
             const EquipRecord* e = UnitEquip(&u);
-            std::fprintf(stderr,
-                         " p%d u%d status %d (%d,%d) class %d equipment %d strength %d "
-                         "arrives %d flags %x\n",
+            std::fprintf(stderr, " p%d u%d status %d (%d,%d) class %d equipment %d strength %d "
+                                 "arrives %d flags %x\n",
                          p, u.unitIx, u.status, u.x, u.y, e ? e->equipClass : -1, u.currentEquip,
                          u.strength, u.arrivalTurn, u.flags);
         }
@@ -521,8 +521,7 @@ void TraceTurn()
         }
     int n[2] = {};
     for (int p = 0; p < 2; ++p)
-        for (const UnitRecord& u : gUnits[p])
-            n[p] += u.status == UNIT_STATUS_ON_MAP;
+        for (const UnitRecord& u : gUnits[p]) n[p] += u.status == UNIT_STATUS_ON_MAP;
     std::fprintf(stderr, " turn %d slot %d: units %d/%d, prestige %d/%d:%s\n", int(gTurnNumber),
                  int(gCurrentPlayer), n[0], n[1], int(gPrestige[0]), int(gPrestige[1]),
                  line.c_str());
