@@ -235,7 +235,7 @@ void SelectNewScenarioRow()
 
 void ScenarioListScrollUp()
 {
-    const int16_t top = int16_t(std::max(0, gScenarioListTop - ROWS));
+    const int16_t top = EditorListPageUp(gScenarioListTop, ROWS);
     if (top == gScenarioListTop) return;
     gScenarioListTop = top;
     UpdateScenarioListRows();
@@ -243,11 +243,9 @@ void ScenarioListScrollUp()
 
 void ScenarioListScrollDown()
 {
-    int top = gScenarioListTop + ROWS;
-    if (top + ROWS >= gScenarioCount) top = gScenarioCount - ROWS;
-    if (top < 0) top = 0;
+    const int16_t top = EditorListPageDown(gScenarioListTop, ROWS, gScenarioCount);
     if (top == gScenarioListTop) return;
-    gScenarioListTop = int16_t(top);
+    gScenarioListTop = top;
     UpdateScenarioListRows();
 }
 

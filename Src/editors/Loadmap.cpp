@@ -224,7 +224,7 @@ void SelectMapRow()
 
 void MapListScrollUp()
 {
-    const int16_t top = int16_t(std::max(0, gMapChooserTop - MAP_CHOOSER_ROWS));
+    const int16_t top = EditorListPageUp(gMapChooserTop, MAP_CHOOSER_ROWS);
     if (top == gMapChooserTop) return;
     gMapChooserTop = top;
     UpdateMapChooserRows();
@@ -232,11 +232,9 @@ void MapListScrollUp()
 
 void MapListScrollDown()
 {
-    int top = gMapChooserTop + MAP_CHOOSER_ROWS;
-    if (top + MAP_CHOOSER_ROWS >= gEditorListCount) top = gEditorListCount - MAP_CHOOSER_ROWS;
-    if (top < 0) top = 0;
+    const int16_t top = EditorListPageDown(gMapChooserTop, MAP_CHOOSER_ROWS, gEditorListCount);
     if (top == gMapChooserTop) return;
-    gMapChooserTop = int16_t(top);
+    gMapChooserTop = top;
     UpdateMapChooserRows();
 }
 
