@@ -81,7 +81,7 @@ TEST(HexEditor, EachLayerClaimsOrClearsTheHexForThePlayer)
     EXPECT_EQ(+h, 0u);
     // A player past the slots changes nothing.
     EXPECT_FALSE(ApplyHexEdit(HEX_LAYER_OWNER, 4, 6, 4));
-    EXPECT_EQ(h, 0u);
+    EXPECT_EQ(+h, 0u);
 }
 
 TEST(HexEditor, TheButtonsWalkThePlayersLayersAndScreens)
