@@ -39,6 +39,9 @@ TEST(MapChooser, ListsSortsPagesAndLeavesOutWhatCannotBeLoadedBack)
 {
     TestFolders folders;
     TempDir dir;
+    // No screen is shown here: the rows' redraws must not reach the table of a screen
+    // another test left active.
+    gHotspotTable = nullptr;
     for (const char* name : {"b.map", "A.MAP", "c.Map", "notes.txt"})
         dir.write(name, std::string("x"));
     dir.write("a-name-far-too-long.map", std::string("x")); // 23 characters

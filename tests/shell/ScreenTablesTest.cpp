@@ -109,8 +109,12 @@ TEST_F(ScreenTables, EveryEntryNamesWhatExists)
             if (h.textId >= 0) {
                 EXPECT_TRUE(HasText(h.textId)) << "text " << h.textId;
             }
+            // An active entry answers the pointer or draws something of its own (the
+            // chat window's status and entry lines are active while it is open).
             if (h.flags & HOTSPOT_ACTIVE) {
-                EXPECT_TRUE(h.click || h.rightClick || h.hover) << "an active entry does nothing";
+                EXPECT_TRUE(h.click || h.rightClick || h.hover ||
+                            (h.flags & (HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW)))
+                    << "an active entry does nothing";
             }
         }
     }
