@@ -88,7 +88,7 @@ void SetSelected(int entry, bool on, bool redrawChange)
 {
     HotspotRecord& e = gGameConfigButtons[entry];
     const uint16_t before = e.flags;
-    e.flags = on ? uint16_t(e.flags | HOTSPOT_SELECTED) : uint16_t(e.flags & ~HOTSPOT_SELECTED);
+    SetHotspotSelected(e, on);
     if (redrawChange && e.flags != before) RedrawHotspot(int16_t(entry));
 }
 

@@ -72,8 +72,7 @@ int ActivePlayers()
 
 void SetSelected(int entry, bool on)
 {
-    HotspotRecord& e = gHexEditButtons[entry];
-    e.flags = on ? uint16_t(e.flags | HOTSPOT_SELECTED) : uint16_t(e.flags & ~HOTSPOT_SELECTED);
+    SetHotspotSelected(gHexEditButtons[entry], on);
 }
 
 void ChangeHexEditLayer(int entry)

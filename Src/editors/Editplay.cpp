@@ -114,8 +114,7 @@ void SetTabFlags(int tab, bool active, bool selected)
 
 void SetSelected(int entry, bool on)
 {
-    HotspotRecord& e = gPlayerEditorButtons[entry];
-    e.flags = on ? uint16_t(e.flags | HOTSPOT_SELECTED) : uint16_t(e.flags & ~HOTSPOT_SELECTED);
+    SetHotspotSelected(gPlayerEditorButtons[entry], on);
 }
 
 // Before every switch of screen the whole-map view and the grid go off.

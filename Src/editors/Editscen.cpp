@@ -63,8 +63,7 @@ bool gTabsFilled = false;
 
 void SetRowSelected(int entry, bool on)
 {
-    HotspotRecord& e = gScenarioEditorButtons[entry];
-    e.flags = on ? uint16_t(e.flags | HOTSPOT_SELECTED) : uint16_t(e.flags & ~HOTSPOT_SELECTED);
+    SetHotspotSelected(gScenarioEditorButtons[entry], on);
 }
 
 } // namespace

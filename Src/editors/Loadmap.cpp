@@ -189,11 +189,8 @@ void DrawMapChooserScreen()
 void UpdateMapChooserRows()
 {
     for (int k = 0; k < MAP_CHOOSER_ROWS; ++k) {
-        HotspotRecord& e = gMapChooserButtons[FIRST_ROW + k];
-        if (k + gMapChooserTop == gMapChooserSelection)
-            e.flags = uint16_t(e.flags | HOTSPOT_SELECTED);
-        else
-            e.flags = uint16_t(e.flags & ~HOTSPOT_SELECTED);
+        SetHotspotSelected(gMapChooserButtons[FIRST_ROW + k],
+                           k + gMapChooserTop == gMapChooserSelection);
         RedrawHotspot(int16_t(FIRST_ROW + k));
     }
 }

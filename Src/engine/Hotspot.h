@@ -148,6 +148,12 @@ void ToggleButton(int16_t index);
 void SetButtonActive(int16_t index, uint8_t on);
 void SetListButtonActive(HotspotRecord* table, int16_t index, uint8_t on);
 void SetButtonVisible(int16_t index, uint8_t on);
+// Marks an entry of any table chosen or not; nothing is drawn.
+inline void SetHotspotSelected(HotspotRecord& entry, bool on)
+{
+    entry.flags =
+        on ? uint16_t(entry.flags | HOTSPOT_SELECTED) : uint16_t(entry.flags & ~HOTSPOT_SELECTED);
+}
 
 // Replaces *number by the image index within its set and sets the three offsets;
 // null (and nothing changed) for a number outside 0..309.
