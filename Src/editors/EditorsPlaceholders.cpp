@@ -5,13 +5,6 @@
 
 #define PLACEHOLDER __attribute__((weak))
 
-PLACEHOLDER void InitForcesEditor() {}
-PLACEHOLDER void DrawForcesEditor() {}
-PLACEHOLDER void InitLeaderScreen() {}
-PLACEHOLDER void DrawLeaderScreen() {}
 PLACEHOLDER void InitUnitEditor() {}
 PLACEHOLDER void DrawUnitEditorScreen() {}
-
-PLACEHOLDER void ForcesEditorExit() {}
-PLACEHOLDER void LeaderScreenExit() {}
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "editors/Editconf.h"
+#include "editors/Editforce.h"
 #include "editors/Edithex.h"
 #include "editors/Editplay.h"
 #include "editors/Editpres.h"
@@ -15,13 +16,5 @@
 
 
 // --- The editor screens' init and draw routines ----------------------------------------
-void InitForcesEditor();
-void DrawForcesEditor();
-void InitLeaderScreen();
-void DrawLeaderScreen();
 void InitUnitEditor();
 void DrawUnitEditorScreen();
-
-// --- Their key commands (Enter and Esc) ---------------------------------------------------
-void ForcesEditorExit();
-void LeaderScreenExit();

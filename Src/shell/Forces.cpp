@@ -776,14 +776,19 @@ void SelectForcesRosterRow()
     UpdateForcesUnitPanel();
 }
 
+bool StepListTop(int16_t& top, int count, int page, bool down)
+{
+    int next = top + (down ? page : -page);
+    if (down && next + page > count) next = count - page;
+    next = std::max(0, next);
+    if (next == top) return false;
+    top = int16_t(next);
+    return true;
+}
+
 bool StepForcesListTop(bool down)
 {
-    int top = gForcesListTop + (down ? FORCES_ROWS : -FORCES_ROWS);
-    if (down && top + FORCES_ROWS > gForcesListCount) top = gForcesListCount - FORCES_ROWS;
-    top = std::max(0, top);
-    if (top == gForcesListTop) return false;
-    gForcesListTop = int16_t(top);
-    return true;
+    return StepListTop(gForcesListTop, gForcesListCount, FORCES_ROWS, down);
 }
 
 void ScrollForcesRosterUp()

@@ -94,6 +94,8 @@ void SortForcesRoster(bool everyUnit = false);
 // Pages the list by ten rows (not past its end, not before 0); false when the top
 // stays where it was.
 bool StepForcesListTop(bool down);
+// The same for any list shown a page of rows at a time from top.
+bool StepListTop(int16_t& top, int count, int page, bool down);
 
 // --- Screen -------------------------------------------------------------------------
 
