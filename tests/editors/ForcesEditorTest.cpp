@@ -320,9 +320,12 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
         EXPECT_EQ(+Chosen()->strength, 1);
     });
     player.Capture("strength-1");
-    player.Click(EXIT_X, COMMAND_Y).Wait(4).Click(EXIT_X, COMMAND_Y).Wait(4).Do([] {
-        EXPECT_EQ(gGameMode, MODE_EDIT_PLAYERS);
+    // A right click anywhere leaves the leader screen; the forces screen's own button
+    // leads back to the player editor.
+    player.Do([&] { player.platform().window.PushRightClick(700, 560); }).Wait(4).Do([] {
+        EXPECT_EQ(gGameMode, MODE_EDIT_FORCES);
     });
+    player.Click(EXIT_X, COMMAND_Y).Wait(4).Do([] { EXPECT_EQ(gGameMode, MODE_EDIT_PLAYERS); });
 
     // Saved and loaded back, the ends the screens allow are as they were written.
     player.Do([&] {
