@@ -24,6 +24,7 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
+#include "engine/TextDraw.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
@@ -320,6 +321,16 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
         EXPECT_EQ(+Chosen()->strength, 1);
     });
     player.Capture("strength-1");
+    // With the budget spent, a point the level would allow is refused.
+    player.Do([] {
+        gScenarioPlayers[0].startPrestige = 0;
+        gPrestige[0] = 0;
+    });
+    player.Click(STRENGTH_UP_X, STRENGTH_UP_Y).Wait(2).Do([] {
+        EXPECT_EQ(+Chosen()->maxStrength, 1);
+        EXPECT_EQ(gPrestige[0], 0);
+        EXPECT_STREQ(gFloatingTexts[0].active ? gFloatingTexts[0].text : "", GuiText(TEXT_STRENGTH_TOO_DEAR));
+    });
     // A right click anywhere leaves the leader screen; the forces screen's own button
     // leads back to the player editor.
     player.Do([&] { player.platform().window.PushRightClick(700, 560); }).Wait(4).Do([] {
