@@ -166,12 +166,15 @@ struct EntryKeys {
             step(w);
         });
     }
-    // Rubs out the name there (at most twenty characters), types text and ends with key.
-    void Retype(const std::string& text, int32_t key = KEY_RETURN)
+    // Rubs out the name there (at most twenty characters), types text and ends with key;
+    // with a picture path, the screen is kept before the key.
+    void Retype(const std::string& text, int32_t key = KEY_RETURN, const std::string& picture = "")
     {
         for (int k = 0; k < 20; ++k)
             steps.push_back([](NullWindowSystem& w) { w.PushKey(KEY_BACKSPACE); });
         steps.push_back([text](NullWindowSystem& w) { w.PushText(text.c_str()); });
+        if (!picture.empty())
+            steps.push_back([picture](NullWindowSystem&) { WriteScreenPng(picture); });
         steps.push_back([key](NullWindowSystem& w) { w.PushKey(key); });
     }
 };
@@ -221,7 +224,7 @@ TEST(UnitEditorWalk, EveryControlFromTheHexEditorAndBackWithTheEditKept)
     });
 
     // A name typed over the player's own: the new name shows, the old one is given up.
-    keys.Retype("Iron Guard");
+    keys.Retype("Iron Guard", KEY_RETURN, player.artefacts() + "typing.png");
     player.Click(200, RowY(4)).Wait(4).Do([&] {
         EXPECT_EQ(gGameMode, MODE_EDIT_UNIT);
         EXPECT_STREQ(GetUnitName(&Listed(4)), "Iron Guard");
