@@ -406,8 +406,8 @@ bool ReadScenarioHexName(const Line& line, Reader& r, ScenarioSource& s)
 {
     const size_t n = line.words.size();
     ScenarioSourceName name{0, 0, line.rest(3)};
-    const bool ok = n >= 4 && r.Int(1, 0, MAX_MAP_COLUMNS - 1, name.x) &&
-                    r.Int(2, 0, MAX_MAP_ROWS - 1, name.y);
+    const bool ok =
+        n >= 4 && r.Int(1, 0, MAX_MAP_COLUMNS - 1, name.x) && r.Int(2, 0, MAX_MAP_ROWS - 1, name.y);
     if (n < 4) return r.Fail("a hex name is missing");
     s.hexNames.push_back(name);
     return ok;
@@ -453,6 +453,7 @@ ScenarioLineReader ScenarioLineReaderFor(const std::string& key)
         const char* key;
         ScenarioLineReader read;
     } kReaders[] = {
+        // clang-format off
         {"scenario", ReadScenarioStems},       {"map", ReadScenarioStems},
         {"title", ReadScenarioTitle},          {"description", ReadScenarioDescription},
         {"turns", ReadScenarioSetting},        {"date", ReadScenarioSetting},
@@ -468,6 +469,7 @@ ScenarioLineReader ScenarioLineReaderFor(const std::string& key)
         {"trigger", ReadScenarioHexArea},      {"victory", ReadScenarioHexMark},
         {"supply", ReadScenarioHexMark},       {"name", ReadScenarioHexName},
         {"unit", ReadScenarioUnit},
+        // clang-format on
     };
     for (const auto& e : kReaders)
         if (key == e.key) return e.read;

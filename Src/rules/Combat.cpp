@@ -458,7 +458,8 @@ void RateDefenderReturnFire(CombatMatchUp& m, int range)
 void RateDefences(CombatMatchUp& m)
 {
     if (!m.closeCombat) {
-        m.attD = int16_t(IsAirCombatClass(m.de.equipClass) ? GetAirDefense(&m.att) : m.ae.groundDefense);
+        m.attD =
+            int16_t(IsAirCombatClass(m.de.equipClass) ? GetAirDefense(&m.att) : m.ae.groundDefense);
         if (m.ae.equipClass == CLASS_ARTILLERY) {
             m.defD = m.de.indirectDefense;
         } else if (!IsAirCombatClass(m.ae.equipClass)) {
@@ -574,8 +575,8 @@ int CoverUnderRule(uint8_t rule, const UnitRecord& unit, int terrain, int equipC
 void AddDefenderCover(CombatMatchUp& m)
 {
     const int entrenchTimes = m.ae.equipClass == CLASS_ARTILLERY ? 2 : 1;
-    m.defD += CoverUnderRule(GetEntrenchRule(&m.def, &m.att, m.defTerrain), m.def,
-                             m.defTerrain, m.de.equipClass, entrenchTimes);
+    m.defD += CoverUnderRule(GetEntrenchRule(&m.def, &m.att, m.defTerrain), m.def, m.defTerrain,
+                             m.de.equipClass, entrenchTimes);
 }
 
 // Only an attacker that fires from where it stood at the start of the turn has cover.
@@ -652,8 +653,17 @@ uint8_t ComputeCombatValues(int a, int d, int range, uint8_t ambush, uint8_t clo
     };
     if (!as->equip || !ds->equip) return refuse();
 
-    CombatMatchUp m{a,          d,         *as,    *ds,         as->unit, ds->unit,
-                    *as->equip, *ds->equip, ambush, closeCombat, fist};
+    CombatMatchUp m{.attackerSlot = a,
+                    .defenderSlot = d,
+                    .as = *as,
+                    .ds = *ds,
+                    .att = as->unit,
+                    .def = ds->unit,
+                    .ae = *as->equip,
+                    .de = *ds->equip,
+                    .ambush = ambush,
+                    .closeCombat = closeCombat,
+                    .fist = fist};
     CallInFist(m);
     TakeCombatTerrain(m);
     if (!RateAttackerAttack(m, range)) return refuse();
