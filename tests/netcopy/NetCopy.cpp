@@ -13,22 +13,38 @@
 //                                   table, when that entry is active ("refused button N"
 //                                   otherwise)
 //   mark NAME                       "mark NAME NS" (the steady clock, as below)
+//   answer TEXT | escape            what the next text entry that opens gets: TEXT and
+//                                   Return, or Esc (entries run loops of their own, so
+//                                   they are answered from the frames they present)
+//   play TURNS within MS            plays as a player would until turn TURNS is over and
+//                                   the map is up: past the between-turns screen, one
+//                                   chat line a turn ("turn T from NAME") and the end of
+//                                   the turn
 //   until WHAT [ARG] within MS      wait for mode N, slot N, joined N, chat TEXT,
 //                                   message TEXT (a shown message holds it), open, closed,
-//                                   active N (entry N of the screen's table acts)
+//                                   active N (entry N of the screen's table acts),
+//                                   sessions N (the session list holds N), playing (the
+//                                   map or the between-turns screen is up), told TEXT
+//                                   (the last message shown holds it, up or not)
+//   clickuntil MODE within MS       clicks the middle of the screen every half second
+//                                   until that game mode is up (past messages, the score
+//                                   screen)
 //   report WHAT                     mode, slot, host, players, names, chat, open, built,
-//                                   message (the last one shown)
+//                                   message (the last one shown), turn, scenario,
+//                                   timelimit
 //   close
 //
 // OUTFILE gets the reports as "WHAT value", "shown MODE NS" whenever a frame of another
 // game mode than the last one is presented (NS: the steady clock, the same in every
-// process), "timeout WHAT" when an until ran out, and "exit CODE" at the end. A timed-out
+// process), "prompt TEXT" for every prompt (each is closed with a click, as the turn's
+// notices are), "timeout WHAT" when an until ran out, and "exit CODE" at the end. A timed-out
 // until ends the copy, so that no run waits for ever.
 #include <cstdarg>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -36,14 +52,22 @@
 
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "data/Scenario.h"
+#include "engine/Mapobj.h"
 #include "engine/Modal.h"
 #include "network/Mplay.h"
 #include "network/comm.h"
 #include "network/lobby.h"
 #include "platform/Network.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
 #include "platform/Window.h"
+#include "rules/GameState.h"
+#include "rules/Phase.h"
 #include "shell/Mainmenu.h"
+#include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
+#include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
 
 namespace {
@@ -91,6 +115,68 @@ const HotspotRecord* ActiveEntry(int n)
     return &h;
 }
 
+// What the next open text entry gets: a text followed by Return, or Esc alone.
+std::deque<std::string> gAnswers;
+constexpr const char* ESCAPE_ANSWER = "\x1b";
+
+NullWindowSystem* gWindow = nullptr;
+
+void FeedTextEntry()
+{
+    if (!gWindow || !gWindow->queue.empty() || !gTextEntryOpen || gAnswers.empty()) return;
+    const std::string answer = gAnswers.front();
+    gAnswers.pop_front();
+    if (answer == ESCAPE_ANSWER) {
+        gWindow->PushKey(KEY_ESCAPE);
+        return;
+    }
+    gWindow->PushText(answer.c_str());
+    gWindow->PushKey(KEY_RETURN);
+}
+
+bool ClickEntry(int n)
+{
+    const HotspotRecord* h = ActiveEntry(n);
+    if (!h || !gWindow) return false;
+    gWindow->PushClick((h->rect.left + h->rect.right) / 2, (h->rect.top + h->rect.bottom) / 2);
+    return true;
+}
+
+// One step of a player taking turns; true once turn `turns` is over. Each input is given
+// once and given again only after a while, when the screen has not taken it.
+struct Autoplay {
+    int turns = 0;
+    int chattedTurn = 0;
+    uint32_t lastInput = 0;
+
+    bool operator()()
+    {
+        if (gTurnNumber > turns && gGameMode == MODE_MAIN_MAP) return true;
+        if (!gWindow || !gWindow->queue.empty() || gAnimationBusy) return false;
+        const uint32_t now = gPlatform.clock->NowMs();
+        if (lastInput && ClockElapsed(lastInput, now) < 400) return false;
+        const bool mine = gCurrentPlayer == gMyPlayerSlot;
+        if (gGameMode == MODE_WINNER && mine && gWinnerContinues) {
+            gWindow->PushClick(400, 300);
+            lastInput = now;
+        } else if (gGameMode == MODE_MAIN_MAP && IsLocalPlayersTurn() && gTurnNumber <= turns) {
+            if (chattedTurn != gTurnNumber) {
+                char line[64];
+                std::snprintf(line, sizeof line, "turn %d from %s", int(gTurnNumber),
+                              gMyPlayerSlot < NET_SLOTS ? gMultiPlayerTable[gMyPlayerSlot].name
+                                                        : "?");
+                gAnswers.push_back(line);
+                gAnswers.push_back(ESCAPE_ANSWER);
+                if (ClickEntry(MB_CHAT)) chattedTurn = gTurnNumber;
+            } else {
+                ClickEntry(MB_END_TURN);
+            }
+            lastInput = now;
+        }
+        return false;
+    }
+};
+
 bool MessageShown()
 {
     return gGameMode == MODE_MESSAGE_BOX;
@@ -107,6 +193,9 @@ std::string Report(const std::string& what)
     if (what == "built") return ScreenBuilt(MODE_MULTIPLAYER) ? "1" : "0";
     // The last message shown, whether or not it still stands.
     if (what == "message") return gMessageText;
+    if (what == "turn") return std::to_string(gTurnNumber);
+    if (what == "scenario") return gScenarioPath;
+    if (what == "timelimit") return std::to_string(gTimeLimit);
     if (what == "names") {
         std::string s;
         for (int i = 0; i < NET_SLOTS; ++i) {
@@ -137,6 +226,10 @@ std::function<bool()> Condition(const std::string& what, const std::string& arg)
     if (what == "open") return [] { return NetworkOpen(); };
     if (what == "closed") return [] { return !NetworkOpen(); };
     if (what == "active") return [n] { return ActiveEntry(n) != nullptr; };
+    if (what == "sessions") return [n] { return gNameCount >= n; };
+    if (what == "told") return [arg] { return std::strstr(gMessageText, arg.c_str()) != nullptr; };
+    if (what == "playing")
+        return [] { return gGameMode == MODE_MAIN_MAP || gGameMode == MODE_WINNER; };
     return {};
 }
 
@@ -182,6 +275,33 @@ bool LoadScript(const char* path, HeadlessPlayer& player)
             words >> name;
             player.Do(
                 [name] { Line("mark %s %lld", name.c_str(), static_cast<long long>(SteadyNs())); });
+        } else if (step == "answer" || step == "escape") {
+            std::string text = ESCAPE_ANSWER;
+            if (step == "answer") std::getline(words >> std::ws, text);
+            player.Do([text] { gAnswers.push_back(text); });
+        } else if (step == "clickuntil") {
+            int mode = 0;
+            std::string within;
+            uint32_t ms = 10000;
+            words >> mode >> within >> ms;
+            uint32_t last = 0;
+            player.Until(
+                [mode, last]() mutable {
+                    if (gGameMode == mode) return true;
+                    const uint32_t now = gPlatform.clock->NowMs();
+                    if (gWindow && gWindow->queue.empty() && ClockElapsed(last, now) >= 500) {
+                        gWindow->PushClick(400, 300);
+                        last = now;
+                    }
+                    return false;
+                },
+                ms, "clickuntil " + std::to_string(mode));
+        } else if (step == "play") {
+            Autoplay play;
+            std::string within;
+            uint32_t ms = 60000;
+            words >> play.turns >> within >> ms;
+            player.Until(play, ms, "play " + std::to_string(play.turns));
         } else if (step == "key") {
             std::string key;
             words >> key;
@@ -244,11 +364,16 @@ int main(int argc, char** argv)
     player.RealTime().InUserFolder(argv[2]);
     if (!LoadScript(argv[4], player)) return 2;
 
+    gWindow = &player.platform().window;
     int lastShown = -1;
     player.OnPresent([&lastShown] {
+        FeedTextEntry();
+        // The turn's notices (reinforcements, a scenario's messages) are read and closed.
+        if (gGameMode == MODE_PROMPT && gWindow->queue.empty()) gWindow->PushClick(400, 300);
         if (gGameMode == lastShown) return;
         lastShown = gGameMode;
         Line("shown %d %lld", gGameMode, static_cast<long long>(SteadyNs()));
+        if (gGameMode == MODE_PROMPT) Line("prompt %s", gPromptText);
     });
 
     std::unique_ptr<NetworkTransport> network = CreateEnetTransport();

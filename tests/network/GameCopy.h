@@ -1,6 +1,7 @@
 // A whole copy of the game in a process of its own (tests/netcopy), played by a script
 // the test writes; see NetCopy.cpp for the steps and what the copy reports.
 #pragma once
+#include <fstream>
 #include <string>
 
 #include "network/ChildProcess.h"
@@ -62,3 +63,15 @@ inline ChildProcess::Environment LobbyFacts(const std::string& role, const std::
             {"VARNHOLT_LOBBY_PLAYER", player},
             {"VARNHOLT_LOBBY_PLAYERS", players}};
 }
+
+#ifdef VARNHOLT_CONTENT
+// An interface text as the data set has it, for the notices the copies show.
+inline std::string InterfaceText(int line)
+{
+    std::ifstream in(VARNHOLT_CONTENT "/text/gui026/network.txt");
+    const std::string key = std::to_string(line) + "\t";
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind(key, 0) == 0) return l.substr(key.size());
+    return "?";
+}
+#endif

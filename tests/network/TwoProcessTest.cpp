@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "data/Text.h"
-#include "network/ChildProcess.h"
+#include "network/GameCopy.h"
 #include "support/BadFields.h"
 #include "support/TestSupport.h"
 
@@ -60,17 +60,6 @@ bool WaitForStart(Peer& a, Peer& b, int seconds)
     }
     return false;
 }
-
-// The interface texts as the data set has them, for the notices the copies show.
-std::string InterfaceLine(int line)
-{
-    std::ifstream in(VARNHOLT_CONTENT "/text/gui026/network.txt");
-    const std::string key = std::to_string(line) + "\t";
-    for (std::string l; std::getline(in, l);)
-        if (l.rfind(key, 0) == 0) return l.substr(key.size());
-    return "?";
-}
-
 
 // A shim between the joiner and the host, for this test only: it passes every datagram
 // on, but drops some, sends some twice and holds some back for a while, so that they
@@ -308,7 +297,7 @@ TEST(TwoProcesses, ThreeAndFourCopiesStartTheSameGameAndPartWhenTheHostLeaves)
             } else {
                 const std::vector<std::string> lost = Starting(lines, "lost");
                 ASSERT_EQ(lost.size(), 1u) << "copy " << i;
-                EXPECT_EQ(lost[0], "lost Host " + InterfaceLine(446) + " ");
+                EXPECT_EQ(lost[0], "lost Host " + InterfaceText(446) + " ");
             }
         }
         EXPECT_EQ(slots.size(), size_t(players)) << "two copies share a slot";
@@ -337,12 +326,12 @@ void KillOneAndExpect(bool killHost, const std::string& notice)
 TEST(TwoProcesses, AKilledJoinerSendsTheHostToTheStartMenu)
 {
     // The slot that left, counted from 1.
-    KillOneAndExpect(false, InterfaceLine(326) + " 2 ");
+    KillOneAndExpect(false, InterfaceText(326) + " 2 ");
 }
 
 TEST(TwoProcesses, AKilledHostSendsTheJoinerToTheStartMenu)
 {
-    KillOneAndExpect(true, InterfaceLine(327));
+    KillOneAndExpect(true, InterfaceText(327));
 }
 
 } // namespace
