@@ -1,7 +1,8 @@
 // From a map to a playable scenario: the designer goes from the start menu through the
 // scenario editor's screens, marks each player's victory hex, saves through the
-// editor's save screen into the user's scenario folder, and the file written loads and
-// is played by the computer on both sides.
+// editor's save screen into the user's scenario folder, loads it back into the editor
+// and visits the unit editor, and the file written loads and is played by the computer
+// on both sides.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
+#include "editors/Editforce.h"
 #include "editors/Edithex.h"
 #include "editors/Editmap.h"
 #include "editors/Editplay.h"
@@ -27,10 +29,13 @@
 #include "engine/Modal.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Leader.h"
+#include "rules/Rating.h"
 #include "network/Mplay.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Unit.h"
+#include "shell/Forces.h"
 #include "shell/Loadsave.h"
 #include "support/HeadlessPlayer.h"
 #include "support/MapPoint.h"
@@ -122,6 +127,26 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
     });
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     player.Click(774, 105).ClickWhere(City(false, &x0, &y0)).Wait(2).Do([&] { GiveUnits(x0, y0); });
+    // The forces editor: the first unit one level up and one point stronger, with a
+    // leader of the first power the list offers after none and random.
+    player.Click(774, 394).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_FORCES); });
+    player.Click(378, 92).Wait(2).Click(533, 512).Click(480, 512).Wait(2);
+    player.Click(422, 521).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_LEADERS); });
+    int16_t edited = -1;
+    int32_t power = 0;
+    player.Click(444, 73 + 29 * 2 + 13).Wait(2).Do([&] {
+        edited = gSelectedUnitIx;
+        power = gLeaderPowerList[2];
+        EXPECT_EQ(+gUnits[0][edited].presetLeaderPower, power);
+    });
+    player.Capture("leader-screen");
+    player.Click(566, 521).Wait(4).Click(566, 521).Wait(4).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS);
+        const UnitRecord& u = gUnits[0][edited];
+        EXPECT_EQ(+u.level, 1);
+        EXPECT_EQ(+u.maxStrength, GetMaxStrength(&u) + 1);
+        EXPECT_NE(GetUnitLeader(&u), nullptr);
+    });
     player.Click(774, 539).Wait(4).Do([] { ASSERT_EQ(gCurrentPlayer, 1); });
     player.ClickWhere(City(true, &x1, &y1)).Wait(2).Do([&] {
         GiveUnits(x1, y1);
@@ -176,8 +201,33 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         EXPECT_EQ(gCurrentPlayer, 0);
         EXPECT_TRUE(gHexMap[y0][x0].hexFlags & HEX_VICTORY) << "the saved edit is back";
         EXPECT_EQ(HexOwner(gHexMap[y1][x1].hexFlags), 1);
+        bool led = false;
+        for (const UnitRecord& u : gUnits[0])
+            led = led || (u.status != UNIT_STATUS_FREE && u.presetLeaderPower == power &&
+                          u.level == 1 && GetUnitLeader(&u));
+        EXPECT_TRUE(led) << "the unit with its leader, level and strength is back";
     });
     player.Capture("loaded-back");
+
+    // The unit editor from there: player 0's two units, the first one raised a level and
+    // a strength point, and OK back to the hex-property editor with the change kept.
+    int levelBefore = -1, strengthBefore = -1, firstUnit = -1;
+    player.Click(622, 262).Wait(4).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_UNIT);
+        ASSERT_EQ(gForcesListCount, 2);
+        firstUnit = gForcesList[0].unitIx;
+        levelBefore = gUnits[0][firstUnit].level;
+        strengthBefore = gUnits[0][firstUnit].maxStrength;
+    });
+    player.Click(377, 91).Click(468, 91).Wait(2).Capture("unit-editor");
+    player.Click(563, 442).Wait(4).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_HEX);
+        ASSERT_GE(firstUnit, 0);
+        EXPECT_EQ(+gUnits[0][firstUnit].level, (levelBefore + 1) % 6);
+        // Up from the top strength or above it (the forces editor's extra point) wraps to 1.
+        EXPECT_EQ(+gUnits[0][firstUnit].maxStrength, strengthBefore >= 10 ? 1 : strengthBefore + 1);
+        EXPECT_EQ(+gUnits[0][firstUnit].strength, +gUnits[0][firstUnit].maxStrength);
+    });
 
     // The saved scenario is listed; loaded and saved again with no change it is the same
     // file byte for byte.
