@@ -112,17 +112,18 @@ double TextLuminance(int colour)
 
 TEST_F(MultiplayerArt, CardsChoicesAndFramesHaveTheSizesTheScreenPlacesThemAt)
 {
-    // The frames are drawn in their normal picture only: their greyed and selected
-    // numbers are other buttons' pictures.
+    // The field and the frames are drawn in their normal picture only: their greyed
+    // and selected numbers are other buttons' pictures.
     const struct {
         int shape, width, height;
         bool threeStates;
     } cases[] = {
+        {292, 209, 21, false},  // the entry card's text field (22, 57)-(230, 77)
         {294, 258, 253, false}, // every card of the connection ... host-or-join panels
         {295, 290, 227, false}, // the session list's card
-        {296, 334, 52, false},  // the time-limit frame
-        {297, 230, 28, true},   // the radio rows and session rows
-        {298, 64, 56, true},    {299, 64, 56, true}, {300, 64, 56, true},
+        {296, 328, 44, false},  // the time-limit frame
+        {297, 20, 28, true},    // the radio button, level with a label in a 22-px rectangle
+        {298, 46, 28, true},    {299, 46, 28, true}, {300, 46, 28, true},
         {301, 25, 25, true}, // the time-limit toggle beside Start and Leave
     };
     for (const auto& c : cases) {
@@ -148,34 +149,44 @@ TEST_F(MultiplayerArt, CardsChoicesAndFramesHaveTheSizesTheScreenPlacesThemAt)
         EXPECT_FALSE(same(ButtonImage(shape, 0), ButtonImage(shape, 1))) << shape;
         EXPECT_FALSE(same(ButtonImage(shape, 0), ButtonImage(shape, 2))) << shape;
     }
-    // The cards' grounds the buttons are restored from are the cards' size; the game
-    // room's ground covers the screen.
+    // The cards' grounds the buttons are restored from are the cards themselves, so a
+    // restored button shows the card's own face; the game room's ground covers the
+    // screen.
+    for (int n : {2, 3}) {
+        SCOPED_TRACE(n);
+        int16_t frame = int16_t(292 + n);
+        const ShapeSet* set = GetButtonShape(&frame);
+        ASSERT_TRUE(HasImage(&gShapesStart, n));
+        EXPECT_TRUE(gShapesStart.images[n].surface->pixels == set->images[frame].surface->pixels);
+    }
     EXPECT_EQ(gShapesStart.images[1].width, 800);
     EXPECT_EQ(gShapesStart.images[1].height, 600);
-    EXPECT_EQ(gShapesStart.images[2].width, 258);
-    EXPECT_EQ(gShapesStart.images[2].height, 253);
-    EXPECT_EQ(gShapesStart.images[3].width, 290);
-    EXPECT_EQ(gShapesStart.images[3].height, 227);
 }
 
 // What is printed on a row or into the room's wells must read: a contrast of at least
 // 4.5 between the text colour and the mean of what lies under the text.
 TEST_F(MultiplayerArt, TextsReadOnTheRowsAndInTheGameRoomsWells)
 {
+    // Faces of pictures: the scenario rows (listed green, chosen black) and the entry
+    // field the typed name or address prints black on.
     const struct {
         int shape, state, colour;
-    } rows[] = {
-        {297, 0, 0}, {297, 0, 9}, // a radio label, a session name
-        {297, 1, 7},              // the chosen one, printed black
-        {155, 0, 9}, {155, 1, 7}, // a scenario title
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << "shape " << r.shape << " state " << r.state);
-        const ShapeImage* image = ButtonImage(r.shape, r.state);
+    } faces[] = {{155, 0, 9}, {155, 1, 7}, {292, 0, 7}};
+    for (const auto& f : faces) {
+        SCOPED_TRACE(testing::Message() << "shape " << f.shape << " state " << f.state);
+        const ShapeImage* image = ButtonImage(f.shape, f.state);
         ASSERT_NE(image, nullptr);
         const Surface& s = *image->surface;
-        const double under = MeanLuminance(s, 3, 6, s.width - 4, s.height - 7);
-        EXPECT_GE(Contrast(under, TextLuminance(r.colour)), 4.5) << "colour " << r.colour;
+        const double under = MeanLuminance(s, 3, 5, s.width - 4, s.height - 6);
+        EXPECT_GE(Contrast(under, TextLuminance(f.colour)), 4.5) << "colour " << f.colour;
+    }
+    // The session card's row bars, a name printed 28 px in: listed green, chosen pale.
+    const Surface& sessions = *gShapesStart.images[3].surface;
+    for (int row = 0; row < 5; ++row) {
+        const int top = 41 + 31 * row;
+        const double under = MeanLuminance(sessions, 13 + 28, top + 7, 13 + 229, top + 20);
+        EXPECT_GE(Contrast(under, TextLuminance(9)), 4.5) << "row " << row;
+        EXPECT_GE(Contrast(under, TextLuminance(0)), 4.5) << "row " << row;
     }
 
     // The room's elements repaint from the room's ground; under each the ground is a
@@ -185,10 +196,8 @@ TEST_F(MultiplayerArt, TextsReadOnTheRowsAndInTheGameRoomsWells)
         int element;
         int colours[4];
     } wells[] = {
-        {117, {9, 9, 9, 9}}, {105, {1, 9, 6, 5}}, {118, {0, 0, 0, 0}},
-        {106, {0, 0, 0, 0}}, {109, {0, 0, 0, 0}}, {110, {0, 0, 0, 0}},
-        {113, {1, 1, 1, 1}}, {114, {9, 9, 9, 9}}, {115, {6, 6, 6, 6}},
-        {116, {5, 5, 5, 5}},
+        {117, {9, 9, 9, 9}}, {105, {1, 9, 6, 5}}, {118, {0, 0, 0, 0}}, {113, {1, 1, 1, 1}},
+        {114, {9, 9, 9, 9}}, {115, {6, 6, 6, 6}}, {116, {5, 5, 5, 5}},
     };
     for (const auto& w : wells) {
         SCOPED_TRACE(w.element);
@@ -199,6 +208,14 @@ TEST_F(MultiplayerArt, TextsReadOnTheRowsAndInTheGameRoomsWells)
         for (int colour : w.colours)
             EXPECT_GE(Contrast(under, TextLuminance(colour)), 4.5) << "colour " << colour;
     }
+    // The wells of the values the buttons print: each slot's prestige (green) and the
+    // time limit (black), restored from the ground under them.
+    for (int slot = 0; slot < 4; ++slot) {
+        const int top = 267 + 69 * slot + 36;
+        EXPECT_GE(Contrast(MeanLuminance(ground, 490, top, 531, top + 13), TextLuminance(9)), 4.5)
+            << "slot " << slot;
+    }
+    EXPECT_GE(Contrast(MeanLuminance(ground, 601, 557, 634, 575), TextLuminance(7)), 4.5);
 }
 
 TEST_F(MultiplayerArt, TheScreensTextsExist)
@@ -229,13 +246,13 @@ TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
     Surface screen;
     screen.Allocate(800, 600);
     SurfaceView view{0, 0, 799, 599, &screen};
-    auto shape = [&](int number, int state, int x, int y) {
+    auto shape = [&](int number, int state, int x, int y, const SurfaceView* v = nullptr) {
         int16_t n = int16_t(number);
         const ShapeSet* set = GetButtonShape(&n);
         const int offset = state == 0   ? gButtonNormalOffset
                            : state == 1 ? gButtonPressedOffset
                                         : gButtonInactiveOffset;
-        DrawShapeImage(&view, set, n + offset, x, y, BLT_WAIT | BLT_KEYSRC, nullptr);
+        DrawShapeImage(v ? v : &view, set, n + offset, x, y, BLT_WAIT | BLT_KEYSRC, nullptr);
     };
     auto image = [&](const ShapeSet& set, int n, int x, int y) {
         DrawShapeImage(&view, &set, n, x, y, BLT_WAIT | BLT_KEYSRC, nullptr);
@@ -252,81 +269,88 @@ TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
         const char* t = GetText(TEXT_GUI, line);
         if (t) text(t, x1, y, x2, colour, align);
     };
-    auto corner = [](int i) { return std::pair{13 * i + 53, 37 * i + 94}; };
-    // A card at stack index i: the frame, the caption, Next and Back.
-    auto card = [&](int i, int frame, int caption, int width) {
-        const auto [x, y] = corner(i);
-        shape(frame, 0, x, y);
-        gui(caption, x + 8, y + 10, x + width - 9, 0, FONT_ALIGN_CENTRE);
+    // A card at stack index i, `height` high (a short card is the picture's top and
+    // its bottom 16 rows), with its caption.
+    auto card = [&](int i, int frame, int caption, int width, int height) {
+        const int x = 13 * i + 53, y = 37 * i + 94;
+        int16_t n = int16_t(frame);
+        const ShapeSet* set = GetButtonShape(&n);
+        const int h = set->images[n].height;
+        SurfaceView top{x, y, x + width - 1, y + height - 1 - (h > height ? 16 : 0), &screen};
+        DrawShapeImage(&top, set, n, 0, 0, BLT_WAIT | BLT_KEYSRC, nullptr);
+        if (h > height) {
+            SurfaceView edge{x, y + height - 16, x + width - 1, y + height - 1, &screen};
+            DrawShapeImage(&edge, set, n, 0, 16 - h, BLT_WAIT | BLT_KEYSRC, nullptr);
+        }
+        gui(caption, x, y + 16, x + width - 1, 0, FONT_ALIGN_CENTRE);
         return std::pair{x, y};
     };
-    auto nextBack = [&](int x, int y, int nx, int bx, int by, int state) {
-        shape(98, state, x + nx, y + by);
-        shape(88, state, x + bx, y + by);
+    auto nextBack = [&](int x, int y, int by, int state) {
+        shape(98, state, x + 197, y + by);
+        shape(88, state, x + 231, y + by);
     };
-    auto radio = [&](int x, int y, int line, bool chosen, int state) {
-        shape(297, chosen ? 1 : state, x, y);
-        gui(line, x, y + 7, x + 229, chosen ? 7 : 0, FONT_ALIGN_CENTRE);
+    // A radio button in a 22-px rectangle, its label beside the picture.
+    auto radio = [&](int number, int x, int y, int line, bool chosen, int state) {
+        shape(number, chosen ? 1 : state, x, y);
+        const int w = number == 297 ? 20 : 46;
+        gui(line, x + w + 5, y + 8, x + 240, 0, FONT_ALIGN_LEFT);
     };
 
     // The host's path: connection, host or join, session name, player name, players.
     image(gShapesStart, 0, 0, 0);
     {
-        auto [x, y] = card(0, 294, 340, 258);
-        radio(x + 20, y + 45, 223, false, 2);
-        radio(x + 20, y + 75, 224, true, 2);
-        radio(x + 20, y + 105, 225, false, 2);
-        nextBack(x, y, 188, 220, 214, 2);
-        std::tie(x, y) = card(1, 294, 342, 258);
-        radio(x + 20, y + 45, 228, false, 2);
-        radio(x + 20, y + 75, 227, true, 2);
-        nextBack(x, y, 188, 220, 214, 2);
-        std::tie(x, y) = card(2, 294, 230, 258);
-        image(gShapesStart, 2, x, y); // the entry card as the field's restore shows it
-        gui(230, x + 8, y + 10, x + 249, 0, FONT_ALIGN_CENTRE);
-        text("Evening at Holm", x + 26, y + 60, x + 226, 0, FONT_ALIGN_LEFT);
-        nextBack(x, y, 188, 220, 214, 2);
-        std::tie(x, y) = card(3, 294, 229, 258);
-        image(gShapesStart, 2, x, y);
-        gui(229, x + 8, y + 10, x + 249, 0, FONT_ALIGN_CENTRE);
-        text("Ansgar", x + 26, y + 60, x + 226, 0, FONT_ALIGN_LEFT);
-        nextBack(x, y, 188, 220, 214, 2);
-        std::tie(x, y) = card(4, 294, 341, 258);
-        shape(298, 0, x + 21, y + 52);
-        shape(299, 1, x + 97, y + 52);
-        shape(300, 0, x + 173, y + 52);
-        nextBack(x, y, 188, 220, 214, 0);
+        auto [x, y] = card(0, 294, 340, 258, 253);
+        radio(297, x + 20, y + 45, 223, false, 2);
+        radio(297, x + 20, y + 75, 224, true, 2);
+        radio(297, x + 20, y + 105, 225, false, 2);
+        nextBack(x, y, 151, 2);
+        std::tie(x, y) = card(1, 294, 342, 258, 151);
+        radio(297, x + 20, y + 50, 228, false, 2);
+        radio(297, x + 20, y + 80, 227, true, 2);
+        nextBack(x, y, 112, 2);
+        std::tie(x, y) = card(2, 294, 230, 258, 151);
+        shape(292, 0, x + 22, y + 57);
+        text("Evening at Holm", x + 25, y + 60, x + 227, 7, FONT_ALIGN_LEFT);
+        nextBack(x, y, 112, 2);
+        std::tie(x, y) = card(3, 294, 229, 258, 151);
+        shape(292, 0, x + 22, y + 57);
+        text("Ansgar", x + 25, y + 60, x + 227, 7, FONT_ALIGN_LEFT);
+        nextBack(x, y, 112, 2);
+        std::tie(x, y) = card(4, 294, 341, 258, 151);
+        radio(298, x + 20, y + 40, 965, false, 0);
+        radio(299, x + 20, y + 64, 966, true, 0);
+        radio(300, x + 20, y + 88, 967, false, 0);
+        nextBack(x, y, 112, 0);
     }
     EXPECT_TRUE(WriteSurfacePng(&screen, folder + "host-cards.png"));
 
     // The joiner's path over TCP/IP down to the session list, one session chosen.
     image(gShapesStart, 0, 0, 0);
     {
-        auto [x, y] = card(0, 294, 340, 258);
-        radio(x + 20, y + 45, 223, false, 2);
-        radio(x + 20, y + 75, 224, true, 2);
-        radio(x + 20, y + 105, 225, false, 2);
-        std::tie(x, y) = card(1, 294, 342, 258);
-        radio(x + 20, y + 45, 228, true, 2);
-        radio(x + 20, y + 75, 227, false, 2);
-        std::tie(x, y) = card(2, 294, 229, 258);
-        std::tie(x, y) = card(3, 294, 264, 258);
-        image(gShapesStart, 2, x, y);
-        gui(264, x + 8, y + 10, x + 249, 0, FONT_ALIGN_CENTRE);
-        text("192.168.1.20", x + 26, y + 60, x + 226, 0, FONT_ALIGN_LEFT);
-        std::tie(x, y) = card(4, 295, 343, 290);
+        auto [x, y] = card(0, 294, 340, 258, 253);
+        radio(297, x + 20, y + 45, 223, false, 2);
+        radio(297, x + 20, y + 75, 224, true, 2);
+        radio(297, x + 20, y + 105, 225, false, 2);
+        std::tie(x, y) = card(1, 294, 342, 258, 151);
+        radio(297, x + 20, y + 50, 228, true, 2);
+        radio(297, x + 20, y + 80, 227, false, 2);
+        std::tie(x, y) = card(2, 294, 229, 258, 151);
+        std::tie(x, y) = card(3, 294, 264, 258, 151);
+        shape(292, 0, x + 22, y + 57);
+        text("192.168.1.20", x + 25, y + 60, x + 227, 7, FONT_ALIGN_LEFT);
+        std::tie(x, y) = card(4, 295, 343, 290, 227);
         const char* sessions[] = {"Border watch", "Evening at Holm", "Grey river", "Last ferry",
                                   ""};
         for (int r = 0; r < 5; ++r) {
             const bool chosen = r == 1;
             shape(297, chosen ? 1 : 0, x + 13, y + 41 + 31 * r);
-            text(sessions[r], x + 16, y + 41 + 31 * r + 7, x + 240, chosen ? 7 : 9,
+            text(sessions[r], x + 13 + 28, y + 41 + 31 * r + 7, x + 244, chosen ? 0 : 9,
                  FONT_ALIGN_LEFT);
         }
-        shape(110, 0, x + 250, y + 41);
-        shape(109, 0, x + 250, y + 107);
-        shape(98, 0, x + 247, y + 131);
-        shape(88, 0, x + 247, y + 165);
+        shape(110, 0, x + 252, y + 41);
+        shape(109, 0, x + 252, y + 168);
+        shape(98, 0, x + 218, y + 196);
+        shape(88, 0, x + 252, y + 196);
     }
     EXPECT_TRUE(WriteSurfacePng(&screen, folder + "session-list.png"));
 
@@ -340,16 +364,16 @@ TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
                                  "Turns: 18."};
     for (int i = 0; i < 7; ++i)
         text(description[i], 44, 52 + 17 * i, 297, 9, FONT_ALIGN_LEFT);
-    shape(110, 0, 307, 46);
-    shape(109, 0, 307, 231);
+    shape(110, 0, 302, 50);
+    shape(109, 0, 302, 212);
     const char* scenarios[] = {"Crossing at Holm", "Three Bridges", "Winter Line", "Ridge of Arn"};
     for (int i = 0; i < 8; ++i) {
         const bool chosen = i == 0;
         shape(155, chosen ? 1 : 0, 33, 282 + 33 * i);
         if (i < 4) text(scenarios[i], 33 + 9, 282 + 33 * i + 7, 299, chosen ? 7 : 9, FONT_ALIGN_LEFT);
     }
-    shape(110, 0, 307, 282);
-    shape(109, 0, 307, 531);
+    shape(110, 0, 302, 282);
+    shape(109, 0, 302, 516);
     const struct {
         const char* line;
         int colour;
@@ -365,8 +389,8 @@ TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
                          FONT_ALIGN_LEFT, Rgb565(0, 0, 0));
         text(t, 381, y, 644, chat[i].colour, FONT_ALIGN_LEFT);
     }
-    shape(110, 0, 652, 46);
-    shape(109, 0, 652, 168);
+    shape(110, 0, 650, 50);
+    shape(109, 0, 650, 148);
     shape(155, 0, 380, 212);
     text("Good luck, all_", 390, 218, 633, 0, FONT_ALIGN_LEFT);
     const char* names[] = {"Ansgar", "Mirela", "Tovik"};
@@ -375,15 +399,16 @@ TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
         const int top = 267 + 69 * slot;
         shape(154, slot == 1 ? 1 : 0, 380, top);
         image(gShapesFlags1, nations[slot] - 1, 391, top + 7);
-        text(slot == 2 ? "80" : "100", 424, top + 6, 447, 0, FONT_ALIGN_CENTRE);
-        shape(110, 0, 427, top + 27);
-        shape(109, 0, 427, top + 40);
-        text(names[slot], 458, top + 7, 701, slot == 0 ? 1 : slot == 1 ? 9 : 6, FONT_ALIGN_LEFT);
+        text(names[slot], 458, top + 8, 701, slot == 0 ? 1 : slot == 1 ? 9 : 6, FONT_ALIGN_LEFT);
+        shape(109, 0, 458, top + 36);
+        text(slot == 2 ? "80" : "100", 486, top + 36, 535, 9, FONT_ALIGN_CENTRE);
+        shape(110, 0, 538, top + 36);
     }
-    shape(296, 0, 378, 543);
-    shape(109, 0, 400, 554);
-    text("5", 424, 551, 447, 0, FONT_ALIGN_CENTRE);
-    shape(110, 0, 454, 554);
+    shape(296, 0, 380, 545);
+    gui(968, 390, 560, 560, 9, FONT_ALIGN_LEFT);
+    shape(109, 0, 570, 554);
+    text("5", 598, 559, 637, 7, FONT_ALIGN_CENTRE);
+    shape(110, 0, 642, 554);
     shape(301, 1, 724, 455);
     shape(98, 0, 724, 499);
     shape(88, 0, 724, 543);

@@ -100,19 +100,21 @@ constexpr ImageRun kSizes[] = {
     {"loadsave.s16", 0, 0, 412, 444},
     {"loadsave.s16", 1, 20, 25, 25},
     {"loadsave.s16", 1, 1, 328, 20},
-    // Multiplayer cards, the time-limit frame, the choice rows, the players choices and
-    // the time-limit toggle (normal, selected 10 on, greyed 5 on; the frames are only
-    // drawn in their normal image, which the others' greyed and selected ones overlap).
+    // Multiplayer: the entry field, the cards, the time-limit frame, the radio button,
+    // the players choices and the time-limit toggle (normal, selected 10 on, greyed 5
+    // on; the field and the frames only show their normal image, which the others'
+    // greyed and selected ones overlap).
     {"dialog.s16", 0, 19, 20, 20},
+    {"dialog.s16", 0, 0, 209, 21},
     {"dialog.s16", 2, 2, 258, 253},
     {"dialog.s16", 3, 3, 290, 227},
-    {"dialog.s16", 4, 4, 334, 52},
-    {"dialog.s16", 5, 5, 230, 28},
-    {"dialog.s16", 10, 10, 230, 28},
-    {"dialog.s16", 15, 15, 230, 28},
-    {"dialog.s16", 6, 8, 64, 56},
-    {"dialog.s16", 11, 13, 64, 56},
-    {"dialog.s16", 16, 18, 64, 56},
+    {"dialog.s16", 4, 4, 328, 44},
+    {"dialog.s16", 5, 5, 20, 28},
+    {"dialog.s16", 10, 10, 20, 28},
+    {"dialog.s16", 15, 15, 20, 28},
+    {"dialog.s16", 6, 8, 46, 28},
+    {"dialog.s16", 11, 13, 46, 28},
+    {"dialog.s16", 16, 18, 46, 28},
     {"dialog.s16", 9, 9, 25, 25},
     {"dialog.s16", 14, 14, 25, 25},
     {"dialog.s16", 19, 19, 25, 25},
