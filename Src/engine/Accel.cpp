@@ -5,7 +5,11 @@
 
 #include "data/Savegame.h"
 #include "editors/editmenu.h"
-#include "editors/EditorsPlaceholders.h"
+#include "editors/Editconf.h"
+#include "editors/Editforce.h"
+#include "editors/Editplay.h"
+#include "editors/Editscen.h"
+#include "editors/Editside.h"
 #include "editors/Loadmap.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
