@@ -212,7 +212,7 @@ TEST_F(MultiplayerArt, TextsReadOnTheRowsAndInTheGameRoomsWells)
     // time limit (black), restored from the ground under them.
     for (int slot = 0; slot < 4; ++slot) {
         const int top = 267 + 69 * slot + 36;
-        EXPECT_GE(Contrast(MeanLuminance(ground, 490, top, 531, top + 13), TextLuminance(9)), 4.5)
+        EXPECT_GE(Contrast(MeanLuminance(ground, 490, top + 5, 531, top + 19), TextLuminance(9)), 4.5)
             << "slot " << slot;
     }
     EXPECT_GE(Contrast(MeanLuminance(ground, 601, 557, 634, 575), TextLuminance(7)), 4.5);
@@ -401,7 +401,7 @@ TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
         image(gShapesFlags1, nations[slot] - 1, 391, top + 7);
         text(names[slot], 458, top + 8, 701, slot == 0 ? 1 : slot == 1 ? 9 : 6, FONT_ALIGN_LEFT);
         shape(109, 0, 458, top + 36);
-        text(slot == 2 ? "80" : "100", 486, top + 36, 535, 9, FONT_ALIGN_CENTRE);
+        text(slot == 2 ? "80" : "100", 486, top + 41, 535, 9, FONT_ALIGN_CENTRE);
         shape(110, 0, 538, top + 36);
     }
     shape(296, 0, 380, 545);

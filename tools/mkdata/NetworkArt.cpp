@@ -309,11 +309,13 @@ void PlayerPlate(Canvas& c, int slot)
     const int py = top + PRESTIGE_DY;
     Socket(c, PRESTIGE_MINUS_X, py, ARROW_W, ARROW_H);
     Socket(c, PRESTIGE_PLUS_X, py, ARROW_W, ARROW_H);
-    Well(c, PRESTIGE_VALUE_X, py - 3, PRESTIGE_VALUE_W, 20, 0.9f);
-    ShadowLabel(c, PRESTIGE_VALUE_X + PRESTIGE_VALUE_W + 28, py + 1, "% prestige",
+    // The value is printed centred in its 25-px rectangle, so its line starts 5 px down;
+    // the labels beside it stand on the same line.
+    Well(c, PRESTIGE_VALUE_X, py, PRESTIGE_VALUE_W, PRESTIGE_VALUE_H, 0.9f);
+    ShadowLabel(c, PRESTIGE_VALUE_X + PRESTIGE_VALUE_W + 28, py + 5, "% prestige",
                 RgbScale(INK, 0.6f));
     const std::string seat = "Player " + std::to_string(slot + 1);
-    ShadowLabel(c, PLAYER_X + 2, top + 36, seat.c_str(), RgbScale(INK, 0.7f));
+    ShadowLabel(c, PLAYER_X + 2, py + 5, seat.c_str(), RgbScale(INK, 0.7f));
 }
 
 Canvas GameRoomCanvas()
