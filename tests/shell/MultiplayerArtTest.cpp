@@ -161,6 +161,16 @@ TEST_F(MultiplayerArt, CardsChoicesAndFramesHaveTheSizesTheScreenPlacesThemAt)
     }
     EXPECT_EQ(gShapesStart.images[1].width, 800);
     EXPECT_EQ(gShapesStart.images[1].height, 600);
+    // The help line (element 112) repaints from the start backdrop: under it the room's
+    // ground must be the same, or each help text would leave a patch behind.
+    const ScreenElement& help = kScreenElementLayout[112];
+    const Surface& room = *gShapesStart.images[1].surface;
+    const Surface& start = *gShapesStart.images[0].surface;
+    int differing = 0;
+    for (int y = help.y1; y <= help.y2; ++y)
+        for (int x = help.x1; x <= help.x2; ++x)
+            differing += room.row(y)[x] != start.row(y)[x];
+    EXPECT_EQ(differing, 0);
 }
 
 // What is printed on a row or into the room's wells must read: a contrast of at least
