@@ -404,6 +404,10 @@ TEST_F(Lobby, MalformedFactsAreToldAndLeaveNothingOpen)
         {"host", "Game", "Ann", "5", "five players"},
         {"host", "Game", "Ann", "1", "one player"},
         {"host", "Game", "Ann", "2x", "not a number"},
+        {"host", "Game", "Ann", " 3", "a count with a space before it"},
+        {"host", "Game", "Ann", "+3", "a count with a sign"},
+        {"host", "Game", "Ann\nBob", "2", "a line break in the name"},
+        {"host", "Game\t1", "Ann", "2", "a tab in the session name"},
     };
     gIsHost = 0;
     for (const Case& c : cases) {
