@@ -475,6 +475,10 @@ bool PlayMoveUnitMsg(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     CloseUnitScreenIfUp();
+    // The path is found on the mover's own movement map. A person's move comes after his
+    // selection, which filled it here too; the computer's comes alone, and the map left
+    // from the last selection would give another path, and other hexes spotted.
+    FillMoveMaps(u, 255, 255);
     return MoveUnitComplete(u, m.x, m.y, false, true) != 0;
 }
 

@@ -4,10 +4,12 @@
 // action the two shared states must be equal byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "data/Equip.h"
+#include "data/LoadError.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
@@ -16,6 +18,7 @@
 #include "network/Mplay.h"
 #include "network/Remote.h"
 #include "platform/null/NullNetwork.h"
+#include "platform/null/NullPlatform.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
 #include "rules/Leader.h"
@@ -35,7 +38,6 @@ struct WithoutMapScreenInit {
     WithoutMapScreenInit() { gGameModeTable[MODE_MAIN_MAP].init = nullptr; }
     ~WithoutMapScreenInit() { gGameModeTable[MODE_MAIN_MAP] = kept; }
 };
-
 
 enum ActionKind { ACTION_MOVE, ACTION_ATTACK, ACTION_END_TURN };
 
@@ -187,7 +189,9 @@ TEST_F(Determinism, ASecondMachineReplayingTheRecordedDiceStaysEqual)
 // they carry and a generator of its own. Moves run into hidden units (ambushes), cross
 // trigger hexes, meet reaction fire and defensive fire, retreats and captures follow
 // from the attacks, some moves are taken back, and every slot ends its turns. After
-// every action the shared states are equal byte for byte.
+// every action the shared states are equal byte for byte. Played shown, the moves step
+// their sprites as the screen does, the second slot's come as the computer's do, and
+// the first passes hexes a recon unit screens; the acting machine plays on either slot.
 class NetworkLockStep : public Determinism {
   protected:
     void SetUp() override
@@ -230,15 +234,16 @@ class NetworkLockStep : public Determinism {
         std::memset(gReceiptTable, 0, sizeof gReceiptTable);
         gMyPlayerId = ids[slot];
     }
-    // The acting machine's session: nobody owes it receipts, so nothing waits.
-    void BeActing()
+    // The acting machine's session on its slot: nobody owes it receipts, so nothing
+    // waits.
+    void BeActing(int slot)
     {
         ResetMultiPlayStateForTest();
         SetNetworkTransport(acting.get());
-        gNumPlayersInGame = 1;
-        gMultiPlayerTable[0].used = 1;
-        gMultiPlayerTable[0].playerID = ids[0];
-        gHostPlayerId = ids[0];
+        gNumPlayersInGame = slot + 1;
+        gMultiPlayerTable[slot].used = 1;
+        gMultiPlayerTable[slot].playerID = ids[slot];
+        gHostPlayerId = ids[slot];
         actingSlot = -1;
         std::memset(lastSent, 0, sizeof lastSent);
     }
@@ -318,6 +323,92 @@ class NetworkLockStep : public Determinism {
         return true;
     }
 
+    // The move as the computer's turn makes it: a fresh movement map, then the shown
+    // move, which sends itself; no unit is selected first.
+    static bool ComputerMove(UnitRecord* unit, int x, int y)
+    {
+        FillMoveMaps(unit, 255, 255);
+        if (GetHexMoveValue(x, y) == 255) return false;
+        MoveUnitComplete(unit, x, y, true, false);
+        return true;
+    }
+
+    // The game both machines play: the default scenario past its first between-turns
+    // screen, with trigger hexes everywhere the enemy holds, for the whole game, reaction
+    // leaders on both sides and options away from their defaults.
+    static void StartGame()
+    {
+        StartScenarioPlay(true, 0);
+        if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
+        for (int y = 0; y < gMapRows; ++y)
+            for (int x = 0; x < gMapColumns; ++x) {
+                const uint32_t f = gHexMap[y][x].hexFlags;
+                if (HexOwner(f) >= 0) gHexMap[y][x].hexFlags = f | HexTriggerZone(1 - HexSide(f));
+            }
+        gScenarioHeader.triggerEndTurn[0] = gScenarioHeader.triggerEndTurn[1] = 50;
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            if (gPlayerTable[p].active) GiveReactionLeaders(p, 4);
+        gWeatherEffects = 0;
+        gPrestigeMod[0] = 150;
+    }
+
+    // A screen for the first move: a unit of the slot on turn that can reach a hex three
+    // or more hexes away over empty hexes, the hexes on its way seen by the enemy and
+    // screened by the slot's recon unit, which the enemy has not found (its own hex is
+    // unseen). The end hex is left alone: only there do the rules look. The move comes
+    // back with the recon unit as its target; false without a recon unit or such a move.
+    static bool ArrangeScreen(Action& move)
+    {
+        const int s = gPlayerTable[gCurrentPlayer].side;
+        UnitRecord* recon = nullptr;
+        for (UnitRecord& u : gUnits[gCurrentPlayer])
+            if (u.status == UNIT_STATUS_ON_MAP && CurrentEquipClass(&u) == CLASS_RECON) recon = &u;
+        if (!recon) return false;
+        for (UnitRecord& u : gUnits[gCurrentPlayer]) {
+            if (&u == recon || u.status != UNIT_STATUS_ON_MAP || !IsGround(u) ||
+                !(u.flags & UNIT_FLAG_MAY_ACT))
+                continue;
+            auto clearWay = [&](int x, int y) {
+                if (!PlainTarget(u, x, y) || UnitAt(x, y) ||
+                    GetUnitPath(x, y, u.x, u.y, &u, false) != PATH_COMPLETE ||
+                    gUnitPathLength[u.pathSlot] < 3)
+                    return false;
+                const UnitPathHex* path = gUnitPathHexes[u.pathSlot];
+                for (int i = 1; i < gUnitPathLength[u.pathSlot]; ++i)
+                    if (UnitAt(path[i].x, path[i].y) ||
+                        (path[i].x == recon->x && path[i].y == recon->y))
+                        return false;
+                return true;
+            };
+            FillMoveMaps(&u, 255, 255);
+            int x = 0, y = 0;
+            if (!NearestReachable(u.x, u.y, x, y, clearWay)) continue;
+            GetUnitPath(x, y, u.x, u.y, &u, false);
+            const UnitPathHex* path = gUnitPathHexes[u.pathSlot];
+            for (int i = 1; i < gUnitPathLength[u.pathSlot]; ++i) {
+                SpotCell* cell = GetSpotCell(path[i].x, path[i].y);
+                cell->spot[1 - s] = std::max<uint8_t>(cell->spot[1 - s], 6);
+                cell->cover[s] = 6;
+                cell->coverPlayer = recon->player;
+                cell->coverUnit = uint8_t(recon->unitIx);
+            }
+            GetSpotCell(x, y)->cover[s] = 0;
+            GetSpotCell(recon->x, recon->y)->spot[1 - s] = 0;
+            SetUnitSightLevel(*recon, 1);
+            move = Action{};
+            move.kind = ACTION_MOVE;
+            move.player = u.player;
+            move.unitIx = u.unitIx;
+            move.x = x;
+            move.y = y;
+            move.targetPlayer = recon->player;
+            move.target = recon->unitIx;
+            return true;
+        }
+        return false;
+    }
+    void PlayOnTwoMachines(int actingOn, bool shown);
+
     // A machine of the network game: its own slot, and so its own viewer.
     static void JoinAs(int slot)
     {
@@ -349,32 +440,47 @@ class NetworkLockStep : public Determinism {
     int32_t lastSent[MAX_PLAYERS] = {};
 };
 
-TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
+// The acting machine joins as slot `actingOn`, the receiving one as the other slot.
+// With `shown`, a clock runs, so every move steps its sprite hex by hex as the screen
+// shows it, and slot 1 moves as the computer's turn moves (no selection first); else
+// the moves are the person's, finished at once.
+void NetworkLockStep::PlayOnTwoMachines(int actingOn, bool shown)
 {
     const WithoutMapScreenInit withoutInit;
-    StartScenarioPlay(true, 0);
-    // The first turn's between-turns screen is clicked away: play is on the map.
-    if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
-    // Trigger hexes everywhere the enemy holds, for the whole game; reaction leaders on
-    // both sides; options away from their defaults.
-    for (int y = 0; y < gMapRows; ++y)
-        for (int x = 0; x < gMapColumns; ++x) {
-            const uint32_t f = gHexMap[y][x].hexFlags;
-            if (HexOwner(f) >= 0) gHexMap[y][x].hexFlags = f | HexTriggerZone(1 - HexSide(f));
+    NullPlatform platform;
+    const PlatformServices kept = gPlatform;
+    if (shown) SetPlatformServices(platform.Services());
+    struct Restore {
+        PlatformServices services;
+        ~Restore() { SetPlatformServices(services); }
+    } restore{kept};
+    // Each machine starts the game afresh, with sprites of its own.
+    Action screened{};
+    auto startGame = [&](uint32_t seed) {
+        ResetLocalState(seed);
+        ClearMapObjects();
+        ASSERT_TRUE(LoadDefaultScenario()) << gLastLoadError;
+        StartGame();
+        if (shown) {
+            ASSERT_TRUE(ArrangeScreen(screened)) << "no move passes a screen";
         }
-    gScenarioHeader.triggerEndTurn[0] = gScenarioHeader.triggerEndTurn[1] = 50;
-    for (int p = 0; p < MAX_PLAYERS; ++p)
-        if (gPlayerTable[p].active) GiveReactionLeaders(p, 4);
-    gWeatherEffects = 0;
-    gPrestigeMod[0] = 150;
+    };
+    startGame(12345);
+    if (HasFatalFailure()) return;
     ASSERT_LT(gCurrentPlayer, MAX_PLAYERS - 1);
     const MachineState start = CaptureMachine();
 
     std::vector<size_t> actionEnds;
     std::vector<MachineState> after;
     int ownAttacks = 0, undos = 0, turnEnds = 0, moves = 0, captures = 0;
-    BeActing();
-    JoinAs(0);
+    BeActing(actingOn);
+    JoinAs(actingOn);
+    if (shown) {
+        int sprites = 0;
+        for (const UnitRecord& u : gUnits[0])
+            sprites += u.status == UNIT_STATUS_ON_MAP && IsObject(u.mapObject);
+        ASSERT_GT(sprites, 0) << "a shown move needs the units' sprites";
+    }
     auto close = [&] {
         actionEnds.push_back(receiving->queue.size());
         after.push_back(CaptureSharedMachine());
@@ -386,6 +492,14 @@ TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
                 n += HexOwner(gHexMap[y][x].hexFlags) * (x + 1) * (y + 1);
         return n;
     };
+    if (shown) {
+        // The move past the screen first: its look along the way finds nobody.
+        ActAs(gCurrentPlayer);
+        ASSERT_TRUE(ClickMove(GetUnit(screened.player, screened.unitIx), screened.x, screened.y));
+        close();
+        EXPECT_LT(UnitSightLevel(*GetUnit(screened.targetPlayer, screened.target)), 3)
+            << "the move past the screen found the recon unit";
+    }
     while (gTurnNumber <= 8 && gScenarioResult == RESULT_NONE) {
         ASSERT_LT(gCurrentPlayer, MAX_PLAYERS - 1);
         ActAs(gCurrentPlayer);
@@ -403,10 +517,14 @@ TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
                     ++ownAttacks;
                     close();
                 } else {
-                    if (!ClickMove(&u, a.x, a.y)) continue;
+                    const bool computer = shown && u.player == 1;
+                    if (!(computer ? ComputerMove(&u, a.x, a.y) : ClickMove(&u, a.x, a.y)))
+                        continue;
                     close();
-                    // Every third move that may still be taken back is.
-                    if (++moves % 3 == 0 && gUndoAvailable && u.status == UNIT_STATUS_ON_MAP) {
+                    // Every third move that may still be taken back is (the computer
+                    // never takes one back).
+                    if (++moves % 3 == 0 && !computer && gUndoAvailable &&
+                        u.status == UNIT_STATUS_ON_MAP) {
                         const size_t undoFrom = receiving->queue.size();
                         ASSERT_TRUE(UndoMove(&u, false));
                         ASSERT_EQ(receiving->queue.size(), undoFrom + 1);
@@ -442,12 +560,16 @@ TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
     EXPECT_GE(turnEnds, 4) << "turns of every slot";
     EXPECT_EQ(byType[MSG_END_OF_TURN], turnEnds);
 
-    // The second machine: another local slot, its own local options and generator.
+    // The second machine: the same start, then another local slot, its own local
+    // options and generator.
+    startGame(12345);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(FirstDifference(start, CaptureMachine()), -1) << "the two machines start alike";
     ResetLocalState(999);
     RestoreMachine(start);
     BeReceiving();
-    // Its viewer is slot 1's, as on the machine of that slot's player.
-    JoinAs(1);
+    // Its viewer is the other slot's, as on the machine of that slot's player.
+    JoinAs(1 - actingOn);
     std::vector<NetMessage> wire(receiving->queue.begin(), receiving->queue.end());
     receiving->queue.clear();
     size_t next = 0;
@@ -460,6 +582,25 @@ TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
                           << GameStateMemberAt(at);
     }
     EXPECT_EQ(gNetDropStats.fieldFaults, 0u);
+}
+
+TEST_F(NetworkLockStep, TwoMachinesWithTheirOwnViewersStayEqual)
+{
+    PlayOnTwoMachines(0, false);
+}
+
+// A shown move works out, hex by hex, what its counter shows to the machine's viewer;
+// the mover's side sees it whole, the enemy only what its spotting gives. None of that
+// may reach the shared game, or the machine whose viewer is the enemy's (where a look
+// into a hex a recon unit screens would find the recon) drifts from the mover's own.
+TEST_F(NetworkLockStep, ShownMovesStayEqualWithTheActingMachineOnSlot0)
+{
+    PlayOnTwoMachines(0, true);
+}
+
+TEST_F(NetworkLockStep, ShownMovesStayEqualWithTheActingMachineOnSlot1)
+{
+    PlayOnTwoMachines(1, true);
 }
 
 } // namespace
