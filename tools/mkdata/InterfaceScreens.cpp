@@ -295,7 +295,7 @@ void TableGround(Canvas& c, uint32_t seed)
 
 } // namespace
 
-Canvas StartBackdropCanvas(bool title)
+Canvas StartBackdropCanvas(bool title, bool band)
 {
     Canvas c(SCREEN_W, SCREEN_H, UI_PANEL_DARK);
     TableGround(c, 41);
@@ -308,7 +308,7 @@ Canvas StartBackdropCanvas(bool title)
     // Left of the sheet's middle, so that the markers of the scenarios in the south-east
     // keep clear of the subtitle.
     if (title) Title(c, RIGHT_SHEET.x + RIGHT_SHEET.w / 2 - 26, 342);
-    BottomBand(c);
+    if (band) BottomBand(c);
     return c;
 }
 
@@ -637,9 +637,13 @@ bool Start(std::vector<ShapeWriterImage>& images)
 {
     images.clear();
     images.push_back(StartBackdrop());
+    // Image 1, which no screen of the file's own uses: the start backdrop without its
+    // bottom band, for the dossier that the high-score table opens, whose panel reaches
+    // down over the band's place.
+    images.push_back(CanvasImage(StartBackdropCanvas(true, false)));
     // The other pictures of the file are the multiplayer screen's, still to come: the
     // bare table for now.
-    for (int i = 1; i < 4; ++i) {
+    for (int i = 2; i < 4; ++i) {
         int w, h;
         if (!InterfaceImageSize("start.s16", i, &w, &h)) return false;
         images.push_back(TableBackdrop());
