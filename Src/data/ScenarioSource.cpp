@@ -239,177 +239,247 @@ bool ParseMapSource(const std::string& text, MapSource& out, std::string& error)
     return true;
 }
 
-bool ParseScenarioSource(const std::string& text, ScenarioSource& out, std::string& error)
+namespace {
+
+// The reader of one kind of scenario line; false when the line is refused (the
+// message is set by then, or the caller gives the general one).
+using ScenarioLineReader = bool (*)(const Line& line, Reader& r, ScenarioSource& s);
+
+// scenario <stem>, map <stem>
+bool ReadScenarioStems(const Line& line, Reader& r, ScenarioSource& s)
 {
-    error.clear();
-    const std::vector<Line> lines = SplitLines(text);
-    ScenarioSource s;
-    ScenarioHeader& h = s.header;
-    h.nameText = 0;
-    h.month = 1;
-    h.day = 1;
-    h.firstTurnDay = 1;
-    for (const Line& line : lines) {
-        if (line.words.empty()) continue;
-        Reader r(line, error);
-        const std::string& key = line.words[0];
-        const size_t n = line.words.size();
+    const size_t n = line.words.size();
+    const bool ok = r.Count(2);
+    (line.words[0] == "scenario" ? s.stem : s.mapStem) = line.words[1 % n];
+    return ok;
+}
+
+bool ReadScenarioTitle(const Line& line, Reader& r, ScenarioSource& s)
+{
+    if (line.words.size() < 2) return r.Fail("the title is empty");
+    s.title = line.rest(1);
+    return true;
+}
+
+// The source's lines run on as one paragraph, which the screens wrap to their boxes;
+// a "description" line with nothing after it starts a new one.
+bool ReadScenarioDescription(const Line& line, Reader&, ScenarioSource& s)
+{
+    const std::string text = line.words.size() < 2 ? std::string() : line.rest(1);
+    if (text.empty()) {
+        s.description += "\r\n";
+    } else {
+        if (!s.description.empty() && s.description.back() != '\n') s.description += ' ';
+        s.description += text;
+    }
+    return true;
+}
+
 #define SOURCE_PAIR(field, lo, hi)                                                                 \
     (r.Count(3) && SOURCE_FIELD(r, 1, lo, hi, field[0]) && SOURCE_FIELD(r, 2, lo, hi, field[1]))
 #define SOURCE_TRIPLE(field)                                                                       \
     (r.Count(4) && SOURCE_FIELD(r, 1, 0, 255, field[0]) && SOURCE_FIELD(r, 2, 0, 255, field[1]) && \
      SOURCE_FIELD(r, 3, 0, 255, field[2]))
-        bool ok = true;
-        if (key == "scenario") {
-            ok = r.Count(2);
-            s.stem = line.words[1 % n];
-        } else if (key == "map") {
-            ok = r.Count(2);
-            s.mapStem = line.words[1 % n];
-        } else if (key == "title") {
-            if (n < 2) return r.Fail("the title is empty");
-            s.title = line.rest(1);
-        } else if (key == "description") {
-            // The source's lines run on as one paragraph, which the screens wrap to
-            // their boxes; a "description" line with nothing after it starts a new one.
-            const std::string text = n < 2 ? std::string() : line.rest(1);
-            if (text.empty()) {
-                s.description += "\r\n";
-            } else {
-                if (!s.description.empty() && s.description.back() != '\n') s.description += ' ';
-                s.description += text;
-            }
-        } else if (key == "turns") {
-            ok = r.Count(2) && SOURCE_FIELD(r, 1, 1, 255, h.totalTurns);
-        } else if (key == "date") {
-            ok = r.Count(4) && SOURCE_FIELD(r, 1, 1, 31, h.day) &&
-                 SOURCE_FIELD(r, 2, 1, 12, h.month) && SOURCE_FIELD(r, 3, 1, 127, h.year);
-        } else if (key == "weather") {
-            ok = r.Count(2) && SOURCE_FIELD(r, 1, 0, 3, h.startWeather);
-        } else if (key == "climate") {
-            ok = r.Count(2) && SOURCE_FIELD(r, 1, 0, CLIMATE_COUNT - 1, h.climate);
-        } else if (key == "ground") {
-            ok = r.Count(2) && SOURCE_FIELD(r, 1, 0, 1, h.groundCondition);
-        } else if (key == "firstday") {
-            ok = r.Count(2) && SOURCE_FIELD(r, 1, 0, 1, h.firstTurnDay);
-        } else if (key == "hidden") {
-            ok = r.Count(2) && SOURCE_FIELD(r, 1, 0, 1, h.hidden);
-        } else if (key == "location") {
-            ok = r.Count(3) && SOURCE_FIELD(r, 1, 0, 799, h.players[0].locationX) &&
-                 SOURCE_FIELD(r, 2, 0, 599, h.players[0].locationY);
-        } else if (key == "turnlimits") {
-            ok = SOURCE_TRIPLE(h.turnLimit);
-        } else if (key == "victoryhexes") {
-            ok = SOURCE_TRIPLE(h.victoryHexes);
-        } else if (key == "airsupremacy") {
-            ok = r.Count(2) && SOURCE_FIELD(r, 1, 0, 100, h.startAirSupremacy);
-            h.airSupremacy = h.startAirSupremacy;
-        } else if (key == "aircost") {
-            ok = SOURCE_PAIR(h.airCost, 0, 255);
-        } else if (key == "triggerend") {
-            ok = SOURCE_PAIR(h.triggerEndTurn, 0, 255);
-        } else if (key == "triggerprestige") {
-            ok = SOURCE_PAIR(h.triggerPrestige, 0, 9990);
-        } else if (key == "offense") {
-            ok = SOURCE_PAIR(h.offense, 0, 1);
-        } else if (key == "player") {
-            int slot = 0;
-            if (!r.Int(1, 0, SCENARIO_PLAYERS - 1, slot)) return false;
-            ScenarioPlayer& p = h.players[slot];
-            size_t i = 2;
-            while (ok && i < n) {
-                const std::string& field = line.words[i++];
-                if (field == "side") {
-                    ok = SOURCE_FIELD(r, i++, 0, 1, p.side);
-                } else if (field == "stance") {
-                    ok = SOURCE_FIELD(r, i++, 0, 1, p.stance);
-                } else if (field == "prestige") {
-                    ok = SOURCE_FIELD(r, i++, 0, 60000, p.startPrestige);
-                } else if (field == "airpoints") {
-                    ok = SOURCE_FIELD(r, i++, 0, 999, p.baseAirPoints);
-                    p.airPoints = p.baseAirPoints;
-                } else if (field == "airtransports") {
-                    ok = SOURCE_FIELD(r, i++, 0, 255, p.airTransports);
-                } else if (field == "seatransports") {
-                    ok = SOURCE_FIELD(r, i++, 0, 255, p.seaTransports);
-                } else if (field == "nations") {
-                    int k = 0;
-                    while (ok && i < n && k < SCENARIO_NATIONS &&
-                           line.words[i].find_first_not_of("0123456789") == std::string::npos)
-                        ok = SOURCE_FIELD(r, i++, 1, MAX_COUNTRY, p.nations[k++]);
-                    if (ok && k == 0) return r.Fail("a player needs at least one nation");
-                } else {
-                    return r.Fail("unknown player field");
-                }
-            }
-            if (ok && !p.nations[0]) return r.Fail("a player needs at least one nation");
-        } else if (key == "income") {
-            int slot = 0;
-            if (!r.Int(1, 0, SCENARIO_PLAYERS - 1, slot)) return false;
-            if (n < 3 || n - 2 > size_t(PRESTIGE_TURNS)) return r.Fail("1 to 30 turns of income");
-            for (size_t i = 2; ok && i < n; ++i)
-                ok = SOURCE_FIELD(r, i, 0, 9990, h.players[slot].prestigePerTurn[i - 2]);
-        } else if (key == "owner" || key == "deploy" || key == "reaction" || key == "trigger") {
-            ScenarioSource::HexEdit e{line.number, ScenarioSource::HexEdit::OWNER, 0, 0, 0, 0, 0};
-            e.kind = key == "owner"      ? ScenarioSource::HexEdit::OWNER
-                     : key == "deploy"   ? ScenarioSource::HexEdit::DEPLOY
-                     : key == "reaction" ? ScenarioSource::HexEdit::REACTION
-                                         : ScenarioSource::HexEdit::TRIGGER;
-            const long top = (key == "owner" || key == "deploy") ? SCENARIO_PLAYERS - 1 : 1;
-            ok = r.Count(6) && r.Int(1, 0, top, e.value) && ReadRect(r, 2, e.x1, e.y1, e.x2, e.y2);
-            s.hexEdits.push_back(e);
-        } else if (key == "victory" || key == "supply") {
-            ScenarioSource::HexEdit e{line.number,
-                                      key == "victory" ? ScenarioSource::HexEdit::VICTORY
-                                                       : ScenarioSource::HexEdit::SUPPLY,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      0};
-            ok = r.Count(3) && r.Int(1, 0, MAX_MAP_COLUMNS - 1, e.x1) &&
-                 r.Int(2, 0, MAX_MAP_ROWS - 1, e.y1);
-            e.x2 = e.x1;
-            e.y2 = e.y1;
-            s.hexEdits.push_back(e);
-        } else if (key == "name") {
-            ScenarioSourceName name{0, 0, line.rest(3)};
-            ok = n >= 4 && r.Int(1, 0, MAX_MAP_COLUMNS - 1, name.x) &&
-                 r.Int(2, 0, MAX_MAP_ROWS - 1, name.y);
-            if (n < 4) return r.Fail("a hex name is missing");
-            s.hexNames.push_back(name);
-        } else if (key == "unit") {
-            ScenarioSourceUnit u;
-            u.line = line.number;
-            ok = n >= 5 && r.Int(1, 0, SCENARIO_PLAYERS - 1, u.player) &&
-                 r.Int(2, 1, MAX_EQUIPMENT - 1, u.equipment) &&
-                 r.Int(3, 0, MAX_MAP_COLUMNS - 1, u.x) && r.Int(4, 0, MAX_MAP_ROWS - 1, u.y);
-            if (n < 5) return r.Fail("a unit needs player, equipment, column and row");
-            for (size_t i = 5; ok && i < n;) {
-                const std::string& field = line.words[i++];
-                if (field == "transport") {
-                    ok = r.Int(i++, 1, MAX_EQUIPMENT - 1, u.transport);
-                } else if (field == "grade") {
-                    ok = r.Int(i++, 0, 6, u.grade);
-                } else if (field == "arrive") {
-                    ok = r.Int(i++, 1, 255, u.arrivalTurn);
-                    u.waiting = true;
-                } else if (field == "waiting") {
-                    u.waiting = true;
-                } else if (field == "name") {
-                    u.name = line.rest(i);
-                    if (u.name.empty()) return r.Fail("a unit name is empty");
-                    break;
-                } else {
-                    return r.Fail("unknown unit field");
-                }
-            }
-            s.units.push_back(u);
-        } else {
-            return r.Fail("unknown keyword");
-        }
-        if (!ok) return r.Fail("bad value");
+
+// The header's single settings: turns, date, weather, limits, costs and the like.
+bool ReadScenarioSetting(const Line& line, Reader& r, ScenarioSource& s)
+{
+    ScenarioHeader& h = s.header;
+    const std::string& key = line.words[0];
+    if (key == "turns") return r.Count(2) && SOURCE_FIELD(r, 1, 1, 255, h.totalTurns);
+    if (key == "date")
+        return r.Count(4) && SOURCE_FIELD(r, 1, 1, 31, h.day) &&
+               SOURCE_FIELD(r, 2, 1, 12, h.month) && SOURCE_FIELD(r, 3, 1, 127, h.year);
+    if (key == "weather") return r.Count(2) && SOURCE_FIELD(r, 1, 0, 3, h.startWeather);
+    if (key == "climate") return r.Count(2) && SOURCE_FIELD(r, 1, 0, CLIMATE_COUNT - 1, h.climate);
+    if (key == "ground") return r.Count(2) && SOURCE_FIELD(r, 1, 0, 1, h.groundCondition);
+    if (key == "firstday") return r.Count(2) && SOURCE_FIELD(r, 1, 0, 1, h.firstTurnDay);
+    if (key == "hidden") return r.Count(2) && SOURCE_FIELD(r, 1, 0, 1, h.hidden);
+    if (key == "location")
+        return r.Count(3) && SOURCE_FIELD(r, 1, 0, 799, h.players[0].locationX) &&
+               SOURCE_FIELD(r, 2, 0, 599, h.players[0].locationY);
+    if (key == "turnlimits") return SOURCE_TRIPLE(h.turnLimit);
+    if (key == "victoryhexes") return SOURCE_TRIPLE(h.victoryHexes);
+    if (key == "airsupremacy") {
+        const bool ok = r.Count(2) && SOURCE_FIELD(r, 1, 0, 100, h.startAirSupremacy);
+        h.airSupremacy = h.startAirSupremacy;
+        return ok;
     }
+    if (key == "aircost") return SOURCE_PAIR(h.airCost, 0, 255);
+    if (key == "triggerend") return SOURCE_PAIR(h.triggerEndTurn, 0, 255);
+    if (key == "triggerprestige") return SOURCE_PAIR(h.triggerPrestige, 0, 9990);
+    if (key == "offense") return SOURCE_PAIR(h.offense, 0, 1);
+    return r.Fail("unknown keyword");
+}
+
+#undef SOURCE_PAIR
+#undef SOURCE_TRIPLE
+
+// player <slot> side <s> stance <n> nations <n>... prestige <n> airpoints <n> ...
+bool ReadScenarioPlayer(const Line& line, Reader& r, ScenarioSource& s)
+{
+    const size_t n = line.words.size();
+    int slot = 0;
+    if (!r.Int(1, 0, SCENARIO_PLAYERS - 1, slot)) return false;
+    ScenarioPlayer& p = s.header.players[slot];
+    bool ok = true;
+    size_t i = 2;
+    while (ok && i < n) {
+        const std::string& field = line.words[i++];
+        if (field == "side") {
+            ok = SOURCE_FIELD(r, i++, 0, 1, p.side);
+        } else if (field == "stance") {
+            ok = SOURCE_FIELD(r, i++, 0, 1, p.stance);
+        } else if (field == "prestige") {
+            ok = SOURCE_FIELD(r, i++, 0, 60000, p.startPrestige);
+        } else if (field == "airpoints") {
+            ok = SOURCE_FIELD(r, i++, 0, 999, p.baseAirPoints);
+            p.airPoints = p.baseAirPoints;
+        } else if (field == "airtransports") {
+            ok = SOURCE_FIELD(r, i++, 0, 255, p.airTransports);
+        } else if (field == "seatransports") {
+            ok = SOURCE_FIELD(r, i++, 0, 255, p.seaTransports);
+        } else if (field == "nations") {
+            int k = 0;
+            while (ok && i < n && k < SCENARIO_NATIONS &&
+                   line.words[i].find_first_not_of("0123456789") == std::string::npos)
+                ok = SOURCE_FIELD(r, i++, 1, MAX_COUNTRY, p.nations[k++]);
+            if (ok && k == 0) return r.Fail("a player needs at least one nation");
+        } else {
+            return r.Fail("unknown player field");
+        }
+    }
+    if (ok && !p.nations[0]) return r.Fail("a player needs at least one nation");
+    return ok;
+}
+
+// income <slot> <turn 0> <turn 1> ...
+bool ReadScenarioIncome(const Line& line, Reader& r, ScenarioSource& s)
+{
+    const size_t n = line.words.size();
+    int slot = 0;
+    if (!r.Int(1, 0, SCENARIO_PLAYERS - 1, slot)) return false;
+    if (n < 3 || n - 2 > size_t(PRESTIGE_TURNS)) return r.Fail("1 to 30 turns of income");
+    bool ok = true;
+    for (size_t i = 2; ok && i < n; ++i)
+        ok = SOURCE_FIELD(r, i, 0, 9990, s.header.players[slot].prestigePerTurn[i - 2]);
+    return ok;
+}
+
+// owner, deploy, reaction, trigger: a player or side and a rectangle of hexes.
+bool ReadScenarioHexArea(const Line& line, Reader& r, ScenarioSource& s)
+{
+    const std::string& key = line.words[0];
+    ScenarioSource::HexEdit e{line.number, ScenarioSource::HexEdit::OWNER, 0, 0, 0, 0, 0};
+    e.kind = key == "owner"      ? ScenarioSource::HexEdit::OWNER
+             : key == "deploy"   ? ScenarioSource::HexEdit::DEPLOY
+             : key == "reaction" ? ScenarioSource::HexEdit::REACTION
+                                 : ScenarioSource::HexEdit::TRIGGER;
+    const long top = (key == "owner" || key == "deploy") ? SCENARIO_PLAYERS - 1 : 1;
+    const bool ok =
+        r.Count(6) && r.Int(1, 0, top, e.value) && ReadRect(r, 2, e.x1, e.y1, e.x2, e.y2);
+    s.hexEdits.push_back(e);
+    return ok;
+}
+
+// victory <x> <y>, supply <x> <y>
+bool ReadScenarioHexMark(const Line& line, Reader& r, ScenarioSource& s)
+{
+    ScenarioSource::HexEdit e{line.number,
+                              line.words[0] == "victory" ? ScenarioSource::HexEdit::VICTORY
+                                                         : ScenarioSource::HexEdit::SUPPLY,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0};
+    const bool ok =
+        r.Count(3) && r.Int(1, 0, MAX_MAP_COLUMNS - 1, e.x1) && r.Int(2, 0, MAX_MAP_ROWS - 1, e.y1);
+    e.x2 = e.x1;
+    e.y2 = e.y1;
+    s.hexEdits.push_back(e);
+    return ok;
+}
+
+// name <x> <y> <text>
+bool ReadScenarioHexName(const Line& line, Reader& r, ScenarioSource& s)
+{
+    const size_t n = line.words.size();
+    ScenarioSourceName name{0, 0, line.rest(3)};
+    const bool ok =
+        n >= 4 && r.Int(1, 0, MAX_MAP_COLUMNS - 1, name.x) && r.Int(2, 0, MAX_MAP_ROWS - 1, name.y);
+    if (n < 4) return r.Fail("a hex name is missing");
+    s.hexNames.push_back(name);
+    return ok;
+}
+
+// unit <player> <equipment> <x> <y> [transport <n>] [grade <g>] [arrive <turn>]
+//      [waiting] [name <text>]
+bool ReadScenarioUnit(const Line& line, Reader& r, ScenarioSource& s)
+{
+    const size_t n = line.words.size();
+    ScenarioSourceUnit u;
+    u.line = line.number;
+    bool ok = n >= 5 && r.Int(1, 0, SCENARIO_PLAYERS - 1, u.player) &&
+              r.Int(2, 1, MAX_EQUIPMENT - 1, u.equipment) &&
+              r.Int(3, 0, MAX_MAP_COLUMNS - 1, u.x) && r.Int(4, 0, MAX_MAP_ROWS - 1, u.y);
+    if (n < 5) return r.Fail("a unit needs player, equipment, column and row");
+    for (size_t i = 5; ok && i < n;) {
+        const std::string& field = line.words[i++];
+        if (field == "transport") {
+            ok = r.Int(i++, 1, MAX_EQUIPMENT - 1, u.transport);
+        } else if (field == "grade") {
+            ok = r.Int(i++, 0, 6, u.grade);
+        } else if (field == "arrive") {
+            ok = r.Int(i++, 1, 255, u.arrivalTurn);
+            u.waiting = true;
+        } else if (field == "waiting") {
+            u.waiting = true;
+        } else if (field == "name") {
+            u.name = line.rest(i);
+            if (u.name.empty()) return r.Fail("a unit name is empty");
+            break;
+        } else {
+            return r.Fail("unknown unit field");
+        }
+    }
+    s.units.push_back(u);
+    return ok;
+}
+
+ScenarioLineReader ScenarioLineReaderFor(const std::string& key)
+{
+    static const struct {
+        const char* key;
+        ScenarioLineReader read;
+    } kReaders[] = {
+        // clang-format off
+        {"scenario", ReadScenarioStems},       {"map", ReadScenarioStems},
+        {"title", ReadScenarioTitle},          {"description", ReadScenarioDescription},
+        {"turns", ReadScenarioSetting},        {"date", ReadScenarioSetting},
+        {"weather", ReadScenarioSetting},      {"climate", ReadScenarioSetting},
+        {"ground", ReadScenarioSetting},       {"firstday", ReadScenarioSetting},
+        {"hidden", ReadScenarioSetting},       {"location", ReadScenarioSetting},
+        {"turnlimits", ReadScenarioSetting},   {"victoryhexes", ReadScenarioSetting},
+        {"airsupremacy", ReadScenarioSetting}, {"aircost", ReadScenarioSetting},
+        {"triggerend", ReadScenarioSetting},   {"triggerprestige", ReadScenarioSetting},
+        {"offense", ReadScenarioSetting},      {"player", ReadScenarioPlayer},
+        {"income", ReadScenarioIncome},        {"owner", ReadScenarioHexArea},
+        {"deploy", ReadScenarioHexArea},       {"reaction", ReadScenarioHexArea},
+        {"trigger", ReadScenarioHexArea},      {"victory", ReadScenarioHexMark},
+        {"supply", ReadScenarioHexMark},       {"name", ReadScenarioHexName},
+        {"unit", ReadScenarioUnit},
+        // clang-format on
+    };
+    for (const auto& e : kReaders)
+        if (key == e.key) return e.read;
+    return nullptr;
+}
+
+// What a scenario needs whatever its lines: names, a title, a description that fits,
+// and turns to play.
+bool CheckScenarioSource(const ScenarioSource& s, std::string& error)
+{
     if (!IsBareStem(s.stem)) {
         error = "the scenario has no usable \"scenario\" name (letters and digits, at most 12)";
         return false;
@@ -426,10 +496,34 @@ bool ParseScenarioSource(const std::string& text, ScenarioSource& out, std::stri
         error = "the description is longer than 500 characters";
         return false;
     }
-    if (!h.totalTurns) {
+    if (!s.header.totalTurns) {
         error = "the scenario has no turns";
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool ParseScenarioSource(const std::string& text, ScenarioSource& out, std::string& error)
+{
+    error.clear();
+    const std::vector<Line> lines = SplitLines(text);
+    ScenarioSource s;
+    ScenarioHeader& h = s.header;
+    // What a source leaves unsaid: the first of January, and a first turn by day.
+    h.nameText = 0;
+    h.month = 1;
+    h.day = 1;
+    h.firstTurnDay = 1;
+    for (const Line& line : lines) {
+        if (line.words.empty()) continue;
+        Reader r(line, error);
+        const ScenarioLineReader read = ScenarioLineReaderFor(line.words[0]);
+        if (!read) return r.Fail("unknown keyword");
+        if (!read(line, r, s)) return r.Fail("bad value");
+    }
+    if (!CheckScenarioSource(s, error)) return false;
     std::snprintf(h.mapName, sizeof h.mapName, "%s.map", s.mapStem.c_str());
     std::snprintf(h.descName, sizeof h.descName, "%s", s.stem.c_str());
     out = std::move(s);

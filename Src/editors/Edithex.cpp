@@ -33,8 +33,6 @@ enum : int {
     MAP_AREA = 14,
 };
 
-// The unit editor is not in this version: its button stays greyed and says so.
-constexpr int16_t TEXT_NO_UNIT_EDITOR = 976;
 constexpr int16_t TEXT_NEXT_PLAYER = 977, TEXT_PREVIOUS_PLAYER = 978;
 constexpr int16_t FACE_OWNERSHIP = 331, FACE_PRESTIGE = 332;
 constexpr int16_t PICTURE_SUPPLY = 73, PICTURE_VICTORY = 178;
@@ -132,8 +130,7 @@ HotspotRecord gHexEditButtons[HEX_EDIT_ENTRIES + 1] = {
     Column(2, FACE_OWNERSHIP, 253, HexEditLayer3Button),
     Column(3, FACE_DEPLOY_HEXES, 254, HexEditLayer4Button),
     Column(4, 81, 255, HexEditPurchaseButton),
-    Column(5, FACE_CREATE_ARMY, TEXT_NO_UNIT_EDITOR, HexEditUnitEditorButton,
-           HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_INACTIVE),
+    Column(5, FACE_CREATE_ARMY, 256, HexEditUnitEditorButton),
     Column(6, 75, 48, HexEditViewButton),
     Column(7, 78, 257, HexEditDeployButton),
     Column(8, FACE_PRESTIGE, 258, HexEditPrestigeBucketsButton),

@@ -9,8 +9,6 @@ PLACEHOLDER void InitForcesEditor() {}
 PLACEHOLDER void DrawForcesEditor() {}
 PLACEHOLDER void InitLeaderScreen() {}
 PLACEHOLDER void DrawLeaderScreen() {}
-PLACEHOLDER void InitUnitEditor() {}
-PLACEHOLDER void DrawUnitEditorScreen() {}
 
 PLACEHOLDER void ForcesEditorExit() {}
 PLACEHOLDER void LeaderScreenExit() {}

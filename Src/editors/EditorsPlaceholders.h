@@ -12,6 +12,7 @@
 #include "editors/Editpres.h"
 #include "editors/Editscen.h"
 #include "editors/Editside.h"
+#include "editors/Editunit.h"
 
 
 // --- The editor screens' init and draw routines ----------------------------------------
@@ -19,8 +20,6 @@ void InitForcesEditor();
 void DrawForcesEditor();
 void InitLeaderScreen();
 void DrawLeaderScreen();
-void InitUnitEditor();
-void DrawUnitEditorScreen();
 
 // --- Their key commands (Enter and Esc) ---------------------------------------------------
 void ForcesEditorExit();

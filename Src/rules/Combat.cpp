@@ -375,6 +375,268 @@ uint8_t GetEntrenchRule(const UnitRecord* unit, const UnitRecord* opponent, int 
     return 2;
 }
 
+namespace {
+
+// One computation of combat values: who fires at whom, the ground each stands on, and
+// the attack and defence values of both sides as the steps build them up.
+struct CombatMatchUp {
+    int attackerSlot;
+    int defenderSlot;
+    const CombatSlot& as;
+    const CombatSlot& ds;
+    const UnitRecord& att;
+    const UnitRecord& def;
+    const EquipRecord& ae;
+    const EquipRecord& de;
+    uint8_t ambush;
+    uint8_t closeCombat;
+    uint8_t fist;
+    int attTerrain = 0;
+    int defTerrain = 0;
+    bool attRoad = false;
+    bool defRoad = false;
+    int16_t attA = 0; // the attacker's attack value
+    int16_t defA = 0; // the defender's attack value: its return fire
+    int16_t attD = 0; // the attacker's defence value
+    int16_t defD = 0; // the defender's defence value
+};
+
+// Fighters, bombers and helicopters: fire between them and others is fire from the air.
+bool IsAirCombatClass(int equipClass)
+{
+    return equipClass >= CLASS_FIGHTER && equipClass <= CLASS_HELICOPTER;
+}
+
+// An artillery attack calls in a FIST standing next to the defender.
+void CallInFist(CombatMatchUp& m)
+{
+    if (m.attackerSlot == 0 && m.ae.equipClass == CLASS_ARTILLERY && !m.fist)
+        m.fist = FistNear(m.att.side, m.def.x, m.def.y);
+}
+
+// Aircraft fight above the ground (a helicopter defender excepted); in close combat the
+// attacker fights on the defender's ground.
+void TakeCombatTerrain(CombatMatchUp& m)
+{
+    if (m.as.layer != COMBAT_LAYER_AIR) {
+        m.attTerrain = GetHexTerrain(m.att.x, m.att.y);
+        m.attRoad = HexHasRoad(m.att.x, m.att.y);
+    }
+    if (m.ds.layer != COMBAT_LAYER_AIR || m.de.equipClass == CLASS_HELICOPTER) {
+        m.defTerrain = GetHexTerrain(m.def.x, m.def.y);
+        m.defRoad = HexHasRoad(m.def.x, m.def.y);
+    }
+    if (m.closeCombat) {
+        m.attTerrain = m.defTerrain;
+        m.attRoad = m.defRoad;
+    }
+}
+
+// False when the attacker cannot fire at all; with an ambush it may stay without fire.
+bool RateAttackerAttack(CombatMatchUp& m, int range)
+{
+    if (CanAttack(&m.att, &m.def, range, 1, m.ambush, m.closeCombat)) {
+        m.attA = int16_t(m.closeCombat ? GetCloseCombat(&m.att)
+                                       : AttackRatingFor(&m.att, m.de.targetType));
+        AddClamped(m.attA, 0, m.att.level);
+        return true;
+    }
+    return m.ambush != 0;
+}
+
+void RateDefenderReturnFire(CombatMatchUp& m, int range)
+{
+    if (CanAttack(&m.def, &m.att, range, 0, m.ambush, m.closeCombat)) {
+        m.defA = int16_t(m.closeCombat ? GetCloseCombat(&m.def)
+                                       : AttackRatingFor(&m.def, m.ae.targetType));
+        AddClamped(m.defA, 0, m.def.level);
+    }
+}
+
+// Each side's defence against the kind of fire it meets: from the ground, from the air,
+// indirect, or in close combat.
+void RateDefences(CombatMatchUp& m)
+{
+    if (!m.closeCombat) {
+        m.attD =
+            int16_t(IsAirCombatClass(m.de.equipClass) ? GetAirDefense(&m.att) : m.ae.groundDefense);
+        if (m.ae.equipClass == CLASS_ARTILLERY) {
+            m.defD = m.de.indirectDefense;
+        } else if (!IsAirCombatClass(m.ae.equipClass)) {
+            m.defD = m.de.groundDefense;
+            if (m.def.airMission == AIR_MISSION_GROUND_SUPPORT &&
+                m.de.equipClass == CLASS_TAC_BOMBER)
+                m.defD += 6;
+            if (m.de.equipClass == CLASS_ANTITANK && m.defenderSlot == 1) m.defD += 4;
+        } else {
+            m.defD = GetAirDefense(&m.def);
+        }
+        return;
+    }
+    m.attD = GetCloseCombat(&m.att);
+    m.defD = GetCloseCombat(&m.def);
+    if (HasPower(&m.att, POWER_GOOD_CLOSE_ATTACK)) {
+        m.attD += 4;
+        AddClamped(m.attA, 0, 4);
+    }
+    if (HasPower(&m.def, POWER_GOOD_CLOSE_ATTACK)) {
+        m.defD += 4;
+        AddClamped(m.defA, 0, 4);
+    }
+}
+
+void AddExperienceToDefences(CombatMatchUp& m)
+{
+    m.attD += m.att.level;
+    m.defD += m.def.level;
+}
+
+void AddFistFireBonus(CombatMatchUp& m)
+{
+    if (m.fist) AddClamped(m.attA, 0, 4);
+}
+
+// A unit standing in a river without a bridge fights at a disadvantage.
+void AddRiverBonus(CombatMatchUp& m)
+{
+    if (!m.defRoad && m.de.medium != MEDIUM_AIR && IsRiverHex(m.defTerrain)) {
+        m.attD += 4;
+        AddClamped(m.attA, 0, 4);
+    }
+    if (!m.attRoad && m.ae.medium != MEDIUM_AIR && IsRiverHex(m.attTerrain)) {
+        AddClamped(m.defA, 0, 4);
+        m.defD += 4;
+    }
+}
+
+void AddAmbushBonus(CombatMatchUp& m)
+{
+    if (m.ambush) {
+        AddClamped(m.defA, 0, 4);
+        m.defD += 4;
+    }
+}
+
+void AddBadWeatherBonus(CombatMatchUp& m)
+{
+    if (!m.closeCombat && gWeather > 1 && gWeatherEffects) {
+        m.attD += 3;
+        m.defD += 3;
+    }
+}
+
+// Air defence shoots better at aircraft under an overcast sky.
+void AddAirDefenseOvercastBonus(CombatMatchUp& m)
+{
+    if (gWeather > 0 && gWeatherEffects) {
+        if (m.ae.equipClass == CLASS_AIR_DEFENSE && m.de.targetType == TARGET_AIR)
+            AddClamped(m.attA, 0, 2);
+        if (m.de.equipClass == CLASS_AIR_DEFENSE && m.ae.targetType == TARGET_AIR)
+            AddClamped(m.defA, 0, 2);
+    }
+}
+
+void AddInfantryVsAntitankBonus(CombatMatchUp& m)
+{
+    if (m.ae.equipClass == CLASS_INFANTRY && m.de.equipClass == CLASS_ANTITANK) m.attD += 2;
+}
+
+void AddArtilleryDefenseBonus(CombatMatchUp& m)
+{
+    if (m.ae.equipClass == CLASS_ARTILLERY && m.ambush) m.defD += 3;
+    if (m.de.equipClass == CLASS_ARTILLERY) m.attD += 3;
+}
+
+// Artillery finds a defender it sees only partly, or not at all, less well.
+void AddArtilleryVsUnseenDefenseBonus(CombatMatchUp& m)
+{
+    if (m.ae.equipClass == CLASS_ARTILLERY && !m.ambush) {
+        if (UnitSightLevel(m.def) == 3) m.defD += 2;
+        if (UnitSightLevel(m.def) == 2) m.defD += 4;
+    }
+}
+
+// The cover a unit draws from its entrenchment and its terrain under an entrenchment
+// rule; entrenchTimes counts the entrenchment once or twice.
+int CoverUnderRule(uint8_t rule, const UnitRecord& unit, int terrain, int equipClass,
+                   int entrenchTimes)
+{
+    switch (rule) {
+    case 2:
+        return entrenchTimes * unit.entrenchLevel + CoverOf(terrain, equipClass);
+    case 1:
+        return CoverOf(terrain, equipClass);
+    default:
+        return 0;
+    }
+}
+
+// Against artillery the defender's entrenchment counts twice.
+void AddDefenderCover(CombatMatchUp& m)
+{
+    const int entrenchTimes = m.ae.equipClass == CLASS_ARTILLERY ? 2 : 1;
+    m.defD += CoverUnderRule(GetEntrenchRule(&m.def, &m.att, m.defTerrain), m.def, m.defTerrain,
+                             m.de.equipClass, entrenchTimes);
+}
+
+// Only an attacker that fires from where it stood at the start of the turn has cover.
+void AddAttackerCover(CombatMatchUp& m)
+{
+    if (m.ambush || m.closeCombat || (m.att.flags & UNIT_FLAG_MOVED)) return;
+    m.attD += CoverUnderRule(GetEntrenchRule(&m.att, &m.def, m.attTerrain), m.att, m.attTerrain,
+                             m.ae.equipClass, 1);
+}
+
+// An aircraft strafing a ground unit.
+void AddStraferBonus(CombatMatchUp& m)
+{
+    if (HasPower(&m.att, POWER_STRAFFER) && m.as.layer == COMBAT_LAYER_AIR &&
+        m.ds.layer == COMBAT_LAYER_GROUND)
+        AddClamped(m.attA, 0, 4);
+}
+
+void AddLeaderAttackBonus(CombatMatchUp& m)
+{
+    if (HasPower(&m.att, POWER_ATTACK)) {
+        AddClamped(m.attA, 0, 2);
+        m.attD += 2;
+    }
+}
+
+void AddLeaderDefendBonus(CombatMatchUp& m)
+{
+    if (HasPower(&m.def, POWER_DEFEND)) {
+        AddClamped(m.defA, 0, 2);
+        m.defD += 2;
+    }
+}
+
+// Each attack the defender has already taken this turn wears its defence down.
+void WearDownGangedUpDefence(CombatMatchUp& m)
+{
+    if (m.attackerSlot == 0 && m.ae.equipClass != CLASS_ARTILLERY &&
+        m.ae.equipClass != CLASS_TAC_BOMBER) {
+        const uint8_t wear = uint8_t(2 * m.def.attacksReceived);
+        m.defD = int16_t(std::max(0, m.defD - wear));
+    }
+}
+
+// Leaders next to either side lend it their level; a third unit firing in a fire pass
+// has none to lean on.
+void AddNeighbourLeaderBonuses(CombatMatchUp& m)
+{
+    if (m.attackerSlot != 2) {
+        const int bonus = NeighbourLeaderBonus(m.att.x, m.att.y, m.ae.medium, m.att.side);
+        AddClamped(m.attA, 0, bonus);
+        m.attD += bonus;
+    }
+    const int bonus = NeighbourLeaderBonus(m.def.x, m.def.y, m.de.medium, m.def.side);
+    AddClamped(m.defA, 0, bonus);
+    m.defD += bonus;
+}
+
+} // namespace
+
 uint8_t ComputeCombatValues(int a, int d, int range, uint8_t ambush, uint8_t closeCombat,
                             uint8_t fist, uint8_t quiet)
 {
@@ -382,8 +644,6 @@ uint8_t ComputeCombatValues(int a, int d, int range, uint8_t ambush, uint8_t clo
     CombatSlot* as = GetCombatSlot(a);
     CombatSlot* ds = GetCombatSlot(d);
     if (!as || !ds) return 0;
-    const UnitRecord* att = &as->unit;
-    const UnitRecord* def = &ds->unit;
     // A refused computation leaves both sides without fire, also where a fire pass
     // had computed values for one of the slots before.
     auto refuse = [&] {
@@ -392,167 +652,45 @@ uint8_t ComputeCombatValues(int a, int d, int range, uint8_t ambush, uint8_t clo
         return uint8_t(0);
     };
     if (!as->equip || !ds->equip) return refuse();
-    const EquipRecord& ae = *as->equip;
-    const EquipRecord& de = *ds->equip;
 
-    if (a == 0 && ae.equipClass == CLASS_ARTILLERY && !fist)
-        fist = FistNear(att->side, def->x, def->y);
+    CombatMatchUp m{.attackerSlot = a,
+                    .defenderSlot = d,
+                    .as = *as,
+                    .ds = *ds,
+                    .att = as->unit,
+                    .def = ds->unit,
+                    .ae = *as->equip,
+                    .de = *ds->equip,
+                    .ambush = ambush,
+                    .closeCombat = closeCombat,
+                    .fist = fist};
+    CallInFist(m);
+    TakeCombatTerrain(m);
+    if (!RateAttackerAttack(m, range)) return refuse();
+    RateDefenderReturnFire(m, range);
+    if (m.attA == 0 && m.defA == 0) return refuse();
+    RateDefences(m);
+    AddExperienceToDefences(m);
+    AddFistFireBonus(m);
+    AddRiverBonus(m);
+    AddAmbushBonus(m);
+    AddBadWeatherBonus(m);
+    AddAirDefenseOvercastBonus(m);
+    AddInfantryVsAntitankBonus(m);
+    AddArtilleryDefenseBonus(m);
+    AddArtilleryVsUnseenDefenseBonus(m);
+    AddDefenderCover(m);
+    AddAttackerCover(m);
+    AddStraferBonus(m);
+    AddLeaderAttackBonus(m);
+    AddLeaderDefendBonus(m);
+    WearDownGangedUpDefence(m);
+    AddNeighbourLeaderBonuses(m);
 
-    int attTerrain = 0, defTerrain = 0;
-    bool attRoad = false, defRoad = false;
-    if (as->layer != COMBAT_LAYER_AIR) {
-        attTerrain = GetHexTerrain(att->x, att->y);
-        attRoad = HexHasRoad(att->x, att->y);
-    }
-    if (ds->layer != COMBAT_LAYER_AIR || de.equipClass == CLASS_HELICOPTER) {
-        defTerrain = GetHexTerrain(def->x, def->y);
-        defRoad = HexHasRoad(def->x, def->y);
-    }
-    if (closeCombat) {
-        attTerrain = defTerrain;
-        attRoad = defRoad;
-    }
-
-    int16_t attA = 0, defA = 0, attD = 0, defD = 0;
-    if (CanAttack(att, def, range, 1, ambush, closeCombat)) {
-        attA = int16_t(closeCombat ? GetCloseCombat(att) : AttackRatingFor(att, de.targetType));
-        AddClamped(attA, 0, att->level);
-    } else if (!ambush) {
-        return refuse();
-    }
-    if (CanAttack(def, att, range, 0, ambush, closeCombat)) {
-        defA = int16_t(closeCombat ? GetCloseCombat(def) : AttackRatingFor(def, ae.targetType));
-        AddClamped(defA, 0, def->level);
-    }
-    if (attA == 0 && defA == 0) return refuse();
-
-    if (!closeCombat) {
-        const bool defFlies = de.equipClass >= CLASS_FIGHTER && de.equipClass <= CLASS_HELICOPTER;
-        attD = int16_t(defFlies ? GetAirDefense(att) : ae.groundDefense);
-        if (ae.equipClass == CLASS_ARTILLERY) {
-            defD = de.indirectDefense;
-        } else if (ae.equipClass < CLASS_FIGHTER || ae.equipClass > CLASS_HELICOPTER) {
-            defD = de.groundDefense;
-            if (def->airMission == AIR_MISSION_GROUND_SUPPORT && de.equipClass == CLASS_TAC_BOMBER)
-                defD += 6;
-            if (de.equipClass == CLASS_ANTITANK && d == 1) defD += 4;
-        } else {
-            defD = GetAirDefense(def);
-        }
-    } else {
-        attD = GetCloseCombat(att);
-        defD = GetCloseCombat(def);
-        if (HasPower(att, POWER_GOOD_CLOSE_ATTACK)) {
-            attD += 4;
-            AddClamped(attA, 0, 4);
-        }
-        if (HasPower(def, POWER_GOOD_CLOSE_ATTACK)) {
-            defD += 4;
-            AddClamped(defA, 0, 4);
-        }
-    }
-    attD += att->level;
-    defD += def->level;
-
-    if (fist) AddClamped(attA, 0, 4);
-
-    // A unit standing in a river without a bridge fights at a disadvantage.
-    if (!defRoad && de.medium != MEDIUM_AIR && IsRiverHex(defTerrain)) {
-        attD += 4;
-        AddClamped(attA, 0, 4);
-    }
-    if (!attRoad && ae.medium != MEDIUM_AIR && IsRiverHex(attTerrain)) {
-        AddClamped(defA, 0, 4);
-        defD += 4;
-    }
-
-    if (ambush) {
-        AddClamped(defA, 0, 4);
-        defD += 4;
-    }
-
-    if (!closeCombat && gWeather > 1 && gWeatherEffects) {
-        attD += 3;
-        defD += 3;
-    }
-
-    if (gWeather > 0 && gWeatherEffects) {
-        if (ae.equipClass == CLASS_AIR_DEFENSE && de.targetType == TARGET_AIR)
-            AddClamped(attA, 0, 2);
-        if (de.equipClass == CLASS_AIR_DEFENSE && ae.targetType == TARGET_AIR)
-            AddClamped(defA, 0, 2);
-    }
-
-    if (ae.equipClass == CLASS_INFANTRY && de.equipClass == CLASS_ANTITANK) attD += 2;
-
-    if (ae.equipClass == CLASS_ARTILLERY && ambush) defD += 3;
-    if (de.equipClass == CLASS_ARTILLERY) attD += 3;
-
-    if (ae.equipClass == CLASS_ARTILLERY && !ambush) {
-        // Artillery finds a defender it sees only partly, or not at all, less well.
-        if (UnitSightLevel(*def) == 3) defD += 2;
-        if (UnitSightLevel(*def) == 2) defD += 4;
-    }
-
-    switch (GetEntrenchRule(def, att, defTerrain)) {
-    case 2:
-        defD += def->entrenchLevel;
-        if (ae.equipClass == CLASS_ARTILLERY) defD += def->entrenchLevel;
-        [[fallthrough]];
-    case 1:
-        defD += CoverOf(defTerrain, de.equipClass);
-        break;
-    default:
-        break;
-    }
-
-    if (!ambush && !closeCombat && !(att->flags & UNIT_FLAG_MOVED)) {
-        switch (GetEntrenchRule(att, def, attTerrain)) {
-        case 2:
-            attD += att->entrenchLevel;
-            [[fallthrough]];
-        case 1:
-            attD += CoverOf(attTerrain, ae.equipClass);
-            break;
-        default:
-            break;
-        }
-    }
-
-    if (HasPower(att, POWER_STRAFFER) && as->layer == COMBAT_LAYER_AIR &&
-        ds->layer == COMBAT_LAYER_GROUND)
-        AddClamped(attA, 0, 4);
-
-    if (HasPower(att, POWER_ATTACK)) {
-        AddClamped(attA, 0, 2);
-        attD += 2;
-    }
-    if (HasPower(def, POWER_DEFEND)) {
-        AddClamped(defA, 0, 2);
-        defD += 2;
-    }
-
-    // Each attack the defender has already taken this turn wears its defence down.
-    if (a == 0 && ae.equipClass != CLASS_ARTILLERY && ae.equipClass != CLASS_TAC_BOMBER) {
-        const uint8_t wear = uint8_t(2 * def->attacksReceived);
-        defD = int16_t(std::max(0, defD - wear));
-    }
-
-    if (a != 2) {
-        const int bonus = NeighbourLeaderBonus(att->x, att->y, ae.medium, att->side);
-        AddClamped(attA, 0, bonus);
-        attD += bonus;
-    }
-    {
-        const int bonus = NeighbourLeaderBonus(def->x, def->y, de.medium, def->side);
-        AddClamped(defA, 0, bonus);
-        defD += bonus;
-    }
-
-    as->attack = attA;
-    as->defence = attD;
-    ds->attack = defA;
-    ds->defence = defD;
+    as->attack = m.attA;
+    as->defence = m.attD;
+    ds->attack = m.defA;
+    ds->defence = m.defD;
     return 1;
 }
 

@@ -23,6 +23,7 @@
 #include "rules/Random.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/ListScreen.h"
 #include "shell/Mainmenu.h"
 #include "shell/Scenscrn.h"
 
@@ -33,15 +34,9 @@ int16_t gSelectedCampaign = -1;
 
 namespace {
 
-constexpr int16_t SHAPE_ROW = 155;
-constexpr int16_t SHAPE_PRESTIGE_BOX = 154;
 constexpr int kNumberEntry[2] = {CAMPAIGN_PRESTIGE_NUMBER_0, CAMPAIGN_PRESTIGE_NUMBER_1};
-constexpr int kNumberElement[2] = {98, 99};
 // Where the person and computer pictures stand.
 constexpr int SIDE_PICTURE_X = 135, SIDE_PICTURE_Y[2] = {474, 543};
-// The selected row's title is dark on its lit face; every other text is light.
-constexpr int COLOUR_SELECTED_TITLE = 8;
-constexpr int COLOUR_TEXT = 9;
 // A row's flag stands this far left of the row and this far down from its top; the
 // strip it stands in is cleared first, so a scroll leaves no old flag behind.
 constexpr int FLAG_DX = -25, FLAG_DY = 5;
@@ -57,14 +52,6 @@ bool HasSelection()
 const CampaignListEntry* SelectedEntry()
 {
     return HasSelection() ? &gCampaignList[gSelectedCampaign] : nullptr;
-}
-
-void SetSelected(int index, bool on)
-{
-    if (on)
-        gCampaignButtons[index].flags |= HOTSPOT_SELECTED;
-    else
-        gCampaignButtons[index].flags &= ~HOTSPOT_SELECTED;
 }
 
 void FreeEntry(CampaignListEntry& e)
@@ -93,11 +80,11 @@ void RestoreBackdrop(int left, int top, int right, int bottom)
 } // namespace
 
 #define ROW(i)                                                                                     \
-    {                                                                                              \
-        HOTSPOT_DRAWN_BUTTON, {33, int16_t(218 + 33 * (i)), 299, int16_t(218 + 33 * (i) + 27)},    \
-            SHAPE_ROW, -1, RestoreHotspotBackground, DrawCampaignElement, SelectCampaignRow,       \
-            nullptr, CampaignScreenHover                                                           \
-    }
+    MakeHotspot(HOTSPOT_DRAWN_BUTTON, ListRowRect(i), LIST_ROW_SHAPE, -1,                          \
+                {.preDraw = RestoreHotspotBackground,                                              \
+                 .postDraw = DrawCampaignElement,                                                  \
+                 .click = SelectCampaignRow,                                                       \
+                 .hover = CampaignScreenHover})
 #define ENTRY(flags, l, t, r, b, shape, text, click)                                               \
     {                                                                                              \
         uint16_t(flags), {l, t, r, b}, shape, text, RestoreHotspotBackground, DrawCampaignElement, \
@@ -134,10 +121,8 @@ void InitCampaignScreen()
 {
     gCampaignListTop = 0;
     SetHotspotList(gCampaignButtons);
-    // The same inset box as the scenario screen's description: the text keeps off the
-    // box's edges, and its top runs under the top bar's rule.
-    const ScreenElement& box = gScreenElements[SCENARIO_DESC_ELEMENT];
-    SetBackSurfaceView(&gTextBoxRect, box.x1 + 6, box.y1 + 12, box.x2 - 4, box.y2);
+    // The same inset box as the scenario screen's description.
+    PlaceDescriptionBox();
     // The timed wait and the text entry return here with the list and the choices.
     if (gLastGameMode == MODE_WAIT || gLastGameMode == MODE_TEXT_ENTRY) return;
 
@@ -148,7 +133,7 @@ void InitCampaignScreen()
     for (int32_t& mod : gPrestigeMod)
         mod = 100;
     for (int row = 0; row < CAMPAIGN_ROWS; ++row) {
-        SetSelected(row, false);
+        SetHotspotSelected(gCampaignButtons[row], false);
         const bool shown = row < gCampaignCount;
         SetListButtonActive(gCampaignButtons, int16_t(row), shown);
         SetButtonVisible(int16_t(row), shown);
@@ -256,30 +241,14 @@ void DrawCampaignElement(int16_t index)
         const int item = gCampaignListTop + index;
         if (item < 0 || item >= gCampaignCount) return;
         const CampaignListEntry& e = gCampaignList[item];
-        if (e.title) {
-            SetTextColour(item == gSelectedCampaign ? COLOUR_SELECTED_TITLE : COLOUR_TEXT);
-            // Clipped to the row, so a long title cannot run over the arrows.
-            SurfaceView row;
-            SetBackSurfaceView(&row, left + 11, top + 7, h.rect.right - 4, h.rect.bottom);
-            PrintXY(0, 0, &row, "%s", e.title);
-        }
+        if (e.title) DrawListRowTitle(h.rect, e.title, item == gSelectedCampaign);
         if (e.nation >= 1 && e.nation <= MAX_COUNTRY)
             DrawShape(&gBackView, &gShapesFlags1, e.nation - 1, left + FLAG_DX, top + FLAG_DY);
-        SetTextColour(0);
         return;
     }
     if ((index == CAMPAIGN_PRESTIGE_NUMBER_0 || index == CAMPAIGN_PRESTIGE_NUMBER_1) &&
-        (h.flags & HOTSPOT_VISIBLE)) {
-        const int slot = index == CAMPAIGN_PRESTIGE_NUMBER_0 ? 0 : 1;
-        int16_t image = SHAPE_PRESTIGE_BOX;
-        const ShapeSet* set = GetButtonShape(&image);
-        if (set) DrawShape(&gBackView, set, image + gButtonNormalOffset, h.rect.left, h.rect.top);
-        const ScreenElement& el = gScreenElements[size_t(kNumberElement[slot])];
-        SetTextColour(COLOUR_TEXT);
-        PrintInBoxCentered(el.x1, el.y1, el.x2 + 1, el.y2 + 1, &gBackView, "%d",
-                           int(gPrestigeMod[slot]));
-    }
-    SetTextColour(0);
+        (h.flags & HOTSPOT_VISIBLE))
+        DrawPrestigeNumber(h.rect, index == CAMPAIGN_PRESTIGE_NUMBER_0 ? 0 : 1);
 }
 
 void SelectCampaignRow()
@@ -304,10 +273,7 @@ void SelectCampaignRow()
 
 void HighlightCampaignList()
 {
-    for (int row = 0; row < CAMPAIGN_ROWS; ++row)
-        SetSelected(row, gSelectedCampaign >= 0 && gCampaignListTop + row == gSelectedCampaign);
-    for (int row = 0; row < CAMPAIGN_ROWS; ++row)
-        RedrawHotspot(int16_t(row));
+    MarkListSelection(gCampaignButtons, CAMPAIGN_ROWS, gCampaignListTop, gSelectedCampaign);
 }
 
 void ScrollCampaignListUp()
@@ -321,23 +287,16 @@ void ScrollCampaignListDown()
 {
     if (gHotspotTable != gCampaignButtons) return;
     // One row a step; the last page is kept full.
-    int top = gCampaignListTop + 1;
-    if (top + CAMPAIGN_ROWS > gCampaignCount) top = gCampaignCount - CAMPAIGN_ROWS;
-    if (top < 0) top = 0;
+    const int16_t top = ListTopAfterStep(gCampaignListTop, 1, CAMPAIGN_ROWS, gCampaignCount);
     if (top == gCampaignListTop) return;
-    gCampaignListTop = int16_t(top);
+    gCampaignListTop = top;
     HighlightCampaignList();
 }
 
 void DrawCampaignDescription()
 {
-    DrawElement(SCENARIO_DESC_ELEMENT);
     const CampaignListEntry* entry = SelectedEntry();
-    if (entry && entry->description) {
-        SetTextColour(COLOUR_TEXT);
-        PrintLastLines(gDescriptionScroll, entry->description, &gTextBoxRect, 0);
-    }
-    SetTextColour(0);
+    DrawListDescription(entry ? entry->description : nullptr);
 }
 
 void ScrollCampaignDescriptionUp()
@@ -370,30 +329,11 @@ void LowerCampaignPrestigeMod()
 
 void CampaignScreenHover()
 {
-    const int16_t now = gActiveButton;
-    if (now == gLastActiveButton || now < 0 || now > gHotspotCount) return;
-    auto highlighted = [](int16_t i) {
+    // The shown rows, back and start light up under the mouse.
+    HoverListScreen(CAMPAIGN_ROWS, [](int16_t i) {
         return ((i >= 0 && i < CAMPAIGN_ROWS) || i == CAMPAIGN_BACK || i == CAMPAIGN_START) &&
                (gCampaignButtons[i].flags & HOTSPOT_VISIBLE);
-    };
-    const int16_t before = gLastActiveButton;
-    if (highlighted(before)) RedrawHotspot(before);
-    const HotspotRecord* h = now < gHotspotCount ? &gHotspotTable[now] : nullptr;
-    if (h && highlighted(now)) {
-        if (now < CAMPAIGN_ROWS)
-            DrawShape(&gBackView, &gShapesMgScen, MGSCEN_ROW_HIGHLIGHT, h->rect.left, h->rect.top);
-        else
-            DrawHotspotHighlight();
-    }
-    const char* help = h ? GuiText(h->textId) : "";
-    if (*help) {
-        SetTextColour(COLOUR_TEXT);
-        PrintInElement(SCENARIO_HELP_ELEMENT, "%s", help);
-        SetTextColour(0);
-    } else {
-        DrawElement(SCENARIO_HELP_ELEMENT);
-    }
-    gLastActiveButton = now;
+    });
 }
 
 void LeaveCampaignScreen()

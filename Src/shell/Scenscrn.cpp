@@ -24,6 +24,7 @@
 #include "shell/Dossier.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/ListScreen.h"
 #include "shell/Mainmenu.h"
 
 int16_t gSelectedScenario = -1;
@@ -35,9 +36,7 @@ SurfaceView gTextBoxRect{};
 
 namespace {
 
-// Pictures and texts of the table.
-constexpr int16_t SHAPE_ROW = 155;
-constexpr int16_t SHAPE_PRESTIGE_BOX = 154;
+// Texts of the table.
 constexpr int16_t TEXT_START_USER = 458;
 constexpr int16_t TEXT_START = 162;
 // The two slots' entries, slot 0 first.
@@ -45,9 +44,7 @@ constexpr int kFlagEntry[2] = {SCENARIO_FLAG_0, SCENARIO_FLAG_1};
 constexpr int kNumberEntry[2] = {SCENARIO_PRESTIGE_NUMBER_0, SCENARIO_PRESTIGE_NUMBER_1};
 constexpr int kComputerEntry[2] = {SCENARIO_COMPUTER_0, SCENARIO_COMPUTER_1};
 constexpr int kPersonEntry[2] = {SCENARIO_PERSON_0, SCENARIO_PERSON_1};
-constexpr int kNumberElement[2] = {98, 99};
-// The text colours of a list title: the selected row's face is light, the others dark.
-constexpr int COLOUR_SELECTED_TITLE = 8;
+// The colour of the screen's texts.
 constexpr int COLOUR_TEXT = 9;
 // Leader names are kept to 49 characters so the dossier's 50-byte field stays terminated.
 constexpr size_t LEADER_NAME_CHARS = 49;
@@ -68,10 +65,7 @@ const ScenarioListEntry* SelectedEntry()
 
 void SetSelected(int index, bool on)
 {
-    if (on)
-        gScenarioButtons[index].flags |= HOTSPOT_SELECTED;
-    else
-        gScenarioButtons[index].flags &= ~HOTSPOT_SELECTED;
+    SetHotspotSelected(gScenarioButtons[index], on);
 }
 
 // Files of the scenario folders that the list had to leave out, told to the player
@@ -115,11 +109,11 @@ void BuildList()
 } // namespace
 
 #define ROW(i)                                                                                     \
-    {                                                                                              \
-        HOTSPOT_DRAWN_BUTTON, {33, int16_t(218 + 33 * (i)), 299, int16_t(218 + 33 * (i) + 27)},    \
-            SHAPE_ROW, -1, RestoreHotspotBackground, DrawScenarioScreenHotspot,                    \
-            ScenarioListItemHandler, nullptr, ScenarioScreenHover                                  \
-    }
+    MakeHotspot(HOTSPOT_DRAWN_BUTTON, ListRowRect(i), LIST_ROW_SHAPE, -1,                          \
+                {.preDraw = RestoreHotspotBackground,                                              \
+                 .postDraw = DrawScenarioScreenHotspot,                                            \
+                 .click = ScenarioListItemHandler,                                                 \
+                 .hover = ScenarioScreenHover})
 #define ENTRY(flags, l, t, r, b, shape, text, click)                                               \
     {                                                                                              \
         uint16_t(flags), {l, t, r, b}, shape, text, RestoreHotspotBackground,                      \
@@ -166,9 +160,7 @@ void EnterScenarioScreen()
 {
     gNetworkGame = 0;
     SetHotspotList(gScenarioButtons);
-    // The text keeps off the box's edges: its top runs under the top bar's rule.
-    const ScreenElement& box = gScreenElements[SCENARIO_DESC_ELEMENT];
-    SetBackSurfaceView(&gTextBoxRect, box.x1 + 6, box.y1 + 12, box.x2 - 4, box.y2);
+    PlaceDescriptionBox();
     // The timed wait, the text entry and the prompt return here with the choices as
     // they were: the prompt is the one that tells why a scenario did not load, and the
     // player's sides, prestige and selection must outlast it.
@@ -245,12 +237,7 @@ void DrawScenarioScreenHotspot(int16_t index)
     if (index < SCENARIO_ROWS) {
         const int item = gScenarioListTop + index;
         if (item < 0 || item >= gScenarioCount || !gScenarioList[item].title) return;
-        SetTextColour(item == gSelectedScenario ? COLOUR_SELECTED_TITLE : COLOUR_TEXT);
-        // Clipped to the row, so a long title cannot run over the arrows.
-        SurfaceView row;
-        SetBackSurfaceView(&row, h.rect.left + 11, h.rect.top + 7, h.rect.right - 4, h.rect.bottom);
-        PrintXY(0, 0, &row, "%s", gScenarioList[item].title);
-        SetTextColour(0);
+        DrawListRowTitle(h.rect, gScenarioList[item].title, item == gSelectedScenario);
         return;
     }
     if (index == SCENARIO_FLAG_0 || index == SCENARIO_FLAG_1) {
@@ -262,15 +249,7 @@ void DrawScenarioScreenHotspot(int16_t index)
         return;
     }
     if (index == SCENARIO_PRESTIGE_NUMBER_0 || index == SCENARIO_PRESTIGE_NUMBER_1) {
-        const int slot = index == SCENARIO_PRESTIGE_NUMBER_0 ? 0 : 1;
-        int16_t image = SHAPE_PRESTIGE_BOX;
-        const ShapeSet* set = GetButtonShape(&image);
-        if (set) DrawShape(&gBackView, set, image + gButtonNormalOffset, h.rect.left, h.rect.top);
-        const ScreenElement& e = gScreenElements[size_t(kNumberElement[slot])];
-        SetTextColour(COLOUR_TEXT);
-        PrintInBoxCentered(e.x1, e.y1, e.x2 + 1, e.y2 + 1, &gBackView, "%d",
-                           int(gPrestigeMod[slot]));
-        SetTextColour(0);
+        DrawPrestigeNumber(h.rect, index == SCENARIO_PRESTIGE_NUMBER_0 ? 0 : 1);
         return;
     }
     if (index == SCENARIO_MARKER) {
@@ -324,56 +303,30 @@ void ShowScenarioNations()
 
 void HighlightScenarioList()
 {
-    for (int row = 0; row < SCENARIO_ROWS; ++row)
-        SetSelected(row, gSelectedScenario >= 0 && gScenarioListTop + row == gSelectedScenario);
-    for (int row = 0; row < SCENARIO_ROWS; ++row)
-        RedrawHotspot(int16_t(row));
+    MarkListSelection(gScenarioButtons, SCENARIO_ROWS, gScenarioListTop, gSelectedScenario);
 }
 
 void ScrollScenarioListUp()
 {
     if (gHotspotTable != gScenarioButtons) return;
-    gScenarioListTop = int16_t(gScenarioListTop - SCENARIO_ROWS);
-    if (gScenarioListTop < 0) gScenarioListTop = 0;
+    gScenarioListTop =
+        ListTopAfterStep(gScenarioListTop, -SCENARIO_ROWS, SCENARIO_ROWS, gScenarioCount);
     HighlightScenarioList();
 }
 
 void ScrollScenarioListDown()
 {
     if (gHotspotTable != gScenarioButtons) return;
-    gScenarioListTop = int16_t(gScenarioListTop + SCENARIO_ROWS);
     // The last page is kept full: it shows the last seven scenarios.
-    if (gScenarioListTop + SCENARIO_ROWS >= gScenarioCount)
-        gScenarioListTop = int16_t(gScenarioCount - SCENARIO_ROWS);
-    if (gScenarioListTop < 0) gScenarioListTop = 0;
+    gScenarioListTop =
+        ListTopAfterStep(gScenarioListTop, SCENARIO_ROWS, SCENARIO_ROWS, gScenarioCount);
     HighlightScenarioList();
 }
 
 void DrawScenarioDescription()
 {
-    DrawElement(SCENARIO_DESC_ELEMENT);
     const ScenarioListEntry* entry = SelectedEntry();
-    if (!entry || !entry->description) return;
-    SetTextColour(COLOUR_TEXT);
-    PrintLastLines(gDescriptionScroll, entry->description, &gTextBoxRect, 0);
-    SetTextColour(0);
-}
-
-void StepDescriptionScroll(const char* description, int delta)
-{
-    if (!description) return;
-    gDescriptionLines = int16_t(CountWrappedLines(description, &gTextBoxRect));
-    gDescriptionScroll = int16_t(gDescriptionScroll + delta);
-    if (delta > 0 && gDescriptionScroll + SCENARIO_DESC_LINES > gDescriptionLines)
-        gDescriptionScroll = int16_t(gDescriptionLines - SCENARIO_DESC_LINES);
-    if (gDescriptionScroll < 0) gDescriptionScroll = 0;
-}
-
-void StepPrestigeMod(int slot, int delta)
-{
-    gPrestigeMod[slot] += delta;
-    if (gPrestigeMod[slot] > PRESTIGE_MOD_MAX) gPrestigeMod[slot] = 0;
-    if (gPrestigeMod[slot] < 0) gPrestigeMod[slot] = PRESTIGE_MOD_MAX;
+    DrawListDescription(entry ? entry->description : nullptr);
 }
 
 void ScrollDescriptionUpHandler()
@@ -419,28 +372,11 @@ void SideToggleHandler()
 
 void ScenarioScreenHover()
 {
-    const int16_t now = gActiveButton;
-    if (now == gLastActiveButton || now < 0 || now > gHotspotCount) return;
-    const int16_t before = gLastActiveButton;
-    if ((before >= 0 && before < SCENARIO_ROWS) || before == SCENARIO_COMPUTER_0 ||
-        before == SCENARIO_PERSON_0 || (before >= SCENARIO_COMPUTER_1 && before <= SCENARIO_START))
-        RedrawHotspot(before);
-    const HotspotRecord* h = now < gHotspotCount ? &gHotspotTable[now] : nullptr;
-    if (h && now < SCENARIO_ROWS) {
-        DrawShape(&gBackView, &gShapesMgScen, MGSCEN_ROW_HIGHLIGHT, h->rect.left, h->rect.top);
-    } else if (now == SCENARIO_COMPUTER_0 || now == SCENARIO_PERSON_0 ||
-               (now >= SCENARIO_COMPUTER_1 && now <= SCENARIO_START)) {
-        DrawHotspotHighlight();
-    }
-    const char* help = h ? GuiText(h->textId) : "";
-    if (*help) {
-        SetTextColour(COLOUR_TEXT);
-        PrintInElement(SCENARIO_HELP_ELEMENT, "%s", help);
-        SetTextColour(0);
-    } else {
-        DrawElement(SCENARIO_HELP_ELEMENT);
-    }
-    gLastActiveButton = now;
+    // The rows, the person and computer buttons, back and start light up under the mouse.
+    HoverListScreen(SCENARIO_ROWS, [](int16_t i) {
+        return (i >= 0 && i < SCENARIO_ROWS) || i == SCENARIO_COMPUTER_0 ||
+               i == SCENARIO_PERSON_0 || (i >= SCENARIO_COMPUTER_1 && i <= SCENARIO_START);
+    });
 }
 
 void ScenarioScreenBackHandler()

@@ -54,14 +54,6 @@ extern uint8_t gPlayerIsComputer[4];
 // The description box on the back buffer.
 extern SurfaceView gTextBoxRect;
 
-// The description arrows of both selection screens: the description's wrapped lines
-// are counted again and the first line shown moves by delta, kept inside the text.
-// Without a description (no selection, or none to show) nothing moves.
-void StepDescriptionScroll(const char* description, int delta);
-// A prestige arrow of both selection screens: the slot's percentage moves by delta,
-// wrapping round between 0 and PRESTIGE_MOD_MAX.
-void StepPrestigeMod(int slot, int delta);
-
 void EnterScenarioScreen();
 void DrawScenarioScreen();
 // 1 when the selected scenario was loaded and play (or the editor) began, else 0.

@@ -139,8 +139,9 @@ TEST(HexEditor, TheButtonsWalkThePlayersLayersAndScreens)
     });
     player.Wait(4).Capture("ownership-layer");
     player.Click(622, 97).Wait(2).Click(622, 163).Wait(4).Capture("ownership-again");
-    // The greyed unit editor button leads nowhere.
-    player.Click(622, 262).Wait(2).Do([] { EXPECT_EQ(gGameMode, MODE_EDIT_HEX); });
+    // The unit editor and its OK back.
+    player.Click(622, 262).Wait(2).Do([] { EXPECT_EQ(gGameMode, MODE_EDIT_UNIT); });
+    player.Click(563, 442).Wait(2).Do([] { EXPECT_EQ(gGameMode, MODE_EDIT_HEX); });
     // The options menu comes back here; the scenario list button leaves with fog on.
     player.Click(622, 427).Wait(4).Do([] {
         EXPECT_EQ(gGameMode, MODE_OPTIONS_MENU);

@@ -1,7 +1,8 @@
 // From a map to a playable scenario: the designer goes from the start menu through the
 // scenario editor's screens, marks each player's victory hex, saves through the
-// editor's save screen into the user's scenario folder, and the file written loads and
-// is played by the computer on both sides.
+// editor's save screen into the user's scenario folder, loads it back into the editor
+// and visits the unit editor, and the file written loads and is played by the computer
+// on both sides.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -31,6 +32,7 @@
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Unit.h"
+#include "shell/Forces.h"
 #include "shell/Loadsave.h"
 #include "support/HeadlessPlayer.h"
 #include "support/MapPoint.h"
@@ -178,6 +180,25 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         EXPECT_EQ(HexOwner(gHexMap[y1][x1].hexFlags), 1);
     });
     player.Capture("loaded-back");
+
+    // The unit editor from there: player 0's two units, the first one raised a level and
+    // a strength point, and OK back to the hex-property editor with the change kept.
+    int levelBefore = -1, strengthBefore = -1, firstUnit = -1;
+    player.Click(622, 262).Wait(4).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_UNIT);
+        ASSERT_EQ(gForcesListCount, 2);
+        firstUnit = gForcesList[0].unitIx;
+        levelBefore = gUnits[0][firstUnit].level;
+        strengthBefore = gUnits[0][firstUnit].maxStrength;
+    });
+    player.Click(377, 91).Click(468, 91).Wait(2).Capture("unit-editor");
+    player.Click(563, 442).Wait(4).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_HEX);
+        ASSERT_GE(firstUnit, 0);
+        EXPECT_EQ(+gUnits[0][firstUnit].level, (levelBefore + 1) % 6);
+        EXPECT_EQ(+gUnits[0][firstUnit].maxStrength, strengthBefore % 10 + 1);
+        EXPECT_EQ(+gUnits[0][firstUnit].strength, +gUnits[0][firstUnit].maxStrength);
+    });
 
     // The saved scenario is listed; loaded and saved again with no change it is the same
     // file byte for byte.

@@ -235,13 +235,19 @@ void GlyphPrestige(Mask& m) // a stack of coins, one standing beside it
     MaskRect(m, 16.0f, 7.0f, 1.2f, 4.0f);
 }
 
+void GlyphGrip(Mask& m) // a scroll thumb: three ridges
+{
+    for (int i = 0; i < 3; ++i)
+        MaskRect(m, 6.0f, 7.5f + 3.5f * float(i), 11.0f, 1.6f);
+}
+
 const std::function<void(Mask&)> kGlyphs[FACES] = {
     GlyphEditorMenu,     GlyphMapEditor,   GlyphHexData,     GlyphImportEquipment,
     GlyphCampaignScript, GlyphSave,        GlyphPlay,        GlyphTerrain,
     GlyphLoad,           GlyphMapPicture,  GlyphLabels,      GlyphClearRoads,
     GlyphFill,           GlyphRoadMode,    GlyphBack,        GlyphScenarioDialog,
     GlyphDeployHexes,    GlyphCreateArmy,  GlyphDeployment,  GlyphClearVictory,
-    GlyphClearHexData,   GlyphOwnership,   GlyphPrestige,    nullptr,
+    GlyphClearHexData,   GlyphOwnership,   GlyphPrestige,    GlyphGrip,
 };
 
 // --- The tab pictures -------------------------------------------------------------------
@@ -646,5 +652,41 @@ ShapeWriterImage PrestigeTableBackdrop()
     SunkenWell(c, 440, 421, 33, 17, 0.7f, 2);
     BackdropArrow(c, 414, 419, 25, 11, true);
     BackdropArrow(c, 478, 419, 25, 11, false);
+    return CanvasImage(c);
+}
+
+// The unit editor over the editors' start backdrop: a panel of twelve unit rows (name
+// line, level arrows and well, strength arrows and well), the common row below, the
+// scroll bar's arrows and track at the right, and the OK button's place.
+ShapeWriterImage UnitEditorBackdrop()
+{
+    Canvas c = StartBackdropCanvas(false);
+    BackdropPanel(c, 60, 46, 530, 420, 517);
+    const auto heading = [&](const char* text, int cx, int y) {
+        Mask m(c.width, c.height);
+        MaskText(m, cx - TextWidth(text) / 2, y, text);
+        PaintMask(c, m, UI_BLACK, 0.6f, 1, 1);
+        PaintMask(c, m, UI_GOLD);
+    };
+    heading("Level", 402, 72);
+    heading("Strength", 494, 72);
+    const auto row = [&](int arrowY, int boxY) {
+        SunkenWell(c, 387, boxY - 2, 25, 17, 0.7f, 2);
+        SunkenWell(c, 478, boxY - 2, 25, 17, 0.7f, 2);
+        BackdropArrow(c, 365, arrowY, 25, 11, true);
+        BackdropArrow(c, 416, arrowY, 25, 11, false);
+        BackdropArrow(c, 456, arrowY, 25, 11, true);
+        BackdropArrow(c, 510, arrowY, 25, 11, false);
+    };
+    for (int r = 0; r < 12; ++r) {
+        SunkenWell(c, 74, 87 + 25 * r, 272, 16, 0.3f, 2);
+        row(86 + 25 * r, 89 + 25 * r);
+    }
+    FillRect(c, 72, 391, 466, 1, UI_GOLD, 0.5f);
+    row(398, 401);
+    // The scroll bar: arrows at either end of a sunken track.
+    SunkenWell(c, 551, 105, 25, 252, 0.6f, 3);
+    BackdropArrow(c, 551, 80, 25, 25, true);
+    BackdropArrow(c, 551, 357, 25, 25, false);
     return CanvasImage(c);
 }

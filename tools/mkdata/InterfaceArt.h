@@ -125,6 +125,8 @@ ShapeWriterImage TableBackdrop();
 Canvas StartBackdropCanvas(bool title = true, bool band = true);
 // Image 0 of "oldescen.s16", the prestige table editor's backdrop.
 ShapeWriterImage PrestigeTableBackdrop();
+// Image 4 of "oldescen.s16", the unit editor's backdrop.
+ShapeWriterImage UnitEditorBackdrop();
 // Images 6..9 of "oldescen.s16": the hex-property editor's pennant of player 0..3.
 ShapeWriterImage PlayerPennant(int player);
 ShapeWriterImage FramedPanel(int width, int height, uint32_t seed);

@@ -222,6 +222,7 @@ PlainState StateOf(const char* file, int image)
 ShapeWriterImage PlainImage(const char* file, int image, int w, int h)
 {
     if (std::string(file) == "oldescen.s16" && image == 0) return PrestigeTableBackdrop();
+    if (std::string(file) == "oldescen.s16" && image == 4) return UnitEditorBackdrop();
     if (std::string(file) == "oldescen.s16" && image >= 6 && image <= 9)
         return PlayerPennant(image - 6);
     if (w == 800 && h == 600) return TableBackdrop();
