@@ -126,7 +126,6 @@ constexpr int COLOUR_LISTED = 9;
 // On the dark rows and fields: the chosen session, the chat being typed, a marked player.
 constexpr int COLOUR_ON_DARK = 0;
 constexpr int COLOUR_MARKED = 11;
-constexpr int OUTLINE_COLOUR = 7;
 
 constexpr uint32_t LONGEST_SESSION_NAME = 200;
 
