@@ -933,7 +933,9 @@ void DrawMultiPlayElement(int16_t index)
     } else if (index >= MP_SCENARIO_ROW_0 && index < MP_SCENARIO_ROW_0 + GAME_ROOM_SCENARIO_ROWS) {
         const int entry = gScenarioListTop + index - MP_SCENARIO_ROW_0;
         if (entry < 0 || entry >= gScenarioCount || entry >= MAX_SCENARIO_LIST) return;
-        DrawListRowTitle(r, gScenarioList[entry].title, entry == gSelectedScenario);
+        // The chosen row is lit (MarkScenarioRows): its title in the lit row's colour.
+        const char* title = gScenarioList[entry].title;
+        DrawListRowTitle(r, title ? title : "", entry == gSelectedScenario);
     } else if (index == MP_CHAT_FIELD) {
         SurfaceView view = ElementView(GAME_ROOM_CHAT_ENTRY_ELEMENT);
         SetTextColour(COLOUR_ON_DARK);
