@@ -367,6 +367,18 @@ bool Hosting()
     return gIsHost != 0;
 }
 
+// The session row of the chosen game shows its radio on (the list re-sorts on each
+// refresh, so the name decides).
+void MarkSessionRows()
+{
+    for (int r = 0; r < SESSION_ROWS; ++r) {
+        const int entry = gSessionListTop + r;
+        SetHotspotSelected(B(MP_SESSION_ROW_0 + r),
+                           gSelectedSessionName[0] && entry < gNameCount &&
+                               strcasecmp(gNameList[entry].name, gSelectedSessionName) == 0);
+    }
+}
+
 // The row of the chosen scenario shows lit.
 void MarkScenarioRows()
 {
@@ -445,6 +457,7 @@ void DrawMultiplayerScreen()
                     shadowed = true;
         if (shadowed) continue;
         int first = gPanelButtonRanges[panel][0];
+        if (panel == PANEL_SESSION_LIST) MarkSessionRows();
         if (panel == PANEL_GAME_ROOM) {
             // Players join while the room is up: Start follows.
             Activate(MP_START, AllMultiPlayersJoined());
@@ -709,6 +722,7 @@ void ClickSessionRow(int row)
         gSelectedSessionName[0] = 0;
         gSelectedSessionKnown = 0;
     }
+    MarkSessionRows();
     for (int r = 0; r < SESSION_ROWS; ++r)
         Redraw(MP_SESSION_ROW_0 + r);
 }
@@ -718,6 +732,7 @@ void ScrollSessionList(int delta)
     const int top = gSessionListTop + delta;
     if (top < 0 || top > NAME_LIST_SIZE - SESSION_ROWS) return;
     gSessionListTop = int16_t(top);
+    MarkSessionRows();
     for (int r = 0; r < SESSION_ROWS; ++r)
         Redraw(MP_SESSION_ROW_0 + r);
 }
