@@ -146,7 +146,8 @@ TEST_F(MultiplayerArt, CardsChoicesAndFramesHaveTheSizesTheScreenPlacesThemAt)
             for (int b = a + 1; b <= 300; ++b)
                 EXPECT_FALSE(same(ButtonImage(a, state), ButtonImage(b, state)))
                     << a << " and " << b << " in state " << state;
-    for (int shape : {297, 298, 301}) {
+    // 154 is also the game room's flag box, whose selected look marks a row for a swap.
+    for (int shape : {154, 297, 298, 301}) {
         EXPECT_FALSE(same(ButtonImage(shape, 0), ButtonImage(shape, 1))) << shape;
         EXPECT_FALSE(same(ButtonImage(shape, 0), ButtonImage(shape, 2))) << shape;
     }
