@@ -19,6 +19,7 @@
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
 #include "shell/Init.h"
+#include "shell/ListScreen.h"
 #include "shell/Scenscrn.h"
 
 namespace {
@@ -234,7 +235,7 @@ void SelectNewScenarioRow()
 
 void ScenarioListScrollUp()
 {
-    const int16_t top = EditorListPageUp(gScenarioListTop, ROWS);
+    const int16_t top = ListTopAfterStep(gScenarioListTop, -ROWS, ROWS, gScenarioCount);
     if (top == gScenarioListTop) return;
     gScenarioListTop = top;
     UpdateScenarioListRows();
@@ -242,7 +243,7 @@ void ScenarioListScrollUp()
 
 void ScenarioListScrollDown()
 {
-    const int16_t top = EditorListPageDown(gScenarioListTop, ROWS, gScenarioCount);
+    const int16_t top = ListTopAfterStep(gScenarioListTop, ROWS, ROWS, gScenarioCount);
     if (top == gScenarioListTop) return;
     gScenarioListTop = top;
     UpdateScenarioListRows();
