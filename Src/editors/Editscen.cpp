@@ -165,11 +165,15 @@ void DrawScenarioEditor()
 {
     if (!gRedrawBackground) return;
     DrawShape(&gBackView, &gShapesStart, 0, 0, 0);
+    // The buttons go onto the fresh backdrop without each restoring its own ground
+    // first: under a prompt the live table is the prompt's, and a restore by index
+    // would paint the backdrop over the prompt's full-screen entry, wiping the tabs
+    // and the heading already drawn.
+    DrawHotspotTable(gScenarioEditorButtons);
     gRedrawBackground = 0;
     SetTextColour(TEXT_COLOUR_GREEN);
     PrintInElement(TITLE_ELEMENT, "%s", GuiText(TEXT_TITLE));
     UpdateScenarioListRows();
-    DrawHotspotTable(gScenarioEditorButtons);
 }
 
 void UpdateScenarioListRows()
