@@ -18,7 +18,6 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "network/Mplay.h"
-#include "network/NetworkPlaceholders.h"
 #include "platform/Window.h"
 #include "rules/Airmission.h"
 #include "rules/GameState.h"

@@ -22,7 +22,7 @@
 #include "engine/Modal.h"
 #include "engine/Movie.h"
 #include "engine/TextDraw.h"
-#include "network/NetworkPlaceholders.h"
+#include "network/Mpscreen.h"
 #include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "shell/Airsup.h"

@@ -69,21 +69,9 @@
 #include "shell/Mapclick.h"
 #include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
+#include "support/OutLines.h"
 
 namespace {
-
-FILE* gOut = nullptr;
-
-void Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Line(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(gOut, format, args);
-    va_end(args);
-    std::fputc('\n', gOut);
-    std::fflush(gOut);
-}
 
 int64_t SteadyNs()
 {

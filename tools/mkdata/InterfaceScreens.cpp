@@ -295,7 +295,22 @@ void TableGround(Canvas& c, uint32_t seed)
 
 } // namespace
 
-Canvas StartBackdropCanvas(bool title)
+void TableGroundOf(Canvas& c, uint32_t seed)
+{
+    TableGround(c, seed);
+}
+
+void TableSheet(Canvas& c, int x, int y, int w, int h, float shade)
+{
+    Sheet(c, Box{x, y, w, h}, shade);
+}
+
+void ShadowLabel(Canvas& c, int x, int y, const char* text, Rgb colour, int scale, bool centred)
+{
+    Label(c, x, y, text, colour, scale, centred);
+}
+
+Canvas StartBackdropCanvas(bool title, bool band)
 {
     Canvas c(SCREEN_W, SCREEN_H, UI_PANEL_DARK);
     TableGround(c, 41);
@@ -308,7 +323,7 @@ Canvas StartBackdropCanvas(bool title)
     // Left of the sheet's middle, so that the markers of the scenarios in the south-east
     // keep clear of the subtitle.
     if (title) Title(c, RIGHT_SHEET.x + RIGHT_SHEET.w / 2 - 26, 342);
-    BottomBand(c);
+    if (band) BottomBand(c);
     return c;
 }
 
@@ -637,13 +652,14 @@ bool Start(std::vector<ShapeWriterImage>& images)
 {
     images.clear();
     images.push_back(StartBackdrop());
-    // The other pictures of the file are the multiplayer screen's, still to come: the
-    // bare table for now.
-    for (int i = 1; i < 4; ++i) {
-        int w, h;
-        if (!InterfaceImageSize("start.s16", i, &w, &h)) return false;
-        images.push_back(TableBackdrop());
-    }
+    // The multiplayer screen's: the game room's ground and the grounds its cards'
+    // buttons are restored from.
+    images.push_back(GameRoomGround());
+    images.push_back(PanelCardGround());
+    images.push_back(SessionCardGround());
+    // Image 4: the start backdrop without its bottom band, for the dossier that the
+    // high-score table opens, whose panel reaches down over the band's place.
+    images.push_back(CanvasImage(StartBackdropCanvas(true, false)));
     return true;
 }
 
@@ -655,6 +671,7 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
     if (name == "start.s16") return Start(images);
     if (name == "button2.s16") return Button2(images);
     if (name == "gamefunc.s16") return Gamefunc(images);
+    if (DrawNetworkScreenFile(file, images)) return true;
     if (DrawMainScreenFile(file, images)) return true;
     if (DrawScenarioScreenFile(file, images)) return true;
     if (DrawEditorButtonsFile(file, images)) return true;
