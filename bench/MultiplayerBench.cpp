@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int START_BUTTON = 69;
 constexpr int BETWEEN_TURNS_MODE = MODE_WINNER;
 
 void BM_StartToFirstBetweenTurnsFrame(benchmark::State& state)

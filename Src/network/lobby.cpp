@@ -13,7 +13,7 @@
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "network/Mplay.h"
-#include "network/NetworkPlaceholders.h"
+#include "network/Mpscreen.h"
 #include "network/Remote.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -35,7 +35,6 @@ namespace {
 
 constexpr uint32_t JOIN_BY_NAME_MS = 10000;
 constexpr uint32_t SESSION_REFRESH_MS = 10000;
-constexpr int SESSION_LIST_PANEL = 6;
 
 void CopyListName(char* out, const char* name)
 {
@@ -199,7 +198,7 @@ bool CreateNewSession()
 
 void RefreshSessionList()
 {
-    if (gMultiplayerPanelTop != SESSION_LIST_PANEL) return;
+    if (MultiPlayTopPanel() != PANEL_SESSION_LIST) return;
     const uint32_t now = timeGetTime();
     if (ClockElapsed(gSessionRefreshTime, now) < SESSION_REFRESH_MS) return;
     gSessionRefreshTime = now;
