@@ -31,6 +31,7 @@
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "shell/Kolvar97.h"
+#include "shell/ListScreen.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mapclick.h"
 #include "shell/Scenscrn.h"
