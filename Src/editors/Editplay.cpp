@@ -7,6 +7,7 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "editors/Editforce.h"
 #include "editors/Editmap.h"
 #include "editors/editmenu.h"
 #include "engine/Cursor.h"
@@ -52,7 +53,7 @@ enum : int {
 constexpr int NATION_SLOTS = 5;
 constexpr int HOVER_FLAG = 2; // the flag button's hover frame in "mg_scen.s16"
 constexpr int TEXT_UNIT_VALUE = 43;
-constexpr int16_t TEXT_NO_FORCES_EDITOR = 974;
+constexpr int16_t TEXT_FORCES_BUTTON = 534;
 
 constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 
@@ -155,10 +156,7 @@ HotspotRecord gPlayerEditorButtons[PLAYER_EDITOR_ENTRIES + 1] = {
     Button(201, 179, 532, SelectPlayerEditorTool),
     Button(273, 76, 47, PlayerEditorAirViewButton),
     Button(309, 75, 48, PlayerEditorUnitViewButton),
-    // The forces editor is not in this version: its button stays greyed, and its help
-    // line says so.
-    Button(382, 120, TEXT_NO_FORCES_EDITOR, PlayerEditorForcesButton,
-           HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_INACTIVE),
+    Button(382, 120, TEXT_FORCES_BUTTON, PlayerEditorForcesButton),
     Button(417, 81, 45, PlayerEditorPurchaseButton),
     Button(453, 78, 243, PlayerEditorDeployCommand),
     Button(527, 98, 535, PlayerEditorNextButton),
@@ -181,9 +179,7 @@ void InitPlayerEditor()
         RebuildUnitMap();
         gPlayerEditorNationSlot = 0;
         if (gCurrentPlayer < 0 || gCurrentPlayer > 3) gCurrentPlayer = 0;
-        const int32_t budget = gScenarioPlayers[gCurrentPlayer].startPrestige;
-        const int32_t value = SumPlayerUnitValue(gCurrentPlayer, 2);
-        gPrestige[gCurrentPlayer] = value > budget ? 0 : budget - value;
+        RecomputeEditorPrestige(gCurrentPlayer);
         UpdatePlayerEditorButtons();
         if (!gHexGridOn) {
             gHexGridOn = 1;

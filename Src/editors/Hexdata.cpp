@@ -12,7 +12,7 @@
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "editors/Createarmy.h"
-#include "editors/EditorsPlaceholders.h"
+#include "editors/Editscen.h"
 #include "editors/Editmap.h"
 #include "editors/Filedlg.h"
 #include "editors/Vocabulary.h"

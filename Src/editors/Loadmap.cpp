@@ -14,7 +14,6 @@
 #include "data/Victory.h"
 #include "editors/Editmap.h"
 #include "editors/editmenu.h"
-#include "editors/EditorsPlaceholders.h"
 #include "engine/Alloc.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"

@@ -9,7 +9,7 @@
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "editors/Editmap.h"
-#include "editors/EditorsPlaceholders.h"
+#include "editors/Editplay.h"
 #include "editors/Hexdata.h"
 #include "engine/Dialogs.h"
 #include "engine/Draw.h"

@@ -130,14 +130,17 @@ constexpr ElementRun kRuns[] = {
     {100, 100, 44, 320, 2, 0, 15, Shape(12, 185), ELEMENT_LEFT},
     {101, 102, 230, 547, 99, 0, 112, Saved(), ELEMENT_WRAPPED},
     {103, 104, 230, 547, 99, 0, 112, Saved(), ELEMENT_LEFT},
-    {105, 105, 381, 644, 50, 0, 123, Shape(12, 185), ELEMENT_WRAPPED},
-    {106, 109, 424, 447, 273, 69, 15, Shape(12, 185), ELEMENT_CENTRE},
-    {110, 110, 424, 447, 548, 0, 19, Shape(12, 185), ELEMENT_CENTRE},
+    // The game room's texts repaint from the room's own ground (image 1 of the start
+    // file), which holds the wells they print into; the help line keeps the backdrop's
+    // top bar.
+    {105, 105, 381, 644, 50, 0, 123, Shape(10, 186), ELEMENT_WRAPPED},
+    {106, 109, 424, 447, 273, 69, 15, Shape(10, 186), ELEMENT_CENTRE},
+    {110, 110, 424, 447, 548, 0, 19, Shape(10, 186), ELEMENT_CENTRE},
     {111, 111, 5, 635, 5, 0, 10, Shape(12, 185), ELEMENT_CENTRE},
     {112, 112, 86, 712, 2, 0, 18, Shape(12, 185), ELEMENT_CENTRE},
-    {113, 116, 458, 701, 275, 69, 11, Shape(12, 185), ELEMENT_LEFT},
-    {117, 117, 44, 297, 50, 0, 187, Shape(12, 185), ELEMENT_WRAPPED},
-    {118, 118, 390, 633, 216, 0, 18, Shape(12, 185), ELEMENT_LEFT},
+    {113, 116, 458, 701, 275, 69, 11, Shape(10, 186), ELEMENT_LEFT},
+    {117, 117, 44, 297, 50, 0, 187, Shape(10, 186), ELEMENT_WRAPPED},
+    {118, 118, 390, 633, 216, 0, 18, Shape(10, 186), ELEMENT_LEFT},
     {119, 119, 5, 635, 5, 0, 15, Shape(12, 185), ELEMENT_CENTRE},
     {120, 120, 34, 287, 336, 0, 14, Shape(12, 185), ELEMENT_CENTRE},
     {121, 121, 34, 287, 81, 0, 14, Shape(12, 185), ELEMENT_CENTRE},

@@ -1,5 +1,6 @@
-// The map screen's chat window: the chat lines drawn into the keyed chat surface, which
-// is copied over the map at the window's place while the window is open.
+// The chat lines as both chats draw them, and the map screen's chat window: the lines
+// drawn into the keyed chat surface, which is copied over the map at the window's place
+// while the window is open.
 #include <cstdio>
 
 #include "engine/Draw.h"
@@ -20,18 +21,16 @@ constexpr int kOutline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 } // namespace
 
-void DrawChatWindow()
+void DrawChatLines(const SurfaceView& area, int maxLines, bool withNames)
 {
-    if (!gChatSurface) return;
-    FillSurface(gChatSurface, gColourKey);
-    const SurfaceView area{1, 1, CHAT_WINDOW_WIDTH - 2, CHAT_WINDOW_HEIGHT - 2, gChatSurface};
     const int first = gChatOffset < 0 ? 0 : gChatOffset;
     int y = 0;
-    for (int i = first; i < gChatIx && i < CHAT_LINE_COUNT && i < first + CHAT_WINDOW_LINES; ++i) {
+    for (int i = first; i < gChatIx && i < CHAT_LINE_COUNT && i < first + maxLines; ++i) {
         const ChatLine& line = gChatLines[i];
         const int sender = ChatLineSender(line);
+        const bool player = sender >= 0 && sender < NET_SLOTS;
         char text[CHAT_LINE_TEXT + PLAYER_NAME_SIZE + 4];
-        if (sender >= 0 && sender < NET_SLOTS)
+        if (player && withNames)
             std::snprintf(text, sizeof text, "<%s> %s", gMultiPlayerTable[sender].name, line.text);
         else
             std::snprintf(text, sizeof text, "%s", line.text);
@@ -40,11 +39,19 @@ void DrawChatWindow()
         SetTextColour(OUTLINE_COLOUR);
         for (const auto& d : kOutline)
             DrawTextInRect(d[0], y + d[1], text, &area, TEXT_FORMAT_LEFT);
-        SetTextColour(sender >= 0 && sender < NET_SLOTS ? gChatColours[sender] : NO_SENDER_COLOUR);
+        SetTextColour(player ? gChatColours[sender] : NO_SENDER_COLOUR);
         const int lines = DrawTextInRect(0, y, text, &area, TEXT_FORMAT_LEFT);
         y += (lines > 0 ? lines : 1) * TEXT_LINE_HEIGHT;
     }
     SetTextColour(0);
+}
+
+void DrawChatWindow()
+{
+    if (!gChatSurface) return;
+    FillSurface(gChatSurface, gColourKey);
+    const SurfaceView area{1, 1, CHAT_WINDOW_WIDTH - 2, CHAT_WINDOW_HEIGHT - 2, gChatSurface};
+    DrawChatLines(area, CHAT_WINDOW_LINES, true);
 }
 
 void BlitChatWindow()

@@ -10,7 +10,7 @@
 #include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "network/NetworkPlaceholders.h"
+#include "network/Mpscreen.h"
 #include "network/Remote.h"
 #include "network/lobby.h"
 #include "rules/GameState.h"
@@ -40,10 +40,8 @@ char gSelectedSessionName[255] = {};
 uint8_t gTimeLimitShown = 0;
 
 namespace {
-// The game room shows this many scenario rows.
-constexpr int GAME_ROOM_SCENARIO_ROWS = 8;
-// ... and this many chat lines at once.
-constexpr int GAME_ROOM_CHAT_LINES = 7;
+// The scenario the host chose last in this session.
+char gHostScenario[64] = {};
 } // namespace
 
 void CopyPlayerName(char (&out)[PLAYER_NAME_SIZE], const char* name)
@@ -108,6 +106,7 @@ void ResetMultiPlayState()
         gSelectedSession = -1;
         gUseTcpIp = 0;
         gNumPlayersInGame = 0;
+        gHostScenario[0] = 0;
         // Numbers, both caches and the receipt table together: a machine that played
         // an earlier session in this run must number and expect from 1 again.
         ResetMessageState();
@@ -115,10 +114,17 @@ void ResetMultiPlayState()
     gTimeLimitShown = 0;
 }
 
+const char* LastHostScenario()
+{
+    return gHostScenario;
+}
+
 bool SelectMultiScenarioByName(const char* fileName)
 {
     bool found = false;
-    if (fileName)
+    if (fileName && fileName != gHostScenario)
+        std::snprintf(gHostScenario, sizeof gHostScenario, "%s", fileName);
+    if (fileName && fileName[0])
         for (int i = 0; i < gScenarioCount && i < MAX_SCENARIO_LIST; ++i) {
             const char* name = gScenarioList[i].fileName;
             if (!name || std::strcmp(name, fileName) != 0) continue;
@@ -128,13 +134,27 @@ bool SelectMultiScenarioByName(const char* fileName)
             found = true;
             break;
         }
+    if (found && MultiPlayTopPanel() == PANEL_GAME_ROOM) {
+        gDescriptionScroll = 0;
+        RefreshGameRoom();
+    }
     gRedrawAll = 1;
     return found;
 }
 
 void AddChatLine(const char* text, int slot)
 {
-    if (StoreChatLine(text, slot, GAME_ROOM_CHAT_LINES)) gRedrawAll = 1;
+    if (StoreChatLine(text, slot, GAME_ROOM_CHAT_LINES)) {
+        DrawGameRoomChat();
+        gRedrawAll = 1;
+    }
+}
+
+void ClearChatLines()
+{
+    std::memset(gChatLines, 0, sizeof gChatLines);
+    gChatIx = 0;
+    gChatOffset = 0;
 }
 
 void SetNetworkGameOptions()
@@ -196,7 +216,7 @@ bool StartMPlayGame()
 void StartMPlayGameCommand()
 {
     // Only the game room starts a game, and only as its Start button would.
-    if (gMultiplayerPanelTop != GAME_ROOM_PANEL || !AllMultiPlayersJoined()) return;
+    if (MultiPlayTopPanel() != PANEL_GAME_ROOM || !AllMultiPlayersJoined()) return;
     StartMPlayGame();
 }
 

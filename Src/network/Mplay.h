@@ -7,6 +7,8 @@
 
 #include "network/comm.h"
 
+struct SurfaceView;
+
 constexpr int PLAYER_NAME_SIZE = 30; // at most 29 characters and the terminator
 
 #pragma pack(push, 1)
@@ -32,6 +34,8 @@ extern uint8_t gNetworkGame;      // a network game runs
 extern uint8_t gKeepNetSession;   // the set-up screen opens at the game room, session kept
 extern int16_t gTimeLimit;        // minutes a network turn may take, 0 no limit
 extern int16_t gSelectedSession;  // the row of the session list chosen, -1 none
+extern char gSelectedSessionName[255]; // its name, at most 200 characters; empty none
+extern uint8_t gTimeLimitShown;   // the game room's time-limit controls are up
 // Text colour of each sender slot's chat lines.
 extern const uint8_t gChatColours[NET_SLOTS];
 
@@ -51,13 +55,18 @@ void ResetMultiPlayState();
 // Selects the game-room scenario whose file name is exactly that; false when the list
 // has none.
 bool SelectMultiScenarioByName(const char* fileName);
+// The file name the host last chose, for a joiner whose room opens after it came;
+// empty when none came in this session.
+const char* LastHostScenario();
+// The chat kind of a game-room line (the map screen's are of their own kind).
+constexpr int CHAT_KIND_GAME_ROOM = 19;
 // A game-room chat line (a sender slot outside 0..3 is kept as no sender).
 void AddChatLine(const char* text, int slot);
+// No chat lines held, none scrolled.
+void ClearChatLines();
 // Copies a name into a record's field: at most 29 characters, always terminated.
 void CopyPlayerName(char (&out)[PLAYER_NAME_SIZE], const char* name);
 
-// The set-up screen's panel that is the game room.
-constexpr uint8_t GAME_ROOM_PANEL = 7;
 // Fog of war, weather and limited ammunition: every network game is played with them, on
 // every machine alike.
 void SetNetworkGameOptions();
@@ -79,3 +88,8 @@ void LeaveGameRoom();
 // surface; BlitChatWindow copies that surface over the map at the window's place.
 void DrawChatWindow();
 void BlitChatWindow();
+// The chat lines from gChatOffset into a view, at most maxLines and each below the one
+// before while it fits: outlined, then in the sender's colour; withNames puts
+// "<name> " before each line of a player slot. A line of no slot has no name and one
+// fixed colour.
+void DrawChatLines(const SurfaceView& area, int maxLines, bool withNames);

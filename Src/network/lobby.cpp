@@ -13,7 +13,7 @@
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "network/Mplay.h"
-#include "network/NetworkPlaceholders.h"
+#include "network/Mpscreen.h"
 #include "network/Remote.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -35,7 +35,6 @@ namespace {
 
 constexpr uint32_t JOIN_BY_NAME_MS = 10000;
 constexpr uint32_t SESSION_REFRESH_MS = 10000;
-constexpr int SESSION_LIST_PANEL = 6;
 
 void CopyListName(char* out, const char* name)
 {
@@ -199,7 +198,7 @@ bool CreateNewSession()
 
 void RefreshSessionList()
 {
-    if (gMultiplayerPanelTop != SESSION_LIST_PANEL) return;
+    if (MultiPlayTopPanel() != PANEL_SESSION_LIST) return;
     const uint32_t now = timeGetTime();
     if (ClockElapsed(gSessionRefreshTime, now) < SESSION_REFRESH_MS) return;
     gSessionRefreshTime = now;
@@ -283,6 +282,13 @@ namespace {
 
 constexpr uint32_t LOBBY_JOIN_MS = 10000;
 
+bool HasControlByte(const char* text)
+{
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        if (*p < 0x20 || *p == 0x7f) return true;
+    return false;
+}
+
 uint8_t LobbyRefused(const char* why)
 {
     std::fprintf(stderr, "varnholt: the lobby's start is not used: %s\n", why);
@@ -305,11 +311,16 @@ uint8_t ConnectUsingLobby()
         return LobbyRefused("VARNHOLT_LOBBY_ROLE is neither host nor join");
     if (!session[0] || std::strlen(session) >= NET_NAME_SIZE)
         return LobbyRefused("VARNHOLT_LOBBY_SESSION is empty or longer than 31 characters");
+    if (HasControlByte(session))
+        return LobbyRefused("VARNHOLT_LOBBY_SESSION holds a control character");
     if (!player[0]) return LobbyRefused("VARNHOLT_LOBBY_PLAYER is empty");
-    char* end = nullptr;
-    const long most = std::strtol(players, &end, 10);
-    if (end == players || *end || most < 2 || most > NET_MAX_SESSION_PLAYERS)
+    // The name is drawn in the game room and sent to every peer.
+    if (HasControlByte(player))
+        return LobbyRefused("VARNHOLT_LOBBY_PLAYER holds a control character");
+    // One digit and nothing around it: " 3" or "+3" is as malformed as "3x".
+    if (players[0] < '2' || players[0] > '0' + NET_MAX_SESSION_PLAYERS || players[1])
         return LobbyRefused("VARNHOLT_LOBBY_PLAYERS is not a number from 2 to 4");
+    const int most = players[0] - '0';
     if (!gNetTransport) return LobbyRefused("there is no network");
 
     gKeepNetSession = 0;

@@ -31,6 +31,11 @@ const std::string& KernelUserDir();    // host form, ends in '/'
 // cannot be read or does not fit the capacity.
 bool KernelModulePath(char* out, size_t capacity);
 
+// Starts a program (host path) with no arguments and no shell, in the working folder
+// given (host path), without waiting for it. False when it is not an executable file
+// or could not be started.
+bool KernelStartProgram(const std::string& program, const std::string& workingFolder);
+
 // The process's current folder in the game's form, ending in a backslash; "." when it
 // cannot be read.
 std::string KernelCurrentFolder();

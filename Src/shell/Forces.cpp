@@ -113,47 +113,14 @@ constexpr void RowCorner(int row, int& x, int& y)
     y = ROW_Y + ROW_STEP * (row / 2);
 }
 
-constexpr std::array<HotspotRecord, FORCES_ENTRIES + 1> BuildForcesButtons()
+std::array<HotspotRecord, FORCES_ENTRIES + 1> BuildForcesButtons()
 {
     std::array<HotspotRecord, FORCES_ENTRIES + 1> t{};
     for (auto& e : t)
         e = SizedEntry(0, 0, 0, 1, 1, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-    for (int group = 0; group < 4; ++group)
-        for (int member = 0; member <= FORCES_ROWS; ++member) {
-            int x = CHOSEN_BOX_X, y = CHOSEN_BOX_Y;
-            if (member > 0) RowCorner(member - 1, x, y);
-            t[size_t(group * 11 + member)] =
-                SizedEntry(0, x + BADGE_OFFSET[group][0], y + BADGE_OFFSET[group][1], BADGE_W,
-                           BADGE_H, -1, -1, nullptr, nullptr, nullptr, nullptr, ForcesHover);
-        }
-    t[FE_CHOSEN_BOX] = SizedEntry(BOX_FLAGS, CHOSEN_BOX_X, CHOSEN_BOX_Y, 118, 56, 219, -1,
-                                  RestoreForcesHotspotBackground, DrawForcesElement, nullptr,
-                                  nullptr, ForcesHover);
-    for (int row = 0; row < FORCES_ROWS; ++row) {
-        int x = 0, y = 0;
-        RowCorner(row, x, y);
-        t[size_t(FE_ROW_FIRST + row)] =
-            SizedEntry(BOX_FLAGS, x, y, BOX_W, BOX_H, 219, -1, RestoreForcesHotspotBackground,
-                       DrawForcesElement, SelectForcesRosterRow, nullptr, ForcesHover);
-    }
-    t[FE_COUNTRY] = SizedEntry(0, 121, 66, 21, 14, -1, -1, RestoreForcesHotspotBackground, nullptr,
-                               nullptr, nullptr, ForcesHover);
-    for (int k = 0; k < 16; ++k)
-        t[size_t(FE_DETAIL_FIRST + k)] =
-            SizedEntry(HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, DETAIL_X + DETAIL_W * (k % 4),
-                       DETAIL_Y + DETAIL_H * (k / 4), DETAIL_W, DETAIL_H, kDetailBadgeShape[k],
-                       kDetailBadgeText[k], RestoreForcesHotspotBackground, nullptr, nullptr,
-                       nullptr, ForcesHover);
-    for (int k = 0; k < 4; ++k)
-        t[size_t(FE_ABILITY_FIRST + k)] =
-            SizedEntry(0, ABILITY_POS[k][0], ABILITY_POS[k][1], 20, 20, -1, -1,
-                       RestoreForcesHotspotBackground, nullptr, nullptr, nullptr, ForcesHover);
-    t[FE_SCROLL_UP] =
-        SizedEntry(BUTTON_FLAGS, 583, 67, 26, 26, 110, -1, RestoreForcesHotspotBackground,
-                   DrawForcesElement, ScrollForcesRosterUp, nullptr, nullptr);
-    t[FE_SCROLL_DOWN] =
-        SizedEntry(BUTTON_FLAGS, 583, 461, 26, 26, 109, -1, RestoreForcesHotspotBackground,
-                   DrawForcesElement, ScrollForcesRosterDown, nullptr, nullptr);
+    PlaceRosterLayout(t.data(), {RestoreForcesHotspotBackground, DrawForcesElement,
+                                 SelectForcesRosterRow, ScrollForcesRosterUp,
+                                 ScrollForcesRosterDown, ForcesHover});
     for (const CommandButton& c : kCommands)
         t[size_t(c.entry)] = SizedEntry(BUTTON_FLAGS, c.x, COMMAND_Y, 25, 25, c.shape, c.text,
                                         RestoreForcesHotspotBackground, DrawForcesElement, c.click,
@@ -198,8 +165,9 @@ void HideEntry(int entry)
     gForcesButtons[size_t(entry)].flags |= HOTSPOT_PASS_THROUGH;
 }
 
-// The unit of a hover badge's box: member 0 the chosen unit, 1..10 the rows.
-const UnitRecord* BoxUnit(int member)
+} // namespace
+
+const UnitRecord* RosterBoxUnit(int member)
 {
     if (member == 0) return gUnitWorkCopyValid ? &gUnitWorkCopy : nullptr;
     const int entry = gForcesListTop + member - 1;
@@ -207,9 +175,11 @@ const UnitRecord* BoxUnit(int member)
     return GetUnit(gCurrentPlayer, gForcesList[entry].unitIx);
 }
 
+namespace {
+
 const UnitRecord* RowUnit(int row)
 {
-    return BoxUnit(row + 1);
+    return RosterBoxUnit(row + 1);
 }
 
 int NationIndex(int player, int country)
@@ -231,8 +201,9 @@ int ClampTop(int top)
     return std::max(0, std::min(top, int(gForcesListCount) - FORCES_ROWS));
 }
 
-// Hover texts of the roster stand in the middle of the top bar.
-void ShowTopBarText(const char* text)
+} // namespace
+
+void ShowRosterTopBarText(const char* text)
 {
     if (!text || !*text) {
         HideFloatingText();
@@ -242,10 +213,7 @@ void ShowTopBarText(const char* text)
     ShowFloatingText(std::max(2, 400 - GetTextWidth(text) / 2), 5, 0, text);
 }
 
-bool IsDetailBadge(int entry)
-{
-    return entry >= FE_DETAIL_FIRST && entry < FE_ABILITY_FIRST + 4;
-}
+namespace {
 
 bool IsCommand(int entry)
 {
@@ -268,7 +236,9 @@ void FormatForcesStrengthLine(const UnitRecord* unit, char* line, size_t size)
         std::snprintf(line, size, "Strength %d (%d)", strength, reachable);
 }
 
-void PrintStrengthLine(const UnitRecord* unit)
+} // namespace
+
+void PrintRosterStrengthLine(const UnitRecord* unit)
 {
     if (!unit) {
         DrawElement(ELEMENT_FORCES_NAME + 3);
@@ -284,9 +254,9 @@ void PrintStrengthLine(const UnitRecord* unit)
 // The strength line's last rows (its shadow and descenders) reach into the badges'
 // first row: a badge repainted from the saved screen takes them away, so the line is
 // printed again over it, as it stood, without its background.
-void OverprintStrengthLine()
+void OverprintRosterStrengthLine()
 {
-    if (!gUnitWorkCopyValid || !RosterShown()) return;
+    if (!gUnitWorkCopyValid) return;
     const UnitRecord* unit = &gUnitWorkCopy;
     char line[96];
     FormatForcesStrengthLine(unit, line, sizeof line);
@@ -298,13 +268,15 @@ void OverprintStrengthLine()
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
 
-void PrintPrestigeLine()
+void PrintRosterPrestigeLine()
 {
     const int prestige = IsValidPlayer(gCurrentPlayer) ? gPrestige[gCurrentPlayer] : 0;
     SetTextColour(TEXT_COLOUR_GREEN);
     PrintInElement(ELEMENT_FORCES_PRESTIGE, "%s : %d", GuiText(TEXT_PRESTIGE_LABEL), prestige);
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
+
+namespace {
 
 void SetButtonsForReview()
 {
@@ -382,6 +354,42 @@ void ChangeStrength(bool up)
 }
 
 } // namespace
+
+void PlaceRosterLayout(HotspotRecord* t, const RosterLayoutFns& fns)
+{
+    for (int group = 0; group < 4; ++group)
+        for (int member = 0; member <= FORCES_ROWS; ++member) {
+            int x = CHOSEN_BOX_X, y = CHOSEN_BOX_Y;
+            if (member > 0) RowCorner(member - 1, x, y);
+            t[size_t(group * 11 + member)] =
+                SizedEntry(0, x + BADGE_OFFSET[group][0], y + BADGE_OFFSET[group][1], BADGE_W,
+                           BADGE_H, -1, -1, nullptr, nullptr, nullptr, nullptr, fns.hover);
+        }
+    t[FE_CHOSEN_BOX] = SizedEntry(BOX_FLAGS, CHOSEN_BOX_X, CHOSEN_BOX_Y, 118, 56, 219, -1,
+                                  fns.restore, fns.draw, nullptr, nullptr, fns.hover);
+    for (int row = 0; row < FORCES_ROWS; ++row) {
+        int x = 0, y = 0;
+        RowCorner(row, x, y);
+        t[size_t(FE_ROW_FIRST + row)] = SizedEntry(BOX_FLAGS, x, y, BOX_W, BOX_H, 219, -1,
+                                                   fns.restore, fns.draw, fns.rowClick, nullptr,
+                                                   fns.hover);
+    }
+    t[FE_COUNTRY] =
+        SizedEntry(0, 121, 66, 21, 14, -1, -1, fns.restore, nullptr, nullptr, nullptr, fns.hover);
+    for (int k = 0; k < 16; ++k)
+        t[size_t(FE_DETAIL_FIRST + k)] =
+            SizedEntry(HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, DETAIL_X + DETAIL_W * (k % 4),
+                       DETAIL_Y + DETAIL_H * (k / 4), DETAIL_W, DETAIL_H, kDetailBadgeShape[k],
+                       kDetailBadgeText[k], fns.restore, nullptr, nullptr, nullptr, fns.hover);
+    for (int k = 0; k < 4; ++k)
+        t[size_t(FE_ABILITY_FIRST + k)] =
+            SizedEntry(0, ABILITY_POS[k][0], ABILITY_POS[k][1], 20, 20, -1, -1, fns.restore,
+                       nullptr, nullptr, nullptr, fns.hover);
+    t[FE_SCROLL_UP] = SizedEntry(BUTTON_FLAGS, 583, 67, 26, 26, 110, -1, fns.restore, fns.draw,
+                                 fns.scrollUp, nullptr, nullptr);
+    t[FE_SCROLL_DOWN] = SizedEntry(BUTTON_FLAGS, 583, 461, 26, 26, 109, -1, fns.restore, fns.draw,
+                                   fns.scrollDown, nullptr, nullptr);
+}
 
 std::array<HotspotRecord, FORCES_ENTRIES + 1> gForcesButtons = BuildForcesButtons();
 
@@ -462,7 +470,7 @@ uint16_t StrengthPointCost(const UnitRecord* unit)
     return uint16_t(std::max<int>(0, ApplyGradePrice(GetUnitGrade(unit), 2 * own->value)));
 }
 
-void SortForcesRoster()
+void SortForcesRoster(bool everyUnit)
 {
     gForcesListTop = 0;
     gForcesListCount = 0;
@@ -471,8 +479,9 @@ void SortForcesRoster()
     if (!IsValidPlayer(player)) return;
     for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
         const UnitRecord& u = gUnits[player][i];
-        if (u.status == UNIT_STATUS_FREE || u.arrivalTurn != 0) continue;
-        if (gScenarioStartReview && (u.flags & UNIT_FLAG_SCENARIO)) continue;
+        if (u.status == UNIT_STATUS_FREE) continue;
+        if (!everyUnit && u.arrivalTurn != 0) continue;
+        if (!everyUnit && gScenarioStartReview && (u.flags & UNIT_FLAG_SCENARIO)) continue;
         const int order = OwnClassOrder(u);
         if (order < 0) continue;
         const uint8_t key = uint8_t(order * 10 + NationIndex(player, u.country));
@@ -533,7 +542,7 @@ void DrawForcesScreen()
     DrawHotspotTable(gForcesButtons.data());
     gRedrawBackground = 0;
     DrawUnitDetails();
-    PrintPrestigeLine();
+    PrintRosterPrestigeLine();
 }
 
 void SelectActiveUnitInRoster()
@@ -574,20 +583,10 @@ void UpdateForcesUnitPanel()
     const UnitRecord* unit = valid ? &gUnitWorkCopy : nullptr;
     SetEntryState(FE_CHOSEN_BOX, true, valid);
     auto& t = gForcesButtons;
-    if (valid) {
-        t[FE_DISBAND].textId = gScenarioStartReview && !(unit->flags & UNIT_FLAG_REWARD)
-                                   ? TEXT_DISBAND_REFUND_HELP
-                                   : TEXT_DISBAND_HELP;
-        t[FE_COUNTRY].textId = unit->country > 0 ? int16_t(unit->country - 1) : int16_t(-1);
-    } else {
-        t[FE_DISBAND].textId = TEXT_DISBAND_HELP;
-        t[FE_COUNTRY].textId = -1;
-    }
-    // Badges that go empty must not leave the last unit's picture behind.
-    for (int e = FE_DETAIL_FIRST; e < FE_ABILITY_FIRST + 4; ++e)
-        RestoreForcesHotspotBackground(int16_t(e));
-    SetEquipmentBadges(&t[FE_TRANSPORT], &t[FE_TARGET_TYPE], &t[FE_MOVE_MODE], &t[FE_ABILITY_FIRST],
-                       valid ? UnitEquip(unit) : nullptr);
+    t[FE_DISBAND].textId = valid && gScenarioStartReview && !(unit->flags & UNIT_FLAG_REWARD)
+                               ? TEXT_DISBAND_REFUND_HELP
+                               : TEXT_DISBAND_HELP;
+    SetRosterBadges(t.data(), kRosterPanel, unit, RestoreForcesHotspotBackground);
 
     const UnitRecord* chosen = ChosenUnit();
     const bool have = valid && chosen;
@@ -622,11 +621,27 @@ void UpdateForcesStrengthButtons(const UnitRecord* unit)
         Redraw(FE_STRENGTH_DOWN);
     }
     if (gRedrawBackground) return; // the whole screen is drawn next
-    PrintStrengthLine(unit);
-    PrintPrestigeLine();
+    PrintRosterStrengthLine(unit);
+    PrintRosterPrestigeLine();
 }
 
 void DrawUnitDetails()
+{
+    DrawRosterDetails(gForcesButtons.data(), kRosterPanel);
+}
+
+void SetRosterBadges(HotspotRecord* t, const RosterPanel& p, const UnitRecord* unit,
+                     HotspotDrawFn restore)
+{
+    t[p.country].textId = unit && unit->country > 0 ? int16_t(unit->country - 1) : int16_t(-1);
+    // Badges that go empty must not leave the last unit's picture behind.
+    for (int k = 0; k < 20; ++k)
+        restore(int16_t(p.detail + k));
+    SetEquipmentBadges(&t[p.detail], &t[p.detail + 1], &t[p.detail + 5], &t[p.detail + 16],
+                       unit ? UnitEquip(unit) : nullptr);
+}
+
+void DrawRosterDetails(HotspotRecord* table, const RosterPanel& p)
 {
     if (gRedrawBackground) return; // drawn after the backdrop
     const UnitRecord* unit = gUnitWorkCopyValid ? &gUnitWorkCopy : nullptr;
@@ -636,8 +651,9 @@ void DrawUnitDetails()
             DrawElement(e);
         PrintUnitReadouts(nullptr, ELEMENT_FORCES_READOUTS);
         // The cleared readouts took the backdrop back over the badges' edges.
-        for (int b = FE_DETAIL_FIRST; b < FE_ABILITY_FIRST; ++b)
-            Redraw(b);
+        if (gHotspotTable == table)
+            for (int b = p.detail; b < p.detail + 16; ++b)
+                DrawHotspot(table, int16_t(b));
         return;
     }
     if (unit->country > 0) DrawShape(&gBackView, &gShapesFlags1, unit->country - 1, FLAG_X, FLAG_Y);
@@ -647,7 +663,7 @@ void DrawUnitDetails()
     PrintInElement(ELEMENT_FORCES_NAME + 1, "%s", GetClassName(UnitEquip(unit)));
     PrintInElement(ELEMENT_FORCES_NAME + 2, "%s", GetUnitEquipName(unit));
     SetTextColour(TEXT_COLOUR_DEFAULT);
-    PrintStrengthLine(unit);
+    PrintRosterStrengthLine(unit);
     PrintUnitReadouts(unit, ELEMENT_FORCES_READOUTS);
 }
 
@@ -658,14 +674,18 @@ void DrawForcesElement(int16_t index)
         return;
     }
     if (index < FE_ROW_FIRST || index >= FE_ROW_FIRST + FORCES_ROWS) return;
-    const int row = index - FE_ROW_FIRST;
+    DrawRosterRow(gForcesButtons.data(), index - FE_ROW_FIRST);
+}
+
+void DrawRosterRow(const HotspotRecord* table, int row)
+{
     const UnitRecord* u = RowUnit(row);
     if (!u) {
         DrawElement(ELEMENT_ROW_NAME + row);
         DrawElement(ELEMENT_ROW_EQUIP + row);
         return;
     }
-    DrawUnitRosterBox(u, &gForcesButtons[size_t(index)]);
+    DrawUnitRosterBox(u, &table[FE_ROW_FIRST + row]);
     SetTextColour(TEXT_COLOUR_GREEN);
     const char* name = GetUnitName(u);
     PrintInElement(ELEMENT_ROW_NAME + row, "%s", name ? name : "");
@@ -676,7 +696,12 @@ void DrawForcesElement(int16_t index)
 void RestoreForcesHotspotBackground(int16_t index)
 {
     if (index < 0 || index >= FORCES_ENTRIES) return;
-    const HotspotRecord& h = gForcesButtons[size_t(index)];
+    RestoreRosterEntryBack(gForcesButtons[size_t(index)],
+                           index >= FE_DETAIL_FIRST && index < FE_ABILITY_FIRST);
+}
+
+void RestoreRosterEntryBack(const HotspotRecord& h, bool detailBadge)
+{
     // The backdrop comes back under the entry's picture only: a detail badge's place is
     // larger than its picture and holds its readout below it.
     int right = h.rect.right, bottom = h.rect.bottom;
@@ -687,7 +712,7 @@ void RestoreForcesHotspotBackground(int16_t index)
         right = std::min<int>(right, h.rect.left + w - 1);
         bottom = std::min<int>(bottom, h.rect.top + ht - 1);
     }
-    const int margin = index >= FE_DETAIL_FIRST && index < FE_ABILITY_FIRST ? 2 : 0;
+    const int margin = detailBadge ? 2 : 0;
     SetScreenElementRect(ELEMENT_BUTTON_BACK, h.rect.left - margin, h.rect.top - margin,
                          right + margin, bottom + margin);
     DrawElement(ELEMENT_BUTTON_BACK);
@@ -751,21 +776,29 @@ void SelectForcesRosterRow()
     UpdateForcesUnitPanel();
 }
 
+bool StepListTop(int16_t& top, int count, int page, bool down)
+{
+    int next = top + (down ? page : -page);
+    if (down && next + page > count) next = count - page;
+    next = std::max(0, next);
+    if (next == top) return false;
+    top = int16_t(next);
+    return true;
+}
+
+bool StepForcesListTop(bool down)
+{
+    return StepListTop(gForcesListTop, gForcesListCount, FORCES_ROWS, down);
+}
+
 void ScrollForcesRosterUp()
 {
-    const int top = std::max(0, gForcesListTop - FORCES_ROWS);
-    if (top == gForcesListTop) return;
-    gForcesListTop = int16_t(top);
-    UpdateForcesRosterRows();
+    if (StepForcesListTop(false)) UpdateForcesRosterRows();
 }
 
 void ScrollForcesRosterDown()
 {
-    int top = gForcesListTop + FORCES_ROWS;
-    if (top + FORCES_ROWS > gForcesListCount) top = std::max(0, gForcesListCount - FORCES_ROWS);
-    if (top == gForcesListTop) return;
-    gForcesListTop = int16_t(top);
-    UpdateForcesRosterRows();
+    if (StepForcesListTop(true)) UpdateForcesRosterRows();
 }
 
 void ShowForcesUnitOnMap()
@@ -850,61 +883,83 @@ void DrawForcesRenameEntry(const char* text)
 
 void ForcesHover()
 {
+    static constexpr RosterHoverSpec kSpec{
+        gForcesButtons.data(), FORCES_ENTRIES, kRosterPanel, 11, FE_ROW_FIRST, FORCES_ROWS,
+        FE_SCREEN,             IsCommand,      nullptr};
+    RosterHover(kSpec);
+}
+
+void RosterHover(const RosterHoverSpec& s)
+{
     const int now = gActiveButton;
     const int before = gLastActiveButton;
-    if (now == before || now < 0 || now >= FORCES_ENTRIES) return;
-    auto& t = gForcesButtons;
-    if (before >= 0 && before < FORCES_ENTRIES) {
-        HotspotRecord& left = t[size_t(before)];
-        if (IsDetailBadge(before) && (left.flags & HOTSPOT_PRESSED)) {
+    if (now == before || now < 0 || now >= s.count) return;
+    HotspotRecord* t = s.table;
+    const bool shown = gHotspotTable == t;
+    const auto redraw = [&](int e) {
+        if (shown) DrawHotspot(t, int16_t(e));
+    };
+    const auto badge = [&](int e) { return e >= s.panel.detail && e < s.panel.detail + 20; };
+    const auto field = [&](int e) { return s.field && s.field(e); };
+    if (before >= 0 && before < s.count) {
+        HotspotRecord& left = t[before];
+        if (badge(before) && (left.flags & HOTSPOT_PRESSED)) {
             left.flags &= uint16_t(~HOTSPOT_PRESSED);
-            Redraw(before);
-            OverprintStrengthLine();
-        } else if (IsCommand(before) && (left.flags & HOTSPOT_VISIBLE)) {
-            Redraw(before);
+            redraw(before);
+            if (shown) OverprintRosterStrengthLine();
+        } else if ((s.framed(before) || field(before)) && (left.flags & HOTSPOT_VISIBLE)) {
+            redraw(before);
         }
     }
     char text[128] = "";
-    if (now < FE_CHOSEN_BOX) {
-        const int group = now / 11, member = now % 11;
-        const UnitRecord* u = BoxUnit(member);
-        bool shown = false;
-        if (u) {
+    if (now < 4 * s.groupSize) {
+        // A box's badge zones: grade, leader, first and second attachment.
+        const int group = now / s.groupSize, member = now % s.groupSize;
+        if (const UnitRecord* u = RosterBoxUnit(member)) {
+            bool named = false;
             if (group == 0)
-                shown = FormatGradeText(u, text, sizeof text);
+                named = FormatGradeText(u, text, sizeof text);
             else if (group == 1)
-                shown = FormatLeaderPowers(u, text, sizeof text);
+                named = FormatLeaderPowers(u, text, sizeof text);
             else
-                shown = FormatAttachmentName(u, group - 2, text, sizeof text);
-            if (!shown) {
+                named = FormatAttachmentName(u, group - 2, text, sizeof text);
+            if (!named) {
                 const char* name = GetUnitName(u);
                 std::snprintf(text, sizeof text, "%s", name ? name : "");
             }
         }
-        ShowTopBarText(text);
+        ShowRosterTopBarText(text);
         gLastActiveButton = int16_t(now);
         return;
     }
-    if (now == FE_CHOSEN_BOX || (now >= FE_ROW_FIRST && now < FE_ROW_FIRST + FORCES_ROWS)) {
-        const UnitRecord* u = now == FE_CHOSEN_BOX ? BoxUnit(0) : RowUnit(now - FE_ROW_FIRST);
+    if (now == s.panel.box || (now >= s.rowFirst && now < s.rowFirst + s.rows)) {
+        const UnitRecord* u = RosterBoxUnit(now == s.panel.box ? 0 : now - s.rowFirst + 1);
         const char* name = u ? GetUnitName(u) : nullptr;
-        ShowTopBarText(name);
+        ShowRosterTopBarText(name);
         gLastActiveButton = int16_t(now);
         return;
     }
-    HotspotRecord& h = t[size_t(now)];
-    if (IsDetailBadge(now) && (h.flags & HOTSPOT_VISIBLE) && gUnitWorkCopyValid) {
+    HotspotRecord& h = t[now];
+    const bool visible = (h.flags & HOTSPOT_VISIBLE) != 0;
+    if (badge(now) && visible && gUnitWorkCopyValid) {
         h.flags |= HOTSPOT_PRESSED;
-        Redraw(now);
-        OverprintStrengthLine();
-    } else if (IsCommand(now) && (h.flags & HOTSPOT_VISIBLE)) {
-        if (h.flags & HOTSPOT_ACTIVE) DrawHotspotHighlight();
-    } else if (now != FE_COUNTRY && now != FE_SCREEN) {
-        // A hidden or empty place shows the screen's own help.
-        const char* help = GuiText(t[FE_SCREEN].textId);
-        ShowTopBarText(help);
+        redraw(now);
+        if (shown) OverprintRosterStrengthLine();
+    } else if (field(now)) {
+        // A field is lit and says nothing: its own text tells what it holds.
+        if (visible && shown) DrawShape(&gBackView, &gShapesMgScen, 1, h.rect.left, h.rect.top);
+        ShowRosterTopBarText(nullptr);
         gLastActiveButton = int16_t(now);
         return;
+    } else if (s.framed(now) && visible) {
+        if ((h.flags & HOTSPOT_ACTIVE) || s.frameInactive) DrawHotspotHighlight();
+    } else if (!visible || badge(now)) {
+        if (now != s.panel.country && now != s.screen) {
+            // A hidden or empty place shows the screen's own help.
+            ShowRosterTopBarText(GuiText(t[s.screen].textId));
+            gLastActiveButton = int16_t(now);
+            return;
+        }
     }
     ShowHotspotHelp();
 }

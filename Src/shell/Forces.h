@@ -88,7 +88,14 @@ constexpr int ELEMENT_BUTTON_BACK = 267;
 int ForcesClassOrder(int equipClass);
 // The price of one strength point bought above the maximum in the review.
 uint16_t StrengthPointCost(const UnitRecord* unit);
-void SortForcesRoster();
+// The roster's list of the current player's units; everyUnit (the editor's list) takes
+// every unit that is not free, whatever its arrival turn or flags.
+void SortForcesRoster(bool everyUnit = false);
+// Pages the list by ten rows (not past its end, not before 0); false when the top
+// stays where it was.
+bool StepForcesListTop(bool down);
+// The same for any list shown a page of rows at a time from top.
+bool StepListTop(int16_t& top, int count, int page, bool down);
 
 // --- Screen -------------------------------------------------------------------------
 
@@ -113,3 +120,58 @@ void DrawForcesRenameEntry(const char* text);
 void DrawForcesElement(int16_t index);
 void RestoreForcesHotspotBackground(int16_t index);
 void ForcesHover();
+
+// --- The roster's drawing, shared with the editor's forces and leader screens ---------
+// Those screens lay out the chosen unit's panel as the roster does; where its entries
+// sit in a screen's table:
+struct RosterPanel {
+    int16_t box;     // the chosen unit's box
+    int16_t country; // the flag's zone
+    int16_t detail;  // the 16 detail badges, then the 4 ability icons
+};
+constexpr RosterPanel kRosterPanel{FE_CHOSEN_BOX, FE_COUNTRY, FE_DETAIL_FIRST};
+
+// The callbacks of a screen laid out as the roster.
+struct RosterLayoutFns {
+    HotspotDrawFn restore; // pre-draw of the boxes, badges and arrows
+    HotspotDrawFn draw;    // post-draw of the boxes and arrows
+    HotspotFn rowClick, scrollUp, scrollDown, hover;
+};
+// Entries 0..FE_SCROLL_DOWN of a table, in the roster's numbering and places.
+void PlaceRosterLayout(HotspotRecord* t, const RosterLayoutFns& fns);
+
+// The unit of a hover badge's box: member 0 the work copy, 1..10 the rows shown.
+const UnitRecord* RosterBoxUnit(int member);
+// Row 0..9 of a table in the roster's layout: the unit's box, name and equipment, or
+// the two lines cleared for an empty row.
+void DrawRosterRow(const HotspotRecord* table, int row);
+// The saved backdrop back under an entry's picture; a detail badge's 2 pixels wider.
+void RestoreRosterEntryBack(const HotspotRecord& h, bool detailBadge);
+// The flag zone's text and the equipment badges of the unit (null: the empty forms),
+// each badge's place restored first.
+void SetRosterBadges(HotspotRecord* t, const RosterPanel& p, const UnitRecord* unit,
+                     HotspotDrawFn restore);
+// The work copy's flag, names, strength line and readouts, or all of them cleared.
+void DrawRosterDetails(HotspotRecord* table, const RosterPanel& p);
+void PrintRosterStrengthLine(const UnitRecord* unit);
+void OverprintRosterStrengthLine();
+// The current player's prestige in its element.
+void PrintRosterPrestigeLine();
+// A hover text in the middle of the top bar; null or empty hides it.
+void ShowRosterTopBarText(const char* text);
+
+// The roster's hover: a badge zone names its unit's grade, leader or attachment, a box
+// its unit; a detail badge flashes; a framed button is lit; a field gets the row light
+// and no help; a hidden place shows the screen's help; the rest their own help line.
+struct RosterHoverSpec {
+    HotspotRecord* table;
+    int count; // entries before the end mark
+    RosterPanel panel;
+    int groupSize; // badge zones per group: 11 with rows (box and rows), 1 without
+    int rowFirst, rows;
+    int screen; // the whole-screen entry
+    bool (*framed)(int entry);
+    bool (*field)(int entry); // may be null
+    bool frameInactive = false; // a framed entry is lit when greyed too
+};
+void RosterHover(const RosterHoverSpec& spec);

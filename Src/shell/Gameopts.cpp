@@ -191,11 +191,11 @@ void DoGameOption()
         // The others end the scenario for this player's side and stay in the session.
         MessagePlayerQuit(gMyPlayerSlot, 0);
         gRedrawBackground = 1;
-        if (gNetworkGame && !gSessionLost && NetworkOpen() && ScreenBuilt(MODE_MULTIPLAYER)) {
+        if (gNetworkGame && !gSessionLost && NetworkOpen()) {
             gKeepNetSession = 1;
             SetGameMode(MODE_MULTIPLAYER, 1);
         } else {
-            // Without the game room there is nowhere to wait in the session: it is left.
+            // Without a session standing there is no game room to wait in.
             if (gNetworkGame) CloseNetworkSession();
             SetGameMode(MODE_START_MENU, 1);
         }

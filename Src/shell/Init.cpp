@@ -284,12 +284,7 @@ uint8_t DoInit()
     gForcedResult[1] = 255;
 
     const uint8_t lobby = ConnectUsingLobby();
-    if (lobby == 0 && !ScreenBuilt(MODE_MULTIPLAYER)) {
-        // The session stands but there is no game room to wait in yet.
-        std::fprintf(stderr, "varnholt: the lobby's session is left: the game room is not built\n");
-        CloseNetworkSession();
-    }
-    if (lobby == 0 && ScreenBuilt(MODE_MULTIPLAYER)) {
+    if (lobby == 0) {
         gKeepNetSession = 1;
         SetGameMode(MODE_MULTIPLAYER, 0);
         gRedrawAll = 1;

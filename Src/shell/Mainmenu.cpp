@@ -89,7 +89,8 @@ bool ScreenBuilt(int32_t mode)
            mode == MODE_DEPLOY || mode == MODE_WINNER || mode == MODE_SCORE ||
            mode == MODE_OPTIONS_MENU || mode == MODE_SAVE_GAME || mode == MODE_LOAD_GAME ||
            mode == MODE_AIR_MISSIONS || mode == MODE_AIR_MISSION_FLIGHT ||
-           mode == MODE_AIR_MISSION_TARGET || mode == MODE_HIGH_SCORES || mode == MODE_MOVIE;
+           mode == MODE_AIR_MISSION_TARGET || mode == MODE_HIGH_SCORES || mode == MODE_MOVIE ||
+           mode == MODE_MULTIPLAYER;
 }
 
 namespace {

@@ -17,7 +17,6 @@
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "network/Mplay.h"
-#include "network/NetworkPlaceholders.h"
 #include "network/Remote.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"

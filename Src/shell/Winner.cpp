@@ -381,7 +381,7 @@ void FullScreenButton()
         const int16_t result =
             gWinningSide == GetPlayerSide(0) ? int16_t(gScenarioResult) : int16_t(RESULT_LOSS);
         AdvanceCampaign(gCampaignScenarioIndex, result);
-    } else if (gNetworkGame && !gSessionLost && ScreenBuilt(MODE_MULTIPLAYER)) {
+    } else if (gNetworkGame && !gSessionLost) {
         gKeepNetSession = 1;
         SetGameMode(MODE_MULTIPLAYER, 1);
     } else {

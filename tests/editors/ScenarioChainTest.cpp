@@ -19,6 +19,7 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
+#include "editors/Editforce.h"
 #include "editors/Edithex.h"
 #include "editors/Editmap.h"
 #include "editors/Editplay.h"
@@ -28,6 +29,8 @@
 #include "engine/Modal.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Leader.h"
+#include "rules/Rating.h"
 #include "network/Mplay.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
@@ -124,6 +127,26 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
     });
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     player.Click(774, 105).ClickWhere(City(false, &x0, &y0)).Wait(2).Do([&] { GiveUnits(x0, y0); });
+    // The forces editor: the first unit one level up and one point stronger, with a
+    // leader of the first power the list offers after none and random.
+    player.Click(774, 394).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_FORCES); });
+    player.Click(378, 92).Wait(2).Click(533, 512).Click(480, 512).Wait(2);
+    player.Click(422, 521).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_LEADERS); });
+    int16_t edited = -1;
+    int32_t power = 0;
+    player.Click(444, 73 + 29 * 2 + 13).Wait(2).Do([&] {
+        edited = gSelectedUnitIx;
+        power = gLeaderPowerList[2];
+        EXPECT_EQ(+gUnits[0][edited].presetLeaderPower, power);
+    });
+    player.Capture("leader-screen");
+    player.Click(566, 521).Wait(4).Click(566, 521).Wait(4).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS);
+        const UnitRecord& u = gUnits[0][edited];
+        EXPECT_EQ(+u.level, 1);
+        EXPECT_EQ(+u.maxStrength, GetMaxStrength(&u) + 1);
+        EXPECT_NE(GetUnitLeader(&u), nullptr);
+    });
     player.Click(774, 539).Wait(4).Do([] { ASSERT_EQ(gCurrentPlayer, 1); });
     player.ClickWhere(City(true, &x1, &y1)).Wait(2).Do([&] {
         GiveUnits(x1, y1);
@@ -178,6 +201,11 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         EXPECT_EQ(gCurrentPlayer, 0);
         EXPECT_TRUE(gHexMap[y0][x0].hexFlags & HEX_VICTORY) << "the saved edit is back";
         EXPECT_EQ(HexOwner(gHexMap[y1][x1].hexFlags), 1);
+        bool led = false;
+        for (const UnitRecord& u : gUnits[0])
+            led = led || (u.status != UNIT_STATUS_FREE && u.presetLeaderPower == power &&
+                          u.level == 1 && GetUnitLeader(&u));
+        EXPECT_TRUE(led) << "the unit with its leader, level and strength is back";
     });
     player.Capture("loaded-back");
 
@@ -196,7 +224,8 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         ASSERT_EQ(gGameMode, MODE_EDIT_HEX);
         ASSERT_GE(firstUnit, 0);
         EXPECT_EQ(+gUnits[0][firstUnit].level, (levelBefore + 1) % 6);
-        EXPECT_EQ(+gUnits[0][firstUnit].maxStrength, strengthBefore % 10 + 1);
+        // Up from the top strength or above it (the forces editor's extra point) wraps to 1.
+        EXPECT_EQ(+gUnits[0][firstUnit].maxStrength, strengthBefore >= 10 ? 1 : strengthBefore + 1);
         EXPECT_EQ(+gUnits[0][firstUnit].strength, +gUnits[0][firstUnit].maxStrength);
     });
 

@@ -278,7 +278,7 @@ TEST_F(Keys, DeploymentFacingStepsAndWrapsWithoutAPlacedUnit)
 
 TEST_F(Keys, KeysOfScreensNotBuiltDoNothing)
 {
-    for (int32_t mode : {int32_t(MODE_EDIT_FORCES), int32_t(MODE_WAIT), 99}) {
+    for (int32_t mode : {int32_t(MODE_STUB_52), int32_t(MODE_WAIT), 99}) {
         gGameMode = mode;
         gActiveButton = -1;
         for (const AcceleratorEntry& e : gAccelerators) {

@@ -23,21 +23,9 @@
 #include "network/comm.h"
 #include "platform/Network.h"
 #include "support/BadFields.h"
+#include "support/OutLines.h"
 
 namespace {
-
-FILE* gOut = nullptr;
-
-void Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Line(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(gOut, format, args);
-    va_end(args);
-    std::fputc('\n', gOut);
-    std::fflush(gOut);
-}
 
 using Clock = std::chrono::steady_clock;
 

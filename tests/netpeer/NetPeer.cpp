@@ -51,6 +51,7 @@
 #include "rules/Unitmove.h"
 #include "shell/Mapclick.h"
 #include "support/MachineState.h"
+#include "support/OutLines.h"
 #include "support/RulesActions.h"
 #include "support/TestSupport.h"
 
@@ -105,20 +106,8 @@ class CountingTransport : public NetworkTransport {
     uint32_t sentTypes = 0;
 };
 
-FILE* gOut = nullptr;
 const char* gOutName = "";
 SteadyClock gClock;
-
-void Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Line(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(gOut, format, args);
-    va_end(args);
-    std::fputc('\n', gOut);
-    std::fflush(gOut);
-}
 
 uint64_t Digest()
 {

@@ -1,8 +1,11 @@
 #include "network/NetFixture.h"
 
 #include "engine/Gui.h"
+#include "data/Victory.h"
 #include "network/Mplay.h"
+#include "network/Mpscreen.h"
 #include "rules/Random.h"
+#include "shell/Scenscrn.h"
 #include "shell/Mapclick.h"
 
 void NetFixture::SetUp()
@@ -28,6 +31,10 @@ void NetFixture::TearDown()
     ResetMultiPlayState();
     gNetworkGame = 0;
     gChatIx = 0;
+    // A test that opened the set-up screen leaves no panel and no list behind.
+    gPanelTop = -1;
+    FreeScenarioList();
+    gSelectedScenario = -1;
     SetPlatformServices({});
 }
 

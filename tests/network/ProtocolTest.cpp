@@ -8,6 +8,7 @@
 
 #include "engine/Gui.h"
 #include "engine/Modal.h"
+#include "network/Mpscreen.h"
 #include "network/NetFixture.h"
 #include "shell/Gameopts.h"
 #include "shell/Mapclick.h"
@@ -305,8 +306,8 @@ TEST_F(Protocol, ALeavingPlayerSendsEveryoneToTheStartMenu)
 }
 
 // Quitting by the options menu tells the others first, with the session kept for them;
-// with no game room to go back to, this machine then leaves the session.
-TEST_F(Protocol, QuittingByTheOptionsMenuSendsTheQuitFirst)
+// this machine then waits in the game room of the same session.
+TEST_F(Protocol, QuittingByTheOptionsMenuSendsTheQuitFirstAndWaitsInTheGameRoom)
 {
     HostWithPeer();
     gGameMode = MODE_OPTIONS_MENU;
@@ -323,9 +324,11 @@ TEST_F(Protocol, QuittingByTheOptionsMenuSendsTheQuitFirst)
         EXPECT_EQ(int{q.slot}, 0);
         EXPECT_EQ(int32_t{q.leavesSession}, 0);
     }
-    EXPECT_EQ(gGameMode, MODE_START_MENU);
-    EXPECT_FALSE(NetworkOpen());
-    EXPECT_FALSE(gKeepNetSession);
+    EXPECT_EQ(gGameMode, MODE_MULTIPLAYER);
+    EXPECT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+    EXPECT_TRUE(NetworkOpen());
+    EXPECT_TRUE(gKeepNetSession);
+    EXPECT_EQ(int{gMultiPlayerTable[1].used}, 1) << "the session's table is kept";
 }
 
 // Leaving the game room tells the others this player leaves the session, closes it and
@@ -404,6 +407,10 @@ TEST_F(Lobby, MalformedFactsAreToldAndLeaveNothingOpen)
         {"host", "Game", "Ann", "5", "five players"},
         {"host", "Game", "Ann", "1", "one player"},
         {"host", "Game", "Ann", "2x", "not a number"},
+        {"host", "Game", "Ann", " 3", "a count with a space before it"},
+        {"host", "Game", "Ann", "+3", "a count with a sign"},
+        {"host", "Game", "Ann\nBob", "2", "a line break in the name"},
+        {"host", "Game\t1", "Ann", "2", "a tab in the session name"},
     };
     gIsHost = 0;
     for (const Case& c : cases) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "data/Text.h"
+#include "network/GameCopy.h"
 #include "support/BadFields.h"
 #include "support/TestSupport.h"
 
@@ -36,25 +37,8 @@
 
 namespace {
 
-// A UDP port nobody holds right now on loopback.
-uint16_t FreePort()
-{
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
-struct Peer {
-    pid_t pid = -1;
-    TempDir user;
-    std::string out = user.file("peer.out");
-
+// The test peer: one copy of a network game, hosting or joining at a port.
+struct Peer : ChildProcess {
     void Start(const char* role, uint16_t port, const char* turns, bool hold,
                bool repertoire = false)
     {
@@ -65,62 +49,7 @@ struct Peer {
         if (repertoire) args.push_back("repertoire");
         Run(args);
     }
-    void Run(std::vector<const char*> args)
-    {
-        args.push_back(nullptr);
-        pid = fork();
-        if (pid == 0) {
-            execv(args[0], const_cast<char* const*>(args.data()));
-            _exit(127);
-        }
-    }
-    // The exit code, or -1 when it had to be killed after the bound.
-    int Wait(int seconds)
-    {
-        if (pid <= 0) return -1;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        Kill();
-        return -1;
-    }
-    void Kill()
-    {
-        if (pid <= 0) return;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(out);
-        for (std::string l; std::getline(in, l);)
-            lines.push_back(l);
-        return lines;
-    }
-    bool Has(const std::string& prefix) const
-    {
-        for (const std::string& l : Lines())
-            if (l.rfind(prefix, 0) == 0) return true;
-        return false;
-    }
-    ~Peer() { Kill(); }
 };
-
-std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix)
-{
-    std::vector<std::string> out;
-    for (const std::string& l : lines)
-        if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-}
 
 bool WaitForStart(Peer& a, Peer& b, int seconds)
 {
@@ -131,17 +60,6 @@ bool WaitForStart(Peer& a, Peer& b, int seconds)
     }
     return false;
 }
-
-// The interface texts as the data set has them, for the notices the copies show.
-std::string InterfaceLine(int line)
-{
-    std::ifstream in(VARNHOLT_CONTENT "/text/gui026/network.txt");
-    const std::string key = std::to_string(line) + "\t";
-    for (std::string l; std::getline(in, l);)
-        if (l.rfind(key, 0) == 0) return l.substr(key.size());
-    return "?";
-}
-
 
 // A shim between the joiner and the host, for this test only: it passes every datagram
 // on, but drops some, sends some twice and holds some back for a while, so that they
@@ -379,7 +297,7 @@ TEST(TwoProcesses, ThreeAndFourCopiesStartTheSameGameAndPartWhenTheHostLeaves)
             } else {
                 const std::vector<std::string> lost = Starting(lines, "lost");
                 ASSERT_EQ(lost.size(), 1u) << "copy " << i;
-                EXPECT_EQ(lost[0], "lost Host " + InterfaceLine(446) + " ");
+                EXPECT_EQ(lost[0], "lost Host " + InterfaceText(446) + " ");
             }
         }
         EXPECT_EQ(slots.size(), size_t(players)) << "two copies share a slot";
@@ -408,12 +326,12 @@ void KillOneAndExpect(bool killHost, const std::string& notice)
 TEST(TwoProcesses, AKilledJoinerSendsTheHostToTheStartMenu)
 {
     // The slot that left, counted from 1.
-    KillOneAndExpect(false, InterfaceLine(326) + " 2 ");
+    KillOneAndExpect(false, InterfaceText(326) + " 2 ");
 }
 
 TEST(TwoProcesses, AKilledHostSendsTheJoinerToTheStartMenu)
 {
-    KillOneAndExpect(true, InterfaceLine(327));
+    KillOneAndExpect(true, InterfaceText(327));
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "engine/Gui.h"
 #include "shell/Scenscrn.h"
 #include "rules/Random.h"
-#include "network/NetworkPlaceholders.h"
+#include "network/Mpscreen.h"
 #include "data/Victory.h"
 #include "network/NetFixture.h"
 #include "shell/Mapclick.h"
@@ -200,14 +200,15 @@ TEST_F(Validation, TheHostStartsFromOneTableWithTheSeedFirst)
     gMultiPlayerTable[1].used = 1;
     EXPECT_TRUE(PeerRead().empty());
     // Esc away from the game room does nothing.
-    ASSERT_NE(gMultiplayerPanelTop, GAME_ROOM_PANEL);
+    ASSERT_NE(MultiPlayTopPanel(), PANEL_GAME_ROOM);
     StartMPlayGameCommand();
     EXPECT_TRUE(PeerRead().empty());
     EXPECT_EQ(gSelectedScenario, selected);
 
-    gMultiplayerPanelTop = GAME_ROOM_PANEL;
+    gPanelStack[0] = PANEL_GAME_ROOM;
+    gPanelTop = 0;
     StartMPlayGameCommand();
-    gMultiplayerPanelTop = 255;
+    gPanelTop = -1;
     const std::vector<Wire> sent = PeerRead();
     std::vector<int> types;
     for (const Wire& w : sent)

@@ -67,11 +67,11 @@ TEST(Startup, WalksTheStartScreensAndQuitsInOrder)
         .Capture("start-menu")
         .Do([&] {
             EXPECT_EQ(gGameMode, MODE_START_MENU);
-            // Buttons whose screens are not built yet are shown inactive (the network
-            // game); the scenario and campaign buttons, the e-mail game and quit work.
+            // Every button leads to its screen, the network game's set-up included.
             EXPECT_TRUE(gMainMenuButtons[0].flags & HOTSPOT_ACTIVE);
             EXPECT_TRUE(gMainMenuButtons[1].flags & HOTSPOT_ACTIVE);
-            EXPECT_TRUE(gMainMenuButtons[2].flags & HOTSPOT_INACTIVE);
+            EXPECT_TRUE(gMainMenuButtons[2].flags & HOTSPOT_ACTIVE);
+            EXPECT_FALSE(gMainMenuButtons[2].flags & HOTSPOT_INACTIVE);
             EXPECT_TRUE(gMainMenuButtons[EMAIL].flags & HOTSPOT_ACTIVE);
             EXPECT_TRUE(gMainMenuButtons[QUIT].flags & HOTSPOT_ACTIVE);
             // The start music: the credits track, started once the loop begins.

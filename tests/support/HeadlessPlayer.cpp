@@ -1,7 +1,9 @@
 #include "support/HeadlessPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/Cursor.h"
 #include "engine/Gui.h"
@@ -16,7 +18,58 @@ HeadlessPlayer* gRunning = nullptr;
 // A run that never ends by itself is closed after this many passes of the main loop.
 constexpr uint64_t PASS_LIMIT = 2000000;
 constexpr uint32_t FRAME_MS = 16;
+
+class SteadyClock : public Clock {
+  public:
+    uint32_t NowMs() override
+    {
+        using namespace std::chrono;
+        return uint32_t(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+    void SleepMs(uint32_t ms) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+};
 } // namespace
+
+// The null window whose rests take real time: the program's waits for input end early
+// only on scripted input or a wake from the network thread.
+class HeadlessPlayer::RestingWindow : public WindowSystem {
+  public:
+    RestingWindow(NullWindowSystem& inner, Clock& clock) : m_inner(inner), m_clock(clock)
+    {
+        m_inner.clock = nullptr;
+    }
+    bool Create(const char* t, int w, int h) override { return m_inner.Create(t, w, h); }
+    void Destroy() override { m_inner.Destroy(); }
+    void Pump() override { m_inner.Pump(); }
+    bool PeekMessage(WindowMessage& out, bool remove) override
+    {
+        return m_inner.PeekMessage(out, remove);
+    }
+    bool WaitMessage(uint32_t timeoutMs) override
+    {
+        const uint32_t start = m_clock.NowMs();
+        for (;;) {
+            if (!m_inner.queue.empty()) return true;
+            if (m_inner.woken.exchange(false)) return false;
+            const uint32_t spent = ClockElapsed(start, m_clock.NowMs());
+            if (spent >= timeoutMs) return false;
+            m_clock.SleepMs(std::min<uint32_t>(timeoutMs - spent, 2));
+        }
+    }
+    void Wake() override { m_inner.Wake(); }
+    void PostQuit(int code) override { m_inner.PostQuit(code); }
+    void ShowSystemCursor(bool show) override { m_inner.ShowSystemCursor(show); }
+    void SetMousePosition(int x, int y) override { m_inner.SetMousePosition(x, y); }
+    bool HasFocus() const override { return m_inner.HasFocus(); }
+
+  private:
+    NullWindowSystem& m_inner;
+    Clock& m_clock;
+};
 
 // The null display, noting when the start menu is first presented whole.
 class HeadlessPlayer::Display : public NullDisplay {
@@ -58,6 +111,19 @@ HeadlessPlayer& HeadlessPlayer::InProgramFolder(const std::string& dir)
     return *this;
 }
 
+HeadlessPlayer& HeadlessPlayer::RealTime()
+{
+    m_steadyClock = std::make_unique<SteadyClock>();
+    m_restingWindow = std::make_unique<RestingWindow>(m_platform->window, *m_steadyClock);
+    return *this;
+}
+
+Clock& HeadlessPlayer::clock()
+{
+    if (m_steadyClock) return *m_steadyClock;
+    return m_platform->clock;
+}
+
 HeadlessPlayer& HeadlessPlayer::WithMovies()
 {
     m_movies = CreateFfmpegMovieSystem();
@@ -71,47 +137,53 @@ uint32_t HeadlessPlayer::presents() const
 
 HeadlessPlayer& HeadlessPlayer::Move(int x, int y)
 {
-    m_steps.push_back({Step::MOVE, x, y, {}, {}, {}});
+    m_steps.push_back({Step::MOVE, x, y, {}, {}, {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Click(int x, int y)
 {
-    m_steps.push_back({Step::CLICK, x, y, {}, {}, {}});
+    m_steps.push_back({Step::CLICK, x, y, {}, {}, {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::ClickWhere(std::function<bool(int&, int&)> where)
 {
-    m_steps.push_back({Step::CLICK, 0, 0, {}, {}, std::move(where)});
+    m_steps.push_back({Step::CLICK, 0, 0, {}, {}, std::move(where), {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Key(int32_t key, uint16_t mods)
 {
-    m_steps.push_back({Step::KEY, key, mods, {}, {}, {}});
+    m_steps.push_back({Step::KEY, key, mods, {}, {}, {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Type(const char* cp1252)
 {
-    m_steps.push_back({Step::TEXT, 0, 0, cp1252 ? cp1252 : "", {}, {}});
+    m_steps.push_back({Step::TEXT, 0, 0, cp1252 ? cp1252 : "", {}, {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Wait(int frames)
 {
-    m_steps.push_back({Step::WAIT, frames, 0, {}, {}, {}});
+    m_steps.push_back({Step::WAIT, frames, 0, {}, {}, {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Capture(const std::string& name)
 {
-    m_steps.push_back({Step::CAPTURE, 0, 0, name, {}, {}});
+    m_steps.push_back({Step::CAPTURE, 0, 0, name, {}, {}, {}});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Do(std::function<void()> step)
 {
-    m_steps.push_back({Step::DO, 0, 0, {}, std::move(step), {}});
+    m_steps.push_back({Step::DO, 0, 0, {}, std::move(step), {}, {}});
+    return *this;
+}
+HeadlessPlayer& HeadlessPlayer::Until(std::function<bool()> done, uint32_t ms,
+                                      const std::string& what)
+{
+    m_steps.push_back({Step::UNTIL, int(ms), 0, what, {}, {}, std::move(done)});
     return *this;
 }
 HeadlessPlayer& HeadlessPlayer::Close()
 {
-    m_steps.push_back({Step::CLOSE, 0, 0, {}, {}, {}});
+    m_steps.push_back({Step::CLOSE, 0, 0, {}, {}, {}, {}});
     return *this;
 }
 
@@ -132,7 +204,7 @@ void HeadlessPlayer::OnPass()
     }
     if (!window.queue.empty()) return;
     if (m_waiting) {
-        if (!ClockReached(m_platform->clock.NowMs(), m_waitUntil)) return;
+        if (!ClockReached(clock().NowMs(), m_waitUntil)) return;
         m_waiting = false;
     }
     // Steps that need no pass of their own run together, up to the next input.
@@ -156,8 +228,31 @@ void HeadlessPlayer::OnPass()
             break;
         case Step::WAIT:
             m_waiting = true;
-            m_waitUntil = m_platform->clock.NowMs() + uint32_t(s.a) * FRAME_MS;
+            m_waitUntil = clock().NowMs() + uint32_t(s.a) * FRAME_MS;
             break;
+        case Step::UNTIL:
+            if (s.done()) {
+                m_untilStarted = false;
+                break;
+            }
+            if (!m_untilStarted) {
+                m_untilStarted = true;
+                m_untilStart = clock().NowMs();
+            }
+            if (ClockElapsed(m_untilStart, clock().NowMs()) <= uint32_t(s.a)) {
+                // Asked again at the next pass.
+                --m_next;
+                return;
+            }
+            m_untilStarted = false;
+            m_timeouts.push_back(s.text);
+            m_next = m_steps.size();
+            {
+                WindowMessage destroy;
+                destroy.type = WM_DESTROY;
+                window.Push(destroy);
+            }
+            return;
         case Step::CAPTURE: {
             // The picture as the player sees it: with the cursor and the floating label,
             // which the frame code lays over the back buffer only while it presents.
@@ -193,12 +288,16 @@ int HeadlessPlayer::Run()
     m_passes = 0;
     m_ranOut = false;
     m_waiting = false;
+    m_untilStarted = false;
+    m_timeouts.clear();
     m_sawStartMenu = false;
     gFirstStartMenuFrameNs = 0;
     gRunning = this;
     gMainLoopPassHook = PassHook;
-    const PlatformServices services{&m_platform->window, m_display.get(), &m_platform->clock,
-                                    &m_platform->audio, m_movies.get()};
+    WindowSystem* window = &m_platform->window;
+    if (m_restingWindow) window = m_restingWindow.get();
+    const PlatformServices services{window, m_display.get(), &clock(), &m_platform->audio,
+                                    m_movies.get()};
     const int code = RunVarnholt(services);
     gMainLoopPassHook = nullptr;
     gRunning = nullptr;

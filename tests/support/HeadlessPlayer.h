@@ -37,6 +37,9 @@ class HeadlessPlayer {
     // Runs code between two passes of the main loop (checks of the game's state, or a
     // screen that no button reaches yet).
     HeadlessPlayer& Do(std::function<void()> step);
+    // Holds the script until `done` answers true, checked between passes, for at most
+    // ms of the game's time; past that the run is closed and `what` noted in timeouts().
+    HeadlessPlayer& Until(std::function<bool()> done, uint32_t ms, const std::string& what);
     // Closes the window, as the player closing it would.
     HeadlessPlayer& Close();
 
@@ -52,9 +55,14 @@ class HeadlessPlayer {
     // Plays movies with the FFmpeg layer; without it every movie is skipped, as on a
     // machine without a movie library.
     HeadlessPlayer& WithMovies();
+    // Runs on the steady clock, resting for real when the program waits, as a copy that
+    // talks to other processes must (the manual clock would race through their waits).
+    HeadlessPlayer& RealTime();
     const std::string& userDir() const { return m_userDir; }
     const std::string& artefacts() const { return m_artefacts; }
     bool scriptRanOut() const { return m_ranOut; }
+    // What the Until steps that ran out of time waited for.
+    const std::vector<std::string>& timeouts() const { return m_timeouts; }
     // The pictures written, as paths.
     const std::vector<std::string>& captures() const { return m_captures; }
     // Frames presented, and whether the start menu was ever shown whole.
@@ -67,12 +75,15 @@ class HeadlessPlayer {
 
   private:
     struct Step {
-        enum Kind { MOVE, CLICK, KEY, TEXT, WAIT, CAPTURE, DO, CLOSE } kind;
+        enum Kind { MOVE, CLICK, KEY, TEXT, WAIT, CAPTURE, DO, UNTIL, CLOSE } kind;
         int a = 0, b = 0;
         std::string text;
         std::function<void()> fn;
         std::function<bool(int&, int&)> where;
+        std::function<bool()> done;
     };
+    class RestingWindow;
+    Clock& clock();
     class Display;
     static void PassHook();
     void OnPass();
@@ -83,11 +94,16 @@ class HeadlessPlayer {
     std::unique_ptr<NullPlatform> m_platform;
     std::unique_ptr<Display> m_display;
     std::unique_ptr<MovieSystem> m_movies;
+    std::unique_ptr<Clock> m_steadyClock;
+    std::unique_ptr<RestingWindow> m_restingWindow;
+    std::vector<std::string> m_timeouts;
     std::string m_programDir;
     std::vector<Step> m_steps;
     size_t m_next = 0;
     uint32_t m_waitUntil = 0;
     bool m_waiting = false;
+    bool m_untilStarted = false;
+    uint32_t m_untilStart = 0;
     bool m_ranOut = false;
     bool m_sawStartMenu = false;
     uint64_t m_passes = 0;

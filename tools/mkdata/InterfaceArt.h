@@ -140,6 +140,29 @@ ShapeWriterImage GoldFrameImage(int w, int h, float gold, float shade);
 void SunkenWell(Canvas& c, int x, int y, int w, int h, float depth, int steps = 3,
                 float shadow = 0.22f);
 
+// A list row of the size: a sunken dark bar with a gold hairline at its foot; chosen,
+// a lit parchment face on which text prints dark. With `diamond` a small gold diamond
+// stands before the text.
+Canvas ListRowCanvas(int w, int h, bool chosen, bool diamond);
+// A picture greyed and dimmed, as every inactive button is.
+Canvas GreyedCanvas(Canvas c);
+// The map table every full-screen picture starts from: contours, the hex grid, the
+// vignette and the top bar.
+void TableGroundOf(Canvas& c, uint32_t seed);
+// A sheet let into the table (darker, sunken, gold corner marks), as the start
+// backdrop's; `shade` is how much it darkens what lies under it.
+void TableSheet(Canvas& c, int x, int y, int w, int h, float shade);
+// Text in the game font with the one light's shadow (2 px down-right at 40 %); the
+// left edge at x, or centred on x.
+void ShadowLabel(Canvas& c, int x, int y, const char* text, Rgb colour, int scale = 1,
+                 bool centred = false);
+// The multiplayer screen's pictures: the cards, rows and choices of "dialog.s16", and
+// images 1..3 of "start.s16" (the game room's ground and the two cards' grounds).
+bool DrawNetworkScreenFile(const char* file, std::vector<ShapeWriterImage>& images);
+ShapeWriterImage GameRoomGround();
+ShapeWriterImage PanelCardGround();
+ShapeWriterImage SessionCardGround();
+
 // The size the data set gives image n of an interface file; false when it has none.
 bool InterfaceImageSize(const char* file, int image, int* width, int* height);
 // Fills images with the finished pictures of a file that has them; false (images

@@ -295,6 +295,21 @@ void TableGround(Canvas& c, uint32_t seed)
 
 } // namespace
 
+void TableGroundOf(Canvas& c, uint32_t seed)
+{
+    TableGround(c, seed);
+}
+
+void TableSheet(Canvas& c, int x, int y, int w, int h, float shade)
+{
+    Sheet(c, Box{x, y, w, h}, shade);
+}
+
+void ShadowLabel(Canvas& c, int x, int y, const char* text, Rgb colour, int scale, bool centred)
+{
+    Label(c, x, y, text, colour, scale, centred);
+}
+
 Canvas StartBackdropCanvas(bool title, bool band)
 {
     Canvas c(SCREEN_W, SCREEN_H, UI_PANEL_DARK);
@@ -637,17 +652,14 @@ bool Start(std::vector<ShapeWriterImage>& images)
 {
     images.clear();
     images.push_back(StartBackdrop());
-    // Image 1, which no screen of the file's own uses: the start backdrop without its
-    // bottom band, for the dossier that the high-score table opens, whose panel reaches
-    // down over the band's place.
+    // The multiplayer screen's: the game room's ground and the grounds its cards'
+    // buttons are restored from.
+    images.push_back(GameRoomGround());
+    images.push_back(PanelCardGround());
+    images.push_back(SessionCardGround());
+    // Image 4: the start backdrop without its bottom band, for the dossier that the
+    // high-score table opens, whose panel reaches down over the band's place.
     images.push_back(CanvasImage(StartBackdropCanvas(true, false)));
-    // The other pictures of the file are the multiplayer screen's, still to come: the
-    // bare table for now.
-    for (int i = 2; i < 4; ++i) {
-        int w, h;
-        if (!InterfaceImageSize("start.s16", i, &w, &h)) return false;
-        images.push_back(TableBackdrop());
-    }
     return true;
 }
 
@@ -659,6 +671,7 @@ bool DrawFinishedInterfaceFile(const char* file, std::vector<ShapeWriterImage>& 
     if (name == "start.s16") return Start(images);
     if (name == "button2.s16") return Button2(images);
     if (name == "gamefunc.s16") return Gamefunc(images);
+    if (DrawNetworkScreenFile(file, images)) return true;
     if (DrawMainScreenFile(file, images)) return true;
     if (DrawScenarioScreenFile(file, images)) return true;
     if (DrawEditorButtonsFile(file, images)) return true;

@@ -35,7 +35,7 @@ struct FileCount {
 };
 
 constexpr FileCount kFiles[] = {
-    {"button2.s16", 222}, {"start.s16", 4},     {"mouse.s16", 36},    {"fire.s16", 342},
+    {"button2.s16", 222}, {"start.s16", 5},     {"mouse.s16", 36},    {"fire.s16", 342},
     {"explode.s16", 13},  {"hex.s16", 1},       {"olduInfo.s16", 17}, {"purchase.s16", 25},
     {"flags1.s16", 120},  {"brief.s16", 10},    {"dossier.s16", 3},   {"oldneqp.s16", 1},
     {"career.s16", 1},    {"loadsave.s16", 21}, {"dialog.s16", 20},   {"oldescen.s16", 44},
@@ -57,8 +57,12 @@ constexpr ImageRun kSizes[] = {
     {"button2.s16", 66, 70, 26, 26},
     {"button2.s16", 140, 144, 26, 26},
     {"button2.s16", 214, 218, 26, 26},
-    // The start backdrop and the multiplayer screen's panel pictures, all full screen.
+    // The start backdrop and the game room's ground, full screen; the multiplayer
+    // cards' grounds, each its card's size.
     {"start.s16", 0, 3, 800, 600},
+    {"start.s16", 2, 2, 258, 253},
+    {"start.s16", 3, 3, 290, 227},
+    {"start.s16", 4, 4, 800, 600},
     // Cursors: at most 80 x 60; the attack cursor is a hex.
     {"mouse.s16", 0, 35, 32, 32},
     {"mouse.s16", 1, 1, 60, 50},
@@ -97,14 +101,24 @@ constexpr ImageRun kSizes[] = {
     {"loadsave.s16", 0, 0, 412, 444},
     {"loadsave.s16", 1, 20, 25, 25},
     {"loadsave.s16", 1, 1, 328, 20},
-    // Multiplayer frames, radio buttons and rows.
+    // Multiplayer: the entry field, the cards, the time-limit frame, the radio button,
+    // the players choices and the time-limit toggle (normal, selected 10 on, greyed 5
+    // on; the field and the frames only show their normal image, which the others'
+    // greyed and selected ones overlap).
     {"dialog.s16", 0, 19, 20, 20},
+    {"dialog.s16", 0, 0, 209, 21},
     {"dialog.s16", 2, 2, 258, 253},
-    {"dialog.s16", 7, 7, 258, 253},
-    {"dialog.s16", 12, 12, 258, 253},
     {"dialog.s16", 3, 3, 290, 227},
-    {"dialog.s16", 8, 8, 290, 227},
-    {"dialog.s16", 13, 13, 290, 227},
+    {"dialog.s16", 4, 4, 328, 44},
+    {"dialog.s16", 5, 5, 20, 28},
+    {"dialog.s16", 10, 10, 20, 28},
+    {"dialog.s16", 15, 15, 20, 28},
+    {"dialog.s16", 6, 8, 46, 28},
+    {"dialog.s16", 11, 13, 46, 28},
+    {"dialog.s16", 16, 18, 46, 28},
+    {"dialog.s16", 9, 9, 25, 25},
+    {"dialog.s16", 14, 14, 25, 25},
+    {"dialog.s16", 19, 19, 25, 25},
     // Prestige table and unit editor backdrops, hex editor flags and buttons.
     {"oldescen.s16", 0, 43, 26, 20},
     {"oldescen.s16", 0, 0, 800, 600},

@@ -41,33 +41,12 @@ constexpr int ARROW_W = 19, ARROW_H = 11;
 
 Canvas Greyed(Canvas c)
 {
-    for (Rgb& px : c.colour)
-        px = RgbScale(RgbGrey(px, 0.85f), 0.62f);
-    return c;
+    return GreyedCanvas(std::move(c));
 }
 
-// A list row: a sunken dark bar with a gold hairline at its foot; chosen, a lit
-// parchment face, on which the title prints dark.
 Canvas RowCanvas(bool chosen)
 {
-    Canvas c(ROW_W, ROW_H, UI_PANEL_DARK);
-    if (chosen) {
-        Gradient(c, 0, 0, ROW_W, ROW_H, RgbOf(238, 228, 190), RgbOf(196, 178, 120));
-        Grain(c, 0, 0, ROW_W, ROW_H, 2.0f, 155);
-        Bevel(c, 0, 0, ROW_W, ROW_H, 2, true);
-    } else {
-        Gradient(c, 0, 0, ROW_W, ROW_H, RgbOf(22, 27, 20), RgbOf(38, 44, 33));
-        Grain(c, 0, 0, ROW_W, ROW_H, 2.0f, 156);
-        Bevel(c, 0, 0, ROW_W, ROW_H, 2, false);
-        FillRect(c, 4, ROW_H - 4, ROW_W - 8, 1, UI_GOLD, 0.25f);
-    }
-    // A small diamond before the title.
-    Mask m(ROW_W, ROW_H);
-    const Pt d[4] = {{5.5f, 10.0f}, {8.5f, 13.5f}, {5.5f, 17.0f}, {2.5f, 13.5f}};
-    MaskPolygon(m, d);
-    PaintMask(c, m, chosen ? RgbOf(90, 60, 10) : UI_GOLD, 0.8f);
-    Rim(c, UI_BLACK, 0.4f, UI_BLACK, 0.6f);
-    return c;
+    return ListRowCanvas(ROW_W, ROW_H, chosen, true);
 }
 
 // The row highlight: a gold frame, clear inside, laid over the row under the mouse.
@@ -170,6 +149,37 @@ ShapeWriterImage Arrow(bool up, PlainState state)
 }
 
 } // namespace
+
+Canvas GreyedCanvas(Canvas c)
+{
+    for (Rgb& px : c.colour)
+        px = RgbScale(RgbGrey(px, 0.85f), 0.62f);
+    return c;
+}
+
+Canvas ListRowCanvas(int w, int h, bool chosen, bool diamond)
+{
+    Canvas c(w, h, UI_PANEL_DARK);
+    if (chosen) {
+        Gradient(c, 0, 0, w, h, RgbOf(238, 228, 190), RgbOf(196, 178, 120));
+        Grain(c, 0, 0, w, h, 2.0f, 155);
+        Bevel(c, 0, 0, w, h, 2, true);
+    } else {
+        Gradient(c, 0, 0, w, h, RgbOf(22, 27, 20), RgbOf(38, 44, 33));
+        Grain(c, 0, 0, w, h, 2.0f, 156);
+        Bevel(c, 0, 0, w, h, 2, false);
+        FillRect(c, 4, h - 4, w - 8, 1, UI_GOLD, 0.25f);
+    }
+    if (diamond) {
+        Mask m(w, h);
+        const float cy = float(h) / 2.0f - 0.5f;
+        const Pt d[4] = {{5.5f, cy - 3.5f}, {8.5f, cy}, {5.5f, cy + 3.5f}, {2.5f, cy}};
+        MaskPolygon(m, d);
+        PaintMask(c, m, chosen ? RgbOf(90, 60, 10) : UI_GOLD, 0.8f);
+    }
+    Rim(c, UI_BLACK, 0.4f, UI_BLACK, 0.6f);
+    return c;
+}
 
 bool DrawScenarioScreenButton(int image, ShapeWriterImage& normal, ShapeWriterImage& pressed,
                               ShapeWriterImage& inactive)

@@ -2,6 +2,7 @@
 #include "platform/Kernel.h"
 
 #include <dirent.h>
+#include <spawn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -485,6 +486,23 @@ bool KernelModulePath(char* out, size_t capacity)
     if (!out || path.size() + 1 > capacity) return false;
     std::memcpy(out, path.c_str(), path.size() + 1);
     return true;
+}
+
+bool KernelStartProgram(const std::string& program, const std::string& workingFolder)
+{
+    struct stat st;
+    if (stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (access(program.c_str(), X_OK) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    bool ok = posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str()) == 0;
+    if (ok) {
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        pid_t pid = 0;
+        ok = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return ok;
 }
 
 std::string KernelCurrentFolder()

@@ -1,0 +1,127 @@
+// The network game's start and its game room at rest, with whole copies of the game over
+// loopback:
+// - from the host's click on Start to the first between-turns frame on every copy, for
+//   two, three and four copies met in the game room by a lobby's start (the slowest
+//   copy's time is the result);
+// - the processor time the game room takes while it stands idle with a player joined,
+//   under SDL's dummy drivers, as the other idle benchmarks measure the start menu.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IdleWindow.h"
+#include "engine/Gui.h"
+#include "network/GameCopy.h"
+#include "network/Mplay.h"
+#include "platform/Network.h"
+
+namespace {
+
+constexpr int BETWEEN_TURNS_MODE = MODE_WINNER;
+
+void BM_StartToFirstBetweenTurnsFrame(benchmark::State& state)
+{
+    const int players = int(state.range(0));
+    for (auto _ : state) {
+        const uint16_t port = FreePort();
+        const std::string count = std::to_string(players);
+        std::vector<std::unique_ptr<GameCopy>> copies;
+        for (int i = 0; i < players; ++i) {
+            copies.push_back(std::make_unique<GameCopy>());
+            // The host starts once the others are in; every copy then waits for the
+            // first between-turns frame and stays a moment, so that nobody leaves
+            // before the others have theirs.
+            const std::string script =
+                i == 0 ? "report built\nuntil mode 19 within 10000\nuntil joined " + count +
+                             " within 20000\nuntil active 69 within 5000\nwait 20\nmark start\n"
+                             "button 69\nuntil mode 14 within 10000\nwait 90\nclose\n"
+                       : "until mode 19 within 20000\nuntil mode 14 within 30000\nwait 60\nclose\n";
+            copies.back()->Start(
+                port, script, "MultiplayerBench",
+                i == 0 ? LobbyFacts("host", "Bench Game", "Host", count)
+                       : LobbyFacts("join", "127.0.0.1", "Joiner " + std::to_string(i), count));
+        }
+        if (copies[0]->AwaitReport("built", 20) == "0") {
+            state.SkipWithError("the game room is not built");
+            return;
+        }
+        for (auto& c : copies)
+            c->Wait(60);
+        const std::string mark = copies[0]->Reported("mark start");
+        long long last = 0;
+        for (auto& c : copies) {
+            const long long shown = c->FirstShown(BETWEEN_TURNS_MODE);
+            if (!shown || mark.empty()) {
+                state.SkipWithError(("a copy saw no start: " + c->Trouble()).c_str());
+                return;
+            }
+            last = std::max(last, shown);
+        }
+        state.SetIterationTime(double(last - std::stoll(mark)) / 1e9);
+    }
+}
+BENCHMARK(BM_StartToFirstBetweenTurnsFrame)
+    ->DenseRange(2, 4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+TimedWindow* gTimed = nullptr;
+int64_t gGiveUpAt = 0;
+bool gReachedRoom = false;
+
+// Idle starts once the joiner sits in the room; a room that never fills ends the run.
+void StartIdleInTheGameRoom()
+{
+    if (!gTimed || gTimed->m_idleSince) return;
+    if (gGameMode == MODE_MULTIPLAYER && gMultiPlayerTable[1].used) {
+        gReachedRoom = true;
+        gTimed->StartIdle(5'000'000'000LL);
+    } else if (NowNs() > gGiveUpAt) {
+        gTimed->StartIdle(0);
+    }
+}
+
+void BM_IdleGameRoomCpuSdlDummy(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir user;
+    for (auto _ : state) {
+        const uint16_t port = FreePort();
+        const ChildProcess::Environment facts = LobbyFacts("host", "Idle Room", "Host", "2");
+        for (const auto& [name, value] : facts)
+            setenv(name.c_str(), value.c_str(), 1);
+        std::unique_ptr<NetworkTransport> network = CreateEnetTransport();
+        network->settings.port = port;
+        SetNetworkTransport(network.get());
+        GameCopy joiner;
+        joiner.Start(port, "until mode 19 within 20000\nwait 900\nclose\n", "MultiplayerBench",
+                     LobbyFacts("join", "127.0.0.1", "Guest", "2"));
+
+        PlatformSet sdl = CreateSdlPlatformSet();
+        TimedWindow window(sdl.window.get());
+        gTimed = &window;
+        gReachedRoom = false;
+        gGiveUpAt = NowNs() + 20'000'000'000LL;
+        RunBehindTimedWindow(window, sdl, user.path(), StartIdleInTheGameRoom);
+        gTimed = nullptr;
+        SetNetworkTransport(nullptr);
+        for (const auto& [name, value] : facts)
+            unsetenv(name.c_str());
+        if (!gReachedRoom) {
+            state.SkipWithError("the game did not reach a game room with a joiner");
+            return;
+        }
+        ReportIdleShare(state, window);
+    }
+}
+BENCHMARK(BM_IdleGameRoomCpuSdlDummy)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

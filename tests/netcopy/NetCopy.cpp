@@ -1,0 +1,378 @@
+// One whole copy of the game for the network tests, in a process of its own: the real
+// program (start-up, main loop, shut-down) on the null window and display, the steady
+// clock and the ENet network, played by a script of input as a player gives it.
+//
+//   net_copy PORT USERDIR OUTFILE SCRIPT [PICTURES]
+//
+// The program folder is the build's data set, USERDIR the copy's own user folder, and
+// sessions are hosted and looked for at PORT on loopback. A lobby's facts, when the test
+// sets them, come in the environment as for the game itself. SCRIPT holds one step a line:
+//
+//   click X Y | key N | key esc | key return | type TEXT | wait FRAMES | capture NAME
+//   button N                        a click in the middle of entry N of the screen's
+//                                   table, when that entry is active ("refused button N"
+//                                   otherwise)
+//   mark NAME                       "mark NAME NS" (the steady clock, as below)
+//   answer TEXT | escape            what the next text entry that opens gets: TEXT and
+//                                   Return, or Esc (entries run loops of their own, so
+//                                   they are answered from the frames they present)
+//   play TURNS within MS            plays as a player would until turn TURNS is over and
+//                                   the map is up: past the between-turns screen, one
+//                                   chat line a turn ("turn T from NAME") and the end of
+//                                   the turn
+//   until WHAT [ARG] within MS      wait for mode N, slot N, joined N, chat TEXT,
+//                                   message TEXT (a shown message holds it), open, closed,
+//                                   active N (entry N of the screen's table acts),
+//                                   sessions N (the session list holds N), playing (the
+//                                   map or the between-turns screen is up), told TEXT
+//                                   (the last message shown holds it, up or not)
+//   clickuntil MODE within MS       clicks the middle of the screen every half second
+//                                   until that game mode is up (past messages, the score
+//                                   screen)
+//   report WHAT                     mode, slot, host, players, names, chat, open, built,
+//                                   message (the last one shown), turn, scenario,
+//                                   timelimit
+//   close
+//
+// OUTFILE gets the reports as "WHAT value", "shown MODE NS" whenever a frame of another
+// game mode than the last one is presented (NS: the steady clock, the same in every
+// process), "prompt TEXT" for every prompt (each is closed with a click, as the turn's
+// notices are), "timeout WHAT" when an until ran out, and "exit CODE" at the end. A timed-out
+// until ends the copy, so that no run waits for ever.
+#include <cstdarg>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "data/Scenario.h"
+#include "engine/Mapobj.h"
+#include "engine/Modal.h"
+#include "network/Mplay.h"
+#include "network/comm.h"
+#include "network/lobby.h"
+#include "platform/Network.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/Window.h"
+#include "rules/GameState.h"
+#include "rules/Phase.h"
+#include "shell/Mainmenu.h"
+#include "shell/Mainscrn.h"
+#include "shell/Mapclick.h"
+#include "shell/Winner.h"
+#include "support/HeadlessPlayer.h"
+#include "support/OutLines.h"
+
+namespace {
+
+int64_t SteadyNs()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int UsedSlots()
+{
+    int n = 0;
+    for (const MultiPlayerRecord& r : gMultiPlayerTable)
+        n += r.used ? 1 : 0;
+    return n;
+}
+
+bool ChatHas(const std::string& text)
+{
+    for (int i = 0; i < gChatIx && i < CHAT_LINE_COUNT; ++i)
+        if (std::strstr(gChatLines[i].text, text.c_str())) return true;
+    return false;
+}
+
+// Entry n of the table the screen has installed, when it is there and acts on clicks.
+const HotspotRecord* ActiveEntry(int n)
+{
+    if (!gHotspotTable || n < 0 || n >= gHotspotCount) return nullptr;
+    const HotspotRecord& h = gHotspotTable[n];
+    if (!(h.flags & HOTSPOT_ACTIVE) || (h.flags & HOTSPOT_INACTIVE)) return nullptr;
+    return &h;
+}
+
+// What the next open text entry gets: a text followed by Return, or Esc alone.
+std::deque<std::string> gAnswers;
+constexpr const char* ESCAPE_ANSWER = "\x1b";
+
+NullWindowSystem* gWindow = nullptr;
+
+void FeedTextEntry()
+{
+    if (!gWindow || !gWindow->queue.empty() || !gTextEntryOpen || gAnswers.empty()) return;
+    const std::string answer = gAnswers.front();
+    gAnswers.pop_front();
+    if (answer == ESCAPE_ANSWER) {
+        gWindow->PushKey(KEY_ESCAPE);
+        return;
+    }
+    gWindow->PushText(answer.c_str());
+    gWindow->PushKey(KEY_RETURN);
+}
+
+bool ClickEntry(int n)
+{
+    const HotspotRecord* h = ActiveEntry(n);
+    if (!h || !gWindow) return false;
+    gWindow->PushClick((h->rect.left + h->rect.right) / 2, (h->rect.top + h->rect.bottom) / 2);
+    return true;
+}
+
+// One step of a player taking turns; true once turn `turns` is over. Each input is given
+// once and given again only after a while, when the screen has not taken it.
+struct Autoplay {
+    int turns = 0;
+    int chattedTurn = 0;
+    uint32_t lastInput = 0;
+
+    bool operator()()
+    {
+        if (gTurnNumber > turns && gGameMode == MODE_MAIN_MAP) return true;
+        if (!gWindow || !gWindow->queue.empty() || gAnimationBusy) return false;
+        const uint32_t now = gPlatform.clock->NowMs();
+        if (lastInput && ClockElapsed(lastInput, now) < 400) return false;
+        const bool mine = gCurrentPlayer == gMyPlayerSlot;
+        if (gGameMode == MODE_WINNER && mine && gWinnerContinues) {
+            gWindow->PushClick(400, 300);
+            lastInput = now;
+        } else if (gGameMode == MODE_MAIN_MAP && IsLocalPlayersTurn() && gTurnNumber <= turns) {
+            if (chattedTurn != gTurnNumber) {
+                char line[64];
+                std::snprintf(line, sizeof line, "turn %d from %s", int(gTurnNumber),
+                              gMyPlayerSlot < NET_SLOTS ? gMultiPlayerTable[gMyPlayerSlot].name
+                                                        : "?");
+                gAnswers.push_back(line);
+                gAnswers.push_back(ESCAPE_ANSWER);
+                if (ClickEntry(MB_CHAT)) chattedTurn = gTurnNumber;
+            } else {
+                ClickEntry(MB_END_TURN);
+            }
+            lastInput = now;
+        }
+        return false;
+    }
+};
+
+bool MessageShown()
+{
+    return gGameMode == MODE_MESSAGE_BOX;
+}
+
+// The answer to "report WHAT".
+std::string Report(const std::string& what)
+{
+    if (what == "mode") return std::to_string(gGameMode);
+    if (what == "slot") return std::to_string(gMyPlayerSlot);
+    if (what == "host") return std::to_string(gIsHost);
+    if (what == "players") return std::to_string(gNumPlayersInGame);
+    if (what == "open") return NetworkOpen() ? "1" : "0";
+    if (what == "built") return ScreenBuilt(MODE_MULTIPLAYER) ? "1" : "0";
+    // The last message shown, whether or not it still stands.
+    if (what == "message") return gMessageText;
+    if (what == "turn") return std::to_string(gTurnNumber);
+    if (what == "scenario") return gScenarioPath;
+    if (what == "timelimit") return std::to_string(gTimeLimit);
+    if (what == "names") {
+        std::string s;
+        for (int i = 0; i < NET_SLOTS; ++i) {
+            const MultiPlayerRecord& r = gMultiPlayerTable[i];
+            s += (i ? "|" : "") + std::string(r.used ? r.name : "-");
+        }
+        return s;
+    }
+    if (what == "chat") {
+        std::string s;
+        for (int i = 0; i < gChatIx && i < CHAT_LINE_COUNT; ++i)
+            s += (i ? "|" : "") + std::to_string(gChatLines[i].sender) + ":" + gChatLines[i].text;
+        return s;
+    }
+    return "?";
+}
+
+// The condition of "until WHAT ARG": null for one this program does not know.
+std::function<bool()> Condition(const std::string& what, const std::string& arg)
+{
+    const int n = std::atoi(arg.c_str());
+    if (what == "mode") return [n] { return gGameMode == n; };
+    if (what == "slot") return [n] { return gMyPlayerSlot == n; };
+    if (what == "joined") return [n] { return UsedSlots() == n; };
+    if (what == "chat") return [arg] { return ChatHas(arg); };
+    if (what == "message")
+        return [arg] { return MessageShown() && std::strstr(gMessageText, arg.c_str()); };
+    if (what == "open") return [] { return NetworkOpen(); };
+    if (what == "closed") return [] { return !NetworkOpen(); };
+    if (what == "active") return [n] { return ActiveEntry(n) != nullptr; };
+    if (what == "sessions") return [n] { return gNameCount >= n; };
+    if (what == "told") return [arg] { return std::strstr(gMessageText, arg.c_str()) != nullptr; };
+    if (what == "playing")
+        return [] { return gGameMode == MODE_MAIN_MAP || gGameMode == MODE_WINNER; };
+    return {};
+}
+
+int32_t KeyCode(const std::string& name)
+{
+    if (name == "esc") return KEY_ESCAPE;
+    if (name == "return") return KEY_RETURN;
+    return std::atoi(name.c_str());
+}
+
+// Reads the script into the player; false (with the line on standard error) on a step
+// it does not know.
+bool LoadScript(const char* path, HeadlessPlayer& player)
+{
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "net_copy: no script at %s\n", path);
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string step;
+        if (!(words >> step) || step[0] == '#') continue;
+        if (step == "click") {
+            int x = 0, y = 0;
+            words >> x >> y;
+            player.Click(x, y);
+        } else if (step == "button") {
+            int n = -1;
+            words >> n;
+            player.ClickWhere([n](int& x, int& y) {
+                const HotspotRecord* h = ActiveEntry(n);
+                if (!h) {
+                    Line("refused button %d", n);
+                    return false;
+                }
+                x = (h->rect.left + h->rect.right) / 2;
+                y = (h->rect.top + h->rect.bottom) / 2;
+                return true;
+            });
+        } else if (step == "mark") {
+            std::string name;
+            words >> name;
+            player.Do(
+                [name] { Line("mark %s %lld", name.c_str(), static_cast<long long>(SteadyNs())); });
+        } else if (step == "answer" || step == "escape") {
+            std::string text = ESCAPE_ANSWER;
+            if (step == "answer") std::getline(words >> std::ws, text);
+            player.Do([text] { gAnswers.push_back(text); });
+        } else if (step == "clickuntil") {
+            int mode = 0;
+            std::string within;
+            uint32_t ms = 10000;
+            words >> mode >> within >> ms;
+            uint32_t last = 0;
+            player.Until(
+                [mode, last]() mutable {
+                    if (gGameMode == mode) return true;
+                    const uint32_t now = gPlatform.clock->NowMs();
+                    if (gWindow && gWindow->queue.empty() && ClockElapsed(last, now) >= 500) {
+                        gWindow->PushClick(400, 300);
+                        last = now;
+                    }
+                    return false;
+                },
+                ms, "clickuntil " + std::to_string(mode));
+        } else if (step == "play") {
+            Autoplay play;
+            std::string within;
+            uint32_t ms = 60000;
+            words >> play.turns >> within >> ms;
+            player.Until(play, ms, "play " + std::to_string(play.turns));
+        } else if (step == "key") {
+            std::string key;
+            words >> key;
+            player.Key(KeyCode(key));
+        } else if (step == "type") {
+            std::string text;
+            std::getline(words >> std::ws, text);
+            player.Type(text.c_str());
+        } else if (step == "wait") {
+            int frames = 0;
+            words >> frames;
+            player.Wait(frames);
+        } else if (step == "capture") {
+            std::string name;
+            words >> name;
+            player.Capture(name);
+        } else if (step == "report") {
+            std::string what;
+            words >> what;
+            player.Do([what] { Line("%s %s", what.c_str(), Report(what).c_str()); });
+        } else if (step == "until") {
+            // until WHAT [ARG ...] within MS; the argument may hold spaces (a chat line).
+            std::string what, word, arg;
+            words >> what;
+            uint32_t ms = 10000;
+            while (words >> word) {
+                if (word == "within") {
+                    words >> ms;
+                    break;
+                }
+                arg += (arg.empty() ? "" : " ") + word;
+            }
+            std::function<bool()> done = Condition(what, arg);
+            if (!done) {
+                std::fprintf(stderr, "net_copy: no such condition: %s\n", line.c_str());
+                return false;
+            }
+            player.Until(std::move(done), ms, what + (arg.empty() ? "" : " " + arg));
+        } else if (step == "close") {
+            player.Close();
+        } else {
+            std::fprintf(stderr, "net_copy: no such step: %s\n", line.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: net_copy PORT USERDIR OUTFILE SCRIPT [PICTURES]\n");
+        return 2;
+    }
+    gOut = std::fopen(argv[3], "w");
+    if (!gOut) return 2;
+    HeadlessPlayer player(argc > 5 ? argv[5] : "net_copy");
+    player.RealTime().InUserFolder(argv[2]);
+    if (!LoadScript(argv[4], player)) return 2;
+
+    gWindow = &player.platform().window;
+    int lastShown = -1;
+    player.OnPresent([&lastShown] {
+        FeedTextEntry();
+        // The turn's notices (reinforcements, a scenario's messages) are read and closed.
+        if (gGameMode == MODE_PROMPT && gWindow->queue.empty()) gWindow->PushClick(400, 300);
+        if (gGameMode == lastShown) return;
+        lastShown = gGameMode;
+        Line("shown %d %lld", gGameMode, static_cast<long long>(SteadyNs()));
+        if (gGameMode == MODE_PROMPT) Line("prompt %s", gPromptText);
+    });
+
+    std::unique_ptr<NetworkTransport> network = CreateEnetTransport();
+    network->settings.port = uint16_t(std::atoi(argv[1]));
+    SetNetworkTransport(network.get());
+    const int code = player.Run();
+    for (const std::string& what : player.timeouts())
+        Line("timeout %s", what.c_str());
+    Line("exit %d", code);
+    SetNetworkTransport(nullptr);
+    network.reset();
+    std::fclose(gOut);
+    return code;
+}

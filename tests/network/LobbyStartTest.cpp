@@ -1,0 +1,86 @@
+// The lobby's start through whole copies of the game: the facts in the environment of
+// the program a lobby starts take two copies straight into the game room of one session,
+// each in its slot; malformed facts start the program as if no lobby had started it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Gui.h"
+#include "network/GameCopy.h"
+#include "support/TestName.h"
+
+namespace {
+
+TEST(LobbyStart, TwoCopiesStartedByALobbyMeetInTheGameRoomInTheirSlots)
+{
+    const uint16_t port = FreePort();
+    const std::string pictures = TestName();
+    // The joiner's name is longer than a player record holds.
+    const std::string longName = "Bertil of the Long Winter Road, Esq.";
+    GameCopy host, joiner;
+    host.Start(port,
+               "report built\n"
+               "until mode 19 within 10000\n"
+               "until joined 2 within 15000\n"
+               "report slot\nreport host\nreport players\nreport names\n"
+               "capture host\n"
+               "wait 180\nclose\n",
+               pictures, LobbyFacts("host", "Lobby Game", "Astrid", "2"));
+    joiner.Start(port,
+                 "until mode 19 within 15000\n"
+                 "until slot 1 within 10000\n"
+                 "report slot\nreport host\nreport players\nreport names\n"
+                 "capture joiner\nclose\n",
+                 pictures, LobbyFacts("join", "127.0.0.1", longName, "2"));
+    if (host.AwaitReport("built", 20) == "0") GTEST_SKIP() << "the game room is not built";
+    EXPECT_EQ(joiner.Wait(40), 0) << joiner.Trouble();
+    EXPECT_EQ(host.Wait(20), 0) << host.Trouble();
+
+    EXPECT_EQ(host.FirstShown(MODE_START_MENU), 0) << "the host passed the start menu";
+    EXPECT_EQ(joiner.FirstShown(MODE_START_MENU), 0) << "the joiner passed the start menu";
+    EXPECT_EQ(host.Reported("slot"), "0") << host.Trouble();
+    EXPECT_EQ(host.Reported("host"), "1");
+    EXPECT_EQ(joiner.Reported("slot"), "1") << joiner.Trouble();
+    EXPECT_EQ(joiner.Reported("host"), "0");
+    for (const GameCopy* c : {&host, &joiner}) {
+        EXPECT_EQ(c->Reported("players"), "2");
+        EXPECT_EQ(c->Reported("names"), "Astrid|" + longName.substr(0, 29) + "|-|-");
+    }
+}
+
+TEST(LobbyStart, MalformedFactsStartTheProgramAsWithoutALobbyAndSaySo)
+{
+    struct Case {
+        ChildProcess::Environment env;
+        const char* told;
+    };
+    const Case cases[] = {
+        {{{"VARNHOLT_LOBBY_ROLE", "host"}}, "go together"},
+        {LobbyFacts("host", "Lobby Game", "Astrid", "5"), "VARNHOLT_LOBBY_PLAYERS"},
+        {LobbyFacts("guest", "127.0.0.1", "Astrid", "2"), "VARNHOLT_LOBBY_ROLE"},
+        {LobbyFacts("join", "127.0.0.1", "Ast\x1b[2Jrid", "2"), "VARNHOLT_LOBBY_PLAYER"},
+    };
+    const uint16_t port = FreePort();
+    std::vector<std::unique_ptr<GameCopy>> copies;
+    for (const Case& c : cases) {
+        copies.push_back(std::make_unique<GameCopy>());
+        copies.back()->Start(port, "until mode 2 within 10000\nreport open\nreport slot\nclose\n",
+                             TestName(), c.env);
+    }
+    for (size_t i = 0; i < copies.size(); ++i) {
+        const GameCopy& copy = *copies[i];
+        SCOPED_TRACE(cases[i].told);
+        EXPECT_EQ(copies[i]->Wait(20), 0) << copy.Trouble();
+        EXPECT_NE(copy.FirstShown(MODE_START_MENU), 0) << copy.Trouble();
+        EXPECT_EQ(copy.FirstShown(MODE_MULTIPLAYER), 0);
+        EXPECT_EQ(copy.Reported("open"), "0");
+        EXPECT_EQ(copy.Reported("slot"), "255");
+        const std::string err = copy.ErrText();
+        EXPECT_NE(err.find("the lobby's start is not used"), std::string::npos) << err;
+        EXPECT_NE(err.find(cases[i].told), std::string::npos) << err;
+    }
+}
+
+} // namespace
