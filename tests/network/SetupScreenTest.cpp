@@ -63,7 +63,15 @@ class SetupWalk {
     {
         player.OnPresent([this] { Respond(); });
     }
-    ~SetupWalk() { SetNetworkTransport(nullptr); }
+    // The session's state (players, slots, message numbers and caches) goes back to a
+    // fresh start: a walk that opens its room as after a lobby's start keeps it, and
+    // would play on with what another walk left.
+    ~SetupWalk()
+    {
+        SetNetworkTransport(nullptr);
+        gKeepNetSession = 0;
+        ResetMultiPlayState();
+    }
 
     SetupWalk& Press(int button)
     {
@@ -453,6 +461,7 @@ TEST(SetupScreen, AJoinerFindsTheGameInABusyListAndWaitsForTheHostsScenario)
 TEST(SetupScreen, TheHostRunsAFullRoomAndEscStartsTheGame)
 {
     SetupWalk walk(TestName());
+    bool walkedToTheEnd = false;
     std::vector<std::unique_ptr<HandPeer>> peers;
     for (const char* n : {"Bo", "Cyd", "Dee"})
         peers.push_back(std::make_unique<HandPeer>(walk.hub, n));
@@ -580,9 +589,11 @@ TEST(SetupScreen, TheHostRunsAFullRoomAndEscStartsTheGame)
         EXPECT_EQ(peers[0]->Count(MSG_SET_SEED), 1);
         EXPECT_EQ(peers[0]->Count(MSG_START), 1);
         walk.everyFrame = nullptr;
+        walkedToTheEnd = true;
     });
     walk.Run();
     EXPECT_TRUE(walk.answers.empty());
+    EXPECT_TRUE(walkedToTheEnd);
 }
 
 // The online service's launcher is started from the program folder, with no
