@@ -101,12 +101,13 @@ constexpr ImageRun kSizes[] = {
     {"loadsave.s16", 0, 0, 412, 444},
     {"loadsave.s16", 1, 20, 25, 25},
     {"loadsave.s16", 1, 1, 328, 20},
-    // Multiplayer: the entry field, the cards, the time-limit frame, the radio button,
+    // Multiplayer: the entry field, the closed plate, the cards, the time-limit frame, the radio button,
     // the players choices and the time-limit toggle (normal, selected 10 on, greyed 5
     // on; the field and the frames only show their normal image, which the others'
     // greyed and selected ones overlap).
     {"dialog.s16", 0, 19, 20, 20},
     {"dialog.s16", 0, 0, 209, 21},
+    {"dialog.s16", 1, 1, 336, 66},
     {"dialog.s16", 2, 2, 258, 253},
     {"dialog.s16", 3, 3, 290, 227},
     {"dialog.s16", 4, 4, 328, 44},
