@@ -32,12 +32,13 @@ void BM_StartToFirstBetweenTurnsFrame(benchmark::State& state)
         std::vector<std::unique_ptr<GameCopy>> copies;
         for (int i = 0; i < players; ++i) {
             copies.push_back(std::make_unique<GameCopy>());
-            // The host starts once the others are in; every copy then waits for the
-            // first between-turns frame and stays a moment, so that nobody leaves
-            // before the others have theirs.
+            // The host chooses the first scenario and starts once the others are in; every
+            // copy then waits for the first between-turns frame and stays a moment, so that
+            // nobody leaves before the others have theirs.
             const std::string script =
                 i == 0 ? "report built\nuntil mode 19 within 10000\nuntil joined " + count +
-                             " within 20000\nuntil active 69 within 5000\nwait 20\nmark start\n"
+                             " within 20000\nbutton 39\nuntil active 69 within 5000\nwait 20\nmark "
+                             "start\n"
                              "button 69\nuntil mode 14 within 10000\nwait 90\nclose\n"
                        : "until mode 19 within 20000\nuntil mode 14 within 30000\nwait 60\nclose\n";
             copies.back()->Start(

@@ -180,11 +180,11 @@ void UpdateScenarioListRows()
 {
     for (int k = 0; k < ROWS; ++k) {
         SetRowSelected(FIRST_ROW + k, k + gScenarioListTop == gSelectedScenario);
-        RedrawHotspot(int16_t(FIRST_ROW + k));
+        RedrawHotspotOf(gScenarioEditorButtons, int16_t(FIRST_ROW + k));
     }
     SetRowSelected(NEW_ROW, gSelectedScenario == -1);
     if (gSelectedScenario != -1) ShowScenarioDescription();
-    RedrawHotspot(NEW_ROW);
+    RedrawHotspotOf(gScenarioEditorButtons, NEW_ROW);
 }
 
 void ShowScenarioDescription()

@@ -191,7 +191,7 @@ void UpdateMapChooserRows()
     for (int k = 0; k < MAP_CHOOSER_ROWS; ++k) {
         SetHotspotSelected(gMapChooserButtons[FIRST_ROW + k],
                            k + gMapChooserTop == gMapChooserSelection);
-        RedrawHotspot(int16_t(FIRST_ROW + k));
+        RedrawHotspotOf(gMapChooserButtons, int16_t(FIRST_ROW + k));
     }
 }
 

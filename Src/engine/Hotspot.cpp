@@ -278,6 +278,11 @@ void RedrawHotspot(int16_t index)
     if (InCurrentTable(index)) DrawHotspot(gHotspotTable, index);
 }
 
+void RedrawHotspotOf(const HotspotRecord* table, int16_t index)
+{
+    if (table && table == gHotspotTable) RedrawHotspot(index);
+}
+
 void DrawHotspotTable(HotspotRecord* table)
 {
     if (!table) return;

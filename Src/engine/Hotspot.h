@@ -141,6 +141,9 @@ uint8_t scanbuttons(uint32_t message, int x, int y);
 
 void DrawHotspot(HotspotRecord* table, int16_t index);
 void RedrawHotspot(int16_t index);
+// Redraws entry `index` of `table` when that table is the screen's own; a screen's
+// state changed while another screen is shown draws nothing of it.
+void RedrawHotspotOf(const HotspotRecord* table, int16_t index);
 void RedrawVisibleHotspots();
 void DrawHotspotTable(HotspotRecord* table);
 

@@ -29,6 +29,33 @@ void UseScenarioFolder(const std::string& folder)
     std::snprintf(gScenarioDir, sizeof gScenarioDir, "%s", GamePath(folder).c_str());
 }
 
+// Another screen's table, every entry of which counts its draws.
+int gOtherDraws = 0;
+void CountDraw(int16_t)
+{
+    ++gOtherDraws;
+}
+struct OtherScreen {
+    HotspotRecord table[41];
+    OtherScreen()
+    {
+        for (int i = 0; i < 40; ++i)
+            table[i] = {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_POST_DRAW,
+                        {0, 0, 9, 9},
+                        -1,
+                        -1,
+                        nullptr,
+                        CountDraw,
+                        nullptr,
+                        nullptr,
+                        nullptr};
+        table[40] = HOTSPOT_TABLE_END;
+        SetHotspotList(table);
+        gOtherDraws = 0;
+    }
+    ~OtherScreen() { SetHotspotList(nullptr); }
+};
+
 void Click(int entry)
 {
     gActiveButton = int16_t(entry);
@@ -39,9 +66,9 @@ TEST(MapChooser, ListsSortsPagesAndLeavesOutWhatCannotBeLoadedBack)
 {
     TestFolders folders;
     TempDir dir;
-    // No screen is shown here: the rows' redraws must not reach the table of a screen
-    // another test left active.
-    gHotspotTable = nullptr;
+    // The chooser is not shown: another screen's table is the active one, and the
+    // chooser's row updates must draw nothing of it.
+    const OtherScreen other;
     for (const char* name : {"b.map", "A.MAP", "c.Map", "notes.txt"})
         dir.write(name, std::string("x"));
     dir.write("a-name-far-too-long.map", std::string("x")); // 23 characters
@@ -93,6 +120,7 @@ TEST(MapChooser, ListsSortsPagesAndLeavesOutWhatCannotBeLoadedBack)
     EXPECT_EQ(gEditorListCount, MAX_SCENARIO_LIST);
     FreeMapFileList();
     EXPECT_EQ(gScenarioList[0].fileName, nullptr);
+    EXPECT_EQ(gOtherDraws, 0) << "the chooser's rows drew into another screen's table";
 }
 
 TEST(MapChooser, OkLoadsTheChosenMapIntoTheNewScenario)

@@ -17,9 +17,9 @@
 //                                   Return, or Esc (entries run loops of their own, so
 //                                   they are answered from the frames they present)
 //   play TURNS within MS            plays as a player would until turn TURNS is over and
-//                                   the map is up: past the between-turns screen, one
-//                                   chat line a turn ("turn T from NAME") and the end of
-//                                   the turn
+//                                   the map is up (or the game ended under it): past the
+//                                   between-turns screen, one chat line a turn ("turn T from NAME")
+//                                   and the end of the turn
 //   until WHAT [ARG] within MS      wait for mode N, slot N, joined N, chat TEXT,
 //                                   message TEXT (a shown message holds it), open, closed,
 //                                   active N (entry N of the screen's table acts),
@@ -29,9 +29,10 @@
 //   clickuntil MODE within MS       clicks the middle of the screen every half second
 //                                   until that game mode is up (past messages, the score
 //                                   screen)
-//   report WHAT                     mode, slot, host, players, names, chat, open, built,
+//   report WHAT                     mode, slot, host, players, names, chat, open (also as
+//                                   hosting), built,
 //                                   message (the last one shown), turn, scenario,
-//                                   timelimit
+//                                   timelimit, prestige
 //   close
 //
 // OUTFILE gets the reports as "WHAT value", "shown MODE NS" whenever a frame of another
@@ -118,6 +119,9 @@ void FeedTextEntry()
         gWindow->PushKey(KEY_ESCAPE);
         return;
     }
+    // An entry may open on the text it edits: that goes first, as a player erases it.
+    for (int i = 0; i < gTextEntryMaxLength && i < TEXT_ENTRY_CHARS; ++i)
+        gWindow->PushKey(KEY_BACKSPACE);
     gWindow->PushText(answer.c_str());
     gWindow->PushKey(KEY_RETURN);
 }
@@ -139,7 +143,10 @@ struct Autoplay {
 
     bool operator()()
     {
-        if (gTurnNumber > turns && gGameMode == MODE_MAIN_MAP) return true;
+        // Over on the map, or when the game ends under this copy (another player left).
+        if (gTurnNumber > turns && (gGameMode == MODE_MAIN_MAP || gGameMode == MODE_MESSAGE_BOX ||
+                                    gGameMode == MODE_SCORE))
+            return true;
         if (!gWindow || !gWindow->queue.empty() || gAnimationBusy) return false;
         const uint32_t now = gPlatform.clock->NowMs();
         if (lastInput && ClockElapsed(lastInput, now) < 400) return false;
@@ -177,13 +184,19 @@ std::string Report(const std::string& what)
     if (what == "slot") return std::to_string(gMyPlayerSlot);
     if (what == "host") return std::to_string(gIsHost);
     if (what == "players") return std::to_string(gNumPlayersInGame);
-    if (what == "open") return NetworkOpen() ? "1" : "0";
+    if (what == "open" || what == "hosting") return NetworkOpen() ? "1" : "0";
     if (what == "built") return ScreenBuilt(MODE_MULTIPLAYER) ? "1" : "0";
     // The last message shown, whether or not it still stands.
     if (what == "message") return gMessageText;
     if (what == "turn") return std::to_string(gTurnNumber);
     if (what == "scenario") return gScenarioPath;
     if (what == "timelimit") return std::to_string(gTimeLimit);
+    if (what == "prestige") {
+        std::string s;
+        for (int i = 0; i < NET_SLOTS; ++i)
+            s += (i ? "," : "") + std::to_string(gPrestigeMod[i]);
+        return s;
+    }
     if (what == "names") {
         std::string s;
         for (int i = 0; i < NET_SLOTS; ++i) {

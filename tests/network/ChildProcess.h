@@ -50,6 +50,7 @@ struct ChildProcess {
     using Environment = std::vector<std::pair<std::string, std::string>>;
 
     pid_t pid = -1;
+    int exitCode = -1; // once collected by Running
     TempDir user;
     std::string out = user.file("child.out");
     // Standard error, when the start asked to keep it.
@@ -74,7 +75,7 @@ struct ChildProcess {
     // The exit code, or -1 when it had to be killed after the bound.
     int Wait(int seconds)
     {
-        if (pid <= 0) return -1;
+        if (pid <= 0) return exitCode;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         int status = 0;
         while (std::chrono::steady_clock::now() < end) {
@@ -86,6 +87,16 @@ struct ChildProcess {
         }
         Kill();
         return -1;
+    }
+    // False once the program has ended (its exit is then collected).
+    bool Running()
+    {
+        if (pid <= 0) return false;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != pid) return true;
+        pid = -1;
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
     }
     void Kill()
     {

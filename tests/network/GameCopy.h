@@ -44,13 +44,28 @@ struct GameCopy : ChildProcess {
             return std::stoll(l.substr(l.rfind(' ') + 1));
         return 0;
     }
+    // The copy showed that game mode after its first line starting with `after`.
+    bool ShownAfter(const std::string& after, int mode) const
+    {
+        bool past = false;
+        for (const std::string& l : Lines()) {
+            past = past || l.rfind(after, 0) == 0;
+            if (past && l.rfind("shown " + std::to_string(mode) + " ", 0) == 0) return true;
+        }
+        return false;
+    }
     // What went wrong, for a failing expectation: the copy's timeouts and standard error.
     std::string Trouble() const
     {
         std::string s;
         for (const std::string& l : Starting(Lines(), "timeout"))
             s += l + "; ";
-        return s + ErrText();
+        // The copy's last lines say where it stood.
+        const std::vector<std::string> lines = Lines();
+        s += "last:";
+        for (size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
+            s += " [" + lines[i] + "]";
+        return s + "; " + ErrText();
     }
 };
 

@@ -24,22 +24,25 @@ TEST(LobbyStart, TwoCopiesStartedByALobbyMeetInTheGameRoomInTheirSlots)
                "report built\n"
                "until mode 19 within 10000\n"
                "until joined 2 within 15000\n"
-               "report slot\nreport host\nreport players\nreport names\n"
+               "report slot\nreport host\nreport players\nreport names\nreport mode\n"
                "capture host\n"
                "wait 180\nclose\n",
                pictures, LobbyFacts("host", "Lobby Game", "Astrid", "2"));
     joiner.Start(port,
                  "until mode 19 within 15000\n"
                  "until slot 1 within 10000\n"
-                 "report slot\nreport host\nreport players\nreport names\n"
+                 "report slot\nreport host\nreport players\nreport names\nreport mode\n"
                  "capture joiner\nclose\n",
                  pictures, LobbyFacts("join", "127.0.0.1", longName, "2"));
     if (host.AwaitReport("built", 20) == "0") GTEST_SKIP() << "the game room is not built";
     EXPECT_EQ(joiner.Wait(40), 0) << joiner.Trouble();
     EXPECT_EQ(host.Wait(20), 0) << host.Trouble();
 
-    EXPECT_EQ(host.FirstShown(MODE_START_MENU), 0) << "the host passed the start menu";
-    EXPECT_EQ(joiner.FirstShown(MODE_START_MENU), 0) << "the joiner passed the start menu";
+    // Straight into the game room, and still there when both are seated.
+    for (const GameCopy* c : {&host, &joiner}) {
+        EXPECT_NE(c->FirstShown(MODE_MULTIPLAYER), 0) << c->Trouble();
+        EXPECT_EQ(c->Reported("mode"), "19") << c->Trouble();
+    }
     EXPECT_EQ(host.Reported("slot"), "0") << host.Trouble();
     EXPECT_EQ(host.Reported("host"), "1");
     EXPECT_EQ(joiner.Reported("slot"), "1") << joiner.Trouble();
