@@ -249,6 +249,9 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     // From here on the scenario replaces the one in memory.
     const bool laterCampaignScenario = keepArmy && gCampaignScenarioIndex != 0;
     RemoveAllUnits(laterCampaignScenario);
+    // A game that keeps no unit keeps none of their names either: left, the names of
+    // every game before would fill the table over a session, and be saved with each game.
+    if (!laterCampaignScenario) FreeUnitNames();
     ClearUnitMap();
     StartWaitCursor();
     std::strcpy(gScenarioPath, scnPath);

@@ -462,6 +462,11 @@ void FreeScenarioText()
     FreeTable(TEXT_SCENARIO_UNITS);
 }
 
+void FreeUnitNames()
+{
+    FreeTable(TEXT_UNIT_NAMES);
+}
+
 char* CopyString(const char* text)
 {
     return CopyBytes(reinterpret_cast<const uint8_t*>(text), uint32_t(std::strlen(text)));

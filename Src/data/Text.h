@@ -72,6 +72,8 @@ int CleanTextLine(const char* text, char* out, int maxChars);
 int16_t StoreTextLine(int table, int line, const char* text, int size, int firstLine = 0);
 void FreeGlobalText();
 void FreeScenarioText();
+// The names players and scenarios gave units (table 1), for a game that keeps no unit.
+void FreeUnitNames();
 // Cuts bytes into lines by the splitting rule and fills a table from entry `first`
 // on; returns the number of entries stored. Shared by every text reader.
 int SplitTextLines(int table, const uint8_t* bytes, uint32_t size, int first = 0);

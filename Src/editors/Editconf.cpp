@@ -2,8 +2,11 @@
 #include "editors/Editconf.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <span>
 
 #include "data/Scenario.h"
 #include "data/Text.h"
@@ -12,6 +15,7 @@
 #include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
@@ -49,6 +53,8 @@ enum : int {
     OK_BUTTON = 53,
 };
 
+// Labels from here rightwards lie beyond the left panel of the backdrop.
+constexpr int RIGHT_COLUMN_LEFT = 300;
 constexpr int TEXT_BOX_ELEMENT = 139;
 constexpr int TITLE_ELEMENT = 140;
 constexpr int TEXT_DEFAULT_FILE = 244;
@@ -296,16 +302,34 @@ void DrawGameConfigScreen()
     if (!gRedrawBackground) return;
     DrawShape(&gBackView, &gShapesStart, 0, 0, 0);
     DrawHotspotTable(gGameConfigButtons);
-    gRedrawBackground = 0;
     static constexpr struct {
         int element, line;
     } kLabels[] = {{122, 138}, {121, 553}, {123, 245}, {124, 481}, {125, 483}, {126, 484},
                    {128, 249}, {120, 555}, {130, 554}, {129, 248}, {131, 247}, {134, 246},
                    {132, 539}, {133, 540}, {135, 556}, {136, 557}, {137, 549}, {138, 550}};
+    // The labels of the turn, air and stance values stand on the backdrop's map and
+    // emblem, not on the panel: each gets a dark well the width of its words. The
+    // labels are printed while the background is still being drawn, so their elements
+    // do not paint the backdrop back over the wells.
+    std::array<PanelWellRect, std::size(kLabels)> wells{};
+    size_t wellCount = 0;
+    for (const auto& l : kLabels) {
+        const ScreenElement& e = gScreenElements[size_t(l.element)];
+        if (e.x1 < RIGHT_COLUMN_LEFT) continue;
+        const int width = GetTextWidth(GuiText(l.line));
+        const uint32_t align = e.flags & ELEMENT_ALIGN_MASK;
+        const int left = align == ELEMENT_RIGHT    ? e.x2 - width
+                         : align == ELEMENT_CENTRE ? e.x1 + (e.x2 - e.x1) / 2 - width / 2
+                                                   : e.x1;
+        wells[wellCount++] = {int16_t(left - 6), int16_t(e.y1 - 3), int16_t(left + width + 5),
+                              int16_t(e.y1 + 15)};
+    }
+    DrawPanelWells(&gBackView, std::span(wells.data(), wellCount));
     SetTextColour(TEXT_COLOUR_GREEN);
     for (const auto& l : kLabels)
         PrintInElement(l.element, "%s", GuiText(l.line));
     SetTextColour(TEXT_COLOUR_DEFAULT);
+    gRedrawBackground = 0;
 }
 
 const char* ScenarioTitleText()

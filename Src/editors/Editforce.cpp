@@ -552,7 +552,7 @@ void ForcesEditorHover()
 {
     static const RosterHoverSpec kSpec{gForcesEditorButtons, FORCES_EDITOR_ENTRIES, kRosterPanel,
                                        11, FE_ROW_FIRST, FORCES_ROWS, FX_SCREEN, ForcesFramed,
-                                       ForcesField};
+                                       ForcesField, true};
     RosterHover(kSpec);
 }
 
@@ -710,7 +710,7 @@ void LeaderScreenHover()
 {
     static const RosterHoverSpec kSpec{gLeaderScreenButtons, LEADER_SCREEN_ENTRIES,
                                        {LE_BOX, LE_COUNTRY, LE_DETAIL_FIRST},
-                                       1, -1, 0, LE_SCREEN, LeaderFramed, LeaderField};
+                                       1, -1, 0, LE_SCREEN, LeaderFramed, LeaderField, true};
     RosterHover(kSpec);
 }
 

@@ -255,7 +255,8 @@ void PlayerEditorHover()
             x = h->rect.left - 15 - w;
             y = (h->rect.top + h->rect.bottom) / 2 - 6;
         }
-        ShowFloatingText(x < 2 ? 2 : x, y < 2 ? 2 : y, 0, help);
+        // The help floats over the map: on a plate, so it reads over any terrain.
+        ShowFloatingTextOnPlate(x < 2 ? 2 : x, y < 2 ? 2 : y, help);
     } else {
         HideFloatingText();
     }

@@ -19,6 +19,7 @@
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
 #include "shell/Init.h"
+#include "shell/ListScreen.h"
 #include "shell/Scenscrn.h"
 
 namespace {
@@ -164,11 +165,15 @@ void DrawScenarioEditor()
 {
     if (!gRedrawBackground) return;
     DrawShape(&gBackView, &gShapesStart, 0, 0, 0);
+    // The buttons go onto the fresh backdrop without each restoring its own ground
+    // first: under a prompt the live table is the prompt's, and a restore by index
+    // would paint the backdrop over the prompt's full-screen entry, wiping the tabs
+    // and the heading already drawn.
+    DrawHotspotTable(gScenarioEditorButtons);
     gRedrawBackground = 0;
     SetTextColour(TEXT_COLOUR_GREEN);
     PrintInElement(TITLE_ELEMENT, "%s", GuiText(TEXT_TITLE));
     UpdateScenarioListRows();
-    DrawHotspotTable(gScenarioEditorButtons);
 }
 
 void UpdateScenarioListRows()
@@ -234,7 +239,7 @@ void SelectNewScenarioRow()
 
 void ScenarioListScrollUp()
 {
-    const int16_t top = EditorListPageUp(gScenarioListTop, ROWS);
+    const int16_t top = ListTopAfterStep(gScenarioListTop, -ROWS, ROWS, gScenarioCount);
     if (top == gScenarioListTop) return;
     gScenarioListTop = top;
     UpdateScenarioListRows();
@@ -242,7 +247,7 @@ void ScenarioListScrollUp()
 
 void ScenarioListScrollDown()
 {
-    const int16_t top = EditorListPageDown(gScenarioListTop, ROWS, gScenarioCount);
+    const int16_t top = ListTopAfterStep(gScenarioListTop, ROWS, ROWS, gScenarioCount);
     if (top == gScenarioListTop) return;
     gScenarioListTop = top;
     UpdateScenarioListRows();

@@ -25,6 +25,7 @@
 #include "engine/TextDraw.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
+#include "shell/ListScreen.h"
 #include "shell/Scenscrn.h"
 
 int16_t gMapChooserSelection = -1;
@@ -220,7 +221,8 @@ void SelectMapRow()
 
 void MapListScrollUp()
 {
-    const int16_t top = EditorListPageUp(gMapChooserTop, MAP_CHOOSER_ROWS);
+    const int16_t top =
+        ListTopAfterStep(gMapChooserTop, -MAP_CHOOSER_ROWS, MAP_CHOOSER_ROWS, gEditorListCount);
     if (top == gMapChooserTop) return;
     gMapChooserTop = top;
     UpdateMapChooserRows();
@@ -228,7 +230,8 @@ void MapListScrollUp()
 
 void MapListScrollDown()
 {
-    const int16_t top = EditorListPageDown(gMapChooserTop, MAP_CHOOSER_ROWS, gEditorListCount);
+    const int16_t top =
+        ListTopAfterStep(gMapChooserTop, MAP_CHOOSER_ROWS, MAP_CHOOSER_ROWS, gEditorListCount);
     if (top == gMapChooserTop) return;
     gMapChooserTop = top;
     UpdateMapChooserRows();

@@ -137,16 +137,3 @@ void ReloadEditorMap();
 // The next screen of the editor's fixed order, by the current mode.
 int32_t NextEditorMode();
 
-// The first row shown after a page up or down in an editor's file list of count rows,
-// rows at a time: never before the first row, and a page down stops where the last
-// page is full.
-inline int16_t EditorListPageUp(int top, int rows)
-{
-    return int16_t(top - rows < 0 ? 0 : top - rows);
-}
-inline int16_t EditorListPageDown(int top, int rows, int count)
-{
-    top += rows;
-    if (top + rows >= count) top = count - rows;
-    return int16_t(top < 0 ? 0 : top);
-}

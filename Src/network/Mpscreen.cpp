@@ -34,6 +34,7 @@
 #include "shell/ListScreen.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mapclick.h"
+#include "shell/ListScreen.h"
 #include "shell/Scenscrn.h"
 
 uint8_t gPanelStack[MULTIPLAY_PANELS] = {};
@@ -121,7 +122,6 @@ constexpr int START_BACKDROP = 0;
 
 constexpr int COLOUR_CHOSEN = 7;
 constexpr int COLOUR_LISTED = 9;
-constexpr int OUTLINE_COLOUR = 7;
 
 constexpr uint32_t LONGEST_SESSION_NAME = 200;
 

@@ -222,6 +222,9 @@ void EndRealAttack()
     gDiceRecord = 0;
     gDiceReplay = 0;
     gCombatInProgress = 0;
+    // The attacker's hold on its losses ends with its attack: fire outside an attack (a
+    // hidden air defence's) is not held to it.
+    gCombatUseExpectedLosses = 0;
 }
 
 } // namespace
@@ -1063,6 +1066,8 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
         }
     }
 
+    // A prediction made while an attack runs gives the running attack its own back.
+    const uint8_t runningExpectedLosses = gCombatUseExpectedLosses;
     gCombatUseExpectedLosses = HasPower(attacker, POWER_EXPECTED_LOSSES);
     const uint8_t direct = IsValidCombatPair(attacker, defender, ambush, 0);
     const uint8_t closeCombat = IsCloseCombat(attacker, defender, int(range), ambush);
@@ -1138,6 +1143,7 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
             ShowCombatPrediction(defender, attacker->strength - gCombatSlots[0].unit.strength,
                                  defender->strength - gCombatSlots[1].unit.strength);
         gCombatInProgress = wasInProgress;
+        gCombatUseExpectedLosses = runningExpectedLosses;
         return 1;
     }
 

@@ -271,7 +271,9 @@ void SelectDossierRecord()
 void DrawDossierBackdrop()
 {
     if (gLastGameMode == MODE_HIGH_SCORES) {
-        DrawShape(&gBackView, &gShapesStart, START_BACKDROP_IMAGE, 0, 0);
+        // The start backdrop, less the menu's bottom band: the panel reaches down over
+        // its place, and the band's channel has no buttons here.
+        DrawShape(&gBackView, &gShapesStart, START_BACKDROP_BANDLESS_IMAGE, 0, 0);
     } else {
         RefreshMapView(gRedrawAll, 0);
         DrawAnimationLayer();

@@ -952,7 +952,7 @@ void RosterHover(const RosterHoverSpec& s)
         gLastActiveButton = int16_t(now);
         return;
     } else if (s.framed(now) && visible) {
-        if (h.flags & HOTSPOT_ACTIVE) DrawHotspotHighlight();
+        if ((h.flags & HOTSPOT_ACTIVE) || s.frameInactive) DrawHotspotHighlight();
     } else if (!visible || badge(now)) {
         if (now != s.panel.country && now != s.screen) {
             // A hidden or empty place shows the screen's own help.

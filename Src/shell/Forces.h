@@ -172,5 +172,6 @@ struct RosterHoverSpec {
     int screen; // the whole-screen entry
     bool (*framed)(int entry);
     bool (*field)(int entry); // may be null
+    bool frameInactive = false; // a framed entry is lit when greyed too
 };
 void RosterHover(const RosterHoverSpec& spec);

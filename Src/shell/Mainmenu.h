@@ -22,6 +22,9 @@ extern HotspotRecord gTextPageButtons[2];
 
 // The start backdrop, its picture and corner text.
 constexpr int START_BACKDROP_IMAGE = 0;
+// The same backdrop without the menu's bottom band, under a panel that reaches the foot
+// of the screen.
+constexpr int START_BACKDROP_BANDLESS_IMAGE = 4;
 constexpr int START_CORNER_TEXT = 462;
 
 extern int16_t gStartChoice;          // 0 new e-mail game, 1 load one, -1 none

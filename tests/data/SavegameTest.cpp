@@ -191,6 +191,18 @@ TEST_F(SavegameTest, APlayedGameComesBackWholeAndSavesToTheSameBytes)
     EXPECT_EQ(ReadSaveTitle(SavePath("none.sav").c_str()), nullptr);
 }
 
+// A new game keeps no unit of the last, nor their names: left in the table, they would
+// be saved with the new game and, game after game, fill the table.
+TEST_F(SavegameTest, ANewGameStartsWithoutTheUnitNamesOfTheLast)
+{
+    ASSERT_STREQ(GetText(TEXT_UNIT_NAMES, 3), "Third Rifles");
+    char path[MAX_PATH_CHARS];
+    MakeScenarioPath("dunmere.scn", path);
+    ASSERT_EQ(LoadScenarioFile(path, false, true), 1) << gLastLoadError;
+    for (int line : {0, 3, 7})
+        EXPECT_EQ(GetText(TEXT_UNIT_NAMES, line), nullptr) << line;
+}
+
 TEST_F(SavegameTest, TheDossiersTravelWholeWithTheGame)
 {
     ClearDossiers();

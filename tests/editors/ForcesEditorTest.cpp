@@ -273,6 +273,7 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
     // the name the field is lit.
     player.Move(164, 145).Wait(8).Capture("hover-leader-badge");
     player.Move(NAME_X, COMMAND_Y).Wait(8).Capture("hover-name");
+    player.Move(455, COMMAND_Y).Wait(8).Capture("hover-strength-box");
     // None frees him; the random row stores power 9 and the preset 127.
     player.Click(444, PowerRowY(0)).Wait(2).Do([] {
         EXPECT_EQ(+Chosen()->leaderSlot, 0);

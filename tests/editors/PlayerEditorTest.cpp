@@ -17,10 +17,12 @@
 #include "data/Victory.h"
 #include "editors/Editmap.h"
 #include "editors/Loadmap.h"
+#include "engine/Cursor.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Unit.h"
@@ -219,6 +221,16 @@ TEST(PlayerEditorWalk, FromTheStartMenuToThePlayerEditorAndItsRefusal)
         EXPECT_EQ(HexOwner(gHexMap[hy][hx].hexFlags), 0);
     });
     player.Move(774, 105).Wait(6).Capture("player-editor");
+    // The tool's help floats over the map left of the button, so it stands on a plate:
+    // the plate's corner sits its margin up and left of the words.
+    player.Do([] {
+        ASSERT_GE(gActiveButton, 0);
+        const HotspotRecord& h = gHotspotTable[gActiveButton];
+        const int w = GetTextWidth(GuiText(h.textId));
+        EXPECT_TRUE(gFloatingTexts[0].active);
+        EXPECT_EQ(gFloatingTexts[0].x, h.rect.left - 15 - w - LABEL_BACKING_MARGIN);
+        EXPECT_EQ(gFloatingTexts[0].y, (h.rect.top + h.rect.bottom) / 2 - 6 - LABEL_BACKING_MARGIN);
+    });
     // Another player's tab rebuilds the screen for him; the tool stays chosen and marked.
     player.Click(379, 45).Wait(4).Do([] {
         EXPECT_EQ(gGameMode, MODE_EDIT_PLAYERS);

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
 #include "editors/Editscen.h"
 #include "editors/editmenu.h"
+#include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
@@ -32,10 +34,22 @@ TEST(ScenarioList, FromTheStartMenuANewScenarioStartsFromTheDefaultsAndOpensTheM
 {
     HeadlessPlayer player(TestName());
     int prompts = 0;
+    // The tab bar and the heading above the list, as the screen shows them before Esc
+    // and as the question must leave them showing round its box.
+    std::vector<uint16_t> before, during;
+    auto topStrip = [] {
+        std::vector<uint16_t> out;
+        for (int y = 30; y < 184; ++y)
+            out.insert(out.end(), gBackSurface->row(y), gBackSurface->row(y) + 800);
+        return out;
+    };
     player.OnPresent([&] {
         NullWindowSystem& w = player.platform().window;
         if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
-        if (++prompts == 1) WriteScreenPng(player.artefacts() + "leave-question.png");
+        if (++prompts == 1) {
+            WriteScreenPng(player.artefacts() + "leave-question.png");
+            during = topStrip();
+        }
         w.PushClick(552, 300); // No
     });
     player.Wait(2).Do([] {
@@ -58,7 +72,10 @@ TEST(ScenarioList, FromTheStartMenuANewScenarioStartsFromTheDefaultsAndOpensTheM
     player.Capture("scenario-chosen");
 
     // Esc asks line 577; No keeps the screen and the choice.
+    player.Move(700, 580).Wait(4).Do([&] { before = topStrip(); });
     player.Key(KEY_ESCAPE).Wait(2).Do([&] {
+        ASSERT_EQ(before.size(), during.size());
+        EXPECT_TRUE(before == during) << "the tabs and the heading stay under the question";
         EXPECT_EQ(prompts, 1);
         EXPECT_STREQ(gPromptText, GuiText(577));
         EXPECT_EQ(gGameMode, MODE_EDIT_SCENARIO);

@@ -17,6 +17,9 @@
 #include "engine/Mapview.h"
 #include "rules/GameState.h"
 #include "engine/Modal.h"
+#include "engine/Elements.h"
+#include "engine/TextDraw.h"
+#include "platform/Blit.h"
 #include "support/HeadlessPlayer.h"
 #include "support/ScreenPng.h"
 #include "support/TestName.h"
@@ -218,6 +221,19 @@ TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
         SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
     });
     player.Wait(2).Capture("settings");
+    // The labels right of the panel stand on the backdrop's emblem and map; each has a
+    // dark ground of its own, so a pixel just left of its first letter is that ground.
+    player.Do([] {
+        constexpr uint16_t ground = Rgb565(0x1A, 0x1F, 0x16);
+        const struct {
+            int element, line;
+        } labels[] = {{134, 246}, {132, 539}, {137, 549}};
+        for (const auto& l : labels) {
+            const ScreenElement& e = gScreenElements[size_t(l.element)];
+            const int x = e.x2 - GetTextWidth(GuiText(l.line)) - 3, y = e.y1 + 7;
+            EXPECT_EQ(gBackSurface->row(y)[x], ground) << GuiText(l.line);
+        }
+    });
     // The entry starts from the default file name, which the designer rubs out first.
     typing({Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE),
             Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE),

@@ -742,6 +742,25 @@ TEST_F(AttackTest, ReplayedAttackResolvesAndCopiesBack)
     EXPECT_FALSE(gDiceRecord);
 }
 
+// Leader power 39 holds the losses of its unit's attack to the expected ones; fire after
+// that attack (a hidden air defence's, which runs outside any attack) is its own: odds 4
+// and a 10 only suppress.
+TEST_F(AttackTest, TheExpectedLossesPowerEndsWithItsAttack)
+{
+    GiveLeader(*attacker, 0, POWER_EXPECTED_LOSSES);
+    ReplayDice({});
+    ASSERT_EQ(PerformAttack(attacker, defender, 1, 0, 0, 0, 0, 1), 1);
+    ASSERT_TRUE(LoadCombatant(0, attacker));
+    ASSERT_TRUE(LoadCombatant(1, defender));
+    gCombatSlots[0].dice = 1;
+    gCombatSlots[0].attack = 10;
+    gCombatSlots[1].defence = 6;
+    ReplayDice({10});
+    EXPECT_TRUE(RollCombatLosses(0, 1, 1, 1, 0));
+    EXPECT_EQ(gCombatSlots[1].lossesTaken, 0);
+    EXPECT_EQ(gCombatSlots[1].suppressionTaken, 1);
+}
+
 TEST_F(AttackTest, DefenderEntrenchmentDropsByOneOrTwoInCloseCombat)
 {
     defender->entrenchLevel = 3;

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Shape.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "shell/Dossier.h"
@@ -32,6 +34,21 @@ void PutEntry(HighScoreEntry& e, const char* name, int16_t score, const int16_t 
     std::memcpy(e.dossier + DOSSIER_LEADER_NAME, name, std::strlen(name) + 1);
     std::memcpy(e.dossier + DOSSIER_RESULT_COUNTS, results, 8);
     e.dossier[DOSSIER_NATION] = 2;
+}
+
+// Of the screen's foot right of the dossier's panel (x 600..799, y 528..599), the share
+// of pixels that are the start menu's bottom band, as the start backdrop draws it there.
+double BandShownBesideThePanel()
+{
+    Surface backdrop;
+    backdrop.Allocate(SCREEN_WIDTH, SCREEN_HEIGHT);
+    SurfaceView all{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, &backdrop};
+    DrawShape(&all, &gShapesStart, 0, 0, 0);
+    int same = 0, count = 0;
+    for (int y = 528; y < SCREEN_HEIGHT; ++y)
+        for (int x = 600; x < SCREEN_WIDTH; ++x, ++count)
+            same += backdrop.row(y)[x] == gBackSurface->row(y)[x];
+    return double(same) / count;
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path)
@@ -97,8 +114,8 @@ TEST(HighScoreScreen, TableShownEntryAddedAndKept)
 }
 
 // A used entry's dossier button shows the dossier stored with it, over the start
-// backdrop, with its medals and without the rename; done comes back to the table. An
-// empty entry's button does nothing.
+// backdrop without the menu's band, with its medals and without the rename; done comes
+// back to the table. An empty entry's button does nothing.
 TEST(HighScoreScreen, AnEntrysButtonShowsItsStoredDossier)
 {
     HeadlessPlayer player("HighScoreDossier");
@@ -156,6 +173,9 @@ TEST(HighScoreScreen, AnEntrysButtonShowsItsStoredDossier)
         EXPECT_TRUE(gDossierButtons[DE_MEDAL_FIRST + 1].flags & visible);
         EXPECT_EQ(gDossierButtons[DE_MEDAL_FIRST + 1].buttonShape, 11);
         EXPECT_FALSE(gDossierButtons[DE_MEDAL_FIRST + 2].flags & visible);
+        // The panel reaches the foot of the screen: the menu's band is not drawn under
+        // it, or the panel would run into it.
+        EXPECT_LT(BandShownBesideThePanel(), 0.05);
     });
     player.ClickWhere([](int& x, int& y) {
         const HotspotRect& r = gDossierButtons[DE_DONE].rect;

@@ -112,13 +112,14 @@ double TextLuminance(int colour)
 
 TEST_F(MultiplayerArt, CardsChoicesAndFramesHaveTheSizesTheScreenPlacesThemAt)
 {
-    // The field and the frames are drawn in their normal picture only: their greyed
+    // The field, the closed plate and the frames are drawn in their normal picture only: their greyed
     // and selected numbers are other buttons' pictures.
     const struct {
         int shape, width, height;
         bool threeStates;
     } cases[] = {
         {292, 209, 21, false},  // the entry card's text field (22, 57)-(230, 77)
+        {293, 336, 66, false},  // the closed plate over an unused seat's plate
         {294, 258, 253, false}, // every card of the connection ... host-or-join panels
         {295, 290, 227, false}, // the session list's card
         {296, 328, 44, false},  // the time-limit frame
@@ -145,7 +146,8 @@ TEST_F(MultiplayerArt, CardsChoicesAndFramesHaveTheSizesTheScreenPlacesThemAt)
             for (int b = a + 1; b <= 300; ++b)
                 EXPECT_FALSE(same(ButtonImage(a, state), ButtonImage(b, state)))
                     << a << " and " << b << " in state " << state;
-    for (int shape : {297, 298, 301}) {
+    // 154 is also the game room's flag box, whose selected look marks a row for a swap.
+    for (int shape : {154, 297, 298, 301}) {
         EXPECT_FALSE(same(ButtonImage(shape, 0), ButtonImage(shape, 1))) << shape;
         EXPECT_FALSE(same(ButtonImage(shape, 0), ButtonImage(shape, 2))) << shape;
     }
@@ -364,7 +366,7 @@ TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
     }
     EXPECT_TRUE(WriteSurfacePng(&screen, folder + "session-list.png"));
 
-    // A full game room on the host: three of four seats taken, the time controls
+    // A full game room on the host: a three-player scenario, the time controls
     // shown, a few lines of chat.
     image(gShapesStart, 1, 0, 0);
     text("Host: every player has joined; Start is live.", 86, 4, 712, 9, FONT_ALIGN_CENTRE);
@@ -414,6 +416,8 @@ TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
         text(slot == 2 ? "80" : "100", 486, top + 41, 535, 9, FONT_ALIGN_CENTRE);
         shape(110, 0, 538, top + 36);
     }
+    // The fourth seat is not in this scenario: closed.
+    shape(293, 0, 376, 267 + 69 * 3 - 4);
     shape(296, 0, 380, 545);
     gui(968, 390, 560, 560, 9, FONT_ALIGN_LEFT);
     shape(109, 0, 570, 554);

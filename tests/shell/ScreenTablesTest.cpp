@@ -4,6 +4,7 @@
 // a backdrop behind the buttons on it, so a click never lands on the wrong one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,11 @@ using ScreenTables = InterfaceDataTest;
 struct Table {
     const char* name;
     const HotspotRecord* entries;
-    // An entry whose rectangle the screen sets when it opens (-1 none): the deployment
-    // map ends where the panel begins only once the view is laid out.
-    int placedAtOpen = -1;
+    // Entries whose rectangles the screen sets when it opens or as it is used: the
+    // deployment map ends where the panel begins only once the view is laid out, and the
+    // audio panel's knobs (entries 1 and 4) stand on their tracks where the volumes put
+    // them, reaching past a track's end at the lowest and highest levels.
+    std::vector<int> placedAtOpen = {};
 };
 
 const std::vector<Table>& AllTables()
@@ -45,11 +48,11 @@ const std::vector<Table>& AllTables()
         {"map chooser", gMapChooserButtons}, {"map editor", gMapEditorButtons},
         {"editor menu", gEditorMenuButtons}, {"hex data", gHexDataButtons},
         {"campaigns", gCampaignButtons},     {"dossier", gDossierButtons},
-        {"purchase", gPurchaseButtons},      {"deployment", gDeployButtons, DEPLOY_MAP},
+        {"purchase", gPurchaseButtons},      {"deployment", gDeployButtons, {DEPLOY_MAP}},
         {"start menu", gMainMenuButtons},    {"e-mail menu", gStartChoiceButtons},
         {"text page", gTextPageButtons},     {"scenarios", gScenarioButtons},
         {"main bar", gMainBarButtons},       {"options panel", gOptionsPanelButtons},
-        {"audio panel", gAudioPanelButtons}, {"full map", gFullMapButtons},
+        {"audio panel", gAudioPanelButtons, {1, 4}}, {"full map", gFullMapButtons},
         {"inspect unit", gInspectButtons},   {"unit screen", gUnitScreenButtons},
         {"winner", gWinnerButtons},          {"score", gScoreButtons},
         {"high scores", gHighScoreButtons},
@@ -65,6 +68,12 @@ std::vector<const HotspotRecord*> Entries(const Table& t)
         out.push_back(&t.entries[i]);
     EXPECT_LT(out.size(), 200u) << t.name << " has no end mark";
     return out;
+}
+
+bool PlacedAtOpen(const Table& t, size_t entry)
+{
+    return std::find(t.placedAtOpen.begin(), t.placedAtOpen.end(), int(entry)) !=
+           t.placedAtOpen.end();
 }
 
 bool Overlap(const HotspotRect& a, const HotspotRect& b)
@@ -129,7 +138,7 @@ TEST_F(ScreenTables, NoTwoActiveEntriesShareAPixel)
                 const HotspotRecord& a = *entries[i];
                 const HotspotRecord& b = *entries[j];
                 if (!(a.flags & HOTSPOT_ACTIVE) || !(b.flags & HOTSPOT_ACTIVE)) continue;
-                if (int(i) == t.placedAtOpen || int(j) == t.placedAtOpen) continue;
+                if (PlacedAtOpen(t, i) || PlacedAtOpen(t, j)) continue;
                 if (!Overlap(a.rect, b.rect)) continue;
                 // A backdrop (the map, a panel, the whole screen) stands behind the buttons
                 // on it: the scan takes the first entry under the point, so the backdrop

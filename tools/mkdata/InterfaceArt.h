@@ -120,8 +120,9 @@ void StarMask(Mask& m, float cx, float cy, float outer, float inner);
 // ground and the e-mail panel's look, for the other screens' big pictures.
 ShapeWriterImage TableBackdrop();
 // The start backdrop, which the editor screens share, as a canvas to draw on; a screen
-// with its own panels may leave out the game's title.
-Canvas StartBackdropCanvas(bool title = true);
+// with its own panels may leave out the game's title, and one whose panel reaches the
+// foot of the screen the start menu's bottom band.
+Canvas StartBackdropCanvas(bool title = true, bool band = true);
 // Image 0 of "oldescen.s16", the prestige table editor's backdrop.
 ShapeWriterImage PrestigeTableBackdrop();
 // Image 4 of "oldescen.s16", the unit editor's backdrop.

@@ -310,7 +310,7 @@ void ShadowLabel(Canvas& c, int x, int y, const char* text, Rgb colour, int scal
     Label(c, x, y, text, colour, scale, centred);
 }
 
-Canvas StartBackdropCanvas(bool title)
+Canvas StartBackdropCanvas(bool title, bool band)
 {
     Canvas c(SCREEN_W, SCREEN_H, UI_PANEL_DARK);
     TableGround(c, 41);
@@ -323,7 +323,7 @@ Canvas StartBackdropCanvas(bool title)
     // Left of the sheet's middle, so that the markers of the scenarios in the south-east
     // keep clear of the subtitle.
     if (title) Title(c, RIGHT_SHEET.x + RIGHT_SHEET.w / 2 - 26, 342);
-    BottomBand(c);
+    if (band) BottomBand(c);
     return c;
 }
 
@@ -657,6 +657,9 @@ bool Start(std::vector<ShapeWriterImage>& images)
     images.push_back(GameRoomGround());
     images.push_back(PanelCardGround());
     images.push_back(SessionCardGround());
+    // Image 4: the start backdrop without its bottom band, for the dossier that the
+    // high-score table opens, whose panel reaches down over the band's place.
+    images.push_back(CanvasImage(StartBackdropCanvas(true, false)));
     return true;
 }
 

@@ -5,6 +5,9 @@
 // selected images of the field and the three frames are other buttons' normal and
 // greyed images: those four are drawn as plain pictures, in their normal image only.
 //   0        the entry card's text field, 209 x 21, paper for the typed text
+//   1        a closed plate, 336 x 66, even and hatched so it can be drawn clipped:
+//            laid over a player plate whose seat the scenario does not use, or over
+//            the time frame's place while the time controls are hidden
 //   2        the card of panels 0..5, 258 x 253, even down the middle so a shorter
 //            card can be drawn as its top and bottom edge
 //   3        the session list's card, 290 x 227: the list well with its five row bars,
@@ -30,7 +33,7 @@ namespace {
 constexpr int DIALOG_IMAGES = 20;
 constexpr int SELECTED = 10, GREYED = 5;
 
-constexpr int IMAGE_FIELD = 0, IMAGE_CARD = 2, IMAGE_SESSION_CARD = 3, IMAGE_TIME_FRAME = 4,
+constexpr int IMAGE_FIELD = 0, IMAGE_CLOSED = 1, IMAGE_CARD = 2, IMAGE_SESSION_CARD = 3, IMAGE_TIME_FRAME = 4,
               IMAGE_RADIO = 5, IMAGE_PLAYERS_2 = 6, IMAGE_TIME_TOGGLE = 9;
 
 // The cards. Coordinates inside a card. A card shorter than 253 is drawn as its top
@@ -197,6 +200,21 @@ ShapeWriterImage EntryField()
     Canvas c(FIELD_W, FIELD_H, WELL);
     PaperWell(c, 0, 0, FIELD_W, FIELD_H);
     Rim(c, UI_BLACK, 0.6f, UI_PARCHMENT, 0.25f);
+    return CanvasImage(c);
+}
+
+// A closed plate: dim olive steel with a faint diagonal hatch, the same all over.
+ShapeWriterImage ClosedPlate()
+{
+    constexpr int W = PLAYER_W + 8, H = 66;
+    Canvas c(W, H, RgbScale(UI_PANEL_DARK, 0.62f));
+    Grain(c, 0, 0, W, H, 2.0f, 0xC105Eu);
+    Mask hatch(W, H);
+    for (int k = -H; k < W; k += 9)
+        MaskLine(hatch, {float(k), float(H)}, {float(k + H), 0.0f}, 1.2f);
+    PaintMask(c, hatch, UI_BLACK, 0.22f);
+    PaintMask(c, hatch, UI_PARCHMENT, 0.05f, 1, 0);
+    Bevel(c, 0, 0, W, H, 2, false, 0.8f);
     return CanvasImage(c);
 }
 
@@ -392,13 +410,14 @@ bool DrawNetworkScreenFile(const char* file, std::vector<ShapeWriterImage>& imag
     if (std::string(file) != "dialog.s16") return false;
     std::vector<ShapeWriterImage> out(DIALOG_IMAGES);
     out[IMAGE_FIELD] = EntryField();
-    out[1] = PlainInterfaceImage(20, 20); // number 293 draws nothing on any screen
+    out[IMAGE_CLOSED] = ClosedPlate();
     out[IMAGE_CARD] = PanelCardGround();
     out[IMAGE_SESSION_CARD] = SessionCardGround();
     out[IMAGE_TIME_FRAME] = TimeFrame();
-    // 10 and 11 (the field's and 293's selected numbers) are the greyed radio and "2
-    // players"; the frames' greyed and selected numbers (7..9, 12..14) are the "3" and
-    // "4" players and the toggle: the frames and the field show their normal image only.
+    // 10 and 11 (the field's and the closed plate's selected numbers) are the greyed
+    // radio and "2 players"; the frames' greyed and selected numbers (7..9, 12..14) are
+    // the "3" and "4" players and the toggle: the frames, the field and the closed plate
+    // show their normal image only.
     out[IMAGE_RADIO] = Radio(PlainState::NORMAL);
     out[IMAGE_RADIO + SELECTED] = Radio(PlainState::PRESSED);
     out[IMAGE_RADIO + GREYED] = Radio(PlainState::INACTIVE);

@@ -93,6 +93,16 @@ ShapeWriterImage NumberBox(PlainState state, int w = BOX_W, int h = BOX_H)
     FillRect(c, 3, 3, w - 6, 1, UI_GOLD, 0.35f);
     FillRect(c, 3, h - 4, w - 6, 1, UI_GOLD, 0.35f);
     Rim(c, UI_BLACK, 0.5f, RgbOf(150, 160, 120), 0.3f);
+    if (state == PlainState::PRESSED) {
+        // Pressed or chosen (the game room marks a player row for a swap with it): a
+        // gold frame round the box, which the flag or figures inside leave in view.
+        Mask m(w, h), inner(w, h);
+        MaskRect(m, 0.0f, 0.0f, float(w), float(h));
+        MaskRect(inner, 2.5f, 2.5f, float(w) - 5.0f, float(h) - 5.0f);
+        MaskSubtract(m, inner);
+        PaintMask(c, m, UI_GOLD);
+        PaintMaskRelief(c, m, 0.8f);
+    }
     return CanvasImage(state == PlainState::INACTIVE ? Greyed(c) : c);
 }
 
