@@ -34,7 +34,6 @@
 #include "shell/ListScreen.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mapclick.h"
-#include "shell/ListScreen.h"
 #include "shell/Scenscrn.h"
 
 uint8_t gPanelStack[MULTIPLAY_PANELS] = {};
@@ -105,6 +104,7 @@ enum : int {
     PIC_PLAYER_ROW = 154,
     PIC_LIST_ROW = 155,
     PIC_ROOM = 185,
+    PIC_FIELD = 292,
     PIC_PANEL = 294,
     PIC_SESSION_PANEL = 295,
     PIC_TIME_FRAME = 296,
@@ -119,9 +119,13 @@ enum : int {
 constexpr int PANEL_FACE_IMAGE = 2;
 constexpr int SESSION_PANEL_FACE_IMAGE = 3;
 constexpr int START_BACKDROP = 0;
+constexpr int GAME_ROOM_GROUND = 1;
 
 constexpr int COLOUR_CHOSEN = 7;
 constexpr int COLOUR_LISTED = 9;
+// On the dark rows and fields: the chosen session, the chat being typed, a marked player.
+constexpr int COLOUR_ON_DARK = 0;
+constexpr int COLOUR_MARKED = 11;
 
 constexpr uint32_t LONGEST_SESSION_NAME = 200;
 
@@ -163,7 +167,7 @@ constexpr ButtonSpec kSpecs[MULTIPLAY_BUTTONS] = {
     {PUSH, PIC_NEXT, TEXT_NEXT}, {PUSH, PIC_EXIT, TEXT_BACK},
     // 7 the entry panel
     {FRAME, PIC_PANEL, -1}, {TITLE, -1, TEXT_SESSION_NAME},
-    {HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW, -1, -1},
+    {HOTSPOT_PICTURE | HOTSPOT_POST_DRAW, PIC_FIELD, -1},
     {PUSH, PIC_NEXT, TEXT_NEXT}, {PUSH, PIC_EXIT, TEXT_BACK},
     // 12 players
     {FRAME, PIC_PANEL, -1}, {TITLE, -1, TEXT_PLAYER_COUNT},
@@ -180,8 +184,8 @@ constexpr ButtonSpec kSpecs[MULTIPLAY_BUTTONS] = {
     {DRAWN, PIC_RADIO, -1}, {DRAWN, PIC_RADIO, -1},
     {HELD, PIC_UP, -1}, {HELD, PIC_DOWN, -1},
     {PUSH, PIC_NEXT, TEXT_NEXT}, {PUSH, PIC_EXIT, TEXT_BACK},
-    // 36 the game room
-    {HOTSPOT_PICTURE, PIC_ROOM, -1},
+    // 36 the game room (its ground is drawn by the screen, see SaveGameRoomBackground)
+    {0, PIC_ROOM, -1},
     {HELD, PIC_UP, TEXT_DESCRIPTION_UP}, {HELD, PIC_DOWN, TEXT_DESCRIPTION_DOWN},
     {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW}, {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
     {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW}, {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
@@ -363,11 +367,31 @@ bool Hosting()
     return gIsHost != 0;
 }
 
+// The session row of the chosen game shows its radio on (the list re-sorts on each
+// refresh, so the name decides).
+void MarkSessionRows()
+{
+    for (int r = 0; r < SESSION_ROWS; ++r) {
+        const int entry = gSessionListTop + r;
+        SetHotspotSelected(B(MP_SESSION_ROW_0 + r),
+                           gSelectedSessionName[0] && entry < gNameCount &&
+                               strcasecmp(gNameList[entry].name, gSelectedSessionName) == 0);
+    }
+}
+
+// The row of the chosen scenario shows lit.
+void MarkScenarioRows()
+{
+    for (int r = 0; r < GAME_ROOM_SCENARIO_ROWS; ++r)
+        SetHotspotSelected(B(MP_SCENARIO_ROW_0 + r),
+                           gSelectedScenario >= 0 && gScenarioListTop + r == gSelectedScenario);
+}
+
 // The game room draws its own background once and saves it: the buttons restore from
 // that copy.
 void SaveGameRoomBackground()
 {
-    DrawHotspot(gMultiPlayButtons, MP_ROOM_BACKDROP);
+    DrawShape(&gBackView, &gShapesStart, GAME_ROOM_GROUND, 0, 0);
     SaveScreenBackground();
 }
 
@@ -433,7 +457,11 @@ void DrawMultiplayerScreen()
                     shadowed = true;
         if (shadowed) continue;
         int first = gPanelButtonRanges[panel][0];
+        if (panel == PANEL_SESSION_LIST) MarkSessionRows();
         if (panel == PANEL_GAME_ROOM) {
+            // Players join while the room is up: Start follows.
+            Activate(MP_START, AllMultiPlayersJoined());
+            MarkScenarioRows();
             SaveGameRoomBackground();
             ++first;
         }
@@ -694,6 +722,7 @@ void ClickSessionRow(int row)
         gSelectedSessionName[0] = 0;
         gSelectedSessionKnown = 0;
     }
+    MarkSessionRows();
     for (int r = 0; r < SESSION_ROWS; ++r)
         Redraw(MP_SESSION_ROW_0 + r);
 }
@@ -703,6 +732,7 @@ void ScrollSessionList(int delta)
     const int top = gSessionListTop + delta;
     if (top < 0 || top > NAME_LIST_SIZE - SESSION_ROWS) return;
     gSessionListTop = int16_t(top);
+    MarkSessionRows();
     for (int r = 0; r < SESSION_ROWS; ++r)
         Redraw(MP_SESSION_ROW_0 + r);
 }
@@ -723,11 +753,9 @@ void JoinSelectedSession()
 
 void ScrollScenarios(int delta)
 {
-    int top = gScenarioListTop + delta;
-    if (delta > 0 && top + GAME_ROOM_SCENARIO_ROWS > gScenarioCount)
-        top = gScenarioCount - GAME_ROOM_SCENARIO_ROWS;
-    if (top < 0) top = 0;
-    gScenarioListTop = int16_t(top);
+    gScenarioListTop = ListTopAfterStep(gScenarioListTop, delta, GAME_ROOM_SCENARIO_ROWS,
+                                        gScenarioCount);
+    MarkScenarioRows();
     for (int r = 0; r < GAME_ROOM_SCENARIO_ROWS; ++r)
         Redraw(MP_SCENARIO_ROW_0 + r);
 }
@@ -886,7 +914,7 @@ void DrawPlayerRow(int slot)
     const int element = PLAYER_NAME_ELEMENT_0 + slot;
     SurfaceView view = ElementView(element);
     view.bottom += TEXT_LINE_HEIGHT; // the element is the name's top; its line goes below
-    SetTextColour(gChatColours[slot]);
+    SetTextColour(gMarkedPlayerRow == slot ? COLOUR_MARKED : gChatColours[slot]);
     PrintXY(0, 0, &view, "%s", p.name);
     SetTextColour(0);
 }
@@ -916,19 +944,16 @@ void DrawMultiPlayElement(int16_t index)
         if (entry < 0 || entry >= gNameCount) return;
         const char* name = gNameList[entry].name;
         const bool chosen = gSelectedSessionName[0] && strcasecmp(name, gSelectedSessionName) == 0;
-        PrintIn(r, 28, chosen ? COLOUR_CHOSEN : COLOUR_LISTED, name);
+        PrintIn(r, 28, chosen ? COLOUR_ON_DARK : COLOUR_LISTED, name);
     } else if (index >= MP_SCENARIO_ROW_0 && index < MP_SCENARIO_ROW_0 + GAME_ROOM_SCENARIO_ROWS) {
         const int entry = gScenarioListTop + index - MP_SCENARIO_ROW_0;
         if (entry < 0 || entry >= gScenarioCount || entry >= MAX_SCENARIO_LIST) return;
+        // The chosen row is lit (MarkScenarioRows): its title in the lit row's colour.
         const char* title = gScenarioList[entry].title;
-        SurfaceView view;
-        SetBackSurfaceView(&view, r.left + 9, r.top + 7, r.right - 4, r.bottom);
-        SetTextColour(entry == gSelectedScenario ? COLOUR_CHOSEN : COLOUR_LISTED);
-        PrintXY(0, 0, &view, "%s", title ? title : "");
-        SetTextColour(0);
+        DrawListRowTitle(r, title ? title : "", entry == gSelectedScenario);
     } else if (index == MP_CHAT_FIELD) {
         SurfaceView view = ElementView(GAME_ROOM_CHAT_ENTRY_ELEMENT);
-        SetTextColour(COLOUR_CHOSEN);
+        SetTextColour(COLOUR_ON_DARK);
         if (gTextEntryOpen && gGameMode == MODE_TEXT_ENTRY && gTextEntryMaxLength == GAME_ROOM_CHAT_CHARS)
             PrintInputText(0, gTextEntryBuffer, &view);
         SetTextColour(0);

@@ -6,10 +6,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -110,11 +112,14 @@ class SetupWalk {
     std::unique_ptr<NullNetEndpoint> mine = hub.CreateEndpoint();
     std::deque<Answer> answers;
     std::vector<std::string> prompts;
+    // Runs at every frame, inside the entries and prompts too (the hand-played peers).
+    std::function<void()> everyFrame;
 
   private:
     int m_unanswered = 0;
     void Respond()
     {
+        if (everyFrame) everyFrame();
         NullWindowSystem& w = player.platform().window;
         if (!w.queue.empty()) return;
         if (gGameMode == MODE_PROMPT) {
@@ -259,6 +264,302 @@ TEST(SetupScreen, TheHostWalksEveryPanelToTheGameRoom)
     });
     walk.Run();
     EXPECT_TRUE(walk.answers.empty()) << "every entry was reached";
+}
+
+} // namespace
+
+namespace {
+
+// A machine of the in-process network that the test plays by hand: it hosts or joins,
+// answers every numbered message with its receipt and keeps what it was sent.
+struct HandPeer {
+    HandPeer(NullNetHub& hub, const char* name) : end(hub.CreateEndpoint()), name(name) {}
+    bool Host(int players)
+    {
+        return end->InitializeConnection(0) && end->OpenCreate(name.c_str(), players) &&
+               end->CreatePlayer(name.c_str(), id);
+    }
+    bool Join()
+    {
+        NetSessionDesc found[4];
+        if (!end->InitializeConnection(0) || end->EnumSessions(found, 4) < 1) return false;
+        return end->OpenJoin(found[0].instance) && end->CreatePlayer(name.c_str(), id);
+    }
+    void Send(int type, const void* payload, int size, int32_t number, uint8_t slot,
+              int32_t to = NET_ALL_PLAYERS)
+    {
+        std::vector<uint8_t> d(size_t(MESSAGE_HEADER_SIZE + size));
+        BuildDatagram(d.data(), type, size, number, slot, payload);
+        end->Send(id, to, d.data(), int(d.size()));
+    }
+    // Reads what came; numbered messages are receipted to their sender.
+    void Pump(uint8_t mySlot)
+    {
+        NetMessage m;
+        while (end->Receive(m) == NetResult::Ok) {
+            if (m.from == NET_SYSTEM_SENDER || m.length < MESSAGE_HEADER_SIZE) continue;
+            GameMessageHeader h;
+            std::memcpy(&h, m.data, sizeof h);
+            got.push_back(h.type);
+            if (h.type == MSG_SET_PRESTIGE_MOD) std::memcpy(&lastPrestige, m.data + sizeof h, 5);
+            if (h.number > 0) {
+                ReceiptMsg r{mySlot, h.number};
+                Send(MSG_RECEIPT, &r, sizeof r, 0, mySlot, m.from);
+            }
+        }
+    }
+    int Count(int type) const { return int(std::count(got.begin(), got.end(), type)); }
+
+    std::unique_ptr<NullNetEndpoint> end;
+    std::string name;
+    int32_t id = 0;
+    std::vector<int> got;
+    SetPrestigeModMsg lastPrestige{};
+};
+
+// The joiner's way over TCP/IP: name, address, a list of twelve games of which ten are
+// kept, sorted, five rows at a time; Back, scrolling, a row chosen and joined; the room
+// then waits for the host's choice of scenario.
+TEST(SetupScreen, AJoinerFindsTheGameInABusyListAndWaitsForTheHostsScenario)
+{
+    SetupWalk walk(TestName());
+    const char* names[] = {"Marsh", "Alder", "Kestrel", "Birch", "Heron", "Cedar",
+                           "Fjord", "Juniper", "Dune",  "Glade", "Lark",  "Elm"};
+    std::vector<std::unique_ptr<HandPeer>> hosts;
+    for (const char* n : names) {
+        hosts.push_back(std::make_unique<HandPeer>(walk.hub, n));
+        ASSERT_TRUE(hosts.back()->Host(2));
+    }
+    HandPeer& fjord = *hosts[6];
+    walk.Enter().Press(MP_TCPIP).Press(MP_CONNECTION_NEXT).Press(MP_JOIN);
+    walk.Type("Bo").Type("10.0.0.7").Press(MP_HOSTJOIN_NEXT).Look("1-session-list");
+    walk.player.Do([] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_SESSION_LIST);
+        EXPECT_STREQ(gPlayerName, "Bo");
+        EXPECT_STREQ(gTcpAddress, "10.0.0.7");
+        ASSERT_EQ(gNameCount, 10);
+        const char* sorted[] = {"Alder", "Birch", "Cedar", "Dune", "Fjord",
+                                "Glade", "Heron", "Juniper", "Kestrel", "Marsh"};
+        for (int i = 0; i < 10; ++i)
+            EXPECT_STREQ(gNameList[i].name, sorted[i]);
+    });
+    // Back reopens the address and its entry, typed anew.
+    walk.Type("10.0.0.8").Press(MP_SESSIONS_BACK);
+    walk.player.Do([] {
+        EXPECT_EQ(MultiPlayTopPanel(), PANEL_SESSION_LIST);
+        EXPECT_STREQ(gTcpAddress, "10.0.0.8");
+    });
+    for (int i = 0; i < 7; ++i)
+        walk.Press(MP_SESSIONS_DOWN);
+    walk.Look("2-scrolled-to-the-end");
+    walk.player.Do([] { EXPECT_EQ(gSessionListTop, 5) << "the last five of ten"; });
+    walk.Press(MP_SESSIONS_UP).Press(MP_SESSIONS_JOIN);
+    walk.player.Do([&] {
+        EXPECT_EQ(gSessionListTop, 4);
+        ASSERT_FALSE(walk.prompts.empty());
+        EXPECT_EQ(walk.prompts.back(), GuiText(938));
+    });
+    walk.Press(MP_SESSION_ROW_0).Look("3-row-chosen");
+    walk.player.Do([&] {
+        EXPECT_EQ(gSelectedSession, 4);
+        EXPECT_STREQ(gSelectedSessionName, "Fjord");
+        EXPECT_EQ(int{gSelectedSessionKnown}, 1);
+        EXPECT_EQ(std::memcmp(gSelectedSessionInstance, fjord.end->session->desc.instance,
+                              NET_INSTANCE_SIZE),
+                  0);
+    });
+    walk.Press(MP_SESSIONS_JOIN).Look("4-joined-before-the-host-speaks");
+    walk.player.Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        EXPECT_EQ(int{gIsHost}, 0);
+        EXPECT_EQ(gSelectedScenario, -1);
+        EXPECT_FALSE(Shown(MP_PLAYER_ROW_0)) << "no rows before the host's scenario";
+        EXPECT_FALSE(Acts(MP_SCENARIO_ROW_0)) << "only the host chooses";
+        // The host's table, then its scenario.
+        SetAllPlayersMsg table{};
+        table.entries[0] = {1, fjord.id, 1, "Fjord"};
+        table.entries[1] = {1, gMyPlayerId, 0, "Bo"};
+        fjord.Send(MSG_SET_ALL_PLAYERS, &table, sizeof table, 1, 0);
+        SetScenarioMsg scenario{};
+        std::strcpy(scenario.fileName, "dunmere.scn");
+        fjord.Send(MSG_SET_SCENARIO, &scenario, sizeof scenario, 2, 0);
+    });
+    walk.player.Wait(5);
+    walk.Look("5-the-hosts-scenario");
+    walk.player.Do([&] {
+        const ScenarioListEntry* e =
+            gSelectedScenario >= 0 ? &gScenarioList[gSelectedScenario] : nullptr;
+        ASSERT_TRUE(e);
+        EXPECT_STREQ(e->fileName, "dunmere.scn");
+        EXPECT_TRUE(Shown(MP_PLAYER_ROW_0) && Shown(MP_PLAYER_ROW_0 + 1));
+        EXPECT_FALSE(Acts(MP_PRESTIGE_PLUS_0)) << "the joiner sets no prestige";
+        EXPECT_EQ(int{gMyPlayerSlot}, 1);
+    });
+    walk.Press(MP_LEAVE);
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_START_MENU);
+        fjord.Pump(0);
+        EXPECT_EQ(fjord.Count(MSG_PLAYER_QUIT), 1);
+    });
+    walk.Run();
+    EXPECT_TRUE(walk.answers.empty());
+}
+
+// A full room of four on the host: flags, names in their colours, prestige wrapping,
+// the time limit within its bounds, a swap, the chat typed and received up to its 26th
+// line, and Esc starting the chosen scenario.
+TEST(SetupScreen, TheHostRunsAFullRoomAndEscStartsTheGame)
+{
+    SetupWalk walk(TestName());
+    std::vector<std::unique_ptr<HandPeer>> peers;
+    for (const char* n : {"Bo", "Cyd", "Dee"})
+        peers.push_back(std::make_unique<HandPeer>(walk.hub, n));
+    const auto pump = [&] {
+        for (size_t i = 0; i < peers.size(); ++i)
+            peers[i]->Pump(SlotOfPlayer(peers[i]->id));
+    };
+    walk.everyFrame = pump;
+    walk.player.Wait(3).Do([&] {
+        ASSERT_TRUE(GetServiceProvider(0));
+        gNumPlayersInGame = 4;
+        std::strcpy(gSessionName, "Four Winds");
+        std::strcpy(gPlayerName, "Ana");
+        ASSERT_TRUE(CreateNewSession());
+        // Opened as after a lobby's start: straight into the room of the session.
+        gKeepNetSession = 1;
+        SetGameMode(MODE_MULTIPLAYER, 1);
+        for (auto& p : peers)
+            ASSERT_TRUE(p->Join());
+    });
+    walk.player.Wait(5).Do(pump);
+    walk.Look("1-full-room");
+    walk.player.Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(int{gMultiPlayerTable[s].used}, 1) << s;
+        EXPECT_STREQ(gMultiPlayerTable[3].name, "Dee");
+        ASSERT_GT(gScenarioCount, 0);
+        EXPECT_TRUE(Shown(MP_PLAYER_ROW_0 + 3));
+        EXPECT_TRUE(Acts(MP_START));
+        gPrestigeMod[1] = 500;
+    });
+    // 500 and ten more is 0; 0 and ten less is 500.
+    walk.Press(MP_PRESTIGE_PLUS_0 + 1);
+    walk.player.Do([&] {
+        EXPECT_EQ(gPrestigeMod[1], 0);
+        pump();
+        EXPECT_EQ(int32_t{peers[0]->lastPrestige.percentage}, 0);
+    });
+    walk.Press(MP_PRESTIGE_MINUS_0 + 1).Press(MP_PRESTIGE_MINUS_0 + 2);
+    walk.player.Do([] {
+        EXPECT_EQ(gPrestigeMod[1], 500);
+        EXPECT_EQ(gPrestigeMod[2], 90);
+    });
+    // The time limit stays within 0..59.
+    walk.Press(MP_TIME_LIMIT);
+    walk.player.Do([] {
+        EXPECT_EQ(int{gTimeLimitShown}, 1);
+        EXPECT_TRUE(Acts(MP_TIME_PLUS));
+        gTimeLimit = 58;
+    });
+    walk.Press(MP_TIME_PLUS).Press(MP_TIME_PLUS);
+    walk.player.Do([] {
+        EXPECT_EQ(gTimeLimit, 59);
+        gTimeLimit = 1;
+    });
+    walk.Press(MP_TIME_MINUS).Press(MP_TIME_MINUS);
+    walk.player.Do([] {
+        EXPECT_EQ(gTimeLimit, 0);
+        gTimeLimit = 14;
+    });
+    walk.Press(MP_TIME_PLUS).Look("2-time-limit");
+    walk.player.Do([&] {
+        EXPECT_EQ(gTimeLimit, 15);
+        pump();
+        // One for each player that joined, then one for each of the five clicks.
+        EXPECT_EQ(peers[1]->Count(MSG_TIME_LIMIT), 8);
+    });
+    // A swap of two rows; the second click of the time button hides its controls.
+    walk.Press(MP_TIME_LIMIT).Press(MP_PLAYER_ROW_0 + 1).Look("3-row-marked");
+    walk.Press(MP_PLAYER_ROW_0 + 3);
+    walk.player.Do([&] {
+        EXPECT_EQ(int{gTimeLimitShown}, 0);
+        EXPECT_FALSE(Shown(MP_TIME_PLUS));
+        EXPECT_STREQ(gMultiPlayerTable[1].name, "Dee");
+        EXPECT_STREQ(gMultiPlayerTable[3].name, "Bo");
+        pump();
+        EXPECT_EQ(peers[1]->Count(MSG_SWAP_PLAYERS), 1);
+    });
+    // Two lines typed, the third entry left with Esc.
+    walk.Type("hello all").Type("ready?").Type("", KEY_ESCAPE).Press(MP_CHAT_FIELD);
+    walk.player.Do([&] {
+        ASSERT_EQ(gChatIx, 2);
+        EXPECT_STREQ(gChatLines[1].text, "ready?");
+        EXPECT_EQ(ChatLineSender(gChatLines[0]), 0);
+        pump();
+        EXPECT_EQ(peers[2]->Count(MSG_CHAT), 2);
+        AddChatLine("Dee here", 1);
+        AddChatLine("Cyd here, a longer line that wraps over the width of the chat well", 2);
+        AddChatLine("Bo here", 3);
+        AddChatLine("a line of no slot", 7);
+    });
+    walk.Look("4-chat");
+    walk.player.Do([] {
+        for (int i = gChatIx; i < CHAT_LINE_COUNT; ++i)
+            AddChatLine(("line " + std::to_string(i)).c_str(), i % 4);
+        const std::string second = gChatLines[1].text;
+        AddChatLine("the 26th", 2);
+        EXPECT_EQ(gChatIx, 25);
+        EXPECT_EQ(gChatOffset, 18);
+        EXPECT_EQ(second, gChatLines[0].text) << "the first line dropped out";
+        EXPECT_STREQ(gChatLines[24].text, "the 26th");
+    });
+    walk.Press(MP_CHAT_DOWN);
+    walk.player.Do([] { EXPECT_EQ(gChatOffset, 18) << "the last seven already show"; });
+    walk.Press(MP_CHAT_UP).Look("5-chat-scrolled-up");
+    walk.player.Do([] { EXPECT_EQ(gChatOffset, 17); });
+    // A second scenario row chosen goes to the others.
+    walk.Press(MP_SCENARIO_ROW_0 + 1);
+    walk.player.Do([&] {
+        pump();
+        if (gScenarioCount > 1) {
+            EXPECT_EQ(gSelectedScenario, 1);
+            EXPECT_GE(peers[0]->Count(MSG_SET_SCENARIO), 2);
+        }
+    });
+    // Esc starts the chosen scenario: the seed and the start go out.
+    walk.player.Key(KEY_ESCAPE).Wait(10);
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+        pump();
+        EXPECT_EQ(peers[0]->Count(MSG_SET_SEED), 1);
+        EXPECT_EQ(peers[0]->Count(MSG_START), 1);
+        walk.everyFrame = nullptr;
+    });
+    walk.Run();
+    EXPECT_TRUE(walk.answers.empty());
+}
+
+// The online service's launcher is started from the program folder, with no
+// arguments, in that folder; when it is missing or not a program nothing starts.
+TEST(SetupScreen, TheLauncherStartsOnlyWhenItIsThere)
+{
+    TestFolders folders;
+    EXPECT_FALSE(LaunchMPlayer()) << "no launcher";
+    folders.program.write("mplaynow.exe", std::string("#!/bin/sh\npwd > started.txt\n"));
+    const std::string program = folders.program.file("mplaynow.exe");
+    EXPECT_FALSE(LaunchMPlayer()) << "not executable";
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    ASSERT_TRUE(LaunchMPlayer());
+    std::string ran;
+    for (int i = 0; i < 200 && ran.empty(); ++i) {
+        std::ifstream in(folders.program.file("started.txt"));
+        std::getline(in, ran);
+        if (ran.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::string folder = folders.program.path();
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    EXPECT_EQ(ran, folder) << "started in the program folder";
 }
 
 } // namespace
