@@ -61,7 +61,13 @@ class SetupWalk {
     {
         player.OnPresent([this] { Respond(); });
     }
-    ~SetupWalk() { SetNetworkTransport(nullptr); }
+    ~SetupWalk()
+    {
+        SetNetworkTransport(nullptr);
+        // A walk that ends in the game room must not leave the panel stack to the next
+        // test: Esc would take the room as still open.
+        gPanelTop = -1;
+    }
 
     SetupWalk& Press(int button)
     {
