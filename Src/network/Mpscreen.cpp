@@ -105,6 +105,7 @@ enum : int {
     PIC_LIST_ROW = 155,
     PIC_ROOM = 185,
     PIC_FIELD = 292,
+    PIC_CLOSED = 293,
     PIC_PANEL = 294,
     PIC_SESSION_PANEL = 295,
     PIC_TIME_FRAME = 296,
@@ -214,6 +215,11 @@ constexpr int PlayerRowY(int slot)
 {
     return 267 + 69 * slot;
 }
+
+// A player's plate on the room's ground: 4 px round the row's buttons, 336 x 66.
+constexpr int PLATE_MARGIN = 4;
+constexpr int PLATE_LEFT = 380 - PLATE_MARGIN;
+constexpr int PLATE_W = 336, PLATE_H = 66;
 
 } // namespace
 
@@ -403,6 +409,35 @@ SurfaceView ElementView(int element)
     return v;
 }
 
+// The closed plate, clipped to a rectangle (inclusive) of the screen, its corner at (x, y).
+void DrawClosedPlate(int left, int top, int right, int bottom, int x, int y)
+{
+    int16_t image = PIC_CLOSED;
+    const ShapeSet* set = GetButtonShape(&image);
+    if (!set) return;
+    SurfaceView view;
+    SetBackSurfaceView(&view, left, top, right, bottom);
+    DrawShape(&view, set, image, x - left, y - top);
+    AddDirtyRect(left, top, right, bottom);
+}
+
+// A seat the chosen scenario has no player for is closed, and so is the time frame's
+// place while its controls are hidden. The plates are not part of the saved ground, so
+// they go on after every full redraw; nothing under them redraws while they lie there.
+void DrawClosedPlates()
+{
+    const ScenarioListEntry* entry = SelectedScenario();
+    for (int s = 0; entry && s < NET_SLOTS; ++s) {
+        if (entry->players[s].nations[0] != 0) continue;
+        const int top = PlayerRowY(s) - PLATE_MARGIN;
+        DrawClosedPlate(PLATE_LEFT, top, PLATE_LEFT + PLATE_W - 1, top + PLATE_H - 1, PLATE_LEFT, top);
+    }
+    if (!gTimeLimitShown) {
+        const HotspotRect& r = kMultiPlayBaseRects[MP_TIME_FRAME];
+        DrawClosedPlate(r.left, r.top, r.right, r.bottom, PLATE_LEFT, r.top - PLATE_MARGIN);
+    }
+}
+
 } // namespace
 
 HotspotRecord gMultiPlayButtons[MULTIPLAY_BUTTONS + 1];
@@ -467,6 +502,7 @@ void DrawMultiplayerScreen()
         }
         for (int b = first; b <= gPanelButtonRanges[panel][1]; ++b)
             DrawHotspot(gMultiPlayButtons, int16_t(b));
+        if (panel == PANEL_GAME_ROOM) DrawClosedPlates();
     }
     if (MultiPlayTopPanel() == PANEL_GAME_ROOM) {
         DrawMultiScenarioDescription();
@@ -965,6 +1001,7 @@ void DrawMultiPlayElement(int16_t index)
         PrintCentred(r, COLOUR_LISTED, text);
     } else if (index == MP_TIME_FRAME) {
         PrintIn(r, 10, COLOUR_LISTED, GuiText(TEXT_TIME_FRAME));
+        AddDirtyRect(r.left, r.top, r.right, r.bottom);
     } else if (index == MP_TIME_VALUE) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", int(gTimeLimit));
@@ -1101,8 +1138,7 @@ void InitGameRoom()
 void RefreshGameRoom()
 {
     SetHotspotSelected(B(MP_TIME_LIMIT), false);
-    SetFlag(MP_TIME_FRAME, HOTSPOT_PICTURE, false);
-    for (int b = MP_TIME_VALUE; b <= MP_TIME_MINUS; ++b)
+    for (int b = MP_TIME_FRAME; b <= MP_TIME_MINUS; ++b)
         Hide(b);
     gTimeLimitShown = 0;
     const ScenarioListEntry* entry = SelectedScenario();
@@ -1196,7 +1232,8 @@ void DecreaseMultiPrestigeMod(int slot)
 void ShowTimeLimitControls()
 {
     SetHotspotSelected(B(MP_TIME_LIMIT), true);
-    SetFlag(MP_TIME_FRAME, HOTSPOT_PICTURE, true);
+    // The frame with its caption (a picture and its post-drawn text).
+    B(MP_TIME_FRAME).flags = kSpecs[MP_TIME_FRAME].flags;
     for (int b = MP_TIME_VALUE; b <= MP_TIME_MINUS; ++b) {
         B(b).flags = kSpecs[b].flags;
         Activate(b, true);

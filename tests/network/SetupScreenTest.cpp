@@ -19,8 +19,10 @@
 
 #include "data/Text.h"
 #include "data/Victory.h"
+#include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
+#include "engine/Shape.h"
 #include "network/Mplay.h"
 #include "network/Mpscreen.h"
 #include "network/Remote.h"
@@ -171,6 +173,42 @@ bool Chosen(int button)
     return gMultiPlayButtons[button].flags & HOTSPOT_SELECTED;
 }
 
+// How many pixels of the screen rectangle (x, y, w, h) differ from a button picture
+// laid with its corner at (px, py).
+int PixelsOffPicture(int shape, int x, int y, int w, int h, int px, int py)
+{
+    int16_t image = int16_t(shape);
+    const ShapeSet* set = GetButtonShape(&image);
+    if (!set || !gBackSurface) return -1;
+    Surface plate;
+    plate.Allocate(800, 600);
+    const SurfaceView view{0, 0, 799, 599, &plate};
+    if (!DrawShape(&view, set, image, px, py)) return -1;
+    int off = 0;
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col)
+            off += gBackSurface->row(row)[col] != plate.row(row)[col];
+    return off;
+}
+
+// Pixels of the screen rectangle in the listed text's bright green.
+int GreenTextPixels(int x, int y, int w, int h)
+{
+    int n = 0;
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col) {
+            const uint16_t p = gBackSurface->row(row)[col];
+            n += ((p >> 5) & 63) >= 48 && (p >> 11) <= 20 && (p & 31) <= 20;
+        }
+    return n;
+}
+
+constexpr int CLOSED_PLATE = 293, TIME_FRAME = 296;
+int PixelsOffTheClosedPlate(int x, int y, int w, int h, int px, int py)
+{
+    return PixelsOffPicture(CLOSED_PLATE, x, y, w, h, px, py);
+}
+
 // The host's way: connection, host, session name, player name, player count and the
 // game room, with Back tried on the way and each refusal said on screen.
 TEST(SetupScreen, TheHostWalksEveryPanelToTheGameRoom)
@@ -252,6 +290,10 @@ TEST(SetupScreen, TheHostWalksEveryPanelToTheGameRoom)
         EXPECT_FALSE(Shown(MP_PLAYER_ROW_0 + 3)) << "a three-player scenario has no fourth row";
         EXPECT_FALSE(Acts(MP_START)) << "two players are still missing";
         EXPECT_EQ(int{gFogOfWar}, 1);
+        // The fourth seat's plate is closed over, and so is the hidden time frame's place.
+        EXPECT_EQ(PixelsOffTheClosedPlate(376, 470, 336, 66, 376, 470), 0);
+        EXPECT_EQ(PixelsOffTheClosedPlate(380, 545, 328, 44, 376, 541), 0);
+        EXPECT_NE(PixelsOffTheClosedPlate(376, 401, 336, 66, 376, 401), 0) << "the third seat is open";
     });
     // Two rows of nobody do not swap; Esc before all have joined starts nothing.
     walk.Press(MP_PLAYER_ROW_0 + 1).Press(MP_PLAYER_ROW_0 + 2);
@@ -481,6 +523,9 @@ TEST(SetupScreen, TheHostRunsAFullRoomAndEscStartsTheGame)
     walk.Press(MP_TIME_PLUS).Look("2-time-limit");
     walk.player.Do([&] {
         EXPECT_EQ(gTimeLimit, 15);
+        // The frame is open, its caption printed on its strip.
+        EXPECT_EQ(PixelsOffPicture(TIME_FRAME, 560, 545, 10, 44, 380, 545), 0);
+        EXPECT_GT(GreenTextPixels(386, 549, 180, 36), 50) << "no caption";
         pump();
         // One for each player that joined, then one for each of the five clicks.
         EXPECT_EQ(peers[1]->Count(MSG_TIME_LIMIT), 8);
