@@ -314,15 +314,8 @@ void DrawGameConfigScreen()
     std::array<PanelWellRect, std::size(kLabels)> wells{};
     size_t wellCount = 0;
     for (const auto& l : kLabels) {
-        const ScreenElement& e = gScreenElements[size_t(l.element)];
-        if (e.x1 < RIGHT_COLUMN_LEFT) continue;
-        const int width = GetTextWidth(GuiText(l.line));
-        const uint32_t align = e.flags & ELEMENT_ALIGN_MASK;
-        const int left = align == ELEMENT_RIGHT    ? e.x2 - width
-                         : align == ELEMENT_CENTRE ? e.x1 + (e.x2 - e.x1) / 2 - width / 2
-                                                   : e.x1;
-        wells[wellCount++] = {int16_t(left - 6), int16_t(e.y1 - 3), int16_t(left + width + 5),
-                              int16_t(e.y1 + 15)};
+        if (gScreenElements[size_t(l.element)].x1 < RIGHT_COLUMN_LEFT) continue;
+        wells[wellCount++] = ElementLabelWell(l.element, GuiText(l.line));
     }
     DrawPanelWells(&gBackView, std::span(wells.data(), wellCount));
     SetTextColour(TEXT_COLOUR_GREEN);

@@ -5,6 +5,7 @@
 
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Shape.h"
@@ -143,10 +144,16 @@ void DrawPrestigeBucketsScreen()
     if (!gRedrawBackground) return;
     DrawShape(&gBackView, &gShapesOldescen, 0, 0, 0);
     DrawHotspotTable(gPrestigeBucketsButtons);
-    gRedrawBackground = 0;
+    // The heading and the label of the common arrows stand half on the backdrop's map:
+    // each gets a dark well, and both are printed before the background is done so
+    // their elements leave the wells alone.
+    const PanelWellRect wells[] = {ElementLabelWell(TITLE_ELEMENT, GuiText(TITLE_LINE)),
+                                   ElementLabelWell(COMMON_LABEL_ELEMENT, GuiText(COMMON_LABEL_LINE))};
+    DrawPanelWells(&gBackView, wells);
     SetTextColour(TEXT_COLOUR_DEFAULT);
     PrintInElement(TITLE_ELEMENT, "%s", GuiText(TITLE_LINE));
     PrintInElement(COMMON_LABEL_ELEMENT, "%s", GuiText(COMMON_LABEL_LINE));
+    gRedrawBackground = 0;
     for (int i = 0; i < TURNS; ++i)
         PrintXY(28 + ColumnX(i), 245 + RowY(i), &gBackView, "%d", i + 1);
 }

@@ -1,6 +1,7 @@
 // The scenario editor's sides screen.
 #include "editors/Editside.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/Scenario.h"
@@ -9,6 +10,7 @@
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
@@ -51,6 +53,26 @@ constexpr uint16_t DRAWN = SHOWN | HOTSPOT_POST_DRAW;
 constexpr int16_t kPaletteColumns[9] = {175, 231, 287, 343, 399, 455, 512, 569, 626};
 constexpr int16_t kSlotColumns[NATION_SLOTS] = {259, 317, 357, 397, 437};
 
+// The nation palette and the players' table reach past the backdrop's panel onto its
+// map and emblem; each stands in a dark well so that nothing of the backdrop shows
+// between its boxes.
+constexpr PanelWellRect kSidesWells[] = {{112, 153, 666, 229}, {108, 238, 668, 437}};
+
+// An entry's ground: the backdrop, and inside a well the well's own ground.
+void RestoreSidesGround(int16_t index)
+{
+    RestoreHotspotBackground(index);
+    if (!gHotspotTable || index < 0 || index >= gHotspotCount) return;
+    const HotspotRect& r = gHotspotTable[index].rect;
+    for (const PanelWellRect& w : kSidesWells) {
+        const int left = std::max<int>(r.left, w.left + 1), top = std::max<int>(r.top, w.top + 1);
+        const int right = std::min<int>(r.right, w.right - 1);
+        const int bottom = std::min<int>(r.bottom, w.bottom - 1);
+        if (left <= right && top <= bottom)
+            FillRectPixel(left, top, right + 1, bottom + 1, PANEL_WELL_GROUND);
+    }
+}
+
 constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_t shape,
                               int16_t text, HotspotFn click)
 {
@@ -58,7 +80,7 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_
             {int16_t(l), int16_t(t), int16_t(r), int16_t(b)},
             shape,
             text,
-            RestoreHotspotBackground,
+            RestoreSidesGround,
             DrawSidesScreenItem,
             click,
             nullptr,
@@ -342,6 +364,7 @@ void DrawSidesScreen()
 {
     if (!gRedrawBackground) return;
     DrawShape(&gBackView, &gShapesStart, 0, 0, 0);
+    DrawPanelWells(&gBackView, kSidesWells);
     static constexpr int kHeadings[6][2] = {{114, 244}, {183, 244}, {258, 244},
                                             {381, 244}, {592, 244}, {491, 244}};
     for (int i = 0; i < 6; ++i)

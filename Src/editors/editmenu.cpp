@@ -303,3 +303,15 @@ int32_t NextEditorMode()
         return MODE_START_MENU;
     }
 }
+
+PanelWellRect ElementLabelWell(int element, const char* text)
+{
+    if (!IsScreenElement(element) || !text) return {0, 0, 0, 0};
+    const ScreenElement& e = gScreenElements[size_t(element)];
+    const int width = GetTextWidth(text);
+    const uint32_t align = e.flags & ELEMENT_ALIGN_MASK;
+    const int left = align == ELEMENT_RIGHT    ? e.x2 - width
+                     : align == ELEMENT_CENTRE ? e.x1 + (e.x2 - e.x1) / 2 - width / 2
+                                               : e.x1;
+    return {int16_t(left - 6), int16_t(e.y1 - 2), int16_t(left + width + 5), int16_t(e.y1 + 13)};
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
+#include "engine/PanelWell.h"
 
 void RestoreMainHotspotBackground(int16_t entry); // shell/Mainscrn.h
 
@@ -129,6 +130,11 @@ void EditorListHover(int firstRow, int lastRow, int okButton);
 // The hovered entry's help line in the scenario editor screens' help element (119), or
 // the element cleared when the entry has none; the entry becomes the last hovered.
 void ShowEditorHelp(const HotspotRecord* entry, int16_t index);
+// The dark well behind a label printed into screen element `element`: the width of its
+// words where the element's alignment puts them, a few pixels round. For labels that
+// stand on the backdrop's picture rather than on a panel. Print the label while the
+// background is still being drawn, or the element paints the backdrop over the well.
+PanelWellRect ElementLabelWell(int element, const char* text);
 // Shows the map again without the marks of what a player lost: the scenario's map is
 // loaded again from the scenario folder, then the hex markers and map objects redrawn.
 // When the file no longer loads, the map in memory keeps its picture, so the editor

@@ -8,10 +8,9 @@
 
 namespace {
 
-// The ground: the darkest steel of the panels, where parchment, gold and the green of
-// the screens' lines all read. The bevel: the top and left edges in the shadow of the
-// rim, the bottom and right edges catching the light from the top left.
-constexpr uint16_t GROUND = Rgb565(0x1A, 0x1F, 0x16);
+// The bevel: the top and left edges in the shadow of the rim, the bottom and right
+// edges catching the light from the top left.
+constexpr uint16_t GROUND = PANEL_WELL_GROUND;
 constexpr uint16_t SHADOW = Rgb565(0x06, 0x07, 0x05);
 constexpr uint16_t LIGHT = Rgb565(0x5C, 0x66, 0x4C);
 

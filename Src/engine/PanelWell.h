@@ -8,7 +8,13 @@
 #include <span>
 
 #include "engine/Shape.h"
+#include "platform/Blit.h"
 #include "platform/Surface.h"
+
+// The ground of a well: the darkest steel of the panels, where parchment, gold and the
+// green of the screens' lines all read. A screen that repaints part of a well (a button
+// restoring its ground) fills with this.
+constexpr uint16_t PANEL_WELL_GROUND = Rgb565(0x1A, 0x1F, 0x16);
 
 // A well's rectangle in the view's coordinates, right and bottom inclusive.
 struct PanelWellRect {

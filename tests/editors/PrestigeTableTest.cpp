@@ -8,7 +8,12 @@
 
 #include "editors/Edithex.h"
 #include "editors/Editpres.h"
+#include "data/Text.h"
+#include "engine/Draw.h"
+#include "engine/Elements.h"
 #include "engine/Gui.h"
+#include "engine/PanelWell.h"
+#include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "support/HeadlessPlayer.h"
 #include "support/TestName.h"
@@ -65,6 +70,21 @@ TEST(PrestigeTable, ArrowsEditTheCurrentPlayersTurnsAndOkLeadsToTheHexEditor)
         SetGameMode(MODE_EDIT_PLAYER_VALUES, 1);
     });
     player.Wait(4).Capture("loaded-table");
+    // The heading (centred over the table) and the common arrows' label (right-aligned
+    // beside them) reach onto the backdrop's map: each stands on a well's dark ground,
+    // so a pixel just left of its first letter is that ground.
+    player.Do([] {
+        const struct {
+            int element, line;
+            bool centred;
+        } labels[] = {{154, 260, true}, {155, 445, false}};
+        for (const auto& l : labels) {
+            const ScreenElement& e = gScreenElements[size_t(l.element)];
+            const int w = GetTextWidth(GuiText(l.line));
+            const int x = (l.centred ? e.x1 + (e.x2 - e.x1) / 2 - w / 2 : e.x2 - w) - 3;
+            EXPECT_EQ(gBackSurface->row(e.y1 + 7)[x], PANEL_WELL_GROUND) << GuiText(l.line);
+        }
+    });
     // Turn 1 (the first box) up twice: 9985 -> 9990, and there it stays; turn 30 (the
     // last) down; turn 8 (second column, second row) up.
     player.Click(UpX(0), ArrowY(0)).Click(UpX(0), ArrowY(0)).Click(DownX(29), ArrowY(29));

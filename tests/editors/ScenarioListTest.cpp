@@ -130,8 +130,15 @@ TEST(ScenarioList, FromTheStartMenuANewScenarioStartsFromTheDefaultsAndOpensTheM
 
 TEST(ScenarioList, PagesByElevenAndClearingHexDataReleasesOnlyTheNamesLines)
 {
-    // 15 scenarios: one page down shows list rows 4..14, a second changes nothing.
-    const int16_t savedCount = gScenarioCount;
+    // 15 scenarios: one page down shows list rows 4..14, a second changes nothing. No
+    // screen is up: the rows' redraw must not reach a table or surface an earlier test
+    // left behind.
+    const int16_t savedCount = gScenarioCount, savedSelection = gSelectedScenario;
+    HotspotRecord* const savedTable = gHotspotTable;
+    const int16_t savedHotspots = gHotspotCount;
+    gHotspotTable = nullptr;
+    gHotspotCount = 0;
+    gSelectedScenario = -1;
     gScenarioCount = 15;
     gScenarioListTop = 0;
     ScenarioListScrollDown();
@@ -144,6 +151,9 @@ TEST(ScenarioList, PagesByElevenAndClearingHexDataReleasesOnlyTheNamesLines)
     ScenarioListScrollDown();
     EXPECT_EQ(gScenarioListTop, 0) << "one page holds them all";
     gScenarioCount = savedCount;
+    gSelectedScenario = savedSelection;
+    gHotspotTable = savedTable;
+    gHotspotCount = savedHotspots;
 
     // A hex whose name number is 3 releases line 2 of the scenario texts; line 3 stays.
     // A name number the table cannot hold releases nothing; both records are zeroed.

@@ -19,7 +19,7 @@
 #include "engine/Modal.h"
 #include "engine/Elements.h"
 #include "engine/TextDraw.h"
-#include "platform/Blit.h"
+#include "engine/PanelWell.h"
 #include "support/HeadlessPlayer.h"
 #include "support/ScreenPng.h"
 #include "support/TestName.h"
@@ -224,7 +224,7 @@ TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
     // The labels right of the panel stand on the backdrop's emblem and map; each has a
     // dark ground of its own, so a pixel just left of its first letter is that ground.
     player.Do([] {
-        constexpr uint16_t ground = Rgb565(0x1A, 0x1F, 0x16);
+        constexpr uint16_t ground = PANEL_WELL_GROUND;
         const struct {
             int element, line;
         } labels[] = {{134, 246}, {132, 539}, {137, 549}};

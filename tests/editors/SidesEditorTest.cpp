@@ -9,9 +9,11 @@
 #include "data/Scenario.h"
 #include "editors/Editscen.h"
 #include "editors/Editside.h"
+#include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
+#include "engine/PanelWell.h"
 #include "rules/GameState.h"
 #include "support/HeadlessPlayer.h"
 #include "support/TestName.h"
@@ -120,6 +122,16 @@ TEST(SidesEditor, NationsStayPackedAndADroppedPlayerLeavesNothingBehind)
         EXPECT_TRUE(gSidesButtons[7].flags & HOTSPOT_INACTIVE) << "player 3's tab";
     });
     player.Wait(2).Capture("two-players");
+    // Between the rows, where the backdrop's emblem lies, the table's well shows: after
+    // the rows of the dropped players were drawn again as much as at first.
+    player.Do([] {
+        constexpr uint16_t ground = PANEL_WELL_GROUND;
+        for (int x : {400, 520, 610})
+            for (int p : {0, 1, 2}) {
+                const int y = (RowY(p) + RowY(p + 1)) / 2;
+                EXPECT_EQ(gBackSurface->row(y)[x], ground) << x << "," << y;
+            }
+    });
     player.Click(645, 492).Wait(2).Do([] {
         EXPECT_EQ(gGameMode, MODE_EDIT_PLAYERS);
         EXPECT_EQ(gCurrentPlayer, 0);

@@ -71,6 +71,9 @@ class SetupWalk {
         SetNetworkTransport(nullptr);
         gKeepNetSession = 0;
         ResetMultiPlayState();
+        // A walk that ends in the game room must not leave the panel stack to the next
+        // test: Esc would take the room as still open.
+        gPanelTop = -1;
     }
 
     SetupWalk& Press(int button)
