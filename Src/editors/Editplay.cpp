@@ -502,15 +502,21 @@ void PlayerEditorDeployCommand()
     SetGameMode(MODE_EDIT_DEPLOY, 1);
 }
 
+// Rebuilds this screen for another player without leaving it.
+static void ShowPlayerInEditor(int16_t player)
+{
+    gCurrentPlayer = player;
+    gDirtyOverflow = 1;
+    SetCursorShape(0);
+    HideFloatingText();
+    InitPlayerEditor();
+    InvalidateScreen(1);
+}
+
 void PlayerEditorNextButton()
 {
     if (gNextEditorMode == MODE_EDIT_PLAYERS) {
-        ++gCurrentPlayer;
-        gDirtyOverflow = 1;
-        SetCursorShape(0);
-        HideFloatingText();
-        InitPlayerEditor();
-        InvalidateScreen(1);
+        ShowPlayerInEditor(int16_t(gCurrentPlayer + 1));
         return;
     }
     const int16_t problem = ValidateScenario();
@@ -535,12 +541,7 @@ void PlayerEditorButtons()
     const int tab = gActiveButton;
     if (tab >= 4 && tab <= 7) {
         // Another player's tab rebuilds this screen for him without leaving it.
-        gCurrentPlayer = int16_t(tab - 4);
-        gDirtyOverflow = 1;
-        SetCursorShape(0);
-        HideFloatingText();
-        InitPlayerEditor();
-        InvalidateScreen(1);
+        ShowPlayerInEditor(int16_t(tab - 4));
         return;
     }
     EditorTabBarClick(-1, LeaveViews);
