@@ -73,8 +73,9 @@ constexpr uint16_t BOX = SHOWN | HOTSPOT_POST_DRAW;
 constexpr HotspotRecord Entry(uint16_t flags, int16_t l, int16_t t, int16_t r, int16_t b,
                               int16_t shape, int16_t text, HotspotFn click)
 {
-    return {flags, {l, t, r, b}, shape,          text, RestoreHotspotBackground, DrawGameConfigItem,
-            click, nullptr,      GameConfigHover};
+    return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
+                       {RestoreHotspotBackground, DrawGameConfigItem, click, nullptr,
+                        GameConfigHover});
 }
 // A choice button of a row at x0 + 44 k.
 constexpr HotspotRecord Choice(int x0, int top, int k, int16_t shape, int16_t text, HotspotFn click)

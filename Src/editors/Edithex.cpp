@@ -43,15 +43,9 @@ constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_t shape,
                               int16_t text, HotspotFn click)
 {
-    return {flags,
-            {int16_t(l), int16_t(t), int16_t(r), int16_t(b)},
-            shape,
-            text,
-            HexEditButtonPreDraw,
-            DrawHexEditPlayerFlag,
-            click,
-            nullptr,
-            ShowHotspotHelp};
+    return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
+                       {HexEditButtonPreDraw, DrawHexEditPlayerFlag, click, nullptr,
+                        ShowHotspotHelp});
 }
 constexpr HotspotRecord Column(int k, int16_t shape, int16_t text, HotspotFn click,
                                uint16_t flags = SHOWN)

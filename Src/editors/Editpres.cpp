@@ -49,15 +49,10 @@ constexpr int RowY(int i)
 constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_t shape,
                               HotspotFn click)
 {
-    return {flags,
-            {int16_t(l), int16_t(t), int16_t(r), int16_t(b)},
-            shape,
-            -1,
-            PrestigeBucketsButtonBack,
-            flags & HOTSPOT_POST_DRAW ? DrawPrestigeBucketSlot : nullptr,
-            click,
-            nullptr,
-            nullptr};
+    return MakeHotspot(
+        flags, HotspotEdges(l, t, r, b), shape, -1,
+        {PrestigeBucketsButtonBack, flags & HOTSPOT_POST_DRAW ? DrawPrestigeBucketSlot : nullptr,
+         click});
 }
 
 // Rectangles are inclusive: a w x h box at (x, y) ends at x + w - 1, y + h - 1.

@@ -76,15 +76,9 @@ void RestoreSidesGround(int16_t index)
 constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_t shape,
                               int16_t text, HotspotFn click)
 {
-    return {flags,
-            {int16_t(l), int16_t(t), int16_t(r), int16_t(b)},
-            shape,
-            text,
-            RestoreSidesGround,
-            DrawSidesScreenItem,
-            click,
-            nullptr,
-            SidesScreenHover};
+    return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
+                       {RestoreSidesGround, DrawSidesScreenItem, click, nullptr,
+                        SidesScreenHover});
 }
 // Palette entry 10 + v for value v (0 none, 1..19 the nations).
 constexpr HotspotRecord Palette(int v)

@@ -60,15 +60,8 @@ constexpr uint16_t REPEAT = SHOWN | HOTSPOT_REPEAT;
 constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_t shape = -1,
                               HotspotFn click = nullptr, HotspotFn hover = nullptr)
 {
-    return {flags,
-            {int16_t(l), int16_t(t), int16_t(r), int16_t(b)},
-            shape,
-            -1,
-            UnitEditorButtonBack,
-            DrawUnitEditorItem,
-            click,
-            nullptr,
-            hover};
+    return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, -1,
+                       {UnitEditorButtonBack, DrawUnitEditorItem, click, nullptr, hover});
 }
 
 constexpr auto kTable = [] {
