@@ -316,10 +316,15 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     if (!IsBareFileName(img.scenario.mapName))
         return LoadFail("saved game: the map name \"%s\" is not a file name", img.scenario.mapName);
     if (!CheckSavedHeader(img.scenario)) return 0;
-    // A game is saved on a player's turn: with nobody on turn, or an inactive slot on
-    // turn, ending that turn would find no one to play next.
-    if (img.currentPlayer < 0 || img.currentPlayer >= MAX_PLAYERS)
+    // Nobody is on turn only in a campaign between its battles (saved at a briefing);
+    // a slot on turn must be one that plays, else ending its turn would find no one to
+    // play next.
+    if (img.currentPlayer < (img.campaignGame ? -1 : 0) || img.currentPlayer >= MAX_PLAYERS)
         return LoadFail("saved game: player on turn %d is no player slot", int(img.currentPlayer));
+    bool anyActive = false;
+    for (const PlayerRecord& pr : img.players)
+        anyActive = anyActive || pr.active;
+    if (!anyActive) return LoadFail("saved game: no player slot is active");
     if (img.activeUnit < -1 || img.activeUnit >= MAX_UNITS_PER_PLAYER)
         return LoadFail("saved game: selected unit %d is no unit slot", int(img.activeUnit));
     for (int p = 0; p < MAX_PLAYERS; ++p) {
@@ -327,10 +332,10 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
         if (pr.active > 1 || pr.done > 1 || pr.computer > 1 || pr.side > 1 || pr.stance > 1)
             return LoadFail("saved game: player slot %d is damaged", p);
     }
-    if (!img.players[img.currentPlayer].active)
+    if (img.currentPlayer >= 0 && !img.players[img.currentPlayer].active)
         return LoadFail("saved game: the player on turn, slot %d, is not active",
                         int(img.currentPlayer));
-    if (img.turnNumber < 1)
+    if (img.turnNumber < (img.currentPlayer < 0 ? 0 : 1))
         return LoadFail("saved game: turn %d (turns count from 1)", int(img.turnNumber));
     if (img.scenario.totalTurns == 0) return LoadFail("saved game: the scenario has no turns");
     if (img.viewerSide > 2) return LoadFail("saved game: viewing side %d", int(img.viewerSide));

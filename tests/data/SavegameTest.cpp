@@ -397,6 +397,7 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
          },
          "strength 255 of at most 0"},
         // What play alone changes, at values no play gives.
+        // Nobody on turn is a campaign's state between battles only.
         {"no player on turn", put16(TITLE_AT + 250, uint16_t(-1)), "player on turn -1"},
         {"the player on turn inactive",
          [&](std::vector<uint8_t>& b) {
@@ -410,7 +411,7 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
              for (int p = 0; p < MAX_PLAYERS; ++p)
                  b[PLAYERS_AT + 56 * size_t(p)] = 0;
          },
-         "is not active"},
+         "no player slot is active"},
         {"turn 0", put16(TURN_AT, 0), "turn 0"},
         {"turn -2", put16(TURN_AT, uint16_t(-2)), "turn -2"},
         {"total turns 0",
