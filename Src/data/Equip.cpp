@@ -60,31 +60,35 @@ uint8_t LoadEquipmentFile(const char* path)
     char names[PATH_ROOM];
     if (!CopyPath(path, names)) return uint8_t(LoadFail("equipment file: no usable path"));
 
+    // The messages name the file as it lies on this machine.
+    const std::string shown = ShownPath(path);
     GameFile f = OpenGameFile(path);
-    if (f == GAMEFILE_NONE) return uint8_t(LoadFail("%s: cannot open the equipment file", path));
+    if (f == GAMEFILE_NONE)
+        return uint8_t(LoadFail("%s: cannot open the equipment file", shown.c_str()));
     long long size = GameFileSize(f);
     uint8_t countBytes[COUNT_BYTES];
     if (size < static_cast<long long>(COUNT_BYTES) || !ReadGameFile(f, countBytes, COUNT_BYTES)) {
         CloseGameFile(f);
-        return uint8_t(LoadFail("%s: the equipment file is cut short before its count", path));
+        return uint8_t(
+            LoadFail("%s: the equipment file is cut short before its count", shown.c_str()));
     }
     ByteReader countReader(countBytes, COUNT_BYTES);
     const uint16_t count = countReader.u16();
     if (count > MAX_EQUIPMENT) {
         CloseGameFile(f);
-        return uint8_t(
-            LoadFail("%s: %u equipment records, at most %d", path, unsigned(count), MAX_EQUIPMENT));
+        return uint8_t(LoadFail("%s: %u equipment records, at most %d", shown.c_str(),
+                                unsigned(count), MAX_EQUIPMENT));
     }
     const size_t recordBytes = size_t(count) * sizeof(EquipRecord);
     if (size < static_cast<long long>(COUNT_BYTES + recordBytes)) {
         CloseGameFile(f);
-        return uint8_t(LoadFail("%s: %lld bytes cannot hold %u equipment records", path, size,
-                                unsigned(count)));
+        return uint8_t(LoadFail("%s: %lld bytes cannot hold %u equipment records", shown.c_str(),
+                                size, unsigned(count)));
     }
     std::vector<uint8_t> bytes(recordBytes);
     const bool read = recordBytes == 0 || ReadGameFile(f, bytes.data(), recordBytes);
     CloseGameFile(f);
-    if (!read) return uint8_t(LoadFail("%s: the equipment records cannot be read", path));
+    if (!read) return uint8_t(LoadFail("%s: the equipment records cannot be read", shown.c_str()));
 
     // Only a file that passed replaces the catalogue in use.
     std::memset(gEquipment, 0, sizeof gEquipment);

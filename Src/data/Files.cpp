@@ -154,6 +154,13 @@ char* MakeProgramPath(const char* name, char* out)
     JoinPath(gExeDir, name, out);
     return out;
 }
+std::string ShownPath(const char* gamePath)
+{
+    if (!gamePath) return std::string();
+    const std::string host = KernelResolveRead(gamePath);
+    return host.empty() ? std::string(gamePath) : host;
+}
+
 char* MakeMapPath(const char* name, char* out)
 {
     JoinPath(gMapDir, name, out);

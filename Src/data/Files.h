@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/Kernel.h"
 
@@ -45,6 +46,11 @@ char* MakeCinePath(const char* name, char* out);
 char* MakeSavePath(const char* name, char* out);
 char* MakeUserScenPath(const char* name, char* out);
 char* MakeWavPath(const char* name, char* out);
+
+// The file a game path names as the machine knows it (the user folder's copy when
+// there is one, else the program folder's), for messages that tell the player which
+// file to look at; the game path itself when it names no file of this machine.
+std::string ShownPath(const char* gamePath);
 
 // A game file handle; GAMEFILE_NONE for none.
 using GameFile = KFile;

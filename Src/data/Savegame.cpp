@@ -27,6 +27,7 @@
 #include "rules/DossierRecords.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
+#include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
@@ -151,8 +152,12 @@ void BuildSave(ByteWriter& w, bool campaignBlock, bool emailBlock)
     char version[VERSION_TEXT_SIZE] = {};
     std::memcpy(version, gVersionText, VERSION_TEXT_SIZE);
     w.bytes(version, VERSION_TEXT_SIZE);
+    // The title up to its end, zeros after: what an earlier, longer title left in the
+    // buffer is not written.
     gSaveTitle[SAVE_TITLE_BYTES - 1] = 0;
-    w.bytes(gSaveTitle, SAVE_TITLE_BYTES);
+    char title[SAVE_TITLE_BYTES] = {};
+    std::memcpy(title, gSaveTitle, std::strlen(gSaveTitle));
+    w.bytes(title, SAVE_TITLE_BYTES);
     w.record(gCurrentPlayer);
     w.record(gActiveUnit);
     w.bytes(gPlayerTable, sizeof gPlayerTable);
@@ -236,6 +241,56 @@ int ReadTextTable(ByteReader& r, int table, std::vector<TextEntry>& out)
     return 1;
 }
 
+// Whether a saved text table holds a string at line.
+bool HoldsLine(const std::vector<TextEntry>& table, int line)
+{
+    for (const TextEntry& e : table)
+        if (e.line == line) return !e.text.empty();
+    return false;
+}
+
+bool IsTransportEquipment(int equip)
+{
+    const EquipRecord* e = GetEquip(equip);
+    return e && (e->equipClass == CLASS_TRUCK || e->equipClass == CLASS_AIR_TRANSPORT ||
+                 e->equipClass == CLASS_SEA_TRANSPORT);
+}
+
+// What a unit of a saved game holds beyond what the scenario loader asks: fields that
+// only play changes, so a value no play can give is a damaged file. The texts of img
+// are read already.
+const char* CheckSavedUnit(const UnitRecord& u, const SaveImage& img)
+{
+    if (u.entrenchLevel > 5) return "its entrenchment level is above 5";
+    if ((u.sight & 0x0F) > 4) return "its sight level is above 4";
+    if (u.equipIds[1] && !IsTransportEquipment(u.equipIds[1]))
+        return "its transport is no transport equipment";
+    // A name of its own must be one the file brings: table 1, else table 7.
+    if (u.flags & UNIT_FLAG_USER_NAME) {
+        if (!HoldsLine(img.texts[2], u.nameIndex)) return "its name is no line of the unit names";
+    } else if (u.flags & UNIT_FLAG_SCENARIO_NAME) {
+        if (!HoldsLine(img.texts[1], u.nameIndex))
+            return "its name is no line of the scenario's unit names";
+    }
+    return nullptr;
+}
+
+// Values that play keeps within the unit's equipment: a file's larger ones are brought
+// down to them, as the rules would have left them. Needs the unit's leader and the
+// scenario in place.
+void BringIntoRange(UnitRecord& u)
+{
+    const uint8_t ammo = ClampByte(2 * GetMaxAmmo(&u));
+    if (u.ammo > ammo) u.ammo = ammo;
+    // An aircraft on a mission flies with up to 45 points of its own.
+    int move = GetMaxMovePoints(&u);
+    if ((u.flags & UNIT_FLAG_MISSION_AIRCRAFT) && move < 45) move = 45;
+    if (u.movePoints > move) u.movePoints = uint8_t(move);
+    // Below the top level, the experience that would have raised the level is not there.
+    if (u.level < 6 && u.experience >= (u.level + 1) * 100)
+        u.experience = uint16_t((u.level + 1) * 100 - 1);
+}
+
 // Reads and checks a whole save image; nothing outside img changes.
 int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
 {
@@ -261,8 +316,15 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     if (!IsBareFileName(img.scenario.mapName))
         return LoadFail("saved game: the map name \"%s\" is not a file name", img.scenario.mapName);
     if (!CheckSavedHeader(img.scenario)) return 0;
-    if (img.currentPlayer < -1 || img.currentPlayer >= MAX_PLAYERS)
+    // Nobody is on turn only in a campaign between its battles (saved at a briefing);
+    // a slot on turn must be one that plays, else ending its turn would find no one to
+    // play next.
+    if (img.currentPlayer < (img.campaignGame ? -1 : 0) || img.currentPlayer >= MAX_PLAYERS)
         return LoadFail("saved game: player on turn %d is no player slot", int(img.currentPlayer));
+    bool anyActive = false;
+    for (const PlayerRecord& pr : img.players)
+        anyActive = anyActive || pr.active;
+    if (!anyActive) return LoadFail("saved game: no player slot is active");
     if (img.activeUnit < -1 || img.activeUnit >= MAX_UNITS_PER_PLAYER)
         return LoadFail("saved game: selected unit %d is no unit slot", int(img.activeUnit));
     for (int p = 0; p < MAX_PLAYERS; ++p) {
@@ -270,6 +332,12 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
         if (pr.active > 1 || pr.done > 1 || pr.computer > 1 || pr.side > 1 || pr.stance > 1)
             return LoadFail("saved game: player slot %d is damaged", p);
     }
+    if (img.currentPlayer >= 0 && !img.players[img.currentPlayer].active)
+        return LoadFail("saved game: the player on turn, slot %d, is not active",
+                        int(img.currentPlayer));
+    if (img.turnNumber < (img.currentPlayer < 0 ? 0 : 1))
+        return LoadFail("saved game: turn %d (turns count from 1)", int(img.turnNumber));
+    if (img.scenario.totalTurns == 0) return LoadFail("saved game: the scenario has no turns");
     if (img.viewerSide > 2) return LoadFail("saved game: viewing side %d", int(img.viewerSide));
     if (img.campaignGame > 1)
         return LoadFail("saved game: campaign flag %d", int(img.campaignGame));
@@ -306,7 +374,9 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
             return LoadFail("saved game: unit %d rides equipment %d, neither its own nor its "
                             "transport",
                             i, int(u.currentEquip));
-        if (u.strength > u.maxStrength)
+        if (const char* why = CheckSavedUnit(u, img))
+            return LoadFail("saved game: unit %d is refused: %s", i, why);
+        if (u.strength == 0 || u.strength > u.maxStrength)
             return LoadFail("saved game: unit %d has strength %d of at most %d", i,
                             int(u.strength), int(u.maxStrength));
         if (u.leaderSlot > LEADERS_PER_PLAYER)
@@ -432,6 +502,7 @@ void CommitSave(SaveImage& img)
         u.equip = u.currentEquip;
         SetupUnitMapObject(p, slot, true);
         u.sight = uint8_t((u.sight & 0xF0) | (fileUnit.sight & 0x0F));
+        BringIntoRange(u);
     }
     std::memcpy(gSpottingMap, img.spotting, sizeof gSpottingMap);
     if (img.hasCampaign) {

@@ -245,12 +245,22 @@ uint8_t InitGlobalText()
         AddLanguageExtension(name);
         uint32_t size = 0;
         uint8_t* bytes = LoadDataFile(name, FOLDER_PROGRAM, &size);
+        char path[MAX_PATH_CHARS];
+        MakeProgramPath(name, path);
         if (!bytes) {
-            char path[MAX_PATH_CHARS];
-            MakeProgramPath(name, path);
             DebugOutput("failure to load %s \n", path);
-            return uint8_t(LoadFail("failure to load %s", path));
+            return uint8_t(LoadFail("failure to load %s", ShownPath(path).c_str()));
         }
+        // A text file holds printable bytes, tabs and line ends only; any other control
+        // byte means a damaged or foreign file, whose lines would be shown as words.
+        for (uint32_t i = 0; i < size; ++i)
+            if ((bytes[i] < 0x20 && bytes[i] != '\t' && bytes[i] != '\r' && bytes[i] != '\n') ||
+                bytes[i] == 0x7F) {
+                const unsigned bad = bytes[i];
+                std::free(bytes);
+                return uint8_t(LoadFail("%s is not a text file (byte %u is 0x%02X)",
+                                        ShownPath(path).c_str(), unsigned(i), bad));
+            }
         int stored = 0;
         const bool ok = SplitInto(file.table, bytes, size, 0, &stored);
         std::free(bytes);

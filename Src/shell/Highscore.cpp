@@ -32,6 +32,7 @@ constexpr int TEXT_COLOUR = 9;
 constexpr int TEXT_HEADING = 790, TEXT_EMPTY = 791;
 constexpr int HEADING_LEFT = 260, HEADING_TOP = 140, HEADING_RIGHT = 539, HEADING_BOTTOM = 163;
 constexpr int TEXT_TABLE_REFUSED = 903;
+constexpr int TEXT_TABLE_CUT = 998; // the table was read, but lost damaged entries
 
 // The nations a stored entry may name; any other is worked out again from the name.
 constexpr uint8_t kKnownNations[] = {1, 2, 8, 9};
@@ -129,6 +130,8 @@ uint8_t ReadHighScoreBytes(const uint8_t* data, size_t size, HighScoreEntry* out
     std::vector<HighScoreEntry> table(HIGH_SCORE_COUNT);
     std::memset(table.data(), 0, HIGH_SCORE_FILE_BYTES);
     size_t kept = 0;
+    int lost = 0;
+    const char* firstWhy = nullptr;
     for (int i = 0; i < HIGH_SCORE_COUNT; ++i) {
         HighScoreEntry& e = file[size_t(i)];
         const char* why = e.used > 1 ? "it is marked neither used nor empty"
@@ -136,6 +139,7 @@ uint8_t ReadHighScoreBytes(const uint8_t* data, size_t size, HighScoreEntry* out
                                      : nullptr;
         if (why) {
             DebugOutput("\"%s\": entry %d is left out: %s \n", HIGH_SCORE_FILE_NAME, i, why);
+            if (!lost++) firstWhy = why;
             continue;
         }
         if (!e.used) continue;
@@ -143,6 +147,8 @@ uint8_t ReadHighScoreBytes(const uint8_t* data, size_t size, HighScoreEntry* out
         table[kept++] = e;
     }
     std::memcpy(out, table.data(), HIGH_SCORE_FILE_BYTES);
+    // The table is taken, but the player is told what it lost.
+    if (lost) LoadFail("%d damaged entr%s left out: %s", lost, lost == 1 ? "y" : "ies", firstWhy);
     return 1;
 }
 
@@ -154,9 +160,14 @@ uint8_t LoadHighScores()
     const GameFile f = OpenGameFile(path);
     if (f == GAMEFILE_NONE) return 0;
     const long long size = GameFileSize(f);
-    // One byte more than a table, so a longer file is seen as such.
-    std::vector<uint8_t> bytes(HIGH_SCORE_FILE_BYTES + 1);
-    const size_t want = size < 0 ? 0 : size_t(std::min<long long>(size, (long long)bytes.size()));
+    // A longer file is no table of ours, and is not read at all.
+    if (size > (long long)HIGH_SCORE_FILE_BYTES) {
+        KernelCloseFile(f);
+        return uint8_t(LoadFail("\"%s\" holds %lld bytes, more than the %zu of a score table",
+                                HIGH_SCORE_FILE_NAME, size, HIGH_SCORE_FILE_BYTES));
+    }
+    std::vector<uint8_t> bytes(HIGH_SCORE_FILE_BYTES);
+    const size_t want = size < 0 ? 0 : size_t(size);
     const bool read = size >= 0 && ReadGameFile(f, bytes.data(), want);
     KernelCloseFile(f);
     if (!read) return uint8_t(LoadFail("\"%s\" could not be read", HIGH_SCORE_FILE_NAME));
@@ -363,12 +374,17 @@ DossierRecord* HighScoreDossier(int entry)
 
 char gHighScoreRefusal[160] = "";
 
-void NoteHighScoreRefusal()
+void NoteHighScoreRefusal(bool tableKept)
 {
     char why[sizeof gHighScoreRefusal];
     LoadErrorForPlayer(why, sizeof why);
-    FormatTextLine(gHighScoreRefusal, sizeof gHighScoreRefusal, GuiText(TEXT_TABLE_REFUSED), "s",
-                   "The score table could not be read (%s); new scores start a fresh one", why);
+    if (tableKept)
+        FormatTextLine(gHighScoreRefusal, sizeof gHighScoreRefusal, GuiText(TEXT_TABLE_CUT), "s",
+                       "The score table was damaged: %s", why);
+    else
+        FormatTextLine(gHighScoreRefusal, sizeof gHighScoreRefusal, GuiText(TEXT_TABLE_REFUSED),
+                       "s", "The score table could not be read (%s); new scores start a fresh one",
+                       why);
 }
 
 // Under the rows and the stars: the reason an unreadable score file left the table as it

@@ -62,16 +62,17 @@ int HighScoreTitleText(int score);
 // the table empty; a file that fails the checks is refused (gLastLoadError says why)
 // and the table stays as it was.
 uint8_t LoadHighScores();
-// Why "high.scr" was refused at start-up, as the table tells the player; empty when it
-// was read or there was none. NoteHighScoreRefusal keeps gLastLoadError's reason.
+// Why "high.scr" was refused at start-up, or what a damaged one lost, as the table tells
+// the player; empty when it was read whole or there was none. NoteHighScoreRefusal
+// keeps gLastLoadError's reason; tableKept says the file was read with entries left out.
 extern char gHighScoreRefusal[160];
-void NoteHighScoreRefusal();
+void NoteHighScoreRefusal(bool tableKept);
 // Writes the table through a temporary file; 1 when it reached "high.scr".
 uint8_t SaveHighScores();
 // Checks a file's bytes and puts the table they hold in out (nation repair done): a
-// damaged entry is left out, named in the diagnostics, and the good ones close up in
-// their order. 0 and out untouched only for a file longer than a table, with the
-// reason in gLastLoadError.
+// damaged entry is left out, named in the diagnostics and counted in gLastLoadError
+// (the result stays 1), and the good ones close up in their order. 0 and out untouched
+// only for a file longer than a table, with the reason in gLastLoadError.
 uint8_t ReadHighScoreBytes(const uint8_t* data, size_t size, HighScoreEntry* out);
 
 // The score of a dossier's scenario results: the mean of 300, 200, 100 and 0 over the

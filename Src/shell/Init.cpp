@@ -228,8 +228,8 @@ uint8_t DoInit()
     MakeProgramPath(ARCHIVE_FILE_NAME, path);
     ClearLoadError();
     if (!InitFastFile(path, ARCHIVE_HANDLES)) {
-        ReportToUser("start-up failed: the data archive %s cannot be opened: %s", path,
-                     LoadReason("the file is missing"));
+        ReportToUser("start-up failed: the data archive %s cannot be opened: %s",
+                     ShownPath(path).c_str(), LoadReason("the file is missing"));
         window->Destroy();
         return 0;
     }
@@ -249,8 +249,8 @@ uint8_t DoInit()
     MakeProgramPath(EQUIPMENT_FILE_NAME, path);
     ClearLoadError();
     if (!LoadEquipmentFile(path))
-        InitFail(INITFAIL_EQUIPMENT, "the equipment catalogue %s cannot be loaded: %s", path,
-                 LoadReason("the file is missing or unreadable"));
+        InitFail(INITFAIL_EQUIPMENT, "the equipment catalogue %s cannot be loaded: %s",
+                 ShownPath(path).c_str(), LoadReason("the file is missing or unreadable"));
 
     if (!InitBlitTargets()) InitFail(INITFAIL_BLIT_TARGETS, "the drawing surfaces are missing");
 
@@ -277,7 +277,8 @@ uint8_t DoInit()
 
     SeedRandomFromClock();
     ClearLoadError();
-    if (!LoadHighScores() && gLastLoadError[0]) NoteHighScoreRefusal();
+    const uint8_t scoresRead = LoadHighScores();
+    if (gLastLoadError[0]) NoteHighScoreRefusal(scoresRead != 0);
     LoadInitFile();
 
     gForcedResult[0] = 255; // no forced result

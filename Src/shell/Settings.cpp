@@ -83,9 +83,8 @@ uint8_t LoadInitFile()
     }
     if (!ok) {
         // Named where it lies (the user folder, as a rule), so the player finds the file.
-        const std::string where = KernelResolveRead(path);
         ReportToUser("settings file %s refused (%s); the defaults are used and will be saved",
-                     where.empty() ? path : where.c_str(), gLastLoadError);
+                     ShownPath(path).c_str(), gLastLoadError);
         return 0;
     }
     gSettings = staged;
@@ -135,10 +134,9 @@ uint8_t LoadLanguageConfigFile()
         MakeProgramPath(name, texts);
         if (!KernelFileExists(texts)) {
             gLanguage = LANGUAGE_ENGLISH;
-            const std::string where = KernelResolveRead(path);
             ReportToUser("language file %s asks for %s, but the data set holds no %s texts; "
                          "English is used",
-                         where.empty() ? path : where.c_str(), word, word);
+                         ShownPath(path).c_str(), word, word);
         }
     } else if (n > 0) {
         // Printable texts come from fixed tables by gLanguage, so the host's locale is
@@ -150,7 +148,7 @@ uint8_t LoadLanguageConfigFile()
         shown[k] = 0;
         ReportToUser("language file %s names no language this game has (german, french): "
                      "\"%s\"; English is used",
-                     path, shown);
+                     ShownPath(path).c_str(), shown);
     }
     return 1;
 }

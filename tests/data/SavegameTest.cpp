@@ -30,6 +30,7 @@
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
+#include "rules/Rating.h"
 #include "shell/Dossier.h"
 #include "shell/Mainmenu.h"
 #include "support/MachineState.h"
@@ -46,6 +47,10 @@ constexpr size_t TEXTS_AT = 27422;
 // The four dossiers follow the leaders: header end 11880, then scroll, flags, turn,
 // weather, prestige, map objects (86 bytes) and leaders (720).
 constexpr size_t DOSSIERS_AT = 11880 + 86 + 720;
+// The player slots follow the player on turn and the selected unit; the turn follows
+// the header's end, the two scroll values and the two flags.
+constexpr size_t PLAYERS_AT = TITLE_AT + 250 + 4;
+constexpr size_t TURN_AT = 11880 + 6;
 
 // The text tables as strings, so that two games can be compared line by line.
 std::vector<std::string> SavedTexts()
@@ -356,21 +361,26 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
         {"bytes after the last block", [](std::vector<uint8_t>& b) { b.resize(b.size() + 7); },
          "follow the last block"},
         // The scenario header as a scenario file must hold it.
-        {"climate 200", [&](std::vector<uint8_t>& b) { b[header(offsetof(ScenarioHeader, climate))] = 200; },
+        {"climate 200",
+         [&](std::vector<uint8_t>& b) { b[header(offsetof(ScenarioHeader, climate))] = 200; },
          "climate is 200"},
         {"month 0", put16(header(offsetof(ScenarioHeader, month)), 0), "month 0"},
-        {"month -300", put16(header(offsetof(ScenarioHeader, month)), uint16_t(-300)), "month -300"},
+        {"month -300", put16(header(offsetof(ScenarioHeader, month)), uint16_t(-300)),
+         "month -300"},
         {"start weather 9",
          [&](std::vector<uint8_t>& b) { b[header(offsetof(ScenarioHeader, startWeather))] = 9; },
          "start weather is 9"},
         {"nation 255",
-         [&](std::vector<uint8_t>& b) { b[player(1, offsetof(ScenarioPlayer, nations) + 2)] = 255; },
+         [&](std::vector<uint8_t>& b) {
+             b[player(1, offsetof(ScenarioPlayer, nations) + 2)] = 255;
+         },
          "nation 255"},
-        {"side 9", [&](std::vector<uint8_t>& b) { b[player(0, offsetof(ScenarioPlayer, side))] = 9; },
+        {"side 9",
+         [&](std::vector<uint8_t>& b) { b[player(0, offsetof(ScenarioPlayer, side))] = 9; },
          "side 9"},
-        {"name line 9999", put16(header(offsetof(ScenarioHeader, nameText)), 9999), "name line is 9999"},
-        {"hex flags all set",
-         [&](std::vector<uint8_t>& b) { std::memset(&b[hex(3, 2)], 0xFF, 4); },
+        {"name line 9999", put16(header(offsetof(ScenarioHeader, nameText)), 9999),
+         "name line is 9999"},
+        {"hex flags all set", [&](std::vector<uint8_t>& b) { std::memset(&b[hex(3, 2)], 0xFF, 4); },
          "hex 3,2"},
         {"hex name 65535", put16(hex(5, 1) + 4, 65535), "hex 5,1"},
         {"a unit past the map's own edge",
@@ -386,6 +396,66 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
              b[unit0 + offsetof(UnitRecord, maxStrength)] = 0;
          },
          "strength 255 of at most 0"},
+        // What play alone changes, at values no play gives.
+        // Nobody on turn is a campaign's state between battles only.
+        {"no player on turn", put16(TITLE_AT + 250, uint16_t(-1)), "player on turn -1"},
+        {"the player on turn inactive",
+         [&](std::vector<uint8_t>& b) {
+             int16_t current;
+             std::memcpy(&current, &b[TITLE_AT + 250], 2);
+             b[PLAYERS_AT + 56 * size_t(current)] = 0;
+         },
+         "is not active"},
+        {"no slot active",
+         [&](std::vector<uint8_t>& b) {
+             for (int p = 0; p < MAX_PLAYERS; ++p)
+                 b[PLAYERS_AT + 56 * size_t(p)] = 0;
+         },
+         "no player slot is active"},
+        {"turn 0", put16(TURN_AT, 0), "turn 0"},
+        {"turn -2", put16(TURN_AT, uint16_t(-2)), "turn -2"},
+        {"total turns 0",
+         [&](std::vector<uint8_t>& b) { b[header(offsetof(ScenarioHeader, totalTurns))] = 0; },
+         "no turns"},
+        {"strength 0 of at most 0",
+         [&](std::vector<uint8_t>& b) {
+             b[unit0 + offsetof(UnitRecord, strength)] = 0;
+             b[unit0 + offsetof(UnitRecord, maxStrength)] = 0;
+         },
+         "strength 0 of at most 0"},
+        {"strength 0",
+         [&](std::vector<uint8_t>& b) { b[unit0 + offsetof(UnitRecord, strength)] = 0; },
+         "strength 0 of"},
+        {"entrenchment 6",
+         [&](std::vector<uint8_t>& b) { b[unit0 + offsetof(UnitRecord, entrenchLevel)] = 6; },
+         "entrenchment level"},
+        {"sight level 5",
+         [&](std::vector<uint8_t>& b) { b[unit0 + offsetof(UnitRecord, sight)] = 0x05; },
+         "sight level"},
+        {"a transport that is a rifle company",
+         [&](std::vector<uint8_t>& b) {
+             // The unit's own equipment as its transport, and riding its own.
+             std::memcpy(&b[unit0 + offsetof(UnitRecord, equipIds) + 2],
+                         &b[unit0 + offsetof(UnitRecord, equipIds)], 2);
+             std::memcpy(&b[unit0 + offsetof(UnitRecord, currentEquip)],
+                         &b[unit0 + offsetof(UnitRecord, equipIds)], 2);
+         },
+         "no transport equipment"},
+        {"a player's name on a line the file lacks",
+         [&](std::vector<uint8_t>& b) {
+             b[unit0 + offsetof(UnitRecord, flags) + 1] |= 0x02; // UNIT_FLAG_USER_NAME
+             const uint16_t line = 500;
+             std::memcpy(&b[unit0 + offsetof(UnitRecord, nameIndex)], &line, 2);
+         },
+         "no line of the unit names"},
+        {"a scenario name on a line the file lacks",
+         [&](std::vector<uint8_t>& b) {
+             b[unit0 + offsetof(UnitRecord, flags) + 1] |= 0x04; // UNIT_FLAG_SCENARIO_NAME
+             b[unit0 + offsetof(UnitRecord, flags) + 1] &= uint8_t(~0x02);
+             const uint16_t line = 999;
+             std::memcpy(&b[unit0 + offsetof(UnitRecord, nameIndex)], &line, 2);
+         },
+         "no line of the scenario's unit names"},
         {"a foreign file",
          [](std::vector<uint8_t>& b) {
              std::mt19937 rng(7);
@@ -417,6 +487,59 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
     }
     // The intact file still loads after all that.
     EXPECT_EQ(LoadGameFile(good.c_str(), false), 1) << gLastLoadError;
+}
+
+// Values that play keeps within the unit's equipment come back within it: a file's
+// larger ones are brought down, the rest of the unit loads as it was.
+TEST_F(SavegameTest, AmmunitionMovementAndExperienceBeyondTheirMaximaAreBroughtDown)
+{
+    const std::string good = SavePath("range.sav");
+    ASSERT_EQ(SaveGameFile(good.c_str(), false, false), 1);
+    std::vector<uint8_t> bytes = HostBytes(good);
+    const size_t unit0 = UnitCountAt(bytes) + 2;
+    UnitRecord saved;
+    std::memcpy(&saved, &bytes[unit0], sizeof saved);
+    ASSERT_LT(saved.level, 6);
+    UnitRecord spoilt = saved;
+    spoilt.ammo = 250;
+    spoilt.movePoints = 250;
+    spoilt.experience = 60000;
+    std::memcpy(&bytes[unit0], &spoilt, sizeof spoilt);
+    const std::string bad = SavePath("range-bad.sav");
+    PutBytes(bad, bytes);
+    ASSERT_EQ(LoadGameFile(bad.c_str(), false), 1) << gLastLoadError;
+
+    const UnitRecord& u = gUnits[saved.player][saved.unitIx];
+    const EquipRecord& e = gEquipment[u.currentEquip];
+    // Twice the equipment's rounds (no ammunition attachment on this unit), its move,
+    // and one point short of the next level.
+    ASSERT_NE(u.attachments[0], ATTACHMENT_CSU);
+    ASSERT_NE(u.attachments[1], ATTACHMENT_CSU);
+    EXPECT_EQ(int(u.ammo), 2 * e.maxAmmo);
+    EXPECT_LE(int(u.movePoints), int(e.move) + 2); // a leader's move powers add 1 each
+    EXPECT_EQ(int(u.experience), (saved.level + 1) * 100 - 1);
+    EXPECT_EQ(u.level, saved.level);
+    EXPECT_EQ(u.strength, saved.strength);
+
+    // The file's own values, within range, come back as they were.
+    ASSERT_EQ(LoadGameFile(good.c_str(), false), 1) << gLastLoadError;
+    EXPECT_EQ(gUnits[saved.player][saved.unitIx].ammo, saved.ammo);
+    EXPECT_EQ(gUnits[saved.player][saved.unitIx].experience, saved.experience);
+    EXPECT_EQ(gUnits[saved.player][saved.unitIx].movePoints, saved.movePoints);
+}
+
+// A shorter title typed over a longer one leaves nothing of the longer in the file.
+TEST_F(SavegameTest, TheTitleIsWrittenUpToItsEndOnly)
+{
+    std::memset(gSaveTitle, 'L', sizeof gSaveTitle - 1);
+    std::memcpy(gSaveTitle, "Short\0", 6);
+    const std::string path = SavePath("title.sav");
+    ASSERT_EQ(SaveGameFile(path.c_str(), false, false), 1);
+    const std::vector<uint8_t> bytes = HostBytes(path);
+    ASSERT_GT(bytes.size(), TITLE_AT + SAVE_TITLE_BYTES);
+    EXPECT_EQ(std::memcmp(&bytes[TITLE_AT], "Short", 6), 0);
+    for (size_t i = TITLE_AT + 6; i < TITLE_AT + SAVE_TITLE_BYTES; ++i)
+        ASSERT_EQ(bytes[i], 0) << i - TITLE_AT;
 }
 
 TEST_F(SavegameTest, AFailedWriteKeepsTheOldSave)

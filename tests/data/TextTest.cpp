@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "data/Equip.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
@@ -408,6 +410,46 @@ TEST_F(TextTables, InitGlobalTextStopsAtTheFirstMissingFile)
     EXPECT_EQ(gTipCount, 1);
 }
 
+// A file that is no text (a damaged copy laid in the user folder) is refused like a
+// damaged catalogue, and the messages name each file where it lies on this machine:
+// the user folder's copy, else the program folder's.
+TEST_F(TextTables, AnInterfaceFileThatIsNoTextIsRefusedNamingTheFileRead)
+{
+    TestFolders folders;
+    folders.program.write("equip97.txt", "(null)\r\nRifles\r\n");
+    folders.program.write("gui026.txt", "United States\r\n");
+    folders.program.write("names.txt", "Chen Wenhao\r\n");
+    folders.program.write("misc026.txt", "Clear\r\n");
+    folders.program.write("tips97.txt", "Dig in.\r\n");
+    folders.user.write("gui026.txt", std::string("Uni\x01\x00ted\x1b[2J", 12));
+    ASSERT_EQ(InitDataPaths(), 1);
+    EXPECT_EQ(InitGlobalText(), 0);
+    const std::string why = gLastLoadError;
+    EXPECT_NE(why.find(folders.user.path() + "gui026.txt"), std::string::npos) << why;
+    EXPECT_NE(why.find("not a text file"), std::string::npos) << why;
+    EXPECT_EQ(why.find('\\'), std::string::npos) << why;
+
+    // A file missing from both folders is named where it was looked for.
+    std::filesystem::remove(folders.user.path() + "gui026.txt");
+    std::filesystem::remove(folders.program.path() + "misc026.txt");
+    EXPECT_EQ(InitGlobalText(), 0);
+    EXPECT_EQ(std::string(gLastLoadError).find('\\'), std::string::npos) << gLastLoadError;
+    EXPECT_NE(std::strstr(gLastLoadError, "misc026.txt"), nullptr) << gLastLoadError;
+
+    // Tabs and line ends are text: the same words with them load.
+    folders.program.write("misc026.txt", "Clear\tRain\n");
+    EXPECT_EQ(InitGlobalText(), 1) << gLastLoadError;
+
+    // The catalogue's refusal names the user folder's damaged copy too.
+    folders.user.write("broken.eqp", std::string("\x05", 1));
+    char path[MAX_PATH_CHARS];
+    MakeProgramPath("broken.eqp", path);
+    EXPECT_EQ(LoadEquipmentFile(path), 0);
+    EXPECT_NE(std::string(gLastLoadError).find(folders.user.path() + "broken.eqp"),
+              std::string::npos)
+        << gLastLoadError;
+}
+
 // --- The default data set ------------------------------------------------------------
 
 // Loads one of the data set's interface files into its table.
@@ -467,8 +509,8 @@ TEST_F(TextTables, DatasetHoldsTheLinesTheGameUses)
         int line;
         const char* conversions;
     } formats[] = {{218, "s"},  {219, "ds"}, {220, "sdd"}, {316, "ss"}, {509, "d"},
-                   {575, "dd"}, {580, "d"},  {581, "d"},   {582, "d"}, {760, "dd"},
-                   {900, "ss"}, {901, "s"},  {903, "s"},   {918, "ds"}};
+                   {575, "dd"}, {580, "d"},  {581, "d"},   {582, "d"},  {760, "dd"},
+                   {900, "ss"}, {901, "s"},  {903, "s"},   {918, "ds"}, {998, "s"}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.line);
         const char* text = GetText(TEXT_GUI, f.line);

@@ -9,6 +9,7 @@
 #include "data/Scenario.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
+#include "engine/Mapobj.h"
 #include "platform/Kernel.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
@@ -59,6 +60,10 @@ void GameDriver::ResetLocalState(uint32_t seed)
 
 bool GameDriver::LoadDefaultScenario()
 {
+    // The units are wiped below without being removed, so the map objects they held go
+    // first: else each game's objects stay taken, and after some games a new unit finds
+    // none free.
+    ClearMapObjects();
     gGameState = GameState{};
     char path[MAX_PATH_CHARS];
     MakeScenarioPath("dunmere.scn", path);

@@ -68,6 +68,9 @@ class HexWorld : public ::testing::Test {
             o = MapObject{};
         gActiveUnit = -1;
         gCurrentPlayer = -1;
+        // Every other world reads the terrain of its map: a test that turns it all to
+        // clear gives it back.
+        gAllTerrainClear = 0;
     }
 
     static void DefineEquip(int number, uint8_t equipClass, uint8_t medium)

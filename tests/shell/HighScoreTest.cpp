@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/LoadError.h"
 #include "data/Text.h"
 #include "platform/Kernel.h"
 #include "shell/Dossier.h"
@@ -115,7 +116,9 @@ TEST_F(HighScoreTable, AnEqualScoreGoesAfterTheOldOneAndTheFileKeepsTheTable)
     ASSERT_EQ(file.size(), 5935u);
     EXPECT_EQ(std::memcmp(file.data(), gHighScores, file.size()), 0);
     std::memset(gHighScores, 0, sizeof gHighScores);
+    ClearLoadError();
     ASSERT_EQ(LoadHighScores(), 1);
+    EXPECT_STREQ(gLastLoadError, ""); // a whole table raises no word
     EXPECT_EQ(NameOf(gHighScores[3]), "Fir");
     EXPECT_EQ(int(gHighScores[4].score), 150);
 
@@ -182,7 +185,15 @@ TEST_F(HighScoreTable, ADamagedEntryIsLeftOutAndTheGoodOnesKept)
         std::memcpy(bad, good, sizeof bad);
         c.spoil(bad[1]);
         WriteFile(bad, sizeof bad);
+        ClearLoadError();
         ASSERT_EQ(LoadHighScores(), 1);
+        // Taken, but what it lost is told: the table's screen shows it.
+        EXPECT_NE(std::strstr(gLastLoadError, "1 damaged entry left out"), nullptr)
+            << gLastLoadError;
+        NoteHighScoreRefusal(true);
+        EXPECT_NE(std::strstr(gHighScoreRefusal, "damaged"), nullptr) << gHighScoreRefusal;
+        EXPECT_EQ(std::strstr(gHighScoreRefusal, "could not be read"), nullptr);
+        gHighScoreRefusal[0] = 0;
         EXPECT_EQ(NameOf(gHighScores[0]), "Hawthorn");
         EXPECT_EQ(NameOf(gHighScores[1]), "Ash"); // closed up, in its order
         EXPECT_EQ(int(gHighScores[1].score), 150);
@@ -201,11 +212,17 @@ TEST_F(HighScoreTable, ADamagedEntryIsLeftOutAndTheGoodOnesKept)
     gHighScores[2].used = 1;
     gHighScores[2].score = 77;
 
-    // One byte too many is not a table of ours.
+    // One byte too many is not a table of ours, and neither is a file of 100 MB: the
+    // message gives the size the file really has.
     std::vector<uint8_t> longer(sizeof good + 1, 0);
     std::memcpy(longer.data(), good, sizeof good);
     WriteFile(longer.data(), longer.size());
     EXPECT_EQ(LoadHighScores(), 0);
+    EXPECT_EQ(gHighScores[0].used, 0);
+    EXPECT_NE(std::strstr(gLastLoadError, "holds 5936 bytes"), nullptr) << gLastLoadError;
+    std::filesystem::resize_file(FilePath(), 100'000'000);
+    EXPECT_EQ(LoadHighScores(), 0);
+    EXPECT_NE(std::strstr(gLastLoadError, "holds 100000000 bytes"), nullptr) << gLastLoadError;
     EXPECT_EQ(gHighScores[0].used, 0);
 
     // A missing file leaves the table as it is.

@@ -147,11 +147,12 @@ TEST_F(SettingsFolders, TheLanguageFileChoosesByItsFirstSixCharacters)
     }
 }
 
-// The data set holds English texts alone: a language file naming another language
-// keeps English and says so in one line, naming the file where it lies.
+// The data set holds English texts alone: a language file naming another language,
+// or a word that names none, keeps English and says so in one line, naming the file
+// where it lies (the user folder's, as the machine writes it).
 TEST_F(SettingsFolders, ALanguageWithoutTextsFallsBackToEnglish)
 {
-    for (const char* word : {"german", "french"}) {
+    for (const char* word : {"german", "french", "klingon"}) {
         SCOPED_TRACE(word);
         gLanguage = LANGUAGE_ENGLISH;
         folders.user.write(LANGUAGE_FILE_NAME, std::string(word));
@@ -160,7 +161,8 @@ TEST_F(SettingsFolders, ALanguageWithoutTextsFallsBackToEnglish)
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(gLanguage, LANGUAGE_ENGLISH);
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find(folders.user.path()), std::string::npos) << err;
+        EXPECT_NE(err.find(folders.user.path() + LANGUAGE_FILE_NAME), std::string::npos) << err;
+        EXPECT_EQ(err.find('\\'), std::string::npos) << err;
         EXPECT_NE(err.find("English"), std::string::npos) << err;
     }
 }
