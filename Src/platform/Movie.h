@@ -48,8 +48,8 @@ struct MovieFile {
     // once for a movie without sound). The player calls it until true before the
     // pictures start, reading its input between calls.
     virtual bool LoadSound() = 0;
-    // The sound track as read so far: 16-bit mono samples at the rate Open was given;
-    // empty when the movie has none.
+    // The sound track once LoadSound has read it: 16-bit mono samples at the rate Open
+    // was given; empty before, and when the movie has none.
     virtual const std::vector<int16_t>& Sound() const = 0;
     // Hands the sound track over without a copy; Sound() is empty afterwards (the
     // running time still counts it).

@@ -548,6 +548,21 @@ TEST_F(MovieFiles, AFilmTooCostlyToDecodeStillReadsItsInput)
     EXPECT_GE(gLastMovieStats.shown, 5u) << "the film moves, late";
 }
 
+TEST_F(MovieFiles, AFilmTooCostlyToDecodeKeepsItsTimeByKeyPictures)
+{
+    // 300 pictures 1 ms apart, a key picture every 48, each costing 5 ms: decoding
+    // them all would take 1.5 s; passing over those before a key picture already due
+    // ends the film close to its own length (the last picture shows for 42 ms).
+    auto slow = CreateFfmpegMovieSystem([this] { platform.clock.Advance(5); });
+    platform.movies = slow.get();
+    SetPlatformServices(platform.Services());
+    const uint32_t took = Play(SeedFilm("pictures-1ms-apart.mov"));
+    EXPECT_TRUE(gLastMovieStats.opened);
+    EXPECT_LE(took, 300u + 42u + 100u);
+    EXPECT_GE(gLastMovieStats.dropped, 150u);
+    EXPECT_GE(gLastMovieStats.shown, 5u);
+}
+
 TEST_F(MovieFiles, AFilmOfAnotherCodecIsRefusedWithItsName)
 {
     struct Case {

@@ -80,6 +80,9 @@ constexpr int IO_BUFFER_BYTES = 32 * 1024;
 constexpr int MAX_PICTURES_PER_SEEK = 8;
 constexpr int MAX_SOUND_PACKETS_PER_STEP = 256;
 constexpr uint32_t STEP_BUDGET_MS = 20;
+// The furthest ahead a late film skips to a key picture at once (a second's packets
+// are read past without decoding).
+constexpr int64_t MAX_SKIP_MS = 1000;
 // The sound layouts libswresample is asked to mix down.
 constexpr int MAX_SOUND_CHANNELS = 16;
 constexpr int MAX_SOUND_RATE = 384000;
@@ -508,6 +511,7 @@ class FfmpegMovie : public MovieFile {
                 ClockElapsed(start, timeGetTime()) >= STEP_BUDGET_MS)
                 break;
         }
+        if (m_hasPending && m_pendingMs <= int64_t(ms)) SkipToKeyPicture(ms);
         return changed;
     }
 
@@ -566,6 +570,22 @@ class FfmpegMovie : public MovieFile {
         return false;
     }
 
+    // Still behind after a pass: when the index holds a key picture due by ms (and
+    // not far ahead), the pictures before it are passed over without being decoded,
+    // so a film too costly for the machine keeps its time in jumps.
+    void SkipToKeyPicture(uint32_t ms)
+    {
+        AVStream* stream = m_demux.format->streams[m_stream];
+        const int64_t to = std::min<int64_t>(ms, m_lastMs + MAX_SKIP_MS);
+        const int64_t ts = m_startPts + av_rescale_q(to, AVRational{1, 1000}, m_timeBase);
+        const int i = av_index_search_timestamp(stream, ts, AVSEEK_FLAG_BACKWARD);
+        const AVIndexEntry* key = i >= 0 ? avformat_index_get_entry(stream, i) : nullptr;
+        if (!key || !(key->flags & AVINDEX_KEYFRAME)) return;
+        if (av_rescale_q(key->timestamp - m_startPts, m_timeBase, AVRational{1, 1000}) <= m_lastMs)
+            return;
+        m_skipBeforeDts = key->timestamp;
+    }
+
     // Decodes the next picture into m_pending with its moment; false (and the track
     // over) when there is none or the rest of the file cannot be decoded.
     bool DecodeNext()
@@ -588,6 +608,16 @@ class FfmpegMovie : public MovieFile {
                 avcodec_send_packet(m_video, nullptr);
                 m_flushed = true;
                 continue;
+            }
+            if (m_packet->stream_index == m_stream && m_skipBeforeDts != AV_NOPTS_VALUE) {
+                if (m_packet->dts != AV_NOPTS_VALUE && m_packet->dts < m_skipBeforeDts) {
+                    ++m_dropped;
+                    av_packet_unref(m_packet);
+                    continue;
+                }
+                // The key picture: the decoder starts afresh from it.
+                m_skipBeforeDts = AV_NOPTS_VALUE;
+                avcodec_flush_buffers(m_video);
             }
             if (m_packet->stream_index == m_stream) {
                 if (avcodec_send_packet(m_video, m_packet) < 0) {
@@ -643,6 +673,7 @@ class FfmpegMovie : public MovieFile {
     int64_t m_currentMs = 0, m_pendingMs = 0, m_lastMs = -1, m_endMs = 0;
     bool m_flushed = false, m_trackOver = false;
     int m_badPackets = 0;
+    int64_t m_skipBeforeDts = AV_NOPTS_VALUE; // picture packets before this are passed over
     SwsContext* m_sws = nullptr;
     std::vector<uint16_t> m_rgb;
     std::unique_ptr<SoundReader> m_sound; // while the sound is being read
