@@ -250,12 +250,14 @@ class SoundReader {
         m_packet = av_packet_alloc();
         m_frame = av_frame_alloc();
         if (!m_ctx || !m_packet || !m_frame) return false;
-        // Room for the track as long as the file says it is, within the cap: the
-        // samples grow once rather than by doubling.
+        // Room for the track as long as the file says it is, within the cap, and a
+        // tenth of a second for what the resampler gives at the end: the samples are
+        // laid out once rather than grown by doubling and copying.
         if (analysed->duration > 0 && analysed->time_base.num > 0 && analysed->time_base.den > 0) {
             const int64_t expect =
                 av_rescale_q(analysed->duration, analysed->time_base, AVRational{1, rate});
-            m_samples.reserve(size_t(std::clamp<int64_t>(expect + rate / 10, 0, int64_t(maxSamples))));
+            m_samples.reserve(size_t(std::clamp<int64_t>(expect, 0, int64_t(maxSamples))) +
+                              size_t(rate / 10));
         }
         return true;
     }
