@@ -88,27 +88,33 @@ void PlayQuickTimeMovie(const char* path)
     std::string why;
     OpenMovie movie;
     if (ReadMovieFile(path, bytes, why))
-        movie.file = gPlatform.movies->Open(bytes, SCREEN_WIDTH, SCREEN_HEIGHT, AUDIO_RATE, why);
+        movie.file = gPlatform.movies->Open(std::move(bytes), SCREEN_WIDTH, SCREEN_HEIGHT,
+                                            AUDIO_RATE, why);
     if (!movie.file) {
         DebugLog("could not open movie %s: %s\n", path, why.c_str());
         return;
     }
-    bytes = {};
     gMovie = movie.file.get();
     gLastMovieStats.opened = true;
     const MovieBox box = CenteredMovieBox(gMovie->Width(), gMovie->Height());
+
+    // The sound track is read before the pictures start, a slice at a time with the
+    // input read between slices: Esc or a click skips the film even now.
+    gMoviePlaying = 1;
+    while (!gMovie->LoadSound()) {
+        if (PumpMessages() || !gMoviePlaying) return;
+    }
 
     FlipToGDI();
     FillSurface(gBackSurface, 0);
     FillSurface(gPrimarySurface, 0);
     PresentWholeScreen();
     if (gSoundDriver && gSoundDriver->IsOpen() && !gMovie->Sound().empty()) {
-        gSoundDriver->StartStream(gMovie->Sound());
+        gSoundDriver->StartStream(gMovie->TakeSound());
         movie.sound = true;
     }
 
     const uint32_t start = timeGetTime();
-    gMoviePlaying = 1;
     while (gMoviePlaying) {
         const uint32_t elapsed = ClockElapsed(start, timeGetTime());
         if (gMovie->Seek(elapsed) && gMovie->DrawFrame(*gBackSurface, box.left, box.top)) {

@@ -1,8 +1,10 @@
 // Full-screen movies from the "cine" folder. A movie plays inside game mode 53, whose
 // window procedure lets the player stop it: a button's release or Esc ends it, F12
-// ends the program. The picture keeps the movie's own frame rate by the clock (late
-// pictures are dropped, never slowed), centred on (400, 300) over a black screen;
-// its sound takes the music's place while it plays. The music paused before a movie
+// ends the program. Its sound is read first, in slices with the input read between
+// them; then the picture keeps the movie's own frame rate by the clock (late pictures
+// are dropped, never slowed), centred on (400, 300) over a black screen, and its sound
+// takes the music's place; a sound that runs longer than the pictures is heard to its
+// end under the last picture. The music paused before a movie
 // is not resumed here: the main loop's music step carries on afterwards.
 #pragma once
 #include <cstdint>

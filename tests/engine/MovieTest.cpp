@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "data/Files.h"
 #include "engine/Debug.h"
@@ -23,6 +25,10 @@
 #include "shell/Kolvar97.h"
 #include "support/ScreenPng.h"
 #include "support/TestSupport.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace {
 
@@ -55,11 +61,16 @@ class PlainMovie : public MovieFile {
         return true;
     }
     bool PicturesDone() const override { return m_current + 1 >= m_frames; }
+    bool LoadSound() override { return ++m_loads >= loadSlices; }
     const std::vector<int16_t>& Sound() const override { return m_sound; }
+    std::vector<int16_t> TakeSound() override { return std::exchange(m_sound, {}); }
     uint32_t DroppedFrames() const override { return 0; }
     uint32_t ShownFrames() const override { return m_shown; }
 
+    int loadSlices = 1; // calls of LoadSound until the sound is read
+
   private:
+    int m_loads = 0;
     int m_w, m_h, m_frames;
     uint32_t m_frameMs;
     std::vector<int16_t> m_sound;
@@ -69,7 +80,7 @@ class PlainMovie : public MovieFile {
 
 class PlainMovies : public MovieSystem {
   public:
-    std::unique_ptr<MovieFile> Open(std::span<const uint8_t>, int maxW, int maxH, int,
+    std::unique_ptr<MovieFile> Open(std::vector<uint8_t>, int maxW, int maxH, int,
                                     std::string& why) override
     {
         ++opens;
@@ -77,9 +88,11 @@ class PlainMovies : public MovieSystem {
             why = "too large";
             return nullptr;
         }
-        return std::make_unique<PlainMovie>(width, height, frames, frameMs, sound);
+        auto movie = std::make_unique<PlainMovie>(width, height, frames, frameMs, sound);
+        movie->loadSlices = loadSlices;
+        return movie;
     }
-    int width = 320, height = 240, frames = 10;
+    int width = 320, height = 240, frames = 10, loadSlices = 1;
     uint32_t frameMs = 100;
     std::vector<int16_t> sound = std::vector<int16_t>(2205, 100);
     int opens = 0;
@@ -90,11 +103,27 @@ std::string DatasetFile(const std::string& name)
     return std::string(VARNHOLT_DATASET) + "/" + name;
 }
 
+// The movie fuzz target's seed films, made by mkdata --movie-seeds.
+std::string SeedFilm(const std::string& name)
+{
+    return std::string(VARNHOLT_FIXTURES) + "/../fuzz/seeds/Movie/" + name;
+}
+
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {
     std::vector<uint8_t> bytes;
     KernelReadHostFile(path, bytes);
     return bytes;
+}
+
+// Opens a film and reads its whole sound, as the player does before the pictures start.
+std::unique_ptr<MovieFile> OpenWhole(MovieSystem& movies, const std::vector<uint8_t>& bytes,
+                                     std::string& why)
+{
+    std::unique_ptr<MovieFile> movie = movies.Open(bytes, 800, 600, AUDIO_RATE, why);
+    while (movie && !movie->LoadSound()) {
+    }
+    return movie;
 }
 
 class MoviePlayer : public ::testing::Test {
@@ -297,6 +326,21 @@ TEST_F(MoviePlayer, ANameFromDataWithAFolderInItIsNotOpened)
     EXPECT_NE(log.find("could not open movie"), std::string::npos);
 }
 
+TEST_F(MoviePlayer, EscWhileTheSoundIsReadSkipsTheFilm)
+{
+    plain.loadSlices = 50;
+    WindowMessage esc;
+    esc.type = WM_KEY_DOWN;
+    esc.key = KEY_ESCAPE;
+    platform.window.Push(esc);
+    Play(dummy.file("any.mov"));
+    EXPECT_TRUE(gLastMovieStats.opened);
+    EXPECT_EQ(gLastMovieStats.shown, 0u);
+    EXPECT_EQ(platform.audio.streamStarts, 0);
+    EXPECT_EQ(gGameMode, MODE_DOSSIER);
+    EXPECT_EQ(gMovie, nullptr);
+}
+
 // ---- Damaged and foreign files, with FFmpeg and the data set's own films ------------
 
 class MovieFiles : public MoviePlayer {
@@ -397,7 +441,7 @@ TEST_F(MovieFiles, OurFilmsOpenAtTheirSizeAndAreRefusedWhereTheyDoNotFit)
         SCOPED_TRACE(name);
         const std::vector<uint8_t> bytes = ReadBytes(DatasetFile(std::string("cine/") + name));
         std::string why;
-        auto movie = ffmpeg->Open(bytes, 800, 600, AUDIO_RATE, why);
+        auto movie = OpenWhole(*ffmpeg, bytes, why);
         ASSERT_NE(movie, nullptr) << why;
         EXPECT_EQ(movie->Width(), 640);
         EXPECT_EQ(movie->Height(), 480);
@@ -423,8 +467,11 @@ TEST_F(MovieFiles, PicturesThatFallDueTogetherAreDroppedNotShownLate)
     ASSERT_TRUE(movie->DrawFrame(*gBackSurface, 80, 60));
     EXPECT_EQ(movie->NextFrameMs(), 42u) << "picture 1 of 24 a second";
     // A whole second late: pictures 1 to 23 are passed over, picture 24 (due at
-    // 1000 ms) is the one to show.
+    // 1000 ms) is the one to show. One pass decodes only a few of them.
     ASSERT_TRUE(movie->Seek(1000));
+    EXPECT_LE(movie->NextFrameMs(), 42u * 9) << "at most eight pictures in one pass";
+    for (int pass = 0; pass < 10 && movie->NextFrameMs() <= 1000; ++pass)
+        movie->Seek(1000);
     EXPECT_EQ(movie->DroppedFrames(), 23u);
     EXPECT_EQ(movie->NextFrameMs(), 1042u);
     EXPECT_FALSE(movie->Seek(1010)) << "nothing new until picture 25 is due";
@@ -439,6 +486,134 @@ TEST_F(MovieFiles, AFilmPlaysToItsEndOnTheClock)
     EXPECT_LE(took, 10000u + 50u);
     EXPECT_EQ(gLastMovieStats.shown, 240u) << "every one of 24 pictures a second for 10 s";
     EXPECT_EQ(gLastMovieStats.dropped, 0u);
+}
+
+TEST_F(MovieFiles, ASoundThatGoesFromStereoToMonoIsConvertedThroughout)
+{
+    // MP3 frames carry their own channel count: the track holds 15 stereo frames of
+    // 576 samples, then 14 mono ones (the tone, with each encoder's delay and padding).
+    std::string why;
+    auto movie = OpenWhole(*ffmpeg, ReadBytes(SeedFilm("mp3-stereo-to-mono.mov")), why);
+    ASSERT_NE(movie, nullptr) << why;
+    const std::vector<int16_t>& sound = movie->Sound();
+    EXPECT_NEAR(double(sound.size()), 29.0 * 576, 576.0);
+    // The tone is heard after the switch, not left out.
+    int loudest = 0;
+    for (size_t i = 576 * 18; i < std::min<size_t>(sound.size(), 576 * 26); ++i)
+        loudest = std::max(loudest, std::abs(int(sound[i])));
+    EXPECT_GT(loudest, 3000);
+    Play(SeedFilm("mp3-stereo-to-mono.mov"));
+    EXPECT_TRUE(gLastMovieStats.opened);
+    EXPECT_EQ(gLastMovieStats.shown, 12u);
+}
+
+TEST_F(MovieFiles, AFilmTooCostlyToDecodeStillReadsItsInput)
+{
+    // Every picture costs 5 ms to decode and they fall due 1 ms apart: the film falls
+    // further behind at every pass. Esc is pushed once 300 ms have passed.
+    struct Watch : NullWindowSystem {
+        ManualClock* at = nullptr;
+        uint32_t last = 0, widest = 0;
+        bool pushed = false;
+        bool PeekMessage(WindowMessage& out, bool remove) override
+        {
+            const uint32_t now = at->now;
+            widest = std::max(widest, now - last);
+            last = now;
+            if (!pushed && now >= 300) {
+                WindowMessage esc;
+                esc.type = WM_KEY_DOWN;
+                esc.key = KEY_ESCAPE;
+                Push(esc);
+                pushed = true;
+            }
+            return NullWindowSystem::PeekMessage(out, remove);
+        }
+    } watch;
+    watch.at = &platform.clock;
+    watch.clock = &platform.clock;
+    watch.created = true;
+    auto slow = CreateFfmpegMovieSystem([this] { platform.clock.Advance(5); });
+    PlatformServices services = platform.Services();
+    services.window = &watch;
+    services.movies = slow.get();
+    SetPlatformServices(services);
+    watch.last = platform.clock.now;
+    const uint32_t took = Play(SeedFilm("pictures-1ms-apart.mov"));
+    SetPlatformServices(platform.Services());
+    EXPECT_TRUE(gLastMovieStats.opened);
+    EXPECT_TRUE(watch.pushed);
+    EXPECT_LE(watch.widest, 50u) << "input read at least every 50 ms";
+    EXPECT_LE(took, 350u) << "Esc ends the film as soon as it is read";
+    EXPECT_GE(gLastMovieStats.shown, 5u) << "the film moves, late";
+}
+
+TEST_F(MovieFiles, AFilmTooCostlyToDecodeKeepsItsTimeByKeyPictures)
+{
+    // 300 pictures 1 ms apart, a key picture every 48, each costing 5 ms: decoding
+    // them all would take 1.5 s; passing over those before a key picture already due
+    // ends the film close to its own length (the last picture shows for 42 ms).
+    auto slow = CreateFfmpegMovieSystem([this] { platform.clock.Advance(5); });
+    platform.movies = slow.get();
+    SetPlatformServices(platform.Services());
+    const uint32_t took = Play(SeedFilm("pictures-1ms-apart.mov"));
+    EXPECT_TRUE(gLastMovieStats.opened);
+    EXPECT_LE(took, 300u + 42u + 100u);
+    EXPECT_GE(gLastMovieStats.dropped, 150u);
+    EXPECT_GE(gLastMovieStats.shown, 5u);
+}
+
+TEST_F(MovieFiles, AFilmOfAnotherCodecIsRefusedWithItsName)
+{
+    struct Case {
+        const char* film;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"png-pictures.mov", "its pictures are in png"},
+        {"mp2-sound.mov", "its sound is in mp2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.film);
+        const std::string log = Logged([&] { Play(SeedFilm(c.film)); });
+        EXPECT_FALSE(gLastMovieStats.opened);
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+    }
+}
+
+TEST_F(MovieFiles, ASoundLongerThanThePicturesIsPlayedToItsEnd)
+{
+    // Six pictures (250 ms) beside 750 ms of sound.
+    std::string why;
+    auto movie = OpenWhole(*ffmpeg, ReadBytes(SeedFilm("sound-outlasts-pictures.mov")), why);
+    ASSERT_NE(movie, nullptr) << why;
+    EXPECT_EQ(movie->DurationMs(), 750u);
+    const uint32_t took = Play(SeedFilm("sound-outlasts-pictures.mov"));
+    EXPECT_EQ(gLastMovieStats.shown, 6u);
+    EXPECT_GE(took, 750u);
+    EXPECT_LE(took, 750u + 20u);
+    EXPECT_EQ(platform.audio.streamSamples, size_t(AUDIO_RATE) * 3 / 4);
+}
+
+TEST(FilmTracks, OurFilmsPictureTrackRunsAsLongAsItsSound)
+{
+    // The last picture lasts as long as the others: 240 pictures are 10 s.
+    for (const char* name : {"intro.mov", "credits.mov", "vglost.mov", "uswin.mov"}) {
+        SCOPED_TRACE(name);
+        AVFormatContext* format = nullptr;
+        ASSERT_EQ(avformat_open_input(&format, DatasetFile(std::string("cine/") + name).c_str(),
+                                      nullptr, nullptr),
+                  0);
+        double seconds[2] = {0, 0};
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVStream* st = format->streams[i];
+            const bool picture = st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+            seconds[picture ? 0 : 1] = double(st->duration) * av_q2d(st->time_base);
+        }
+        avformat_close_input(&format);
+        EXPECT_GT(seconds[0], 9.9);
+        EXPECT_NEAR(seconds[0], seconds[1], 0.001);
+    }
 }
 
 } // namespace

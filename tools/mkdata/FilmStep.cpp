@@ -381,9 +381,21 @@ bool LoadArt(MkdataContext& ctx, FilmArt& a)
 
 // ---- The encoder --------------------------------------------------------------------------
 
+// What a film is made of: the data set's films are 640 × 480 MPEG-4 at 24 pictures a
+// second with PCM sound; the fuzz seeds vary the size, the spacing of the pictures,
+// the codecs and the channels of the sound.
+struct FilmShape {
+    int width = FILM_W, height = FILM_H;
+    int pictureScale = FPS; // ticks a second of the picture track
+    int pictureTicks = 1;   // ticks from one picture to the next
+    AVCodecID picture = AV_CODEC_ID_MPEG4;
+    AVCodecID sound = AV_CODEC_ID_PCM_S16LE;
+    size_t stereoUntil = 0; // the sound is two channels before this sample, one after
+};
+
 class FilmWriter {
   public:
-    FilmWriter(int width = FILM_W, int height = FILM_H) : m_width(width), m_height(height) {}
+    explicit FilmWriter(const FilmShape& shape = {}) : m_shape(shape) {}
     ~FilmWriter() { Release(); }
 
     bool Open(const std::string& path)
@@ -391,51 +403,48 @@ class FilmWriter {
         m_path = path;
         if (avformat_alloc_output_context2(&m_format, nullptr, "mov", path.c_str()) < 0)
             return Fail("no QuickTime muxer");
-        const AVCodec* vcodec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-        const AVCodec* acodec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
-        if (!vcodec || !acodec) return Fail("no MPEG-4 or PCM encoder");
+        const AVCodec* vcodec = avcodec_find_encoder(m_shape.picture);
+        const AVCodec* acodec = avcodec_find_encoder(m_shape.sound);
+        if (!vcodec || !acodec) return Fail("no encoder for the picture or the sound");
         m_video = avcodec_alloc_context3(vcodec);
-        m_audio = avcodec_alloc_context3(acodec);
         m_vs = avformat_new_stream(m_format, nullptr);
         m_as = avformat_new_stream(m_format, nullptr);
-        if (!m_video || !m_audio || !m_vs || !m_as) return Fail("out of memory");
-        m_video->width = m_width;
-        m_video->height = m_height;
-        m_video->time_base = {1, FPS};
-        m_video->framerate = {FPS, 1};
-        m_video->pix_fmt = AV_PIX_FMT_YUV420P;
+        if (!m_video || !m_vs || !m_as) return Fail("out of memory");
+        m_video->width = m_shape.width;
+        m_video->height = m_shape.height;
+        m_video->time_base = {1, m_shape.pictureScale};
+        m_video->framerate = {m_shape.pictureScale, m_shape.pictureTicks};
+        m_video->pix_fmt = vcodec->pix_fmts ? vcodec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
+        if (m_shape.picture == AV_CODEC_ID_MPEG4) m_video->pix_fmt = AV_PIX_FMT_YUV420P;
         m_video->gop_size = FPS * 2;
         m_video->max_b_frames = 0;
         m_video->flags |= AV_CODEC_FLAG_QSCALE;
         m_video->global_quality = FF_QP2LAMBDA * 3;
         m_video->thread_count = 1;
-        m_audio->sample_fmt = AV_SAMPLE_FMT_S16;
-        m_audio->sample_rate = RATE;
-        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-        av_channel_layout_copy(&m_audio->ch_layout, &mono);
-        m_audio->time_base = {1, RATE};
-        if (m_format->oformat->flags & AVFMT_GLOBALHEADER) {
+        if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
             m_video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-            m_audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        }
-        if (avcodec_open2(m_video, vcodec, nullptr) < 0 || avcodec_open2(m_audio, acodec, nullptr) < 0)
-            return Fail("the encoders do not open");
-        avcodec_parameters_from_context(m_vs->codecpar, m_video);
-        avcodec_parameters_from_context(m_as->codecpar, m_audio);
+        if (avcodec_open2(m_video, vcodec, nullptr) < 0) return Fail("the picture encoder does not open");
+        // A sound that changes from stereo to mono needs an encoder for each.
+        if (m_shape.stereoUntil > 0 && !OpenSound(acodec, 2, m_stereo)) return false;
+        if (!OpenSound(acodec, 1, m_audio)) return false;
+        if (avcodec_parameters_from_context(m_vs->codecpar, m_video) < 0 ||
+            avcodec_parameters_from_context(m_as->codecpar, m_stereo ? m_stereo : m_audio) < 0)
+            return Fail("the streams cannot be described");
         m_vs->time_base = m_video->time_base;
-        m_as->time_base = m_audio->time_base;
+        m_as->time_base = {1, RATE};
         if (avio_open(&m_format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return Fail("cannot write");
         if (avformat_write_header(m_format, nullptr) < 0) return Fail("cannot write the header");
         m_packet = av_packet_alloc();
         m_frame = av_frame_alloc();
         m_sound = av_frame_alloc();
         if (!m_packet || !m_frame || !m_sound) return Fail("out of memory");
-        m_frame->format = AV_PIX_FMT_YUV420P;
-        m_frame->width = m_width;
-        m_frame->height = m_height;
+        m_frame->format = m_video->pix_fmt;
+        m_frame->width = m_shape.width;
+        m_frame->height = m_shape.height;
         if (av_frame_get_buffer(m_frame, 0) < 0) return Fail("out of memory");
-        m_sws = sws_getContext(m_width, m_height, AV_PIX_FMT_RGB565, m_width, m_height,
-                               AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+        m_sws = sws_getContext(m_shape.width, m_shape.height, AV_PIX_FMT_RGB565, m_shape.width,
+                               m_shape.height, m_video->pix_fmt, SWS_POINT, nullptr, nullptr,
+                               nullptr);
         return m_sws || Fail("no colour converter");
     }
 
@@ -446,30 +455,20 @@ class FilmWriter {
         const uint8_t* src[4] = {reinterpret_cast<const uint8_t*>(picture.pixels.data()), nullptr,
                                  nullptr, nullptr};
         const int stride[4] = {picture.pitch, 0, 0, 0};
-        sws_scale(m_sws, src, stride, 0, m_height, m_frame->data, m_frame->linesize);
-        m_frame->pts = m_frames++;
+        sws_scale(m_sws, src, stride, 0, m_shape.height, m_frame->data, m_frame->linesize);
+        m_frame->pts = m_frames++ * m_shape.pictureTicks;
         if (!Encode(m_video, m_vs, m_frame)) return false;
-        const size_t until = std::min(pcm.size(), size_t(m_frames) * RATE / FPS);
-        while (m_samples < until) {
-            const int n = int(std::min<size_t>(1024, until - m_samples));
-            av_frame_unref(m_sound);
-            m_sound->format = AV_SAMPLE_FMT_S16;
-            m_sound->sample_rate = RATE;
-            AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-            av_channel_layout_copy(&m_sound->ch_layout, &mono);
-            m_sound->nb_samples = n;
-            if (av_frame_get_buffer(m_sound, 0) < 0) return Fail("out of memory");
-            std::memcpy(m_sound->data[0], pcm.data() + m_samples, size_t(n) * 2);
-            m_sound->pts = int64_t(m_samples);
-            m_samples += size_t(n);
-            if (!Encode(m_audio, m_as, m_sound)) return false;
-        }
-        return true;
+        const int64_t ticks = m_frames * m_shape.pictureTicks;
+        return AddSound(pcm, std::min(pcm.size(), size_t(ticks * RATE / m_shape.pictureScale)));
     }
 
-    bool Finish()
+    // The rest of the sound (a track may run on past the last picture), then the end.
+    bool Finish(const std::vector<int16_t>& pcm = {})
     {
-        if (!Encode(m_video, m_vs, nullptr) || !Encode(m_audio, m_as, nullptr)) return false;
+        if (!AddSound(pcm, pcm.size())) return false;
+        if (!Encode(m_video, m_vs, nullptr)) return false;
+        if (m_stereo && !m_stereoDone && !Encode(m_stereo, m_as, nullptr)) return false;
+        if (!Encode(m_audio, m_as, nullptr)) return false;
         if (av_write_trailer(m_format) < 0) return Fail("cannot finish the file");
         return true;
     }
@@ -483,6 +482,68 @@ class FilmWriter {
         return false;
     }
 
+    bool OpenSound(const AVCodec* codec, int channels, AVCodecContext*& ctx)
+    {
+        ctx = avcodec_alloc_context3(codec);
+        if (!ctx) return Fail("out of memory");
+        // 16-bit samples, interleaved or one plane a channel, as the encoder takes them.
+        ctx->sample_fmt = AV_SAMPLE_FMT_S16;
+        for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f)
+            if (*f == AV_SAMPLE_FMT_S16 || *f == AV_SAMPLE_FMT_S16P) {
+                ctx->sample_fmt = *f;
+                break;
+            }
+        ctx->sample_rate = RATE;
+        av_channel_layout_default(&ctx->ch_layout, channels);
+        ctx->time_base = {1, RATE};
+        if (m_shape.sound != AV_CODEC_ID_PCM_S16LE) ctx->bit_rate = 32000 * channels;
+        if (m_format->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(ctx, codec, nullptr) < 0) return Fail("the sound encoder does not open");
+        return true;
+    }
+
+    // The mono samples up to until, in frames as the encoder wants them, each channel
+    // of a stereo stretch the same.
+    bool AddSound(const std::vector<int16_t>& pcm, size_t until)
+    {
+        while (m_samples < until) {
+            const bool stereo = m_stereo && m_samples < m_shape.stereoUntil;
+            if (m_stereo && !stereo && !m_stereoDone) {
+                // The stereo encoder gives up what it holds before the mono one starts.
+                if (!Encode(m_stereo, m_as, nullptr)) return false;
+                m_stereoDone = true;
+            }
+            AVCodecContext* ctx = stereo ? m_stereo : m_audio;
+            const size_t end = stereo ? std::min(until, m_shape.stereoUntil) : until;
+            const size_t step = ctx->frame_size > 0 ? size_t(ctx->frame_size) : 1024;
+            const int n = int(std::min(step, end - m_samples));
+            // A fixed frame size is kept to the last frame, padded with silence.
+            const int size = ctx->frame_size > 0 ? ctx->frame_size : n;
+            av_frame_unref(m_sound);
+            m_sound->format = ctx->sample_fmt;
+            m_sound->sample_rate = RATE;
+            if (av_channel_layout_copy(&m_sound->ch_layout, &ctx->ch_layout) < 0)
+                return Fail("out of memory");
+            m_sound->nb_samples = size;
+            if (av_frame_get_buffer(m_sound, 0) < 0) return Fail("out of memory");
+            const int channels = ctx->ch_layout.nb_channels;
+            const bool planar = ctx->sample_fmt == AV_SAMPLE_FMT_S16P;
+            for (int i = 0; i < size; ++i) {
+                const int16_t v = i < n ? pcm[m_samples + size_t(i)] : 0;
+                for (int c = 0; c < channels; ++c) {
+                    if (planar)
+                        reinterpret_cast<int16_t*>(m_sound->data[c])[i] = v;
+                    else
+                        reinterpret_cast<int16_t*>(m_sound->data[0])[i * channels + c] = v;
+                }
+            }
+            m_sound->pts = int64_t(m_samples);
+            m_samples += size_t(n);
+            if (!Encode(ctx, m_as, m_sound)) return false;
+        }
+        return true;
+    }
+
     bool Encode(AVCodecContext* ctx, AVStream* stream, const AVFrame* frame)
     {
         if (avcodec_send_frame(ctx, frame) < 0) return Fail("the encoder refused a frame");
@@ -490,6 +551,15 @@ class FilmWriter {
             const int r = avcodec_receive_packet(ctx, m_packet);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
             if (r < 0) return Fail("the encoder failed");
+            if (ctx == m_video) {
+                // Each picture lasts until the next is due; the last one too, so the
+                // picture track runs as long as the film.
+                m_packet->duration = m_shape.pictureTicks;
+            } else if (m_stereo) {
+                // Sound packets follow one another, whichever of the two encoders made them.
+                m_packet->pts = m_packet->dts = m_soundPts;
+                m_soundPts += m_packet->duration > 0 ? m_packet->duration : ctx->frame_size;
+            }
             av_packet_rescale_ts(m_packet, ctx->time_base, stream->time_base);
             m_packet->stream_index = stream->index;
             if (av_interleaved_write_frame(m_format, m_packet) < 0) return Fail("cannot write");
@@ -504,6 +574,7 @@ class FilmWriter {
         av_packet_free(&m_packet);
         avcodec_free_context(&m_video);
         avcodec_free_context(&m_audio);
+        avcodec_free_context(&m_stereo);
         if (m_format) {
             if (m_format->pb) avio_closep(&m_format->pb);
             avformat_free_context(m_format);
@@ -511,16 +582,18 @@ class FilmWriter {
         m_format = nullptr;
     }
 
-    int m_width, m_height;
+    FilmShape m_shape;
     std::string m_path, m_error;
     AVFormatContext* m_format = nullptr;
-    AVCodecContext *m_video = nullptr, *m_audio = nullptr;
+    AVCodecContext *m_video = nullptr, *m_audio = nullptr, *m_stereo = nullptr;
     AVStream *m_vs = nullptr, *m_as = nullptr;
     AVPacket* m_packet = nullptr;
     AVFrame *m_frame = nullptr, *m_sound = nullptr;
     SwsContext* m_sws = nullptr;
     int64_t m_frames = 0;
     size_t m_samples = 0;
+    int64_t m_soundPts = 0;
+    bool m_stereoDone = false;
 };
 
 // ---- Sound tracks --------------------------------------------------------------------------
@@ -814,7 +887,7 @@ bool WriteFilm(const Film& film, const std::string& path, std::string& error)
             return false;
         }
     }
-    if (!writer.Finish()) {
+    if (!writer.Finish(film.sound)) {
         error = writer.error();
         return false;
     }
@@ -867,6 +940,11 @@ bool MakeFilms(MkdataContext& ctx)
                 } else if (errors[i].empty()) {
                     errors[i] = "failed";
                 }
+                // A film that failed leaves nothing half written behind.
+                if (!errors[i].empty()) {
+                    std::error_code rc;
+                    std::filesystem::remove(temp, rc);
+                }
             }
         });
     for (std::thread& t : threads)
@@ -887,7 +965,9 @@ MkdataStep s("films", 88, MakeFilms);
 
 // The seeds of the movie fuzz target: small films of the same make as the data set's
 // (a corner of a map picture drifting, a tone), with and without sound, and damaged
-// copies of them.
+// copies of them; and films a campaign author might bring: an MP3 sound that goes
+// from stereo to mono half way, pictures 1 ms apart, a sound that runs on after the
+// last picture, and codecs no film may use.
 bool WriteMovieSeeds(const std::string& datasetDir, const std::string& outDir)
 {
     MkdataContext ctx;
@@ -899,26 +979,51 @@ bool WriteMovieSeeds(const std::string& datasetDir, const std::string& outDir)
     std::filesystem::create_directories(outDir, ec);
     struct Seed {
         const char* name;
-        int w, h, frames;
-        bool sound;
+        FilmShape shape;
+        int frames;
+        int soundMs;  // length of the tone, 0 none
+        bool damaged; // damaged copies are written beside it
     };
-    const Seed seeds[] = {{"small.mov", 96, 64, 12, true}, {"silent.mov", 64, 48, 8, false},
-                          {"odd.mov", 50, 38, 6, true}};
+    auto shape = [](int w, int h) {
+        FilmShape s;
+        s.width = w;
+        s.height = h;
+        return s;
+    };
+    FilmShape mp3 = shape(96, 64);
+    mp3.sound = AV_CODEC_ID_MP3;
+    mp3.stereoUntil = 576 * 10;
+    FilmShape dense = shape(32, 24);
+    dense.pictureScale = 1000;
+    FilmShape png = shape(32, 24);
+    png.picture = AV_CODEC_ID_PNG;
+    FilmShape mp2 = shape(32, 24);
+    mp2.sound = AV_CODEC_ID_MP2;
+    const Seed seeds[] = {
+        {"small.mov", shape(96, 64), 12, 500, true},
+        {"silent.mov", shape(64, 48), 8, 0, true},
+        {"odd.mov", shape(50, 38), 6, 250, true},
+        {"mp3-stereo-to-mono.mov", mp3, 12, 500, false},
+        {"pictures-1ms-apart.mov", dense, 300, 0, false},
+        {"sound-outlasts-pictures.mov", shape(32, 24), 6, 750, false},
+        {"png-pictures.mov", png, 3, 100, false},
+        {"mp2-sound.mov", mp2, 3, 250, false},
+    };
     for (const Seed& seed : seeds) {
-        FilmWriter writer(seed.w, seed.h);
+        FilmWriter writer(seed.shape);
         const std::string path = outDir + seed.name;
         if (!writer.Open(path)) return MkdataFail("seed %s: %s", seed.name, writer.error().c_str());
         std::vector<int16_t> tone;
-        if (seed.sound)
-            for (int i = 0; i < seed.frames * RATE / FPS; ++i)
-                tone.push_back(int16_t(6000 * std::sin(i * 2 * 3.14159265 * 440 / RATE)));
+        for (int i = 0; i < seed.soundMs * RATE / 1000; ++i)
+            tone.push_back(int16_t(6000 * std::sin(i * 2 * 3.14159265 * 440 / RATE)));
         Surface frame;
-        frame.Allocate(seed.w, seed.h);
+        frame.Allocate(seed.shape.width, seed.shape.height);
         for (int i = 0; i < seed.frames; ++i) {
             View(frame, map, 300 + i * 7, 400 + i * 3);
             if (!writer.Add(frame, tone)) return MkdataFail("seed %s: %s", seed.name, writer.error().c_str());
         }
-        if (!writer.Finish()) return MkdataFail("seed %s: %s", seed.name, writer.error().c_str());
+        if (!writer.Finish(tone)) return MkdataFail("seed %s: %s", seed.name, writer.error().c_str());
+        if (!seed.damaged) continue;
         std::vector<uint8_t> bytes;
         if (!KernelReadHostFile(path, bytes)) return MkdataFail("seed %s cannot be read", seed.name);
         // Cut in half, and with every seventh byte of the middle flipped.

@@ -1,36 +1,91 @@
 // The movie layer on FFmpeg: libavformat reads the file from memory (only as a
 // QuickTime movie: anything else is refused), libavcodec decodes it, libswscale turns
-// each shown picture into 5-6-5 and libswresample turns the whole sound track into
-// 16-bit mono at the sound layer's rate when the movie opens.
+// each shown picture into 5-6-5 and libswresample turns the sound track into 16-bit
+// mono at the sound layer's rate, a slice at a time, before the film starts.
 //
-// Every movie file is outside input. The demuxer and the decoders are given fixed
-// limits (probe size, one thread, a picture size checked before and after opening),
-// picture times are forced forward and capped, and every loop over packets has a
-// bound, so no file can make playback hang or run away with memory.
+// Every movie file is outside input. Only the codecs listed below can be reached by a
+// film; the demuxer and the decoders are given fixed limits (probe size, one thread, a
+// picture size checked before and after opening), picture times are forced forward
+// and capped, every loop over packets has a bound, and every call does a bounded
+// amount of work, so no file can make playback hang or run away with memory.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Movie.h"
 
 namespace {
+
+// The picture codecs a film may use: ours are MPEG-4; a campaign author's QuickTime
+// film may come as H.264, Motion JPEG, or the older Cinepak and Sorenson Video.
+constexpr AVCodecID PICTURE_CODECS[] = {AV_CODEC_ID_MPEG4, AV_CODEC_ID_H264, AV_CODEC_ID_MJPEG,
+                                        AV_CODEC_ID_CINEPAK, AV_CODEC_ID_SVQ1, AV_CODEC_ID_SVQ3};
+// The sound codecs: ours is plain PCM; QuickTime films also carry big-endian and 8-bit
+// PCM, IMA ADPCM, MP3 and AAC.
+constexpr AVCodecID SOUND_CODECS[] = {AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_S16BE,
+                                      AV_CODEC_ID_PCM_U8,    AV_CODEC_ID_PCM_S8,
+                                      AV_CODEC_ID_ADPCM_IMA_QT, AV_CODEC_ID_MP3,
+                                      AV_CODEC_ID_AAC};
+
+template <size_t N>
+bool Listed(const AVCodecID (&list)[N], AVCodecID id)
+{
+    return std::find(std::begin(list), std::end(list), id) != std::end(list);
+}
+
+// The decoders of both lists by name, for the demuxer's own stream analysis: it may
+// open no other.
+std::string DecoderWhitelist()
+{
+    std::string names;
+    auto add = [&](AVCodecID id) {
+        if (const AVCodec* c = avcodec_find_decoder(id)) {
+            if (!names.empty()) names += ',';
+            names += c->name;
+        }
+    };
+    for (AVCodecID id : PICTURE_CODECS)
+        add(id);
+    for (AVCodecID id : SOUND_CODECS)
+        add(id);
+    return names;
+}
 
 // Pictures further apart than this are taken as a damaged time stamp.
 constexpr int64_t MAX_FRAME_GAP_MS = 5000;
 // Packets read in search of one picture before the rest of the file counts as unreadable.
 constexpr int MAX_PACKETS_PER_PICTURE = 4096;
-// Packets the decoder may refuse in a row before the picture track is given up.
+// Packets the decoder may refuse in a row before the track is given up.
 constexpr int MAX_BAD_PACKETS = 64;
 constexpr int IO_BUFFER_BYTES = 32 * 1024;
+// The work of one Seek or one LoadSound: a few pictures, a few hundred sound packets,
+// or about this long, whichever comes first, so the player reads its input between
+// them however costly the film is to decode.
+constexpr int MAX_PICTURES_PER_SEEK = 8;
+constexpr int MAX_SOUND_PACKETS_PER_STEP = 256;
+constexpr uint32_t STEP_BUDGET_MS = 20;
+// The furthest ahead a late film skips to a key picture at once (a second's packets
+// are read past without decoding).
+constexpr int64_t MAX_SKIP_MS = 1000;
+// The sound layouts libswresample is asked to mix down.
+constexpr int MAX_SOUND_CHANNELS = 16;
+constexpr int MAX_SOUND_RATE = 384000;
 
 // The file's bytes as an AVIO source with its own read position.
 struct MemorySource {
@@ -66,7 +121,8 @@ struct MemorySource {
 };
 
 // One demuxer over the bytes; the picture and the sound each get their own, so the
-// whole sound track can be read at open while the pictures stream.
+// sound track can be read ahead while the pictures stream. Each is told to skip the
+// packets of every stream but its own.
 struct Demuxer {
     MemorySource source;
     AVIOContext* io = nullptr;
@@ -81,7 +137,9 @@ struct Demuxer {
         }
     }
 
-    bool Open(std::span<const uint8_t> bytes, std::string& why)
+    // analyse: let the demuxer look into the first packets for what its headers leave
+    // out (the first demuxer of a film); the second reuses what the first found.
+    bool Open(std::span<const uint8_t> bytes, bool analyse, std::string& why)
     {
         source.bytes = bytes;
         auto* buffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_BYTES));
@@ -98,6 +156,8 @@ struct Demuxer {
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
         format->probesize = 1 << 20;
         format->max_analyze_duration = 5 * AV_TIME_BASE;
+        format->codec_whitelist = av_strdup(DecoderWhitelist().c_str());
+        if (!format->codec_whitelist) return Fail(why, "out of memory");
         // Only the QuickTime container: a picture, a sound or any other file that a
         // looser probe would take for a movie is refused.
         const AVInputFormat* mov = av_find_input_format("mov");
@@ -106,9 +166,16 @@ struct Demuxer {
             format = nullptr; // freed by the failed open
             return Fail(why, "not a QuickTime movie, or its headers are damaged");
         }
-        if (avformat_find_stream_info(format, nullptr) < 0)
+        if (analyse && avformat_find_stream_info(format, nullptr) < 0)
             return Fail(why, "its streams cannot be read");
         return true;
+    }
+
+    // Every stream but keep is skipped unread.
+    void KeepOnly(int keep)
+    {
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            format->streams[i]->discard = int(i) == keep ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
 
     static bool Fail(std::string& why, const char* text)
@@ -118,92 +185,220 @@ struct Demuxer {
     }
 };
 
-AVCodecContext* OpenDecoder(const AVStream* stream)
+AVCodecContext* OpenDecoder(const AVCodecParameters* par)
 {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
     if (!codec) return nullptr;
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
     if (!ctx) return nullptr;
     // One thread: the same work on every machine, and nothing left running on a refusal.
     ctx->thread_count = 1;
-    if (avcodec_parameters_to_context(ctx, stream->codecpar) < 0 ||
-        avcodec_open2(ctx, codec, nullptr) < 0) {
+    if (avcodec_parameters_to_context(ctx, par) < 0 || avcodec_open2(ctx, codec, nullptr) < 0) {
         avcodec_free_context(&ctx);
         return nullptr;
     }
     return ctx;
 }
 
-// Reads the whole sound track as 16-bit mono at rate; what cannot be decoded is left
-// out. Capped at maxSamples.
-std::vector<int16_t> ReadSound(std::span<const uint8_t> bytes, int rate, size_t maxSamples)
+// True when a decoded sound frame is one libswresample can read: a known sample
+// format, a channel count and rate in range, and every plane it names present and as
+// long as its samples.
+bool ReadableSoundFrame(const AVFrame* f)
 {
-    std::vector<int16_t> out;
-    Demuxer d;
-    std::string why;
-    if (rate <= 0 || !d.Open(bytes, why)) return out;
-    const int index = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (index < 0) return out;
-    AVCodecContext* ctx = OpenDecoder(d.format->streams[index]);
-    if (!ctx) return out;
-    if (ctx->sample_rate <= 0 || ctx->sample_rate > 384000 || ctx->ch_layout.nb_channels <= 0 ||
-        ctx->ch_layout.nb_channels > 16) {
-        avcodec_free_context(&ctx);
-        return out;
+    const int channels = f->ch_layout.nb_channels;
+    const AVSampleFormat format = AVSampleFormat(f->format);
+    const int bytes = av_get_bytes_per_sample(format);
+    if (f->nb_samples <= 0 || channels <= 0 || channels > MAX_SOUND_CHANNELS || bytes <= 0 ||
+        f->sample_rate <= 0 || f->sample_rate > MAX_SOUND_RATE || !f->extended_data)
+        return false;
+    const bool planar = av_sample_fmt_is_planar(format);
+    const int64_t need = int64_t(f->nb_samples) * bytes * (planar ? 1 : channels);
+    if (f->linesize[0] < need) return false;
+    for (int p = 0; p < (planar ? channels : 1); ++p)
+        if (!f->extended_data[p]) return false;
+    return true;
+}
+
+// Reads the sound track as 16-bit mono at rate, a slice at a time; what cannot be
+// decoded or converted is left out. Every decoded frame is checked against the
+// resampler's set-up, which is made again when the frame's layout, format or rate
+// differs from the one before (a stream may switch from stereo to mono half way).
+class SoundReader {
+  public:
+    ~SoundReader()
+    {
+        av_channel_layout_uninit(&m_inLayout);
+        swr_free(&m_swr);
+        av_frame_free(&m_frame);
+        av_packet_free(&m_packet);
+        avcodec_free_context(&m_ctx);
     }
-    SwrContext* swr = nullptr;
-    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_S16, rate, &ctx->ch_layout,
-                            ctx->sample_fmt, ctx->sample_rate, 0, nullptr) < 0 ||
-        swr_init(swr) < 0) {
-        swr_free(&swr);
-        avcodec_free_context(&ctx);
-        return out;
+
+    // Opens the stream index of bytes with the parameters found by the picture's
+    // demuxer; false when it cannot be read at all.
+    bool Open(std::span<const uint8_t> bytes, int index, const AVStream* analysed, int rate,
+              size_t maxSamples)
+    {
+        std::string why;
+        m_rate = rate;
+        m_maxSamples = maxSamples;
+        m_index = index;
+        if (rate <= 0 || !m_demux.Open(bytes, false, why)) return false;
+        if (index < 0 || unsigned(index) >= m_demux.format->nb_streams) return false;
+        m_demux.KeepOnly(index);
+        m_ctx = OpenDecoder(analysed->codecpar);
+        m_packet = av_packet_alloc();
+        m_frame = av_frame_alloc();
+        if (!m_ctx || !m_packet || !m_frame) return false;
+        // Room for the track as long as the file says it is, within the cap, and a
+        // tenth of a second for what the resampler gives at the end: the samples are
+        // laid out once rather than grown by doubling and copying.
+        if (analysed->duration > 0 && analysed->time_base.num > 0 && analysed->time_base.den > 0) {
+            const int64_t expect =
+                av_rescale_q(analysed->duration, analysed->time_base, AVRational{1, rate});
+            m_samples.reserve(size_t(std::clamp<int64_t>(expect, 0, int64_t(maxSamples))) +
+                              size_t(rate / 10));
+        }
+        return true;
     }
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    int bad = 0;
-    bool flushed = false;
-    auto drain = [&] {
-        while (avcodec_receive_frame(ctx, frame) == 0) {
-            if (frame->nb_samples > 0 && out.size() < maxSamples) {
-                const int room = swr_get_out_samples(swr, frame->nb_samples);
-                if (room > 0) {
-                    const size_t at = out.size();
-                    out.resize(at + size_t(room));
-                    uint8_t* dst = reinterpret_cast<uint8_t*>(out.data() + at);
-                    const int n = swr_convert(swr, &dst, room,
-                                              const_cast<const uint8_t**>(frame->extended_data),
-                                              frame->nb_samples);
-                    out.resize(at + size_t(std::max(n, 0)));
+
+    // Reads on for a while; true once the track is read to its end (or its cap).
+    bool Step()
+    {
+        if (m_done) return true;
+        if (!m_ctx) return Finish();
+        const uint32_t start = timeGetTime();
+        for (int n = 0; n < MAX_SOUND_PACKETS_PER_STEP; ++n) {
+            if (m_samples.size() >= m_maxSamples) return Finish();
+            const int r = av_read_frame(m_demux.format, m_packet);
+            if (r < 0) {
+                avcodec_send_packet(m_ctx, nullptr);
+                Drain();
+                return Finish();
+            }
+            if (m_packet->stream_index == m_index) {
+                if (avcodec_send_packet(m_ctx, m_packet) < 0) {
+                    if (++m_bad > MAX_BAD_PACKETS) {
+                        av_packet_unref(m_packet);
+                        return Finish();
+                    }
+                } else {
+                    m_bad = 0;
                 }
             }
-            av_frame_unref(frame);
+            av_packet_unref(m_packet);
+            Drain();
+            if (ClockElapsed(start, timeGetTime()) >= STEP_BUDGET_MS) break;
         }
-    };
-    while (packet && frame && out.size() < maxSamples && !flushed) {
-        const int r = av_read_frame(d.format, packet);
-        if (r < 0) {
-            avcodec_send_packet(ctx, nullptr);
-            flushed = true;
-        } else {
-            if (packet->stream_index == index) {
-                if (avcodec_send_packet(ctx, packet) < 0 && ++bad > MAX_BAD_PACKETS) flushed = true;
-            }
-            av_packet_unref(packet);
-        }
-        drain();
+        return false;
     }
-    if (out.size() > maxSamples) out.resize(maxSamples);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    swr_free(&swr);
-    avcodec_free_context(&ctx);
-    return out;
-}
+
+    std::vector<int16_t>& Samples() { return m_samples; }
+
+  private:
+    void Drain()
+    {
+        while (avcodec_receive_frame(m_ctx, m_frame) == 0) {
+            Convert(m_frame);
+            av_frame_unref(m_frame);
+        }
+    }
+
+    void Convert(const AVFrame* f)
+    {
+        if (m_samples.size() >= m_maxSamples || !ReadableSoundFrame(f)) return;
+        if (!SameInput(f) && !SetUp(f)) return;
+        const int room = swr_get_out_samples(m_swr, f->nb_samples);
+        if (room <= 0) return;
+        Put(const_cast<const uint8_t**>(f->extended_data), f->nb_samples, room);
+    }
+
+    // Converts count input samples (none: what the resampler still holds) into at most
+    // room samples at the end of the track.
+    void Put(const uint8_t** in, int count, int room)
+    {
+        const size_t at = m_samples.size();
+        m_samples.resize(at + size_t(room));
+        uint8_t* dst = reinterpret_cast<uint8_t*>(m_samples.data() + at);
+        const int n = swr_convert(m_swr, &dst, room, in, count);
+        m_samples.resize(at + size_t(std::max(n, 0)));
+    }
+
+    bool SameInput(const AVFrame* f) const
+    {
+        return m_swr && f->format == m_inFormat && f->sample_rate == m_inRate &&
+               av_channel_layout_compare(&f->ch_layout, &m_inLayout) == 0;
+    }
+
+    // A resampler for the frame's input; the one before gives up what it still holds.
+    bool SetUp(const AVFrame* f)
+    {
+        Flush();
+        swr_free(&m_swr);
+        av_channel_layout_uninit(&m_inLayout);
+        m_inFormat = -1;
+        AVChannelLayout in{};
+        // A layout of only a channel count is taken as that count's usual layout.
+        if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&in, f->ch_layout.nb_channels);
+        else if (av_channel_layout_copy(&in, &f->ch_layout) < 0)
+            return false;
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        const bool ok = swr_alloc_set_opts2(&m_swr, &mono, AV_SAMPLE_FMT_S16, m_rate, &in,
+                                            AVSampleFormat(f->format), f->sample_rate, 0,
+                                            nullptr) >= 0 &&
+                        swr_init(m_swr) >= 0;
+        av_channel_layout_uninit(&in);
+        if (!ok) {
+            swr_free(&m_swr);
+            return false;
+        }
+        if (av_channel_layout_copy(&m_inLayout, &f->ch_layout) < 0) {
+            swr_free(&m_swr);
+            return false;
+        }
+        m_inFormat = f->format;
+        m_inRate = f->sample_rate;
+        return true;
+    }
+
+    void Flush()
+    {
+        if (!m_swr || m_samples.size() >= m_maxSamples) return;
+        const int room = swr_get_out_samples(m_swr, 0);
+        if (room > 0) Put(nullptr, 0, room);
+    }
+
+    bool Finish()
+    {
+        Flush();
+        if (m_samples.size() > m_maxSamples) m_samples.resize(m_maxSamples);
+        m_done = true;
+        // Nothing more is read: the decoder and the demuxer's buffers go now.
+        swr_free(&m_swr);
+        avcodec_free_context(&m_ctx);
+        return true;
+    }
+
+    Demuxer m_demux;
+    int m_index = -1, m_rate = 0, m_bad = 0;
+    size_t m_maxSamples = 0;
+    AVCodecContext* m_ctx = nullptr;
+    AVPacket* m_packet = nullptr;
+    AVFrame* m_frame = nullptr;
+    SwrContext* m_swr = nullptr;
+    AVChannelLayout m_inLayout{};
+    int m_inFormat = -1, m_inRate = 0;
+    std::vector<int16_t> m_samples;
+    bool m_done = false;
+};
 
 class FfmpegMovie : public MovieFile {
   public:
+    explicit FfmpegMovie(std::function<void()> pictureDecoded)
+        : m_pictureDecoded(std::move(pictureDecoded))
+    {
+    }
     ~FfmpegMovie() override
     {
         sws_freeContext(m_sws);
@@ -213,19 +408,28 @@ class FfmpegMovie : public MovieFile {
         avcodec_free_context(&m_video);
     }
 
-    bool Open(std::span<const uint8_t> bytes, int maxWidth, int maxHeight, int soundRate,
+    bool Open(std::vector<uint8_t> bytes, int maxWidth, int maxHeight, int soundRate,
               std::string& why)
     {
-        m_bytes.assign(bytes.begin(), bytes.end());
-        if (!m_demux.Open(m_bytes, why)) return false;
+        m_bytes = std::move(bytes);
+        if (!m_demux.Open(m_bytes, true, why)) return false;
         m_stream = av_find_best_stream(m_demux.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (m_stream < 0) return Fail(why, "it holds no picture track");
         const AVStream* stream = m_demux.format->streams[m_stream];
         const AVCodecParameters* par = stream->codecpar;
+        if (!Listed(PICTURE_CODECS, par->codec_id))
+            return Refuse(why, "its pictures are", par->codec_id);
+        const int sound = av_find_best_stream(m_demux.format, AVMEDIA_TYPE_AUDIO, -1, m_stream,
+                                              nullptr, 0);
+        if (sound >= 0) {
+            const AVCodecID id = m_demux.format->streams[sound]->codecpar->codec_id;
+            if (!Listed(SOUND_CODECS, id)) return Refuse(why, "its sound is", id);
+        }
+        m_demux.KeepOnly(m_stream);
         if (par->width <= 0 || par->height <= 0) return Fail(why, "its picture has no size");
         if (par->width > maxWidth || par->height > maxHeight)
             return Fail(why, "its picture is larger than the screen");
-        m_video = OpenDecoder(stream);
+        m_video = OpenDecoder(par);
         if (!m_video) return Fail(why, "its picture cannot be decoded");
         m_width = m_video->width;
         m_height = m_video->height;
@@ -251,10 +455,31 @@ class FfmpegMovie : public MovieFile {
         // A movie whose first picture cannot be decoded is not played at all.
         if (!DecodeNext()) return Fail(why, "no picture of it can be decoded");
 
-        if (soundRate > 0)
-            m_sound = ReadSound(m_bytes, soundRate, size_t(soundRate) * (MOVIE_MAX_MS / 1000));
+        // The sound is read by LoadSound, a slice at a time; a track that cannot be
+        // read leaves the film silent.
+        if (soundRate > 0 && sound >= 0) {
+            m_soundRate = soundRate;
+            m_sound = std::make_unique<SoundReader>();
+            if (!m_sound->Open(m_bytes, sound, m_demux.format->streams[sound], soundRate,
+                               size_t(soundRate) * (MOVIE_MAX_MS / 1000)))
+                m_sound.reset();
+        }
         return true;
     }
+
+    bool LoadSound() override
+    {
+        if (!m_sound) return true;
+        if (!m_sound->Step()) return false;
+        m_samples = std::move(m_sound->Samples());
+        m_sound.reset();
+        // The film lasts until the last sample has been heard.
+        m_soundMs = (int64_t(m_samples.size()) * 1000 + m_soundRate - 1) / m_soundRate;
+        return true;
+    }
+
+    const std::vector<int16_t>& Sound() const override { return m_samples; }
+    std::vector<int16_t> TakeSound() override { return std::exchange(m_samples, {}); }
 
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }
@@ -262,18 +487,18 @@ class FfmpegMovie : public MovieFile {
 
     uint32_t DurationMs() const override
     {
+        int64_t ms = m_endMs;
         const AVStream* stream = m_demux.format->streams[m_stream];
-        if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE) {
-            const int64_t ms = av_rescale_q(stream->duration, m_timeBase, AVRational{1, 1000});
-            return uint32_t(std::clamp<int64_t>(ms, 0, MOVIE_MAX_MS));
-        }
-        return NextFrameMs();
+        if (!m_trackOver && stream->duration > 0 && stream->duration != AV_NOPTS_VALUE)
+            ms = std::max(ms, av_rescale_q(stream->duration, m_timeBase, AVRational{1, 1000}));
+        return uint32_t(std::clamp<int64_t>(std::max(ms, m_soundMs), 0, MOVIE_MAX_MS));
     }
 
     bool Seek(uint32_t ms) override
     {
         bool changed = false;
-        while (m_hasPending && m_pendingMs <= int64_t(ms)) {
+        const uint32_t start = timeGetTime();
+        for (int decoded = 0; m_hasPending && m_pendingMs <= int64_t(ms);) {
             if (m_hasCurrent && !m_currentShown) ++m_dropped;
             std::swap(m_current, m_pending);
             m_currentMs = m_pendingMs;
@@ -282,13 +507,20 @@ class FfmpegMovie : public MovieFile {
             changed = true;
             m_hasPending = false;
             DecodeNext();
+            // Decoding slower than the pictures fall due: the latest one is shown and
+            // the rest waits for the next pass.
+            if (++decoded >= MAX_PICTURES_PER_SEEK ||
+                ClockElapsed(start, timeGetTime()) >= STEP_BUDGET_MS)
+                break;
         }
+        if (m_hasPending && m_pendingMs <= int64_t(ms)) SkipToKeyPicture(ms);
         return changed;
     }
 
     uint32_t NextFrameMs() const override
     {
-        return uint32_t(std::clamp<int64_t>(m_hasPending ? m_pendingMs : m_endMs, 0, MOVIE_MAX_MS));
+        const int64_t next = m_hasPending ? m_pendingMs : std::max(m_endMs, m_soundMs);
+        return uint32_t(std::clamp<int64_t>(next, 0, MOVIE_MAX_MS));
     }
 
     bool DrawFrame(Surface& target, int x, int y) override
@@ -324,7 +556,6 @@ class FfmpegMovie : public MovieFile {
     }
 
     bool PicturesDone() const override { return !m_hasPending; }
-    const std::vector<int16_t>& Sound() const override { return m_sound; }
     uint32_t DroppedFrames() const override { return m_dropped; }
     uint32_t ShownFrames() const override { return m_shown; }
 
@@ -333,6 +564,28 @@ class FfmpegMovie : public MovieFile {
     {
         why = text;
         return false;
+    }
+
+    static bool Refuse(std::string& why, const char* what, AVCodecID id)
+    {
+        why = std::string(what) + " in " + avcodec_get_name(id) + ", which no film may use";
+        return false;
+    }
+
+    // Still behind after a pass: when the index holds a key picture due by ms (and
+    // not far ahead), the pictures before it are passed over without being decoded,
+    // so a film too costly for the machine keeps its time in jumps.
+    void SkipToKeyPicture(uint32_t ms)
+    {
+        AVStream* stream = m_demux.format->streams[m_stream];
+        const int64_t to = std::min<int64_t>(ms, m_lastMs + MAX_SKIP_MS);
+        const int64_t ts = m_startPts + av_rescale_q(to, AVRational{1, 1000}, m_timeBase);
+        const int i = av_index_search_timestamp(stream, ts, AVSEEK_FLAG_BACKWARD);
+        const AVIndexEntry* key = i >= 0 ? avformat_index_get_entry(stream, i) : nullptr;
+        if (!key || !(key->flags & AVINDEX_KEYFRAME)) return;
+        if (av_rescale_q(key->timestamp - m_startPts, m_timeBase, AVRational{1, 1000}) <= m_lastMs)
+            return;
+        m_skipBeforeDts = key->timestamp;
     }
 
     // Decodes the next picture into m_pending with its moment; false (and the track
@@ -347,6 +600,7 @@ class FfmpegMovie : public MovieFile {
                 if (m_pending->width != m_width || m_pending->height != m_height) break;
                 TakePendingTime();
                 m_hasPending = true;
+                if (m_pictureDecoded) m_pictureDecoded();
                 return true;
             }
             if (got != AVERROR(EAGAIN)) break; // the decoder is drained, or failed
@@ -356,6 +610,16 @@ class FfmpegMovie : public MovieFile {
                 avcodec_send_packet(m_video, nullptr);
                 m_flushed = true;
                 continue;
+            }
+            if (m_packet->stream_index == m_stream && m_skipBeforeDts != AV_NOPTS_VALUE) {
+                if (m_packet->dts != AV_NOPTS_VALUE && m_packet->dts < m_skipBeforeDts) {
+                    ++m_dropped;
+                    av_packet_unref(m_packet);
+                    continue;
+                }
+                // The key picture: the decoder starts afresh from it.
+                m_skipBeforeDts = AV_NOPTS_VALUE;
+                avcodec_flush_buffers(m_video);
             }
             if (m_packet->stream_index == m_stream) {
                 if (avcodec_send_packet(m_video, m_packet) < 0) {
@@ -411,32 +675,44 @@ class FfmpegMovie : public MovieFile {
     int64_t m_currentMs = 0, m_pendingMs = 0, m_lastMs = -1, m_endMs = 0;
     bool m_flushed = false, m_trackOver = false;
     int m_badPackets = 0;
+    int64_t m_skipBeforeDts = AV_NOPTS_VALUE; // picture packets before this are passed over
     SwsContext* m_sws = nullptr;
     std::vector<uint16_t> m_rgb;
-    std::vector<int16_t> m_sound;
+    std::unique_ptr<SoundReader> m_sound; // while the sound is being read
+    std::vector<int16_t> m_samples;       // the sound, once read
+    int m_soundRate = 0;
+    int64_t m_soundMs = 0;
     uint32_t m_dropped = 0, m_shown = 0;
+    std::function<void()> m_pictureDecoded;
 };
 
 class FfmpegMovieSystem : public MovieSystem {
   public:
-    FfmpegMovieSystem() { av_log_set_level(AV_LOG_QUIET); }
+    explicit FfmpegMovieSystem(std::function<void()> pictureDecoded)
+        : m_pictureDecoded(std::move(pictureDecoded))
+    {
+        av_log_set_level(AV_LOG_QUIET);
+    }
 
-    std::unique_ptr<MovieFile> Open(std::span<const uint8_t> bytes, int maxWidth, int maxHeight,
+    std::unique_ptr<MovieFile> Open(std::vector<uint8_t> bytes, int maxWidth, int maxHeight,
                                     int soundRate, std::string& why) override
     {
         if (bytes.empty()) {
             why = "the file is empty";
             return nullptr;
         }
-        auto movie = std::make_unique<FfmpegMovie>();
-        if (!movie->Open(bytes, maxWidth, maxHeight, soundRate, why)) return nullptr;
+        auto movie = std::make_unique<FfmpegMovie>(m_pictureDecoded);
+        if (!movie->Open(std::move(bytes), maxWidth, maxHeight, soundRate, why)) return nullptr;
         return movie;
     }
+
+  private:
+    std::function<void()> m_pictureDecoded;
 };
 
 } // namespace
 
-std::unique_ptr<MovieSystem> CreateFfmpegMovieSystem()
+std::unique_ptr<MovieSystem> CreateFfmpegMovieSystem(std::function<void()> pictureDecoded)
 {
-    return std::make_unique<FfmpegMovieSystem>();
+    return std::make_unique<FfmpegMovieSystem>(std::move(pictureDecoded));
 }
