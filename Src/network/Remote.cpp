@@ -33,6 +33,7 @@
 #include "rules/Transport.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "shell/Forces.h"
 #include "shell/Mapclick.h"
 #include "shell/Unitscrn.h"
 
@@ -84,9 +85,19 @@ void ClearDiceFlags()
     gDiceRecord = 0;
 }
 
-bool UnitIxOk(int ix)
+// The record a message names, when it holds a unit: in use, and its own player and
+// index are its place in the table. A free record reads as player 0, unit 0, and the
+// rules would act on that unit instead.
+UnitRecord* LiveUnit(int player, int ix)
 {
-    return ix >= 0 && ix < MAX_UNITS_PER_PLAYER;
+    UnitRecord* u = GetUnit(player, ix);
+    if (!u || u->status == UNIT_STATUS_FREE || u->player != player || u->unitIx != ix)
+        return nullptr;
+    return u;
+}
+bool UnitOk(int player, int ix)
+{
+    return LiveUnit(player, ix) != nullptr;
 }
 bool SlotOk(int slot)
 {
@@ -103,6 +114,22 @@ bool EquipOk(int number)
 bool Flag(int v)
 {
     return v == 0 || v == 1;
+}
+
+// Two snapshots restore the same: the unit's hex, mounts, points, entrenchment and
+// flags, and the capture with the hex record as it was. Where the sprite stood is
+// drawing, not rules.
+bool SameMoveRestore(MoveUndoSnapshot a, MoveUndoSnapshot b)
+{
+    for (MoveUndoSnapshot* s : {&a, &b}) {
+        s->objectX = s->objectY = s->objectFacing = 0;
+        if (!s->captured) {
+            s->capturedX = s->capturedY = 0;
+            s->capturePrestige = 0;
+            s->capturedBefore = HexRecord{};
+        }
+    }
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 void CloseUnitScreenIfUp()
@@ -146,7 +173,7 @@ int VMove(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<MoveUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!UnitOk(m.player, m.unitIx)) return 2;
     if (!HexOk(m.x, m.y)) return 3;
     return 0;
 }
@@ -164,9 +191,9 @@ int VAttack(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<AttackUnitMsg>(p);
     if (!SlotOk(m.attackerPlayer)) return 1;
     if (m.attackerPlayer != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.attackerIx)) return 2;
+    if (!UnitOk(m.attackerPlayer, m.attackerIx)) return 2;
     if (!SlotOk(m.defenderPlayer)) return 3;
-    if (!UnitIxOk(m.defenderIx)) return 4;
+    if (!UnitOk(m.defenderPlayer, m.defenderIx)) return 4;
     if (m.range < 0 || m.range > 99) return 6;
     if (!Flag(m.ambush)) return 7;
     if (!Flag(m.verbose)) return 8;
@@ -185,7 +212,7 @@ int VChangeMount(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<ChangeMountMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!UnitOk(m.player, m.unitIx)) return 2;
     if (m.slot > 1) return 3;
     if (!EquipOk(m.equipment)) return 4;
     return 0;
@@ -197,7 +224,7 @@ int VDisembark(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<DisembarkMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!UnitOk(m.player, m.unitIx)) return 2;
     if (!HexOk(m.x, m.y)) return 3;
     return 0;
 }
@@ -208,7 +235,7 @@ int VUnitRef(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<UnitRefMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!UnitOk(m.player, m.unitIx)) return 2;
     return 0;
 }
 
@@ -231,7 +258,11 @@ int VPlace(const uint8_t* p, int size, uint8_t slot)
     if (!HexOk(m.x, m.y)) return 1;
     if (!SlotOk(m.player)) return 3;
     if (m.player != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.unitIx)) return 4;
+    // Only a unit that waits to be placed by hand, on a hex the rules give it; the
+    // sender's skip-test byte is not taken.
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
+    if (!u || u->status != UNIT_STATUS_WAITING || u->arrivalTurn != 0) return 4;
+    if (!CanPlaceReceivedUnit(m.x, m.y, u)) return 1;
     return 0;
 }
 
@@ -241,10 +272,17 @@ int VReplacements(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<ReplacementsMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
-    if (m.strengthAdded > 20) return 2;
-    if (m.experience < 0 || m.experience > 699) return 3;
-    if (!UnitIxOk(m.unitIx)) return 4;
-    if (m.cost < 0) return 5;
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
+    if (!u) return 4;
+    // The men, the experience and the cost are this machine's own reckoning of the
+    // rules, on a copy: the reckoning may lower a stale maximum, which the play does.
+    UnitRecord probe = *u;
+    if (!CanReinforceUnit(&probe)) return 4;
+    uint16_t experience = 0, cost = 0;
+    const uint8_t n = ComputeReinforcement(&probe, 0, experience, cost, false);
+    if (m.strengthAdded != n) return 2;
+    if (uint16_t(m.experience) != experience) return 3;
+    if (uint16_t(m.cost) != cost) return 5;
     return 0;
 }
 
@@ -253,9 +291,10 @@ int VDestroy(const uint8_t* p, int size, uint8_t slot)
     if (size != int(sizeof(DestroyUnitMsg))) return FAULT_SIZE;
     const auto m = Read<DestroyUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
-    if (!UnitIxOk(m.unitIx)) return 2;
-    // A unit of another slot is removed by the player on turn (its attack, its capture).
-    if (slot != gCurrentPlayer && m.player != slot) return FAULT_OWNER;
+    // Only the roster's disbanding sends it: the player on turn's own unit. Losses in
+    // combat and captures each machine works out from the attack itself.
+    if (m.player != slot) return FAULT_OWNER;
+    if (!MayDisbandUnit(LiveUnit(m.player, m.unitIx))) return 2;
     return 0;
 }
 
@@ -265,7 +304,7 @@ int VSetActive(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<SetActiveUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!UnitOk(m.player, m.unitIx)) return 2;
     if (!Flag(m.redraw)) return 3;
     return 0;
 }
@@ -276,13 +315,12 @@ int VAbortMove(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<AbortMoveMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.unitIx)) return 2;
+    // The move taken back is the one this machine played last for the unit on turn,
+    // under the same test the undo button has; the snapshot must be the one this
+    // machine took of it.
+    if (!MayTakeBackMove(LiveUnit(m.player, m.unitIx))) return 2;
     const MoveUndoSnapshot u = m.undo;
-    if (!HexOk(u.x, u.y)) return 3;
-    if (!EquipOk(u.currentEquip)) return 4;
-    if (!EquipOk(u.equipIds[0]) || !EquipOk(u.equipIds[1])) return 5;
-    if (u.captured > 1) return 6;
-    if (u.captured && !HexOk(u.capturedX, u.capturedY)) return 7;
+    if (!HexOk(u.x, u.y) || !SameMoveRestore(u, gMoveUndo)) return 3;
     return 0;
 }
 
@@ -345,8 +383,11 @@ int VSell(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<SellUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.unitIx)) return 2;
-    if (m.refund < 0) return 3;
+    // Only a unit the purchase screen lists (one that waits to be placed by hand) is
+    // sold, and for what the rules give.
+    const UnitRecord* u = LiveUnit(m.player, m.unitIx);
+    if (!u || u->status != UNIT_STATUS_WAITING || u->arrivalTurn != 0) return 2;
+    if (uint16_t(m.refund) != WaitingUnitRefund(u)) return 3;
     return 0;
 }
 
@@ -398,7 +439,7 @@ int VAirMission(const uint8_t* p, int size, uint8_t slot)
     if (m.player != slot) return FAULT_OWNER;
     if (m.mission < AIR_MISSION_RECON || m.mission > AIR_MISSION_COVER) return 2;
     if (!HexOk(m.x, m.y)) return 3;
-    if (m.cargoIx != -1 && !UnitIxOk(m.cargoIx)) return 5;
+    if (m.cargoIx != -1 && !UnitOk(m.player, m.cargoIx)) return 5;
     if (!Flag(m.airLayer)) return 6;
     if (!HexOk(m.entryX, m.entryY)) return 8;
     if (!HexOk(m.exitX, m.exitY)) return 9;
@@ -411,7 +452,7 @@ int VHiddenAda(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<FireHiddenAdaMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!UnitOk(m.player, m.unitIx)) return 2;
     if (!Flag(m.flag)) return 3;
     return 0;
 }
@@ -422,7 +463,7 @@ int VTrigger(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<TriggerMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!UnitOk(m.player, m.unitIx)) return 2;
     if (!HexOk(m.x, m.y)) return 3;
     if (!Flag(m.ownDice)) return 5;
     return 0;
@@ -434,7 +475,7 @@ int VDemolish(const uint8_t* p, int size, uint8_t slot)
     const auto m = Read<DemolishBridgeMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
-    if (!UnitIxOk(m.unitIx)) return 2;
+    if (!UnitOk(m.player, m.unitIx)) return 2;
     if (!HexOk(m.column, m.row)) return 3;
     return 0;
 }
@@ -448,7 +489,7 @@ int VSupply(const uint8_t* p, int size, uint8_t slot)
 
 UnitRecord* Unit(int player, int ix)
 {
-    return GetUnit(player, ix);
+    return LiveUnit(player, ix);
 }
 
 bool PlayStartMsg(int size, const uint8_t* p)
@@ -629,16 +670,9 @@ bool PlayReplacement(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     CentreIfVisible(u);
-    u->strength = uint8_t(std::min(255, u->strength + m.strengthAdded));
-    // Counted as on the acting machine: each replacement that brought men lowers what
-    // the next may bring back.
-    if (m.strengthAdded > 0 && u->replacements < 255) ++u->replacements;
-    ChangePrestige(uint16_t(m.cost), u->player, 1);
-    u->flags |= UNIT_FLAG_DONE;
-    u->flags &= ~(UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT);
-    u->experience = uint16_t(m.experience);
-    u->level = uint8_t(std::min(6, m.experience / 100));
-    ResupplyUnit(u, true);
+    // The rules' own reckoning, which the validation found equal to the message's: it
+    // also lowers a stale maximum as it did on the acting machine.
+    ReinforceUnit(u, true);
     return true;
 }
 
@@ -737,8 +771,9 @@ bool PlaySellUnit(int, const uint8_t* p)
     const auto m = Read<SellUnitMsg>(p);
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
+    const uint16_t refund = WaitingUnitRefund(u);
     RemoveFromPlaceTable(m.unitIx);
-    ChangePrestige(uint16_t(m.refund), m.player, 0);
+    if (refund > 0) ChangePrestige(refund, m.player, 0);
     RemoveUnit(u, false, true);
     return true;
 }

@@ -18,7 +18,7 @@
 int32_t gLastSentMessage = 0;
 int32_t gLastReceived[NET_SLOTS] = {};
 SendCacheEntry gSendCache[SEND_CACHE_SIZE];
-SendCacheEntry gReceiveCache[RECEIVE_CACHE_SIZE];
+SendCacheEntry gReceiveCache[RECEIVE_CACHE_ENTRIES];
 ReceiptEntry gReceiptTable[RECEIPT_TABLE_SIZE];
 uint8_t gReceiveBuffer[RECEIVE_BUFFER_SIZE];
 NetDropStats gNetDropStats;
@@ -319,17 +319,24 @@ bool StoreReceivedMessage(int32_t senderId, int type, int length, int32_t number
                           const uint8_t* datagram)
 {
     if (length < 0 || length > RECEIVE_BUFFER_SIZE) return false;
+    // Each sender has twenty entries of its own: one that sends numbers out of order
+    // fills only its own, and the others' messages are still kept.
+    int held = 0;
+    SendCacheEntry* entry = nullptr;
     for (SendCacheEntry& e : gReceiveCache) {
-        if (e.inUse) continue;
-        e.inUse = 1;
-        e.playerId = senderId;
-        e.type = int16_t(type);
-        e.size = int16_t(length);
-        e.number = number;
-        std::memcpy(e.data, datagram, size_t(length));
-        return true;
+        if (e.inUse)
+            held += e.playerId == senderId;
+        else if (!entry)
+            entry = &e;
     }
-    return false;
+    if (held >= RECEIVE_CACHE_SIZE || !entry) return false;
+    entry->inUse = 1;
+    entry->playerId = senderId;
+    entry->type = int16_t(type);
+    entry->size = int16_t(length);
+    entry->number = number;
+    std::memcpy(entry->data, datagram, size_t(length));
+    return true;
 }
 
 bool HaveStoredMessage(int32_t senderId, int32_t number)
@@ -475,6 +482,8 @@ void ResetMessageState()
 
 void ForgetPlayerMessages(int32_t playerId)
 {
+    for (SendCacheEntry& e : gReceiveCache)
+        if (e.inUse && e.playerId == playerId) e.inUse = 0;
     gWaiting.erase(std::remove_if(gWaiting.begin(), gWaiting.end(),
                                   [playerId](const NetMessage& m) { return m.from == playerId; }),
                    gWaiting.end());

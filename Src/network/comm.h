@@ -62,10 +62,12 @@ constexpr int MESSAGE_BUFFER_SIZE = 1000;                       // the sender's 
 constexpr int MAX_MESSAGE_PAYLOAD = MESSAGE_BUFFER_SIZE - MESSAGE_HEADER_SIZE; // 987
 constexpr int RECEIVE_BUFFER_SIZE = NET_MAX_PACKET;              // 2000
 constexpr int SEND_CACHE_SIZE = 20;
-constexpr int RECEIVE_CACHE_SIZE = 20;
+constexpr int RECEIVE_CACHE_SIZE = 20; // entries each sender may fill
 constexpr int RECEIPT_TABLE_SIZE = 20;
 constexpr int NET_SLOTS = 4;
 constexpr uint8_t NO_SLOT = 255;
+// The receive cache holds twenty entries for each of the four senders there can be.
+constexpr int RECEIVE_CACHE_ENTRIES = RECEIVE_CACHE_SIZE * NET_SLOTS;
 // The send-cache wait: this many waits of WAIT_MS each before the program gives up.
 constexpr int SEND_CACHE_WAITS = 100;
 constexpr uint32_t SEND_CACHE_WAIT_MS = 2000;
@@ -88,7 +90,7 @@ struct ReceiptEntry {
 extern int32_t gLastSentMessage;          // the highest number this machine has sent
 extern int32_t gLastReceived[NET_SLOTS];  // the highest number played in order, by slot
 extern SendCacheEntry gSendCache[SEND_CACHE_SIZE];
-extern SendCacheEntry gReceiveCache[RECEIVE_CACHE_SIZE];
+extern SendCacheEntry gReceiveCache[RECEIVE_CACHE_ENTRIES];
 extern ReceiptEntry gReceiptTable[RECEIPT_TABLE_SIZE];
 extern uint8_t gReceiveBuffer[RECEIVE_BUFFER_SIZE];
 
@@ -137,5 +139,6 @@ uint8_t SlotOfPlayer(int32_t playerId);
 // A table naming new players has arrived: messages from them that came first are
 // evaluated now, in the order they came.
 void ReplayWaitingMessages();
-// A player has gone: what it sent that still waits for a table is dropped.
+// A player has gone: what it sent that still waits for a table or for its turn in the
+// receive cache is dropped.
 void ForgetPlayerMessages(int32_t playerId);

@@ -127,24 +127,23 @@ bool IsPlaceableHex(int x, int y, UnitRecord* unit)
     return GetMoveCost(GetHexTerrain(x, y), e->moveMode, gGroundCondition) != MOVE_COST_IMPASSABLE;
 }
 
-bool CanPlaceUnit(int x, int y, UnitRecord* unit)
+namespace {
+
+// The deployment rules of play for a hex IsPlaceableHex takes. The first deployment of
+// a scenario also takes the player's own deployment hexes (deployHexes) and counts
+// supply hexes only, not supply units (withUnits off).
+bool PlayPlacementAllowed(int x, int y, UnitRecord* unit, bool deployHexes, bool withUnits)
 {
-    if (!IsPlaceableHex(x, y, unit)) return false;
     const EquipRecord* e = UnitEquip(unit);
     const bool aircraft = IsAirClass(e->equipClass) && unit->currentEquip == unit->equipIds[0];
-    if (IsEditorDeployMode(gGameMode)) return true;
-
     if (aircraft) {
         const bool ownAirfield =
             GetHexTerrain(x, y) == TERRAIN_AIRFIELD && IsOwnSupplySource(x, y, unit->player);
         if (ownAirfield || e->equipClass != CLASS_HELICOPTER) return ownAirfield;
     }
 
-    if (gGameMode == MODE_DEPLOY && gEditorDeploy &&
-        HexDeployPlayer(gHexMap[y][x].hexFlags) == int(unit->player))
-        return true;
+    if (deployHexes && HexDeployPlayer(gHexMap[y][x].hexFlags) == int(unit->player)) return true;
 
-    const bool withUnits = !gEditorDeploy;
     if (IsFriendlyHex(x, y, unit->player, withUnits)) return true;
     for (uint8_t dir : kHexNeighbourDirections) {
         int nx = x, ny = y;
@@ -152,6 +151,26 @@ bool CanPlaceUnit(int x, int y, UnitRecord* unit)
         if (IsFriendlyHex(nx, ny, unit->player, withUnits)) return true;
     }
     return false;
+}
+
+} // namespace
+
+bool CanPlaceUnit(int x, int y, UnitRecord* unit)
+{
+    if (!IsPlaceableHex(x, y, unit)) return false;
+    if (IsEditorDeployMode(gGameMode)) return true;
+    return PlayPlacementAllowed(x, y, unit, gGameMode == MODE_DEPLOY && gEditorDeploy != 0,
+                                !gEditorDeploy);
+}
+
+bool CanPlaceReceivedUnit(int x, int y, UnitRecord* unit)
+{
+    if (!IsPlaceableHex(x, y, unit)) return false;
+    // The sender's panel placed under the rules of play, or in the first turn under the
+    // relaxed rules of a scenario's first deployment; this machine's own mode says
+    // nothing about which.
+    return PlayPlacementAllowed(x, y, unit, false, true) ||
+           (gTurnNumber == 1 && PlayPlacementAllowed(x, y, unit, true, false));
 }
 
 bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool spot)

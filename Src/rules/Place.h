@@ -55,6 +55,9 @@ void BuildPlaceTable(int player);
 // unit's layer free, and terrain the unit's move mode can enter.
 bool IsPlaceableHex(int x, int y, UnitRecord* unit);
 bool CanPlaceUnit(int x, int y, UnitRecord* unit);
+// The placement test for a unit another machine placed in play: whatever this machine
+// shows, the hex must be one that machine's deployment panel could have taken.
+bool CanPlaceReceivedUnit(int x, int y, UnitRecord* unit);
 // Puts a unit on a hex. Fails with nothing changed for a hex off the map (whatever the
 // flags), or when the test is asked for and refuses. Flags and movement points are
 // the caller's business.

@@ -107,3 +107,5 @@ int16_t BuyUnit(PurchaseRequest request);
 // forces, and its worth comes back (nothing for a unit the campaign gave). The other
 // machines are told. The refund.
 int SellWaitingUnit(UnitRecord* unit);
+// What selling that unit brings back: its worth, or nothing for a unit the campaign gave.
+uint16_t WaitingUnitRefund(const UnitRecord* unit);

@@ -219,9 +219,16 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
 
 bool CanUndoMove()
 {
-    if (!gUndoAvailable || gActiveUnit < 0 || !IsLocalPlayersTurn()) return false;
-    const UnitRecord* unit = GetUnit(gCurrentPlayer, gActiveUnit);
-    if (!unit || unit->status != UNIT_STATUS_ON_MAP || !IsValidMoveUndo(gMoveUndo)) return false;
+    if (!IsLocalPlayersTurn() || gActiveUnit < 0) return false;
+    return MayTakeBackMove(GetUnit(gCurrentPlayer, gActiveUnit));
+}
+
+bool MayTakeBackMove(const UnitRecord* unit)
+{
+    if (!gUndoAvailable || !unit || gActiveUnit < 0 || unit->player != gCurrentPlayer ||
+        unit->unitIx != gActiveUnit)
+        return false;
+    if (unit->status != UNIT_STATUS_ON_MAP || !IsValidMoveUndo(gMoveUndo)) return false;
     return !((unit->flags & UNIT_FLAG_ATTACKED) && !(gMoveUndo.flags & UNIT_FLAG_ATTACKED));
 }
 

@@ -38,3 +38,6 @@ bool UndoMove(UnitRecord* unit, bool fromMessage);
 // and on the map, the snapshot is sound, and the unit has not attacked since it was
 // taken (an attack that left a recon unit free to move on does not clear the flag).
 bool CanUndoMove();
+// The same test for one unit, whoever's machine plays the turn: the unit is the one on
+// turn's selected unit and its last move may be taken back.
+bool MayTakeBackMove(const UnitRecord* unit);

@@ -470,6 +470,12 @@ uint16_t StrengthPointCost(const UnitRecord* unit)
     return uint16_t(std::max<int>(0, ApplyGradePrice(GetUnitGrade(unit), 2 * own->value)));
 }
 
+bool MayDisbandUnit(const UnitRecord* unit)
+{
+    return unit && IsValidPlayer(gCurrentPlayer) && unit->player == gCurrentPlayer &&
+           unit->status != UNIT_STATUS_FREE && unit->arrivalTurn == 0 && OwnClassOrder(*unit) >= 0;
+}
+
 void SortForcesRoster(bool everyUnit)
 {
     gForcesListTop = 0;
@@ -480,7 +486,7 @@ void SortForcesRoster(bool everyUnit)
     for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
         const UnitRecord& u = gUnits[player][i];
         if (u.status == UNIT_STATUS_FREE) continue;
-        if (!everyUnit && u.arrivalTurn != 0) continue;
+        if (!everyUnit && !MayDisbandUnit(&u)) continue;
         if (!everyUnit && gScenarioStartReview && (u.flags & UNIT_FLAG_SCENARIO)) continue;
         const int order = OwnClassOrder(u);
         if (order < 0) continue;

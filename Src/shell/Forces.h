@@ -91,6 +91,9 @@ uint16_t StrengthPointCost(const UnitRecord* unit);
 // The roster's list of the current player's units; everyUnit (the editor's list) takes
 // every unit that is not free, whatever its arrival turn or flags.
 void SortForcesRoster(bool everyUnit = false);
+// The roster of play lists the unit and offers it for disbanding: a unit in use of the
+// player on turn, arrived with the scenario's start, of a class the roster shows.
+bool MayDisbandUnit(const UnitRecord* unit);
 // Pages the list by ten rows (not past its end, not before 0); false when the top
 // stays where it was.
 bool StepForcesListTop(bool down);

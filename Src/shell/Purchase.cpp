@@ -218,12 +218,18 @@ int16_t BuyUnit(PurchaseRequest request)
     return ix;
 }
 
+uint16_t WaitingUnitRefund(const UnitRecord* unit)
+{
+    if (!unit || (unit->flags & UNIT_FLAG_REWARD)) return 0;
+    return ComputeUnitWorth(unit);
+}
+
 int SellWaitingUnit(UnitRecord* unit)
 {
     if (!unit || unit->player >= MAX_PLAYERS || unit->status == UNIT_STATUS_FREE) return 0;
     const int player = unit->player;
     RemoveFromPlaceTable(unit->unitIx);
-    const int refund = (unit->flags & UNIT_FLAG_REWARD) ? 0 : ComputeUnitWorth(unit);
+    const int refund = WaitingUnitRefund(unit);
     MessageSellUnit(player, unit->unitIx, refund);
     if (refund > 0) ChangePrestige(uint16_t(refund), player, 0);
     // Without animation: a waiting unit has no place on the map to explode on, and the

@@ -365,6 +365,64 @@ TEST_F(Protocol, ASessionWithAFullTableRefusesAnotherJoiner)
     EXPECT_FALSE(third->OpenJoin(found[0].instance));
 }
 
+// One sender that numbers ahead of a gap that never fills takes its own twenty entries
+// of the receive cache and no more: another player's message ahead of its own gap is
+// still kept, receipted, and played once that gap fills.
+TEST_F(Protocol, OneSenderOutOfOrderFillsOnlyItsOwnShareOfTheReceiveCache)
+{
+    HostWithPeer(3);
+    std::unique_ptr<NullNetEndpoint> third = hub.CreateEndpoint();
+    ASSERT_TRUE(third->InitializeConnection(0));
+    NetSessionDesc found[1];
+    ASSERT_EQ(third->EnumSessions(found, 1), 1);
+    ASSERT_TRUE(third->OpenJoin(found[0].instance));
+    int32_t thirdId = 0;
+    ASSERT_TRUE(third->CreatePlayer("Third", thirdId));
+    ReceiveMessages();
+    ASSERT_EQ(int32_t(gMultiPlayerTable[2].playerID), thirdId);
+    PeerRead();
+
+    // The peer skips its number 1 and sends 2 .. 22: twenty are kept, the last dropped.
+    for (int32_t n = 2; n <= 22; ++n)
+        PeerChat("never played", n);
+    ReceiveMessages();
+    EXPECT_EQ(gNetDropStats.waitingDropped, 1u);
+    EXPECT_EQ(Count(PeerRead(), MSG_RECEIPT), 20);
+
+    // The third player skips its number 1 too: its 2 is kept and receipted all the same.
+    auto thirdChat = [&](const char* text, int32_t number) {
+        ChatMsg m{};
+        std::strncpy(m.text, text, sizeof m.text - 1);
+        m.kind = 5;
+        m.senderSlot = 2;
+        const std::vector<uint8_t> d = Datagram(MSG_CHAT, &m, sizeof m, number, 2);
+        third->Send(thirdId, NET_ALL_PLAYERS, d.data(), int(d.size()));
+    };
+    auto receipts = [&] {
+        int n = 0;
+        NetMessage m;
+        while (third->Receive(m) == NetResult::Ok) {
+            GameMessageHeader h;
+            if (m.from == NET_SYSTEM_SENDER || m.length < MESSAGE_HEADER_SIZE) continue;
+            std::memcpy(&h, m.data, sizeof h);
+            n += h.type == MSG_RECEIPT;
+        }
+        return n;
+    };
+    receipts();
+    thirdChat("second", 2);
+    ReceiveMessages();
+    EXPECT_EQ(gNetDropStats.waitingDropped, 1u);
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(ChatLinesHeld(), 0);
+    thirdChat("first", 1);
+    ReceiveMessages();
+    ASSERT_EQ(ChatLinesHeld(), 2);
+    EXPECT_STREQ(gChatLines[0].text, "first");
+    EXPECT_STREQ(gChatLines[1].text, "second");
+    EXPECT_EQ(gLastReceived[2], 2);
+}
+
 // The lobby's four facts in the environment for one test, taken away after it.
 class LobbyFacts {
   public:

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "data/Equip.h"
 #include "data/Files.h"
@@ -22,6 +23,11 @@
 #include "rules/Rating.h"
 #include "rules/Unitmove.h"
 #include "rules/Hex.h"
+#include "rules/Place.h"
+#include "rules/PurchaseRules.h"
+#include "rules/Spotting.h"
+#include "rules/Supply.h"
+#include "data/Map.h"
 #include "support/BadFields.h"
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
@@ -96,6 +102,235 @@ TEST_F(Validation, AGoodMessageStillPlaysAfterTheBadOnes)
     EXPECT_STREQ(gChatLines[gChatIx - 1].text, "still here");
 }
 
+// Sends one message from the peer in slot 1 and plays it.
+class Checks : public Validation {
+  protected:
+    template <typename T>
+    void Send(int type, const T& m)
+    {
+        PeerSendMessage(type, &m, sizeof m, ++number);
+        ReceiveMessages();
+    }
+    // The message was voided after its receipt and left the machine as it was.
+    template <typename T>
+    ::testing::AssertionResult Voided(int type, const T& m)
+    {
+        const MachineState before = CaptureMachine();
+        const uint32_t faults = gNetDropStats.fieldFaults;
+        Send(type, m);
+        if (gNetDropStats.fieldFaults != faults + 1)
+            return ::testing::AssertionFailure() << "played";
+        if (const long at = FirstDifference(before, CaptureMachine()); at >= 0)
+            return ::testing::AssertionFailure() << "changed " << GameStateMemberAt(at);
+        return ::testing::AssertionSuccess();
+    }
+    // A unit bought for the peer's slot as its purchase message would buy it.
+    int16_t BuyWaiting(int equipment)
+    {
+        PurchaseRequest r = gDefaultPurchaseRequest;
+        r.equipment = uint16_t(equipment);
+        r.player = 1;
+        r.fromMessage = 1;
+        return BuyUnit(r);
+    }
+    int32_t number = 0;
+};
+
+// Slot 1's own infantry, as the scenario gives it.
+constexpr int EQ_EAST_INFANTRY = 47;
+
+// A record in use whose own player and index are not its place: every handler that
+// names a unit refuses it, since the rules would act on the record it says it is.
+TEST_F(Checks, ARecordOutOfItsPlaceNamesNoUnit)
+{
+    struct Stray {
+        uint8_t player;
+        int16_t unitIx;
+    };
+    for (const Stray s : {Stray{0, 0}, Stray{1, 1}}) {
+        UnitRecord& stray = gUnits[1][99];
+        stray = gUnits[1][2];
+        stray.player = s.player;
+        stray.unitIx = s.unitIx;
+        SCOPED_TRACE(testing::Message() << "record 99 says " << int(s.player) << "/" << s.unitIx);
+        EXPECT_TRUE(Voided(MSG_SELL_UNIT, SellUnitMsg{1, 99, 0}));
+        EXPECT_TRUE(Voided(MSG_DESTROY_UNIT, DestroyUnitMsg{1, 99, 0}));
+        EXPECT_TRUE(Voided(MSG_MOVE_UNIT, MoveUnitMsg{1, 99, 3, 3}));
+        EXPECT_TRUE(Voided(MSG_SET_ACTIVE_UNIT, SetActiveUnitMsg{1, 99, 0}));
+        EXPECT_TRUE(Voided(MSG_PICKUP_UNIT, UnitRefMsg{1, 99}));
+    }
+    gUnits[1][99] = UnitRecord{};
+}
+
+// A sale gives back what the unit is worth by the rules, whatever the message says.
+TEST_F(Checks, ASaleRefundsWhatTheRulesGive)
+{
+    const int16_t ix = BuyWaiting(EQ_EAST_INFANTRY);
+    ASSERT_GE(ix, 0);
+    const UnitRecord& u = gUnits[1][ix];
+    ASSERT_EQ(int(u.status), UNIT_STATUS_WAITING);
+    // A fresh unit at full strength, grade 0, without attachments: ten times the value.
+    const int worth = 10 * int(gEquipment[EQ_EAST_INFANTRY].value);
+    ASSERT_GT(worth, 0);
+    for (int refund : {worth + 1000, worth - 1, 0, 30000})
+        EXPECT_TRUE(Voided(MSG_SELL_UNIT, SellUnitMsg{1, ix, int16_t(refund)})) << refund;
+    const int prestige = gPrestige[1];
+    Send(MSG_SELL_UNIT, SellUnitMsg{1, ix, int16_t(worth)});
+    EXPECT_EQ(int(u.status), UNIT_STATUS_FREE);
+    EXPECT_EQ(int(gPrestige[1]), prestige + worth);
+}
+
+// Replacements bring the men the rules allow, with the experience they dilute to.
+TEST_F(Checks, ReplacementsBringWhatTheRulesAllow)
+{
+    UnitRecord* u = nullptr;
+    for (UnitRecord& v : gUnits[1])
+        if (v.status == UNIT_STATUS_ON_MAP && IsGroundUnit(v) && v.maxStrength == 10 &&
+            GetMaxStrength(&v) == 10 && GetUnitGrade(&v) == 0 && !v.attachments[0] &&
+            !v.attachments[1] && FindAdjacentEnemy(v.x, v.y, &v) == 0 &&
+            GetHexTerrain(v.x, v.y) != TERRAIN_SAND) {
+            u = &v;
+            break;
+        }
+    ASSERT_TRUE(u);
+    // Infantry at 6 of 10 with no earlier replacements takes 4 men; at grade 0 they
+    // dilute experience 300 to 300 x 6 / 10 = 180, level 1.
+    u->strength = 6;
+    u->replacements = 0;
+    u->experience = 300;
+    u->level = 3;
+    u->flags &= ~(UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVED | UNIT_FLAG_FREE_ACTION);
+    ResetMovePoints(u);
+    const int16_t ix = u->unitIx;
+    struct Lie {
+        uint8_t added;
+        int16_t experience, cost;
+    };
+    for (const Lie l : {Lie{24, 180, 0}, Lie{20, 180, 0}, Lie{5, 180, 0}, Lie{4, 300, 0},
+                        Lie{4, 180, 5}})
+        EXPECT_TRUE(Voided(MSG_REPLACEMENTS, ReplacementsMsg{1, l.added, l.experience, ix, l.cost}))
+            << int(l.added) << " men, experience " << l.experience << ", cost " << l.cost;
+    Send(MSG_REPLACEMENTS, ReplacementsMsg{1, 4, 180, ix, 0});
+    EXPECT_EQ(int(u->strength), 10);
+    EXPECT_EQ(int(u->experience), 180);
+    EXPECT_EQ(int(u->level), 1);
+    EXPECT_EQ(int(u->replacements), 1);
+    EXPECT_TRUE(u->flags & UNIT_FLAG_DONE);
+    // Done now: a second helping is refused.
+    EXPECT_TRUE(Voided(MSG_REPLACEMENTS, ReplacementsMsg{1, 0, 180, ix, 0}));
+}
+
+// Taking a move back restores the move this machine played, and nothing else.
+TEST_F(Checks, AnAbortRestoresOnlyTheMoveItNames)
+{
+    // What each side sees as play begins: a move that shows nothing new may be taken back.
+    UpdateEnemySpotted(0);
+    UpdateEnemySpotted(1);
+    // The unit furthest east, far from the west's units: its step shows it nothing new.
+    UnitRecord* mover = nullptr;
+    int tx = -1, ty = -1;
+    UnitRecord* east = nullptr;
+    for (UnitRecord& u : gUnits[1])
+        if (u.status == UNIT_STATUS_ON_MAP && IsGroundUnit(u) && (!east || u.x > east->x)) east = &u;
+    ASSERT_TRUE(east);
+    for (UnitRecord& u : gUnits[1]) {
+        if (&u != east) continue;
+        u.flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
+        ResetMovePoints(&u);
+        FillMoveMaps(&u, 255, 255);
+        for (int y = 1; y < gMapRows - 1 && tx < 0; ++y)
+            for (int x = 1; x < gMapColumns - 1 && tx < 0; ++x)
+                if (HexDistance(x, y, u.x, u.y) == 1 && GetHexMoveValue(x, y) != 255 &&
+                    !(gHexMap[y][x].hexFlags & HexTriggerZone(u.side))) {
+                    tx = x;
+                    ty = y;
+                }
+        if (tx >= 0) {
+            mover = &u;
+            break;
+        }
+    }
+    ASSERT_TRUE(mover);
+    const int16_t ix = mover->unitIx;
+    Send(MSG_SET_ACTIVE_UNIT, SetActiveUnitMsg{1, ix, 0});
+    const UnitRecord before = *mover;
+    Send(MSG_MOVE_UNIT, MoveUnitMsg{1, ix, int16_t(tx), int16_t(ty)});
+    ASSERT_EQ(int(mover->x), tx);
+    ASSERT_TRUE(gUndoAvailable) << "the move revealed something";
+
+    // The snapshot the mover's machine took, by hand from the record before the move.
+    AbortMoveMsg abort{};
+    abort.player = 1;
+    abort.unitIx = ix;
+    abort.undo.currentEquip = before.currentEquip;
+    abort.undo.equipIds[0] = before.equipIds[0];
+    abort.undo.equipIds[1] = before.equipIds[1];
+    abort.undo.x = before.x;
+    abort.undo.y = before.y;
+    abort.undo.movePoints = before.movePoints;
+    abort.undo.entrenchLevel = before.entrenchLevel;
+    abort.undo.entrenchPoints = before.entrenchPoints;
+    abort.undo.flags = before.flags;
+
+    AbortMoveMsg elsewhere = abort; // a start hex the unit never stood on
+    elsewhere.undo.x = uint16_t(before.x + 3);
+    AbortMoveMsg rested = abort; // more points back than the unit had
+    rested.undo.movePoints = 99;
+    AbortMoveMsg freed = abort; // flags the unit never had: free of its turn's end
+    freed.undo.flags = (abort.undo.flags | UNIT_FLAG_HOLD) ^ UNIT_FLAG_DONE;
+    AbortMoveMsg seized = abort; // a capture the move never made, with a rewritten hex
+    seized.undo.captured = 1;
+    seized.undo.capturedX = 3;
+    seized.undo.capturedY = 3;
+    seized.undo.capturedBefore = gHexMap[3][3];
+    seized.undo.capturedBefore.hexFlags ^= HEX_SUPPLY;
+    seized.undo.capturePrestige = -500;
+    AbortMoveMsg other = abort; // another unit sent back with this one's snapshot
+    other.unitIx = int16_t(ix == 2 ? 3 : 2);
+    const std::pair<const char*, AbortMoveMsg> lies[] = {
+        {"elsewhere", elsewhere}, {"rested", rested}, {"freed", freed},
+        {"seized", seized},       {"other", other}};
+    for (const auto& [what, m] : lies)
+        EXPECT_TRUE(Voided(MSG_ABORT_MOVE, m)) << what;
+    EXPECT_EQ(int(mover->x), tx);
+
+    Send(MSG_ABORT_MOVE, abort);
+    EXPECT_EQ(int(mover->x), int(before.x));
+    EXPECT_EQ(int(mover->y), int(before.y));
+    EXPECT_EQ(int(mover->movePoints), int(before.movePoints));
+    EXPECT_FALSE(gUndoAvailable);
+    // Once taken back, the same message takes back nothing.
+    EXPECT_TRUE(Voided(MSG_ABORT_MOVE, abort));
+}
+
+// A placement goes through the placement test, for a unit that waits to be placed.
+TEST_F(Checks, APlacementMustPassThePlacementTest)
+{
+    const int16_t ix = BuyWaiting(EQ_EAST_INFANTRY);
+    ASSERT_GE(ix, 0);
+    UnitRecord* u = &gUnits[1][ix];
+    gTurnNumber = 2;
+    gEditorDeploy = 0;
+    int badX = -1, badY = -1, goodX = -1, goodY = -1;
+    for (int y = 1; y < gMapRows - 1; ++y)
+        for (int x = 1; x < gMapColumns - 1; ++x) {
+            if (!IsPlaceableHex(x, y, u)) continue;
+            const bool ok = CanPlaceUnit(x, y, u);
+            if (!ok && badX < 0) badX = x, badY = y;
+            if (ok && goodX < 0) goodX = x, goodY = y;
+        }
+    ASSERT_GE(badX, 0);
+    ASSERT_GE(goodX, 0);
+    EXPECT_TRUE(Voided(MSG_PLACE_UNIT, PlaceUnitMsg{int16_t(badX), int16_t(badY), 1, ix, 1}));
+    EXPECT_EQ(int(u->status), UNIT_STATUS_WAITING);
+    Send(MSG_PLACE_UNIT, PlaceUnitMsg{int16_t(goodX), int16_t(goodY), 1, ix, 0});
+    EXPECT_EQ(int(u->status), UNIT_STATUS_ON_MAP);
+    EXPECT_EQ(int(u->x), goodX);
+    EXPECT_EQ(int(u->y), goodY);
+    // On the map now: a second placement would move it.
+    EXPECT_TRUE(Voided(MSG_PLACE_UNIT, PlaceUnitMsg{int16_t(goodX), int16_t(goodY), 1, ix, 0}));
+}
+
 // A clock whose rests run a hook: the rests of an animation inside a message's play are
 // where the interface pumps the network again (a prompt, the chat entry).
 class PumpingClock : public ManualClock {
@@ -118,10 +353,15 @@ class PumpingClock : public ManualClock {
 TEST_F(Validation, APumpInsideAMessagesPlayTakesOnlyReceipts)
 {
     // One of the peer's units and a hex it can reach.
+    // The unit furthest east, far from the west's units: its step shows it nothing new.
     UnitRecord* mover = nullptr;
     int tx = -1, ty = -1;
+    UnitRecord* east = nullptr;
+    for (UnitRecord& u : gUnits[1])
+        if (u.status == UNIT_STATUS_ON_MAP && IsGroundUnit(u) && (!east || u.x > east->x)) east = &u;
+    ASSERT_TRUE(east);
     for (UnitRecord& u : gUnits[1]) {
-        if (u.status != UNIT_STATUS_ON_MAP || !IsGroundUnit(u)) continue;
+        if (&u != east) continue;
         u.flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
         ResetMovePoints(&u);
         FillMoveMaps(&u, 255, 255);

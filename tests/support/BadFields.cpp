@@ -111,5 +111,72 @@ std::vector<BadField> BadFields()
     t.push_back({"trigger: off the map", MSG_TRIGGER, Bytes(trigger)});
     t.push_back({"demolish: off the map", MSG_DEMOLISH_BRIDGE, Bytes(DemolishBridgeMsg{1, 0, 3, offMap})});
     t.push_back({"demolish: another slot", MSG_DEMOLISH_BRIDGE, Bytes(DemolishBridgeMsg{0, 0, 3, 3})});
+
+    // Records the rules never hand out: slot 1 of the default scenario holds units 0..23,
+    // so its record 99 is free (a free record reads as player 0, unit 0); its unit 1
+    // stands on the map and its unit 16 is a reinforcement of turn 3.
+    const int16_t free = 99, onMap = 1, arriving = 16;
+    t.push_back({"move: a free record", MSG_MOVE_UNIT, Bytes(MoveUnitMsg{1, free, 3, 3})});
+    AttackUnitMsg a4 = attack;
+    a4.attackerIx = free;
+    t.push_back({"attack: a free attacker", MSG_ATTACK_UNIT, Bytes(a4)});
+    AttackUnitMsg a5 = attack;
+    a5.attackerIx = onMap;
+    a5.defenderIx = 50;
+    t.push_back({"attack: a free defender", MSG_ATTACK_UNIT, Bytes(a5)});
+    t.push_back({"mount: a free record", MSG_CHANGE_MOUNT, Bytes(ChangeMountMsg{1, free, 0, 1})});
+    t.push_back({"disembark: a free record", MSG_DISEMBARK, Bytes(DisembarkMsg{1, free, 3, 3})});
+    t.push_back({"embark: a free record", MSG_EMBARK, Bytes(UnitRefMsg{1, free})});
+    t.push_back({"supply: a free record", MSG_SUPPLY, Bytes(UnitRefMsg{1, free})});
+    t.push_back({"place: a free record", MSG_PLACE_UNIT, Bytes(PlaceUnitMsg{3, 3, 1, free, 1})});
+    t.push_back({"pick up: a free record", MSG_PICKUP_UNIT, Bytes(UnitRefMsg{1, free})});
+    t.push_back({"replacements: a free record", MSG_REPLACEMENTS,
+                 Bytes(ReplacementsMsg{1, 0, 0, free, 0})});
+    t.push_back({"destroy: a free record", MSG_DESTROY_UNIT, Bytes(DestroyUnitMsg{1, free, 0})});
+    t.push_back({"set active: a free record", MSG_SET_ACTIVE_UNIT,
+                 Bytes(SetActiveUnitMsg{1, free, 0})});
+    AbortMoveMsg undo3{};
+    undo3.player = 1;
+    undo3.unitIx = free;
+    undo3.undo.x = undo3.undo.y = 3;
+    t.push_back({"abort move: a free record", MSG_ABORT_MOVE, Bytes(undo3)});
+    t.push_back({"sell: a free record", MSG_SELL_UNIT, Bytes(SellUnitMsg{1, free, 0})});
+    AirMissionMsg air4 = air;
+    air4.mission = 6;
+    air4.cargoIx = free;
+    t.push_back({"air mission: a free cargo", MSG_AIR_MISSION, Bytes(air4)});
+    FireHiddenAdaMsg ada2{};
+    ada2.player = 1;
+    ada2.unitIx = free;
+    t.push_back({"hidden air defence: a free record", MSG_FIRE_HIDDEN_ADA, Bytes(ada2)});
+    TriggerMsg trigger2{};
+    trigger2.player = 1;
+    trigger2.unitIx = free;
+    trigger2.x = trigger2.y = 3;
+    t.push_back({"trigger: a free record", MSG_TRIGGER, Bytes(trigger2)});
+    t.push_back({"demolish: a free record", MSG_DEMOLISH_BRIDGE,
+                 Bytes(DemolishBridgeMsg{1, free, 3, 3})});
+
+    // What only the rules may do: sell a unit that does not wait to be placed, add men
+    // to a unit at full strength, put a unit on the map that stands there already or
+    // arrives later, remove another slot's unit or a reinforcement not yet come, take
+    // back a move never made.
+    t.push_back({"sell: a unit on the map", MSG_SELL_UNIT, Bytes(SellUnitMsg{1, onMap, 0})});
+    t.push_back({"sell: a reinforcement of a later turn", MSG_SELL_UNIT,
+                 Bytes(SellUnitMsg{1, arriving, 0})});
+    t.push_back({"replacements: 20 men for a full unit", MSG_REPLACEMENTS,
+                 Bytes(ReplacementsMsg{1, 20, 0, onMap, 0})});
+    t.push_back({"place: a unit on the map", MSG_PLACE_UNIT, Bytes(PlaceUnitMsg{3, 3, 1, onMap, 1})});
+    t.push_back({"place: a reinforcement of a later turn", MSG_PLACE_UNIT,
+                 Bytes(PlaceUnitMsg{17, 9, 1, arriving, 1})});
+    t.push_back({"destroy: another slot's unit", MSG_DESTROY_UNIT, Bytes(DestroyUnitMsg{0, 0, 0})});
+    t.push_back({"destroy: a reinforcement of a later turn", MSG_DESTROY_UNIT,
+                 Bytes(DestroyUnitMsg{1, arriving, 0})});
+    AbortMoveMsg undo4{};
+    undo4.player = 1;
+    undo4.unitIx = onMap;
+    undo4.undo.x = 3;
+    undo4.undo.y = 3;
+    t.push_back({"abort move: no move to take back", MSG_ABORT_MOVE, Bytes(undo4)});
     return t;
 }
