@@ -15,6 +15,7 @@
 #include "network/Mplay.h"
 #include "network/Mpscreen.h"
 #include "network/Remote.h"
+#include "network/comm.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "shell/Scenscrn.h"
@@ -182,6 +183,8 @@ bool CreateNewSession()
 {
     if (!gNetTransport) return false;
     FlipToGDI();
+    // What no receiver would play is not passed on to the others.
+    gNetTransport->settings.relayCheck = DatagramEnvelopeSound;
     if (!gNetTransport->OpenCreate(gSessionName, gNumPlayersInGame)) return false;
     int32_t id = 0;
     if (!gNetTransport->CreatePlayer(gPlayerName, id)) {
@@ -242,6 +245,8 @@ void HandleSystemMessage(const NetMessage& message)
                 break;
             }
         ForgetPlayerMessages(message.playerId);
+        // A player who never held a seat here leaves no game behind: nothing changes.
+        if (slot == NET_SLOTS) break;
         SetGameMode(MODE_START_MENU, 1);
         gSessionLost = 1;
         char text[256];

@@ -305,6 +305,24 @@ TEST_F(Protocol, ALeavingPlayerSendsEveryoneToTheStartMenu)
     EXPECT_FALSE(NetworkOpen());
 }
 
+// A notice that a player nobody seated has gone (a stranger the network let in and out)
+// names no seat: the game goes on and nothing is shown.
+TEST_F(Protocol, APlayerWithoutASeatLeavesNothingChanged)
+{
+    HostWithPeer(3);
+    gGameMode = MODE_MAIN_MAP;
+    gMessageText[0] = 0;
+    NetMessage gone;
+    gone.systemKind = NET_SYS_PLAYER_DESTROYED;
+    gone.playerId = peerId + 40;
+    mine->Deliver(gone);
+    ReceiveMessages();
+    EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+    EXPECT_STREQ(gMessageText, "");
+    EXPECT_FALSE(gSessionLost);
+    EXPECT_TRUE(NetworkOpen());
+}
+
 // Quitting by the options menu tells the others first, with the session kept for them;
 // this machine then waits in the game room of the same session.
 TEST_F(Protocol, QuittingByTheOptionsMenuSendsTheQuitFirstAndWaitsInTheGameRoom)

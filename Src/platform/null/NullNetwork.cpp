@@ -166,9 +166,14 @@ bool NullNetEndpoint::Send(int32_t from, int32_t to, const void* data, int lengt
     m.to = to;
     m.length = uint16_t(length);
     if (length) std::memcpy(m.data, data, size_t(length));
+    // As on the real star, the host passes a joiner's datagram on to the others only
+    // when its check lets it.
+    const NullNetEndpoint* host = session->host;
+    const bool relayed = !host || host == this || !host->settings.relayCheck ||
+                         host->settings.relayCheck(static_cast<const uint8_t*>(data), length);
     bool reached = false;
     for (NullNetEndpoint* e : session->members) {
-        if (e == this) continue;
+        if (e == this || (!relayed && e != host)) continue;
         if (to != NET_ALL_PLAYERS && std::find(e->players.begin(), e->players.end(), to) ==
                                          e->players.end())
             continue;
