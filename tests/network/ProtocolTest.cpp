@@ -10,6 +10,7 @@
 #include "engine/Modal.h"
 #include "network/Mpscreen.h"
 #include "network/NetFixture.h"
+#include "platform/Clock.h"
 #include "shell/Gameopts.h"
 #include "shell/Mapclick.h"
 
@@ -439,6 +440,7 @@ TEST_F(Lobby, MalformedFactsAreToldAndLeaveNothingOpen)
         EXPECT_NE(said.find("lobby"), std::string::npos) << c.why << ": " << said;
         EXPECT_FALSE(NetworkOpen()) << c.why;
         EXPECT_FALSE(gIsHost) << c.why;
+        EXPECT_EQ(gLobbyRefusalLine, 962) << c.why;
     }
 }
 
@@ -468,6 +470,18 @@ TEST_F(Lobby, AJoinersFactsJoinTheSessionAtTheAddressAndWaitForTheTable)
         EXPECT_EQ(ConnectUsingLobby(), 2);
         testing::internal::GetCapturedStderr();
         EXPECT_FALSE(NetworkOpen());
+        EXPECT_EQ(gLobbyRefusalLine, 964);
+    }
+    {
+        // An address that names no machine will not start to: the search stops at once.
+        const LobbyFacts facts("join", "nowhere.invalid", "Guest", "2");
+        const uint32_t before = timeGetTime();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ConnectUsingLobby(), 2);
+        testing::internal::GetCapturedStderr();
+        EXPECT_LT(ClockElapsed(before, timeGetTime()), 1000u);
+        EXPECT_FALSE(NetworkOpen());
+        EXPECT_EQ(gLobbyRefusalLine, 963);
     }
     ASSERT_TRUE(peer->InitializeConnection(0));
     ASSERT_TRUE(peer->OpenCreate("Peer Game", 2));

@@ -58,17 +58,25 @@ bool NullNetEndpoint::InitializeConnection(int index)
     Close();
     if (index < 0 || index >= ConnectionCount()) return false;
     connection = index;
+    address.clear();
     return true;
 }
 
-bool NullNetEndpoint::SetAddress(const char* address)
+bool NullNetEndpoint::SetAddress(const char* typed)
 {
-    return connection >= 0 && address != nullptr;
+    if (connection < 0 || typed == nullptr) return false;
+    address = typed;
+    return true;
 }
 
 int NullNetEndpoint::EnumSessions(NetSessionDesc* out, int max)
 {
+    constexpr char NOWHERE[] = ".invalid";
+    const size_t n0 = sizeof NOWHERE - 1;
     if (connection < 0) return -1;
+    if (connection == 0 && address.size() >= n0 &&
+        address.compare(address.size() - n0, n0, NOWHERE) == 0)
+        return -1;
     int n = 0;
     for (const auto& s : hub->sessions) {
         if (!s->open || n >= max) continue;
