@@ -259,17 +259,38 @@ double ProcessCpuMs()
             double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0);
 }
 
+// A joiner of the layer alone, at the game's own settings; its link is serviced by the
+// layer's thread and nothing else runs for it.
+std::unique_ptr<NetworkTransport> JoinAt(uint16_t port, const char* name, double* handshakeMs)
+{
+    std::unique_ptr<NetworkTransport> net = CreateEnetTransport();
+    net->settings.port = port;
+    NetSessionDesc found[4];
+    int32_t id = 0;
+    if (!net->InitializeConnection(0) || !net->SetAddress("127.0.0.1") ||
+        net->EnumSessions(found, 4) < 1)
+        return nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    if (!net->OpenJoin(found[0].instance) || !net->CreatePlayer(name, id)) return nullptr;
+    if (handshakeMs)
+        *handshakeMs = std::chrono::duration<double, std::milli>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+    return net;
+}
+
 // A room of three with one joiner seated, its host's game reading every millisecond as
 // the main loop would; the hostile program sends 10 connection requests it never
 // finishes and 3000 junk datagrams (a third of them session queries) from a process of
-// its own, so what this process spends is the host's (and its seated joiner's) work.
-// The reported time is the real joiner's join that follows, from the query to its seat;
-// the counters give the host's processor time over the flood's run and over a quiet run
-// of the same length before it.
+// its own, so what this process spends is the host's (and its idle seated joiner's)
+// work. The reported time is the real joiner's join that follows, from its session query
+// (which listens for the game's whole 120 ms) to its seat; the counters give the
+// handshake and seat alone, and this process's processor time over the flood's run and
+// over a quiet run of the same length after it.
 void BM_JoinAfterAFlood(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    double floodCpu = 0, quietCpu = 0, floodMs = 0;
+    double floodCpu = 0, quietCpu = 0, floodMs = 0, handshakeMs = 0;
     for (auto _ : state) {
         const uint16_t port = FreePort();
         std::unique_ptr<NetworkTransport> host = CreateEnetTransport();
@@ -289,8 +310,8 @@ void BM_JoinAfterAFlood(benchmark::State& state)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
-        Answerer seated(port);
-        if (!seated.Join(1)) {
+        std::unique_ptr<NetworkTransport> seated = JoinAt(port, "seated", nullptr);
+        if (!seated) {
             stop = true;
             pump.join();
             state.SkipWithError("cannot seat the first joiner");
@@ -318,9 +339,10 @@ void BM_JoinAfterAFlood(benchmark::State& state)
         quietCpu += ProcessCpuMs() - cpu2;
 
         const auto joinStart = Clock::now();
-        Answerer joiner(port);
-        const bool joined = joiner.Join(2);
+        double handshake = 0;
+        const bool joined = JoinAt(port, "joiner", &handshake) != nullptr;
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - joinStart).count());
+        handshakeMs += handshake;
         stop = true;
         pump.join();
         if (!joined) {
@@ -332,6 +354,7 @@ void BM_JoinAfterAFlood(benchmark::State& state)
     state.counters["host_cpu_ms_flood"] = floodCpu / n;
     state.counters["host_cpu_ms_quiet"] = quietCpu / n;
     state.counters["flood_ms"] = floodMs / n;
+    state.counters["handshake_ms"] = handshakeMs / n;
     state.counters["host_cpu_pct_flood"] = floodMs > 0 ? 100.0 * floodCpu / floodMs : 0;
 }
 BENCHMARK(BM_JoinAfterAFlood)
