@@ -152,10 +152,10 @@ Bytes IdFrame(uint8_t kind, int32_t id)
 
 Bytes DataFrame(int32_t from, const Bytes& payload)
 {
-    Bytes f(9, 0);
+    Bytes f(9 + payload.size(), 0);
     f[0] = 1;
     std::memcpy(&f[1], &from, 4);
-    f.insert(f.end(), payload.begin(), payload.end());
+    if (!payload.empty()) std::memcpy(&f[9], payload.data(), payload.size());
     return f;
 }
 
