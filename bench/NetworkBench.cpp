@@ -1,19 +1,25 @@
 // The network's costs: one game message from its send to its last receipt over
 // loopback with the ENet network, the messages and bytes of a whole turn of 100 units,
-// and the receive pump with nothing to receive.
+// the receive pump with nothing to receive, and a host under a flood of junk and forged
+// connection requests: its processor time meanwhile and how long a real joiner then
+// takes to join.
 //
 // The machine under test is this process's game; the other endpoints are copies of the
 // network layer on threads of their own, each pumping its link in a loop and answering
 // every numbered message with its receipt, as a peer's evaluation does.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "network/ChildProcess.h"
 #include "network/Mplay.h"
 #include "network/Remote.h"
 #include "network/comm.h"
@@ -242,6 +248,121 @@ void BM_ReceiveMessagesEmptyEnet(benchmark::State& state)
     SetNetworkTransport(nullptr);
 }
 BENCHMARK(BM_ReceiveMessagesEmptyEnet)->Unit(benchmark::kNanosecond);
+
+#ifdef VARNHOLT_NET_HOSTILE
+// Processor time of this whole process so far, in milliseconds.
+double ProcessCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0);
+}
+
+// A joiner of the layer alone, at the game's own settings; its link is serviced by the
+// layer's thread and nothing else runs for it.
+std::unique_ptr<NetworkTransport> JoinAt(uint16_t port, const char* name, double* handshakeMs)
+{
+    std::unique_ptr<NetworkTransport> net = CreateEnetTransport();
+    net->settings.port = port;
+    NetSessionDesc found[4];
+    int32_t id = 0;
+    if (!net->InitializeConnection(0) || !net->SetAddress("127.0.0.1") ||
+        net->EnumSessions(found, 4) < 1)
+        return nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    if (!net->OpenJoin(found[0].instance) || !net->CreatePlayer(name, id)) return nullptr;
+    if (handshakeMs)
+        *handshakeMs = std::chrono::duration<double, std::milli>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+    return net;
+}
+
+// A room of three with one joiner seated, its host's game reading every millisecond as
+// the main loop would; the hostile program sends 10 connection requests it never
+// finishes and 3000 junk datagrams (a third of them session queries) from a process of
+// its own, so what this process spends is the host's (and its idle seated joiner's)
+// work. The reported time is the real joiner's join that follows, from its session query
+// (which listens for the game's whole 120 ms) to its seat; the counters give the
+// handshake and seat alone, and this process's processor time over the flood's run and
+// over a quiet run of the same length after it.
+void BM_JoinAfterAFlood(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    double floodCpu = 0, quietCpu = 0, floodMs = 0, handshakeMs = 0;
+    for (auto _ : state) {
+        const uint16_t port = FreePort();
+        std::unique_ptr<NetworkTransport> host = CreateEnetTransport();
+        host->settings.port = port;
+        int32_t hostId = 0;
+        if (!host->InitializeConnection(0) || !host->OpenCreate("bench", 3) ||
+            !host->CreatePlayer("host", hostId)) {
+            state.SkipWithError("cannot host");
+            return;
+        }
+        std::atomic<bool> stop{false};
+        std::thread pump([&] {
+            auto m = std::make_unique<NetMessage>();
+            while (!stop) {
+                while (host->Receive(*m) == NetResult::Ok) {
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        std::unique_ptr<NetworkTransport> seated = JoinAt(port, "seated", nullptr);
+        if (!seated) {
+            stop = true;
+            pump.join();
+            state.SkipWithError("cannot seat the first joiner");
+            return;
+        }
+        // The flood, timed, and a quiet stretch as long before it for comparison.
+        ChildProcess flood;
+        const std::string p = std::to_string(port);
+        const auto floodStart = Clock::now();
+        const double cpu0 = ProcessCpuMs();
+        flood.Run({VARNHOLT_NET_HOSTILE, p.c_str(), flood.out.c_str(), "flood"});
+        const int code = flood.Wait(30);
+        const double cpu1 = ProcessCpuMs();
+        const auto floodEnd = Clock::now();
+        floodMs += std::chrono::duration<double, std::milli>(floodEnd - floodStart).count();
+        floodCpu += cpu1 - cpu0;
+        if (code != 0) {
+            stop = true;
+            pump.join();
+            state.SkipWithError("the flood did not run");
+            return;
+        }
+        const double cpu2 = ProcessCpuMs();
+        std::this_thread::sleep_for(floodEnd - floodStart);
+        quietCpu += ProcessCpuMs() - cpu2;
+
+        const auto joinStart = Clock::now();
+        double handshake = 0;
+        const bool joined = JoinAt(port, "joiner", &handshake) != nullptr;
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - joinStart).count());
+        handshakeMs += handshake;
+        stop = true;
+        pump.join();
+        if (!joined) {
+            state.SkipWithError("the real joiner could not join");
+            return;
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["host_cpu_ms_flood"] = floodCpu / n;
+    state.counters["host_cpu_ms_quiet"] = quietCpu / n;
+    state.counters["flood_ms"] = floodMs / n;
+    state.counters["handshake_ms"] = handshakeMs / n;
+    state.counters["host_cpu_pct_flood"] = floodMs > 0 ? 100.0 * floodCpu / floodMs : 0;
+}
+BENCHMARK(BM_JoinAfterAFlood)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 

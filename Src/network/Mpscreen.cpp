@@ -85,6 +85,7 @@ enum : int {
     TEXT_CHOOSE_HOST_OR_JOIN = 942,
     TEXT_CHOOSE_COUNT = 943,
     TEXT_NOT_LOADED = 944,
+    TEXT_ADDRESS_UNKNOWN = 963,
     TEXT_TWO_PLAYERS = 965,
     TEXT_THREE_PLAYERS = 966,
     TEXT_FOUR_PLAYERS = 967,
@@ -858,6 +859,8 @@ void OpenHostJoinPanel(bool push)
 void OpenSessionListPanel(bool push)
 {
     EnumSessions();
+    // An address that names no machine: the player is told and stays where it was typed.
+    if (gSessionQueryFailed) return Refuse(TEXT_ADDRESS_UNKNOWN);
     gSessionRefreshTime = timeGetTime();
     gSessionListTop = 0;
     ShowMultiPlayPanel(PANEL_SESSION_LIST, push);

@@ -191,6 +191,15 @@ int32_t MessageChecksum(int size, const uint8_t* payload)
     return int32_t(sum);
 }
 
+bool DatagramEnvelopeSound(const uint8_t* datagram, int length)
+{
+    if (!datagram || length < MESSAGE_HEADER_SIZE || length > RECEIVE_BUFFER_SIZE) return false;
+    GameMessageHeader h;
+    std::memcpy(&h, datagram, sizeof h);
+    return h.size >= 0 && MESSAGE_HEADER_SIZE + int(h.size) == length &&
+           MessageChecksum(h.size, datagram + MESSAGE_HEADER_SIZE) == h.checksum;
+}
+
 int BuildDatagram(uint8_t* out, int type, int size, int32_t number, uint8_t senderSlot,
                   const void* payload)
 {

@@ -105,6 +105,10 @@ struct NetDropStats {
 extern NetDropStats gNetDropStats;
 
 int32_t MessageChecksum(int size, const uint8_t* payload);
+// The envelope tests every receiver makes first: a header, a size that is the rest of
+// the datagram, the checksum. Looks at nothing else, so the network layer's own thread
+// may run it before a host passes a datagram on.
+bool DatagramEnvelopeSound(const uint8_t* datagram, int length);
 // Writes the envelope and the payload into out (room for 13 + size bytes); the length.
 int BuildDatagram(uint8_t* out, int type, int size, int32_t number, uint8_t senderSlot,
                   const void* payload);

@@ -15,6 +15,7 @@
 #include "network/Mplay.h"
 #include "network/Mpscreen.h"
 #include "network/Remote.h"
+#include "network/comm.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "shell/Scenscrn.h"
@@ -29,6 +30,8 @@ uint8_t gSessionInstance[NET_INSTANCE_SIZE] = {};
 uint32_t gSessionRefreshTime = 0;
 uint8_t gSelectedSessionInstance[NET_INSTANCE_SIZE] = {};
 uint8_t gSelectedSessionKnown = 0;
+uint8_t gSessionQueryFailed = 0;
+int16_t gLobbyRefusalLine = 0;
 
 
 namespace {
@@ -110,6 +113,7 @@ bool EnumSessions()
     if (!gNetTransport) return false;
     NetSessionDesc found[NAME_LIST_SIZE];
     const int n = gNetTransport->EnumSessions(found, NAME_LIST_SIZE);
+    gSessionQueryFailed = n < 0;
     for (int i = 0; i < n && gNameCount < NAME_LIST_SIZE; ++i) {
         found[i].name[NET_NAME_SIZE - 1] = 0;
         // A session without a name ends the list.
@@ -182,6 +186,8 @@ bool CreateNewSession()
 {
     if (!gNetTransport) return false;
     FlipToGDI();
+    // What no receiver would play is not passed on to the others.
+    gNetTransport->settings.relayCheck = DatagramEnvelopeSound;
     if (!gNetTransport->OpenCreate(gSessionName, gNumPlayersInGame)) return false;
     int32_t id = 0;
     if (!gNetTransport->CreatePlayer(gPlayerName, id)) {
@@ -242,6 +248,8 @@ void HandleSystemMessage(const NetMessage& message)
                 break;
             }
         ForgetPlayerMessages(message.playerId);
+        // A player who never held a seat here leaves no game behind: nothing changes.
+        if (slot == NET_SLOTS) break;
         SetGameMode(MODE_START_MENU, 1);
         gSessionLost = 1;
         char text[256];
@@ -289,9 +297,15 @@ bool HasControlByte(const char* text)
     return false;
 }
 
-uint8_t LobbyRefused(const char* why)
+// The player's own lines for a lobby's start that is not used.
+constexpr int16_t TEXT_LOBBY_REFUSED = 962;
+constexpr int16_t TEXT_ADDRESS_UNKNOWN = 963;
+constexpr int16_t TEXT_LOBBY_NO_SESSION = 964;
+
+uint8_t LobbyRefused(const char* why, int16_t line = TEXT_LOBBY_REFUSED)
 {
     std::fprintf(stderr, "varnholt: the lobby's start is not used: %s\n", why);
+    gLobbyRefusalLine = line;
     return 2;
 }
 
@@ -303,6 +317,7 @@ uint8_t ConnectUsingLobby()
     const char* session = std::getenv("VARNHOLT_LOBBY_SESSION");
     const char* player = std::getenv("VARNHOLT_LOBBY_PLAYER");
     const char* players = std::getenv("VARNHOLT_LOBBY_PLAYERS");
+    gLobbyRefusalLine = 0;
     if (!role && !session && !player && !players) return 1;
     if (!role || !session || !player || !players)
         return LobbyRefused("VARNHOLT_LOBBY_ROLE, _SESSION, _PLAYER and _PLAYERS go together");
@@ -348,9 +363,14 @@ uint8_t ConnectUsingLobby()
             if (JoinListedSession(0, false)) return 0;
             break;
         }
+        // A name that resolves to no machine will not start to: no use waiting.
+        if (gSessionQueryFailed) break;
         if (gPlatform.clock) gPlatform.clock->SleepMs(100);
     } while (ClockElapsed(start, timeGetTime()) < LOBBY_JOIN_MS);
     gNetTransport->Close();
     ResetMultiPlayState();
-    return LobbyRefused("no session of this game could be joined at that address");
+    if (gSessionQueryFailed)
+        return LobbyRefused("the address names no machine", TEXT_ADDRESS_UNKNOWN);
+    return LobbyRefused("no session of this game could be joined at that address",
+                        TEXT_LOBBY_NO_SESSION);
 }

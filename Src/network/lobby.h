@@ -32,6 +32,8 @@ bool EnumConnections();
 // Points the chosen connection at the typed address (no port).
 bool BuildTcpAddress(const char* address);
 bool EnumSessions();
+// The last EnumSessions could not ask at all: the typed address names no machine.
+extern uint8_t gSessionQueryFailed;
 void SortNameList();
 bool JoinSessionIx(int index);
 bool JoinSessionByName(const char* name);
@@ -53,6 +55,8 @@ int CreateLobby();
 //   VARNHOLT_LOBBY_PLAYERS  the most players the session holds, 2 to 4
 // 0 when they are there and the session stands, with this machine's player created;
 // 1 when none is set (no lobby started the program); 2 when they are malformed or
-// the session cannot be hosted or joined, which is said on standard error. Nothing
-// stays open unless the answer is 0.
+// the session cannot be hosted or joined, which is said on standard error, with the
+// interface line that tells the player in gLobbyRefusalLine. Nothing stays open unless
+// the answer is 0.
 uint8_t ConnectUsingLobby();
+extern int16_t gLobbyRefusalLine; // 0: nothing to tell

@@ -11,6 +11,9 @@
 //   player-destroyed notice (a leave or a time-out) after its last; a vanished peer is
 //   reported within 10 seconds;
 // - a packet larger than NET_MAX_PACKET is discarded and the layer goes on;
+// - a peer whose frames break the layer's own format, or that floods the queue
+//   beyond its share, is dropped alone: a seated one as if it had left, a stranger
+//   without a word to anyone; a seat is taken only by a well-formed join;
 // - Close flushes what was sent before it and then leaves gracefully; it may be called
 //   from code that runs inside the caller's own receive loop;
 // - the link is serviced on a thread of the layer's own, so that a main thread busy for
@@ -55,6 +58,10 @@ struct NetSessionDesc {
 
 enum class NetResult { Ok, NoMessages, Error };
 
+// Whether a joiner's datagram is sound enough to pass on to the other players; it runs
+// on the layer's own thread, so it must look at nothing but its arguments.
+using NetRelayCheck = bool (*)(const uint8_t* data, int length);
+
 // The values a test or a local run may change before opening anything. Every run of
 // this program uses loopback unless a player types another address.
 struct NetworkSettings {
@@ -63,7 +70,17 @@ struct NetworkSettings {
     uint32_t peerTimeoutMs = 6000;                  // a silent peer is dropped after this
     uint32_t connectTimeoutMs = 4000;               // join handshake, player creation
     uint32_t queryTimeoutMs = 120;                  // one session query blocks this long
+    // A host drops a connection that holds no player this long after it began: a
+    // handshake nobody finishes, or a peer that never asks for a seat.
+    uint32_t joinWindowMs = 5000;
+    // What one peer's messages may hold of the receive queue before that peer is
+    // dropped: each message counts its bytes and NET_QUEUE_ENTRY_COST.
+    uint32_t queueLimitBytes = 1u << 20;
+    // The host passes a joiner's datagram on to the others only when this holds; none
+    // passes everything. The host's own copy is delivered either way.
+    NetRelayCheck relayCheck = nullptr;
 };
+constexpr uint32_t NET_QUEUE_ENTRY_COST = 64;
 
 class NetworkTransport {
   public:

@@ -15,6 +15,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
+#include "engine/Modal.h"
 #include "engine/Movie.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
@@ -292,6 +293,11 @@ uint8_t DoInit()
     } else {
         gKeepNetSession = 0;
         PlayMovie("intro.mov");
+        // A lobby's start that could not be used is told over the start menu.
+        if (lobby == 2 && gLobbyRefusalLine) {
+            SetGameMode(MODE_START_MENU, 1);
+            ShowMessage(GuiText(gLobbyRefusalLine));
+        }
     }
     return 1;
 }

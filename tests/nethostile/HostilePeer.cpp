@@ -5,9 +5,21 @@
 // scraps. Then one good chat line; the host must play it and answer.
 //
 //   net_hostile PORT OUTFILE
+//   net_hostile PORT OUTFILE flood
 //
 // OUTFILE gets "joined slot S", "sent fields F header H oversize O flood N",
 // "answered" when the host's answer came, or "error ..." lines.
+//
+// The flood mode never joins: from sockets of its own it sends 10 connection requests
+// whose handshake it never finishes, as from forged addresses, and 3000 junk datagrams,
+// a third of them session queries (of the right size or not), then listens for half a
+// second and writes "flood junk J forged F answers A" (A: the query answers it got).
+#include <enet/enet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -111,6 +123,61 @@ class Hostile {
     std::string lastChat;
 };
 
+// The flood mode: nothing but loopback, and it stops by itself.
+int Flood(uint16_t port)
+{
+    constexpr int FORGED = 10, JUNK = 3000;
+    if (enet_initialize() != 0) {
+        Line("error enet");
+        return 3;
+    }
+    ENetAddress to;
+    enet_address_set_host_ip(&to, "127.0.0.1");
+    to.port = port;
+    int forged = 0;
+    for (int i = 0; i < FORGED; ++i) {
+        // A request is sent and the socket closed: the host's answer reaches nobody.
+        ENetHost* h = enet_host_create(nullptr, 1, 1, 0, 0);
+        if (!h) continue;
+        if (enet_host_connect(h, &to, 1, 0)) {
+            enet_host_flush(h);
+            ++forged;
+        }
+        enet_host_destroy(h);
+    }
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    std::mt19937 rng(4711);
+    int junk = 0;
+    for (int i = 0; i < JUNK; ++i, ++junk) {
+        std::vector<uint8_t> d;
+        if (i % 3 == 0) {
+            d = {'V', 'H', 'Q', '?'};
+            if (i % 2) d.resize(4 + rng() % 60, 0);
+        } else {
+            d.resize(1 + rng() % 1200);
+            for (uint8_t& b : d)
+                b = uint8_t(rng());
+        }
+        sendto(fd, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+    }
+    int answers = 0;
+    const auto end = Clock::now() + std::chrono::milliseconds(500);
+    while (Clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) continue;
+        uint8_t buffer[256];
+        if (recv(fd, buffer, sizeof buffer, 0) >= 4 && std::memcmp(buffer, "VHQ!", 4) == 0)
+            ++answers;
+    }
+    close(fd);
+    Line("flood junk %d forged %d answers %d", junk, forged, answers);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +188,7 @@ int main(int argc, char** argv)
     }
     gOut = std::fopen(argv[2], "w");
     if (!gOut) return 2;
+    if (argc > 3 && std::strcmp(argv[3], "flood") == 0) return Flood(uint16_t(std::atoi(argv[1])));
     Hostile h(uint16_t(std::atoi(argv[1])));
     if (!h.Join()) {
         Line("error join");

@@ -84,7 +84,11 @@ class CountingTransport : public NetworkTransport {
     }
     bool SetAddress(const char* a) override { return inner->SetAddress(a); }
     int EnumSessions(NetSessionDesc* out, int max) override { return inner->EnumSessions(out, max); }
-    bool OpenCreate(const char* n, int m) override { return inner->OpenCreate(n, m); }
+    bool OpenCreate(const char* n, int m) override
+    {
+        inner->settings = settings;
+        return inner->OpenCreate(n, m);
+    }
     bool OpenJoin(const uint8_t i[NET_INSTANCE_SIZE]) override { return inner->OpenJoin(i); }
     bool GetSessionDesc(NetSessionDesc& d) override { return inner->GetSessionDesc(d); }
     bool CreatePlayer(const char* n, int32_t& id) override { return inner->CreatePlayer(n, id); }

@@ -3,6 +3,7 @@
 // each in its slot; malformed facts start the program as if no lobby had started it.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,29 +54,39 @@ TEST(LobbyStart, TwoCopiesStartedByALobbyMeetInTheGameRoomInTheirSlots)
     }
 }
 
-TEST(LobbyStart, MalformedFactsStartTheProgramAsWithoutALobbyAndSaySo)
+// Malformed facts, and facts that name an address where no game is hosted, start the
+// program as if no lobby had started it; the reason goes to standard error and the
+// player is told over the start menu.
+TEST(LobbyStart, FactsThatCannotBeUsedStartTheProgramAsWithoutALobbyAndSaySoOnScreen)
 {
     struct Case {
         ChildProcess::Environment env;
         const char* told;
+        int line; // what the player reads
     };
     const Case cases[] = {
-        {{{"VARNHOLT_LOBBY_ROLE", "host"}}, "go together"},
-        {LobbyFacts("host", "Lobby Game", "Astrid", "5"), "VARNHOLT_LOBBY_PLAYERS"},
-        {LobbyFacts("guest", "127.0.0.1", "Astrid", "2"), "VARNHOLT_LOBBY_ROLE"},
-        {LobbyFacts("join", "127.0.0.1", "Ast\x1b[2Jrid", "2"), "VARNHOLT_LOBBY_PLAYER"},
+        {{{"VARNHOLT_LOBBY_ROLE", "host"}}, "go together", 962},
+        {LobbyFacts("host", "Lobby Game", "Astrid", "5"), "VARNHOLT_LOBBY_PLAYERS", 962},
+        {LobbyFacts("guest", "127.0.0.1", "Astrid", "2"), "VARNHOLT_LOBBY_ROLE", 962},
+        {LobbyFacts("join", "127.0.0.1", "Ast\x1b[2Jrid", "2"), "VARNHOLT_LOBBY_PLAYER", 962},
+        // Nobody hosts at this port: the copy looks for a while, then gives up.
+        {LobbyFacts("join", "127.0.0.1", "Astrid", "2"), "no session", 964},
     };
     const uint16_t port = FreePort();
     std::vector<std::unique_ptr<GameCopy>> copies;
-    for (const Case& c : cases) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
         copies.push_back(std::make_unique<GameCopy>());
-        copies.back()->Start(port, "until mode 2 within 10000\nreport open\nreport slot\nclose\n",
-                             TestName(), c.env);
+        copies.back()->Start(port,
+                             "until mode 33 within 20000\ncapture told-" + std::to_string(i) +
+                                 "\nreport message\nclickuntil 2 within 5000\n"
+                                 "report open\nreport slot\nclose\n",
+                             TestName(), cases[i].env);
     }
     for (size_t i = 0; i < copies.size(); ++i) {
         const GameCopy& copy = *copies[i];
         SCOPED_TRACE(cases[i].told);
-        EXPECT_EQ(copies[i]->Wait(20), 0) << copy.Trouble();
+        EXPECT_EQ(copies[i]->Wait(40), 0) << copy.Trouble();
+        EXPECT_EQ(copy.Reported("message"), InterfaceText(cases[i].line)) << copy.Trouble();
         EXPECT_NE(copy.FirstShown(MODE_START_MENU), 0) << copy.Trouble();
         EXPECT_EQ(copy.FirstShown(MODE_MULTIPLAYER), 0);
         EXPECT_EQ(copy.Reported("open"), "0");

@@ -10,6 +10,7 @@
 #include "engine/Modal.h"
 #include "network/Mpscreen.h"
 #include "network/NetFixture.h"
+#include "platform/Clock.h"
 #include "shell/Gameopts.h"
 #include "shell/Mapclick.h"
 
@@ -305,6 +306,24 @@ TEST_F(Protocol, ALeavingPlayerSendsEveryoneToTheStartMenu)
     EXPECT_FALSE(NetworkOpen());
 }
 
+// A notice that a player nobody seated has gone (a stranger the network let in and out)
+// names no seat: the game goes on and nothing is shown.
+TEST_F(Protocol, APlayerWithoutASeatLeavesNothingChanged)
+{
+    HostWithPeer(3);
+    gGameMode = MODE_MAIN_MAP;
+    gMessageText[0] = 0;
+    NetMessage gone;
+    gone.systemKind = NET_SYS_PLAYER_DESTROYED;
+    gone.playerId = peerId + 40;
+    mine->Deliver(gone);
+    ReceiveMessages();
+    EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+    EXPECT_STREQ(gMessageText, "");
+    EXPECT_FALSE(gSessionLost);
+    EXPECT_TRUE(NetworkOpen());
+}
+
 // Quitting by the options menu tells the others first, with the session kept for them;
 // this machine then waits in the game room of the same session.
 TEST_F(Protocol, QuittingByTheOptionsMenuSendsTheQuitFirstAndWaitsInTheGameRoom)
@@ -479,6 +498,7 @@ TEST_F(Lobby, MalformedFactsAreToldAndLeaveNothingOpen)
         EXPECT_NE(said.find("lobby"), std::string::npos) << c.why << ": " << said;
         EXPECT_FALSE(NetworkOpen()) << c.why;
         EXPECT_FALSE(gIsHost) << c.why;
+        EXPECT_EQ(gLobbyRefusalLine, 962) << c.why;
     }
 }
 
@@ -508,6 +528,18 @@ TEST_F(Lobby, AJoinersFactsJoinTheSessionAtTheAddressAndWaitForTheTable)
         EXPECT_EQ(ConnectUsingLobby(), 2);
         testing::internal::GetCapturedStderr();
         EXPECT_FALSE(NetworkOpen());
+        EXPECT_EQ(gLobbyRefusalLine, 964);
+    }
+    {
+        // An address that names no machine will not start to: the search stops at once.
+        const LobbyFacts facts("join", "nowhere.invalid", "Guest", "2");
+        const uint32_t before = timeGetTime();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ConnectUsingLobby(), 2);
+        testing::internal::GetCapturedStderr();
+        EXPECT_LT(ClockElapsed(before, timeGetTime()), 1000u);
+        EXPECT_FALSE(NetworkOpen());
+        EXPECT_EQ(gLobbyRefusalLine, 963);
     }
     ASSERT_TRUE(peer->InitializeConnection(0));
     ASSERT_TRUE(peer->OpenCreate("Peer Game", 2));

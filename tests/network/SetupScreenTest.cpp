@@ -458,6 +458,32 @@ TEST(SetupScreen, AJoinerFindsTheGameInABusyListAndWaitsForTheHostsScenario)
     EXPECT_TRUE(walk.answers.empty());
 }
 
+// An address typed wrong names no machine: the player is told so over the address
+// panel and stays there; the address typed again finds the game.
+TEST(SetupScreen, AnAddressThatNamesNoMachineIsToldAndCanBeTypedAgain)
+{
+    SetupWalk walk(TestName());
+    HandPeer host(walk.hub, "Fjord");
+    ASSERT_TRUE(host.Host(2));
+    walk.Enter().Press(MP_TCPIP).Press(MP_CONNECTION_NEXT).Press(MP_JOIN);
+    walk.Type("Bo").Type("fjord.invalid").Press(MP_HOSTJOIN_NEXT).Look("1-back-at-the-address");
+    walk.player.Do([&] {
+        EXPECT_EQ(MultiPlayTopPanel(), PANEL_ADDRESS);
+        EXPECT_EQ(gNameCount, 0);
+        ASSERT_EQ(walk.prompts.size(), 1u);
+        EXPECT_EQ(walk.prompts[0], GuiText(963));
+    });
+    walk.Type("fjord.example").Press(MP_ENTRY_FIELD).Look("2-the-game-found");
+    walk.player.Do([&] {
+        EXPECT_EQ(MultiPlayTopPanel(), PANEL_SESSION_LIST);
+        ASSERT_EQ(gNameCount, 1);
+        EXPECT_STREQ(gNameList[0].name, "Fjord");
+        EXPECT_EQ(walk.prompts.size(), 1u);
+    });
+    walk.Run();
+    EXPECT_TRUE(walk.answers.empty());
+}
+
 // A full room of four on the host: flags, names in their colours, prestige wrapping,
 // the time limit within its bounds, a swap, the chat typed and received up to its 26th
 // line, and Esc starting the chosen scenario.

@@ -13,6 +13,14 @@
 //   DESTROY       u8 6, i32 id                        joiner -> host
 //   SESSION       u8 7, NetSessionDesc                host -> joiner on connect
 // Session query, outside ENet on the same port: "VHQ?" and the answer "VHQ!" + desc.
+//
+// A host takes outside input from anyone who can reach its port, so it keeps three
+// limits: frames outside the format above drop the peer that sent them; a connection
+// that holds no player after settings.joinWindowMs is dropped, and the oldest such one
+// makes room for a new request when every peer slot is taken, so forged handshakes
+// cannot close the room; and the query is answered only when it is exactly "VHQ?",
+// at most QUERY_BURST at once and QUERY_RATE a second to one address.
+#include <arpa/inet.h>
 #include <enet/enet.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -45,6 +53,17 @@ enum FrameKind : uint8_t {
 constexpr uint8_t QUERY[4] = {'V', 'H', 'Q', '?'};
 constexpr uint8_t ANSWER[4] = {'V', 'H', 'Q', '!'};
 constexpr size_t DATA_HEADER = 9;
+constexpr size_t CREATE_LENGTH = 1 + NET_NAME_SIZE;
+constexpr size_t DESTROY_LENGTH = 5;
+// Peer slots a host keeps beyond its joiners, for connections still in their handshake.
+constexpr size_t JOIN_ROOM = 16;
+// Answers to session queries: per source address, and for all addresses together; the
+// table of addresses is bounded as well.
+constexpr double QUERY_BURST = 16, QUERY_RATE = 8;
+constexpr double QUERY_BURST_ALL = 64, QUERY_RATE_ALL = 32;
+constexpr size_t QUERY_ADDRESSES = 64;
+// The link of the queue allowance a joiner's messages (all from the host) count against.
+constexpr int32_t HOST_LINK = -1;
 // The network thread sleeps at most this long between passes when nothing arrives and
 // nothing is sent: ENet's resends, pings and time-outs need a pass now and then.
 constexpr int SERVICE_SLICE_MS = 5;
@@ -76,6 +95,42 @@ void CopyName(char* out, const char* name)
 struct FoundSession {
     NetSessionDesc desc;
     ENetAddress address;
+};
+
+// A name a joiner may take: terminated inside its field, not empty, no control bytes.
+bool SoundName(const uint8_t* field)
+{
+    if (field[0] == 0 || field[NET_NAME_SIZE - 1] != 0) return false;
+    for (int i = 0; i < NET_NAME_SIZE && field[i]; ++i)
+        if (field[i] < 0x20 || field[i] == 0x7f) return false;
+    return true;
+}
+
+// A datagram that asks for a new connection: addressed to no peer, its first command
+// a connect.
+bool IsConnectRequest(const uint8_t* data, size_t length)
+{
+    if (length < 4) return false;
+    const uint16_t word = uint16_t(data[0] << 8 | data[1]);
+    const uint16_t peerId =
+        word & uint16_t(~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK));
+    if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return false;
+    const size_t command = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+    return length > command &&
+           (data[command] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+}
+
+// A token bucket: up to burst at once, refilled at rate a second.
+struct Allowance {
+    double tokens = 0;
+    std::chrono::steady_clock::time_point last;
+
+    void Refill(std::chrono::steady_clock::time_point now, double burst, double rate)
+    {
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        tokens = std::min(burst, tokens + seconds * rate);
+        last = now;
+    }
 };
 
 class EnetTransport : public NetworkTransport {
@@ -128,7 +183,18 @@ class EnetTransport : public NetworkTransport {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (incoming_.empty()) return host_ ? NetResult::NoMessages : NetResult::Error;
-        out = incoming_.front();
+        Incoming& in = incoming_.front();
+        out.from = in.from;
+        out.to = in.to;
+        out.systemKind = in.systemKind;
+        out.playerId = in.playerId;
+        std::memcpy(out.shortName, in.shortName, sizeof out.shortName);
+        out.length = uint16_t(in.data.size());
+        if (!in.data.empty()) std::memcpy(out.data, in.data.data(), in.data.size());
+        if (in.link != 0) {
+            auto it = queued_.find(in.link);
+            if (it != queued_.end() && (it->second -= Cost(in.data.size())) == 0) queued_.erase(it);
+        }
         incoming_.pop_front();
         return NetResult::Ok;
     }
@@ -143,6 +209,26 @@ class EnetTransport : public NetworkTransport {
     void HandleConnect(ENetPeer* peer);
     void HandleDisconnect(ENetPeer* peer);
     void HandlePacket(ENetPeer* peer, const uint8_t* data, size_t length);
+    void HostPacket(ENetPeer* peer, const uint8_t* data, size_t length);
+    void JoinerPacket(ENetPeer* peer, const uint8_t* data, size_t length);
+    // Host: ends a peer's connection at once; a seated one leaves as on a disconnect.
+    void DropPeer(ENetPeer* peer);
+    void FreeSeat(ENetPeer* peer, int32_t id);
+    // Host: drops the connections that hold no player past the join window.
+    void TrackPeers();
+    // Host: a connection request came and every peer slot is taken: the oldest
+    // connection without a player goes, handshakes before joined links.
+    void MakeRoom();
+    bool Seated(ENetPeer* peer) const
+    {
+        auto it = peers_.find(peer);
+        return it != peers_.end() && it->second != 0;
+    }
+    bool AllowAnswer(enet_uint32 address);
+    // Network thread: a message for Receive, counted against link's allowance (0: none);
+    // false, and nothing queued, when the allowance is spent.
+    bool QueueData(int32_t link, int32_t from, int32_t to, const uint8_t* payload, size_t length);
+    static size_t Cost(size_t length) { return length + NET_QUEUE_ENTRY_COST; }
     void SendFrame(ENetPeer* peer, const std::vector<uint8_t>& frame);
     void Broadcast(const std::vector<uint8_t>& frame, ENetPeer* except);
     void QueueNotice(int32_t kind, int32_t player, const char* name);
@@ -184,6 +270,19 @@ class EnetTransport : public NetworkTransport {
         std::vector<uint8_t> frame;
         int32_t to;                 // host: destination of a data frame
     };
+    // A received message as it waits: only the bytes it holds.
+    struct Incoming {
+        int32_t from = 0, to = 0, systemKind = 0, playerId = 0;
+        char shortName[NET_NAME_SIZE] = {};
+        int32_t link = 0; // the allowance it counts against, 0 none
+        std::vector<uint8_t> data;
+    };
+    // When a host's peer slot was first seen in use, and by which connection.
+    struct SlotUse {
+        bool known = false;
+        enet_uint32 connectId = 0;
+        enet_uint32 since = 0;
+    };
 
     int connection_ = -1;
     std::string address_;
@@ -197,6 +296,9 @@ class EnetTransport : public NetworkTransport {
     std::atomic<int> joined_{0}; // joiners holding a player id (the network thread keeps it)
     int32_t nextId_ = 1;
     std::map<ENetPeer*, int32_t> peers_; // host: joiners and their player ids (0 none yet)
+    std::vector<SlotUse> slots_;         // host: by peer slot
+    std::map<enet_uint32, Allowance> answers_; // host: query answers by source address
+    Allowance answersAll_;
 
     int wake_ = -1; // an eventfd: the main thread's nudge to the network thread
     std::thread thread_;
@@ -204,7 +306,8 @@ class EnetTransport : public NetworkTransport {
     std::atomic<bool> lost_{false};
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<NetMessage> incoming_;
+    std::deque<Incoming> incoming_;
+    std::map<int32_t, size_t> queued_; // bytes waiting in incoming_, by link
     std::deque<Outgoing> outgoing_;
     bool sessionKnown_ = false; // a joiner has the host's description
     int32_t createdId_ = -1;    // a joiner's answer to CREATE: -1 none yet, 0 refused
@@ -212,11 +315,18 @@ class EnetTransport : public NetworkTransport {
 
 int EnetTransport::Intercept(ENetHost* host, ENetEvent*)
 {
-    if (host->receivedDataLength < sizeof QUERY ||
-        std::memcmp(host->receivedData, QUERY, sizeof QUERY) != 0)
-        return 0;
     EnetTransport* self = tServicing;
-    if (!self || !self->isHost_ || self->host_ != host) return 1;
+    const bool hosting = self && self->isHost_ && self->host_ == host;
+    if (host->receivedDataLength < 3 || std::memcmp(host->receivedData, QUERY, 3) != 0) {
+        if (hosting && IsConnectRequest(host->receivedData, host->receivedDataLength))
+            self->MakeRoom();
+        return 0;
+    }
+    // Ours, not ENet's: a query of another size, or an answer, is never answered.
+    if (!hosting || host->receivedDataLength != sizeof QUERY ||
+        std::memcmp(host->receivedData, QUERY, sizeof QUERY) != 0 ||
+        !self->AllowAnswer(host->receivedAddress.host))
+        return 1;
     uint8_t answer[sizeof ANSWER + sizeof(NetSessionDesc)];
     std::memcpy(answer, ANSWER, sizeof ANSWER);
     NetSessionDesc d;
@@ -229,6 +339,30 @@ int EnetTransport::Intercept(ENetHost* host, ENetEvent*)
     ENetBuffer buffer{answer, sizeof answer};
     enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
     return 1;
+}
+
+bool EnetTransport::AllowAnswer(enet_uint32 address)
+{
+    const auto now = std::chrono::steady_clock::now();
+    auto it = answers_.find(address);
+    if (it == answers_.end()) {
+        if (answers_.size() >= QUERY_ADDRESSES) {
+            // The addresses whose allowance is whole again are forgotten.
+            for (auto a = answers_.begin(); a != answers_.end();) {
+                a->second.Refill(now, QUERY_BURST, QUERY_RATE);
+                a = a->second.tokens >= QUERY_BURST ? answers_.erase(a) : std::next(a);
+            }
+            if (answers_.size() >= QUERY_ADDRESSES) return false;
+        }
+        it = answers_.emplace(address, Allowance{QUERY_BURST, now}).first;
+    }
+    Allowance& mine = it->second;
+    mine.Refill(now, QUERY_BURST, QUERY_RATE);
+    answersAll_.Refill(now, QUERY_BURST_ALL, QUERY_RATE_ALL);
+    if (mine.tokens < 1 || answersAll_.tokens < 1) return false;
+    mine.tokens -= 1;
+    answersAll_.tokens -= 1;
+    return true;
 }
 
 int EnetTransport::EnumSessions(NetSessionDesc* out, int max)
@@ -282,11 +416,14 @@ bool EnetTransport::OpenCreate(const char* sessionName, int maxPlayers)
     ENetAddress address;
     address.host = ENET_HOST_ANY;
     address.port = settings.port;
-    // One more peer than joiners, so that a joiner beyond the maximum is told no rather
-    // than left without an answer.
-    host_ = enet_host_create(&address, size_t(maxPlayers), 1, 0, 0);
+    // Room for the joiners and for connections in progress; a joiner beyond the maximum
+    // is told no rather than left without an answer.
+    host_ = enet_host_create(&address, size_t(maxPlayers - 1) + JOIN_ROOM, 1, 0, 0);
     if (!host_) return false;
     host_->intercept = Intercept;
+    slots_.assign(host_->peerCount, SlotUse{});
+    answers_.clear();
+    answersAll_ = Allowance{QUERY_BURST_ALL, std::chrono::steady_clock::now()};
     isHost_ = true;
     desc_ = NetSessionDesc{};
     std::random_device rd;
@@ -407,9 +544,12 @@ void EnetTransport::Close()
     isHost_ = false;
     myId_ = 0;
     peers_.clear();
+    slots_.clear();
+    answers_.clear();
     joined_ = 0;
     std::lock_guard<std::mutex> lock(mutex_);
     incoming_.clear();
+    queued_.clear();
     outgoing_.clear();
     lost_ = false;
 }
@@ -450,12 +590,31 @@ std::vector<uint8_t> EnetTransport::NoticeFrame(int32_t kind, int32_t player, co
 
 void EnetTransport::QueueNotice(int32_t kind, int32_t player, const char* name)
 {
-    NetMessage m;
+    Incoming m;
     m.systemKind = kind;
     m.playerId = player;
     if (name) CopyName(m.shortName, name);
     std::lock_guard<std::mutex> lock(mutex_);
-    incoming_.push_back(m);
+    incoming_.push_back(std::move(m));
+}
+
+bool EnetTransport::QueueData(int32_t link, int32_t from, int32_t to, const uint8_t* payload,
+                              size_t length)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t& held = queued_[link];
+    if (held + Cost(length) > settings.queueLimitBytes) {
+        if (held == 0) queued_.erase(link);
+        return false;
+    }
+    held += Cost(length);
+    Incoming m;
+    m.from = from;
+    m.to = to;
+    m.link = link;
+    m.data.assign(payload, payload + length);
+    incoming_.push_back(std::move(m));
+    return true;
 }
 
 void EnetTransport::RelayData(int32_t from, int32_t to, const uint8_t* payload, size_t length,
@@ -475,15 +634,14 @@ void EnetTransport::HandleConnect(ENetPeer* peer)
 {
     if (!isHost_) return;
     enet_peer_timeout(peer, 0, settings.peerTimeoutMs / 2, settings.peerTimeoutMs);
-    int pending = 0;
-    for (const auto& p : peers_)
-        pending += p.second == 0;
     uint8_t maxPlayers;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         maxPlayers = desc_.maxPlayers;
     }
-    if (PlayerCount() + pending >= maxPlayers) {
+    // Only players hold seats: a connection that has not asked for one yet reserves
+    // nothing, so strangers cannot fill the room.
+    if (PlayerCount() >= maxPlayers) {
         // Full: the joiner is told at once.
         enet_peer_disconnect(peer, 1);
         return;
@@ -519,52 +677,109 @@ void EnetTransport::HandleDisconnect(ENetPeer* peer)
     if (it == peers_.end()) return;
     const int32_t id = it->second;
     peers_.erase(it);
-    if (id == 0) return;
+    if (id != 0) FreeSeat(peer, id);
+}
+
+void EnetTransport::FreeSeat(ENetPeer* peer, int32_t id)
+{
     --joined_;
     QueueNotice(NET_SYS_PLAYER_DESTROYED, id, nullptr);
-    Broadcast(NoticeFrame(NET_SYS_PLAYER_DESTROYED, id, nullptr), nullptr);
+    Broadcast(NoticeFrame(NET_SYS_PLAYER_DESTROYED, id, nullptr), peer);
+}
+
+void EnetTransport::DropPeer(ENetPeer* peer)
+{
+    auto it = peers_.find(peer);
+    if (it != peers_.end()) {
+        const int32_t id = it->second;
+        peers_.erase(it);
+        if (id != 0) FreeSeat(peer, id);
+    }
+    const size_t slot = size_t(peer - host_->peers);
+    if (slot < slots_.size()) slots_[slot] = SlotUse{};
+    // A link that never finished its handshake gets nothing back: its source may be
+    // forged.
+    if (peer->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(peer, 0);
+    else enet_peer_reset(peer);
+}
+
+void EnetTransport::TrackPeers()
+{
+    const enet_uint32 now = enet_time_get();
+    for (size_t i = 0; i < host_->peerCount && i < slots_.size(); ++i) {
+        ENetPeer* p = &host_->peers[i];
+        SlotUse& use = slots_[i];
+        if (p->state == ENET_PEER_STATE_DISCONNECTED) {
+            use = SlotUse{};
+            continue;
+        }
+        if (!use.known || use.connectId != p->connectID) use = SlotUse{true, p->connectID, now};
+        // A zombie's disconnect is still to be dispatched.
+        if (p->state == ENET_PEER_STATE_ZOMBIE || Seated(p)) continue;
+        if (enet_uint32(now - use.since) >= settings.joinWindowMs) DropPeer(p);
+    }
+}
+
+void EnetTransport::MakeRoom()
+{
+    ENetPeer* oldest = nullptr;
+    bool oldestJoined = true;
+    enet_uint32 oldestSince = 0;
+    const enet_uint32 now = enet_time_get();
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+        ENetPeer* p = &host_->peers[i];
+        if (p->state == ENET_PEER_STATE_DISCONNECTED) return; // there is room
+        if (p->state == ENET_PEER_STATE_ZOMBIE || Seated(p)) continue;
+        const bool joined = p->state == ENET_PEER_STATE_CONNECTED;
+        const enet_uint32 since = i < slots_.size() && slots_[i].known ? slots_[i].since : now;
+        if (!oldest || (oldestJoined && !joined) ||
+            (joined == oldestJoined && enet_uint32(now - since) > enet_uint32(now - oldestSince))) {
+            oldest = p;
+            oldestJoined = joined;
+            oldestSince = since;
+        }
+    }
+    if (oldest) DropPeer(oldest);
 }
 
 void EnetTransport::HandlePacket(ENetPeer* peer, const uint8_t* data, size_t length)
 {
-    if (length < 1) return;
-    switch (data[0]) {
+    if (isHost_) HostPacket(peer, data, length);
+    else JoinerPacket(peer, data, length);
+}
+
+void EnetTransport::HostPacket(ENetPeer* peer, const uint8_t* data, size_t length)
+{
+    auto it = peers_.find(peer);
+    if (it == peers_.end()) return DropPeer(peer);
+    const int32_t seat = it->second;
+    // What a joiner may send: anything else, or any of these out of shape, drops it.
+    switch (length ? data[0] : 0) {
     case FRAME_DATA: {
-        // A packet larger than the protocol's buffer is discarded; the link goes on.
-        if (length < DATA_HEADER || length - DATA_HEADER > size_t(NET_MAX_PACKET)) return;
+        if (length < DATA_HEADER || seat == 0) return DropPeer(peer);
         int32_t from, to;
         std::memcpy(&from, data + 1, 4);
         std::memcpy(&to, data + 5, 4);
-        if (isHost_) {
-            // The host stamps the sender it knows, whatever the frame claims.
-            auto it = peers_.find(peer);
-            if (it == peers_.end() || it->second == 0) return;
-            from = it->second;
-            RelayData(from, to, data + DATA_HEADER, length - DATA_HEADER, peer);
-            if (to != NET_ALL_PLAYERS && to != myId_) return;
-        } else if (peer != server_) {
-            return;
-        }
-        NetMessage m;
-        m.from = from;
-        m.to = to;
-        m.length = uint16_t(length - DATA_HEADER);
-        std::memcpy(m.data, data + DATA_HEADER, m.length);
-        std::lock_guard<std::mutex> lock(mutex_);
-        incoming_.push_back(m);
+        if (from != seat) return DropPeer(peer);
+        // A packet larger than the protocol's buffer is discarded; the link goes on.
+        const size_t size = length - DATA_HEADER;
+        if (size > size_t(NET_MAX_PACKET)) return;
+        const uint8_t* payload = data + DATA_HEADER;
+        if ((to == NET_ALL_PLAYERS || to == myId_) && !QueueData(seat, seat, to, payload, size))
+            return DropPeer(peer); // it floods faster than the game reads
+        if (!settings.relayCheck || settings.relayCheck(payload, int(size)))
+            RelayData(seat, to, payload, size, peer);
         return;
     }
     case FRAME_CREATE: {
-        if (!isHost_ || length < 1 + NET_NAME_SIZE) return;
-        auto it = peers_.find(peer);
-        if (it == peers_.end()) return;
+        // One seat a connection, asked for once, with a name a player could have typed.
+        if (length != CREATE_LENGTH || seat != 0 || !SoundName(data + 1)) return DropPeer(peer);
         char name[NET_NAME_SIZE];
         std::memcpy(name, data + 1, NET_NAME_SIZE);
-        name[NET_NAME_SIZE - 1] = 0;
         int32_t id = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (it->second == 0 && PlayerCount() < desc_.maxPlayers) id = nextId_++;
+            if (PlayerCount() < desc_.maxPlayers) id = nextId_++;
         }
         std::vector<uint8_t> reply(5);
         reply[0] = FRAME_CREATED;
@@ -578,8 +793,37 @@ void EnetTransport::HandlePacket(ENetPeer* peer, const uint8_t* data, size_t len
         SendFrame(peer, reply);
         return;
     }
+    case FRAME_DESTROY: {
+        int32_t id = 0;
+        if (length == DESTROY_LENGTH) std::memcpy(&id, data + 1, 4);
+        if (length != DESTROY_LENGTH || seat == 0 || id != seat) return DropPeer(peer);
+        it->second = 0;
+        FreeSeat(peer, id);
+        return;
+    }
+    default:
+        return DropPeer(peer);
+    }
+}
+
+void EnetTransport::JoinerPacket(ENetPeer* peer, const uint8_t* data, size_t length)
+{
+    if (length < 1 || peer != server_) return;
+    switch (data[0]) {
+    case FRAME_DATA: {
+        // A packet larger than the protocol's buffer is discarded; the link goes on.
+        if (length < DATA_HEADER || length - DATA_HEADER > size_t(NET_MAX_PACKET)) return;
+        int32_t from, to;
+        std::memcpy(&from, data + 1, 4);
+        std::memcpy(&to, data + 5, 4);
+        if (QueueData(HOST_LINK, from, to, data + DATA_HEADER, length - DATA_HEADER)) return;
+        // The host floods faster than the game reads: the session is given up.
+        enet_peer_disconnect_now(server_, 0);
+        HandleDisconnect(server_);
+        return;
+    }
     case FRAME_CREATED: {
-        if (isHost_ || length < 5) return;
+        if (length < 5) return;
         int32_t id;
         std::memcpy(&id, data + 1, 4);
         {
@@ -590,7 +834,7 @@ void EnetTransport::HandlePacket(ENetPeer* peer, const uint8_t* data, size_t len
         return;
     }
     case FRAME_NOTICE: {
-        if (isHost_ || length < 9 + NET_NAME_SIZE) return;
+        if (length < 9 + NET_NAME_SIZE) return;
         int32_t kind, player;
         std::memcpy(&kind, data + 1, 4);
         std::memcpy(&player, data + 5, 4);
@@ -601,19 +845,8 @@ void EnetTransport::HandlePacket(ENetPeer* peer, const uint8_t* data, size_t len
             QueueNotice(kind, player, name);
         return;
     }
-    case FRAME_DESTROY: {
-        if (!isHost_ || length < 5) return;
-        auto it = peers_.find(peer);
-        if (it == peers_.end() || it->second == 0) return;
-        const int32_t id = it->second;
-        it->second = 0;
-        --joined_;
-        QueueNotice(NET_SYS_PLAYER_DESTROYED, id, nullptr);
-        Broadcast(NoticeFrame(NET_SYS_PLAYER_DESTROYED, id, nullptr), peer);
-        return;
-    }
     case FRAME_SESSION: {
-        if (isHost_ || length < 1 + sizeof(NetSessionDesc)) return;
+        if (length < 1 + sizeof(NetSessionDesc)) return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             std::memcpy(&desc_, data + 1, sizeof desc_);
@@ -683,6 +916,7 @@ void EnetTransport::Service()
                 break;
             }
         }
+        if (isHost_ && !closing) TrackPeers();
         if (closing && ((peers_.empty() && !server_) ||
                         enet_time_get() - closeStart > CLOSE_FLUSH_MS))
             return;

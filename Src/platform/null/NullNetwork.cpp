@@ -58,17 +58,25 @@ bool NullNetEndpoint::InitializeConnection(int index)
     Close();
     if (index < 0 || index >= ConnectionCount()) return false;
     connection = index;
+    address.clear();
     return true;
 }
 
-bool NullNetEndpoint::SetAddress(const char* address)
+bool NullNetEndpoint::SetAddress(const char* typed)
 {
-    return connection >= 0 && address != nullptr;
+    if (connection < 0 || typed == nullptr) return false;
+    address = typed;
+    return true;
 }
 
 int NullNetEndpoint::EnumSessions(NetSessionDesc* out, int max)
 {
+    constexpr char NOWHERE[] = ".invalid";
+    const size_t n0 = sizeof NOWHERE - 1;
     if (connection < 0) return -1;
+    if (connection == 0 && address.size() >= n0 &&
+        address.compare(address.size() - n0, n0, NOWHERE) == 0)
+        return -1;
     int n = 0;
     for (const auto& s : hub->sessions) {
         if (!s->open || n >= max) continue;
@@ -166,9 +174,14 @@ bool NullNetEndpoint::Send(int32_t from, int32_t to, const void* data, int lengt
     m.to = to;
     m.length = uint16_t(length);
     if (length) std::memcpy(m.data, data, size_t(length));
+    // As on the real star, the host passes a joiner's datagram on to the others only
+    // when its check lets it.
+    const NullNetEndpoint* host = session->host;
+    const bool relayed = !host || host == this || !host->settings.relayCheck ||
+                         host->settings.relayCheck(static_cast<const uint8_t*>(data), length);
     bool reached = false;
     for (NullNetEndpoint* e : session->members) {
-        if (e == this) continue;
+        if (e == this || (!relayed && e != host)) continue;
         if (to != NET_ALL_PLAYERS && std::find(e->players.begin(), e->players.end(), to) ==
                                          e->players.end())
             continue;

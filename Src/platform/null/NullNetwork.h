@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Network.h"
@@ -60,6 +61,9 @@ class NullNetEndpoint : public NetworkTransport {
     NullNetHub* hub;
     NullNetHub::Session* session = nullptr;
     int connection = -1;
+    // The typed address; names under the reserved ".invalid" domain resolve to no
+    // machine, as they never do on a real network.
+    std::string address;
     std::vector<int32_t> players;        // the ids this endpoint created
     std::deque<NetMessage> queue;        // what Receive hands out, in order
     std::vector<std::vector<uint8_t>> sent; // every datagram this endpoint sent, for tests
