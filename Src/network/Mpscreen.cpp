@@ -497,7 +497,12 @@ void DrawMultiplayerScreen()
             // Players join while the room is up: Start follows.
             Activate(MP_START, AllMultiPlayersJoined());
             MarkScenarioRows();
-            SaveGameRoomBackground();
+            // Under a notice, an entry or a prompt the saved screen is the overlay's (the
+            // room as it stood, the notice's frame): the ground is drawn, not saved over it.
+            if (IsOverlayMode(gGameMode))
+                DrawShape(&gBackView, &gShapesStart, GAME_ROOM_GROUND, 0, 0);
+            else
+                SaveGameRoomBackground();
             ++first;
         }
         for (int b = first; b <= gPanelButtonRanges[panel][1]; ++b)
@@ -1120,7 +1125,7 @@ void InitGameRoom()
 {
     gNetworkGame = 1;
     SetNetworkGameOptions();
-    BuildScenarioList(gNumPlayersInGame);
+    BuildGameRoomScenarioList(gNumPlayersInGame);
     gScenarioListTop = 0;
     gDescriptionScroll = 0;
     gMarkedPlayerRow = -1;

@@ -57,6 +57,10 @@
 
 namespace {
 
+// Moves of this copy's own player that were hurried, as a click during the animation
+// hurries them.
+int gHurried = 0;
+
 class SteadyClock : public Clock {
   public:
     uint32_t NowMs() override
@@ -66,6 +70,12 @@ class SteadyClock : public Clock {
     }
     void SleepMs(uint32_t ms) override
     {
+        // The player clicks as soon as his own unit starts to move: the move finishes at
+        // once, its sprite maybe still turning. The other copy watches it in full.
+        if (gAnimationBusy == 1 && !gTurboMove && IsLocalPlayersTurn()) {
+            gTurboMove = 1;
+            ++gHurried;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
 };
@@ -485,6 +495,7 @@ int main(int argc, char** argv)
     }
     Line("result %d %d", int(gScenarioResult), int(gWinningSide));
     Line("types %08x", network->sentTypes);
+    Line("hurried %d", gHurried);
     CloseNetworkSession();
     SetNetworkTransport(nullptr);
     return 0;

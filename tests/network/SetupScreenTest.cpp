@@ -599,6 +599,85 @@ TEST(SetupScreen, TheHostRunsAFullRoomAndEscStartsTheGame)
     EXPECT_TRUE(walkedToTheEnd);
 }
 
+// Before the start a player who leaves frees the seat: by Leave (its quit comes first)
+// or by a lost connection. The others stay in the room with the notice over it, what
+// the player owed is forgotten, and the host seats the next one who joins.
+TEST(SetupScreen, APlayerWhoLeavesTheRoomFreesTheSeatAndTheOthersStay)
+{
+    SetupWalk walk(TestName());
+    bool walkedToTheEnd = false;
+    HandPeer bo(walk.hub, "Bo"), cyd(walk.hub, "Cyd"), dee(walk.hub, "Dee");
+    bool boAnswers = true;
+    walk.everyFrame = [&] {
+        if (boAnswers) bo.Pump(SlotOfPlayer(bo.id));
+        cyd.Pump(SlotOfPlayer(cyd.id));
+        dee.Pump(SlotOfPlayer(dee.id));
+    };
+    walk.player.Wait(3).Do([&] {
+        ASSERT_TRUE(GetServiceProvider(0));
+        gNumPlayersInGame = 3;
+        std::strcpy(gSessionName, "Three Oaks");
+        std::strcpy(gPlayerName, "Ana");
+        ASSERT_TRUE(CreateNewSession());
+        gKeepNetSession = 1;
+        SetGameMode(MODE_MULTIPLAYER, 1);
+        ASSERT_TRUE(bo.Join());
+        ASSERT_TRUE(cyd.Join());
+    });
+    walk.player.Wait(5);
+    walk.player.Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        EXPECT_TRUE(Acts(MP_START));
+        // A line Bo never answers: its receipt is owed when Bo goes.
+        boAnswers = false;
+        MessageChat("one for all", gMyPlayerSlot, CHAT_KIND_GAME_ROOM, NET_ALL_PLAYERS);
+        PlayerQuitMsg quit{1, 1};
+        bo.Send(MSG_PLAYER_QUIT, &quit, sizeof quit, 1, 1);
+        bo.end->Close();
+    });
+    walk.player.Wait(5);
+    walk.Look("1-bo-left");
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
+        EXPECT_EQ(gLastGameMode, MODE_MULTIPLAYER) << "the room stays under the notice";
+        EXPECT_EQ(std::string(gMessageText), std::string("Bo ") + GuiText(446) + " ");
+        EXPECT_TRUE(NetworkOpen());
+        EXPECT_FALSE(gSessionLost);
+        EXPECT_EQ(int{gMultiPlayerTable[1].used}, 0) << "the seat is free";
+        EXPECT_EQ(int{gMultiPlayerTable[2].used}, 1);
+        for (const SendCacheEntry& e : gSendCache)
+            EXPECT_FALSE(e.inUse) << "message " << e.number << " waits for Bo";
+    });
+    walk.player.Click(400, 300).Wait(3);
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MULTIPLAYER);
+        EXPECT_FALSE(Acts(MP_START)) << "a seat is empty";
+        cyd.end->Close();
+    });
+    walk.player.Wait(5);
+    walk.Look("2-cyd-lost");
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
+        EXPECT_EQ(gLastGameMode, MODE_MULTIPLAYER);
+        EXPECT_EQ(std::string(gMessageText), std::string(GuiText(326)) + " 3 ");
+        EXPECT_EQ(int{gMultiPlayerTable[2].used}, 0);
+        EXPECT_TRUE(NetworkOpen());
+    });
+    walk.player.Click(400, 300).Wait(3).Do([&] { ASSERT_TRUE(dee.Join()); });
+    walk.player.Wait(5);
+    walk.Look("3-dee-seated");
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MULTIPLAYER);
+        EXPECT_EQ(int32_t{gMultiPlayerTable[1].playerID}, dee.id) << "the first free seat";
+        EXPECT_STREQ(gMultiPlayerTable[1].name, "Dee");
+        EXPECT_GE(dee.Count(MSG_SET_ALL_PLAYERS), 1);
+        walk.everyFrame = nullptr;
+        walkedToTheEnd = true;
+    });
+    walk.Run();
+    EXPECT_TRUE(walkedToTheEnd);
+}
+
 // The online service's launcher is started from the program folder, with no
 // arguments, in that folder; when it is missing or not a program nothing starts.
 TEST(SetupScreen, TheLauncherStartsOnlyWhenItIsThere)
