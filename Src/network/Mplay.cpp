@@ -73,6 +73,14 @@ void SwapMultiPlayer(int slotA, int slotB, bool fromMessage)
     // Receipts still owed follow their players to the new slots.
     for (ReceiptEntry& r : gReceiptTable)
         if (r.pending) std::swap(r.got[slotA], r.got[slotB]);
+    // Lines already said keep their speaker: the name and colour go with the player.
+    for (int i = 0; i < gChatIx && i < CHAT_LINE_COUNT; ++i) {
+        ChatLine& line = gChatLines[i];
+        if (line.sender == slotA)
+            line.sender = uint8_t(slotB);
+        else if (line.sender == slotB)
+            line.sender = uint8_t(slotA);
+    }
     for (int s = 0; s < NET_SLOTS; ++s)
         if (gMultiPlayerTable[s].used && gMultiPlayerTable[s].playerID == gMyPlayerId)
             gMyPlayerSlot = uint8_t(s);

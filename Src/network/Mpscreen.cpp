@@ -1271,8 +1271,25 @@ void DrawMultiScenarioDescription()
 
 namespace {
 
-void DrawGameRoomChatEntry(const char*)
+// How often the text cursor blinks (it changes its phase every 100 ms).
+constexpr uint32_t CURSOR_BLINK_MS = 100;
+
+// The entry calls this on every pass of its loop, idle ones too: the field is drawn
+// again only when the text or its cursor moved, or the cursor's blink is due, so an idle
+// room with the entry open presents no more frames than one without.
+void DrawGameRoomChatEntry(const char* text)
 {
+    static char shown[TEXT_ENTRY_CHARS + 1] = {};
+    static int16_t shownCursor = -1;
+    static uint32_t drawnAt = 0;
+    const uint32_t now = timeGetTime();
+    const char* t = text ? text : "";
+    if (std::strcmp(shown, t) == 0 && shownCursor == gTextEntryCursor &&
+        ClockElapsed(drawnAt, now) < CURSOR_BLINK_MS)
+        return;
+    std::snprintf(shown, sizeof shown, "%s", t);
+    shownCursor = gTextEntryCursor;
+    drawnAt = now;
     Redraw(MP_CHAT_FIELD);
 }
 

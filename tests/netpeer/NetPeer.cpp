@@ -160,6 +160,16 @@ const char* LastOtherChat()
     return line.sender != gMyPlayerSlot ? line.text : "";
 }
 
+// The other copy has said this line (not only as its last: a hurried move and the next
+// sync may come in the same pump).
+bool OtherSaid(const char* text)
+{
+    for (int i = 0; i < gChatIx && i < CHAT_LINE_COUNT; ++i)
+        if (gChatLines[i].sender != gMyPlayerSlot && std::strcmp(gChatLines[i].text, text) == 0)
+            return true;
+    return false;
+}
+
 void Chat(const char* text)
 {
     MessageChat(text, gMyPlayerSlot, 5, 0);
@@ -203,7 +213,7 @@ bool CloseAction()
     std::snprintf(text, sizeof text, "sync %d", gSync);
     std::snprintf(ack, sizeof ack, "ack %d", gSync);
     Chat(text);
-    return PumpUntil(20000, [&] { return std::strcmp(LastOtherChat(), ack) == 0; });
+    return PumpUntil(20000, [&] { return OtherSaid(ack); });
 }
 
 // The watching copy: a sync line from the other means its action is fully played here.

@@ -611,6 +611,14 @@ TEST(PlayerTable, SlotsAndChatLinesFollowTheirRules)
     EXPECT_EQ(gChatOffset, 18);
     EXPECT_STREQ(gChatLines[0].text, "1");
     EXPECT_EQ(gChatLines[3].sender, CHAT_SENDER_NONE); // line "4"
+
+    // A swap moves the players, and the lines they said go with them.
+    gChatIx = 0;
+    AddChatLine("from B", 1);
+    AddChatLine("from C", 2);
+    SwapMultiPlayer(1, 2, true);
+    EXPECT_STREQ(gMultiPlayerTable[ChatLineSender(gChatLines[0])].name, "B");
+    EXPECT_STREQ(gMultiPlayerTable[ChatLineSender(gChatLines[1])].name, "C");
     gChatIx = 0;
     ResetMultiPlayState();
 }

@@ -35,6 +35,7 @@
 #include "shell/Mapclick.h"
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
+#include "support/ScreenPng.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
@@ -127,6 +128,9 @@ class SetupWalk {
     std::vector<std::string> prompts;
     // Runs at every frame, inside the entries and prompts too (the hand-played peers).
     std::function<void()> everyFrame;
+    // The text each entry showed as it opened, and a picture of the first one when named.
+    std::vector<std::string> entriesOpenedWith;
+    std::string pictureOfFirstEntry;
 
   private:
     int m_unanswered = 0;
@@ -150,6 +154,9 @@ class SetupWalk {
             return;
         }
         m_unanswered = 0;
+        if (entriesOpenedWith.empty() && !pictureOfFirstEntry.empty())
+            WriteScreenPng(ArtefactFolder(TestName()) + pictureOfFirstEntry + ".png");
+        entriesOpenedWith.push_back(gTextEntryBuffer);
         const Answer a = answers.front();
         answers.pop_front();
         for (int i = 0; i < gTextEntryLength; ++i)
@@ -265,7 +272,7 @@ TEST(SetupScreen, TheHostWalksEveryPanelToTheGameRoom)
     walk.Type("Ana the Bold").Press(MP_ENTRY_OK).Look("5-player-count");
     walk.player.Do([] {
         EXPECT_EQ(MultiPlayTopPanel(), PANEL_PLAYER_COUNT);
-        EXPECT_STREQ(gPlayerName, "Ana the Bold") << "twelve characters at most";
+        EXPECT_STREQ(gPlayerName, "Ana the Bold");
     });
     // Create with no count, then Back (four players) and the count panel again.
     walk.Press(MP_COUNT_CREATE).Type("Ana the Bold").Press(MP_COUNT_BACK);
@@ -384,8 +391,15 @@ TEST(SetupScreen, AJoinerFindsTheGameInABusyListAndWaitsForTheHostsScenario)
         ASSERT_TRUE(hosts.back()->Host(2));
     }
     HandPeer& fjord = *hosts[6];
+    walk.player.Do([] { std::strcpy(gPlayerName, "Varnholt Player"); });
+    walk.pictureOfFirstEntry = "0-default-name";
     walk.Enter().Press(MP_TCPIP).Press(MP_CONNECTION_NEXT).Press(MP_JOIN);
     walk.Type("Bo").Type("10.0.0.7").Press(MP_HOSTJOIN_NEXT).Look("1-session-list");
+    walk.player.Do([&] {
+        // The player-name entry opened on the whole default name.
+        ASSERT_FALSE(walk.entriesOpenedWith.empty());
+        EXPECT_EQ(walk.entriesOpenedWith[0], "Varnholt Player");
+    });
     walk.player.Do([] {
         ASSERT_EQ(MultiPlayTopPanel(), PANEL_SESSION_LIST);
         EXPECT_STREQ(gPlayerName, "Bo");
