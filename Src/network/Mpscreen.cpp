@@ -135,6 +135,8 @@ constexpr int BUTTON = 27;  // Next, Back, Start, Leave, the time-limit button
 constexpr int ARROW = 25;   // scroll and plus/minus buttons
 constexpr int PANEL_W = 258, PANEL_H = 253, SMALL_PANEL_H = 151;
 constexpr int SESSIONS_W = 290, SESSIONS_H = 227;
+// The last column and row inside the start backdrop's left sheet, which holds the cards.
+constexpr int LEFT_SHEET_RIGHT = 325, LEFT_SHEET_BOTTOM = 585;
 
 constexpr HotspotRect Sized(int x, int y, int w, int h)
 {
@@ -579,8 +581,16 @@ void LayoutMultiPlayPanels()
 {
     for (int i = 0; i <= gPanelTop; ++i) {
         const int panel = gPanelStack[i];
-        const int dx = panel == PANEL_GAME_ROOM ? 0 : 13 * i + 53;
-        const int dy = panel == PANEL_GAME_ROOM ? 0 : 37 * i + 94;
+        // The cards cascade down and to the right, but never past the backdrop's left
+        // sheet: a deep stack (the joiner's way to the session list) lays its last cards
+        // closer over the ones below instead.
+        const HotspotRect& frame = kMultiPlayBaseRects[gPanelButtonRanges[panel][0]];
+        const int dx = panel == PANEL_GAME_ROOM
+                           ? 0
+                           : std::min(13 * i + 53, LEFT_SHEET_RIGHT - frame.right);
+        const int dy = panel == PANEL_GAME_ROOM
+                           ? 0
+                           : std::min(37 * i + 94, LEFT_SHEET_BOTTOM - frame.bottom);
         for (int b = gPanelButtonRanges[panel][0]; b <= gPanelButtonRanges[panel][1]; ++b) {
             const HotspotRect& r = kMultiPlayBaseRects[b];
             B(b).rect = HotspotEdges(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);

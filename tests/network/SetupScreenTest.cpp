@@ -409,6 +409,13 @@ TEST(SetupScreen, AJoinerFindsTheGameInABusyListAndWaitsForTheHostsScenario)
                                 "Glade", "Heron", "Juniper", "Kestrel", "Marsh"};
         for (int i = 0; i < 10; ++i)
             EXPECT_STREQ(gNameList[i].name, sorted[i]);
+        // Every card of the stack lies on the backdrop's left sheet (28..329, 28..589).
+        for (int i = 0; i <= gPanelTop; ++i) {
+            const HotspotRect& r = gMultiPlayButtons[gPanelButtonRanges[gPanelStack[i]][0]].rect;
+            EXPECT_GE(r.left, 28) << "card " << i;
+            EXPECT_LE(r.right, 329) << "card " << i;
+            EXPECT_LE(r.bottom, 589) << "card " << i;
+        }
     });
     // Back reopens the address and its entry, typed anew.
     walk.Type("10.0.0.8").Press(MP_SESSIONS_BACK);
