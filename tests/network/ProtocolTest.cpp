@@ -7,12 +7,14 @@
 #include <string>
 
 #include "data/Text.h"
+#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "network/Mpscreen.h"
 #include "network/NetFixture.h"
 #include "shell/Gameopts.h"
 #include "shell/Mapclick.h"
+#include "shell/Scenscrn.h"
 
 namespace {
 
@@ -620,6 +622,17 @@ TEST(PlayerTable, SlotsAndChatLinesFollowTheirRules)
     EXPECT_STREQ(gMultiPlayerTable[ChatLineSender(gChatLines[0])].name, "B");
     EXPECT_STREQ(gMultiPlayerTable[ChatLineSender(gChatLines[1])].name, "C");
     gChatIx = 0;
+
+    // A scenario name the room's list does not hold selects nothing, not the row before.
+    FreeScenarioList();
+    gScenarioList[0].fileName = strdup("dunmere.scn");
+    gScenarioList[1].fileName = strdup("kjolen.scn");
+    gScenarioCount = 2;
+    EXPECT_TRUE(SelectMultiScenarioByName("kjolen.scn"));
+    EXPECT_EQ(gSelectedScenario, 1);
+    EXPECT_FALSE(SelectMultiScenarioByName("elsewhere.scn"));
+    EXPECT_EQ(gSelectedScenario, -1);
+    FreeScenarioList();
     ResetMultiPlayState();
 }
 
