@@ -52,8 +52,9 @@ int ImageOfFacing(int facing)
     return facing <= 8 ? facing : 16 - facing;
 }
 
-// The image and hot spot of an object after its facing changed.
-void ApplyFacing(MapObject& o, int facing)
+// The image and hot spot of an object after its facing changed; with toUnit the unit's
+// own facing follows, as it does for the turns the rules make on every machine.
+void ApplyFacing(MapObject& o, int facing, bool toUnit)
 {
     o.facing = int16_t(facing);
     int32_t w = 0, h = 0;
@@ -62,6 +63,7 @@ void ApplyFacing(MapObject& o, int facing)
         o.hotX = int16_t(w / 2);
         o.hotY = int16_t(h / 2);
     }
+    if (!toUnit) return;
     if (UnitRecord* u = ObjectUnit(o)) u->facing = int16_t(facing);
 }
 
@@ -243,7 +245,9 @@ int16_t RotToTarget(const UnitRecord* unit, const UnitRecord* other)
 void SetSpriteFacing(int object, int frame)
 {
     if (!IsObject(object)) return;
-    ApplyFacing(gMapObjects[object], frame >= gFacingCount || frame < 0 ? 0 : frame);
+    // The picture alone: the unit's facing is shared game state, which a turn shown on
+    // this machine only must not change.
+    ApplyFacing(gMapObjects[object], frame >= gFacingCount || frame < 0 ? 0 : frame, false);
 }
 
 void TurnSpriteOneStep(int object, int frame)
@@ -257,7 +261,7 @@ void TurnSpriteOneStep(int object, int frame)
         f = f + 8 < frame ? f - 1 : f + 1;
     if (f < 0) f = 15;
     if (f > 15) f = 0;
-    ApplyFacing(o, f);
+    ApplyFacing(o, f, true);
 }
 
 // --- Animation list ----------------------------------------------------------------------------
@@ -589,6 +593,9 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
     SaveUndoState(unit);
     gUndoAvailable = 1;
     if (!MoveUnit(player, unit->unitIx, column, row, false, true, fromMessage)) return 0;
+    // The facing the rules gave the move's end: the turns of the animation write into the
+    // unit, and a hurried one stops them half way.
+    const int16_t facing = unit->facing;
 
     MapObject* o = UnitObject(unit);
     const int object = unit->mapObject;
@@ -627,6 +634,8 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
         if (channel >= 0) StopSoundChannel(channel);
         o->flags &= ~OBJECT_ALT_SHAPE;
         gAnimationBusy = 0;
+        SetSpriteFacing(object, facing);
+        unit->facing = facing;
         if (sendMessage) MessageMoveUnit(player, unit->unitIx, column, row);
         EndUnitAction(unit, true, fromMessage);
         if (turbo) ClearPathSlot(FindPathSlotOfObject(object));
@@ -676,6 +685,7 @@ uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage)
             o->y = int16_t(py);
             ClearPathSlot(slot);
         }
+        SetSpriteFacing(object, unit->facing);
         EndUnitAction(unit, true, fromMessage);
     }
     if (registered) DeactivateSprite(object);
@@ -696,6 +706,8 @@ void AnimateRetreat(UnitRecord* unit, int column, int row)
     }
     const bool moved = table->status == UNIT_STATUS_ON_MAP &&
                        MoveUnit(table->player, table->unitIx, column, row, true, true, false) != 0;
+    // The facing the rules gave the retreat's end, whatever its animation leaves.
+    const int16_t facing = table->facing;
     // Without a free path slot the unit still gives way: the rules need it on the hex.
     table->x = uint16_t(column);
     table->y = uint16_t(row);
@@ -729,7 +741,9 @@ void AnimateRetreat(UnitRecord* unit, int column, int row)
         u->y = uint16_t(row);
         u->entrenchLevel = 0;
         u->entrenchPoints = 0;
+        if (moved) u->facing = facing;
     }
+    if (moved) SetSpriteFacing(object, facing);
     if (registered) DeactivateSprite(object);
     if (UnitRecord* selected = GetUnit(gCurrentPlayer, gActiveUnit))
         FillMoveMaps(selected, 255, 255);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "data/Files.h"
@@ -72,11 +73,53 @@ void SwapMultiPlayer(int slotA, int slotB, bool fromMessage)
     // Receipts still owed follow their players to the new slots.
     for (ReceiptEntry& r : gReceiptTable)
         if (r.pending) std::swap(r.got[slotA], r.got[slotB]);
+    // Lines already said keep their speaker: the name and colour go with the player.
+    for (int i = 0; i < gChatIx && i < CHAT_LINE_COUNT; ++i) {
+        ChatLine& line = gChatLines[i];
+        if (line.sender == slotA)
+            line.sender = uint8_t(slotB);
+        else if (line.sender == slotB)
+            line.sender = uint8_t(slotA);
+    }
     for (int s = 0; s < NET_SLOTS; ++s)
         if (gMultiPlayerTable[s].used && gMultiPlayerTable[s].playerID == gMyPlayerId)
             gMyPlayerSlot = uint8_t(s);
     if (!fromMessage) MessageSwapPlayers(slotA, slotB);
     gRedrawAll = 1;
+}
+
+bool InGameRoom()
+{
+    const int32_t base = IsOverlayMode(gGameMode) ? gLastGameMode : gGameMode;
+    return base == MODE_MULTIPLAYER && MultiPlayTopPanel() == PANEL_GAME_ROOM;
+}
+
+void FreeMultiPlayerSlot(int slot)
+{
+    if (slot < 0 || slot >= NET_SLOTS || !gMultiPlayerTable[slot].used) return;
+    ForgetPlayerMessages(gMultiPlayerTable[slot].playerID);
+    gMultiPlayerTable[slot] = MultiPlayerRecord{};
+    gLastReceived[slot] = 0;
+    // Receipts the player still owed will never come: what only it owed is done.
+    for (ReceiptEntry& r : gReceiptTable) {
+        if (!r.pending) continue;
+        r.got[slot] = 1;
+        if (r.got[0] && r.got[1] && r.got[2] && r.got[3]) {
+            r.pending = 0;
+            ClearSendCache(r.number);
+        }
+    }
+    if (gMarkedPlayerRow == slot) gMarkedPlayerRow = -1;
+    if (MultiPlayTopPanel() == PANEL_GAME_ROOM) RefreshGameRoom();
+    gRedrawAll = 1;
+}
+
+void LeaveTextEntryForNotice()
+{
+    if (gGameMode != MODE_TEXT_ENTRY) return;
+    CancelTextEntry();
+    RestoreLastGameMode();
+    gLastGameMode = gModalBaseMode;
 }
 
 int FindFreeMultiPlayerSlot()
@@ -119,6 +162,30 @@ const char* LastHostScenario()
     return gHostScenario;
 }
 
+void BuildGameRoomScenarioList(int players)
+{
+    BuildScenarioList(players);
+    // A scenario of this machine's own user folder is on no other copy: the room offers
+    // the game's own scenarios only, which every copy has.
+    int kept = 0;
+    for (int i = 0; i < gScenarioCount && i < MAX_SCENARIO_LIST; ++i) {
+        ScenarioListEntry& e = gScenarioList[i];
+        if (e.inUserFolder) {
+            std::free(e.title);
+            std::free(e.fileName);
+            std::free(e.description);
+            e = ScenarioListEntry{};
+            continue;
+        }
+        if (kept != i) {
+            gScenarioList[kept] = e;
+            e = ScenarioListEntry{};
+        }
+        ++kept;
+    }
+    gScenarioCount = int16_t(kept);
+}
+
 bool SelectMultiScenarioByName(const char* fileName)
 {
     bool found = false;
@@ -134,7 +201,10 @@ bool SelectMultiScenarioByName(const char* fileName)
             found = true;
             break;
         }
-    if (found && MultiPlayTopPanel() == PANEL_GAME_ROOM) {
+    // A name this list does not hold selects nothing: the room shows no scenario rather
+    // than one the host did not choose.
+    if (!found) gSelectedScenario = -1;
+    if (MultiPlayTopPanel() == PANEL_GAME_ROOM) {
         gDescriptionScroll = 0;
         RefreshGameRoom();
     }
@@ -190,7 +260,7 @@ bool StartMPlayGame()
     const int32_t seed = GetTimeSeed();
     SetRandomSeed(seed, __LINE__, __FILE__);
     if (!LoadScenarioFile(path, false, true)) {
-        BuildScenarioList(gNumPlayersInGame);
+        BuildGameRoomScenarioList(gNumPlayersInGame);
         SelectMultiScenarioByName(fileName);
         return false;
     }

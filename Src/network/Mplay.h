@@ -45,6 +45,14 @@ void SetMultiPlayerUsed(int slot, int32_t id, const char* name, bool fromMessage
 // Exchanges two used slots with their message numbers; unless fromMessage, tells the
 // others.
 void SwapMultiPlayer(int slotA, int slotB, bool fromMessage);
+// The game room is up, alone or under a notice, an entry or a prompt: no game runs.
+bool InGameRoom();
+// A player who left the game room: the seat is free for another, what that player
+// still owed (receipts, kept messages) is forgotten, and the room shows the change.
+void FreeMultiPlayerSlot(int slot);
+// A notice that must stand over an open text entry ends the entry first, as if cancelled,
+// so that the message box closes onto the screen and not onto an entry no loop serves.
+void LeaveTextEntryForNotice();
 // The first unused slot below gNumPlayersInGame, else 4.
 int FindFreeMultiPlayerSlot();
 // On the host: every slot below gNumPlayersInGame is used.
@@ -52,8 +60,11 @@ bool AllMultiPlayersJoined();
 // A fresh start for the set-up screen: unless the session is kept, the table, the own
 // slot and id, the counts, the message numbers, both caches and the receipt table.
 void ResetMultiPlayState();
-// Selects the game-room scenario whose file name is exactly that; false when the list
-// has none.
+// The game room's list: the game's own scenarios for that many players (a scenario of
+// this machine's user folder is on no other copy).
+void BuildGameRoomScenarioList(int players);
+// Selects the game-room scenario whose file name is exactly that; false, with nothing
+// selected, when the list has none.
 bool SelectMultiScenarioByName(const char* fileName);
 // The file name the host last chose, for a joiner whose room opens after it came;
 // empty when none came in this session.

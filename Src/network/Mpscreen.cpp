@@ -136,6 +136,8 @@ constexpr int BUTTON = 27;  // Next, Back, Start, Leave, the time-limit button
 constexpr int ARROW = 25;   // scroll and plus/minus buttons
 constexpr int PANEL_W = 258, PANEL_H = 253, SMALL_PANEL_H = 151;
 constexpr int SESSIONS_W = 290, SESSIONS_H = 227;
+// The last column and row inside the start backdrop's left sheet, which holds the cards.
+constexpr int LEFT_SHEET_RIGHT = 325, LEFT_SHEET_BOTTOM = 585;
 
 constexpr HotspotRect Sized(int x, int y, int w, int h)
 {
@@ -498,7 +500,12 @@ void DrawMultiplayerScreen()
             // Players join while the room is up: Start follows.
             Activate(MP_START, AllMultiPlayersJoined());
             MarkScenarioRows();
-            SaveGameRoomBackground();
+            // Under a notice, an entry or a prompt the saved screen is the overlay's (the
+            // room as it stood, the notice's frame): the ground is drawn, not saved over it.
+            if (IsOverlayMode(gGameMode))
+                DrawShape(&gBackView, &gShapesStart, GAME_ROOM_GROUND, 0, 0);
+            else
+                SaveGameRoomBackground();
             ++first;
         }
         for (int b = first; b <= gPanelButtonRanges[panel][1]; ++b)
@@ -575,8 +582,16 @@ void LayoutMultiPlayPanels()
 {
     for (int i = 0; i <= gPanelTop; ++i) {
         const int panel = gPanelStack[i];
-        const int dx = panel == PANEL_GAME_ROOM ? 0 : 13 * i + 53;
-        const int dy = panel == PANEL_GAME_ROOM ? 0 : 37 * i + 94;
+        // The cards cascade down and to the right, but never past the backdrop's left
+        // sheet: a deep stack (the joiner's way to the session list) lays its last cards
+        // closer over the ones below instead.
+        const HotspotRect& frame = kMultiPlayBaseRects[gPanelButtonRanges[panel][0]];
+        const int dx = panel == PANEL_GAME_ROOM
+                           ? 0
+                           : std::min(13 * i + 53, LEFT_SHEET_RIGHT - frame.right);
+        const int dy = panel == PANEL_GAME_ROOM
+                           ? 0
+                           : std::min(37 * i + 94, LEFT_SHEET_BOTTOM - frame.bottom);
         for (int b = gPanelButtonRanges[panel][0]; b <= gPanelButtonRanges[panel][1]; ++b) {
             const HotspotRect& r = kMultiPlayBaseRects[b];
             B(b).rect = HotspotEdges(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
@@ -1123,7 +1138,7 @@ void InitGameRoom()
 {
     gNetworkGame = 1;
     SetNetworkGameOptions();
-    BuildScenarioList(gNumPlayersInGame);
+    BuildGameRoomScenarioList(gNumPlayersInGame);
     gScenarioListTop = 0;
     gDescriptionScroll = 0;
     gMarkedPlayerRow = -1;
@@ -1269,8 +1284,25 @@ void DrawMultiScenarioDescription()
 
 namespace {
 
-void DrawGameRoomChatEntry(const char*)
+// How often the text cursor blinks (it changes its phase every 100 ms).
+constexpr uint32_t CURSOR_BLINK_MS = 100;
+
+// The entry calls this on every pass of its loop, idle ones too: the field is drawn
+// again only when the text or its cursor moved, or the cursor's blink is due, so an idle
+// room with the entry open presents no more frames than one without.
+void DrawGameRoomChatEntry(const char* text)
 {
+    static char shown[TEXT_ENTRY_CHARS + 1] = {};
+    static int16_t shownCursor = -1;
+    static uint32_t drawnAt = 0;
+    const uint32_t now = timeGetTime();
+    const char* t = text ? text : "";
+    if (std::strcmp(shown, t) == 0 && shownCursor == gTextEntryCursor &&
+        ClockElapsed(drawnAt, now) < CURSOR_BLINK_MS)
+        return;
+    std::snprintf(shown, sizeof shown, "%s", t);
+    shownCursor = gTextEntryCursor;
+    drawnAt = now;
     Redraw(MP_CHAT_FIELD);
 }
 

@@ -91,7 +91,8 @@ constexpr int GAME_ROOM_DESCRIPTION_ELEMENT = 117;
 constexpr int GAME_ROOM_CHAT_ENTRY_ELEMENT = 118;
 // Text lengths of the entries.
 constexpr int SESSION_NAME_CHARS = 20;
-constexpr int PLAYER_NAME_CHARS = 12;
+// Room for the default "Varnholt Player" and more; a name record holds 29.
+constexpr int PLAYER_NAME_CHARS = 20;
 constexpr int ADDRESS_CHARS = 30;
 constexpr int GAME_ROOM_CHAT_CHARS = 22;
 // Prestige moves in steps of 10 in the game room; the turn time limit is 0..59 minutes.

@@ -258,6 +258,7 @@ int VPlace(const uint8_t* p, int size, uint8_t slot)
     if (!HexOk(m.x, m.y)) return 1;
     if (!SlotOk(m.player)) return 3;
     if (m.player != slot) return FAULT_OWNER;
+    if (m.facing >= gFacingCount) return 8;
     // Only a unit that waits to be placed by hand, on a hex the rules give it; the
     // sender's skip-test byte is not taken.
     UnitRecord* u = LiveUnit(m.player, m.unitIx);
@@ -499,9 +500,20 @@ bool PlayStartMsg(int size, const uint8_t* p)
     std::memcpy(name, p + START_TABLE_SIZE, size_t(std::min(size - START_TABLE_SIZE, START_NAME_MAX)));
     if (!IsBareFileName(name)) return false;
     char path[260];
-    if (!LoadScenarioFile(MakeScenarioPath(name, path), false, true) &&
-        !LoadScenarioFile(MakeUserScenPath(name, path), false, true))
+    // Only the game's own scenarios are offered in the room: a file of this machine's
+    // user folder under that name would be another scenario than the host's.
+    if (!LoadScenarioFile(MakeScenarioPath(name, path), false, true)) {
+        // This copy cannot play the host's game: it says so and leaves, and the others
+        // learn it from its quit instead of waiting for it.
+        LeaveTextEntryForNotice();
+        MessagePlayerQuit(gMyPlayerSlot, 1);
+        gNetworkGame = 0;
+        gSessionLost = 1;
+        CloseNetworkSession();
+        SetGameMode(MODE_START_MENU, 1);
+        ShowMessage(GuiText(944));
         return false;
+    }
     if (gGameMode == MODE_TEXT_ENTRY) CancelTextEntry();
     SetNetworkGameOptions();
     PlayScenarioMusic();
@@ -580,7 +592,9 @@ bool PlayChangeMount(int, const uint8_t* p)
     if (centre) CenterViewOnHex(u->x, u->y);
     u->equipIds[m.slot] = uint16_t(m.equipment);
     SwitchUnitEquipment(u, m.slot, false);
-    FillMoveMaps(u, 255, 255);
+    // The movement map shown is the one of the player on turn: while that is this
+    // machine's player, its own selection's map stays as it is.
+    if (!IsLocalPlayersTurn()) FillMoveMaps(u, 255, 255);
     if (centre) DrawMapObjects(0, 1);
     return true;
 }
@@ -640,6 +654,9 @@ bool PlayPlaceUnit(int, const uint8_t* p)
                   UNIT_FLAG_FIRE_SEEN);
     u->flags |= UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
     ResetMovePoints(u);
+    // The facing the placing player gave it (this machine's own deployment facing is
+    // another player's choice).
+    u->facing = m.facing;
     const bool placed = PlaceUnit(m.x, m.y, u, true, false, true);
     if (placed && IsValidPlayer(gCurrentPlayer)) {
         for (UnitRecord& v : gUnits[gCurrentPlayer])
@@ -798,11 +815,22 @@ bool PlayPlayerQuit(int, const uint8_t* p)
     const auto m = Read<PlayerQuitMsg>(p);
     char text[256];
     std::snprintf(text, sizeof text, "%s %s ", gMultiPlayerTable[m.slot].name, GuiText(446));
-    ShowMessage(text);
-    if (gGameMode == MODE_MULTIPLAYER) {
-        gSessionLost = 1;
-        SetGameMode(MODE_START_MENU, 1);
+    // Where this machine stands is decided before the notice goes up over it.
+    if (InGameRoom()) {
+        LeaveTextEntryForNotice();
+        if (gMultiPlayerTable[m.slot].playerID == gHostPlayerId) {
+            // Without its host the session is over for everyone.
+            gSessionLost = 1;
+            SetGameMode(MODE_START_MENU, 1);
+            ShowMessage(text);
+        } else {
+            // Nothing has started: the seat is free again and the others stay in the room.
+            FreeMultiPlayerSlot(m.slot);
+            ShowMessage(text);
+            return true;
+        }
     } else {
+        ShowMessage(text);
         gSessionLost = uint8_t(m.leavesSession);
         const int side = gPlayerTable[m.slot].side;
         gForcedResult[0] = uint8_t(1 - side);
@@ -884,7 +912,7 @@ const MessageTypeInfo gMessageTypes[GAME_MESSAGE_TYPES] = {
     /* MSG_EMBARK           */ {3, OWNER_ACTOR, VUnitRef, PlayEmbark},
     /* MSG_SUPPLY           */ {3, OWNER_ACTOR, VSupply, PlaySupply},
     /* MSG_PURCHASE         */ {9, OWNER_ACTOR, VPurchase, PlayPurchase},
-    /* MSG_PLACE_UNIT       */ {8, OWNER_ACTOR, VPlace, PlayPlaceUnit},
+    /* MSG_PLACE_UNIT       */ {9, OWNER_ACTOR, VPlace, PlayPlaceUnit},
     /* MSG_PICKUP_UNIT      */ {3, OWNER_ACTOR, VUnitRef, PlayPickUpUnit},
     /* MSG_REPLACEMENTS     */ {8, OWNER_ACTOR, VReplacements, PlayReplacement},
     /* MSG_DESTROY_UNIT     */ {4, OWNER_ACTOR, VDestroy, PlayDestroyUnit},
@@ -1009,7 +1037,8 @@ void MessagePurchase(PurchaseRequest request)
 void MessagePlaceUnit(int x, int y, const UnitRecord* unit, bool skipTest)
 {
     if (!unit) return;
-    PlaceUnitMsg m{int16_t(x), int16_t(y), unit->player, unit->unitIx, uint8_t(skipTest)};
+    PlaceUnitMsg m{int16_t(x), int16_t(y), unit->player, unit->unitIx, uint8_t(skipTest),
+                   uint8_t(unit->facing & 15)};
     SendToAll(MSG_PLACE_UNIT, &m, sizeof m);
 }
 

@@ -63,10 +63,11 @@ struct PurchaseMsg {
     int16_t grade;
 };
 struct PlaceUnitMsg {
-    int16_t x, y;
-    uint8_t player;
-    int16_t unitIx;
-    uint8_t skipTest;
+    int16_t x, y;    // 0
+    uint8_t player;  // 4
+    int16_t unitIx;  // 5
+    uint8_t skipTest; // 7 the sender's skip-test argument (not read)
+    uint8_t facing;  // 8 the facing the unit is placed with, 0..15
 };
 struct ReplacementsMsg {
     uint8_t player;
@@ -176,7 +177,7 @@ static_assert(sizeof(ChangeMountMsg) == 6);
 static_assert(sizeof(DisembarkMsg) == 7);
 static_assert(sizeof(UnitRefMsg) == 3);
 static_assert(sizeof(PurchaseMsg) == 9 && offsetof(PurchaseMsg, grade) == 7);
-static_assert(sizeof(PlaceUnitMsg) == 8);
+static_assert(sizeof(PlaceUnitMsg) == 9 && offsetof(PlaceUnitMsg, facing) == 8);
 static_assert(sizeof(ReplacementsMsg) == 8);
 static_assert(sizeof(DestroyUnitMsg) == 4);
 static_assert(sizeof(SetActiveUnitMsg) == 4);

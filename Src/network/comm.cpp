@@ -240,6 +240,8 @@ void SendGameMessage(int32_t destination, int type, int size, int32_t number, bo
     if (size < 0 || size > MAX_MESSAGE_PAYLOAD) return;
     if (!keepNumber)
         number = IsUnnumbered(type) ? 0 : NextMessageNumber(destination, type, size, payload);
+    // The send-cache wait may have seen the session end: nobody is left to tell.
+    if (!NetworkOpen()) return;
     uint8_t datagram[MESSAGE_BUFFER_SIZE] = {};
     const int length = BuildDatagram(datagram, type, size, number, gMyPlayerSlot, payload);
     SendMessageBuffer(destination, length, datagram);
@@ -268,16 +270,19 @@ void StoreInSendCache(int32_t destination, int type, int size, int32_t number,
     };
     SendCacheEntry* e = freeEntry();
     // All in use: wait for receipts, pumping the window and the network, and give up
-    // after the last wait. A freed entry is taken at once.
-    for (int wait = 0; !e && wait < SEND_CACHE_WAITS; ++wait) {
+    // after the last wait. A freed entry is taken at once. A session that ends meanwhile
+    // (a peer lost, the host gone) owes nothing any more: the wait ends there and the
+    // message is not kept, so that the player is not held in this loop.
+    for (int wait = 0; !e && wait < SEND_CACHE_WAITS && NetworkOpen(); ++wait) {
         const uint32_t start = timeGetTime();
-        while (!e && ClockElapsed(start, timeGetTime()) < SEND_CACHE_WAIT_MS) {
+        while (!e && NetworkOpen() && ClockElapsed(start, timeGetTime()) < SEND_CACHE_WAIT_MS) {
             PumpPendingMessages();
             ReceiveMessages();
             e = freeEntry();
             if (!e && gPlatform.clock) gPlatform.clock->SleepMs(1);
         }
     }
+    if (!NetworkOpen()) return;
     if (!e) ExitError("We Can Not Get a Receipt \n");
     e->inUse = 1;
     e->playerId = destination;

@@ -248,8 +248,18 @@ void HandleSystemMessage(const NetMessage& message)
                 break;
             }
         ForgetPlayerMessages(message.playerId);
-        // A player who never held a seat here leaves no game behind: nothing changes.
+        // A player who never held a seat here, or one already gone by its own quit,
+        // leaves no game behind: nothing changes.
         if (slot == NET_SLOTS) break;
+        if (InGameRoom() && message.playerId != gHostPlayerId) {
+            // Before the start a lost connection only frees its seat.
+            LeaveTextEntryForNotice();
+            FreeMultiPlayerSlot(slot);
+            char text[256];
+            std::snprintf(text, sizeof text, "%s %d ", GuiText(326), slot + 1);
+            ShowMessage(text);
+            break;
+        }
         SetGameMode(MODE_START_MENU, 1);
         gSessionLost = 1;
         char text[256];
@@ -282,6 +292,9 @@ void CloseNetworkSession()
         gMultiPlayerTable[gMyPlayerSlot].playerID = 0;
     }
     if (gNetTransport) gNetTransport->Close();
+    // Nothing is owed to a closed session: its cached messages, receipts and kept
+    // datagrams go with it, so that no send waits for them.
+    ResetMessageState();
     // A closed session is never kept: the next visit to the set-up screen starts afresh.
     gKeepNetSession = 0;
 }

@@ -422,7 +422,9 @@ void ArriveReinforcements(int player)
                 FindTransportEquipment(u.country, gPlayerTable[player].side, false);
             if (transport >= 0) {
                 u.equipIds[1] = uint16_t(transport);
-                SwitchUnitEquipment(&u, 1, true);
+                // Every machine boards its arrivals in its own turn change, as it places
+                // them: nothing to send.
+                SwitchUnitEquipment(&u, 1, false);
             }
         }
     }

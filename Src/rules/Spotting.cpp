@@ -425,8 +425,10 @@ void SaveUndoState(UnitRecord* unit)
     if (const MapObject* o = UnitObject(unit)) {
         gMoveUndo.objectX = o->x;
         gMoveUndo.objectY = o->y;
-        gMoveUndo.objectFacing = o->facing;
     }
+    // The unit's own facing, which every machine holds alike (a picture may show another
+    // for a while): the undo message carries it to the others.
+    gMoveUndo.objectFacing = unit->facing;
     gMoveUndo.currentEquip = unit->currentEquip;
     gMoveUndo.equipIds[0] = unit->equipIds[0];
     gMoveUndo.equipIds[1] = unit->equipIds[1];
@@ -459,10 +461,11 @@ uint8_t RestoreUndoState(UnitRecord* unit)
     unit->equipIds[1] = gMoveUndo.equipIds[1];
     unit->movePoints = gMoveUndo.movePoints;
     SetUnitCurrentEquip(*unit, gMoveUndo.currentEquip);
+    unit->facing = int16_t(gMoveUndo.objectFacing & 15);
     if (MapObject* o = UnitObject(unit)) {
         o->x = gMoveUndo.objectX;
         o->y = gMoveUndo.objectY;
-        o->facing = gMoveUndo.objectFacing;
+        SetSpriteFacing(unit->mapObject, unit->facing);
     }
     if (gMoveUndo.captured) {
         if (!(gMoveUndo.capturedBefore.hexFlags & HEX_CAPTURED))

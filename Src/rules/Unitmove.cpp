@@ -622,5 +622,13 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
     }
     unit->x = uint16_t(path[0].x);
     unit->y = uint16_t(path[0].y);
+    // A move ends facing along its last step, on every machine alike, whether or not the
+    // move is shown and however far its animation gets.
+    if (gUnitPathLength[slot] >= 1) {
+        int x0, y0, x1, y1;
+        HexToPixel(path[1].x, path[1].y, x0, y0);
+        HexToPixel(path[0].x, path[0].y, x1, y1);
+        unit->facing = gFacingFrame[DirectionToTarget(x0, y0, x1, y1) & 15];
+    }
     return animated;
 }

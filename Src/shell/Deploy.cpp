@@ -522,15 +522,19 @@ void DeployMapClick()
     UnitRecord* u = GetUnit(gCurrentPlayer, gPlaceSelected);
     const EquipRecord* e = u ? UnitEquip(u) : nullptr;
     if (!u || !e) return;
-    u->facing = gDeployFacing;
     // Ground units never stand in open water, in any of the three modes.
     if (GetHexTerrain(x, y) == TERRAIN_OCEAN && e->equipClass < CLASS_FIGHTER) {
         ShowRefusalAtPointer(DeployRefusal(u, x, y));
         return;
     }
+    // The unit takes the deployment facing only when it is placed: a refused hex leaves
+    // the waiting unit as every other machine holds it.
+    const int16_t facing = u->facing;
+    u->facing = gDeployFacing;
     u->flags = (u->flags & ~PLACE_CLEARED_FLAGS) | PLACE_SET_FLAGS;
     ResetMovePoints(u);
     if (!PlaceUnit(x, y, u, false, true, false)) {
+        u->facing = facing;
         ShowRefusalAtPointer(DeployRefusal(u, x, y));
         return;
     }

@@ -391,6 +391,9 @@ void ToggleChatWindow()
     if (gChatWindowOpen) {
         gChatBlink = 0;
         DrawChatWindow();
+        // The lines said so far show as the window opens: the entry's frames copy only
+        // what changed, and no full frame comes before the first line is sent.
+        BlitChatWindow();
         gMainBarButtons[MAIN_BAR_CHAT_BUTTON].flags |= HOTSPOT_SELECTED;
         ChatInputLoop();
     } else {

@@ -326,8 +326,10 @@ TEST_F(MapObjects, UnitSpritesOverTheMapPicture)
             gUnits[0][i] = UnitRecord{};
             unit = &gUnits[1][i];
         }
+        const int kept = unit->facing;
         SetSpriteFacing(unit->mapObject, i * 2); // 0, 2, .., 14: 9..15 drawn mirrored
-        EXPECT_EQ(int(unit->facing), i * 2) << "the unit keeps its sprite's facing";
+        EXPECT_EQ(int(gMapObjects[unit->mapObject].facing), i * 2);
+        EXPECT_EQ(int(unit->facing), kept) << "the picture turns, not the unit";
     }
     gFogOfWar = 0;
     RebuildUnitMap();

@@ -25,14 +25,19 @@
 //                                   active N (entry N of the screen's table acts),
 //                                   sessions N (the session list holds N), playing (the
 //                                   map or the between-turns screen is up), told TEXT
-//                                   (the last message shown holds it, up or not)
+//                                   (the last message shown holds it, up or not),
+//                                   current N (slot N is on turn)
+//   entryshot NAME                  a picture, as capture takes, of the next text entry's
+//                                   first frame, before it gets its answer
+//   wind                            the turn clock at its last second, as when the turn's
+//                                   minutes have gone by
 //   clickuntil MODE within MS       clicks the middle of the screen every half second
 //                                   until that game mode is up (past messages, the score
 //                                   screen)
 //   report WHAT                     mode, slot, host, players, names, chat, open (also as
 //                                   hosting), built,
 //                                   message (the last one shown), turn, scenario,
-//                                   timelimit, prestige
+//                                   timelimit, prestige, current (the slot on turn)
 //   close
 //
 // OUTFILE gets the reports as "WHAT value", "shown MODE NS" whenever a frame of another
@@ -51,6 +56,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Cursor.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "data/Scenario.h"
@@ -71,6 +77,7 @@
 #include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
 #include "support/OutLines.h"
+#include "support/ScreenPng.h"
 
 namespace {
 
@@ -109,6 +116,9 @@ std::deque<std::string> gAnswers;
 constexpr const char* ESCAPE_ANSWER = "\x1b";
 
 NullWindowSystem* gWindow = nullptr;
+// The picture to take of the next text entry as it opens ("entryshot"), and where.
+std::string gEntryShot;
+std::string gPictureFolder;
 
 void FeedTextEntry()
 {
@@ -191,6 +201,7 @@ std::string Report(const std::string& what)
     if (what == "turn") return std::to_string(gTurnNumber);
     if (what == "scenario") return gScenarioPath;
     if (what == "timelimit") return std::to_string(gTimeLimit);
+    if (what == "current") return std::to_string(gCurrentPlayer);
     if (what == "prestige") {
         std::string s;
         for (int i = 0; i < NET_SLOTS; ++i)
@@ -220,6 +231,7 @@ std::function<bool()> Condition(const std::string& what, const std::string& arg)
     const int n = std::atoi(arg.c_str());
     if (what == "mode") return [n] { return gGameMode == n; };
     if (what == "slot") return [n] { return gMyPlayerSlot == n; };
+    if (what == "current") return [n] { return gCurrentPlayer == n; };
     if (what == "joined") return [n] { return UsedSlots() == n; };
     if (what == "chat") return [arg] { return ChatHas(arg); };
     if (what == "message")
@@ -280,6 +292,15 @@ bool LoadScript(const char* path, HeadlessPlayer& player)
             std::string text = ESCAPE_ANSWER;
             if (step == "answer") std::getline(words >> std::ws, text);
             player.Do([text] { gAnswers.push_back(text); });
+        } else if (step == "entryshot") {
+            std::string name;
+            words >> name;
+            player.Do([name] { gEntryShot = name; });
+        } else if (step == "wind") {
+            player.Do([] {
+                gTurnClockMinutes = 0;
+                gTurnClockSeconds = 1;
+            });
         } else if (step == "clickuntil") {
             int mode = 0;
             std::string within;
@@ -367,7 +388,12 @@ int main(int argc, char** argv)
 
     gWindow = &player.platform().window;
     int lastShown = -1;
+    gPictureFolder = ArtefactFolder(argc > 5 ? argv[5] : "net_copy");
     player.OnPresent([&lastShown] {
+        if (!gEntryShot.empty() && gTextEntryOpen && gGameMode == MODE_TEXT_ENTRY) {
+            WriteScreenPng(gPictureFolder + gEntryShot + ".png");
+            gEntryShot.clear();
+        }
         FeedTextEntry();
         // The turn's notices (reinforcements, a scenario's messages) are read and closed.
         if (gGameMode == MODE_PROMPT && gWindow->queue.empty()) gWindow->PushClick(400, 300);

@@ -57,6 +57,10 @@
 
 namespace {
 
+// Moves of this copy's own player that were hurried, as a click during the animation
+// hurries them.
+int gHurried = 0;
+
 class SteadyClock : public Clock {
   public:
     uint32_t NowMs() override
@@ -66,6 +70,12 @@ class SteadyClock : public Clock {
     }
     void SleepMs(uint32_t ms) override
     {
+        // The player clicks as soon as his own unit starts to move: the move finishes at
+        // once, its sprite maybe still turning. The other copy watches it in full.
+        if (gAnimationBusy == 1 && !gTurboMove && IsLocalPlayersTurn()) {
+            gTurboMove = 1;
+            ++gHurried;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
 };
@@ -154,6 +164,16 @@ const char* LastOtherChat()
     return line.sender != gMyPlayerSlot ? line.text : "";
 }
 
+// The other copy has said this line (not only as its last: a hurried move and the next
+// sync may come in the same pump).
+bool OtherSaid(const char* text)
+{
+    for (int i = 0; i < gChatIx && i < CHAT_LINE_COUNT; ++i)
+        if (gChatLines[i].sender != gMyPlayerSlot && std::strcmp(gChatLines[i].text, text) == 0)
+            return true;
+    return false;
+}
+
 void Chat(const char* text)
 {
     MessageChat(text, gMyPlayerSlot, 5, 0);
@@ -197,7 +217,7 @@ bool CloseAction()
     std::snprintf(text, sizeof text, "sync %d", gSync);
     std::snprintf(ack, sizeof ack, "ack %d", gSync);
     Chat(text);
-    return PumpUntil(20000, [&] { return std::strcmp(LastOtherChat(), ack) == 0; });
+    return PumpUntil(20000, [&] { return OtherSaid(ack); });
 }
 
 // The watching copy: a sync line from the other means its action is fully played here.
@@ -489,6 +509,7 @@ int main(int argc, char** argv)
     }
     Line("result %d %d", int(gScenarioResult), int(gWinningSide));
     Line("types %08x", network->sentTypes);
+    Line("hurried %d", gHurried);
     CloseNetworkSession();
     SetNetworkTransport(nullptr);
     return 0;

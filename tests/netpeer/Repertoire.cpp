@@ -111,6 +111,9 @@ bool Deploy(UnitRecord* u, int wantX, int wantY)
                              UNIT_FLAG_MOVED | UNIT_FLAG_ATTACKED)) |
                UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
     ResetMovePoints(u);
+    // The player turned the facing before he placed it; the other copy has its own.
+    gDeployFacing = 11;
+    u->facing = gDeployFacing;
     const bool placed = PlaceUnit(x, y, u, false, true, false);
     if (placed) {
         gLastPlacedUnit = u->unitIx;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "data/Text.h"
+#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "network/Mpscreen.h"
@@ -13,6 +15,7 @@
 #include "platform/Clock.h"
 #include "shell/Gameopts.h"
 #include "shell/Mapclick.h"
+#include "shell/Scenscrn.h"
 
 namespace {
 
@@ -204,6 +207,45 @@ TEST_F(Protocol, AFullSendCacheWaitsForAReceipt)
         inUse += e.inUse != 0;
     EXPECT_EQ(inUse, SEND_CACHE_SIZE);
     EXPECT_LT(platform.clock.now - before, SEND_CACHE_WAIT_MS);
+}
+
+// A session that ends while every send-cache entry waits for its receipt: the waiting
+// send gives up at once, nothing stays cached, and the player is at the start menu with
+// the notice of who went (the joiner that left, or the host).
+TEST_F(Protocol, ASessionLostDuringTheSendCacheWaitEndsTheWaitAtOnce)
+{
+    struct Case {
+        bool machineHosts;
+        std::string notice;
+    };
+    // The slot that left counted from 1 behind text 326; text 327 alone.
+    for (const Case& c : {Case{true, std::string(GuiText(326)) + " 2 "}, Case{false, GuiText(327)}}) {
+        SCOPED_TRACE(c.machineHosts ? "the joiner left" : "the host left");
+        if (c.machineHosts) {
+            HostWithPeer();
+        } else {
+            peer = hub.CreateEndpoint();
+            ResetMultiPlayState();
+            JoinPeerSession();
+        }
+        gGameMode = MODE_MAIN_MAP;
+        for (int i = 0; i < SEND_CACHE_SIZE; ++i)
+            MessageChat("unanswered", gMyPlayerSlot, 5, 0);
+        ASSERT_EQ(Count(PeerRead(), MSG_CHAT), SEND_CACHE_SIZE);
+        peer->Close();
+        std::strcpy(gMessageText, "none");
+        const uint32_t before = platform.clock.now;
+        EXPECT_NO_THROW(MessageChat("into the void", gMyPlayerSlot, 5, 0));
+        EXPECT_LT(platform.clock.now - before, SEND_CACHE_WAIT_MS);
+        EXPECT_FALSE(NetworkOpen());
+        EXPECT_TRUE(gSessionLost);
+        for (const SendCacheEntry& e : gSendCache)
+            EXPECT_FALSE(e.inUse) << "message " << e.number << " is still kept";
+        for (const ReceiptEntry& r : gReceiptTable)
+            EXPECT_FALSE(r.pending);
+        EXPECT_TRUE(gGameMode == MODE_START_MENU || gLastGameMode == MODE_START_MENU);
+        EXPECT_EQ(std::string(gMessageText), c.notice);
+    }
 }
 
 TEST_F(Protocol, AMessageToAllWithNobodyElseSeatedCompletesAtOnce)
@@ -661,7 +703,26 @@ TEST(PlayerTable, SlotsAndChatLinesFollowTheirRules)
     EXPECT_EQ(gChatOffset, 18);
     EXPECT_STREQ(gChatLines[0].text, "1");
     EXPECT_EQ(gChatLines[3].sender, CHAT_SENDER_NONE); // line "4"
+
+    // A swap moves the players, and the lines they said go with them.
     gChatIx = 0;
+    AddChatLine("from B", 1);
+    AddChatLine("from C", 2);
+    SwapMultiPlayer(1, 2, true);
+    EXPECT_STREQ(gMultiPlayerTable[ChatLineSender(gChatLines[0])].name, "B");
+    EXPECT_STREQ(gMultiPlayerTable[ChatLineSender(gChatLines[1])].name, "C");
+    gChatIx = 0;
+
+    // A scenario name the room's list does not hold selects nothing, not the row before.
+    FreeScenarioList();
+    gScenarioList[0].fileName = strdup("dunmere.scn");
+    gScenarioList[1].fileName = strdup("kjolen.scn");
+    gScenarioCount = 2;
+    EXPECT_TRUE(SelectMultiScenarioByName("kjolen.scn"));
+    EXPECT_EQ(gSelectedScenario, 1);
+    EXPECT_FALSE(SelectMultiScenarioByName("elsewhere.scn"));
+    EXPECT_EQ(gSelectedScenario, -1);
+    FreeScenarioList();
     ResetMultiPlayState();
 }
 

@@ -35,6 +35,7 @@
 #include "shell/Mapclick.h"
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
+#include "support/ScreenPng.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
@@ -127,6 +128,9 @@ class SetupWalk {
     std::vector<std::string> prompts;
     // Runs at every frame, inside the entries and prompts too (the hand-played peers).
     std::function<void()> everyFrame;
+    // The text each entry showed as it opened, and a picture of the first one when named.
+    std::vector<std::string> entriesOpenedWith;
+    std::string pictureOfFirstEntry;
 
   private:
     int m_unanswered = 0;
@@ -150,6 +154,9 @@ class SetupWalk {
             return;
         }
         m_unanswered = 0;
+        if (entriesOpenedWith.empty() && !pictureOfFirstEntry.empty())
+            WriteScreenPng(ArtefactFolder(TestName()) + pictureOfFirstEntry + ".png");
+        entriesOpenedWith.push_back(gTextEntryBuffer);
         const Answer a = answers.front();
         answers.pop_front();
         for (int i = 0; i < gTextEntryLength; ++i)
@@ -265,7 +272,7 @@ TEST(SetupScreen, TheHostWalksEveryPanelToTheGameRoom)
     walk.Type("Ana the Bold").Press(MP_ENTRY_OK).Look("5-player-count");
     walk.player.Do([] {
         EXPECT_EQ(MultiPlayTopPanel(), PANEL_PLAYER_COUNT);
-        EXPECT_STREQ(gPlayerName, "Ana the Bold") << "twelve characters at most";
+        EXPECT_STREQ(gPlayerName, "Ana the Bold");
     });
     // Create with no count, then Back (four players) and the count panel again.
     walk.Press(MP_COUNT_CREATE).Type("Ana the Bold").Press(MP_COUNT_BACK);
@@ -384,8 +391,15 @@ TEST(SetupScreen, AJoinerFindsTheGameInABusyListAndWaitsForTheHostsScenario)
         ASSERT_TRUE(hosts.back()->Host(2));
     }
     HandPeer& fjord = *hosts[6];
+    walk.player.Do([] { std::strcpy(gPlayerName, "Varnholt Player"); });
+    walk.pictureOfFirstEntry = "0-default-name";
     walk.Enter().Press(MP_TCPIP).Press(MP_CONNECTION_NEXT).Press(MP_JOIN);
     walk.Type("Bo").Type("10.0.0.7").Press(MP_HOSTJOIN_NEXT).Look("1-session-list");
+    walk.player.Do([&] {
+        // The player-name entry opened on the whole default name.
+        ASSERT_FALSE(walk.entriesOpenedWith.empty());
+        EXPECT_EQ(walk.entriesOpenedWith[0], "Varnholt Player");
+    });
     walk.player.Do([] {
         ASSERT_EQ(MultiPlayTopPanel(), PANEL_SESSION_LIST);
         EXPECT_STREQ(gPlayerName, "Bo");
@@ -395,6 +409,13 @@ TEST(SetupScreen, AJoinerFindsTheGameInABusyListAndWaitsForTheHostsScenario)
                                 "Glade", "Heron", "Juniper", "Kestrel", "Marsh"};
         for (int i = 0; i < 10; ++i)
             EXPECT_STREQ(gNameList[i].name, sorted[i]);
+        // Every card of the stack lies on the backdrop's left sheet (28..329, 28..589).
+        for (int i = 0; i <= gPanelTop; ++i) {
+            const HotspotRect& r = gMultiPlayButtons[gPanelButtonRanges[gPanelStack[i]][0]].rect;
+            EXPECT_GE(r.left, 28) << "card " << i;
+            EXPECT_LE(r.right, 329) << "card " << i;
+            EXPECT_LE(r.bottom, 589) << "card " << i;
+        }
     });
     // Back reopens the address and its entry, typed anew.
     walk.Type("10.0.0.8").Press(MP_SESSIONS_BACK);
@@ -622,6 +643,85 @@ TEST(SetupScreen, TheHostRunsAFullRoomAndEscStartsTheGame)
     });
     walk.Run();
     EXPECT_TRUE(walk.answers.empty());
+    EXPECT_TRUE(walkedToTheEnd);
+}
+
+// Before the start a player who leaves frees the seat: by Leave (its quit comes first)
+// or by a lost connection. The others stay in the room with the notice over it, what
+// the player owed is forgotten, and the host seats the next one who joins.
+TEST(SetupScreen, APlayerWhoLeavesTheRoomFreesTheSeatAndTheOthersStay)
+{
+    SetupWalk walk(TestName());
+    bool walkedToTheEnd = false;
+    HandPeer bo(walk.hub, "Bo"), cyd(walk.hub, "Cyd"), dee(walk.hub, "Dee");
+    bool boAnswers = true;
+    walk.everyFrame = [&] {
+        if (boAnswers) bo.Pump(SlotOfPlayer(bo.id));
+        cyd.Pump(SlotOfPlayer(cyd.id));
+        dee.Pump(SlotOfPlayer(dee.id));
+    };
+    walk.player.Wait(3).Do([&] {
+        ASSERT_TRUE(GetServiceProvider(0));
+        gNumPlayersInGame = 3;
+        std::strcpy(gSessionName, "Three Oaks");
+        std::strcpy(gPlayerName, "Ana");
+        ASSERT_TRUE(CreateNewSession());
+        gKeepNetSession = 1;
+        SetGameMode(MODE_MULTIPLAYER, 1);
+        ASSERT_TRUE(bo.Join());
+        ASSERT_TRUE(cyd.Join());
+    });
+    walk.player.Wait(5);
+    walk.player.Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        EXPECT_TRUE(Acts(MP_START));
+        // A line Bo never answers: its receipt is owed when Bo goes.
+        boAnswers = false;
+        MessageChat("one for all", gMyPlayerSlot, CHAT_KIND_GAME_ROOM, NET_ALL_PLAYERS);
+        PlayerQuitMsg quit{1, 1};
+        bo.Send(MSG_PLAYER_QUIT, &quit, sizeof quit, 1, 1);
+        bo.end->Close();
+    });
+    walk.player.Wait(5);
+    walk.Look("1-bo-left");
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
+        EXPECT_EQ(gLastGameMode, MODE_MULTIPLAYER) << "the room stays under the notice";
+        EXPECT_EQ(std::string(gMessageText), std::string("Bo ") + GuiText(446) + " ");
+        EXPECT_TRUE(NetworkOpen());
+        EXPECT_FALSE(gSessionLost);
+        EXPECT_EQ(int{gMultiPlayerTable[1].used}, 0) << "the seat is free";
+        EXPECT_EQ(int{gMultiPlayerTable[2].used}, 1);
+        for (const SendCacheEntry& e : gSendCache)
+            EXPECT_FALSE(e.inUse) << "message " << e.number << " waits for Bo";
+    });
+    walk.player.Click(400, 300).Wait(3);
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MULTIPLAYER);
+        EXPECT_FALSE(Acts(MP_START)) << "a seat is empty";
+        cyd.end->Close();
+    });
+    walk.player.Wait(5);
+    walk.Look("2-cyd-lost");
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
+        EXPECT_EQ(gLastGameMode, MODE_MULTIPLAYER);
+        EXPECT_EQ(std::string(gMessageText), std::string(GuiText(326)) + " 3 ");
+        EXPECT_EQ(int{gMultiPlayerTable[2].used}, 0);
+        EXPECT_TRUE(NetworkOpen());
+    });
+    walk.player.Click(400, 300).Wait(3).Do([&] { ASSERT_TRUE(dee.Join()); });
+    walk.player.Wait(5);
+    walk.Look("3-dee-seated");
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MULTIPLAYER);
+        EXPECT_EQ(int32_t{gMultiPlayerTable[1].playerID}, dee.id) << "the first free seat";
+        EXPECT_STREQ(gMultiPlayerTable[1].name, "Dee");
+        EXPECT_GE(dee.Count(MSG_SET_ALL_PLAYERS), 1);
+        walk.everyFrame = nullptr;
+        walkedToTheEnd = true;
+    });
+    walk.Run();
     EXPECT_TRUE(walkedToTheEnd);
 }
 

@@ -210,6 +210,12 @@ TEST(TwoProcesses, PlayFiveTurnsAndAgreeAfterEveryAction)
     ASSERT_EQ(jr.size(), 1u);
     EXPECT_EQ(hr[0], jr[0]);
     EXPECT_NE(hr[0], "result 255 2") << "the game did not end";
+    // Both copies hurried their own moves, which the other watched in full.
+    for (const std::vector<std::string>* lines : {&h, &j}) {
+        const std::vector<std::string> hurried = Starting(*lines, "hurried");
+        ASSERT_EQ(hurried.size(), 1u);
+        EXPECT_GT(std::stoi(hurried[0].substr(8)), 0);
+    }
 }
 
 TEST(TwoProcesses, AgreeThroughALinkThatDropsDoublesAndReorders)

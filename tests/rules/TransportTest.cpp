@@ -265,6 +265,8 @@ class UndoMoveTest : public TransportTest {
         ASSERT_GE(+u.mapObject, 0);
         gMapObjects[u.mapObject].x = int16_t(HexToPixelX(4));
         gMapObjects[u.mapObject].y = int16_t(HexToPixelY(4, 4));
+        // At rest the picture shows the unit's own facing.
+        u.facing = 5;
         gMapObjects[u.mapObject].facing = 5;
         gActiveUnit = 3;
         gPrestige[0] = 100;
@@ -287,6 +289,7 @@ class UndoMoveTest : public TransportTest {
         o.x = int16_t(HexToPixelX(x));
         o.y = int16_t(HexToPixelY(x, y));
         o.facing = 9;
+        u.facing = 9;
         if (capture) {
             gMoveUndo.captured = 1;
             gMoveUndo.capturedX = uint16_t(x);

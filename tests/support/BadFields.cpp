@@ -53,7 +53,7 @@ std::vector<BadField> BadFields()
     t.push_back({"purchase: equipment 0", MSG_PURCHASE, Bytes(PurchaseMsg{0, 1, 0, 0, 0, 0})});
     t.push_back({"purchase: player 5", MSG_PURCHASE, Bytes(PurchaseMsg{10, 5, 0, 0, 0, 0})});
     t.push_back({"purchase: grade 3", MSG_PURCHASE, Bytes(PurchaseMsg{10, 1, 0, 0, 0, 3})});
-    t.push_back({"place: off the map", MSG_PLACE_UNIT, Bytes(PlaceUnitMsg{offMap, 1, 1, 0, 1})});
+    t.push_back({"place: off the map", MSG_PLACE_UNIT, Bytes(PlaceUnitMsg{offMap, 1, 1, 0, 1, 0})});
     t.push_back({"pick up: unit -2", MSG_PICKUP_UNIT, Bytes(UnitRefMsg{1, -2})});
     t.push_back({"replacements: negative cost", MSG_REPLACEMENTS,
                  Bytes(ReplacementsMsg{1, 2, 100, 0, -5})});

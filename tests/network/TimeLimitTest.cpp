@@ -1,0 +1,92 @@
+// A turn's time limit in a game of two whole copies: the host sets one minute in the game
+// room, and neither player ends a turn by hand. When each turn's clock runs out (wound on
+// to its last second, as when the minute has gone by) that copy's turn ends by itself and
+// the other copy gets the turn, until the second turn comes round on both.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "network/GameCopy.h"
+#include "support/TestName.h"
+
+namespace {
+
+// The set-up screen's buttons, by their numbers in its table.
+constexpr int START_MENU_MULTIPLAYER = 2;
+constexpr int RADIO_TCPIP = 3, CONNECTION_NEXT = 5;
+constexpr int RADIO_JOIN = 21, RADIO_HOST = 22, HOST_JOIN_NEXT = 23;
+constexpr int RADIO_TWO_PLAYERS = 14, CREATE = 17;
+constexpr int SESSION_ROW_0 = 27, JOIN = 34;
+constexpr int CHAT_FIELD = 51, TIME_LIMIT = 68, START = 69, TIME_PLUS = 73;
+constexpr int MAP_CHAT = 8; // the map screen's chat button
+
+std::string Button(int n)
+{
+    return "button " + std::to_string(n) + "\n";
+}
+
+std::string IntoTheRoom(bool host)
+{
+    std::string s = "until mode 2 within 20000\n" + Button(START_MENU_MULTIPLAYER) +
+                    "until mode 19 within 5000\n" + Button(RADIO_TCPIP) + Button(CONNECTION_NEXT);
+    if (host)
+        s += Button(RADIO_HOST) + "answer Clock Room\nanswer Host\n" + Button(HOST_JOIN_NEXT) +
+             Button(RADIO_TWO_PLAYERS) + Button(CREATE) + "until open within 10000\n" +
+             "report hosting\n";
+    else
+        s += Button(RADIO_JOIN) + "answer Joiner\nanswer 127.0.0.1\n" + Button(HOST_JOIN_NEXT) +
+             "until sessions 1 within 20000\n" + Button(SESSION_ROW_0) + Button(JOIN);
+    return s + "until joined 2 within 40000\n";
+}
+
+TEST(TimeLimit, ATurnWhoseTimeRunsOutEndsByItselfOnEveryCopy)
+{
+    const uint16_t port = FreePort();
+    GameCopy host, joiner;
+    const std::string hostScript =
+        "report built\n" + IntoTheRoom(true) + Button(TIME_LIMIT) + Button(TIME_PLUS) +
+        Button(TIME_LIMIT) + "answer hi from Host\nescape\n" + Button(CHAT_FIELD) +
+        "until active 69 within 5000\n" + Button(START) +
+        "until playing within 20000\n"
+        "report timelimit\n"
+        "report current\n"
+        "wind\n"
+        "until current 1 within 20000\n"
+        "mark handed\n"
+        "capture tl-0-host-waits\n"
+        "until current 0 within 40000\n"
+        "report turn\n"
+        "wait 100\n"
+        "close\n";
+    const std::string joinerScript = IntoTheRoom(false) +
+                                     "until playing within 40000\n"
+                                     "until current 1 within 40000\n"
+                                     "report timelimit\n"
+                                     "capture tl-1-joiner-on-turn\n"
+                                     // The chat window opens with the room's line in it.
+                                     "entryshot tl-2-chat-window-opened\n"
+                                     "escape\n" +
+                                     Button(MAP_CHAT) +
+                                     "wait 10\n"
+                                     "wind\n"
+                                     "until current 0 within 20000\n"
+                                     "report turn\n"
+                                     "close\n";
+    host.Start(port, hostScript, TestName());
+    if (host.AwaitReport("built", 20) == "0") GTEST_SKIP() << "the game room is not built";
+    ASSERT_EQ(host.AwaitReport("hosting", 30), "1") << host.Trouble();
+    joiner.Start(port, joinerScript, TestName());
+    EXPECT_EQ(joiner.Wait(150), 0) << joiner.Trouble();
+    EXPECT_EQ(host.Wait(60), 0) << host.Trouble();
+    EXPECT_EQ(host.Reported("timelimit"), "1");
+    EXPECT_EQ(joiner.Reported("timelimit"), "1") << "the limit reached the joiner";
+    EXPECT_EQ(host.Reported("current"), "0") << "the host plays first";
+    // Each copy's turn ended with its clock, nobody clicked: the second turn began on both.
+    EXPECT_EQ(host.Reported("turn"), "2") << host.Trouble();
+    EXPECT_EQ(joiner.Reported("turn"), "2") << joiner.Trouble();
+    EXPECT_TRUE(Starting(host.Lines(), "timeout").empty()) << host.Trouble();
+    EXPECT_TRUE(Starting(joiner.Lines(), "timeout").empty()) << joiner.Trouble();
+}
+
+} // namespace
