@@ -128,7 +128,7 @@ std::vector<BadField> BadFields()
     t.push_back({"disembark: a free record", MSG_DISEMBARK, Bytes(DisembarkMsg{1, free, 3, 3})});
     t.push_back({"embark: a free record", MSG_EMBARK, Bytes(UnitRefMsg{1, free})});
     t.push_back({"supply: a free record", MSG_SUPPLY, Bytes(UnitRefMsg{1, free})});
-    t.push_back({"place: a free record", MSG_PLACE_UNIT, Bytes(PlaceUnitMsg{3, 3, 1, free, 1})});
+    t.push_back({"place: a free record", MSG_PLACE_UNIT, Bytes(PlaceUnitMsg{3, 3, 1, free, 1, 0})});
     t.push_back({"pick up: a free record", MSG_PICKUP_UNIT, Bytes(UnitRefMsg{1, free})});
     t.push_back({"replacements: a free record", MSG_REPLACEMENTS,
                  Bytes(ReplacementsMsg{1, 0, 0, free, 0})});
@@ -166,9 +166,9 @@ std::vector<BadField> BadFields()
                  Bytes(SellUnitMsg{1, arriving, 0})});
     t.push_back({"replacements: 20 men for a full unit", MSG_REPLACEMENTS,
                  Bytes(ReplacementsMsg{1, 20, 0, onMap, 0})});
-    t.push_back({"place: a unit on the map", MSG_PLACE_UNIT, Bytes(PlaceUnitMsg{3, 3, 1, onMap, 1})});
+    t.push_back({"place: a unit on the map", MSG_PLACE_UNIT, Bytes(PlaceUnitMsg{3, 3, 1, onMap, 1, 0})});
     t.push_back({"place: a reinforcement of a later turn", MSG_PLACE_UNIT,
-                 Bytes(PlaceUnitMsg{17, 9, 1, arriving, 1})});
+                 Bytes(PlaceUnitMsg{17, 9, 1, arriving, 1, 0})});
     t.push_back({"destroy: another slot's unit", MSG_DESTROY_UNIT, Bytes(DestroyUnitMsg{0, 0, 0})});
     t.push_back({"destroy: a reinforcement of a later turn", MSG_DESTROY_UNIT,
                  Bytes(DestroyUnitMsg{1, arriving, 0})});
