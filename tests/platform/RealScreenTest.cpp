@@ -213,8 +213,8 @@ Match Compare(const Screen& screen, const PresentRect& place, const Surface& men
     m.blackAround = true;
     for (int y = 0; y < screen.height && m.blackAround; ++y)
         for (int x = 0; x < screen.width; ++x) {
-            const bool in = x >= place.x && x < place.x + place.w && y >= place.y &&
-                            y < place.y + place.h;
+            const bool in =
+                x >= place.x && x < place.x + place.w && y >= place.y && y < place.y + place.h;
             if (!in && screen.at(x, y) != 0) {
                 m.blackAround = false;
                 break;
@@ -233,8 +233,8 @@ class RealScreen : public ::testing::Test {
         // connections.
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
-        ASSERT_TRUE(m_server.Start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen",
-                                    "0", "1920x1080x24", "-nolisten", "tcp"},
+        ASSERT_TRUE(m_server.Start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                    "1920x1080x24", "-nolisten", "tcp"},
                                    {}, "", ready[1]));
         close(ready[1]);
         std::string number;

@@ -82,8 +82,12 @@ TEST(PresentRectangle, MouseMapsIntoTheScreenAndReachesItsEdges)
 
 TEST(PresentRectangle, PlacingThePointerComesBackToTheSamePixel)
 {
-    for (auto [w, h] : {std::pair{800, 600}, {1024, 768}, {1600, 1200}, {1920, 1080},
-                        {2560, 1440}, {3840, 2160}}) {
+    for (auto [w, h] : {std::pair{800, 600},
+                        {1024, 768},
+                        {1600, 1200},
+                        {1920, 1080},
+                        {2560, 1440},
+                        {3840, 2160}}) {
         SCOPED_TRACE(w);
         const PresentRect present = ComputePresentRect(w, h);
         for (int y = 0; y < 600; y += 7)
@@ -92,8 +96,7 @@ TEST(PresentRectangle, PlacingThePointerComesBackToTheSamePixel)
                 ASSERT_EQ(MapWindowToScreen(win.x, win.y, present), (ScreenPoint{x, y}));
             }
     }
-    EXPECT_EQ(MapScreenToWindow(400, 300, ComputePresentRect(1920, 1080)),
-              (ScreenPoint{960, 540}));
+    EXPECT_EQ(MapScreenToWindow(400, 300, ComputePresentRect(1920, 1080)), (ScreenPoint{960, 540}));
 }
 
 // Five frame pixels shown on nine window pixels (1.8 times), worked out in ninths of a
@@ -152,8 +155,11 @@ TEST(ScaledPicture, AChangedRectangleDrawsWhatAWholeDrawWould)
 {
     Surface before, after;
     FillChecks(before);
-    const PixelRect changes[] = {
-        {0, 0, 1, 1}, {799, 599, 800, 600}, {123, 45, 130, 50}, {0, 300, 800, 301}, {401, 0, 402, 600}};
+    const PixelRect changes[] = {{0, 0, 1, 1},
+                                 {799, 599, 800, 600},
+                                 {123, 45, 130, 50},
+                                 {0, 300, 800, 301},
+                                 {401, 0, 402, 600}};
     for (const PixelRect& c : changes) {
         SCOPED_TRACE(c.left * 1000 + c.top);
         after = before;
@@ -330,9 +336,9 @@ TEST_F(SdlDummy, TheScreensHeightIsFilledSharply)
     std::vector<uint32_t> window(size_t(1920) * 1080);
     SDL_Renderer* renderer = SDL_GetRenderer(SdlMainWindow());
     ASSERT_NE(renderer, nullptr);
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, window.data(),
-                                   1920 * 4),
-              0);
+    ASSERT_EQ(
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, window.data(), 1920 * 4),
+        0);
     auto at = [&](int x, int y) { return window[size_t(y) * 1920 + size_t(x)] & 0xFFFFFF; };
     EXPECT_EQ(at(239, 540), 0u);
     EXPECT_EQ(at(1680, 540), 0u);
@@ -395,7 +401,7 @@ TEST_F(SdlDummy, APresentThatChangesNothingLeavesTheWindowAlone)
     SDL_Surface* pixels = SDL_GetWindowSurface(SdlMainWindow());
     ASSERT_NE(pixels, nullptr);
     const SDL_Rect damage{p.x + 10 * p.w / 800, p.y + 10 * p.h / 600, 20 * p.w / 800,
-                        20 * p.h / 600};
+                          20 * p.h / 600};
     SDL_FillRect(pixels, &damage, 0);
     AddDirtyRect(0, 0, 99, 99);
     CopyDirtyRects(0);

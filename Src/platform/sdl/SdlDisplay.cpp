@@ -205,8 +205,8 @@ class SdlDisplayDevice : public DisplayDevice {
                                   m_present.h % m_height == 0 &&
                                   m_present.w / m_width == m_present.h / m_height;
         const bool scaled = m_present.w > m_width && !integerScale;
-        if (m_scaledTexture && (!scaled || m_picture.width != m_present.w ||
-                                m_picture.height != m_present.h)) {
+        if (m_scaledTexture &&
+            (!scaled || m_picture.width != m_present.w || m_picture.height != m_present.h)) {
             SDL_DestroyTexture(m_scaledTexture);
             m_scaledTexture = nullptr;
         }
@@ -217,9 +217,9 @@ class SdlDisplayDevice : public DisplayDevice {
             return;
         }
         if (!m_scaledTexture)
-            m_scaledTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888,
-                                                SDL_TEXTUREACCESS_STREAMING, m_present.w,
-                                                m_present.h);
+            m_scaledTexture =
+                SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  m_present.w, m_present.h);
         // Without that texture the frame is still shown, nearest pixel.
         if (!m_scaledTexture) return;
         m_scaled = true;
@@ -253,8 +253,7 @@ class SdlDisplayDevice : public DisplayDevice {
         if (m_keepsPixels && !redrawWindow && m_hasFrame) {
             for (const PixelRect& r : drawn) {
                 const SDL_Rect sr{r.left, r.top, r.Width(), r.Height()};
-                const SDL_Rect dr{m_present.x + r.left, m_present.y + r.top, r.Width(),
-                                  r.Height()};
+                const SDL_Rect dr{m_present.x + r.left, m_present.y + r.top, r.Width(), r.Height()};
                 SDL_RenderCopy(m_renderer, m_scaledTexture, &sr, &dr);
             }
         } else {

@@ -57,7 +57,8 @@ bool X11WindowManagerRuns(Display* display)
 // player gets one line and the process ends at once.
 int X11DisplayLost(Display*)
 {
-    static const char kLine[] = "Varnholt: the connection to the display was lost; the game ends.\n";
+    static const char kLine[] =
+        "Varnholt: the connection to the display was lost; the game ends.\n";
     std::fflush(nullptr);
     [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kLine, sizeof kLine - 1);
     _exit(1);
