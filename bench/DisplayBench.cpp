@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Draw.h"
+#include "platform/Display.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlVideo.h"
 
@@ -134,6 +135,63 @@ void BM_PresentTenthOfTheScreen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PresentTenthOfTheScreen);
+
+// The picture of a whole frame at 1.8 times (1440 × 1080, a 1080-line screen), and of a
+// tenth of the screen in ten rectangles, drawn by our own scaler before the upload.
+void BM_ScaledPictureWholeFrame1080(benchmark::State& state)
+{
+    Surface frame;
+    frame.Allocate(800, 600);
+    FillPattern(frame, 3);
+    ScaledPicture picture;
+    picture.Resize(800, 600, 1440, 1080);
+    for (auto _ : state) {
+        picture.Update(frame.pixels.data(), 800, {0, 0, 800, 600});
+        benchmark::DoNotOptimize(picture.pixels.data());
+    }
+}
+BENCHMARK(BM_ScaledPictureWholeFrame1080)->Unit(benchmark::kMicrosecond);
+
+void BM_ScaledPictureTenth1080(benchmark::State& state)
+{
+    Surface frame;
+    frame.Allocate(800, 600);
+    FillPattern(frame, 3);
+    ScaledPicture picture;
+    picture.Resize(800, 600, 1440, 1080);
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            const int x = (i % 5) * 160 + 20, y = (i / 5) * 300 + 100;
+            picture.Update(frame.pixels.data(), 800, {x, y, x + 80, y + 60});
+        }
+        benchmark::DoNotOptimize(picture.pixels.data());
+    }
+}
+BENCHMARK(BM_ScaledPictureTenth1080)->Unit(benchmark::kMicrosecond);
+
+// A whole frame flipped and presented into a 1920 × 1080 window: the scaler, the upload
+// of the 1440 × 1080 picture and SDL's software copy into the window.
+void BM_FlipAndPresentFullFrame1080(benchmark::State& state)
+{
+    FrameOnSdl frame;
+    if (!frame.ok) {
+        state.SkipWithError("no display");
+        return;
+    }
+    SDL_Window* window = SdlMainWindow();
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, 1920, 1080);
+    SDL_PumpEvents();
+    uint16_t n = 0;
+    for (auto _ : state) {
+        gBackSurface->row(300)[400] = ++n;
+        gDirtyOverflow = 1;
+        FlipSurface();
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_PumpEvents();
+}
+BENCHMARK(BM_FlipAndPresentFullFrame1080)->Unit(benchmark::kMicrosecond);
 
 // 400 colour-keyed 80 × 60 sprites, a quarter of each transparent, over the screen.
 void BM_KeyedSprites400(benchmark::State& state)

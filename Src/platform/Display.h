@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/Blit.h"
 #include "platform/Surface.h"
@@ -21,14 +22,47 @@ struct DisplayDevice {
 };
 
 // Where a frame of frameW × frameH is shown in a window of windowW × windowH: the
-// largest whole-number scale that fits, centred; when not even scale 1 fits, the largest
-// rectangle of the frame's aspect that fits, centred. Width or height of 0 when the
-// window has no area.
+// largest rectangle of the frame's aspect that fits, centred (1440 × 1080 on a 1920 ×
+// 1080 screen, 1.8 times). Width or height of 0 when the window has no area.
 struct PresentRect {
     int x, y, w, h;
     bool operator==(const PresentRect&) const = default;
 };
 PresentRect ComputePresentRect(int windowW, int windowH, int frameW = 800, int frameH = 600);
+
+// How a picture of presentSize window pixels is drawn from a frame line of frameSize
+// pixels, for each window pixel: the frame pixel it starts in and how much of it that
+// one gives, in 256ths (256: all of it); the rest comes from the next frame pixel. Each
+// window pixel takes the frame pixels it covers by how much of it each covers, as a
+// whole-number enlargement reduced smoothly would: every frame pixel stays a sharp
+// block and only the window pixels on a block's edge mix two colours (at 1.8 times
+// every frame pixel keeps at least one window pixel of its own colour). A window
+// smaller than the frame shows the frame pixel under each window pixel's centre.
+struct ScaleStep {
+    int first;
+    int weight;
+    bool operator==(const ScaleStep&) const = default;
+};
+std::vector<ScaleStep> ComputeScaleSteps(int frameSize, int presentSize);
+
+// The frame drawn at the size of its present rectangle, as 8-8-8 pixels (0x00RRGGBB),
+// kept between presents so that a change redraws only the window pixels it reaches.
+class ScaledPicture {
+  public:
+    // For frames of frameW × frameH shown as w × h; the picture starts black.
+    void Resize(int frameW, int frameH, int w, int h);
+    // Draws again, from frame (framePitch pixels a row), the picture's pixels that the
+    // frame rectangle changed reaches; returns the rectangle of the picture drawn.
+    PixelRect Update(const uint16_t* frame, int framePitch, const PixelRect& changed);
+
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // width × height
+
+  private:
+    int m_frameW = 0, m_frameH = 0;
+    std::vector<ScaleStep> m_columns, m_rows;
+    std::vector<uint32_t> m_across; // frame rows scaled across, for Update
+};
 
 // A window pixel mapped into the frame shown in present, clamped to 0..frameW - 1 and
 // 0..frameH - 1: the borders around the picture count as its nearest edge, so the edge

@@ -426,7 +426,9 @@ TEST_F(MovieFiles, AFileDamagedHalfWayPlaysUntilTheDamageAndEnds)
         SCOPED_TRACE(c.what);
         dummy.write("bad.mov", c.bytes);
         const uint32_t took = Play(dummy.file("bad.mov"));
-        if (c.mustOpen) EXPECT_TRUE(gLastMovieStats.opened);
+        if (c.mustOpen) {
+            EXPECT_TRUE(gLastMovieStats.opened);
+        }
         // It never outlasts the film it came from.
         EXPECT_LE(took, 10000u + 100u);
         EXPECT_EQ(gGameMode, MODE_DOSSIER);

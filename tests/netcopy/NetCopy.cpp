@@ -205,21 +205,24 @@ std::string Report(const std::string& what)
     if (what == "prestige") {
         std::string s;
         for (int i = 0; i < NET_SLOTS; ++i)
-            s += (i ? "," : "") + std::to_string(gPrestigeMod[i]);
+            s.append(i ? "," : "").append(std::to_string(gPrestigeMod[i]));
         return s;
     }
     if (what == "names") {
         std::string s;
         for (int i = 0; i < NET_SLOTS; ++i) {
             const MultiPlayerRecord& r = gMultiPlayerTable[i];
-            s += (i ? "|" : "") + std::string(r.used ? r.name : "-");
+            s.append(i ? "|" : "").append(r.used ? r.name : "-");
         }
         return s;
     }
     if (what == "chat") {
         std::string s;
         for (int i = 0; i < gChatIx && i < CHAT_LINE_COUNT; ++i)
-            s += (i ? "|" : "") + std::to_string(gChatLines[i].sender) + ":" + gChatLines[i].text;
+            s.append(i ? "|" : "")
+                .append(std::to_string(gChatLines[i].sender))
+                .append(":")
+                .append(gChatLines[i].text);
         return s;
     }
     return "?";

@@ -228,8 +228,8 @@ TEST(MultiplayerGame, CopiesMeetPlayQuitPlayAgainAndPartWhenOneIsKilled)
             << session.copies[0]->Trouble();
         for (int i = 1; i < session.players; ++i) {
             session.copies.push_back(std::make_unique<GameCopy>());
-            const std::string shot =
-                "n" + std::to_string(session.players) + "-" + std::to_string(i);
+            std::string shot = "n";
+            shot.append(std::to_string(session.players)).append("-").append(std::to_string(i));
             session.copies.back()->Start(
                 ports[k], JoinerScript(i, session.players, i == session.players - 1, shot),
                 TestName());

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -98,11 +100,28 @@ TEST(SdlAudio, PlaysOnTheDummyDriver)
     ExerciseDevice(*device);
 }
 
+// With no driver that opens (none by that name; ALSA on a machine without a sound
+// card) the device still works unheard, and the terminal shows nothing but the game's
+// own line: no library's or SDL's messages about it.
 TEST(SdlAudio, FallsBackToSilenceWhenNoDriverOpens)
 {
-    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto device = CreateSdlAudioDevice();
-    ExerciseDevice(*device);
+    for (const char* driver : {"no-such-driver", "alsa"}) {
+        SCOPED_TRACE(driver);
+        SDL_setenv("SDL_AUDIODRIVER", driver, 1);
+        testing::internal::CaptureStderr();
+        {
+            auto device = CreateSdlAudioDevice();
+            ExerciseDevice(*device);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        size_t at = 0;
+        while (at < said.size()) {
+            const size_t end = std::min(said.find('\n', at), said.size());
+            EXPECT_EQ(said.compare(at, 10, "Varnholt: "), 0) << said.substr(at, end - at);
+            at = end + 1;
+        }
+    }
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 } // namespace

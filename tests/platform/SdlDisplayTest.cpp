@@ -22,16 +22,17 @@ struct PresentCase {
     const char* why;
 };
 
-TEST(PresentRectangle, WholeScaleWhereItFitsElseAspectFit)
+TEST(PresentRectangle, TheLargestRectangleOfTheFramesShapeCentred)
 {
     const PresentCase cases[] = {
         {800, 600, {0, 0, 800, 600}, "the frame's own size"},
-        {1024, 768, {112, 84, 800, 600}, "scale 1 centred"},
-        {1600, 1200, {0, 0, 1600, 1200}, "scale 2 exactly"},
-        {1920, 1080, {560, 240, 800, 600}, "1080 rows hold only scale 1"},
-        {2560, 1440, {480, 120, 1600, 1200}, "scale 2 centred"},
-        {3840, 2160, {720, 180, 2400, 1800}, "scale 3 centred"},
-        {640, 480, {0, 0, 640, 480}, "smaller, same aspect"},
+        {1024, 768, {0, 0, 1024, 768}, "the same shape fills the window"},
+        {1600, 1200, {0, 0, 1600, 1200}, "twice"},
+        {1920, 1080, {240, 0, 1440, 1080}, "1.8 times on 1080 lines"},
+        {2560, 1440, {320, 0, 1920, 1440}, "2.4 times on 1440 lines"},
+        {3840, 2160, {480, 0, 2880, 2160}, "3.6 times on 2160 lines"},
+        {1920, 1200, {160, 0, 1600, 1200}, "1200 lines: twice, bars left and right"},
+        {640, 480, {0, 0, 640, 480}, "smaller, same shape"},
         {400, 600, {0, 150, 400, 300}, "narrow: the width decides"},
         {1000, 500, {167, 0, 666, 500}, "low: the height decides"},
         {0, 0, {0, 0, 0, 0}, "no window area"},
@@ -52,17 +53,21 @@ struct MouseCase {
 TEST(PresentRectangle, MouseMapsIntoTheScreenAndReachesItsEdges)
 {
     const MouseCase cases[] = {
-        {1024, 768, 112, 84, {0, 0}, "the picture's first pixel"},
-        {1024, 768, 0, 0, {0, 0}, "the border counts as the edge"},
-        {1024, 768, 911, 683, {799, 599}, "the picture's last pixel"},
-        {1024, 768, 1023, 767, {799, 599}, "the far border"},
-        {1024, 768, 512, 384, {400, 300}, "the centre"},
-        {1024, 768, 50, 300, {0, 216}, "left border, mid height"},
+        {1920, 1080, 240, 0, {0, 0}, "1.8 times: the picture's first pixel"},
+        {1920, 1080, 100, 540, {0, 300}, "1.8 times: the left bar counts as the edge"},
+        {1920, 1080, 1679, 1079, {799, 599}, "1.8 times: the picture's last pixel"},
+        {1920, 1080, 1680, 10, {799, 5}, "1.8 times: the right bar"},
+        {1920, 1080, 960, 540, {400, 300}, "1.8 times: the centre"},
+        {1920, 1080, 241, 1, {0, 0}, "1.8 times: still the first frame pixel"},
+        {1920, 1080, 242, 2, {1, 1}, "1.8 times: the next one"},
+        {1024, 768, 1022, 766, {798, 598}, "1.28 times: the frame pixel under its centre"},
+        {1024, 768, 19, 19, {15, 15}, "1.28 times: 19 is mostly frame pixel 15"},
+        {1024, 768, 1023, 767, {799, 599}, "1.28 times: the last pixel"},
         {1600, 1200, 1, 1, {0, 0}, "scale 2: a block of four"},
         {1600, 1200, 2, 3, {1, 1}, "scale 2: the next block"},
         {1600, 1200, 1599, 1199, {799, 599}, "scale 2: the last pixel"},
         {640, 480, 639, 479, {799, 599}, "smaller window: the last pixel still reaches 799"},
-        {640, 480, 638, 478, {797, 597}, "smaller window: floor of 1.25 times"},
+        {640, 480, 638, 478, {798, 598}, "smaller window: the frame pixel under its centre"},
         {640, 480, 0, 0, {0, 0}, "smaller window: the first pixel"},
         {1000, 500, 166, 250, {0, 300}, "left of an aspect fit"},
         {1000, 500, 832, 499, {799, 599}, "an aspect fit's last pixel"},
@@ -77,15 +82,98 @@ TEST(PresentRectangle, MouseMapsIntoTheScreenAndReachesItsEdges)
 
 TEST(PresentRectangle, PlacingThePointerComesBackToTheSamePixel)
 {
-    for (auto [w, h] : {std::pair{800, 600}, {1024, 768}, {1600, 1200}, {3840, 2160}}) {
+    for (auto [w, h] : {std::pair{800, 600},
+                        {1024, 768},
+                        {1600, 1200},
+                        {1920, 1080},
+                        {2560, 1440},
+                        {3840, 2160}}) {
         SCOPED_TRACE(w);
         const PresentRect present = ComputePresentRect(w, h);
-        for (ScreenPoint p : {ScreenPoint{0, 0}, {400, 300}, {799, 599}, {1, 598}}) {
-            const ScreenPoint win = MapScreenToWindow(p.x, p.y, present);
-            EXPECT_EQ(MapWindowToScreen(win.x, win.y, present), p);
-        }
+        for (int y = 0; y < 600; y += 7)
+            for (int x = 0; x < 800; x += 3) {
+                const ScreenPoint win = MapScreenToWindow(x, y, present);
+                ASSERT_EQ(MapWindowToScreen(win.x, win.y, present), (ScreenPoint{x, y}));
+            }
     }
-    EXPECT_EQ(MapScreenToWindow(400, 300, ComputePresentRect(1024, 768)), (ScreenPoint{512, 384}));
+    EXPECT_EQ(MapScreenToWindow(400, 300, ComputePresentRect(1920, 1080)), (ScreenPoint{960, 540}));
+}
+
+// Five frame pixels shown on nine window pixels (1.8 times), worked out in ninths of a
+// frame pixel: window pixel o covers 5o .. 5o + 5, frame pixel a covers 9a .. 9a + 9.
+TEST(ScaledPicture, EachWindowPixelTakesTheFramePixelsItCovers)
+{
+    const std::vector<ScaleStep> fifths = {{0, 256}, {0, 205}, {1, 256}, {1, 154}, {2, 256},
+                                           {2, 102}, {3, 256}, {3, 51},  {4, 256}};
+    EXPECT_EQ(ComputeScaleSteps(5, 9), fifths);
+    // 800 to 1440 is the same pattern over and over.
+    const std::vector<ScaleStep> wide = ComputeScaleSteps(800, 1440);
+    ASSERT_EQ(wide.size(), 1440u);
+    for (int o = 0; o < 1440; ++o) {
+        const ScaleStep& f = fifths[size_t(o % 9)];
+        ASSERT_EQ(wide[size_t(o)], (ScaleStep{f.first + 5 * (o / 9), f.weight})) << o;
+    }
+    EXPECT_EQ(ComputeScaleSteps(2, 4),
+              (std::vector<ScaleStep>{{0, 256}, {0, 256}, {1, 256}, {1, 256}}))
+        << "twice: blocks, nothing mixed";
+    EXPECT_EQ(ComputeScaleSteps(4, 2), (std::vector<ScaleStep>{{1, 256}, {3, 256}}))
+        << "reduced: the pixel under each centre";
+}
+
+// A frame of one-pixel checks of red and blue: the finest detail there is.
+void FillChecks(Surface& frame)
+{
+    frame.Allocate(800, 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            frame.row(y)[x] = ((x + y) & 1) ? 0x001F : 0xF800;
+}
+
+TEST(ScaledPicture, SharpAtOnePointEightTimes)
+{
+    Surface frame;
+    FillChecks(frame);
+    ScaledPicture picture;
+    picture.Resize(800, 600, 1440, 1080);
+    EXPECT_EQ(picture.Update(frame.pixels.data(), 800, {0, 0, 800, 600}),
+              (PixelRect{0, 0, 1440, 1080}));
+    auto at = [&](int x, int y) { return picture.pixels[size_t(y) * 1440 + size_t(x)]; };
+    // Every frame pixel keeps a window pixel of exactly its colour, where the pointer
+    // is put for it: blurred, no one-pixel check would.
+    const PresentRect present{0, 0, 1440, 1080};
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const ScreenPoint w = MapScreenToWindow(x, y, present);
+            ASSERT_EQ(at(w.x, w.y), ((x + y) & 1) ? 0x0000FFu : 0xFF0000u) << x << "," << y;
+        }
+    // Window pixel 1 of row 0 is four fifths red, one fifth blue: 255 * 205 / 256 and
+    // 255 * 51 / 256.
+    EXPECT_EQ(at(1, 0), 0xCC0032u);
+}
+
+TEST(ScaledPicture, AChangedRectangleDrawsWhatAWholeDrawWould)
+{
+    Surface before, after;
+    FillChecks(before);
+    const PixelRect changes[] = {{0, 0, 1, 1},
+                                 {799, 599, 800, 600},
+                                 {123, 45, 130, 50},
+                                 {0, 300, 800, 301},
+                                 {401, 0, 402, 600}};
+    for (const PixelRect& c : changes) {
+        SCOPED_TRACE(c.left * 1000 + c.top);
+        after = before;
+        for (int y = c.top; y < c.bottom; ++y)
+            for (int x = c.left; x < c.right; ++x)
+                after.row(y)[x] = 0x07E0;
+        ScaledPicture part, whole;
+        part.Resize(800, 600, 1440, 1080);
+        whole.Resize(800, 600, 1440, 1080);
+        part.Update(before.pixels.data(), 800, {0, 0, 800, 600});
+        part.Update(after.pixels.data(), 800, c);
+        whole.Update(after.pixels.data(), 800, {0, 0, 800, 600});
+        ASSERT_EQ(part.pixels, whole.pixels);
+    }
 }
 
 // An empty SDL_VIDEODRIVER names no driver: with no display to be had the window does
@@ -143,7 +231,19 @@ class SdlDummy : public ::testing::Test {
     {
         ASSERT_TRUE(created) << SDL_GetError();
         SetPlatformServices(set->Services());
+        // Twice the frame, where every frame pixel is a block of window pixels; a test
+        // of another scale sets its own.
+        UseWindowSize(1600, 1200);
         Drain();
+    }
+    // The dummy driver's desktop is 1024 × 768; a window out of full screen takes the
+    // size a test needs.
+    static void UseWindowSize(int w, int h)
+    {
+        SDL_Window* window = SdlMainWindow();
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, w, h);
+        SDL_PumpEvents();
     }
     void TearDown() override { SetPlatformServices({}); }
 
@@ -204,6 +304,52 @@ TEST_F(SdlDummy, PresentedPixelsAreTheFrontBuffer)
     gAppActive = 0;
 }
 
+// On a 1920 × 1080 screen the picture is 1440 × 1080 between black bars, each frame
+// pixel still its own colour at its centre, through a whole frame and a frame of dirty
+// rectangles alike.
+TEST_F(SdlDummy, TheScreensHeightIsFilledSharply)
+{
+    UseWindowSize(1920, 1080);
+    ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
+    gAppActive = 1;
+    EXPECT_EQ(SdlCurrentPresentRect(), (PresentRect{240, 0, 1440, 1080}));
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            gBackSurface->row(y)[x] = ((x + y) & 1) ? uint16_t(x * 81 + y * 1237) : 0xFFFF;
+    gDirtyOverflow = 1;
+    FlipSurface();
+    Surface shown;
+    ASSERT_TRUE(SdlReadPresentedFrame(shown)) << SDL_GetError();
+    EXPECT_EQ(shown.pixels, gPrimarySurface->pixels) << "after a flip";
+
+    FillRect(*gBackSurface, {100, 100, 181, 161}, 0x07E0);
+    FillRect(*gBackSurface, {799, 599, 800, 600}, 0x001F);
+    AddDirtyRect(100, 100, 180, 160);
+    AddDirtyRect(799, 599, 799, 599);
+    CopyDirtyRects(0);
+    ASSERT_TRUE(SdlReadPresentedFrame(shown));
+    EXPECT_EQ(shown.row(160)[180], 0x07E0);
+    EXPECT_EQ(shown.row(599)[799], 0x001F);
+    EXPECT_EQ(shown.pixels, gPrimarySurface->pixels) << "after a frame of dirty rectangles";
+
+    // The bars stay black and the picture reaches both ends of the screen's height.
+    std::vector<uint32_t> window(size_t(1920) * 1080);
+    SDL_Renderer* renderer = SDL_GetRenderer(SdlMainWindow());
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, window.data(), 1920 * 4),
+        0);
+    auto at = [&](int x, int y) { return window[size_t(y) * 1920 + size_t(x)] & 0xFFFFFF; };
+    EXPECT_EQ(at(239, 540), 0u);
+    EXPECT_EQ(at(1680, 540), 0u);
+    EXPECT_EQ(at(240, 0), 0xFFFFFFu) << "frame pixel 0, 0 is white";
+    EXPECT_EQ(at(1679, 1079), 0x0000FFu) << "frame pixel 799, 599 is blue";
+
+    ReleaseFrameSurfaces();
+    DDReleaseAll();
+    gAppActive = 0;
+}
+
 TEST_F(SdlDummy, AnExposedWindowIsDrawnWholeAgainAtOnce)
 {
     ASSERT_EQ(CreateFrameSurfaces(), DD_OK);
@@ -254,7 +400,8 @@ TEST_F(SdlDummy, APresentThatChangesNothingLeavesTheWindowAlone)
     const PresentRect p = SdlCurrentPresentRect();
     SDL_Surface* pixels = SDL_GetWindowSurface(SdlMainWindow());
     ASSERT_NE(pixels, nullptr);
-    const SDL_Rect damage{p.x + 10 * p.w / 800, p.y + 10 * p.h / 600, 20, 20};
+    const SDL_Rect damage{p.x + 10 * p.w / 800, p.y + 10 * p.h / 600, 20 * p.w / 800,
+                          20 * p.h / 600};
     SDL_FillRect(pixels, &damage, 0);
     AddDirtyRect(0, 0, 99, 99);
     CopyDirtyRects(0);

@@ -5,6 +5,7 @@
 // the player is told once that the game runs without sound.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,38 @@ void TellSilent(const char* why)
                  why && *why ? why : "unknown reason");
 }
 
+// ALSA's library writes its own lines to the terminal when it finds no sound card,
+// before SDL tries the next driver; the player is told once by TellSilent instead. SDL
+// loads the library itself, so it is looked up the same way and kept loaded.
+void QuietAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(QuietAlsaLine);
+}
+
+// SDL's disk driver warns at every opening that it writes sound to a file; here that
+// file is /dev/null on purpose. Other messages go where they went.
+struct LogOutput {
+    SDL_LogOutputFunction function = nullptr;
+    void* data = nullptr;
+};
+
+void SDLCALL DropAudioLog(void* userdata, int category, SDL_LogPriority priority,
+                          const char* message)
+{
+    const LogOutput* before = static_cast<const LogOutput*>(userdata);
+    if (category == SDL_LOG_CATEGORY_AUDIO) return;
+    if (before->function) before->function(before->data, category, priority, message);
+}
+
 int MixerVolume(int volume)
 {
     return std::clamp(volume, 0, AUDIO_MAX_VOLUME) * MIX_MAX_VOLUME / AUDIO_MAX_VOLUME;
@@ -39,6 +72,7 @@ class SdlAudioDevice : public AudioDevice {
     bool Open(int sampleRate) override
     {
         if (m_open) return true;
+        QuietAlsa();
         if (OpenMixer(sampleRate, nullptr)) {
             m_open = true;
             return true;
@@ -47,7 +81,12 @@ class SdlAudioDevice : public AudioDevice {
         // The disk driver writes the mixed sound to a file and paces itself as a
         // device would; /dev/null swallows it.
         SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        if (OpenMixer(sampleRate, "disk")) {
+        LogOutput before;
+        SDL_LogGetOutputFunction(&before.function, &before.data);
+        SDL_LogSetOutputFunction(DropAudioLog, &before);
+        const bool disk = OpenMixer(sampleRate, "disk");
+        SDL_LogSetOutputFunction(before.function, before.data);
+        if (disk) {
             TellSilent(why.c_str());
             m_open = true;
             return true;

@@ -1,6 +1,8 @@
-// The display layer on SDL: the frame goes into one 5-6-5 streaming texture, only the
-// rectangles that changed are uploaded, and the texture is copied into the rectangle
-// ComputePresentRect gives, nearest pixel.
+// The display layer on SDL: only the rectangles that changed are uploaded, and the
+// picture fills the rectangle ComputePresentRect gives. At a whole-number scale (1, 2,
+// 3 times) the frame goes into one 5-6-5 streaming texture copied nearest pixel; at any
+// other (1.8 times on 1080 lines) our own ScaledPicture draws the window's pixels of
+// what changed and a texture of the picture's size is copied one to one.
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -54,8 +56,11 @@ class SdlDisplayDevice : public DisplayDevice {
     void Close() override
     {
         SDL_DelEventWatch(&SdlDisplayDevice::WatchEvents, this);
+        if (m_scaledTexture) SDL_DestroyTexture(m_scaledTexture);
         if (m_texture) SDL_DestroyTexture(m_texture);
         if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        m_scaledTexture = nullptr;
+        m_scaled = false;
         m_texture = nullptr;
         m_renderer = nullptr;
         if (gOpenDisplay == this) gOpenDisplay = nullptr;
@@ -71,9 +76,7 @@ class SdlDisplayDevice : public DisplayDevice {
         // A window damaged while no drawing thread could answer is redrawn whole now.
         bool redrawWindow = m_exposed.exchange(false);
         if (ww != m_windowW || wh != m_windowH) {
-            m_windowW = ww;
-            m_windowH = wh;
-            m_present = ComputePresentRect(ww, wh, m_width, m_height);
+            Relayout(ww, wh);
             redrawWindow = true;
         }
         // Only what differs from the frame on show is uploaded and drawn. The game
@@ -89,6 +92,10 @@ class SdlDisplayDevice : public DisplayDevice {
             if (TakeChanges(frame, c) || !m_hasFrame) m_changed.push_back(c);
         }
         if (m_changed.empty() && !redrawWindow) return;
+        if (m_scaled) {
+            PresentScaled(redrawWindow);
+            return;
+        }
         const bool whole = m_changed.size() == 1 && m_changed[0] == all;
         for (const PixelRect& c : m_changed) {
             const SDL_Rect sr{c.left, c.top, c.Width(), c.Height()};
@@ -182,18 +189,97 @@ class SdlDisplayDevice : public DisplayDevice {
         if (!m_renderer || !m_hasFrame) return;
         int ww = 0, wh = 0;
         SDL_GetRendererOutputSize(m_renderer, &ww, &wh);
+        if (ww != m_windowW || wh != m_windowH) Relayout(ww, wh);
+        DrawWholeWindow();
+        SDL_RenderPresent(m_renderer);
+    }
+
+    // The window's size is ww × wh now: where the picture goes, and at a scale that is
+    // no whole number the picture of that size, drawn whole from the frame on show.
+    void Relayout(int ww, int wh)
+    {
         m_windowW = ww;
         m_windowH = wh;
         m_present = ComputePresentRect(ww, wh, m_width, m_height);
+        const bool integerScale = m_present.w > 0 && m_present.w % m_width == 0 &&
+                                  m_present.h % m_height == 0 &&
+                                  m_present.w / m_width == m_present.h / m_height;
+        const bool scaled = m_present.w > m_width && !integerScale;
+        if (m_scaledTexture &&
+            (!scaled || m_picture.width != m_present.w || m_picture.height != m_present.h)) {
+            SDL_DestroyTexture(m_scaledTexture);
+            m_scaledTexture = nullptr;
+        }
+        m_scaled = false;
+        if (!scaled) {
+            // The frame texture was left alone while the picture was scaled.
+            if (m_hasFrame) SDL_UpdateTexture(m_texture, nullptr, m_shown.data(), m_width * 2);
+            return;
+        }
+        if (!m_scaledTexture)
+            m_scaledTexture =
+                SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  m_present.w, m_present.h);
+        // Without that texture the frame is still shown, nearest pixel.
+        if (!m_scaledTexture) return;
+        m_scaled = true;
+        m_picture.Resize(m_width, m_height, m_present.w, m_present.h);
+        const PixelRect all = m_picture.Update(m_shown.data(), m_width, {0, 0, m_width, m_height});
+        UploadPicture(all);
+    }
+
+    void UploadPicture(const PixelRect& r)
+    {
+        const SDL_Rect sr{r.left, r.top, r.Width(), r.Height()};
+        SDL_UpdateTexture(m_scaledTexture, &sr,
+                          m_picture.pixels.data() + size_t(r.top) * size_t(m_picture.width) +
+                              size_t(r.left),
+                          m_picture.width * int(sizeof(uint32_t)));
+    }
+
+    // A present at a scale that is no whole number: the picture's pixels that the
+    // changed rectangles reach are drawn again and uploaded; a window that keeps its
+    // pixels gets only those, one to one, any other the whole picture.
+    void PresentScaled(bool redrawWindow)
+    {
+        std::vector<PixelRect>& drawn = m_drawn;
+        drawn.clear();
+        for (const PixelRect& c : m_changed) {
+            const PixelRect r = m_picture.Update(m_shown.data(), m_width, c);
+            if (r.Width() <= 0 || r.Height() <= 0) continue;
+            UploadPicture(r);
+            drawn.push_back(r);
+        }
+        if (m_keepsPixels && !redrawWindow && m_hasFrame) {
+            for (const PixelRect& r : drawn) {
+                const SDL_Rect sr{r.left, r.top, r.Width(), r.Height()};
+                const SDL_Rect dr{m_present.x + r.left, m_present.y + r.top, r.Width(), r.Height()};
+                SDL_RenderCopy(m_renderer, m_scaledTexture, &sr, &dr);
+            }
+        } else {
+            DrawWholeWindow();
+        }
+        SDL_RenderPresent(m_renderer);
+        m_hasFrame = true;
+    }
+
+    // Black around the picture, the picture from the texture that holds it whole.
+    void DrawWholeWindow()
+    {
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
         const SDL_Rect dr{m_present.x, m_present.y, m_present.w, m_present.h};
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, &dr);
-        SDL_RenderPresent(m_renderer);
+        SDL_RenderCopy(m_renderer, m_scaled ? m_scaledTexture : m_texture, nullptr, &dr);
     }
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
+    // At a scale that is no whole number: the picture at the window's size and the
+    // texture it is uploaded to; m_scaled while both are in use.
+    SDL_Texture* m_scaledTexture = nullptr;
+    ScaledPicture m_picture;
+    bool m_scaled = false;
+    std::vector<PixelRect> m_drawn;
     std::string m_name;
     bool m_keepsPixels = false;
     int m_width = 0, m_height = 0;

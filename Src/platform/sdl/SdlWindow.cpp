@@ -1,13 +1,19 @@
 // The window layer on SDL: one full-screen desktop window, its events turned into the
 // game's window messages with the mouse mapped into 800 × 600.
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 
 #include "platform/sdl/SdlVideo.h"
 #include "platform/Platform.h"
+
+// After the game's own headers: Xlib's macros (None, True, Status) would reach them.
+#include <SDL_syswm.h>
 
 namespace {
 
@@ -25,6 +31,83 @@ bool IsHeadlessDriver(const char* name)
 bool DriverWaitsForEvents(const char* name)
 {
     return name && (SDL_strcmp(name, "x11") == 0 || SDL_strcmp(name, "wayland") == 0);
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Whether a window manager runs on the window's X display: one that follows the desktop
+// conventions names its own window on the root window.
+bool X11WindowManagerRuns(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                       XA_WINDOW, &type, &format, &count, &after, &data);
+    const bool runs = got == Success && type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return runs;
+}
+
+// The X server went away (it was stopped, or the connection broke). Nothing can be
+// shown or asked any more, and Xlib would end the process from here after its own
+// lines, running the program's static destructors under threads still running. The
+// player gets one line and the process ends at once.
+int X11DisplayLost(Display*)
+{
+    static const char kLine[] =
+        "Varnholt: the connection to the display was lost; the game ends.\n";
+    std::fflush(nullptr);
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    _exit(1);
+}
+
+// The window's size as the X server has it.
+bool X11WindowSize(Display* display, ::Window window, int& w, int& h)
+{
+    ::Window root;
+    int x, y;
+    unsigned width = 0, height = 0, border, depth;
+    if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth))
+        return false;
+    w = int(width);
+    h = int(height);
+    return true;
+}
+#endif
+
+// On X: the loss of the display ends the game with one line. And a full-screen window
+// is only full screen once the window manager has made it so, while SDL takes the
+// screen's size for the window's at once; where no window manager does (an X server
+// without one), the window keeps the size it was made with and a picture placed for
+// the whole screen would be cut, so the window is then left as the window it really is.
+void SetUpX11Window(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const ::Window xwindow = info.info.x11.window;
+    XSetIOErrorHandler(X11DisplayLost);
+    bool honoured = false;
+    if (X11WindowManagerRuns(display)) {
+        // The manager answers within a few frames; one that has not within half a
+        // second is taken not to.
+        for (int waited = 0; waited <= 500 && !honoured; waited += 10) {
+            SDL_PumpEvents();
+            int sw = 0, sh = 0, xw = 0, xh = 0;
+            SDL_GetWindowSize(window, &sw, &sh);
+            honoured = X11WindowSize(display, xwindow, xw, xh) && xw == sw && xh == sh;
+            if (!honoured) SDL_Delay(10);
+        }
+    }
+    if (!honoured) SDL_SetWindowFullscreen(window, 0);
+#else
+    (void)window;
+#endif
 }
 
 class SdlWindowSystem : public WindowSystem {
@@ -53,6 +136,7 @@ class SdlWindowSystem : public WindowSystem {
             m_initialised = false;
             return false;
         }
+        SetUpX11Window(gWindow);
         SDL_StartTextInput();
         m_sdlWaits = DriverWaitsForEvents(SDL_GetCurrentVideoDriver());
         if (m_sdlWaits && m_wakeEvent == 0) {
