@@ -2,6 +2,7 @@
 #include "editors/Editmap.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "data/Files.h"
 #include "data/Map.h"
@@ -116,14 +117,7 @@ bool ChooseMapDlgProc(Dialog& d, DialogMessage message, int id, int)
 
 HotspotRecord gMapEditorButtons[MAP_EDITOR_BUTTONS + 1] = {
     EditorColumnButton(610, 632, 0, EDITOR_BUTTON, FACE_TERRAIN, 127, ChooseTerrainButton, nullptr),
-    EditorColumnButton(
-        610, 632, 1, EDITOR_BUTTON, FACE_SAVE, 128,
-        [] {
-            if (SaveMapFile()) gMapEditChanged = 0;
-            // A modal box swallows the release of the button that opened it.
-            ClearMouseButtons();
-        },
-        nullptr),
+    EditorColumnButton(610, 632, 1, EDITOR_BUTTON, FACE_SAVE, 128, SaveMapButton, nullptr),
     EditorColumnButton(610, 632, 2, EDITOR_BUTTON, FACE_LOAD, 129, LoadMapButton, nullptr),
     EditorColumnButton(610, 632, 3, EDITOR_BUTTON, FACE_MAP_PICTURE, 130, ChooseMapImageButton,
                        nullptr),
@@ -414,6 +408,29 @@ void LoadMapButton()
         }
         InvalidateScreen(1);
     }
+    // Whatever the box's outcome, it swallowed the release of the button.
+    ClearMouseButtons();
+}
+
+void SaveMapButton()
+{
+    FlipToGDI();
+    char path[FILE_BOX_PATH_CHARS];
+    if (ChooseSaveFile(nullptr, path, FILE_KIND_MAP)) {
+        const char* cut = std::strrchr(path, '\\');
+        const char* file = cut ? cut + 1 : path;
+        if (std::strlen(file) + 1 > sizeof gScenarioMapName) {
+            // A scenario names its map in a field of 20 characters: a longer name could
+            // never be chosen for one, so it is not written.
+            AskYesNoFormatted(0, "%s %s", file, GuiText(TEXT_MAP_NAME_TOO_LONG));
+        } else if (WriteMapFile(path)) {
+            gMapEditChanged = 0;
+        } else {
+            AskYesNoFormatted(0, "%s %s", file, GuiText(TEXT_MAP_NOT_WRITTEN));
+        }
+    }
+    gRedrawBackground = 1;
+    InvalidateScreen(1);
     // Whatever the box's outcome, it swallowed the release of the button.
     ClearMouseButtons();
 }
