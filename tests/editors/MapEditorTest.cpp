@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/Map.h"
 #include "data/Text.h"
@@ -17,9 +18,11 @@
 #include "editors/editmenu.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
+#include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/TextDraw.h"
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -284,6 +287,56 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     EXPECT_TRUE(savedAgain) << "every step before the last ran";
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(player.scriptRanOut()) << "Esc ended the program";
+}
+
+} // namespace
+
+namespace {
+
+// The map editor as it opens, scrolled and with its labels: the mode and the current
+// terrain are named at once, the hexes of the current terrain stay lit after a scroll,
+// and the labels keep inside their hexes and off the button column.
+TEST(MapEditor, OpensNamedAndKeepsItsHighlightAndLabelsInPlace)
+{
+    HeadlessPlayer player(TestName());
+    player.Wait(2).Do([] {
+        ASSERT_EQ(LoadMapFile("dunmere.map", true), 1);
+        gMapEditTerrain = TERRAIN_FOREST;
+        gMapEditRoadMode = 0;
+        gMapEditTerrainLabels = 0;
+        gMapPictureIndex = 1;
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    // Whether the top bar's element holds just what the editor prints there.
+    auto shows = [](int element, const std::string& text) {
+        const ScreenElement& e = gScreenElements[size_t(element)];
+        auto region = [&e] {
+            std::vector<uint16_t> out;
+            for (int y = e.y1; y <= e.y2; ++y)
+                out.insert(out.end(), gBackSurface->row(y) + e.x1, gBackSurface->row(y) + e.x2 + 1);
+            return out;
+        };
+        const std::vector<uint16_t> now = region();
+        PrintInElement(element, "%s", text.c_str());
+        return region() == now;
+    };
+    player.Wait(2).Click(774, 72).Wait(6).Capture("on-entry").Do([&] {
+        EXPECT_TRUE(shows(1, "MAP EDIT TERRAIN"));
+        EXPECT_TRUE(shows(3, std::string("Current Terrain = ") + TerrainName(TERRAIN_FOREST)));
+    });
+    // Scrolled by the screen's edge: the full frames alternate between the two buffers of
+    // the flip chain, and each keeps the labels.
+    player.Move(400, 599).Wait(30).Move(400, 300).Wait(6).Capture("scrolled").Do([&] {
+        EXPECT_NE(gScrollY, 0) << "the edge scrolled the map";
+        EXPECT_TRUE(shows(1, "MAP EDIT TERRAIN"));
+        EXPECT_TRUE(shows(3, std::string("Current Terrain = ") + TerrainName(TERRAIN_FOREST)));
+    });
+    player.Move(400, 599).Wait(3).Move(400, 300).Wait(6).Capture("scrolled-odd").Do([&] {
+        EXPECT_TRUE(shows(1, "MAP EDIT TERRAIN")) << "after an odd number of full frames";
+    });
+    player.Click(BUTTON_X, ButtonY(4)).Wait(6).Capture("labels");
+    player.Do([] { CenterViewOnHex(30, 10); }).Wait(6).Capture("labels-scrolled");
+    player.Run();
 }
 
 } // namespace
