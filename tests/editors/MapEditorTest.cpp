@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Text.h"
 #include "editors/Editmap.h"
@@ -337,6 +338,39 @@ TEST(MapEditor, OpensNamedAndKeepsItsHighlightAndLabelsInPlace)
     player.Click(BUTTON_X, ButtonY(4)).Wait(6).Capture("labels");
     player.Do([] { CenterViewOnHex(30, 10); }).Wait(6).Capture("labels-scrolled");
     player.Run();
+}
+
+} // namespace
+
+namespace {
+
+// The extremes the map editor lets a designer reach (the first and the last terrain of
+// "Select Terrain" on every hex, every road direction it draws, the last picture of
+// dialog 119) are written so that the game's own map loader takes them back whole.
+TEST(MapEditorExtremes, TheLimitsTheEditorAllowsSaveAndLoadBack)
+{
+    TempDir dir;
+    const int16_t pictureBefore = gMapPictureIndex;
+    for (int terrain : {int(TERRAIN_CLEAR), TERRAIN_COUNT - 1}) {
+        SCOPED_TRACE(terrain);
+        auto map = std::make_unique<MapRecord>();
+        map->columns = MAX_MAP_COLUMNS;
+        map->rows = MAX_MAP_ROWS;
+        for (auto& row : map->hexes)
+            for (MapHex& h : row) {
+                h.terrain = int16_t(terrain);
+                h.roads = 0xBB; // every direction but 2 and 6, which the editor never sets
+            }
+        gMapRecord = *map;
+        gMapPictureIndex = MAP_PICTURE_CHOICES - 1;
+        map->mapPicture = gMapPictureIndex;
+        const std::string path = GamePath(dir.file("extreme.map"));
+        ASSERT_EQ(WriteMapFile(path.c_str()), 1);
+        auto back = std::make_unique<MapRecord>();
+        ASSERT_EQ(ReadMapFile(path.c_str(), false, *back), 1) << gLastLoadError;
+        EXPECT_EQ(std::memcmp(back.get(), map.get(), sizeof(MapRecord)), 0);
+    }
+    gMapPictureIndex = pictureBefore;
 }
 
 } // namespace
