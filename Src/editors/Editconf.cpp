@@ -58,6 +58,12 @@ constexpr int RIGHT_COLUMN_LEFT = 300;
 constexpr int TEXT_BOX_ELEMENT = 139;
 constexpr int TITLE_ELEMENT = 140;
 constexpr int TEXT_DEFAULT_FILE = 244;
+constexpr int TEXT_NEW_DESCRIPTION = 138;
+// The day box's label and the help of the first turn's two buttons: lines of their own,
+// since the main screen's "Day," and "Night," lead into a date.
+constexpr int TEXT_DAY_LABEL = 958;
+constexpr int TEXT_FIRST_TURN_BY_DAY = 959;
+constexpr int TEXT_FIRST_TURN_BY_NIGHT = 960;
 constexpr int MAX_TURNS = 30;
 constexpr int MAX_YEAR = 127;
 
@@ -188,7 +194,9 @@ void DrawSettingsEntryBack(const char* text)
         const int rows = std::max(1, (view.bottom - view.top + 1) / 14);
         skip = std::max(0, CountWrappedLines(shown, &view) - rows);
     }
-    SetTextColour(TEXT_COLOUR_GREEN);
+    // The name's lit face is pale paper: its text is dark, as on a chosen list row. The
+    // description's box stays dark, under light text.
+    SetTextColour(entry == TITLE ? TEXT_COLOUR_DARK_GREEN : TEXT_COLOUR_GREEN);
     PrintInputText(skip, shown, &view);
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
@@ -235,8 +243,8 @@ HotspotRecord gGameConfigButtons[GAME_CONFIG_ENTRIES + 1] = {
     Choice(73, 366, 3, 157, 188, SelectWeatherButton),
     Choice(117, 428, 0, 156, 170, SelectConfigPairButton),
     Choice(117, 428, 1, 157, 171, SelectConfigPairButton),
-    Choice(117, 488, 0, 158, 481, SelectTurnParityButton),
-    Choice(117, 488, 1, 183, 482, SelectTurnParityButton),
+    Choice(117, 488, 0, 158, TEXT_FIRST_TURN_BY_DAY, SelectTurnParityButton),
+    Choice(117, 488, 1, 183, TEXT_FIRST_TURN_BY_NIGHT, SelectTurnParityButton),
     ARROW_UP(716, 358, 358, TotalTurnsUpButton),
     ARROW_DOWN(654, 358, 359, TotalTurnsDownButton),
     NUMBER_BOX(673, 349, 357),
@@ -305,7 +313,7 @@ void DrawGameConfigScreen()
     DrawHotspotTable(gGameConfigButtons);
     static constexpr struct {
         int element, line;
-    } kLabels[] = {{122, 138}, {121, 553}, {123, 245}, {124, 481}, {125, 483}, {126, 484},
+    } kLabels[] = {{122, 138}, {121, 553}, {123, 245}, {124, TEXT_DAY_LABEL}, {125, 483}, {126, 484},
                    {128, 249}, {120, 555}, {130, 554}, {129, 248}, {131, 247}, {134, 246},
                    {132, 539}, {133, 540}, {135, 556}, {136, 557}, {137, 549}, {138, 550}};
     // The labels of the turn, air and stance values stand on the backdrop's map and
@@ -439,7 +447,11 @@ void EditScenarioDescription()
     // Each Enter closes one line of the description and opens the next; Esc or a click
     // elsewhere ends the editing.
     for (;;) {
-        InputText(SCENARIO_DESCRIPTION_CHARS, 0, gScenarioDescription, DrawSettingsEntryBack);
+        // The new scenario's prompt to write a description is no part of it: the entry
+        // then starts empty, and Esc before any text leaves the prompt.
+        const bool prompt = std::strcmp(gScenarioDescription, GuiText(TEXT_NEW_DESCRIPTION)) == 0;
+        InputText(SCENARIO_DESCRIPTION_CHARS, 0, prompt ? "" : gScenarioDescription,
+                  DrawSettingsEntryBack);
         const bool ended = gTextEntryCancelled || gTextEntryClickedAway;
         if (!gTextEntryCancelled && gTextEntryBuffer[0])
             std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%.*s",
@@ -461,7 +473,9 @@ void EditScenarioTitle()
     const char* old = ScenarioTitleText();
     if (old) std::snprintf(gScenarioPath, sizeof gScenarioPath, "%s", old);
     gConfigEntryButton = TITLE;
-    InputText(SCENARIO_TITLE_CHARS, 0, gScenarioPath, DrawSettingsEntryBack);
+    // Without a name yet the entry starts empty: the default file name shown in the box
+    // is no part of the name the designer types.
+    InputText(SCENARIO_TITLE_CHARS, 0, old ? gScenarioPath : "", DrawSettingsEntryBack);
     if (!gTextEntryCancelled) {
         if (gTextEntryBuffer[0]) {
             // The name is line 0 of the scenario texts: the list shows that line as the

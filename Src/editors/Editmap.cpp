@@ -2,6 +2,8 @@
 #include "editors/Editmap.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "data/Files.h"
 #include "data/Map.h"
@@ -33,24 +35,71 @@ uint8_t gMapEditChanged = 0;
 
 namespace {
 
-// The label of a hex: its terrain's name centred on the hex centre.
-void LabelPlace(int x, int y, const char* name, int& left, int& top, int& width)
+void PrintModeLabels()
+{
+    if (gMapEditRoadMode != 1) {
+        PrintInElement(1, "%s", "MAP EDIT TERRAIN");
+        PrintInElement(3, "Current Terrain = %s", TerrainName(gMapEditTerrain));
+    } else {
+        PrintInElement(1, "%s", "MAP EDIT ROAD");
+        DrawElement(3);
+    }
+}
+
+
+// The label of a hex: its terrain's name centred on the hex centre, in the room a hex
+// has between its sides. A name too wide for it goes on two lines at its space, and a
+// word still too wide is cut short with a full stop, so no label reaches a neighbour.
+constexpr int LABEL_ROOM = 46;
+constexpr int LABEL_LINE_HEIGHT = 12;
+
+struct LabelLine {
+    std::string text;
+    int left = 0, top = 0, width = 0;
+};
+
+std::string FitLabelWord(std::string word)
+{
+    if (GetTextWidth(word.c_str()) <= LABEL_ROOM) return word;
+    while (word.size() > 1 && GetTextWidth((word + ".").c_str()) > LABEL_ROOM)
+        word.pop_back();
+    return word + ".";
+}
+
+int LabelLines(int x, int y, const char* name, LabelLine (&lines)[2])
 {
     int cx = 0, cy = 0;
     HexToPixel(x, y, cx, cy);
-    width = GetTextWidth(name);
-    left = cx - width / 2;
-    top = cy - 3;
+    const std::string whole = name;
+    int count = 1;
+    lines[0].text = whole;
+    const size_t space = whole.find(' ');
+    if (GetTextWidth(whole.c_str()) > LABEL_ROOM && space != std::string::npos) {
+        lines[0].text = FitLabelWord(whole.substr(0, space));
+        lines[1].text = FitLabelWord(whole.substr(space + 1));
+        count = 2;
+    } else {
+        lines[0].text = FitLabelWord(whole);
+    }
+    for (int i = 0; i < count; ++i) {
+        LabelLine& l = lines[i];
+        l.width = GetTextWidth(l.text.c_str());
+        l.left = cx - l.width / 2;
+        // One line stands where a label always stood; two share the middle of the hex.
+        l.top = count == 1 ? cy - 3 : cy - 9 + LABEL_LINE_HEIGHT * i;
+    }
+    return count;
 }
 
 void PrintLabel(int x, int y)
 {
     const char* name = TerrainName(GetHexTerrain(x, y));
     if (!name[0]) return;
-    int left = 0, top = 0, width = 0;
-    LabelPlace(x, y, name, left, top, width);
+    LabelLine lines[2];
+    const int count = LabelLines(x, y, name, lines);
     SetTextColour(TEXT_COLOUR_DEFAULT);
-    PrintXY(left, top, &gMapView, "%s", name);
+    for (int i = 0; i < count; ++i)
+        PrintXY(lines[i].left, lines[i].top, &gMapView, "%s", lines[i].text.c_str());
 }
 
 void RelabelPaintedHex(int x, int y)
@@ -59,14 +108,18 @@ void RelabelPaintedHex(int x, int y)
     if (old == int16_t(gMapEditTerrain)) return;
     ShadeHex(x, y, 1);
     const char* oldName = TerrainName(old);
-    int left = 0, top = 0, width = 0;
-    LabelPlace(x, y, oldName, left, top, width);
-    if (oldName[0]) CleanObjectOnMap(left, top, width, 8);
+    LabelLine lines[2];
+    if (oldName[0]) {
+        const int count = LabelLines(x, y, oldName, lines);
+        for (int i = 0; i < count; ++i)
+            CleanObjectOnMap(lines[i].left, lines[i].top, lines[i].width, LABEL_LINE_HEIGHT);
+    }
     const char* name = TerrainName(gMapEditTerrain);
     if (name[0]) {
-        LabelPlace(x, y, name, left, top, width);
+        const int count = LabelLines(x, y, name, lines);
         SetTextColour(TEXT_COLOUR_DEFAULT);
-        PrintXY(left, top, &gMapView, "%s", name);
+        for (int i = 0; i < count; ++i)
+            PrintXY(lines[i].left, lines[i].top, &gMapView, "%s", lines[i].text.c_str());
     }
     InvalidateScreen(1);
 }
@@ -116,14 +169,7 @@ bool ChooseMapDlgProc(Dialog& d, DialogMessage message, int id, int)
 
 HotspotRecord gMapEditorButtons[MAP_EDITOR_BUTTONS + 1] = {
     EditorColumnButton(610, 632, 0, EDITOR_BUTTON, FACE_TERRAIN, 127, ChooseTerrainButton, nullptr),
-    EditorColumnButton(
-        610, 632, 1, EDITOR_BUTTON, FACE_SAVE, 128,
-        [] {
-            if (SaveMapFile()) gMapEditChanged = 0;
-            // A modal box swallows the release of the button that opened it.
-            ClearMouseButtons();
-        },
-        nullptr),
+    EditorColumnButton(610, 632, 1, EDITOR_BUTTON, FACE_SAVE, 128, SaveMapButton, nullptr),
     EditorColumnButton(610, 632, 2, EDITOR_BUTTON, FACE_LOAD, 129, LoadMapButton, nullptr),
     EditorColumnButton(610, 632, 3, EDITOR_BUTTON, FACE_MAP_PICTURE, 130, ChooseMapImageButton,
                        nullptr),
@@ -174,20 +220,14 @@ void InitMapEditor()
     ShadeCurrentTerrain();
 }
 
+
 void DrawMapEditorScreen()
 {
     if (gRedrawBackground) {
         DrawMainBar();
         // The elements print only once the backdrop is no longer being redrawn.
         gRedrawBackground = 0;
-        if (gMapEditRoadMode != 1) {
-            ShowHexTerrainInfo();
-            PrintInElement(1, "%s", "MAP EDIT TERRAIN");
-            PrintInElement(3, "Current Terrain = %s", TerrainName(gMapEditTerrain));
-        } else {
-            PrintInElement(1, "%s", "MAP EDIT ROAD");
-            DrawElement(3);
-        }
+        if (gMapEditRoadMode != 1) ShowHexTerrainInfo();
     }
     if (gRedrawAll || gBufferScrollX[gBackBufferIndex] != gScrollX ||
         gBufferScrollY[gBackBufferIndex] != gScrollY) {
@@ -195,6 +235,10 @@ void DrawMapEditorScreen()
         gBufferScrollY[gBackBufferIndex] = gScrollY;
         DrawMapView(gScrollX, gScrollY, 1);
     }
+    // Every full frame goes to one buffer of the flip chain, and a scroll shows them in
+    // turn: the mode's labels are printed into each, not only into the one drawn when
+    // the backdrop was.
+    PrintModeLabels();
 }
 
 namespace {
@@ -230,6 +274,7 @@ int32_t MapEditorWndProc(const WindowMessage& m)
         gMouseY = m.y;
         if (!scanbuttons(SCAN_MOUSE_MOVE, gMouseX, gMouseY) && gLastActiveButton != -1) {
             DrawElement(2);
+            PrintModeLabels();
             SetHoverHotspot(-1);
             gLastActiveButton = -1;
         }
@@ -306,6 +351,9 @@ void ShowHexTerrainInfo()
     int x = 0, y = 0;
     if (!ScreenToHex(gMouseX, gMouseY, x, y)) return;
     PrintInElement(2, " %s (%d,%d)", TerrainName(GetHexTerrain(x, y)), x, y);
+    // The hex's line spans the top bar under the mode's labels at its two ends, which
+    // its ground has just covered: they are printed again over it.
+    PrintModeLabels();
 }
 
 void ShadeCurrentTerrain()
@@ -414,6 +462,29 @@ void LoadMapButton()
         }
         InvalidateScreen(1);
     }
+    // Whatever the box's outcome, it swallowed the release of the button.
+    ClearMouseButtons();
+}
+
+void SaveMapButton()
+{
+    FlipToGDI();
+    char path[FILE_BOX_PATH_CHARS];
+    if (ChooseSaveFile(nullptr, path, FILE_KIND_MAP)) {
+        const char* cut = std::strrchr(path, '\\');
+        const char* file = cut ? cut + 1 : path;
+        if (std::strlen(file) + 1 > sizeof gScenarioMapName) {
+            // A scenario names its map in a field of 20 characters: a longer name could
+            // never be chosen for one, so it is not written.
+            AskYesNoFormatted(0, "%s %s", file, GuiText(TEXT_MAP_NAME_TOO_LONG));
+        } else if (WriteMapFile(path)) {
+            gMapEditChanged = 0;
+        } else {
+            AskYesNoFormatted(0, "%s %s", file, GuiText(TEXT_MAP_NOT_WRITTEN));
+        }
+    }
+    gRedrawBackground = 1;
+    InvalidateScreen(1);
     // Whatever the box's outcome, it swallowed the release of the button.
     ClearMouseButtons();
 }

@@ -41,6 +41,9 @@ void RedrawMapEditorView();
 void ListMapImages();
 
 void ChooseTerrainButton();
+// Button 1: the save box, then the map written to the file chosen; a name too long for
+// a scenario's map field, or a write that failed, is said on screen and changes nothing.
+void SaveMapButton();
 void LoadMapButton();
 void ChooseMapImageButton();
 void ToggleTerrainLabelsButton();

@@ -20,6 +20,7 @@
 #include "rules/Unitmove.h"
 #include "shell/Init.h"
 #include "shell/ListScreen.h"
+#include "shell/Mainmenu.h"
 #include "shell/Scenscrn.h"
 
 namespace {
@@ -146,11 +147,14 @@ void InitScenarioEditor()
     // load has already built the list again.
     if (IsOverlayMode(gLastGameMode)) return;
     BuildScenarioList(0);
-    if (gLastGameMode == MODE_START_MENU) {
+    // From the start menu the editor starts empty, unless the scenario it was left with
+    // is still the one in memory: then the designer finds it as he left it.
+    if (gLastGameMode == MODE_START_MENU && !gEditorScenarioKept) {
         ClearScenarioUnits();
         ResetScenarioSettings();
         gMapPictureIndex = -1;
     }
+    gEditorScenarioKept = 0;
     gScenarioListTop = 0;
     gSelectedScenario = -1;
     UpdateScenarioEditorTabs();
@@ -174,6 +178,10 @@ void DrawScenarioEditor()
     SetTextColour(TEXT_COLOUR_GREEN);
     PrintInElement(TITLE_ELEMENT, "%s", GuiText(TEXT_TITLE));
     UpdateScenarioListRows();
+    // The help line starts with the key into the editor menu; the next entry the pointer
+    // meets puts its own help there.
+    SetTextColour(TEXT_COLOUR_DEFAULT);
+    ShowEditorHelp(nullptr, -1);
 }
 
 void UpdateScenarioListRows()

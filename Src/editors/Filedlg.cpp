@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Modal.h"
+#include "data/Files.h"
+#include "data/Text.h"
 #include "engine/Draw.h"
+#include "engine/Modal.h"
 #include "platform/Dialog.h"
+#include "shell/Loadsave.h"
 #include "platform/Kernel.h"
 
 namespace {
@@ -19,13 +22,28 @@ struct FileKindRow {
     const char* saveTitle;
     const char* openTitle;
 };
+// The default extension is written as the lists and loaders look for it, in lower case.
 constexpr FileKindRow FILE_KINDS[5] = {
-    {".MAP files", "*.map", "MAP", "Save Map File", "Open Map File"},
-    {".SCN files", "*.scn", "SCN", "Save Scenario File", "Open Scenario File"},
-    {".EQP files", "*.eqp", "EQP", "Save Equipment File", "Open Equipment File"},
-    {".TXT files", "*.txt", "TXT", "Save Text File?", "Open Text File"},
-    {".CAM files", "*.cam", "CAM", "Save Campaign File", "Open Campaign File"},
+    {".MAP files", "*.map", "map", "Save Map File", "Open Map File"},
+    {".SCN files", "*.scn", "scn", "Save Scenario File", "Open Scenario File"},
+    {".EQP files", "*.eqp", "eqp", "Save Equipment File", "Open Equipment File"},
+    {".TXT files", "*.txt", "txt", "Save Text File?", "Open Text File"},
+    {".CAM files", "*.cam", "cam", "Save Campaign File", "Open Campaign File"},
 };
+
+// The folder a box of the kind opens in: where the game lists and loads that kind from.
+// Maps and compiled campaigns lie in the scenario folder (the map chooser and the
+// campaign list look there), scenarios in the user-scenario folder (where the editor's
+// save screen writes them), the catalogue and text files in the program folder. Under
+// the program folder everything written lands in the user's data folder.
+std::string KindFolder(int kind)
+{
+    const char* folder = kind == FILE_KIND_MAP || kind == FILE_KIND_CAMPAIGN ? gScenarioDir
+                         : kind == FILE_KIND_SCENARIO                        ? gUserScenDir
+                                                                             : gExeDir;
+    // Before the data folders are known (a tool's run) the process's own folder serves.
+    return folder[0] ? std::string(folder) : KernelCurrentFolder();
+}
 
 struct Entry {
     std::string name;
@@ -191,6 +209,13 @@ bool FileBoxProc(Dialog& d, DialogMessage message, int id, int notify)
     }
 }
 
+bool AskToReplace(const std::string& path)
+{
+    const size_t cut = path.find_last_of('\\');
+    const std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
+    return AskYesNoFormatted(1, "%s %s", file.c_str(), GuiText(TEXT_REPLACE_FILE_QUESTION)) != 0;
+}
+
 int RunFileBox(char* path, int kind, bool save)
 {
     if (!path) return 0;
@@ -203,15 +228,21 @@ int RunFileBox(char* path, int kind, bool save)
     FileBox box;
     box.save = save;
     box.kind = kind;
-    box.folder = KernelCurrentFolder();
-    const uint8_t shown = ShowMouseCursor();
-    const intptr_t result = RunDialog(layout, FileBoxProc, &box);
-    if (shown) HideMouseCursor();
-    // A modal box swallows the release of the button that opened it.
-    ClearMouseButtons();
-    if (result != 1 || box.chosen.size() + 1 > size_t(FILE_BOX_PATH_CHARS)) return 0;
-    std::memcpy(path, box.chosen.c_str(), box.chosen.size() + 1);
-    return 1;
+    box.folder = KindFolder(kind);
+    for (;;) {
+        box.chosen.clear();
+        const uint8_t shown = ShowMouseCursor();
+        const intptr_t result = RunDialog(layout, FileBoxProc, &box);
+        if (shown) HideMouseCursor();
+        // A modal box swallows the release of the button that opened it.
+        ClearMouseButtons();
+        if (result != 1 || box.chosen.size() + 1 > size_t(FILE_BOX_PATH_CHARS)) return 0;
+        // A file that is there already is replaced only when the user says so; else the
+        // box opens again, in the same folder, for another name.
+        if (save && KernelFileExists(box.chosen.c_str()) && !AskToReplace(box.chosen)) continue;
+        std::memcpy(path, box.chosen.c_str(), box.chosen.size() + 1);
+        return 1;
+    }
 }
 
 } // namespace

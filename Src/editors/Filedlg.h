@@ -2,9 +2,10 @@
 // equipment catalogue, and the current row of a dialog's list or drop-down.
 //
 // The boxes are an in-game file chooser on the dialog layer: the kind's filter row
-// chosen among all five, its title, a start in the process's current folder, folders
-// to walk, names matched without regard to case, the kind's default extension added
-// to a typed name that has none, and a path beyond the platform's limit refused.
+// chosen among all five, its title, a start in the folder the game lists that kind
+// from, folders to walk, names matched without regard to case, the kind's default
+// extension (in lower case) added to a typed name that has none, a path beyond the
+// platform's limit refused, and a question before a save replaces a file.
 #pragma once
 #include <cstdint>
 
@@ -23,7 +24,8 @@ enum FileKind : int {
 constexpr int FILE_BOX_PATH_CHARS = 260;
 
 // Nonzero when a name was chosen: path (260 characters) holds the full path. A new
-// name is accepted as well as an existing file. Cancelled: 0 and an empty path.
+// name is accepted as well as an existing file, which the user is asked about first:
+// No opens the box again. Cancelled: 0 and an empty path.
 uint8_t ChooseSaveFile(void* owner, char* path, int kind);
 // The same for an existing file only.
 int ChooseOpenFile(void* owner, char* path, int kind);

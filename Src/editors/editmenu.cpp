@@ -23,9 +23,11 @@
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
+#include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
 #include "shell/Scenscrn.h"
 
@@ -222,6 +224,9 @@ bool LeaveEditorByTab(void (*beforeLeave)())
     }
     if (beforeLeave) beforeLeave();
     gInEditor = 0;
+    // The scenario stays in memory, and the editor opens on it when the designer comes
+    // back through the start menu.
+    gEditorScenarioKept = 1;
     SetGameMode(MODE_START_MENU, 1);
     return true;
 }
@@ -268,6 +273,9 @@ void ShowEditorHelp(const HotspotRecord* entry, int16_t index)
 {
     constexpr int HELP_ELEMENT = 119;
     const char* help = entry ? GuiText(entry->textId) : "";
+    // On the scenario list the help line, when no button has one of its own, tells the
+    // key into the editor menu, which no button of the screen shows.
+    if (!*help && gGameMode == MODE_EDIT_SCENARIO) help = GuiText(TEXT_EDITOR_MENU_KEY_HELP);
     if (*help)
         PrintInElement(HELP_ELEMENT, "%s", help);
     else
@@ -277,9 +285,17 @@ void ShowEditorHelp(const HotspotRecord* entry, int16_t index)
 
 void ReloadEditorMap()
 {
-    gMapPictureIndex = -1;
-    if (!LoadMapFile(gScenarioMapName, true)) LoadMapPicture(gMapRecord.mapPicture);
+    // The units come off first, so that what they saved of the marked map goes back
+    // before the picture is made clean under them.
     RestoreObjectBackBuffers();
+    // The picture is put back from its clean copy, not read again with the map file:
+    // the map in memory may hold the map editor's work, not yet saved.
+    if (gMapPictureIndex >= 0) {
+        RestoreMap();
+        if (gHexGridOn) DrawHexGrid(0);
+    } else if (LoadMapPicture(gMapRecord.mapPicture) && gHexGridOn) {
+        DrawHexGrid(0);
+    }
     DrawAllHexMarkers();
     SaveObjectBackBuffers();
     DrawMapObjects(0, 1);

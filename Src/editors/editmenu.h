@@ -77,6 +77,9 @@ extern int32_t gNextEditorMode;
 constexpr int TEXT_EDITOR_MENU_KEY_HELP = 930;
 constexpr int TEXT_EDITOR_MENU_NEEDS_MAP = 931;
 constexpr int TEXT_MAP_EDITOR_UNSAVED_QUIT = 932;
+// Said after a map file's name: the write failed; the name is too long for a scenario.
+constexpr int TEXT_MAP_NOT_WRITTEN = 956;
+constexpr int TEXT_MAP_NAME_TOO_LONG = 957;
 // The hex data screen's deployment-hex switch: its help line.
 constexpr int TEXT_DEPLOY_HEXES_HELP = 973;
 
@@ -135,10 +138,9 @@ void ShowEditorHelp(const HotspotRecord* entry, int16_t index);
 // stand on the backdrop's picture rather than on a panel. Print the label while the
 // background is still being drawn, or the element paints the backdrop over the well.
 PanelWellRect ElementLabelWell(int element, const char* text);
-// Shows the map again without the marks of what a player lost: the scenario's map is
-// loaded again from the scenario folder, then the hex markers and map objects redrawn.
-// When the file no longer loads, the map in memory keeps its picture, so the editor
-// never stands without a map it still holds.
+// Shows the map again without the marks of what a player lost: the map picture is put
+// back clean from its copy, then the hex markers and map objects are redrawn. The map
+// in memory is not read again from its file, so no unsaved edit of it is lost.
 void ReloadEditorMap();
 // The next screen of the editor's fixed order, by the current mode.
 int32_t NextEditorMode();

@@ -84,6 +84,15 @@ char* KindPath(const char* name, char* out)
                                               : MakeSavePath(name, out);
 }
 
+// True when no file of that name is in the listed kind's folder, or the player agreed
+// to replace it.
+bool MayReplace(const char* fileName)
+{
+    char path[MAX_PATH_CHARS];
+    if (!KernelFileExists(KindPath(fileName, path))) return true;
+    return AskYesNoFormatted(1, "%s %s", fileName, GuiText(TEXT_REPLACE_FILE_QUESTION)) != 0;
+}
+
 // The title box's element and the row background's: the start menu's pair when the
 // screen returns there, the map's otherwise (one rectangle, the backdrop saved at
 // the screen's opening).
@@ -544,9 +553,14 @@ void ClickSaveListRow()
         gEditRow = row;
         const FolderEntry& e = gSaveList[gSaveSelected];
         if (!e.isNew && previous == gSaveSelected && !Editor()) {
-            // A second click on a save writes over it at once, keeping its title.
+            // A second click on a save writes over it, keeping its title, once the
+            // player has said that it may.
             char name[MAX_PATH_CHARS];
             std::snprintf(name, sizeof name, "%s", e.name);
+            if (!MayReplace(name)) {
+                Redraw();
+                return;
+            }
             if (WriteSave(name)) {
                 ReportSavedAndLeave(name);
                 return;
@@ -617,6 +631,11 @@ uint8_t EnterSaveName()
     if (!typed[0]) return 0;
     char fileName[MAX_PATH_CHARS];
     std::snprintf(fileName, sizeof fileName, "%s%s", typed, gSaveExtensions[gSaveKind]);
+    // A name that is there already replaces that file only when the player says so.
+    if (!MayReplace(fileName)) {
+        Redraw();
+        return 0;
+    }
     if (Editor()) {
         // The description file takes the scenario's own name, in the user folder.
         std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);

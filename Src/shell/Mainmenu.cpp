@@ -151,6 +151,11 @@ void MainMenuClick()
     const int button = gActiveButton;
     if (button < 0 || button >= MAIN_MENU_BUTTONS) return;
     if (!MenuButtonWorks(button)) return;
+    // The movies and the high scores leave the scenario in memory alone; every other
+    // road may replace it.
+    if (kMainMenuTargets[button] != MODE_EDIT_SCENARIO && button != 4 && button != 7 &&
+        button != 8)
+        gEditorScenarioKept = 0;
     switch (button) {
     case 3:
         gEmailGame = 1;

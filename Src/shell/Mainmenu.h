@@ -33,6 +33,10 @@ extern uint32_t gStartChoiceClickTime;
 constexpr uint32_t DOUBLE_CLICK_MS = 500;
 
 extern uint8_t gEmailGame;
+// 1 while the scenario the editor left by its leave tab is still the one in memory:
+// the editor then opens on it again. The start menu clears it as soon as it opens
+// anything else, since any other road may load or play another scenario.
+extern uint8_t gEditorScenarioKept;
 
 // What a new run of the program starts from.
 void ResetStartScreens();

@@ -24,6 +24,7 @@ int16_t gStartChoiceLastButton = -1;
 uint32_t gStartChoiceClickTime = 0;
 EmailGameInfo gEmailGameInfo = {};
 uint8_t gEmailGame = 0;
+uint8_t gEditorScenarioKept = 0;
 char* gLocalizedText = nullptr;
 
 namespace {
@@ -115,6 +116,7 @@ void ResetStartScreens()
     gStartChoiceClickTime = 0;
     gEmailGameInfo = {};
     gEmailGame = 0;
+    gEditorScenarioKept = 0;
     std::free(gLocalizedText);
     gLocalizedText = nullptr;
 }

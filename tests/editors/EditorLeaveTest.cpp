@@ -13,10 +13,12 @@
 #include "data/Text.h"
 #include "editors/Editplay.h"
 #include "editors/Editscen.h"
+#include "engine/Hotspot.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "rules/GameState.h"
+#include "shell/Mainmenu.h"
 #include "support/HeadlessPlayer.h"
 #include "support/TestName.h"
 
@@ -76,11 +78,40 @@ TEST(EditorLeave, EscAndTheLeaveTabAskOnEveryTabBarScreen)
         EXPECT_EQ(messages, 1);
         EXPECT_EQ(gGameMode, MODE_EDIT_SCENARIO);
     });
-    player.Do([&] { answerYes = true; });
+    player.Do([&] {
+        answerYes = true;
+        ASSERT_EQ(LoadMapFile("dunmere.map", true), 1);
+        std::snprintf(gScenarioMapName, sizeof gScenarioMapName, "%s", "dunmere.map");
+    });
     player.Key(KEY_ESCAPE).Wait(4).Do([] {
         EXPECT_EQ(gGameMode, MODE_START_MENU);
         EXPECT_EQ(gInEditor, 0);
         EXPECT_EQ(+gScenarioHeader.totalTurns, 17) << "the scenario stays in memory";
+    });
+    // Coming back, the designer finds it as he left it: map, settings and all.
+    player.Click(572, 555).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_SCENARIO);
+        EXPECT_EQ(+gScenarioHeader.totalTurns, 17);
+        EXPECT_NE(gMapPictureIndex, -1);
+        EXPECT_STREQ(gScenarioMapName, "dunmere.map");
+        EXPECT_TRUE(gScenarioEditorButtons[2].flags & HOTSPOT_ACTIVE) << "the settings tab";
+    });
+    player.Wait(2).Capture("back-in-the-editor");
+    // Once the start menu has opened anything else, another scenario may be in memory:
+    // the editor starts empty again.
+    player.Key(KEY_ESCAPE).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_START_MENU);
+        gActiveButton = 0; // a new game: the scenario list of play
+        MainMenuClick();
+    });
+    player.Wait(4).Do([] {
+        EXPECT_EQ(gGameMode, MODE_SCENARIO_SELECT);
+        SetGameMode(MODE_START_MENU, 1);
+    });
+    player.Wait(4).Click(572, 555).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_SCENARIO);
+        EXPECT_EQ(+gScenarioHeader.totalTurns, 10) << "a new scenario's turns";
+        EXPECT_EQ(gMapPictureIndex, -1);
     });
     player.Run();
     EXPECT_TRUE(player.scriptRanOut());

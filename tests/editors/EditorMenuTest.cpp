@@ -106,8 +106,9 @@ TEST(EditorMenu, CompilesEquipmentAndCampaignsAndReportsFaultyFiles)
     EXPECT_NE(compileError.text.find("Fatal Error in Script token a[0] = token a[1]"),
               std::string::npos)
         << compileError.text;
-    // The compiled campaign was written with the kind's extension.
-    const std::string cam = ReadAll(files.file("tour.CAM"));
+    // The compiled campaign was written with the kind's extension, as the campaign list
+    // looks for it.
+    const std::string cam = ReadAll(files.file("tour.cam"));
     ASSERT_EQ(cam.size(), sizeof(CampaignImage));
     std::string written = ReadAll(player.userDir() + "equip97.eqp");
     EXPECT_GT(written.size(), 2u) << "the imported catalogue is saved";

@@ -2,10 +2,13 @@
 // walked, names matched without regard to case, the default extension, the limits.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "data/Files.h"
 #include "editors/Filedlg.h"
 #include "platform/Dialog.h"
 #include "support/DialogScript.h"
@@ -13,7 +16,10 @@
 
 namespace {
 
-// Runs the box with the process in a folder of the test's own.
+// Runs the box with the game's folders in a folder of the test's own: the scenario
+// folder (maps and campaigns) is the test's folder, the user-scenario folder its "sub",
+// the program folder one of its own. The process stands in yet another folder, which no
+// box may open in.
 class FileBox : public ::testing::Test {
   protected:
     void SetUp() override
@@ -24,9 +30,28 @@ class FileBox : public ::testing::Test {
         dir.write("c.Map", std::string("x"));
         dir.write("notes.txt", std::string("x"));
         dir.write("sub/inner.map", std::string("x"));
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        program.write("equip.eqp", std::string("x"));
+        elsewhere.write("stray.map", std::string("x"));
+        std::memcpy(folders[0], gScenarioDir, MAX_PATH_CHARS);
+        std::memcpy(folders[1], gUserScenDir, MAX_PATH_CHARS);
+        std::memcpy(folders[2], gExeDir, MAX_PATH_CHARS);
+        Set(gScenarioDir, Here());
+        Set(gUserScenDir, Here() + "sub\\");
+        Set(gExeDir, GamePath(program.path()));
+        ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
     }
-    void TearDown() override { ASSERT_EQ(chdir(saved), 0); }
+    void TearDown() override
+    {
+        std::memcpy(gScenarioDir, folders[0], MAX_PATH_CHARS);
+        std::memcpy(gUserScenDir, folders[1], MAX_PATH_CHARS);
+        std::memcpy(gExeDir, folders[2], MAX_PATH_CHARS);
+        ASSERT_EQ(chdir(saved), 0);
+    }
+    static void Set(char* folder, const std::string& value)
+    {
+        std::snprintf(folder, MAX_PATH_CHARS, "%s", value.c_str());
+    }
+    static std::string Folder() { return TopDialog() ? TopDialog()->Text(FILE_BOX_FOLDER) : ""; }
     static std::vector<std::string> Rows()
     {
         std::vector<std::string> rows;
@@ -37,11 +62,17 @@ class FileBox : public ::testing::Test {
     }
     static std::string Message() { return TopDialog() ? TopDialog()->Text(FILE_BOX_MESSAGE) : ""; }
     std::string Here() const { return GamePath(dir.path()); }
-    TempDir dir;
+    // The end of a folder as the box shows it (a long one is shown cut at its start).
+    static std::string Tail(const std::string& folder)
+    {
+        return folder.substr(folder.size() > 40 ? folder.size() - 40 : 0);
+    }
+    TempDir dir, program, elsewhere;
     char saved[4096] = {};
+    char folders[3][MAX_PATH_CHARS] = {};
 };
 
-TEST_F(FileBox, OpensInTheCurrentFolderOnTheKindsRowAndListsItsFilesWhateverTheirCase)
+TEST_F(FileBox, OpensInTheKindsOwnFolderOnTheKindsRowAndListsItsFilesWhateverTheirCase)
 {
     DialogScript script;
     std::vector<std::string> rows;
@@ -60,25 +91,40 @@ TEST_F(FileBox, OpensInTheCurrentFolderOnTheKindsRowAndListsItsFilesWhateverThei
     EXPECT_STREQ(path, "") << "a cancelled box leaves the buffer empty";
     EXPECT_EQ(caption, "Open Map File");
     EXPECT_EQ(type, ".MAP files (*.map)");
-    EXPECT_EQ(folder.substr(folder.size() > 60 ? folder.size() - 20 : 0),
-              Here().substr(Here().size() > 60 ? Here().size() - 20 : 0));
+    EXPECT_EQ(Tail(folder), Tail(Here())) << "maps lie in the scenario folder";
     EXPECT_EQ(rows, (std::vector<std::string>{"..", "[sub]", "A.MAP", "b.map", "c.Map"}));
 
-    // The equipment kind opens on its own row; the save box has its own title.
+    // The equipment kind opens on its own row in the program folder; the save box has
+    // its own title; scenarios open in the user-scenario folder, campaigns beside the
+    // maps.
     DialogScript again;
+    std::string textFolder, scenarioFolder, campaignFolder;
     again
         .Do([&] {
             type = TopDialog()->Text(FILE_BOX_TYPE);
             rows = Rows();
         })
         .Key(KEY_ESCAPE)
-        .Do([&] { caption = TopDialog()->layout.caption; })
+        .Do([&] {
+            caption = TopDialog()->layout.caption;
+            textFolder = Folder();
+        })
+        .Key(KEY_ESCAPE)
+        .Do([&] { scenarioFolder = Folder(); })
+        .Key(KEY_ESCAPE)
+        .Do([&] { campaignFolder = Folder(); })
         .Key(KEY_ESCAPE);
     EXPECT_EQ(ChooseOpenFile(nullptr, path, FILE_KIND_EQUIPMENT), 0);
     EXPECT_EQ(type, ".EQP files (*.eqp)");
-    EXPECT_EQ(rows, (std::vector<std::string>{"..", "[sub]"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"..", "equip.eqp"}));
     EXPECT_EQ(ChooseSaveFile(nullptr, path, FILE_KIND_TEXT), 0);
     EXPECT_EQ(caption, "Save Text File?");
+    EXPECT_EQ(Tail(textFolder), Tail(GamePath(program.path())));
+    EXPECT_EQ(ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO), 0);
+    EXPECT_EQ(Tail(scenarioFolder), Tail(Here() + "sub\\"));
+    EXPECT_EQ(ChooseOpenFile(nullptr, path, FILE_KIND_CAMPAIGN), 0);
+    EXPECT_EQ(Tail(campaignFolder), Tail(Here()));
+    EXPECT_EQ(again.unanswered(), 0);
 }
 
 TEST_F(FileBox, ChoosesByRowTypedNameAndFolderWalk)
@@ -100,7 +146,8 @@ TEST_F(FileBox, ChoosesByRowTypedNameAndFolderWalk)
     walk.Type("sub").Key(KEY_RETURN).Do([&] { inSub = Rows(); }).Type("fresh").Key(KEY_RETURN);
     ASSERT_EQ(ChooseSaveFile(nullptr, path, FILE_KIND_MAP), 1);
     EXPECT_EQ(inSub, (std::vector<std::string>{"..", "inner.map"}));
-    EXPECT_EQ(std::string(path), Here() + "sub\\fresh.MAP");
+    EXPECT_EQ(std::string(path), Here() + "sub\\fresh.map")
+        << "the extension the map chooser and the loader look for";
     EXPECT_EQ(walk.unanswered(), 0);
 }
 

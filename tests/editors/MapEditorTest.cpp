@@ -4,21 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Text.h"
 #include "editors/Editmap.h"
+#include "data/Victory.h"
+#include "editors/Loadmap.h"
 #include "editors/editmenu.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
+#include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/TextDraw.h"
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "shell/Loadsave.h"
 #include "shell/Kolvar97.h"
 #include "support/HeadlessPlayer.h"
 #include "support/MapPoint.h"
@@ -27,6 +36,18 @@
 #include "support/TestSupport.h"
 
 namespace {
+
+bool FileExists(const std::string& hostPath)
+{
+    return std::filesystem::exists(hostPath);
+}
+
+bool WriteTextFile(const std::string& hostPath, const std::string& text)
+{
+    std::ofstream out(hostPath);
+    out << text;
+    return bool(out);
+}
 
 // The centre of a control of the dialog on top, worked out when the step runs.
 std::function<bool(int&, int&)> Control(int id)
@@ -71,7 +92,6 @@ void Push(HeadlessPlayer& player, WindowMessageType type, int column, int row)
 TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
 {
     HeadlessPlayer player(TestName());
-    const std::string saved = GamePath(player.userDir()) + "made.map";
     auto painted = std::make_unique<MapRecord>();
     player.Wait(2).Do([] {
         // The scenario list without a map: the key into the editor menu says why not.
@@ -158,8 +178,18 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     });
     player.Capture("painted");
 
-    // Saved through the save box, changed in memory, loaded back through the open box.
-    player.Click(BUTTON_X, ButtonY(1)).Type(saved.c_str()).Key(KEY_RETURN).Wait(2).Do([&] {
+    // Saved through the save box under a bare name: it opens in the scenario folder,
+    // where the map chooser lists the maps, and gives the name the lists' extension.
+    // Changed in memory, then loaded back through the open box.
+    player.Click(BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2).Do([&] {
+        EXPECT_TRUE(FileExists(player.userDir() + "scenario/made.map"))
+            << "written in the user's scenario folder, in lower case";
+        ScanMapFiles();
+        bool listed = false;
+        for (int i = 0; i < gEditorListCount; ++i)
+            listed = listed || std::strcmp(gScenarioList[i].fileName, "made.map") == 0;
+        EXPECT_TRUE(listed) << "the map chooser lists the saved map";
+        FreeMapFileList();
         EXPECT_EQ(gMapEditChanged, 0);
         EXPECT_EQ(gMapRecord.mapPicture, 2) << "the picture in use is saved";
         *painted = gMapRecord;
@@ -176,7 +206,7 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     });
     player.Click(BUTTON_X, ButtonY(2))
         .Capture("open-box")
-        .Type(saved.c_str())
+        .Type("made.map")
         .Key(KEY_RETURN)
         .Wait(2)
         .Do([&] {
@@ -186,16 +216,33 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         });
 
     // With changes not saved, Esc asks first; No stays. After a save Esc ends the program.
-    // The prompt runs a loop of its own: it is answered from the frames it presents.
-    int prompts = 0;
+    // The prompts run a loop of their own: they are answered from the frames they present.
+    // The question before a file is replaced gets the answer the script holds; the word
+    // that a save failed has one button.
+    int prompts = 0, replaceQuestions = 0, notices = 0;
+    bool replace = false;
+    std::string notice;
     player.OnPresent([&] {
         NullWindowSystem& w = player.platform().window;
         if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
-        if (++prompts == 1) {
+        const std::string text = gPromptText;
+        auto keep = [&](const char* name) {
             DrawCursorOverlay();
-            WriteScreenPng(player.artefacts() + "unsaved-question.png");
+            WriteScreenPng(player.artefacts() + name);
             RestoreCursorOverlay();
+        };
+        if (text.find(GuiText(TEXT_REPLACE_FILE_QUESTION)) != std::string::npos) {
+            if (++replaceQuestions == 1) keep("replace-question.png");
+            w.PushClick(replace ? 513 : 552, 300);
+            return;
         }
+        if (!gPromptTwoButtons) {
+            if (++notices == 1) keep("save-failed.png");
+            notice = text;
+            w.PushClick(400, 300);
+            return;
+        }
+        if (++prompts == 1) keep("unsaved-question.png");
         w.PushClick(552, 300); // No
     });
     player.Click(BUTTON_X, ButtonY(7)).Wait(2).Do([] { ASSERT_EQ(gMapEditRoadMode, 0); });
@@ -204,8 +251,36 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         EXPECT_EQ(prompts, 1);
         EXPECT_EQ(gGameMode, MODE_EDIT_MAP);
     });
+    // A write that fails says so and keeps the changes marked unsaved; so does a name
+    // too long for a scenario's map field, which is not written at all.
+    const std::string blocked = GamePath(player.userDir()) + "blocker\\made.map";
+    player.Do([&] { ASSERT_TRUE(WriteTextFile(player.userDir() + "blocker", "a file")); });
+    player.Click(BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN).Wait(2).Do([&] {
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(notice, std::string("made.map ") + GuiText(TEXT_MAP_NOT_WRITTEN));
+        EXPECT_EQ(gMapEditChanged, 1);
+        EXPECT_EQ(gGameMode, MODE_EDIT_MAP);
+    });
+    player.Click(BUTTON_X, ButtonY(1)).Type("a_name_of_twenty_two").Key(KEY_RETURN).Wait(2).Do([&] {
+        EXPECT_EQ(notices, 2);
+        EXPECT_NE(notice.find("a_name_of_twenty_two.map"), std::string::npos) << notice;
+        EXPECT_FALSE(FileExists(player.userDir() + "scenario/a_name_of_twenty_two.map"));
+        EXPECT_EQ(gMapEditChanged, 1);
+    });
+    // Saving over the map saved before asks first: No opens the box again (Esc leaves it)
+    // and writes nothing; Yes replaces the file.
+    player.Click(BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2);
+    player.Do([&] {
+        EXPECT_EQ(replaceQuestions, 1);
+        EXPECT_NE(TopDialog(), nullptr) << "No gives the box back for another name";
+    });
+    player.Key(KEY_ESCAPE).Wait(2).Do([&] {
+        EXPECT_EQ(gMapEditChanged, 1) << "nothing was written";
+        replace = true;
+    });
     bool savedAgain = false;
-    player.Click(BUTTON_X, ButtonY(1)).Type(saved.c_str()).Key(KEY_RETURN).Wait(2).Do([&] {
+    player.Click(BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2).Do([&] {
+        EXPECT_EQ(replaceQuestions, 2);
         savedAgain = gMapEditChanged == 0;
     });
     player.Key(KEY_ESCAPE).Wait(2);
@@ -213,6 +288,89 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     EXPECT_TRUE(savedAgain) << "every step before the last ran";
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(player.scriptRanOut()) << "Esc ended the program";
+}
+
+} // namespace
+
+namespace {
+
+// The map editor as it opens, scrolled and with its labels: the mode and the current
+// terrain are named at once, the hexes of the current terrain stay lit after a scroll,
+// and the labels keep inside their hexes and off the button column.
+TEST(MapEditor, OpensNamedAndKeepsItsHighlightAndLabelsInPlace)
+{
+    HeadlessPlayer player(TestName());
+    player.Wait(2).Do([] {
+        ASSERT_EQ(LoadMapFile("dunmere.map", true), 1);
+        gMapEditTerrain = TERRAIN_FOREST;
+        gMapEditRoadMode = 0;
+        gMapEditTerrainLabels = 0;
+        gMapPictureIndex = 1;
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    // Whether the top bar's element holds just what the editor prints there.
+    auto shows = [](int element, const std::string& text) {
+        const ScreenElement& e = gScreenElements[size_t(element)];
+        auto region = [&e] {
+            std::vector<uint16_t> out;
+            for (int y = e.y1; y <= e.y2; ++y)
+                out.insert(out.end(), gBackSurface->row(y) + e.x1, gBackSurface->row(y) + e.x2 + 1);
+            return out;
+        };
+        const std::vector<uint16_t> now = region();
+        PrintInElement(element, "%s", text.c_str());
+        return region() == now;
+    };
+    player.Wait(2).Click(774, 72).Wait(6).Capture("on-entry").Do([&] {
+        EXPECT_TRUE(shows(1, "MAP EDIT TERRAIN"));
+        EXPECT_TRUE(shows(3, std::string("Current Terrain = ") + TerrainName(TERRAIN_FOREST)));
+    });
+    // Scrolled by the screen's edge: the full frames alternate between the two buffers of
+    // the flip chain, and each keeps the labels.
+    player.Move(400, 599).Wait(30).Move(400, 300).Wait(6).Capture("scrolled").Do([&] {
+        EXPECT_NE(gScrollY, 0) << "the edge scrolled the map";
+        EXPECT_TRUE(shows(1, "MAP EDIT TERRAIN"));
+        EXPECT_TRUE(shows(3, std::string("Current Terrain = ") + TerrainName(TERRAIN_FOREST)));
+    });
+    player.Move(400, 599).Wait(3).Move(400, 300).Wait(6).Capture("scrolled-odd").Do([&] {
+        EXPECT_TRUE(shows(1, "MAP EDIT TERRAIN")) << "after an odd number of full frames";
+    });
+    player.Click(BUTTON_X, ButtonY(4)).Wait(6).Capture("labels");
+    player.Do([] { CenterViewOnHex(30, 10); }).Wait(6).Capture("labels-scrolled");
+    player.Run();
+}
+
+} // namespace
+
+namespace {
+
+// The extremes the map editor lets a designer reach (the first and the last terrain of
+// "Select Terrain" on every hex, every road direction it draws, the last picture of
+// dialog 119) are written so that the game's own map loader takes them back whole.
+TEST(MapEditorExtremes, TheLimitsTheEditorAllowsSaveAndLoadBack)
+{
+    TempDir dir;
+    const int16_t pictureBefore = gMapPictureIndex;
+    for (int terrain : {int(TERRAIN_CLEAR), TERRAIN_COUNT - 1}) {
+        SCOPED_TRACE(terrain);
+        auto map = std::make_unique<MapRecord>();
+        map->columns = MAX_MAP_COLUMNS;
+        map->rows = MAX_MAP_ROWS;
+        for (auto& row : map->hexes)
+            for (MapHex& h : row) {
+                h.terrain = int16_t(terrain);
+                h.roads = 0xBB; // every direction but 2 and 6, which the editor never sets
+            }
+        gMapRecord = *map;
+        gMapPictureIndex = MAP_PICTURE_CHOICES - 1;
+        map->mapPicture = gMapPictureIndex;
+        const std::string path = GamePath(dir.file("extreme.map"));
+        ASSERT_EQ(WriteMapFile(path.c_str()), 1);
+        auto back = std::make_unique<MapRecord>();
+        ASSERT_EQ(ReadMapFile(path.c_str(), false, *back), 1) << gLastLoadError;
+        EXPECT_EQ(std::memcmp(back.get(), map.get(), sizeof(MapRecord)), 0);
+    }
+    gMapPictureIndex = pictureBefore;
 }
 
 } // namespace

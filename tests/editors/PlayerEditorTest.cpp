@@ -219,7 +219,18 @@ TEST(PlayerEditorWalk, FromTheStartMenuToThePlayerEditorAndItsRefusal)
     player.Wait(4).Do([&] {
         EXPECT_TRUE(gHexMap[hy][hx].hexFlags & HEX_VICTORY) << hx << "," << hy;
         EXPECT_EQ(HexOwner(gHexMap[hy][hx].hexFlags), 0);
+        // The map editor's work, not saved yet: taking a mark away must not lose it.
+        gMapRecord.hexes[2][2].terrain = TERRAIN_SWAMP;
+        gMapRecord.hexes[2][2].roads = 0x11;
     });
+    player.ClickWhere([&](int& x, int& y) { return HexScreenPoint(hx, hy, x, y); });
+    player.Wait(4).Do([&] {
+        EXPECT_FALSE(gHexMap[hy][hx].hexFlags & HEX_VICTORY) << "the second click unmarks";
+        EXPECT_EQ(GetHexTerrain(2, 2), TERRAIN_SWAMP) << "the unsaved map edit stays";
+        EXPECT_EQ(gMapRecord.hexes[2][2].roads, 0x11);
+        EXPECT_NE(gMapPictureIndex, -1);
+    });
+    player.ClickWhere([&](int& x, int& y) { return HexScreenPoint(hx, hy, x, y); }).Wait(4);
     player.Move(774, 105).Wait(6).Capture("player-editor");
     // The tool's help floats over the map left of the button, so it stands on a plate:
     // the plate's corner sits its margin up and left of the words.

@@ -13,6 +13,8 @@
 #include "editors/Editscen.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
+#include "engine/Elements.h"
+#include "engine/TextDraw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
@@ -66,6 +68,23 @@ TEST(ScenarioList, FromTheStartMenuANewScenarioStartsFromTheDefaultsAndOpensTheM
         ASSERT_GE(gScenarioCount, 2) << "the data set's scenarios are listed";
         EXPECT_TRUE(gScenarioEditorButtons[2].flags & HOTSPOT_INACTIVE) << "no map: no settings";
         EXPECT_TRUE(gScenarioEditorButtons[4].flags & HOTSPOT_INACTIVE) << "no map: no players";
+    });
+    // Off the buttons the help line tells the key into the editor menu.
+    player.Move(700, 580).Wait(4).Capture("editor-menu-key-help").Do([] {
+        auto region = [] {
+            const ScreenElement& e = gScreenElements[119];
+            std::vector<uint16_t> out;
+            for (int y = e.y1; y <= e.y2; ++y)
+                out.insert(out.end(), gBackSurface->row(y) + e.x1, gBackSurface->row(y) + e.x2 + 1);
+            return out;
+        };
+        const std::vector<uint16_t> shown = region();
+        DrawElement(119);
+        const std::vector<uint16_t> empty = region();
+        SetTextColour(TEXT_COLOUR_DEFAULT);
+        PrintInElement(119, "%s", GuiText(TEXT_EDITOR_MENU_KEY_HELP));
+        EXPECT_TRUE(region() == shown) << "line 930 is the help line";
+        EXPECT_FALSE(empty == shown);
     });
     player.Move(ROW_X, NEW_ROW_Y).Wait(4).Capture("scenario-list");
     player.Click(ROW_X, FIRST_ROW_Y).Wait(4).Do([] { EXPECT_EQ(gSelectedScenario, 0); });

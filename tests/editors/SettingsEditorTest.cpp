@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <vector>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "engine/Mapview.h"
 #include "rules/GameState.h"
 #include "engine/Modal.h"
+#include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/TextDraw.h"
 #include "engine/PanelWell.h"
@@ -178,18 +180,34 @@ struct EntryStep {
     std::string text;
     int32_t key = 0;
     std::string capture;
+    std::function<void()> check;
 };
 EntryStep Text(const char* t)
 {
-    return {t, 0, ""};
+    return {t, 0, "", {}};
 }
 EntryStep Press(int32_t key)
 {
-    return {"", key, ""};
+    return {"", key, "", {}};
 }
 EntryStep Picture(const char* name)
 {
-    return {"", 0, name};
+    return {"", 0, name, {}};
+}
+EntryStep Check(std::function<void()> check)
+{
+    return {"", 0, "", std::move(check)};
+}
+
+// How many pixels of a text colour the rectangle holds.
+int PixelsOf(int colour, const HotspotRect& r)
+{
+    const uint16_t pixel = TextColourToPixel16(colour);
+    int n = 0;
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x)
+            n += gBackSurface->row(y)[x] == pixel;
+    return n;
 }
 
 // The walk: the name typed, then a description of two lines closed by Enter and ended
@@ -204,7 +222,9 @@ TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
         if (gGameMode != MODE_TEXT_ENTRY || !w.queue.empty() || entry.empty()) return;
         const EntryStep step = entry.front();
         entry.pop_front();
-        if (!step.capture.empty())
+        if (step.check)
+            step.check();
+        else if (!step.capture.empty())
             WriteScreenPng(player.artefacts() + step.capture + ".png");
         else if (!step.text.empty())
             w.PushText(step.text.c_str());
@@ -234,11 +254,15 @@ TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
             EXPECT_EQ(gBackSurface->row(y)[x], ground) << GuiText(l.line);
         }
     });
-    // The entry starts from the default file name, which the designer rubs out first.
-    typing({Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE),
-            Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE),
-            Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Press(KEY_BACKSPACE), Text("Dunmere Ford"),
-            Picture("name-typed"), Press(KEY_RETURN)});
+    // A new scenario's name entry starts empty: what is typed is the whole name, not
+    // something added to the default file name the box shows.
+    // The name is typed dark on the entry's pale face.
+    typing({Picture("name-empty"), Text("Dunmere Ford"), Picture("name-typed"), Check([] {
+                const HotspotRect& r = gGameConfigButtons[11].rect;
+                EXPECT_GT(PixelsOf(TEXT_COLOUR_DARK_GREEN, r), 40);
+                EXPECT_EQ(PixelsOf(TEXT_COLOUR_GREEN, r), 0);
+            }),
+            Press(KEY_RETURN)});
     player.Click(160, 110)
         .Wait(4)
         .Do([] { EXPECT_STREQ(gTextEntryBuffer, "Dunmere Ford"); })
@@ -246,10 +270,10 @@ TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
             EXPECT_TRUE(entry.empty()) << "the name entry took every step";
             EXPECT_EQ(+gScenarioHeader.nameText, 0) << "the name is line 0 of the scenario texts";
             EXPECT_STREQ(ScenarioTitleText(), "Dunmere Ford");
-            gScenarioDescription[0] = 0;
         });
     typing({Text("Hold the ford."), Press(KEY_RETURN), Text("Then the town."),
             Picture("description-typed"), Press(KEY_ESCAPE)});
+    // The description's prompt is no part of the description: typing replaces it.
     player.Click(500, 160).Wait(4).Do([&] {
         EXPECT_TRUE(entry.empty());
         EXPECT_STREQ(gScenarioDescription, "Hold the ford.\n") << "Esc keeps what Enter closed";

@@ -108,6 +108,9 @@ TEST(SidesEditor, NationsStayPackedAndADroppedPlayerLeavesNothingBehind)
         gUnits[3][0].status = UNIT_STATUS_WAITING;
         gHexMap[5][6].hexFlags = HEX_VICTORY | HEX_SUPPLY | HEX_TRIGGER_ZONE_0 | (4u << 5) | 6u;
         gHexMap[5][7].hexFlags = HEX_VICTORY | (1u << 5) | 1u; // player 0's: stays
+        // The map editor's work, not saved yet: dropping a player must not lose it.
+        gMapRecord.hexes[2][2].terrain = TERRAIN_SWAMP;
+        gMapRecord.hexes[2][2].roads = 0x11;
         RefreshSidesAfterChange();
     });
     player.Move(SlotX(0), RowY(2)).Wait(6).Capture("four-players");
@@ -119,6 +122,8 @@ TEST(SidesEditor, NationsStayPackedAndADroppedPlayerLeavesNothingBehind)
         EXPECT_EQ(+gHexMap[5][6].hexFlags, 0u) << "the dropped player's hex is bare";
         EXPECT_EQ(+gHexMap[5][7].hexFlags, HEX_VICTORY | (1u << 5) | 1u);
         EXPECT_NE(gMapPictureIndex, -1) << "the map is back on screen";
+        EXPECT_EQ(gMapRecord.hexes[2][2].terrain, TERRAIN_SWAMP) << "the unsaved map edit stays";
+        EXPECT_EQ(gMapRecord.hexes[2][2].roads, 0x11);
         EXPECT_TRUE(gSidesButtons[7].flags & HOTSPOT_INACTIVE) << "player 3's tab";
     });
     player.Wait(2).Capture("two-players");

@@ -102,7 +102,8 @@ struct Answer {
 TEST(LoadSaveScreen, SaveListOverwriteSortLoadAndCancel)
 {
     HeadlessPlayer player("LoadSaveScreen");
-    int prompts = 0;
+    int prompts = 0, questions = 0;
+    bool replace = true;
     std::deque<Answer> answers;
     // The name entry (20 characters) and the title entry (200) follow each other with no
     // frame between them: the length tells them apart.
@@ -110,6 +111,15 @@ TEST(LoadSaveScreen, SaveListOverwriteSortLoadAndCancel)
     player.OnPresent([&] {
         NullWindowSystem& w = player.platform().window;
         if (!w.queue.empty()) return;
+        // The question before a save replaces a file has two buttons; the word that a
+        // save was made has one.
+        if (gGameMode == MODE_PROMPT && gPromptTwoButtons) {
+            ++questions;
+            EXPECT_NE(std::string(gPromptText).find(GuiText(TEXT_REPLACE_FILE_QUESTION)),
+                      std::string::npos);
+            w.PushClick(replace ? 513 : 552, 300);
+            return;
+        }
         if (gGameMode == MODE_PROMPT) {
             ++prompts;
             w.PushClick(400, 300);
@@ -168,18 +178,36 @@ TEST(LoadSaveScreen, SaveListOverwriteSortLoadAndCancel)
                                                "Zulu.sav"};
         EXPECT_EQ(Listed(), want);
     });
-    // Mike.sav: the name entry opens with its name; Esc at the title saves nothing and
-    // keeps the row selected, so the next click on it writes over it at once.
+    // Mike.sav: the name entry opens with its name, and keeping it asks before the file
+    // is replaced; Esc at the title saves nothing and keeps the row selected, so the next
+    // click on it writes over it, once the player has said yes.
     player.Do([&] { answers = {{0, "", KEY_RETURN}, {0, "", KEY_ESCAPE}}; });
     ClickRow(player, int16_t(LS_ROW_0 + 2));
     player.Wait(5).Capture("5-after-escape");
-    player.Do([&prompts] {
+    player.Do([&] {
         EXPECT_EQ(gGameMode, MODE_SAVE_GAME);
         EXPECT_EQ(gSaveSelected, 2);
         EXPECT_EQ(prompts, 1);
+        EXPECT_EQ(questions, 1);
+        // No to the question writes nothing: the file stays as it is.
+        replace = false;
+        ASSERT_TRUE(KernelWriteHostFile(KernelResolveRead(SavePath("Mike.sav").c_str()), "x", 1));
     });
     ClickRow(player, int16_t(LS_ROW_0 + 2));
-    player.Wait(10).Do([&prompts] {
+    player.Wait(10).Do([&] {
+        EXPECT_EQ(questions, 2);
+        EXPECT_EQ(prompts, 1);
+        EXPECT_EQ(gGameMode, MODE_SAVE_GAME);
+        std::vector<uint8_t> kept;
+        ASSERT_TRUE(KernelReadHostFile(KernelResolveRead(SavePath("Mike.sav").c_str()), kept));
+        EXPECT_EQ(kept, std::vector<uint8_t>{'x'});
+        std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", "mid");
+        ASSERT_TRUE(SaveGameFile(SavePath("Mike.sav").c_str(), false, false));
+        replace = true;
+    });
+    ClickRow(player, int16_t(LS_ROW_0 + 2));
+    player.Wait(10).Do([&] {
+        EXPECT_EQ(questions, 3);
         EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
         EXPECT_EQ(prompts, 2);
         EXPECT_EQ(TitleOf("Mike.sav"), "mid");
@@ -189,9 +217,10 @@ TEST(LoadSaveScreen, SaveListOverwriteSortLoadAndCancel)
     player.Do([&] { answers = {{4, "Yankee", KEY_RETURN}, {0, "", KEY_RETURN}}; });
     ClickRow(player, int16_t(LS_ROW_0 + 3)); // Zulu.sav
     player.Wait(10);
-    player.Do([&prompts] {
+    player.Do([&] {
         EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
         EXPECT_EQ(prompts, 3);
+        EXPECT_EQ(questions, 3) << "a name of no file asks nothing";
         EXPECT_TRUE(Exists("Yankee.sav"));
         EXPECT_FALSE(Exists("Zulu.sav"));
         EXPECT_EQ(TitleOf("Yankee.sav"), "Second day"); // the row's title was kept
@@ -361,12 +390,20 @@ TEST(LoadSaveScreen, ClicksDuringTheNameEntry)
 TEST(LoadSaveScreen, TheEditorSavesAScenario)
 {
     HeadlessPlayer player("LoadSaveEditor");
-    int prompts = 0;
+    int prompts = 0, questions = 0;
+    bool replace = false;
     std::string lastPrompt;
     std::string typed;
     player.OnPresent([&] {
         NullWindowSystem& w = player.platform().window;
         if (!w.queue.empty()) return;
+        if (gGameMode == MODE_PROMPT && gPromptTwoButtons) {
+            ++questions;
+            EXPECT_EQ(std::string(gPromptText),
+                      std::string("stuck.scn ") + GuiText(TEXT_REPLACE_FILE_QUESTION));
+            w.PushClick(replace ? 513 : 552, 300);
+            return;
+        }
         if (gGameMode == MODE_PROMPT) {
             ++prompts;
             lastPrompt = gPromptText;
@@ -394,7 +431,7 @@ TEST(LoadSaveScreen, TheEditorSavesAScenario)
             gReturnMode = MODE_MAIN_MAP;
             SetGameMode(MODE_SAVE_SCENARIO, 1);
             typed = name;
-            prompts = 0;
+            prompts = questions = 0;
         });
         player.Wait(5).Do([] {
             ASSERT_EQ(gGameMode, MODE_SAVE_SCENARIO);
@@ -431,8 +468,23 @@ TEST(LoadSaveScreen, TheEditorSavesAScenario)
         SetGameMode(MODE_MAIN_MAP, 1);
     });
     player.Wait(5);
+    // A scenario of that name is there already: No keeps it and the screen.
     OpenEditorSave("stuck");
     player.Do([&] {
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(prompts, 0);
+        EXPECT_EQ(gGameMode, MODE_SAVE_SCENARIO);
+        std::ifstream in(folder + "stuck.scn");
+        std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, "old");
+        replace = true;
+        SetGameMode(MODE_MAIN_MAP, 1);
+    });
+    player.Wait(5);
+    // Yes: the write is tried, and its failure said.
+    OpenEditorSave("stuck");
+    player.Do([&] {
+        EXPECT_EQ(questions, 1);
         EXPECT_EQ(prompts, 1);
         EXPECT_EQ(lastPrompt.rfind("stuck.scn could not be written", 0), 0u) << lastPrompt;
         EXPECT_EQ(gGameMode, MODE_SAVE_SCENARIO);
@@ -482,12 +534,23 @@ bool FloatingHelpIs(int line)
 TEST(LoadSaveScreen, HoverHelpAndTheLookOfEachState)
 {
     HeadlessPlayer player("LoadSaveLook");
-    bool promptCaptured = false;
+    bool promptCaptured = false, questionCaptured = false;
     int promptFrames = 0;
     int answeredLength = -1;
     player.OnPresent([&] {
         NullWindowSystem& w = player.platform().window;
         if (!w.queue.empty()) return;
+        // The question before a save replaces a file: its picture once, then yes.
+        if (gGameMode == MODE_PROMPT && gPromptTwoButtons) {
+            if (++promptFrames < 4) return;
+            if (!questionCaptured) {
+                questionCaptured = WriteScreenPng(player.artefacts() + "3b-replace-question.png");
+                return;
+            }
+            promptFrames = 0;
+            w.PushClick(513, 300);
+            return;
+        }
         if (gGameMode == MODE_PROMPT) {
             // A few frames for the prompt to show whole, then its picture, then the click.
             if (++promptFrames < 4) return;
