@@ -8,6 +8,7 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
+#include "engine/Shape.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "shell/Gameopts.h"
@@ -38,6 +39,32 @@ void OpenMenu(HeadlessPlayer& player)
     player.Wait(5);
 }
 
+// Whether the menu's panel stands whole over the map: every opaque pixel of its picture
+// shows as the picture has it, outside the rows and buttons drawn on it, so nothing of
+// the map (counters, the hex grid) shows through.
+bool PanelOpaque()
+{
+    const ShapeImage& panel = gShapesGamefunc.images[0];
+    if (gShapesGamefunc.count < 1 || !panel.surface) return false;
+    constexpr int MENU_X = 194, MENU_Y = 184;
+    int opaque = 0, shown = 0;
+    for (int y = 0; y < panel.height; ++y)
+        for (int x = 0; x < panel.width; ++x) {
+            const int sx = MENU_X + x, sy = MENU_Y + y;
+            bool onEntry = false;
+            for (int e = GO_QUIT_GAME; e <= GO_CANCEL; ++e) {
+                const HotspotRect& r = gGameOptionButtons[size_t(e)].rect;
+                onEntry = onEntry || (sx >= r.left - 2 && sx <= r.right + 2 && sy >= r.top - 2 &&
+                                      sy <= r.bottom + 2);
+            }
+            const uint16_t p = panel.surface->row(y)[x];
+            if (onEntry || (panel.surface->hasColorKey && p == panel.surface->colorKey)) continue;
+            ++opaque;
+            shown += gBackSurface->row(sy)[sx] == p;
+        }
+    return opaque > 1000 && shown == opaque;
+}
+
 } // namespace
 
 TEST(GameOptions, MarkRunAndCancel)
@@ -47,6 +74,7 @@ TEST(GameOptions, MarkRunAndCancel)
     OpenMenu(player);
     player.Capture("1-menu").Do([] {
         ASSERT_EQ(gGameMode, MODE_OPTIONS_MENU);
+        EXPECT_TRUE(PanelOpaque()) << "the map shows through the menu";
         EXPECT_EQ(gOptionSelected, -1);
         EXPECT_TRUE(gGameOptionButtons[GO_OK].flags & HOTSPOT_INACTIVE);
         EXPECT_FALSE(gGameOptionButtons[GO_SAVE].flags & HOTSPOT_INACTIVE);
