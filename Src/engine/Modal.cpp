@@ -47,9 +47,10 @@ MessageBoxRect gMessageBoxRect = {};
 char gMessageText[MESSAGE_TEXT_CHARS + 1] = {};
 
 constexpr uint16_t PROMPT_BUTTON_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
+constexpr HotspotRect kPromptOkRect = {501, 287, 526, 322};
 HotspotRecord gPromptButtons[4] = {
     {PROMPT_BUTTON_FLAGS,
-     {501, 287, 526, 322},
+     kPromptOkRect,
      98,
      -1,
      PromptButtonPreDraw,
@@ -280,7 +281,9 @@ void InitPromptMode()
     SetHotspotList(gPromptButtons);
     const uint8_t two = gPromptTwoButtons ? 1 : 0;
     // A prompt of one button still shows its OK, so that the player sees how it closes
-    // (a click anywhere, or a key, closes it as well).
+    // (a click anywhere, or a key, closes it as well); alone, it takes the corner that
+    // Cancel holds beside it.
+    gPromptButtons[0].rect = two ? kPromptOkRect : gPromptButtons[1].rect;
     SetButtonActive(0, 1);
     SetButtonVisible(0, 1);
     SetButtonActive(1, two);

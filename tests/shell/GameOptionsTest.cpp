@@ -2,12 +2,14 @@
 // choice and lights OK, OK or a quick second click runs it, Cancel goes back.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
+#include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
@@ -16,6 +18,7 @@
 #include "shell/Mainmenu.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
+#include "support/ScreenPng.h"
 
 namespace {
 
@@ -169,4 +172,53 @@ TEST(GameOptions, EscInTheStrategicViewKeepsItsPictureBehindTheMenu)
     });
     player.Run();
     gStrategicView = 0; // the view outlives the run; the next walk starts on the close map
+}
+
+// Saving from the menu ends in the one-button prompt "... saved.": it shows its OK, so
+// the player sees how it closes, and Return closes it as a click would.
+TEST(GameOptions, TheSavedPromptShowsItsOkAndClosesOnReturn)
+{
+    HeadlessPlayer player("GameOptionsSaved");
+    int entries = 0, promptFrames = 0;
+    bool okShown = false, pictured = false;
+    std::string said;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (!w.queue.empty()) return;
+        if (gGameMode == MODE_PROMPT) {
+            // Drawn a few frames first, then pictured and answered by the key.
+            if (++promptFrames < 3) return;
+            said = gPromptText;
+            okShown = (gPromptButtons[0].flags & HOTSPOT_VISIBLE) &&
+                      (gPromptButtons[0].flags & HOTSPOT_ACTIVE);
+            pictured = WriteSurfacePng(gPrimarySurface, player.artefacts() + "2-saved-prompt.png");
+            w.PushKey(KEY_RETURN);
+            return;
+        }
+        // The name, then the title, each ended by Return.
+        if (gTextEntryOpen && entries < 2 && gTextEntryMaxLength != (entries ? 20 : -1)) {
+            ++entries;
+            if (entries == 1) w.PushText("Keep");
+            w.PushKey(KEY_RETURN);
+        }
+    });
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    OpenMenu(player);
+    ClickEntry(player, GO_SAVE);
+    player.Wait(1);
+    ClickEntry(player, GO_SAVE);
+    player.Wait(5).Capture("1-save-screen").Do([] { ASSERT_EQ(gGameMode, MODE_SAVE_GAME); });
+    player.ClickWhere([](int& x, int& y) {
+        const HotspotRect& r = gLoadSaveButtons[LS_ROW_0].rect;
+        x = (r.left + r.right) / 2;
+        y = (r.top + r.bottom) / 2;
+        return true;
+    });
+    player.Wait(20).Do([&] {
+        EXPECT_NE(said.find("saved"), std::string::npos) << said;
+        EXPECT_TRUE(okShown) << "the prompt shows no button";
+        EXPECT_TRUE(pictured);
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "Return did not close the prompt";
+    });
+    player.Run();
 }
