@@ -197,10 +197,10 @@ void DrawWinnerBackdrop()
     // onto the map once the backdrop is kept.
     const bool hideUnits = PeopleShareTheScreen();
     if (hideUnits) RestoreObjectBackBuffers();
-    // Always drawn afresh: the back buffer still holds the screen just left, with the main
-    // bar's buttons over the map's right edge, which would stand beside the summary
-    // looking live while none of them answers.
-    RefreshMapView(true, 1);
+    // Behind the score the map is drawn afresh: the back buffer still holds the screen
+    // just left, with the main bar's buttons over the map's right edge, which would stand
+    // beside the result looking live while none of them answers.
+    RefreshMapView(gRedrawAll || hideUnits || gGameMode == MODE_SCORE, 1);
     if (!hideUnits) DrawAnimationLayer();
     ClearScreenBars();
     DrawShapeBlended(&gBackView, &gShapesBrief, 0, BACKDROP_X, BACKDROP_Y);
