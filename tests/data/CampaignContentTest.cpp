@@ -289,9 +289,11 @@ TEST_F(CampaignContent, EveryBlockLoadsWithTheArmyKept)
             const Count n = CountUnits();
             EXPECT_EQ(gScenarioPlayers[0].nations[0], c.playerNation);
             EXPECT_EQ(n.army, army) << "the kept army";
-            for (const UnitRecord& u : gUnits[0])
-                if (u.status != UNIT_STATUS_FREE && !(u.flags & UNIT_FLAG_SCENARIO))
+            for (const UnitRecord& u : gUnits[0]) {
+                if (u.status != UNIT_STATUS_FREE && !(u.flags & UNIT_FLAG_SCENARIO)) {
                     EXPECT_EQ(+u.arrivalTurn, 0) << "a kept unit would come on by itself";
+                }
+            }
             EXPECT_EQ(n.computer, alone[b].computer) << "the computer's forces are all there";
             // Stand-ins of about the army's size, so the battle plays alone as it
             // plays in the campaign.

@@ -628,8 +628,9 @@ TEST_F(MapDrawing, TheLabelStaysOverTheMapView)
         HideFloatingText();
         ShowUnitLabel(&u, false);
         EXPECT_EQ(gFloatingTexts[0].active != 0, c.shown);
-        if (c.shown) // its outline included, left of the buttons at 762
+        if (c.shown) { // its outline included, left of the buttons at 762
             EXPECT_LE(gFloatingTexts[0].x + gFloatingTexts[0].width + 2, 758);
+        }
     }
     FreeGlobalText();
 }
