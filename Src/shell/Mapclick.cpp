@@ -115,10 +115,10 @@ bool TryAttack(UnitRecord* selected, UnitRecord* target)
 
 // Why a click on the map did nothing (interface texts).
 constexpr int TEXT_CANNOT_STAND = 912; // the deployment's line: this ground takes no such unit
-constexpr int TEXT_NO_AMMUNITION = 950, TEXT_HAS_FIRED = 951, TEXT_IN_RIVER = 952,
-              TEXT_OUT_OF_RANGE = 953, TEXT_NO_LINE_OF_FIRE = 954, TEXT_NO_SOFT_ATTACK = 955,
-              TEXT_DEFENCE_ONLY = 959, TEXT_SUBMARINE = 960, TEXT_CANNOT_ATTACK = 961,
-              TEXT_CANNOT_MOVE_AGAIN = 962, TEXT_OUT_OF_REACH = 963;
+constexpr int TEXT_NO_AMMUNITION = 987, TEXT_HAS_FIRED = 988, TEXT_IN_RIVER = 989,
+              TEXT_OUT_OF_RANGE = 990, TEXT_NO_LINE_OF_FIRE = 991, TEXT_NO_SOFT_ATTACK = 992,
+              TEXT_DEFENCE_ONLY = 996, TEXT_SUBMARINE = 997, TEXT_CANNOT_ATTACK = 945,
+              TEXT_CANNOT_MOVE_AGAIN = 946, TEXT_OUT_OF_REACH = 947;
 
 // Why the selected unit may not attack the target: the first test of CanAttack's (an
 // attack of its own, neither an ambush nor close combat) that refuses, in CanAttack's

@@ -57,7 +57,7 @@ constexpr int TEXT_REVEAL = 324;
 constexpr int TEXT_LAST_TURN = 459;
 constexpr int TEXT_DAY_FIRST = 481;
 constexpr int TEXT_SIDE_CAPTURES = 949; // "%d hexes captured", under a side's flag
-constexpr int TEXT_SIDE_WINS = 964;     // "%s wins the battle"
+constexpr int TEXT_SIDE_WINS = 961;     // "%s wins the battle"
 constexpr int TEXT_AIR_SUPREMACY = 509;
 
 // Screen elements of the between-turns screen.

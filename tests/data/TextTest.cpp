@@ -469,7 +469,7 @@ TEST_F(TextTables, DatasetHoldsTheLinesTheGameUses)
     } formats[] = {{218, "s"},  {219, "ds"}, {220, "sdd"}, {316, "ss"}, {509, "d"},
                    {575, "dd"}, {580, "d"},  {581, "d"},   {582, "d"}, {760, "dd"},
                    {900, "ss"}, {901, "s"},  {903, "s"},   {918, "ds"}, {949, "d"},
-                   {964, "s"}};
+                   {961, "s"}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.line);
         const char* text = GetText(TEXT_GUI, f.line);
