@@ -249,6 +249,15 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     // From here on the scenario replaces the one in memory.
     const bool laterCampaignScenario = keepArmy && gCampaignScenarioIndex != 0;
     RemoveAllUnits(laterCampaignScenario);
+    // The army kept from the last battle waits to be deployed by hand in this one. An
+    // arrival turn it had there (a unit that came on as a reinforcement) belongs to that
+    // battle: kept, the unit would stay off the deployment list and come on by itself
+    // on that turn of every later battle, on the hex it last held.
+    if (laterCampaignScenario)
+        for (auto& units : gUnits)
+            for (UnitRecord& u : units)
+                if (u.status == UNIT_STATUS_WAITING && !(u.flags & UNIT_FLAG_SCENARIO))
+                    u.arrivalTurn = 0;
     // A game that keeps no unit keeps none of their names either: left, the names of
     // every game before would fill the table over a session, and be saved with each game.
     if (!laterCampaignScenario) FreeUnitNames();

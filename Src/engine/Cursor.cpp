@@ -92,6 +92,16 @@ bool HasArea(const PixelRect& r)
     return r.right > r.left && r.bottom > r.top;
 }
 
+// The overlay just drawn goes into the frame's dirty list, so that the copy to the
+// screen takes it wherever it now stands. The list holds only what this frame's drawing
+// and the last frame's restore marked: a pointer that jumped clear of its last place
+// and of everything redrawn would otherwise stay in the back buffer, unseen, until a
+// move small enough to overlap its old rectangle.
+void MarkOverlayShown(const PixelRect& r)
+{
+    AddDirtyRect(r.left, r.top, r.right - 1, r.bottom - 1);
+}
+
 } // namespace
 
 // --- Cursor picture and overlay -------------------------------------------------------------
@@ -151,6 +161,7 @@ void DrawCursorOverlay()
             PixelRect source{0, 0, LABEL_WIDTH, LABEL_HEIGHT};
             BltToBackClipped(label.x, label.y, gLabelSurface, &source, nullptr,
                              BLT_WAIT | BLT_KEYSRC);
+            MarkOverlayShown(gLabelSavedRect);
             gLabelSaved = 1;
         }
     }
@@ -158,6 +169,7 @@ void DrawCursorOverlay()
         if (HasArea(gCursorSavedRect)) {
             PixelRect source = gCursorSourceRect;
             BltToBackClipped(x, y, gCursorPicture, &source, nullptr, BLT_WAIT | BLT_KEYSRC);
+            MarkOverlayShown(gCursorSavedRect);
         }
         gCursorSaved = 1;
     }

@@ -333,10 +333,29 @@ void KeepClearOfAttackCursor(FloatingText& label)
     label.y = int16_t(std::max(y, 2));
 }
 
+// The screens whose own picture is the map: the label of a unit belongs there and
+// nowhere else. An overlay (a prompt, a message box), a summary drawn over the map (the
+// between-turns and score screens) and every other screen show the map, if at all, only
+// behind them, and the game state a finished battle leaves must not put a label there.
+bool LabelScreen(int32_t mode)
+{
+    return mode == MODE_MAIN_MAP || mode == MODE_REVEALED_MAP || mode == MODE_AIR_MISSION_TARGET ||
+           mode == MODE_DEPLOY || (mode >= MODE_EDIT_SCENARIO && mode <= MODE_EDIT_HEX_DATA);
+}
+
+// The map screens' column of buttons down the right edge: a label stays clear of it,
+// and a pointer on it is on a button, not on the hex under it.
+constexpr int BUTTON_COLUMN_LEFT = 762;
+constexpr int BUTTON_COLUMN_GAP = 4;
+
 // The floating label over the hex under the mouse (the unit's own hex when the mouse is
-// off the map), kept inside the viewport. extra, when given, is one more line.
+// off the map), kept inside the viewport, clear of the button column. extra, when
+// given, is one more line.
 void ShowFloatingLabel(const UnitRecord& u, const char* extra)
 {
+    if (!LabelScreen(gGameMode)) return;
+    const bool columnShown = gViewRight >= BUTTON_COLUMN_LEFT;
+    if (columnShown && gMouseX >= BUTTON_COLUMN_LEFT - BUTTON_COLUMN_GAP) return;
     char text[FLOATING_TEXT_LENGTH * 2] = "";
     int nameLines = 0, widest = 0;
     // A forecast, or the label of the unit the attack cursor forecasts against.
@@ -364,7 +383,9 @@ void ShowFloatingLabel(const UnitRecord& u, const char* extra)
     const int height = 10 * (nameLines + 2);
     int x = gViewLeft + px - gScrollX - width / 2;
     int y = gViewTop + py - gScrollY - 40;
-    x = std::max<int>(gViewLeft, std::min(x, gViewRight - width));
+    const int right = columnShown ? BUTTON_COLUMN_LEFT - BUTTON_COLUMN_GAP : gViewRight;
+    // The outline takes a pixel beyond the letters on each side.
+    x = std::max<int>(gViewLeft, std::min(x, right - width - 2));
     y = std::max<int>(gViewTop, std::min(y, gViewBottom - height));
     // The air mission's forecast floats over open map, where nothing else frames it.
     gLabelBacked = forecast && gGameMode == MODE_AIR_MISSION_TARGET;

@@ -47,9 +47,10 @@ MessageBoxRect gMessageBoxRect = {};
 char gMessageText[MESSAGE_TEXT_CHARS + 1] = {};
 
 constexpr uint16_t PROMPT_BUTTON_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
+constexpr HotspotRect kPromptOkRect = {501, 287, 526, 322};
 HotspotRecord gPromptButtons[4] = {
     {PROMPT_BUTTON_FLAGS,
-     {501, 287, 526, 322},
+     kPromptOkRect,
      98,
      -1,
      PromptButtonPreDraw,
@@ -96,6 +97,40 @@ void CopyBounded(char* out, size_t capacity, const char* text)
 bool TakeMessage(WindowMessage& message)
 {
     return gPlatform.window && gPlatform.window->PeekMessage(message, true);
+}
+
+// The prompt's keys: Return (or the keypad's Enter) is OK; Esc is Cancel, and with one
+// button Esc and Space close it as OK does. A key answers when it is released, and only
+// after it went down while the prompt was up: the release of the Return that ended a
+// name entry just before the prompt opened must not close it unread. True when the
+// message was one of those keys.
+bool PromptKey(const WindowMessage& m, int32_t& keyDown)
+{
+    if (m.type != WM_KEY_DOWN && m.type != WM_KEY_UP) return false;
+    int answer = -1;
+    switch (m.key) {
+    case KEY_RETURN:
+    case KEY_KP_ENTER:
+        answer = 1;
+        break;
+    case KEY_ESCAPE:
+        answer = gPromptTwoButtons ? 0 : 1;
+        break;
+    case KEY_SPACE:
+        if (!gPromptTwoButtons) answer = 1;
+        break;
+    default:
+        return false;
+    }
+    if (answer < 0) return false;
+    if (m.type == WM_KEY_DOWN) {
+        keyDown = m.key;
+    } else if (keyDown == m.key) {
+        keyDown = 0;
+        gPromptAnswer = uint8_t(answer);
+        gModalOpen = 0;
+    }
+    return true;
 }
 
 } // namespace
@@ -195,6 +230,7 @@ uint8_t AskYesNo(const char* text, uint8_t twoButtons)
     gModalBaseMode = gLastGameMode;
     gModalOpen = 1;
     SetGameMode(MODE_PROMPT, 1);
+    int32_t keyDown = 0; // an answering key that went down while the prompt is up
     while (gModalOpen && gGameMode == MODE_PROMPT) {
         WindowMessage m;
         if (TakeMessage(m)) {
@@ -205,6 +241,7 @@ uint8_t AskYesNo(const char* text, uint8_t twoButtons)
                 gLastGameMode = gModalBaseMode;
                 return 0;
             }
+            if (PromptKey(m, keyDown)) continue;
             MainWndProc(m);
         } else {
             ReceiveMessages();
@@ -243,10 +280,14 @@ void InitPromptMode()
 {
     SetHotspotList(gPromptButtons);
     const uint8_t two = gPromptTwoButtons ? 1 : 0;
-    for (int16_t i = 0; i < 2; ++i) {
-        SetButtonActive(i, two);
-        SetButtonVisible(i, two);
-    }
+    // A prompt of one button still shows its OK, so that the player sees how it closes
+    // (a click anywhere, or a key, closes it as well); alone, it takes the corner that
+    // Cancel holds beside it.
+    gPromptButtons[0].rect = two ? kPromptOkRect : gPromptButtons[1].rect;
+    SetButtonActive(0, 1);
+    SetButtonVisible(0, 1);
+    SetButtonActive(1, two);
+    SetButtonVisible(1, two);
     gPromptAnswer = 1;
 }
 
@@ -255,8 +296,9 @@ void DrawPromptScreen()
     if (!DrawShape(&gBackView, &gShapesGamefunc, 0, 194, 184)) return;
     SetTextColour(9);
     const int areaLeft = 224, areaRight = 561;
-    const int areaTop = gPromptTwoButtons ? 187 : 211;
-    const int areaBottom = gPromptTwoButtons ? 284 : 310;
+    // Above the buttons, which every prompt shows.
+    const int areaTop = 187;
+    const int areaBottom = 284;
     const TextRect wrap{0, 0, areaRight - areaLeft, 600};
     int w = 0, h = 0;
     MeasureText(gPromptText, &w, &h, nullptr, &wrap);
@@ -288,11 +330,16 @@ void PromptButtonPreDraw(int16_t) {}
 
 void HoverHighlight()
 {
-    if (!gPromptTwoButtons || gActiveButton == gLastActiveButton) return;
+    if (gActiveButton == gLastActiveButton) return;
     const int16_t before = gLastActiveButton;
     gLastActiveButton = gActiveButton;
-    if (before == 0 || before == 1) RedrawHotspot(before);
-    if (gActiveButton == 0 || gActiveButton == 1) DrawHotspotHighlight();
+    // Only OK and Cancel light up, and only while they show (Cancel is hidden on a prompt
+    // of one button).
+    const auto shown = [](int16_t i) {
+        return (i == 0 || i == 1) && (gPromptButtons[i].flags & HOTSPOT_VISIBLE);
+    };
+    if (shown(before)) RedrawHotspot(before);
+    if (shown(gActiveButton)) DrawHotspotHighlight();
 }
 
 // --- Text and number entry ----------------------------------------------------------------

@@ -145,7 +145,9 @@ void InitGameOptionsMenu()
                       gLastGameMode == MODE_TEXT_ENTRY || gLastGameMode == MODE_MESSAGE_BOX;
     if (back) return;
     HideFloatingText();
-    // The map as it stands under a translucent copy of the menu picture.
+    // The map as it stands, with the menu picture laid over it whole, as the prompt's
+    // panel is: through a translucent panel the counters and the hex grid would show
+    // behind the rows and fight with their words.
     // Kept as the menu's backdrop: the map stays still while the menu is up. The
     // strategic view keeps its own picture: the map surface holds no units while it shows.
     if (gStrategicView)
@@ -153,7 +155,7 @@ void InitGameOptionsMenu()
     else
         DrawMapView(gScrollX, gScrollY, 0);
     SaveScreenBackground();
-    DrawShapeImageBlended(&gSavedScreenView, &gShapesGamefunc, 0, MENU_X, MENU_Y, 60);
+    DrawShape(&gSavedScreenView, &gShapesGamefunc, 0, MENU_X, MENU_Y);
     gOptionSelected = -1;
     gOptionClickRow = -1;
     MarkRow(-1);

@@ -6,6 +6,7 @@
 
 #include "data/Equip.h"
 #include "data/Map.h"
+#include "data/Text.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -24,6 +25,8 @@
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
+#include "rules/Rating.h"
+#include "rules/Firepass.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
@@ -108,6 +111,74 @@ bool TryAttack(UnitRecord* selected, UnitRecord* target)
     // An attacker that fell to the defender's reply has no action left to end.
     if (selected->status == UNIT_STATUS_ON_MAP) EndUnitAction(selected, false, false);
     return true;
+}
+
+// Why a click on the map did nothing (interface texts).
+constexpr int TEXT_CANNOT_STAND = 912; // the deployment's line: this ground takes no such unit
+constexpr int TEXT_NO_AMMUNITION = 987, TEXT_HAS_FIRED = 988, TEXT_IN_RIVER = 989,
+              TEXT_OUT_OF_RANGE = 990, TEXT_NO_LINE_OF_FIRE = 991, TEXT_NO_SOFT_ATTACK = 992,
+              TEXT_DEFENCE_ONLY = 996, TEXT_SUBMARINE = 997, TEXT_CANNOT_ATTACK = 945,
+              TEXT_CANNOT_MOVE_AGAIN = 946, TEXT_OUT_OF_REACH = 947;
+
+// Why the selected unit may not attack the target: the first test of CanAttack's (an
+// attack of its own, neither an ambush nor close combat) that refuses, in CanAttack's
+// order, so the reason given is the one that decided.
+const char* AttackRefusal(const UnitRecord* firer, const UnitRecord* target)
+{
+    const EquipRecord* f = firer->currentEquip ? UnitEquip(firer) : nullptr;
+    const EquipRecord* t = target->currentEquip ? UnitEquip(target) : nullptr;
+    if (!f || !t || firer->side == target->side) return nullptr;
+    if (firer->ammo == 0 && gLimitedAmmo) return GuiText(TEXT_NO_AMMUNITION);
+    if (firer->flags & UNIT_FLAG_ATTACKED) return GuiText(TEXT_HAS_FIRED);
+    if ((firer->flags & UNIT_FLAG_MOVED) && !UnitHasAttachment(firer, ATTACHMENT_BRIDGE_ENG) &&
+        !(f->flags & EQUIP_ENGINEER_4) && GetHexTerrain(firer->x, firer->y) == TERRAIN_RIVER &&
+        !HexHasRoad(firer->x, firer->y) && f->medium != MEDIUM_AIR)
+        return GuiText(TEXT_IN_RIVER);
+    const int range = HexDistance(firer->x, firer->y, target->x, target->y);
+    if (range > GetUnitRange(firer)) return GuiText(TEXT_OUT_OF_RANGE);
+    if (range == 2 && IsValidCombatPair(firer, target, 0, 0) &&
+        !IsLineOfFireClear(firer->x, firer->y, target->x, target->y, firer->side))
+        return GuiText(TEXT_NO_LINE_OF_FIRE);
+    // The attack value against the target's kind, and the flag that keeps it for defence.
+    struct Against {
+        int value;
+        uint32_t defenceOnly;
+    };
+    const Against kAgainst[4] = {{f->softAttack, EQUIP_DEF_SOFT_ATTACK},
+                                 {f->hardAttack, EQUIP_DEF_HARD_ATTACK},
+                                 {f->airAttack, EQUIP_DEF_AIR_ATTACK},
+                                 {f->heliAttack, EQUIP_DEF_HELI_ATTACK}};
+    if (t->targetType > TARGET_HELI) return GuiText(TEXT_CANNOT_ATTACK);
+    const Against& a = kAgainst[t->targetType];
+    if (a.value == 0) return GuiText(TEXT_NO_SOFT_ATTACK + t->targetType);
+    if (f->flags & a.defenceOnly) return GuiText(TEXT_DEFENCE_ONLY);
+    if (t->equipClass == CLASS_SUBMARINE && GetHexTerrain(target->x, target->y) != TERRAIN_PORT &&
+        f->equipClass != CLASS_TAC_BOMBER && f->equipClass != CLASS_DESTROYER)
+        return GuiText(TEXT_SUBMARINE);
+    return GuiText(TEXT_CANNOT_ATTACK);
+}
+
+// Why the selected unit does not go to a hex its movement map does not reach.
+const char* MoveRefusal(const UnitRecord* unit, int column, int row)
+{
+    if (!(unit->flags & UNIT_FLAG_MAY_ACT) || (unit->flags & UNIT_FLAG_DONE))
+        return GuiText(TEXT_CANNOT_MOVE_AGAIN);
+    const EquipRecord* e = UnitEquip(unit);
+    if (e && GetMoveCost(GetHexTerrain(column, row), e->moveMode, gGroundCondition) ==
+                 MOVE_COST_IMPASSABLE)
+        return GuiText(TEXT_CANNOT_STAND);
+    return GuiText(TEXT_OUT_OF_REACH);
+}
+
+// A refusal beside the pointer, where the player looks after his click, on a plate so
+// that it reads over any map; the next hex the pointer reaches takes it away.
+void ShowMapRefusal(const char* why)
+{
+    if (!why || !*why) return;
+    const int width = GetTextWidth(why);
+    const int x = std::clamp(gMouseX - width / 2, 2, std::max(2, gViewRight - 40 - width));
+    const int y = std::max(gViewTop + 2, gMouseY - 34);
+    ShowFloatingTextOnPlate(x, y, why);
 }
 
 // The strategic view's click: the normal view centred on the point, when it lies on
@@ -267,6 +338,9 @@ void MapLeftClick()
             return;
         }
     }
+    // An enemy the player sees on the hex that the selected unit may not attack: why, if
+    // nothing else comes of the click.
+    const char* refusal = nullptr;
     if (target && selected) {
         if (TryAttack(selected, target)) return;
         // The unit of the other layer, when the viewer may see it.
@@ -274,6 +348,9 @@ void MapLeftClick()
         if (other && other->side != gViewerSide && gFogOfWar && UnitSightLevel(*other) < 2)
             other = nullptr;
         if (other && TryAttack(selected, other)) return;
+        if (target->side != selected->side && !FogHidden(target) &&
+            (target->side == gViewerSide || !gFogOfWar || UnitSightLevel(*target) >= 2))
+            refusal = AttackRefusal(selected, target);
     }
 
     // Selecting or moving.
@@ -289,26 +366,32 @@ void MapLeftClick()
         FillMoveMaps(selected, 255, 255);
         if (GetHexMoveValue(column, row) != 255)
             moved = MoveUnitComplete(selected, column, row, true, false) != 0;
+        // A hex out of reach with no unit the player sees there: the click was a move.
+        else if (!refusal && (!found || FogHidden(found)))
+            refusal = MoveRefusal(selected, column, row);
     }
+    bool chosen = false;
     if (!moved && found && !FogHidden(found)) {
         if (SameUnit(found, selected)) {
             RebuildUnitMap();
             gActiveUnit = -1;
             DrawMapObjects(0, 1);
+            chosen = true;
         } else {
-            UnitRecord* chosen = nullptr;
+            UnitRecord* picked = nullptr;
             if (SetUnitActive(found->player, found->unitIx, true, false)) {
-                chosen = found;
+                picked = found;
             } else if (foundOther && !FogHidden(foundOther) &&
                        SetUnitActive(foundOther->player, foundOther->unitIx, true, false)) {
-                chosen = foundOther;
+                picked = foundOther;
             }
-            if (chosen) {
-                if (IsAirUnit(chosen) != (gAirLayer != 0)) {
+            if (picked) {
+                chosen = true;
+                if (IsAirUnit(picked) != (gAirLayer != 0)) {
                     gAirLayer = gAirLayer ? 0 : 1;
                     gRedrawAll = 1;
                 }
-                FillMoveMaps(chosen, 255, 255);
+                FillMoveMaps(picked, 255, 255);
                 InvalidateScreen(1);
                 gStatusLineHexX = -1;
                 DrawStatusLine();
@@ -316,6 +399,7 @@ void MapLeftClick()
         }
     }
     UpdateMainBarButtons();
+    if (!moved && !chosen) ShowMapRefusal(refusal);
 }
 
 void MapRightClick()

@@ -46,7 +46,6 @@ namespace {
 // Interface texts of the two screens.
 constexpr int TEXT_SIDE_FIRST = 32;   // 32, 33: the two sides
 constexpr int TEXT_RESULT_FIRST = 34; // 34..36 the three victories, 37 the defeat
-constexpr int TEXT_DEFEAT = 37;
 constexpr int TEXT_NO_WINNER = 38;
 constexpr int TEXT_TURNS_LEFT = 189;
 constexpr int TEXT_RESULT_REACHED = 218;
@@ -57,7 +56,8 @@ constexpr int TEXT_WEATHER_FIRST = 317;
 constexpr int TEXT_REVEAL = 324;
 constexpr int TEXT_LAST_TURN = 459;
 constexpr int TEXT_DAY_FIRST = 481;
-constexpr int TEXT_SCORE = 508;
+constexpr int TEXT_SIDE_CAPTURES = 949; // "%d hexes captured", under a side's flag
+constexpr int TEXT_SIDE_WINS = 961;     // "%s wins the battle"
 constexpr int TEXT_AIR_SUPREMACY = 509;
 
 // Screen elements of the between-turns screen.
@@ -77,6 +77,11 @@ constexpr int SCORE_FLAG_LEFT_X = 230, SCORE_FLAG_RIGHT_X = 570;
 // flags.
 constexpr int SCORE_RULE_LEFT = 296, SCORE_RULE_RIGHT = 503, SCORE_RULE_CENTRE = 399;
 constexpr int SCORE_RULE_TOP_Y = 220, SCORE_RULE_BOTTOM_Y = 294;
+// The result line and the winner's line between the rules; under each flag its side's
+// name and count, in a column this wide either side of the flag's centre.
+constexpr int SCORE_RESULT_Y = 236, SCORE_WINNER_Y = 260;
+constexpr int SCORE_SIDE_NAME_Y = 288, SCORE_SIDE_COUNT_Y = 303;
+constexpr int SCORE_SIDE_HALF_WIDTH = 70;
 constexpr int BACKDROP_X = 134;
 constexpr int BACKDROP_Y = 193;
 // A scenario's name table holds at most this many lines.
@@ -192,7 +197,10 @@ void DrawWinnerBackdrop()
     // onto the map once the backdrop is kept.
     const bool hideUnits = PeopleShareTheScreen();
     if (hideUnits) RestoreObjectBackBuffers();
-    RefreshMapView(gRedrawAll || hideUnits, 1);
+    // Behind the score the map is drawn afresh: the back buffer still holds the screen
+    // just left, with the main bar's buttons over the map's right edge, which would stand
+    // beside the result looking live while none of them answers.
+    RefreshMapView(gRedrawAll || hideUnits || gGameMode == MODE_SCORE, 1);
     if (!hideUnits) DrawAnimationLayer();
     ClearScreenBars();
     DrawShapeBlended(&gBackView, &gShapesBrief, 0, BACKDROP_X, BACKDROP_Y);
@@ -321,6 +329,51 @@ void DrawSideFlag(int side, int centreX)
     }
 }
 
+ScoreOutcome ScoreScreenOutcome()
+{
+    ScoreOutcome o;
+    if (gWinningSide > 1 || gScenarioResult > RESULT_LOSS) return o;
+    o.side = gWinningSide;
+    o.result = gScenarioResult;
+    // A campaign books the battle for slot 0's side, and books anything told of the
+    // other side as slot 0's loss; the screen says what the campaign goes on with.
+    const int first = GetPlayerSide(0);
+    if (gCampaignGame && first < 2 && o.side != first) {
+        o.side = first;
+        o.result = RESULT_LOSS;
+    }
+    o.winner = o.result == RESULT_LOSS ? 1 - o.side : o.side;
+    return o;
+}
+
+int32_t SideCaptures(int side)
+{
+    int32_t n = 0;
+    for (int slot = 0; slot < MAX_PLAYERS; ++slot)
+        if (gPlayerTable[slot].active && gPlayerTable[slot].side == side)
+            n += GetDossierCaptures(slot);
+    return n;
+}
+
+namespace {
+
+// Under a side's flag: its name and the hexes its players captured.
+void PrintSideScore(int side, int centreX)
+{
+    const int left = centreX - SCORE_SIDE_HALF_WIDTH, right = centreX + SCORE_SIDE_HALF_WIDTH;
+    SetTextColour(TEXT_COLOUR_BRIGHT_YELLOW);
+    PrintInBoxCentered(left, SCORE_SIDE_NAME_Y, right, SCORE_SIDE_NAME_Y + TEXT_LINE_HEIGHT,
+                       &gBackView, "%s", GuiText(TEXT_SIDE_FIRST + side));
+    SetTextColour(TEXT_COLOUR_GREEN);
+    char line[128];
+    FormatTextLine(line, sizeof line, GuiText(TEXT_SIDE_CAPTURES), "d", "%d hexes captured",
+                   int(SideCaptures(side)));
+    PrintInBoxCentered(left, SCORE_SIDE_COUNT_Y, right, SCORE_SIDE_COUNT_Y + TEXT_LINE_HEIGHT,
+                       &gBackView, "%s", line);
+}
+
+} // namespace
+
 void DrawScoreScreen()
 {
     if (!gBackSurface) return;
@@ -329,35 +382,32 @@ void DrawScoreScreen()
     ClearScreenBars();
     RestoreScreenBackground();
 
-    if (gWinningSide < 2) {
-        const int side = gWinningSide;
-        int32_t score = 0;
-        for (int slot = 0; slot < MAX_PLAYERS; ++slot)
-            if (gPlayerTable[slot].active && gPlayerTable[slot].side == side)
-                score += GetDossierCaptures(slot);
-        PrintInBoxCentered(0, 272, 799, 272 + TEXT_LINE_HEIGHT, &gBackView, "%s",
-                           GuiText(TEXT_SCORE));
-        PrintInBoxCentered(0, 255, 799, 255 + TEXT_LINE_HEIGHT, &gBackView, "%d", int(score));
-        const int result = gScenarioResult;
-        if (result == 4) {
-            PrintInBoxCentered(0, 230, 799, 230 + TEXT_LINE_HEIGHT, &gBackView, "%s %s",
-                               GuiText(TEXT_SIDE_FIRST + 1 - side), GuiText(TEXT_DEFEAT));
-        } else {
-            const char* resultName = result <= 3 ? GuiText(TEXT_RESULT_FIRST + result) : "";
-            PrintInBoxCentered(0, 230, 799, 230 + TEXT_LINE_HEIGHT, &gBackView, "%s %s",
-                               GuiText(TEXT_SIDE_FIRST + side), resultName);
-        }
+    // The result as the side it befell reads it, and who won: the winner's flag stands
+    // on the left, and each side's own count under its own flag.
+    const ScoreOutcome o = ScoreScreenOutcome();
+    if (o.side >= 0) {
+        SetTextColour(TEXT_COLOUR_BRIGHT_YELLOW);
+        PrintInBoxCentered(0, SCORE_RESULT_Y, 799, SCORE_RESULT_Y + TEXT_LINE_HEIGHT, &gBackView,
+                           "%s %s", GuiText(TEXT_SIDE_FIRST + o.side),
+                           GuiText(TEXT_RESULT_FIRST + o.result));
+        SetTextColour(TEXT_COLOUR_GREEN);
+        char line[128];
+        FormatTextLine(line, sizeof line, GuiText(TEXT_SIDE_WINS), "s", "%s wins the battle",
+                       GuiText(TEXT_SIDE_FIRST + o.winner));
+        PrintInBoxCentered(0, SCORE_WINNER_Y, 799, SCORE_WINNER_Y + TEXT_LINE_HEIGHT, &gBackView,
+                           "%s", line);
     } else {
-        PrintInBoxCentered(0, 230, 799, 230 + TEXT_LINE_HEIGHT, &gBackView, "%s",
-                           GuiText(TEXT_NO_WINNER));
+        PrintInBoxCentered(0, SCORE_RESULT_Y, 799, SCORE_RESULT_Y + TEXT_LINE_HEIGHT, &gBackView,
+                           "%s", GuiText(TEXT_NO_WINNER));
     }
     // The lines framed as a plaque, so that the panel does not read as an empty well.
     DrawScoreRule(SCORE_RULE_TOP_Y);
     DrawScoreRule(SCORE_RULE_BOTTOM_Y);
-    // The two sides' flags to either side of the lines, the winner's on the left.
-    const int left = gWinningSide < 2 ? gWinningSide : 0;
+    const int left = o.winner >= 0 ? o.winner : 0;
     DrawSideFlag(left, SCORE_FLAG_LEFT_X);
     DrawSideFlag(1 - left, SCORE_FLAG_RIGHT_X);
+    PrintSideScore(left, SCORE_FLAG_LEFT_X);
+    PrintSideScore(1 - left, SCORE_FLAG_RIGHT_X);
     SetTextColour(TEXT_COLOUR_DEFAULT);
     DrawMainBar();
 }

@@ -32,6 +32,17 @@ using CampaignResultLines = std::array<std::string, CAMPAIGN_RESULT_ELEMENTS>;
 CampaignResultLines FormatCampaignResultLines();
 void EnterScoreScreen();
 void DrawScoreScreen();
+// What the score screen tells of a finished battle: the side the result befell and that
+// result (a loss of that side when it is RESULT_LOSS), and the side that won; -1 both
+// without a winner. In a campaign it is the result the campaign books for slot 0.
+struct ScoreOutcome {
+    int side = -1;
+    int result = -1;
+    int winner = -1;
+};
+ScoreOutcome ScoreScreenOutcome();
+// The hexes the active players of a side captured in the battle (their dossiers).
+int32_t SideCaptures(int side);
 // The click anywhere on both screens; also Esc in modes 14 and 15.
 void FullScreenButton();
 // Waits a second, keeping the window served, then FullScreenButton. The program's quit

@@ -415,7 +415,7 @@ TEST(CampaignData, TheDefaultCampaignLoadsFromTheDataSet)
     ASSERT_EQ(LoadCampaignFile(path.c_str()), 1) << gLastLoadError;
     EXPECT_EQ(gCampaign.scenarioCount, 2);
     EXPECT_EQ(gCampaign.playerNation, 1);
-    EXPECT_STREQ(gCampaign.scenarios[0].scenario, "vg1ford.scn");
+    EXPECT_STREQ(gCampaign.scenarios[0].scenario, "ww1ford.scn");
     EXPECT_EQ(gCampaign.scenarios[0].branches[1][0].target, 1);
     EXPECT_EQ(gCampaign.scenarios[1].branches[0][0].target, CAMPAIGN_WON);
     EXPECT_EQ(gCampaign.scenarios[1].branches[3][0].target, CAMPAIGN_LOST);

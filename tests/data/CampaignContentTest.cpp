@@ -18,6 +18,7 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Scenario.h"
+#include "data/Text.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Unit.h"
@@ -288,11 +289,39 @@ TEST_F(CampaignContent, EveryBlockLoadsWithTheArmyKept)
             const Count n = CountUnits();
             EXPECT_EQ(gScenarioPlayers[0].nations[0], c.playerNation);
             EXPECT_EQ(n.army, army) << "the kept army";
+            for (const UnitRecord& u : gUnits[0]) {
+                if (u.status != UNIT_STATUS_FREE && !(u.flags & UNIT_FLAG_SCENARIO)) {
+                    EXPECT_EQ(+u.arrivalTurn, 0) << "a kept unit would come on by itself";
+                }
+            }
             EXPECT_EQ(n.computer, alone[b].computer) << "the computer's forces are all there";
             // Stand-ins of about the army's size, so the battle plays alone as it
             // plays in the campaign.
             EXPECT_GE(alone[b].onDeployment * 4, army * 3);
             EXPECT_LE(alone[b].onDeployment * 4, army * 5);
+        }
+    }
+    ResetLocalGameState(1);
+}
+
+// A campaign names its own battles: one that fights a battle of another campaign does
+// so under a title of its own, so that its list of battles and its briefings do not
+// read as the other campaign's.
+TEST_F(CampaignContent, EachCampaignsBattlesHaveTitlesOfTheirOwn)
+{
+    std::map<std::string, std::string> titleOwner; // a title, the campaign that has it
+    for (const Script& s : scripts) {
+        SCOPED_TRACE(s.stem);
+        ASSERT_TRUE(Compile(s));
+        const CampaignImage c = gCampaign;
+        for (int b = 0; b < c.scenarioCount; ++b) {
+            ASSERT_TRUE(LoadAlone(c.scenarios[b].scenario)) << c.scenarios[b].scenario;
+            const char* title = GetText(TEXT_SCENARIO, gScenarioHeader.nameText);
+            ASSERT_TRUE(title && *title) << c.scenarios[b].scenario;
+            const auto [at, added] = titleOwner.emplace(title, s.stem);
+            EXPECT_TRUE(added || at->second == s.stem)
+                << c.scenarios[b].scenario << " is titled \"" << title << "\" as in "
+                << at->second;
         }
     }
     ResetLocalGameState(1);

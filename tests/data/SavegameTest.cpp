@@ -625,7 +625,7 @@ TEST_F(SavegameTest, ACampaignSaveLoadsItsCompiledCampaign)
     EXPECT_EQ(gCampaignScenarioIndex, 1);
     EXPECT_EQ(gCampaignState.played[0], 1);
     EXPECT_EQ(gCampaign.scenarioCount, 2);
-    EXPECT_STREQ(gCampaign.scenarios[1].scenario, "vg4tolva.scn");
+    EXPECT_STREQ(gCampaign.scenarios[1].scenario, "ww2tolva.scn");
 
     struct Bad {
         const char* file;

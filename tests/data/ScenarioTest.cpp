@@ -19,6 +19,7 @@
 #include "platform/null/NullPlatform.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
+#include "rules/Place.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
 #include "rules/UnitWorld.h"
@@ -590,6 +591,40 @@ TEST_F(ScenarioFile, CampaignMergeRule)
             EXPECT_EQ((first.flags & UNIT_FLAG_SCENARIO) == 0, c.own);
         }
     }
+    gCampaignScenarioIndex = 0;
+}
+
+// A reinforcement of the first campaign battle that stood on a deployment hex joins the
+// army with its arrival turn; carried into the next battle it is deployed by hand there,
+// not brought on by itself on that turn at the hex it last held.
+TEST_F(ScenarioFile, TheArmyCarriedIntoALaterBattleHasNoArrivalTurn)
+{
+    BuildScenario();
+    gUnits[0][0].arrivalTurn = 4; // the infantry on player 0's deployment hex (3, 4)
+    gUnits[0][0].status = UNIT_STATUS_WAITING;
+    Save("small.scn");
+    ClearGame();
+    gCampaignScenarioIndex = 0;
+    ASSERT_EQ(LoadScenarioFile(Path("small.scn").c_str(), true, true), 1);
+    const UnitRecord* army = nullptr;
+    for (const UnitRecord& u : gUnits[0])
+        if (u.status != UNIT_STATUS_FREE && u.equipIds[0] == EQ_US_INFANTRY) army = &u;
+    ASSERT_NE(army, nullptr);
+    EXPECT_EQ(army->flags & UNIT_FLAG_SCENARIO, 0u) << "the infantry is not the player's own";
+    EXPECT_EQ(+army->arrivalTurn, 4) << "in its own battle it arrives as the scenario says";
+    const int16_t slot = army->unitIx;
+
+    gCampaignScenarioIndex = 1;
+    ASSERT_EQ(LoadScenarioFile(Path("small.scn").c_str(), true, true), 1);
+    const UnitRecord& kept = gUnits[0][slot];
+    ASSERT_EQ(+kept.status, UNIT_STATUS_WAITING);
+    EXPECT_EQ(+kept.equipIds[0], EQ_US_INFANTRY);
+    EXPECT_EQ(+kept.arrivalTurn, 0);
+    BuildPlaceTable(0);
+    bool listed = false;
+    for (int i = 0; i < gPlaceCount; ++i)
+        listed = listed || gPlaceTable[i].unitIx == slot;
+    EXPECT_TRUE(listed) << "the kept unit is not on the deployment list";
     gCampaignScenarioIndex = 0;
 }
 

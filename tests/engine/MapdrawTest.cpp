@@ -548,6 +548,7 @@ TEST_F(MapDrawing, LabelAndPredictionTexts)
     ASSERT_EQ(StoreTextLine(TEXT_EQUIP, EQ_INFANTRY, "Rifles", 64), EQ_INFANTRY);
     ASSERT_EQ(StoreTextLine(TEXT_UNIT_NAMES, 3, "Bravo", 64), 3);
     gUnitLabelStyle = 0;
+    gGameMode = MODE_MAIN_MAP;
     UnitRecord& u = Put(0, 0, EQ_INFANTRY, 5, 5);
     u.nameIndex = EQ_INFANTRY;
     u.ammo = 7; // three and a half rounds show as 3
@@ -592,6 +593,45 @@ TEST_F(MapDrawing, LabelAndPredictionTexts)
     HideFloatingText();
     ShowUnitLabel(&enemy, false);
     EXPECT_FALSE(gFloatingTexts[0].active) << "not on the map";
+    FreeGlobalText();
+}
+
+// The unit label shows only on the screens that are the map, and there only over the
+// map view: never over the column of buttons down its right edge, nor while the pointer
+// rests on that column.
+TEST_F(MapDrawing, TheLabelStaysOverTheMapView)
+{
+    ASSERT_EQ(StoreTextLine(TEXT_EQUIP, EQ_INFANTRY, "Rifles", 64), EQ_INFANTRY);
+    gUnitLabelStyle = 0;
+    SetMapViewport(0, 22, 799, 571, 0); // the main map's whole view, under the buttons
+    UnitRecord& u = Put(0, 0, EQ_INFANTRY, 17, 5); // centred under the buttons
+    u.nameIndex = EQ_INFANTRY;
+    struct Case {
+        int32_t mode;
+        int mouseX;
+        bool shown;
+        const char* why;
+    } const cases[] = {
+        {MODE_MAIN_MAP, -1, true, "the main map"},
+        {MODE_DEPLOY, -1, true, "the deployment"},
+        {MODE_MAIN_MAP, 774, false, "the pointer on the button column"},
+        {MODE_START_MENU, -1, false, "the start menu after a game"},
+        {MODE_MESSAGE_BOX, -1, false, "a message box over the map"},
+        {MODE_PROMPT, -1, false, "a prompt over the map"},
+        {MODE_SCORE, -1, false, "the score screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        gGameMode = c.mode;
+        gMouseX = c.mouseX;
+        gMouseY = 300;
+        HideFloatingText();
+        ShowUnitLabel(&u, false);
+        EXPECT_EQ(gFloatingTexts[0].active != 0, c.shown);
+        if (c.shown) { // its outline included, left of the buttons at 762
+            EXPECT_LE(gFloatingTexts[0].x + gFloatingTexts[0].width + 2, 758);
+        }
+    }
     FreeGlobalText();
 }
 

@@ -313,6 +313,67 @@ TEST_F(Overlay, PromptAnswersAndGivesTheScreenBack)
     EXPECT_EQ(gGameMode, MODE_DOSSIER);
 }
 
+// Keys answer a prompt as its buttons do, on their release: Return is OK, Esc is Cancel
+// (or closes a prompt of one button), Space closes a prompt of one button. A release
+// without its press inside the prompt (the Return that ended an entry before it) and
+// Space on a yes/no question answer nothing; the Esc after them then answers.
+TEST_F(Overlay, PromptAnswersToItsKeys)
+{
+    LoadPanel(&gShapesGamefunc, 1, 368, 140);
+    struct Press {
+        int32_t key;
+        bool down, up;
+    };
+    struct Case {
+        const char* why;
+        uint8_t two;
+        std::vector<Press> keys;
+        uint8_t expected;
+    } const cases[] = {
+        {"one button: Return", 0, {{KEY_RETURN, true, true}}, 1},
+        {"one button: Esc", 0, {{KEY_ESCAPE, true, true}}, 1},
+        {"one button: Space", 0, {{KEY_SPACE, true, true}}, 1},
+        {"one button: the keypad's Enter", 0, {{KEY_KP_ENTER, true, true}}, 1},
+        {"yes/no: Return", 1, {{KEY_RETURN, true, true}}, 1},
+        {"yes/no: Esc", 1, {{KEY_ESCAPE, true, true}}, 0},
+        {"yes/no: Space is no answer", 1, {{KEY_SPACE, true, true}, {KEY_ESCAPE, true, true}}, 0},
+        {"yes/no: a Return released that was pressed before",
+         1,
+         {{KEY_RETURN, false, true}, {KEY_ESCAPE, true, true}},
+         0},
+        {"yes/no: another key is no answer", 1, {{'y', true, true}, {KEY_ESCAPE, true, true}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const Press& p : c.keys) {
+            if (p.down) platform.window.Push({WM_KEY_DOWN, 0, 0, p.key});
+            if (p.up) platform.window.Push({WM_KEY_UP, 0, 0, p.key});
+        }
+        EXPECT_EQ(AskYesNo("Leave the battle?", c.two), c.expected);
+        EXPECT_TRUE(platform.window.queue.empty()) << "the prompt closed before its last key";
+        EXPECT_EQ(gGameMode, MODE_DOSSIER);
+        platform.window.queue.clear();
+    }
+}
+
+// A prompt of one button shows its OK: the player sees how it closes.
+TEST_F(Overlay, APromptOfOneButtonShowsItsOk)
+{
+    LoadPanel(&gShapesGamefunc, 1, 368, 140);
+    for (const uint8_t two : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(two ? "two buttons" : "one button");
+        gPromptTwoButtons = two;
+        std::snprintf(gPromptText, sizeof gPromptText, "%s", "Game saved.");
+        gModalBaseMode = gLastGameMode;
+        SetGameMode(MODE_PROMPT, 1);
+        const uint16_t shown = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
+        EXPECT_EQ(gPromptButtons[0].flags & shown, shown);
+        EXPECT_EQ((gPromptButtons[1].flags & shown) == shown, two != 0);
+        PromptOk();
+        RestoreLastGameMode();
+    }
+}
+
 TEST_F(Overlay, PromptPictureShowsPanelOverTheScreen)
 {
     LoadPanel(&gShapesGamefunc, 1, 368, 140);

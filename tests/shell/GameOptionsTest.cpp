@@ -2,12 +2,15 @@
 // choice and lights OK, OK or a quick second click runs it, Cancel goes back.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/Shape.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "shell/Gameopts.h"
@@ -15,6 +18,7 @@
 #include "shell/Mainmenu.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
+#include "support/ScreenPng.h"
 
 namespace {
 
@@ -38,6 +42,32 @@ void OpenMenu(HeadlessPlayer& player)
     player.Wait(5);
 }
 
+// Whether the menu's panel stands whole over the map: every opaque pixel of its picture
+// shows as the picture has it, outside the rows and buttons drawn on it, so nothing of
+// the map (counters, the hex grid) shows through.
+bool PanelOpaque()
+{
+    const ShapeImage& panel = gShapesGamefunc.images[0];
+    if (gShapesGamefunc.count < 1 || !panel.surface) return false;
+    constexpr int MENU_X = 194, MENU_Y = 184;
+    int opaque = 0, shown = 0;
+    for (int y = 0; y < panel.height; ++y)
+        for (int x = 0; x < panel.width; ++x) {
+            const int sx = MENU_X + x, sy = MENU_Y + y;
+            bool onEntry = false;
+            for (int e = GO_QUIT_GAME; e <= GO_CANCEL; ++e) {
+                const HotspotRect& r = gGameOptionButtons[size_t(e)].rect;
+                onEntry = onEntry || (sx >= r.left - 2 && sx <= r.right + 2 && sy >= r.top - 2 &&
+                                      sy <= r.bottom + 2);
+            }
+            const uint16_t p = panel.surface->row(y)[x];
+            if (onEntry || (panel.surface->hasColorKey && p == panel.surface->colorKey)) continue;
+            ++opaque;
+            shown += gBackSurface->row(sy)[sx] == p;
+        }
+    return opaque > 1000 && shown == opaque;
+}
+
 } // namespace
 
 TEST(GameOptions, MarkRunAndCancel)
@@ -47,6 +77,7 @@ TEST(GameOptions, MarkRunAndCancel)
     OpenMenu(player);
     player.Capture("1-menu").Do([] {
         ASSERT_EQ(gGameMode, MODE_OPTIONS_MENU);
+        EXPECT_TRUE(PanelOpaque()) << "the map shows through the menu";
         EXPECT_EQ(gOptionSelected, -1);
         EXPECT_TRUE(gGameOptionButtons[GO_OK].flags & HOTSPOT_INACTIVE);
         EXPECT_FALSE(gGameOptionButtons[GO_SAVE].flags & HOTSPOT_INACTIVE);
@@ -141,4 +172,53 @@ TEST(GameOptions, EscInTheStrategicViewKeepsItsPictureBehindTheMenu)
     });
     player.Run();
     gStrategicView = 0; // the view outlives the run; the next walk starts on the close map
+}
+
+// Saving from the menu ends in the one-button prompt "... saved.": it shows its OK, so
+// the player sees how it closes, and Return closes it as a click would.
+TEST(GameOptions, TheSavedPromptShowsItsOkAndClosesOnReturn)
+{
+    HeadlessPlayer player("GameOptionsSaved");
+    int entries = 0, promptFrames = 0;
+    bool okShown = false, pictured = false;
+    std::string said;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (!w.queue.empty()) return;
+        if (gGameMode == MODE_PROMPT) {
+            // Drawn a few frames first, then pictured and answered by the key.
+            if (++promptFrames < 3) return;
+            said = gPromptText;
+            okShown = (gPromptButtons[0].flags & HOTSPOT_VISIBLE) &&
+                      (gPromptButtons[0].flags & HOTSPOT_ACTIVE);
+            pictured = WriteSurfacePng(gPrimarySurface, player.artefacts() + "2-saved-prompt.png");
+            w.PushKey(KEY_RETURN);
+            return;
+        }
+        // The name, then the title, each ended by Return.
+        if (gTextEntryOpen && entries < 2 && gTextEntryMaxLength != (entries ? 20 : -1)) {
+            ++entries;
+            if (entries == 1) w.PushText("Keep");
+            w.PushKey(KEY_RETURN);
+        }
+    });
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    OpenMenu(player);
+    ClickEntry(player, GO_SAVE);
+    player.Wait(1);
+    ClickEntry(player, GO_SAVE);
+    player.Wait(5).Capture("1-save-screen").Do([] { ASSERT_EQ(gGameMode, MODE_SAVE_GAME); });
+    player.ClickWhere([](int& x, int& y) {
+        const HotspotRect& r = gLoadSaveButtons[LS_ROW_0].rect;
+        x = (r.left + r.right) / 2;
+        y = (r.top + r.bottom) / 2;
+        return true;
+    });
+    player.Wait(20).Do([&] {
+        EXPECT_NE(said.find("saved"), std::string::npos) << said;
+        EXPECT_TRUE(okShown) << "the prompt shows no button";
+        EXPECT_TRUE(pictured);
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "Return did not close the prompt";
+    });
+    player.Run();
 }

@@ -14,7 +14,9 @@
 #include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
 #include "network/Mplay.h"
@@ -25,6 +27,7 @@
 #include "rules/Place.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
+#include "rules/DossierRecords.h"
 #include "shell/Deploy.h"
 #include "shell/Mainscrn.h"
 #include "shell/Winner.h"
@@ -199,6 +202,106 @@ TEST(TurnScreens, AScenarioPlayedToItsEndReachesTheScoreTheRevealedMapAndTheStar
     player.Capture("4-start-menu").Do([&] { finished = true; });
     player.Run();
     EXPECT_TRUE(finished);
+}
+
+// Whether the large flag of the side's first nation stands centred on the column, as the
+// score screen mounts it.
+bool SideFlagAt(int side, int centreX)
+{
+    for (int slot = 0; slot < MAX_PLAYERS; ++slot) {
+        if (!gPlayerTable[slot].active || gPlayerTable[slot].side != side) continue;
+        const int image = gScenarioPlayers[slot].nations[0] + 19;
+        if (image < 20 || uint32_t(image) >= gShapesFlags1.count) return false;
+        const ShapeImage& flag = gShapesFlags1.images[image];
+        const int left = centreX - flag.width / 2, top = 238;
+        int opaque = 0, shown = 0;
+        for (int y = 0; y < flag.height; ++y)
+            for (int x = 0; x < flag.width; ++x) {
+                const uint16_t p = flag.surface->row(y)[x];
+                if (flag.surface->hasColorKey && p == flag.surface->colorKey) continue;
+                ++opaque;
+                shown += gPrimarySurface->row(top + y)[left + x] == p;
+            }
+        return opaque > 0 && shown == opaque;
+    }
+    return false;
+}
+
+// The computer has won against the person in the west: its result is told as the west's
+// defeat. The screen says so, names the winner, and puts each side's own count under its
+// own flag, the winner's on the left.
+TEST(TurnScreens, AComputersVictoryShowsWhoWonAndEachSidesCaptures)
+{
+    HeadlessPlayer player("TurnScreensComputerWins");
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        gPlayerTable[EAST].computer = 1;
+        gDossiers[EAST].captures = 6;
+        gDossiers[WEST].captures = 0;
+        // As the victory test tells a computer's victory: the person's side lost.
+        gForcedResult[0] = gPlayerTable[WEST].side;
+        gForcedResult[1] = RESULT_LOSS;
+        OpenScoreScreen(0);
+    });
+    player.Wait(6).Capture("1-score").Do([] {
+        ASSERT_EQ(gGameMode, MODE_SCORE);
+        const int west = gPlayerTable[WEST].side, east = gPlayerTable[EAST].side;
+        const ScoreOutcome o = ScoreScreenOutcome();
+        EXPECT_EQ(o.side, west);
+        EXPECT_EQ(o.result, RESULT_LOSS);
+        EXPECT_EQ(o.winner, east);
+        EXPECT_EQ(SideCaptures(east), 6);
+        EXPECT_EQ(SideCaptures(west), 0);
+        EXPECT_TRUE(SideFlagAt(east, 230)) << "the winner's flag is not on the left";
+        EXPECT_TRUE(SideFlagAt(west, 570));
+        // Nothing of the main bar left over from the map: its buttons do not answer here.
+        const HotspotRect& endTurn = gMainBarButtons[11].rect;
+        const int x = endTurn.left + 12, y = endTurn.top + 12;
+        const uint16_t map = gMapSurface->row(y - gViewTop + gScrollY)[x - gViewLeft + gScrollX];
+        EXPECT_EQ(gPrimarySurface->row(y)[x], map)
+            << "the end-of-turn button still shows";
+    });
+    player.Run();
+}
+
+// Who the score screen says won, from the result the victory test stored: a victory is
+// the side's own, a loss the other side's win; a campaign tells what it books for slot 0,
+// which takes anything told of the other side as slot 0's loss.
+TEST(TurnScreens, TheScoreScreensWinnerFollowsTheStoredResult)
+{
+    const uint8_t side0 = gPlayerTable[0].side, active0 = gPlayerTable[0].active;
+    const uint8_t campaign = gCampaignGame;
+    gPlayerTable[0].active = 1;
+    gPlayerTable[0].side = 1; // slot 0 plays the west
+    struct Case {
+        const char* why;
+        uint8_t campaign, told, result;
+        int side, shown, winner;
+    } const cases[] = {
+        {"the west's victory", 0, 1, RESULT_VICTORY, 1, RESULT_VICTORY, 1},
+        {"the west's defeat", 0, 1, RESULT_LOSS, 1, RESULT_LOSS, 0},
+        {"the east ran out of turns", 0, 0, RESULT_LOSS, 0, RESULT_LOSS, 1},
+        {"a campaign: slot 0's brilliant victory", 1, 1, RESULT_BRILLIANT_VICTORY, 1,
+         RESULT_BRILLIANT_VICTORY, 1},
+        {"a campaign: told of the east, booked as slot 0's loss", 1, 0, RESULT_LOSS, 1,
+         RESULT_LOSS, 0},
+        {"no winner", 0, 2, RESULT_LOSS, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        gCampaignGame = c.campaign;
+        gWinningSide = c.told;
+        gScenarioResult = c.result;
+        const ScoreOutcome o = ScoreScreenOutcome();
+        EXPECT_EQ(o.side, c.side);
+        EXPECT_EQ(o.result, c.shown);
+        EXPECT_EQ(o.winner, c.winner);
+    }
+    gCampaignGame = campaign;
+    gPlayerTable[0].side = side0;
+    gPlayerTable[0].active = active0;
+    gScenarioResult = RESULT_NONE;
+    gWinningSide = 2;
 }
 
 TEST(TurnScreens, AClickOnTheScoreScreenLeavesForTheStartMenu)

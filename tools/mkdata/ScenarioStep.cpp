@@ -2,9 +2,14 @@
 // data/ScenarioSource.h) is written by the game's own map and scenario writers into
 // the data set's "scenario" folder: "<stem>.map", "<stem>.scn" with its "_m" and "_u"
 // texts, and the description as the language text file "<stem>.txt".
+//
+// A source that begins "variant <stem>" is another scenario's source with lines of its
+// own after it: a campaign that fights a battle of another one under its own name says
+// so in a few lines ("scenario", "title", "hidden") rather than in a copy of the battle.
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,8 +32,9 @@ bool ReadText(const std::string& path, std::string& out)
     return true;
 }
 
-// The first keyword of a source tells a map from a scenario.
-std::string FirstKeyword(const std::string& text)
+// The first keyword of a source tells a map from a scenario. lineEnd, when given, gets
+// where the keyword's line ends (the text's size for a last line).
+std::string FirstKeyword(const std::string& text, size_t* lineEnd = nullptr)
 {
     size_t pos = 0;
     while (pos < text.size()) {
@@ -39,11 +45,37 @@ std::string FirstKeyword(const std::string& text)
         const size_t first = line.find_first_not_of(" \t\r");
         if (first != std::string::npos) {
             const size_t last = line.find_first_of(" \t\r", first);
+            if (lineEnd) *lineEnd = end;
             return line.substr(first, last == std::string::npos ? std::string::npos : last - first);
         }
         pos = end + 1;
     }
     return "";
+}
+
+// A variant's whole source: the text of the scenario it names, then its own lines,
+// which override that scenario's. False when the named source is missing, is no
+// scenario, or the variant keeps its stem (it would write over that scenario's files).
+bool VariantText(const std::string& sourceDir, const std::string& path, std::string& text)
+{
+    size_t end = 0;
+    FirstKeyword(text, &end);
+    std::string head = text.substr(0, end);
+    head.erase(0, head.rfind('\n') == std::string::npos ? 0 : head.rfind('\n') + 1);
+    std::istringstream words(head);
+    std::string keyword, baseStem;
+    words >> keyword >> baseStem;
+    std::string base;
+    if (baseStem.empty() || sourceDir + baseStem + ".txt" == path ||
+        !ReadText(sourceDir + baseStem + ".txt", base) || FirstKeyword(base) != "scenario")
+        return false;
+    const std::string own = end < text.size() ? text.substr(end + 1) : std::string();
+    ScenarioSource baseSource, variant;
+    std::string error;
+    text = base + "\n" + own;
+    if (!ParseScenarioSource(base, baseSource, error) || !ParseScenarioSource(text, variant, error))
+        return true; // the parse of the whole text says what is wrong
+    return variant.stem != baseSource.stem;
 }
 
 bool MakeScenarios(MkdataContext& ctx)
@@ -76,13 +108,17 @@ bool MakeScenarios(MkdataContext& ctx)
             gMapPictureIndex = -1;
             const std::string out = outDir + map.stem + ".map";
             if (!WriteMapFile(out.c_str())) return MkdataFail("cannot write %s", out.c_str());
-        } else if (kind == "scenario") {
+        } else if (kind == "scenario" || kind == "variant") {
+            if (kind == "variant" && !VariantText(sourceDir, path, text))
+                return MkdataFail("%s: \"variant\" names no scenario source of its own stem",
+                                  path.c_str());
             ScenarioSource scenario;
             if (!ParseScenarioSource(text, scenario, error))
                 return MkdataFail("%s: %s", path.c_str(), error.c_str());
             scenarios.emplace_back(path, std::move(scenario));
         } else {
-            return MkdataFail("%s: a source begins with \"map\" or \"scenario\"", path.c_str());
+            return MkdataFail("%s: a source begins with \"map\", \"scenario\" or \"variant\"",
+                              path.c_str());
         }
     }
 
