@@ -1049,7 +1049,9 @@ void DrawStatusLine()
             ShowUnitLabel(selected, true);
 
         PrintHexName(x, y);
-        if (gGameMode != MODE_REVEALED_MAP) PrintTurnState();
+        // The hex data screen edits a scenario: the turn and weather of the last game
+        // played mean nothing there.
+        if (gGameMode != MODE_REVEALED_MAP && gGameMode != MODE_EDIT_HEX_DATA) PrintTurnState();
     }
     gAirStrikePreview = 0;
 
