@@ -3,10 +3,9 @@
 // entry, only the current player's table changes, and OK leads to the hex editor.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "editors/Edithex.h"
 #include "editors/Editpres.h"

@@ -21,6 +21,7 @@
 #include "data/Text.h"
 #include "editors/Createarmy.h"
 #include "editors/Hexdata.h"
+#include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "platform/Dialog.h"
@@ -228,7 +229,16 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
         SetGameMode(MODE_EDITOR_MENU, 1);
     });
     player.Click(BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
-    player.Capture("hex-data-screen");
+    // The top bar names the hex under the pointer and nothing of the game played
+    // before: left and right of the hex's name it is bare.
+    bool barBare = false;
+    player.Move(400, 300).Wait(2).Capture("hex-data-screen").Do([&] {
+        const uint16_t bar = gBackSurface->row(10)[90];
+        barBare = true;
+        for (int y = 3; y < 18; ++y)
+            for (int x = 90; x < 710; ++x)
+                if ((x < 300 || x >= 500) && gBackSurface->row(y)[x] != bar) barBare = false;
+    });
 
     // The scenario dialog: a turn count the loader cannot hold is refused, on that field.
     player.Click(BUTTON_X, ButtonY(0));
@@ -310,6 +320,7 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     });
     player.Run();
 
+    EXPECT_TRUE(barBare) << "no turn or weather line is left in the top bar";
     ASSERT_EQ(messages.size(), 6u);
     EXPECT_EQ(messages[0], "Total Turns must be a number from 1 to 255.");
     EXPECT_EQ(dialogAfterRefusal, 114) << "the refusal keeps the dialog open";
