@@ -1049,9 +1049,10 @@ void DrawStatusLine()
             ShowUnitLabel(selected, true);
 
         PrintHexName(x, y);
-        // The hex data screen edits a scenario: the turn and weather of the last game
+        // The editor's screens edit a scenario: the turn and weather of the last game
         // played mean nothing there.
-        if (gGameMode != MODE_REVEALED_MAP && gGameMode != MODE_EDIT_HEX_DATA) PrintTurnState();
+        const bool editing = gGameMode >= MODE_EDIT_SCENARIO && gGameMode <= MODE_EDIT_HEX_DATA;
+        if (gGameMode != MODE_REVEALED_MAP && !editing) PrintTurnState();
     }
     gAirStrikePreview = 0;
 

@@ -231,14 +231,15 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     player.Click(BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
     // The top bar names the hex under the pointer and nothing of the game played
     // before: left and right of the hex's name it is bare.
-    bool barBare = false;
-    player.Move(400, 300).Wait(2).Capture("hex-data-screen").Do([&] {
+    auto barIsBare = [] {
         const uint16_t bar = gBackSurface->row(10)[90];
-        barBare = true;
         for (int y = 3; y < 18; ++y)
             for (int x = 90; x < 710; ++x)
-                if ((x < 300 || x >= 500) && gBackSurface->row(y)[x] != bar) barBare = false;
-    });
+                if ((x < 300 || x >= 500) && gBackSurface->row(y)[x] != bar) return false;
+        return true;
+    };
+    bool barBare = false, barBareAtEnd = false;
+    player.Move(400, 300).Wait(2).Capture("hex-data-screen").Do([&] { barBare = barIsBare(); });
 
     // The scenario dialog: a turn count the loader cannot hold is refused, on that field.
     player.Click(BUTTON_X, ButtonY(0));
@@ -299,6 +300,9 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     player.Wait(2);
     player.Click(BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN);
     player.Do(note).Capture("save-failed").Key(KEY_RETURN).Wait(2);
+    player.Move(400, 300).Wait(4).Capture("hex-data-screen-after").Do([&] {
+        barBareAtEnd = barIsBare();
+    });
 
     player.Do([&] {
         char plyPath[MAX_PATH_CHARS];
@@ -321,6 +325,7 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     player.Run();
 
     EXPECT_TRUE(barBare) << "no turn or weather line is left in the top bar";
+    EXPECT_TRUE(barBareAtEnd) << "nor after the dialogs";
     ASSERT_EQ(messages.size(), 6u);
     EXPECT_EQ(messages[0], "Total Turns must be a number from 1 to 255.");
     EXPECT_EQ(dialogAfterRefusal, 114) << "the refusal keeps the dialog open";
