@@ -203,6 +203,8 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     UnitRecord unit{};
     std::vector<uint8_t> ply, ply2;
     uint8_t load1 = 0, load2 = 0;
+    HexRecord loadedHex{};
+    std::string loadedHexName;
 
     player.Wait(2).Do([&] {
         char path[MAX_PATH_CHARS];
@@ -295,6 +297,24 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
         .Key(KEY_RETURN);
     player.ClickWhere(Control(CA_QUIT)).Wait(2);
 
+    // Set Hex Data with every mark it offers at its last choice and the longest name.
+    const std::string longName = std::string(250, 'a') + "ridge";
+    HexRecord marked{};
+    std::string markedName;
+    player.Do([&] {
+        int x = 0, y = 0;
+        ASSERT_TRUE(HexScreenPoint(2, 2, x, y));
+        player.platform().window.PushRightClick(x, y);
+    });
+    for (int id : {5018, 200, 201, 103, 2003, 205, 206, 208, 209})
+        player.ClickWhere(Control(id));
+    player.ClickWhere(Control(1146)).Type(longName.c_str()).ClickWhere(Control(1056)).Wait(2);
+    player.Do([&] {
+        marked = gHexMap[2][2];
+        const char* name = GetHexName(2, 2);
+        markedName = name ? name : "";
+    });
+
     // The screen's Save writes the scenario and its description; a failed one says so.
     player.Click(BUTTON_X, ButtonY(1)).Type(fromButton.c_str()).Key(KEY_RETURN);
     player.Wait(2);
@@ -316,6 +336,9 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
         }
         load2 = LoadScenarioFile(fromButton.c_str(), false, true);
         loaded = gScenarioHeader;
+        loadedHex = gHexMap[2][2];
+        const char* name = GetHexName(2, 2);
+        loadedHexName = name ? name : "";
         for (const UnitRecord& u : gUnits[0])
             if (u.status != UNIT_STATUS_FREE && u.arrivalTurn == 255) {
                 unitFound = true;
@@ -351,6 +374,12 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     EXPECT_STREQ(loaded.mapName, "dunmere.map");
     EXPECT_STREQ(loaded.descName, "farridge2") << "the description is named after the file";
     EXPECT_EQ(loaded.descIsUserFile, 1);
+    EXPECT_EQ(HexNation(marked.hexFlags), 19);
+    EXPECT_EQ(HexOwner(marked.hexFlags), 3);
+    EXPECT_EQ(HexDeployPlayer(marked.hexFlags), 3);
+    EXPECT_EQ(markedName, longName);
+    EXPECT_EQ(loadedHex.hexFlags, marked.hexFlags) << "every mark of Set Hex Data loads back";
+    EXPECT_EQ(loadedHexName, longName);
     ASSERT_TRUE(unitFound) << "the unit made in Create Army is kept";
     EXPECT_EQ(unit.level, 6);
     EXPECT_EQ(unit.bestLevel, 6);
