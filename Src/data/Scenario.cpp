@@ -108,6 +108,15 @@ UnitRecord FileUnit(const UnitRecord& u)
     return out;
 }
 
+// The description file holds the text, its terminator and zeros: nothing of an earlier,
+// longer text may follow the terminator into the file.
+void ClearDescriptionTail()
+{
+    gScenarioDescription[SCENARIO_DESCRIPTION_SIZE - 1] = 0;
+    const size_t length = std::strlen(gScenarioDescription);
+    std::memset(gScenarioDescription + length, 0, sizeof gScenarioDescription - length);
+}
+
 } // namespace
 
 const char* CheckFileUnit(const UnitRecord& u, int columns, int rows)
@@ -441,7 +450,7 @@ uint8_t SaveScenarioFile(char* path, bool writeDescription)
             std::snprintf(name, sizeof name, "%s.ply", stem);
             char plyPath[MAX_PATH_CHARS];
             MakeUserScenPath(name, plyPath);
-            gScenarioDescription[SCENARIO_DESCRIPTION_SIZE - 1] = 0;
+            ClearDescriptionTail();
             WriteSetFile(files, plyPath, gScenarioDescription, sizeof gScenarioDescription);
         } else {
             files.failed = true;
@@ -499,7 +508,7 @@ uint8_t WriteScenarioDescriptionFile(const char* path)
 {
     GameFile f = CreateGameFile(path);
     if (f == GAMEFILE_NONE) return 0;
-    gScenarioDescription[SCENARIO_DESCRIPTION_SIZE - 1] = 0;
+    ClearDescriptionTail();
     if (!WriteGameFile(f, gScenarioDescription, sizeof gScenarioDescription)) {
         AbandonGameFile(f);
         return 0;

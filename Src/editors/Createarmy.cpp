@@ -18,6 +18,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Modal.h"
 #include "rules/GameState.h"
+#include "rules/Hex.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
@@ -44,6 +45,7 @@ constexpr int LEADER_ROWS = 37;
 constexpr int LINE_LEADER_POWERS = 269; // power p at 269 + p
 constexpr int MISC_LEVEL = 29, MISC_STRENGTH = 41, MISC_RANDOM_POWER = 42;
 constexpr int RANDOM_POWER = 127;
+constexpr int MAX_UNIT_LEVEL = 6; // the highest level a unit read from a file keeps
 
 // A code beyond a list shows as its row 0, "All" or "None".
 const char* CountryName(int code)
@@ -104,11 +106,30 @@ void FillUnitRows(Dialog& d, int player)
     }
 }
 
+// The loaded map's size, or the whole grid while no map is loaded.
+int MapExtent(int size, int grid)
+{
+    return size > 0 && size <= grid ? size : grid;
+}
+
+// A field the game would not keep refuses the Add or Replace: the user is told the
+// field and its range, and the field gets the focus.
+bool FieldsRefused(Dialog& d)
+{
+    int bad = 0;
+    const char* why = CheckCreateArmyFields(d, &bad);
+    if (!why) return false;
+    RunMessageDialog("Error", why, false);
+    d.SetFocus(bad);
+    return true;
+}
+
 void Add(Dialog& d)
 {
     if (FindFreeUnitSlot(gCurrentPlayer) == -1) return;
     // Nothing to add while the equipment list is empty.
     if (gEquipComboCount <= 0) return;
+    if (FieldsRefused(d)) return;
     const int row = d.AddItem(CA_UNITS, EquipName(gCurrentEquipIx));
     UnitSpawnSpec spec{};
     spec.equipment = gCurrentEquipIx;
@@ -125,6 +146,38 @@ void Add(Dialog& d)
 }
 
 } // namespace
+
+const char* CheckCreateArmyFields(const Dialog& d, int* badField)
+{
+    static char why[128];
+    struct Field {
+        int id;
+        const char* label;
+        int low, high;
+    };
+    // The scenario loader keeps levels 0..6, and a unit of strength 0 would come back
+    // with 10; a replacement arrives on its hex, which must lie on the map.
+    const Field fields[] = {
+        {CA_LEVEL, "Exp Level", 0, MAX_UNIT_LEVEL},
+        {CA_STRENGTH, "Under Strength", 1, 255},
+        {CA_TURN, "Replacement Turn", 0, 255},
+        {CA_X, "X", 0, MapExtent(gMapColumns, HEX_MAP_COLUMNS) - 1},
+        {CA_Y, "Y", 0, MapExtent(gMapRows, HEX_MAP_ROWS) - 1},
+    };
+    const bool arrives = EditNumber(d, CA_TURN) != 0;
+    for (const Field& f : fields) {
+        // The hex is only read for a unit that arrives as a replacement.
+        if ((f.id == CA_X || f.id == CA_Y) && !arrives) continue;
+        const long value = EditNumber(d, f.id);
+        if (value >= f.low && value <= f.high) continue;
+        if (badField) *badField = f.id;
+        std::snprintf(why, sizeof why, "%s must be a number from %d to %d.", f.label, f.low,
+                      f.high);
+        return why;
+    }
+    if (badField) *badField = 0;
+    return nullptr;
+}
 
 int LeaderPowerOfRow(int row)
 {
@@ -210,6 +263,7 @@ bool CreateArmyDlgProc(Dialog& d, DialogMessage message, int id, int notify)
         const int r = GetListSelection(d, CA_UNITS);
         // Only a row with a unit, and only with an equipment shown to give it.
         if (r < 0 || !ActiveUnitRecord() || gEquipComboCount <= 0) break;
+        if (FieldsRefused(d)) break;
         SetUnitEquipment(gCurrentPlayer, gActiveUnit, gCurrentEquipIx);
         StoreCreateArmyUnitFields(d);
         RefillCreateArmyUnitList(d, gCurrentPlayer, r);
@@ -272,7 +326,11 @@ void InitCreateArmyDialog(Dialog& d)
     d.SetInt(CA_STRENGTH, 10);
     for (int id : {CA_LEADER, CA_NATION, CA_CLASS, CA_ATTACH_1, CA_ATTACH_2})
         d.SetSelection(id, 0);
+    // The dialog opens on the editor's current player, shown as chosen; without one it
+    // takes the first.
+    if (!PlayerInRange(gCurrentPlayer)) gCurrentPlayer = 0;
     BuildCreateArmyListMap(d);
+    d.CheckRadio(CA_PLAYER_0, CA_PLAYER_0 + MAX_PLAYERS - 1, CA_PLAYER_0 + gCurrentPlayer);
     ShowCreateArmyPlayerNames(d);
     ShowCreateArmyBudget(d);
 }

@@ -72,6 +72,10 @@ void ShowCreateArmyPlayerNames(Dialog& dialog);
 void ShowCreateArmyBudget(Dialog& dialog);
 void SetUnitEquipment(int player, int unit, int equipment);
 void RenameCreateArmyUnit(int player, int unit);
+// Why the unit fields cannot be given to a unit (a value the scenario loader would not
+// keep as it is), naming the field and its range, and that field's id; null when
+// they can.
+const char* CheckCreateArmyFields(const Dialog& dialog, int* badField);
 
 // The leader power a row of the power list stands for, and back: row 0 is none, rows
 // 1..35 the powers 9..43, row 36 the power drawn at random (127). -1: no row.

@@ -17,6 +17,7 @@
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
 #include "platform/Dialog.h"
+#include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "shell/Kolvar97.h"
@@ -424,9 +425,14 @@ void RedrawMapEditorView()
 
 void ListMapImages()
 {
+    // Only the pictures the data set holds are offered: a picture is there when its
+    // first tile is.
     gEditorListCount = 0;
-    for (int16_t i = 0; i < MAP_PICTURE_CHOICES; ++i)
-        gMapPictureList[gEditorListCount++] = i;
+    for (int16_t i = 0; i < MAP_PICTURE_CHOICES; ++i) {
+        char name[32], path[MAX_PATH_CHARS];
+        MapTileName(i, 0, 0, name, sizeof name);
+        if (KernelFileExists(MakeMapPath(name, path))) gMapPictureList[gEditorListCount++] = i;
+    }
 }
 
 void ChooseTerrainButton()
@@ -497,8 +503,13 @@ void ChooseMapImageButton()
     const uint8_t shown = ShowMouseCursor();
     RunDialogById(119, ChooseMapDlgProc, nullptr);
     if (shown) HideMouseCursor();
-    if (gMapPictureChoice != gMapPictureIndex) gMapEditChanged = 1;
-    LoadMapPicture(gMapPictureChoice);
+    // A picture that does not load leaves the map and its picture as they were.
+    const int16_t before = gMapPictureIndex;
+    if (!LoadMapPicture(gMapPictureChoice)) {
+        ClearMouseButtons();
+        return;
+    }
+    if (gMapPictureChoice != before) gMapEditChanged = 1;
     ClearShadeMasks();
     if (gHexGridOn) DrawHexGrid(0);
     ShadeCurrentTerrain();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "editors/Vocabulary.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -134,6 +136,20 @@ void InitPrestigeBucketsScreen()
     gPrestigeCommonValue = 0;
 }
 
+void PrestigeTableTitle(char* out, size_t size)
+{
+    // The heading names whose table it is: the player and his first nation.
+    const ScenarioPlayer* p = Player();
+    const int nation = p ? p->nations[0] : 0;
+    if (!p)
+        std::snprintf(out, size, "%s", GuiText(TITLE_LINE));
+    else if (nation > 0 && nation < COUNTRY_NAME_COUNT)
+        std::snprintf(out, size, "Player %d, %s: %s", gCurrentPlayer + 1, gCountryNames[nation],
+                      GuiText(TITLE_LINE));
+    else
+        std::snprintf(out, size, "Player %d: %s", gCurrentPlayer + 1, GuiText(TITLE_LINE));
+}
+
 void DrawPrestigeBucketsScreen()
 {
     if (!gRedrawBackground) return;
@@ -142,11 +158,13 @@ void DrawPrestigeBucketsScreen()
     // The heading and the label of the common arrows stand half on the backdrop's map:
     // each gets a dark well, and both are printed before the background is done so
     // their elements leave the wells alone.
-    const PanelWellRect wells[] = {ElementLabelWell(TITLE_ELEMENT, GuiText(TITLE_LINE)),
+    char title[128];
+    PrestigeTableTitle(title, sizeof title);
+    const PanelWellRect wells[] = {ElementLabelWell(TITLE_ELEMENT, title),
                                    ElementLabelWell(COMMON_LABEL_ELEMENT, GuiText(COMMON_LABEL_LINE))};
     DrawPanelWells(&gBackView, wells);
     SetTextColour(TEXT_COLOUR_DEFAULT);
-    PrintInElement(TITLE_ELEMENT, "%s", GuiText(TITLE_LINE));
+    PrintInElement(TITLE_ELEMENT, "%s", title);
     PrintInElement(COMMON_LABEL_ELEMENT, "%s", GuiText(COMMON_LABEL_LINE));
     gRedrawBackground = 0;
     for (int i = 0; i < TURNS; ++i)

@@ -2,6 +2,7 @@
 // of turns 1..30, one value with its own arrows per turn, and a common value whose
 // arrows set all thirty at once.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Hotspot.h"
@@ -25,6 +26,9 @@ void PrestigeBucketDownButton();
 void AllPrestigeBucketsUp();
 void AllPrestigeBucketsDown();
 void PrestigeBucketsExit();
+// The screen's heading: the player whose table it is, his nation, and what the table
+// holds.
+void PrestigeTableTitle(char* out, size_t size);
 
 // One step of a turn's value, held to 0..9990.
 int16_t PrestigeStepUp(int16_t value);

@@ -2,12 +2,15 @@
 #include "editors/Hexdata.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "data/Files.h"
+#include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Text.h"
 #include "data/Victory.h"
@@ -24,6 +27,7 @@
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
+#include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
@@ -77,7 +81,7 @@ HotspotRecord gHexDataButtons[HEX_DATA_BUTTONS + 1] = {
         [] { SetGameMode(MODE_EDIT_HEX_DEPLOY, 1); }, EndGame),
     EditorColumnButton(762, 787, 5, EDITOR_BUTTON, FACE_CLEAR_VICTORY, 125, ClearVictoryHexes,
                        EndGame),
-    EditorColumnButton(762, 787, 6, EDITOR_BUTTON, FACE_CLEAR_HEX_DATA, 126, ClearScenarioHexData,
+    EditorColumnButton(762, 787, 6, EDITOR_BUTTON, FACE_CLEAR_HEX_DATA, 126, ClearHexDataHandler,
                        EndGame),
     EditorColumnUnused(762, 787, 7),
     EditorColumnUnused(762, 787, 8),
@@ -160,7 +164,7 @@ void SaveScenarioHandler()
 {
     FlipToGDI();
     char path[FILE_BOX_PATH_CHARS];
-    if (ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO)) SaveScenarioFile(path, false);
+    if (ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO)) SaveEditedScenario(path);
     InvalidateScreen(1);
 }
 
@@ -168,6 +172,13 @@ void ToggleHexDataOverlayHandler()
 {
     ToggleButton(gActiveButton);
     ToggleHexDataOverlay();
+}
+
+void ClearHexDataHandler()
+{
+    ClearScenarioHexData();
+    // The name lines went with the hexes: the brush must not paint one of them again.
+    gHexBrush.nameNumber = 0;
 }
 
 void ClearVictoryHexes()
@@ -448,7 +459,9 @@ void ReadSetHexDataDialog(Dialog& d)
     const int country = CheckedOf(d, HD_COUNTRY_0, HD_COUNTRIES);
     if (country >= 0) {
         SetHexNation(x, y, country + 1);
-    } else if (d.Checked(HD_NO_COUNTRY)) {
+    } else {
+        // NO COUNTRY, or no button at all: a nation the dialog has no button for (20)
+        // is not kept.
         EraseHexMarker(x, y);
         SetHexNation(x, y, 0);
     }
@@ -482,6 +495,9 @@ constexpr int SD_NAME = 1125, SD_HIDDEN = 1166, SD_LOAD_MAP = 6, SD_MAP = 1126, 
               SD_LOC_Y = 555, SD_CLEAR = 5, SD_LOAD = 3, SD_SAVE = 4, SD_QUIT = 1056;
 constexpr int SD_AIR_POINTS[SCENARIO_PLAYERS] = {552, 553, 556, 557};
 constexpr int GROUND_TEXT = 170; // interface lines 170 and 171
+// A file name field holds 19 characters and the terminator, but the dialog stores only
+// names of 1 to 18 characters into it.
+constexpr int FILE_NAME_CHARS = 18;
 
 long Number(const Dialog& d, int id)
 {
@@ -498,7 +514,7 @@ uint8_t ListByte(const Dialog& d, int id)
 void CopyName(char (&field)[SCENARIO_NAME_FIELD], const std::string& text)
 {
     // Only a name of 1 to 18 characters replaces the field.
-    if (text.empty() || text.size() > 18) return;
+    if (text.empty() || text.size() > size_t(FILE_NAME_CHARS)) return;
     std::memset(field, 0, sizeof field);
     std::memcpy(field, text.data(), text.size());
 }
@@ -508,42 +524,190 @@ std::string FieldText(const char (&field)[SCENARIO_NAME_FIELD])
     return std::string(field, strnlen(field, sizeof field));
 }
 
-void ChooseNamedFile(Dialog& d, int kind, char (&field)[SCENARIO_NAME_FIELD], int box)
+void Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Refuse(const char* format, ...)
 {
-    char path[FILE_BOX_PATH_CHARS];
-    if (!ChooseOpenFile(nullptr, path, kind)) return;
-    char name[FILE_BOX_PATH_CHARS];
-    if (!GetFileNamePart(path, name, sizeof name)) return;
-    if (kind == FILE_KIND_MAP) gScenarioMapChanged = 1;
-    // The field holds 19 characters and the terminator.
-    std::memset(field, 0, sizeof field);
-    std::memcpy(field, name, std::min(std::strlen(name), sizeof field - 1));
-    d.SetText(box, FieldText(field));
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    RunMessageDialog("Error", text, false);
 }
 
+// The chosen file's name part when it fits a name field; otherwise the user is told
+// why and the field keeps what it held.
+bool ChosenName(const char* path, char (&name)[FILE_BOX_PATH_CHARS])
+{
+    if (!GetFileNamePart(path, name, sizeof name) || !name[0]) {
+        Refuse("%s is not a file name the scenario can hold.", path);
+        return false;
+    }
+    if (std::strlen(name) > size_t(FILE_NAME_CHARS)) {
+        Refuse("The name %s is too long: the scenario holds file names of at most %d "
+               "characters. Rename the file and choose it again.",
+               name, FILE_NAME_CHARS);
+        return false;
+    }
+    return true;
+}
+
+// Load Map: the scenario names its map by a bare name that the game looks up in the
+// scenario folder (the user's first, then the game's own), so only a map that this
+// lookup finds again is taken.
+void ChooseScenarioMap(Dialog& d)
+{
+    char path[FILE_BOX_PATH_CHARS];
+    if (!ChooseOpenFile(nullptr, path, FILE_KIND_MAP)) return;
+    char name[FILE_BOX_PATH_CHARS];
+    if (!ChosenName(path, name)) return;
+    char found[MAX_PATH_CHARS];
+    if (!MakeScenarioPath(name, found)[0] ||
+        KernelResolveRead(found) != KernelResolveRead(path)) {
+        Refuse("The game looks for a scenario's map in its scenario folder, and %s is not "
+               "there. Save the map into that folder and choose it from there.",
+               name);
+        return;
+    }
+    auto map = std::make_unique<MapRecord>();
+    if (!ReadMapFile(name, true, *map)) {
+        Refuse("%s is not a map the game can load: %s", name, gLastLoadError);
+        return;
+    }
+    gScenarioMapChanged = 1;
+    std::memset(gScenarioMapName, 0, sizeof gScenarioMapName);
+    std::memcpy(gScenarioMapName, name, std::strlen(name));
+    d.SetText(SD_MAP, FieldText(gScenarioMapName));
+}
+
+// Load Desc: the chosen text becomes the scenario's description, written beside the
+// scenario when it is saved; its name is shown in the box.
+void ChooseScenarioDescription(Dialog& d)
+{
+    char path[FILE_BOX_PATH_CHARS];
+    if (!ChooseOpenFile(nullptr, path, FILE_KIND_TEXT)) return;
+    char name[FILE_BOX_PATH_CHARS];
+    if (!ChosenName(path, name)) return;
+    uint32_t size = 0;
+    char* text = reinterpret_cast<char*>(LoadDataFile(path, FOLDER_FULL_PATH, &size));
+    if (!text) {
+        Refuse("%s cannot be read.", name);
+        return;
+    }
+    std::memset(gScenarioDescription, 0, sizeof gScenarioDescription);
+    std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", text);
+    std::free(text);
+    std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);
+    std::memcpy(gScenarioDescName, name, std::strlen(name));
+    d.SetText(SD_DESC, FieldText(gScenarioDescName));
+}
+
+// The loaded scenario's own description, so that a later save writes that text and not
+// one left from another scenario.
+void TakeScenarioDescription(const char* path)
+{
+    uint8_t userFile = 0;
+    char* text = LoadScenarioDescription(path, &userFile);
+    std::memset(gScenarioDescription, 0, sizeof gScenarioDescription);
+    if (text) std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", text);
+    std::free(text);
+}
+
+struct NumberField {
+    int id;
+    const char* label;
+    int low, high;
+};
+
 } // namespace
+
+const char* CheckScenarioEditorDialog(const Dialog& d, int* badField)
+{
+    static char why[160];
+    // The date is checked month and year first: the days a month has depend on both.
+    const NumberField fields[] = {
+        {SD_TURNS, "Total Turns", 1, 255},
+        {SD_MONTH, "Month", 1, 12},
+        {SD_YEAR, "Year", 1, 127},
+        {SD_DAY, "Day", 1, 31},
+        {SD_AIR_LEVEL, "Starting Air Level", 0, 100},
+    };
+    int month = 1, year = 1;
+    for (NumberField f : fields) {
+        bool ok = false;
+        const long value = d.GetInt(f.id, &ok);
+        if (f.id == SD_DAY) f.high = DaysInMonth(month, year);
+        if (ok && value >= f.low && value <= f.high) {
+            if (f.id == SD_MONTH) month = int(value);
+            if (f.id == SD_YEAR) year = int(value);
+            continue;
+        }
+        if (badField) *badField = f.id;
+        if (f.id == SD_DAY)
+            std::snprintf(why, sizeof why,
+                          "Day must be a number from 1 to %d: month %d of year %d has %d days.",
+                          f.high, month, year, f.high);
+        else
+            std::snprintf(why, sizeof why, "%s must be a number from %d to %d.", f.label, f.low,
+                          f.high);
+        return why;
+    }
+    if (badField) *badField = 0;
+    return nullptr;
+}
+
+uint8_t SaveEditedScenario(char* path)
+{
+    // What the game would refuse to load is not written.
+    if (!CheckScenarioHeader(gScenarioHeader)) {
+        char why[sizeof gLastLoadError];
+        std::snprintf(why, sizeof why, "%s", gLastLoadError);
+        Refuse("The scenario is not saved: %s. Set it in the scenario dialog first.", why);
+        return 0;
+    }
+    // The description takes the scenario file's own name in the user's scenario folder,
+    // as the scenario editor's save names it, so no two scenarios share one.
+    char stem[FILE_BOX_PATH_CHARS];
+    if (!GetFileNamePart(path, stem, sizeof stem)) return 0;
+    StripExtension(stem);
+    std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);
+    std::memcpy(gScenarioDescName, stem, std::min(std::strlen(stem), sizeof gScenarioDescName - 1));
+    gScenarioHeader.descIsUserFile = 1;
+    char shown[FILE_BOX_PATH_CHARS];
+    std::snprintf(shown, sizeof shown, "%s", path);
+    if (SaveScenarioFile(path, true)) return 1;
+    char name[FILE_BOX_PATH_CHARS];
+    if (!GetFileNamePart(shown, name, sizeof name)) std::snprintf(name, sizeof name, "%s", shown);
+    Refuse("%s could not be written; the files that were there are kept.", name);
+    return 0;
+}
 
 void OpenScenarioEditorDialog()
 {
     FlipToGDI();
     const uint8_t shown = ShowMouseCursor();
+    // Only a load made in the dialog brings its map in when it closes: a game played or
+    // a scenario opened before leaves the map that is being edited as it is.
+    gScenarioJustLoaded = 0;
     RunDialogById(114, ScenarioEditorDlgProc, nullptr);
     if (shown) HideMouseCursor();
-    if (gScenarioJustLoaded) {
-        gMapPictureIndex = -1;
+    if (gScenarioJustLoaded || gScenarioMapChanged) {
         gScenarioJustLoaded = 0;
-        if (LoadMapFile(gScenarioMapName, true)) LoadMapPicture(gMapRecord.mapPicture);
+        gScenarioMapChanged = 0;
+        if (!LoadMapFile(gScenarioMapName, true)) {
+            // The map in memory stays, its picture restored, and the user is told.
+            char why[sizeof gLastLoadError];
+            std::snprintf(why, sizeof why, "%s", gLastLoadError);
+            gMapPictureIndex = -1;
+            LoadMapPicture(gMapRecord.mapPicture);
+            Refuse("The scenario's map %s cannot be loaded (%s); the map shown stays.",
+                   FieldText(gScenarioMapName).c_str(), why);
+        }
+        if (gHexGridOn) DrawHexGrid(0);
         RedrawAllHexes();
         DrawAllHexMarkers();
         DrawMapObjects(1, 1);
         InvalidateScreen(1);
-    } else if (gScenarioMapChanged) {
-        if (LoadMapFile(gScenarioMapName, true)) {
-            gMapPictureIndex = -1;
-            LoadMapPicture(gMapRecord.mapPicture);
-            RedrawAllHexes();
-        }
-        gScenarioMapChanged = 0;
     }
     ForceScreenRedraw();
     ClearMouseButtons();
@@ -561,10 +725,17 @@ bool ScenarioEditorDlgProc(Dialog& d, DialogMessage message, int id, int)
         return true;
     }
     char path[FILE_BOX_PATH_CHARS];
+    int bad = 0;
     switch (id) {
     case SD_LOAD:
         if (ChooseOpenFile(nullptr, path, FILE_KIND_SCENARIO)) {
-            LoadScenarioFile(path, false, false);
+            if (LoadScenarioFile(path, false, false)) {
+                TakeScenarioDescription(path);
+            } else {
+                char why[sizeof gLastLoadError];
+                std::snprintf(why, sizeof why, "%s", gLastLoadError);
+                Refuse("The scenario cannot be loaded: %s", why);
+            }
             InitScenarioEditorDialog(d, false);
         }
         break;
@@ -573,22 +744,36 @@ bool ScenarioEditorDlgProc(Dialog& d, DialogMessage message, int id, int)
             RunMessageDialog("Error", "You must describe scenario before save.", false);
             break;
         }
+        if (const char* why = CheckScenarioEditorDialog(d, &bad)) {
+            RunMessageDialog("Error", why, false);
+            d.SetFocus(bad);
+            break;
+        }
         if (ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO)) {
             ReadScenarioEditorDialog(d);
-            SaveScenarioFile(path, false);
+            SaveEditedScenario(path);
+            d.SetText(SD_DESC, FieldText(gScenarioDescName));
         }
         break;
     case SD_CLEAR:
         ClearScenarioUnits();
+        // The names went with the scenario: the brush names none of them any more.
+        gHexBrush.nameNumber = 0;
         InitScenarioEditorDialog(d, false);
         break;
     case SD_LOAD_MAP:
-        ChooseNamedFile(d, FILE_KIND_MAP, gScenarioMapName, SD_MAP);
+        ChooseScenarioMap(d);
         break;
     case SD_LOAD_DESC:
-        ChooseNamedFile(d, FILE_KIND_TEXT, gScenarioDescName, SD_DESC);
+        ChooseScenarioDescription(d);
         break;
     case SD_QUIT:
+        // A value the game would refuse to load keeps the dialog open on that field.
+        if (const char* why = CheckScenarioEditorDialog(d, &bad)) {
+            RunMessageDialog("Error", why, false);
+            d.SetFocus(bad);
+            break;
+        }
         ReadScenarioEditorDialog(d);
         d.End(0);
         break;
@@ -619,8 +804,8 @@ void InitScenarioEditorDialog(Dialog& d, bool fillLists)
             d.AddItem(SD_CLIMATE, c);
         d.AddItem(SD_GROUND, GuiText(GROUND_TEXT));
         d.AddItem(SD_GROUND, GuiText(GROUND_TEXT + 1));
-        d.SetLimit(SD_MAP, SCENARIO_NAME_FIELD - 1);
-        d.SetLimit(SD_DESC, SCENARIO_NAME_FIELD - 1);
+        d.SetLimit(SD_MAP, FILE_NAME_CHARS);
+        d.SetLimit(SD_DESC, FILE_NAME_CHARS);
         d.SetLimit(SD_NAME, TEXT_MAX_LINE);
     }
     if (s.nameText >= 0 && s.nameText < TEXT_TABLE_LINES)
@@ -684,9 +869,10 @@ void ReadScenarioEditorDialog(Dialog& d)
     const std::string name = d.Text(SD_NAME);
     if (!name.empty()) {
         const int size = int(std::min<size_t>(name.size(), TEXT_MAX_LINE)) + 1;
-        // A number the table cannot hold names nothing: the name takes a new line.
-        const bool own = s.nameText >= 0 && s.nameText < TEXT_TABLE_LINES;
-        s.nameText = StoreTextLine(TEXT_SCENARIO, own ? s.nameText : -1, name.c_str(), size);
+        // The name is line 0 of the scenario texts: the list shows that line as the
+        // title and the save keeps it, whatever line the header named before.
+        const int16_t line = StoreTextLine(TEXT_SCENARIO, 0, name.c_str(), size);
+        if (line >= 0) s.nameText = line;
     }
     CopyName(s.mapName, d.Text(SD_MAP));
     CopyName(s.descName, d.Text(SD_DESC));

@@ -26,6 +26,8 @@ void HexDataEditHandler();
 void SaveScenarioHandler();
 void ToggleHexDataOverlayHandler();
 void ClearVictoryHexes();
+// Button 6: every hex's data cleared, and the brush's name with it.
+void ClearHexDataHandler();
 void ApplyScenarioNationsHandler();
 
 // The scenario hex at (column, row) of the full record; null outside it.
@@ -58,3 +60,11 @@ bool ScenarioEditorDlgProc(Dialog& dialog, DialogMessage message, int id, int no
 void InitScenarioEditorDialog(Dialog& dialog, bool fillLists);
 void ReadScenarioEditorDialog(Dialog& dialog);
 bool ScenarioHasDescription(const Dialog& dialog);
+// Why the dialog's numbers cannot be stored (a value the game would refuse or that
+// makes no date), naming the field and its range, and that field's id; null when all
+// of them can.
+const char* CheckScenarioEditorDialog(const Dialog& dialog, int* badField);
+// Saves the scenario in memory to path with its description file, named after the
+// scenario file as the scenario editor's save names it; a header the game would
+// refuse, or a failed write, is told on screen and gives 0.
+uint8_t SaveEditedScenario(char* path);

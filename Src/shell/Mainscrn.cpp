@@ -1049,7 +1049,10 @@ void DrawStatusLine()
             ShowUnitLabel(selected, true);
 
         PrintHexName(x, y);
-        if (gGameMode != MODE_REVEALED_MAP) PrintTurnState();
+        // The editor's screens edit a scenario: the turn and weather of the last game
+        // played mean nothing there.
+        const bool editing = gGameMode >= MODE_EDIT_SCENARIO && gGameMode <= MODE_EDIT_HEX_DATA;
+        if (gGameMode != MODE_REVEALED_MAP && !editing) PrintTurnState();
     }
     gAirStrikePreview = 0;
 

@@ -110,7 +110,8 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     player.Move(774, 72).Wait(10).Capture("editor-menu");
     player.Click(774, 72).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_MAP); });
 
-    // Dialog 119: the 32 pictures, opened on row 0; picture 1 chosen by the keys.
+    // Dialog 119: the data set's four pictures (1 to 4), opened on row 0; picture 2
+    // chosen by the keys.
     int rows = 0, firstRow = -1;
     player.Click(BUTTON_X, ButtonY(3))
         .Do([&] {
@@ -120,12 +121,11 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         .Key(KEY_TAB)
         .Key(KEY_TAB)
         .Key(KEY_DOWN)
-        .Key(KEY_DOWN)
         .Capture("picture-dialog")
         .Key(KEY_RETURN)
         .Wait(2)
         .Do([&] {
-            EXPECT_EQ(rows, 32);
+            EXPECT_EQ(rows, 4);
             EXPECT_EQ(firstRow, 0);
             EXPECT_EQ(gMapPictureIndex, 2);
         });

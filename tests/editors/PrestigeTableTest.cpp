@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "editors/Edithex.h"
 #include "editors/Editpres.h"
@@ -64,6 +65,7 @@ TEST(PrestigeTable, ArrowsEditTheCurrentPlayersTurnsAndOkLeadsToTheHexEditor)
             gScenarioPlayers[1].prestigePerTurn[i] = int16_t(100 * i);
         gScenarioPlayers[1].prestigePerTurn[0] = 9985;
         gScenarioPlayers[0].prestigePerTurn[3] = 70;
+        gScenarioPlayers[1].nations[0] = 3; // China
         // The hex editor, which the table returns to, edits (and makes current) this player.
         gHexEditPlayer = 1;
         gCurrentPlayer = 1;
@@ -74,15 +76,20 @@ TEST(PrestigeTable, ArrowsEditTheCurrentPlayersTurnsAndOkLeadsToTheHexEditor)
     // beside them) reach onto the backdrop's map: each stands on a well's dark ground,
     // so a pixel just left of its first letter is that ground.
     player.Do([] {
+        // The heading says whose table it is.
+        char title[128];
+        PrestigeTableTitle(title, sizeof title);
+        EXPECT_EQ(std::string(title).rfind("Player 2, China: ", 0), 0u) << title;
         const struct {
-            int element, line;
+            int element;
+            const char* text;
             bool centred;
-        } labels[] = {{154, 260, true}, {155, 445, false}};
+        } labels[] = {{154, title, true}, {155, GuiText(445), false}};
         for (const auto& l : labels) {
             const ScreenElement& e = gScreenElements[size_t(l.element)];
-            const int w = GetTextWidth(GuiText(l.line));
+            const int w = GetTextWidth(l.text);
             const int x = (l.centred ? e.x1 + (e.x2 - e.x1) / 2 - w / 2 : e.x2 - w) - 3;
-            EXPECT_EQ(gBackSurface->row(e.y1 + 7)[x], PANEL_WELL_GROUND) << GuiText(l.line);
+            EXPECT_EQ(gBackSurface->row(e.y1 + 7)[x], PANEL_WELL_GROUND) << l.text;
         }
     });
     // Turn 1 (the first box) up twice: 9985 -> 9990, and there it stays; turn 30 (the
