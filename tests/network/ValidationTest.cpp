@@ -321,14 +321,14 @@ TEST_F(Checks, APlacementMustPassThePlacementTest)
         }
     ASSERT_GE(badX, 0);
     ASSERT_GE(goodX, 0);
-    EXPECT_TRUE(Voided(MSG_PLACE_UNIT, PlaceUnitMsg{int16_t(badX), int16_t(badY), 1, ix, 1}));
+    EXPECT_TRUE(Voided(MSG_PLACE_UNIT, PlaceUnitMsg{int16_t(badX), int16_t(badY), 1, ix, 1, 0}));
     EXPECT_EQ(int(u->status), UNIT_STATUS_WAITING);
-    Send(MSG_PLACE_UNIT, PlaceUnitMsg{int16_t(goodX), int16_t(goodY), 1, ix, 0});
+    Send(MSG_PLACE_UNIT, PlaceUnitMsg{int16_t(goodX), int16_t(goodY), 1, ix, 0, 0});
     EXPECT_EQ(int(u->status), UNIT_STATUS_ON_MAP);
     EXPECT_EQ(int(u->x), goodX);
     EXPECT_EQ(int(u->y), goodY);
     // On the map now: a second placement would move it.
-    EXPECT_TRUE(Voided(MSG_PLACE_UNIT, PlaceUnitMsg{int16_t(goodX), int16_t(goodY), 1, ix, 0}));
+    EXPECT_TRUE(Voided(MSG_PLACE_UNIT, PlaceUnitMsg{int16_t(goodX), int16_t(goodY), 1, ix, 0, 0}));
 }
 
 // A clock whose rests run a hook: the rests of an animation inside a message's play are
