@@ -116,13 +116,14 @@ bool Flag(int v)
     return v == 0 || v == 1;
 }
 
-// Two snapshots restore the same: the unit's hex, mounts, points, entrenchment and
-// flags, and the capture with the hex record as it was. Where the sprite stood is
-// drawing, not rules.
+// Two snapshots restore the same: the unit's hex, facing, mounts, points, entrenchment
+// and flags, and the capture with the hex record as it was. Where the sprite stood is
+// drawing, not rules; the facing the snapshot keeps is the unit's own, alike on every
+// machine.
 bool SameMoveRestore(MoveUndoSnapshot a, MoveUndoSnapshot b)
 {
     for (MoveUndoSnapshot* s : {&a, &b}) {
-        s->objectX = s->objectY = s->objectFacing = 0;
+        s->objectX = s->objectY = 0;
         if (!s->captured) {
             s->capturedX = s->capturedY = 0;
             s->capturePrestige = 0;

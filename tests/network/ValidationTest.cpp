@@ -271,6 +271,7 @@ TEST_F(Checks, AnAbortRestoresOnlyTheMoveItNames)
     abort.undo.entrenchLevel = before.entrenchLevel;
     abort.undo.entrenchPoints = before.entrenchPoints;
     abort.undo.flags = before.flags;
+    abort.undo.objectFacing = before.facing;
 
     AbortMoveMsg elsewhere = abort; // a start hex the unit never stood on
     elsewhere.undo.x = uint16_t(before.x + 3);
@@ -287,9 +288,11 @@ TEST_F(Checks, AnAbortRestoresOnlyTheMoveItNames)
     seized.undo.capturePrestige = -500;
     AbortMoveMsg other = abort; // another unit sent back with this one's snapshot
     other.unitIx = int16_t(ix == 2 ? 3 : 2);
+    AbortMoveMsg turned = abort; // facing another way than it stood
+    turned.undo.objectFacing = int16_t((before.facing + 5) & 15);
     const std::pair<const char*, AbortMoveMsg> lies[] = {
         {"elsewhere", elsewhere}, {"rested", rested}, {"freed", freed},
-        {"seized", seized},       {"other", other}};
+        {"seized", seized},       {"other", other},   {"turned", turned}};
     for (const auto& [what, m] : lies)
         EXPECT_TRUE(Voided(MSG_ABORT_MOVE, m)) << what;
     EXPECT_EQ(int(mover->x), tx);
