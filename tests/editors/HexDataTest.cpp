@@ -65,6 +65,10 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
     uint32_t flagsAfterLoad = 0;
 
     player.Wait(2).Do([] {
+        // The brush lasts the program's run: this walk starts as a new run does, with
+        // none, so that its first click opens the dialog.
+        gHexBrush = HexRecord{};
+        gHexBrushActive = 0;
         char path[MAX_PATH_CHARS];
         ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
         ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
