@@ -17,41 +17,16 @@
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HexDataScreen.h"
 #include "support/MapPoint.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-std::function<bool(int&, int&)> Control(int id)
-{
-    return [id](int& x, int& y) {
-        const Dialog* d = TopDialog();
-        const DialogControl* c = d ? d->Item(id) : nullptr;
-        if (!c) return false;
-        x = d->clientLeft + c->x + (c->kind == DLGC_CHECK || c->kind == DLGC_RADIO ? 5 : c->w / 2);
-        y = d->clientTop + c->y + 7;
-        return true;
-    };
-}
-
 std::function<bool(int&, int&)> Hex(int column, int row)
 {
     return [column, row](int& x, int& y) { return HexScreenPoint(column, row, x, y); };
-}
-
-void Retype(HeadlessPlayer& player, int id, const char* text)
-{
-    player.ClickWhere(Control(id)).Key(KEY_END);
-    for (int i = 0; i < 24; ++i)
-        player.Key(KEY_BACKSPACE);
-    player.Type(text);
-}
-
-constexpr int BUTTON_X = 774;
-int ButtonY(int k)
-{
-    return 42 + 30 * k;
 }
 
 TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)

@@ -29,31 +29,12 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HexDataScreen.h"
 #include "support/MapPoint.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-std::function<bool(int&, int&)> Control(int id)
-{
-    return [id](int& x, int& y) {
-        const Dialog* d = TopDialog();
-        const DialogControl* c = d ? d->Item(id) : nullptr;
-        if (!c) return false;
-        x = d->clientLeft + c->x + (c->kind == DLGC_CHECK || c->kind == DLGC_RADIO ? 5 : c->w / 2);
-        y = d->clientTop + c->y + 7;
-        return true;
-    };
-}
-
-void Retype(HeadlessPlayer& player, int id, const char* text)
-{
-    player.ClickWhere(Control(id)).Key(KEY_END);
-    for (int i = 0; i < 24; ++i)
-        player.Key(KEY_BACKSPACE);
-    player.Type(text);
-}
 
 // The text of the message box on top, empty when the top dialog is no message box.
 std::string Message()
@@ -73,12 +54,6 @@ std::vector<uint8_t> ReadHostFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-constexpr int BUTTON_X = 774;
-int ButtonY(int k)
-{
-    return 42 + 30 * k;
 }
 
 constexpr int SD_TURNS = 1009, SD_MONTH = 1120, SD_DAY = 1119, SD_YEAR = 1121, SD_AIR = 1010,
