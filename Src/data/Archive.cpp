@@ -7,7 +7,7 @@
 #include "data/ByteIO.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
-#include "engine/Alloc.h"
+#include "ground/Alloc.h"
 
 namespace {
 

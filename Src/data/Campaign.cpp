@@ -19,7 +19,7 @@
 #include "data/LoadError.h"
 #include "data/Parse.h"
 #include "editors/Filedlg.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Gui.h"
 #include "engine/Sound.h"
 

@@ -9,8 +9,8 @@
 
 #include "data/LoadError.h"
 #include "data/Text.h"
-#include "engine/Alloc.h"
-#include "engine/Debug.h"
+#include "ground/Alloc.h"
+#include "ground/Debug.h"
 
 char gExeDir[MAX_PATH_CHARS];
 char gSaveDir[MAX_PATH_CHARS];

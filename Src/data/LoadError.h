@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 
 extern char gLastLoadError[512];
 

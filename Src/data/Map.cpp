@@ -9,7 +9,7 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "editors/Filedlg.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"

@@ -9,8 +9,8 @@
 #include "data/LoadError.h"
 #include "data/Text.h"
 #include "editors/Filedlg.h"
-#include "engine/Alloc.h"
-#include "engine/Debug.h"
+#include "ground/Alloc.h"
+#include "ground/Debug.h"
 #include "engine/Gui.h"
 #include "engine/Screens.h"
 

@@ -9,8 +9,8 @@
 
 #include "data/Files.h"
 #include "data/LoadError.h"
-#include "engine/Alloc.h"
-#include "engine/Debug.h"
+#include "ground/Alloc.h"
+#include "ground/Debug.h"
 
 char* gTextTables[TEXT_TABLE_COUNT][TEXT_TABLE_LINES] = {};
 int16_t gEquipTextCount = 0;

@@ -12,7 +12,7 @@
 #include "editors/editmenu.h"
 #include "editors/Filedlg.h"
 #include "editors/Vocabulary.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Dialogs.h"
 #include "engine/Draw.h"
 #include "engine/Mapdraw.h"

@@ -14,7 +14,7 @@
 #include "data/Victory.h"
 #include "editors/Editmap.h"
 #include "editors/editmenu.h"
-#include "engine/Alloc.h"
+#include "ground/Alloc.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"

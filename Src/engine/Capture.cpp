@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "data/Files.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "platform/Kernel.h"
 

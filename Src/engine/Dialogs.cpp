@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "data/Text.h"
-#include "engine/Alloc.h"
-#include "engine/Debug.h"
+#include "ground/Alloc.h"
+#include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"

@@ -2,11 +2,13 @@
 #include "engine/DirectDraw.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "ground/Debug.h"
 #include "platform/Platform.h"
 
 uint32_t gDDBlitCalls = 0;
@@ -296,4 +298,14 @@ DDResult DDFlipToGDISurface()
     if (!gChainPrimary) return DDERR_NOTINITIALIZED;
     PresentWhole();
     return DD_OK;
+}
+
+void OutputError(DDResult result, int line, const char* file)
+{
+    char name[48];
+    if (const char* known = DDResultName(result))
+        std::snprintf(name, sizeof name, "%s\n", known);
+    else
+        std::snprintf(name, sizeof name, "Confused = %i ", int(result));
+    DebugPrintf("OutputError : %s at %d from %s", name, line, file);
 }

@@ -37,6 +37,10 @@ constexpr DDResult DDERR_NOSTRETCHHW = -16;
 // The name of a result as the diagnostics print it ("DDERR_SURFACELOST"), or null
 // for a value that is none of ours.
 const char* DDResultName(DDResult result);
+// Passes "OutputError : <name> at <line> from <file>" to DebugPrintf, the name being
+// that of the display result (with a line feed), or "Confused = <value> " for a value
+// that is none of them.
+void OutputError(DDResult result, int line, const char* file);
 
 // Blt flags.
 constexpr uint32_t BLT_WAIT = 1u << 0;      // wait for the blitter (ours never is busy)

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/Cursor.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "shell/Kolvar97.h"

@@ -10,7 +10,7 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "engine/Cursor.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"

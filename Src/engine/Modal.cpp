@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "data/Text.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Screens.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/Files.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"

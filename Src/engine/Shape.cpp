@@ -9,8 +9,8 @@
 
 #include "data/ByteIO.h"
 #include "data/LoadError.h"
-#include "engine/Alloc.h"
-#include "engine/Debug.h"
+#include "ground/Alloc.h"
+#include "ground/Debug.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
 #include "platform/Kernel.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/Files.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "platform/Kernel.h"
 #include "platform/Platform.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/Text.h"
-#include "engine/Alloc.h"
+#include "ground/Alloc.h"
 #include "engine/Cursor.h" // RenderLabelText
 #include "engine/Draw.h"
 #include "engine/Gui.h"

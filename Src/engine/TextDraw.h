@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Elements.h"
 #include "platform/Surface.h"
 

@@ -2,6 +2,7 @@
 #include "network/Mplay.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -300,4 +301,15 @@ void LeaveGameRoom()
     CloseNetworkSession();
     gKeepNetSession = 0;
     SetGameMode(MODE_START_MENU, 1);
+}
+
+void NetLog(int skip, const char* format, ...)
+{
+    if (skip != 0 || !gNetworkGame) return;
+    char text[1501];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    DebugLog("%s", text);
 }

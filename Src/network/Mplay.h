@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ground/Debug.h"
 #include "network/comm.h"
 
 struct SurfaceView;
@@ -31,6 +32,8 @@ extern uint8_t gJoining;          // 1 join, 0 host
 extern uint8_t gUseTcpIp;         // the TCP/IP connection was chosen
 extern uint8_t gSessionLost;      // the session has ended
 extern uint8_t gNetworkGame;      // a network game runs
+// Network traces: only in a network game and when skip is 0.
+void NetLog(int skip, const char* format, ...) VARNHOLT_PRINTF(2, 3);
 extern uint8_t gKeepNetSession;   // the set-up screen opens at the game room, session kept
 extern int16_t gTimeLimit;        // minutes a network turn may take, 0 no limit
 extern int16_t gSelectedSession;  // the row of the session list chosen, -1 none

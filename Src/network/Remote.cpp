@@ -9,7 +9,7 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <deque>
 
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Modal.h"
 #include "network/Mplay.h"

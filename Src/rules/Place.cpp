@@ -8,7 +8,7 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Victory.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"

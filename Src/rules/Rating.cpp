@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "data/Equip.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"

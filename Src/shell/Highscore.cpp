@@ -8,7 +8,7 @@
 #include "data/ByteIO.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/PanelWell.h"

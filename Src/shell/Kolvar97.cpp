@@ -15,7 +15,7 @@
 #include "engine/Accel.h"
 #include "engine/Capture.h"
 #include "engine/Cursor.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"

@@ -16,7 +16,7 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "editors/Edithex.h"
-#include "engine/Alloc.h"
+#include "ground/Alloc.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Hotspot.h"

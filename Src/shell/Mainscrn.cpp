@@ -8,7 +8,7 @@
 #include "data/Text.h"
 #include "editors/editmenu.h"
 #include "engine/Cursor.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"

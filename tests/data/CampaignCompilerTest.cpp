@@ -11,7 +11,7 @@
 
 #include "data/Campaign.h"
 #include "data/LoadError.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "platform/Window.h"
 #include "support/DialogScript.h"
 #include "support/TestSupport.h"

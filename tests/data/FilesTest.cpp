@@ -11,7 +11,7 @@
 
 #include "data/Files.h"
 #include "data/Text.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "support/TestSupport.h"
 
 namespace {

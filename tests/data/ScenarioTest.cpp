@@ -15,7 +15,7 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "engine/Cursor.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "platform/null/NullPlatform.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"

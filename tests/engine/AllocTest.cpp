@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Alloc.h"
+#include "ground/Alloc.h"
 
 TEST(Alloc, ZeroSizesReturnNullAndCountNothing)
 {

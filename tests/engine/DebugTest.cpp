@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/DirectDraw.h"
+#include "ground/Debug.h"
 #include "network/Mplay.h"
 #include "rules/Random.h"
 #include "support/TestSupport.h"

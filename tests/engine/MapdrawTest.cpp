@@ -12,7 +12,7 @@
 #include "data/Files.h"
 #include "data/Text.h"
 #include "engine/Cursor.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"

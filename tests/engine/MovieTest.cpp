@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "data/Files.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"

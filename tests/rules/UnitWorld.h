@@ -9,7 +9,7 @@
 #include "data/Equip.h"
 #include "data/Text.h"
 #include "editors/Createarmy.h"
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 #include "engine/Mapobj.h"
 #include "engine/Shape.h"
 #include "rules/Combat.h"

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/DirectDraw.h"
-
 #if defined(__GNUC__)
 #define VARNHOLT_PRINTF(a, b) __attribute__((format(printf, a, b)))
 #else
@@ -27,14 +25,6 @@ void DebugOutput(const char* format, ...) VARNHOLT_PRINTF(1, 2);
 // A condition a developer must see: the text goes to the debug sink and to the
 // message box of the platform layer, captioned "Debug Message".
 void ShowDebugMessage(const char* format, ...) VARNHOLT_PRINTF(1, 2);
-
-// Network traces: only in a network game and when skip is 0.
-void NetLog(int skip, const char* format, ...) VARNHOLT_PRINTF(2, 3);
-
-// Passes "OutputError : <name> at <line> from <file>" to DebugPrintf, the name being
-// that of the display result (with a line feed), or "Confused = <value> " for a value
-// that is none of them.
-void OutputError(DDResult result, int line, const char* file);
 
 // Opens hostPath (truncating it) as the log. False, with a note on standard error, when
 // the file cannot be made; the traces then go nowhere unless gDebugTrace is set.

@@ -1,9 +1,9 @@
 // The counting allocation wrappers.
-#include "engine/Alloc.h"
+#include "ground/Alloc.h"
 
 #include <cstdlib>
 
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 
 uint64_t gAllocatedBytes = 0;
 

@@ -1,14 +1,12 @@
 // Diagnostics: the log file, the debug sinks and the debug boxes.
-#include "engine/Debug.h"
+#include "ground/Debug.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
-#include "network/Mplay.h"
 #include "platform/Kernel.h"
-#include "rules/Random.h"
 
 bool gDebugTrace = std::getenv("VARNHOLT_TRACE") != nullptr;
 std::string gLastDebugMessage;
@@ -82,27 +80,6 @@ void ShowDebugMessage(const char* format, ...)
     gLastDebugMessage = text;
     ++gDebugMessageCount;
     if (gDebugMessageBox) gDebugMessageBox("Debug Message", text);
-}
-
-void NetLog(int skip, const char* format, ...)
-{
-    if (skip != 0 || !gNetworkGame) return;
-    char text[DEBUG_TEXT_CHARS + 1];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    DebugLog("%s", text);
-}
-
-void OutputError(DDResult result, int line, const char* file)
-{
-    char name[48];
-    if (const char* known = DDResultName(result))
-        std::snprintf(name, sizeof name, "%s\n", known);
-    else
-        std::snprintf(name, sizeof name, "Confused = %i ", int(result));
-    DebugPrintf("OutputError : %s at %d from %s", name, line, file);
 }
 
 bool OpenDebugLog(const std::string& hostPath)
