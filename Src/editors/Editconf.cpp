@@ -80,8 +80,10 @@ constexpr HotspotRecord Entry(uint16_t flags, int16_t l, int16_t t, int16_t r, i
                               int16_t shape, int16_t text, HotspotFn click)
 {
     return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
-                       {RestoreHotspotBackground, DrawGameConfigItem, click, nullptr,
-                        GameConfigHover});
+                       {.preDraw = RestoreHotspotBackground,
+                        .postDraw = DrawGameConfigItem,
+                        .click = click,
+                        .hover = GameConfigHover});
 }
 // A choice button of a row at x0 + 44 k.
 constexpr HotspotRecord Choice(int x0, int top, int k, int16_t shape, int16_t text, HotspotFn click)
@@ -201,37 +203,43 @@ void DrawSettingsEntryBack(const char* text)
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
 
+constexpr HotspotRecord ArrowUp(int l, int t, int16_t text, HotspotFn click)
+{
+    return Entry(REPEAT, int16_t(l), int16_t(t), int16_t(l + 16), int16_t(t + 8), 110, text, click);
+}
+constexpr HotspotRecord ArrowDown(int l, int t, int16_t text, HotspotFn click)
+{
+    return Entry(REPEAT, int16_t(l), int16_t(t), int16_t(l + 16), int16_t(t + 8), 109, text, click);
+}
+constexpr HotspotRecord NumberBox(int l, int t, int16_t text)
+{
+    return Entry(BOX, int16_t(l), int16_t(t), int16_t(l + 40), int16_t(t + 25), 154, text, nullptr);
+}
+
 } // namespace
 
-#define ARROW_UP(l, t, text, click)                                                                \
-    Entry(REPEAT, l, t, int16_t(l + 16), int16_t(t + 8), 110, text, click)
-#define ARROW_DOWN(l, t, text, click)                                                              \
-    Entry(REPEAT, l, t, int16_t(l + 16), int16_t(t + 8), 109, text, click)
-#define NUMBER_BOX(l, t, text)                                                                     \
-    Entry(BOX, l, t, int16_t(l + 40), int16_t(t + 25), 154, text, nullptr)
-
 HotspotRecord gGameConfigButtons[GAME_CONFIG_ENTRIES + 1] = {
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {}, // the tab bar, filled on the first entry
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
     Entry(BOX, 331, 98, 733, 239, 308, 138, EditScenarioDescription),
     Entry(BOX, 29, 98, 295, 125, 155, 347, EditScenarioTitle),
-    ARROW_UP(96, 190, 353, DayUpButton),
-    ARROW_DOWN(34, 190, 354, DayDownButton),
-    NUMBER_BOX(53, 181, 349),
-    ARROW_UP(184, 190, 351, MonthUpButton),
-    ARROW_DOWN(122, 190, 352, MonthDownButton),
-    NUMBER_BOX(141, 181, 348),
-    ARROW_UP(271, 190, 355, YearUpButton),
-    ARROW_DOWN(209, 190, 356, YearDownButton),
-    NUMBER_BOX(228, 181, 350),
+    ArrowUp(96, 190, 353, DayUpButton),
+    ArrowDown(34, 190, 354, DayDownButton),
+    NumberBox(53, 181, 349),
+    ArrowUp(184, 190, 351, MonthUpButton),
+    ArrowDown(122, 190, 352, MonthDownButton),
+    NumberBox(141, 181, 348),
+    ArrowUp(271, 190, 355, YearUpButton),
+    ArrowDown(209, 190, 356, YearDownButton),
+    NumberBox(228, 181, 350),
     Choice(58, 306, 0, 161, 544, SelectClimateButton),
     Choice(58, 306, 1, 162, 545, SelectClimateButton),
     Choice(58, 306, 2, 163, 546, SelectClimateButton),
@@ -245,21 +253,21 @@ HotspotRecord gGameConfigButtons[GAME_CONFIG_ENTRIES + 1] = {
     Choice(117, 428, 1, 157, 171, SelectConfigPairButton),
     Choice(117, 488, 0, 158, TEXT_FIRST_TURN_BY_DAY, SelectTurnParityButton),
     Choice(117, 488, 1, 183, TEXT_FIRST_TURN_BY_NIGHT, SelectTurnParityButton),
-    ARROW_UP(716, 358, 358, TotalTurnsUpButton),
-    ARROW_DOWN(654, 358, 359, TotalTurnsDownButton),
-    NUMBER_BOX(673, 349, 357),
-    ARROW_UP(716, 292, 358, EarlyTurnLimitUpButton),
-    ARROW_DOWN(654, 292, 359, EarlyTurnLimitDownButton),
-    NUMBER_BOX(673, 283, 357),
-    ARROW_UP(716, 325, 358, LateTurnLimitUpButton),
-    ARROW_DOWN(654, 325, 359, LateTurnLimitDownButton),
-    NUMBER_BOX(673, 316, 357),
-    ARROW_UP(716, 439, 542, AirShareUpButton),
-    ARROW_DOWN(654, 439, 543, AirShareDownButton),
-    NUMBER_BOX(673, 430, 505),
-    ARROW_UP(716, 406, 542, DecreaseAirShare),
-    ARROW_DOWN(654, 406, 543, IncreaseAirShare),
-    NUMBER_BOX(673, 397, 505),
+    ArrowUp(716, 358, 358, TotalTurnsUpButton),
+    ArrowDown(654, 358, 359, TotalTurnsDownButton),
+    NumberBox(673, 349, 357),
+    ArrowUp(716, 292, 358, EarlyTurnLimitUpButton),
+    ArrowDown(654, 292, 359, EarlyTurnLimitDownButton),
+    NumberBox(673, 283, 357),
+    ArrowUp(716, 325, 358, LateTurnLimitUpButton),
+    ArrowDown(654, 325, 359, LateTurnLimitDownButton),
+    NumberBox(673, 316, 357),
+    ArrowUp(716, 439, 542, AirShareUpButton),
+    ArrowDown(654, 439, 543, AirShareDownButton),
+    NumberBox(673, 430, 505),
+    ArrowUp(716, 406, 542, DecreaseAirShare),
+    ArrowDown(654, 406, 543, IncreaseAirShare),
+    NumberBox(673, 397, 505),
     Entry(SHOWN, 663, 512, 688, 537, 168, 551, SetSideStanceButton),
     Entry(SHOWN, 699, 512, 724, 537, 169, 552, SetSideStanceButton),
     Entry(SHOWN, 663, 479, 688, 504, 168, 551, SetSideStanceButton),
@@ -268,15 +276,12 @@ HotspotRecord gGameConfigButtons[GAME_CONFIG_ENTRIES + 1] = {
     MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = GameConfigHover}),
     HOTSPOT_TABLE_END,
 };
-#undef ARROW_UP
-#undef ARROW_DOWN
-#undef NUMBER_BOX
 
 void InitGameConfigScreen()
 {
     if (!gTabsFilled) {
-        FillEditorTabBar(gGameConfigButtons, 2, RestoreHotspotBackground, GameConfigTabButtons,
-                         GameConfigHover);
+        FillEditorTabBar(gGameConfigButtons, EDITOR_TAB_SETTINGS, RestoreHotspotBackground,
+                         GameConfigTabButtons, GameConfigHover);
         gTabsFilled = true;
     }
     gInEditor = 1;
@@ -430,12 +435,12 @@ void GameConfigOkButton()
 
 void GameConfigTabButtons()
 {
-    EditorTabBarClick(2, nullptr);
+    EditorTabBarClick(EDITOR_TAB_SETTINGS, nullptr);
 }
 
 void LeaveGameConfig()
 {
-    gActiveButton = 9;
+    gActiveButton = EDITOR_TAB_LEAVE;
     GameConfigTabButtons();
 }
 

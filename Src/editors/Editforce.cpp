@@ -53,7 +53,11 @@ HotspotRecord Entry(uint16_t flags, int left, int top, int right, int bottom, in
                     HotspotFn hover)
 {
     return MakeHotspot(flags, HotspotEdges(left, top, right, bottom), shape, text,
-                       {pre, post, click, rightClick, hover});
+                       {.preDraw = pre,
+                        .postDraw = post,
+                        .click = click,
+                        .rightClick = rightClick,
+                        .hover = hover});
 }
 
 // The value buttons of the command row, the same on both screens: strength up and

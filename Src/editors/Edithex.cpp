@@ -44,8 +44,10 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_
                               int16_t text, HotspotFn click)
 {
     return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
-                       {HexEditButtonPreDraw, DrawHexEditPlayerFlag, click, nullptr,
-                        ShowHotspotHelp});
+                       {.preDraw = HexEditButtonPreDraw,
+                        .postDraw = DrawHexEditPlayerFlag,
+                        .click = click,
+                        .hover = ShowHotspotHelp});
 }
 constexpr HotspotRecord Column(int k, int16_t shape, int16_t text, HotspotFn click,
                                uint16_t flags = SHOWN)

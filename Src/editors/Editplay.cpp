@@ -60,8 +60,9 @@ constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 constexpr HotspotRecord Button(int16_t top, int16_t shape, int16_t text, HotspotFn click,
                                uint16_t flags = SHOWN, int16_t left = 762, int16_t right = 787)
 {
-    return {flags,   {left, top, right, int16_t(top + 25)}, shape, text, PlayerEditorButtonBack,
-            nullptr, click,                                 nullptr, PlayerEditorHover};
+    return MakeHotspot(
+        flags, HotspotEdges(left, top, right, top + 25), shape, text,
+        {.preDraw = PlayerEditorButtonBack, .click = click, .hover = PlayerEditorHover});
 }
 
 bool gTabsFilled = false;
@@ -143,14 +144,31 @@ void RedrawMapMarks(bool reload)
 } // namespace
 
 HotspotRecord gPlayerEditorButtons[PLAYER_EDITOR_ENTRIES + 1] = {
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, // the tab bar, filled on the first entry
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, {762, 74, 778, 82}, 109, 199, nullptr, nullptr,
-     StepPlayerEditorNation, StepPlayerEditorNation, PlayerEditorHover},
-    {SHOWN, {762, 32, 778, 40}, 110, 198, PlayerEditorButtonBack, nullptr, StepPlayerEditorNation,
-     StepPlayerEditorNation, PlayerEditorHover},
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(762, 74, 778, 82), 109, 199,
+                {.click = StepPlayerEditorNation,
+                 .rightClick = StepPlayerEditorNation,
+                 .hover = PlayerEditorHover}),
+    MakeHotspot(SHOWN, HotspotEdges(762, 32, 778, 40), 110, 198,
+                {.preDraw = PlayerEditorButtonBack,
+                 .click = StepPlayerEditorNation,
+                 .rightClick = StepPlayerEditorNation,
+                 .hover = PlayerEditorHover}),
     Button(93, 178, 530, SelectPlayerEditorTool),
-    {SHOWN | HOTSPOT_POST_DRAW, {754, 44, 788, 70}, 167, 366, PlayerEditorButtonBack,
-     DrawPlayerEditorNation, SelectPlayerEditorTool, nullptr, PlayerEditorHover},
+    MakeHotspot(SHOWN | HOTSPOT_POST_DRAW, HotspotEdges(754, 44, 788, 70), 167, 366,
+                {.preDraw = PlayerEditorButtonBack,
+                 .postDraw = DrawPlayerEditorNation,
+                 .click = SelectPlayerEditorTool,
+                 .hover = PlayerEditorHover}),
     Button(129, 73, 531, SelectPlayerEditorTool),
     Button(165, 114, 137, SelectPlayerEditorTool),
     Button(201, 179, 532, SelectPlayerEditorTool),
@@ -168,8 +186,8 @@ HotspotRecord gPlayerEditorButtons[PLAYER_EDITOR_ENTRIES + 1] = {
 void InitPlayerEditor()
 {
     if (!gTabsFilled) {
-        FillEditorTabBar(gPlayerEditorButtons, 4, PlayerEditorButtonBack, PlayerEditorButtons,
-                         PlayerEditorHover);
+        FillEditorTabBar(gPlayerEditorButtons, EDITOR_TAB_PLAYER_0, PlayerEditorButtonBack,
+                         PlayerEditorButtons, PlayerEditorHover);
         gTabsFilled = true;
     }
     gInEditor = 1;
@@ -539,9 +557,9 @@ void PlayerEditorLoadCommand()
 void PlayerEditorButtons()
 {
     const int tab = gActiveButton;
-    if (tab >= 4 && tab <= 7) {
+    if (tab >= EDITOR_TAB_PLAYER_0 && tab < EDITOR_TAB_PLAYER_0 + 4) {
         // Another player's tab rebuilds this screen for him without leaving it.
-        ShowPlayerInEditor(int16_t(tab - 4));
+        ShowPlayerInEditor(int16_t(tab - EDITOR_TAB_PLAYER_0));
         return;
     }
     EditorTabBarClick(-1, LeaveViews);
@@ -549,7 +567,7 @@ void PlayerEditorButtons()
 
 void PlayerEditorExitCommand()
 {
-    gActiveButton = 9;
+    gActiveButton = EDITOR_TAB_LEAVE;
     PlayerEditorButtons();
 }
 

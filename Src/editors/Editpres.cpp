@@ -51,10 +51,10 @@ constexpr int RowY(int i)
 constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_t shape,
                               HotspotFn click)
 {
-    return MakeHotspot(
-        flags, HotspotEdges(l, t, r, b), shape, -1,
-        {PrestigeBucketsButtonBack, flags & HOTSPOT_POST_DRAW ? DrawPrestigeBucketSlot : nullptr,
-         click});
+    return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, -1,
+                       {.preDraw = PrestigeBucketsButtonBack,
+                        .postDraw = flags & HOTSPOT_POST_DRAW ? DrawPrestigeBucketSlot : nullptr,
+                        .click = click});
 }
 
 // Rectangles are inclusive: a w x h box at (x, y) ends at x + w - 1, y + h - 1.

@@ -50,15 +50,12 @@ constexpr uint16_t ARROW_FLAGS =
 
 constexpr HotspotRecord ListRow(int k)
 {
-    return {ROW_FLAGS,
-            {81, int16_t(185 + 33 * k), 347, int16_t(212 + 33 * k)},
-            SHAPE_ROW,
-            TEXT_ROW_HELP,
-            RestoreHotspotBackground,
-            DrawScenarioListItem,
-            SelectScenarioRow,
-            nullptr,
-            ScenarioEditorHover};
+    return MakeHotspot(ROW_FLAGS, HotspotEdges(81, 185 + 33 * k, 347, 212 + 33 * k), SHAPE_ROW,
+                       TEXT_ROW_HELP,
+                       {.preDraw = RestoreHotspotBackground,
+                        .postDraw = DrawScenarioListItem,
+                        .click = SelectScenarioRow,
+                        .hover = ScenarioEditorHover});
 }
 
 bool gTabsFilled = false;
@@ -71,25 +68,21 @@ void SetRowSelected(int entry, bool on)
 } // namespace
 
 HotspotRecord gScenarioEditorButtons[SCENARIO_EDITOR_ENTRIES + 1] = {
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {}, // the tab bar, filled on the first entry
-    {ROW_FLAGS,
-     {81, 119, 347, 146},
-     SHAPE_ROW,
-     TEXT_NEW_ROW_HELP,
-     RestoreHotspotBackground,
-     DrawScenarioListItem,
-     SelectNewScenarioRow,
-     nullptr,
-     ScenarioEditorHover},
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    MakeHotspot(ROW_FLAGS, HotspotEdges(81, 119, 347, 146), SHAPE_ROW, TEXT_NEW_ROW_HELP,
+                {.preDraw = RestoreHotspotBackground,
+                 .postDraw = DrawScenarioListItem,
+                 .click = SelectNewScenarioRow,
+                 .hover = ScenarioEditorHover}),
     ListRow(0),
     ListRow(1),
     ListRow(2),
@@ -101,33 +94,19 @@ HotspotRecord gScenarioEditorButtons[SCENARIO_EDITOR_ENTRIES + 1] = {
     ListRow(8),
     ListRow(9),
     ListRow(10),
-    {ARROW_FLAGS,
-     {352, 186, 368, 194},
-     110,
-     -1,
-     RestoreHotspotBackground,
-     nullptr,
-     ScenarioListScrollUp,
-     nullptr,
-     ScenarioEditorHover},
-    {ARROW_FLAGS,
-     {352, 532, 368, 540},
-     109,
-     -1,
-     RestoreHotspotBackground,
-     nullptr,
-     ScenarioListScrollDown,
-     nullptr,
-     ScenarioEditorHover},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
-     {664, 527, 689, 552},
-     98,
-     TEXT_OK,
-     RestoreHotspotBackground,
-     nullptr,
-     ScenarioEditorOkButton,
-     nullptr,
-     ScenarioEditorHover},
+    MakeHotspot(ARROW_FLAGS, HotspotEdges(352, 186, 368, 194), 110, -1,
+                {.preDraw = RestoreHotspotBackground,
+                 .click = ScenarioListScrollUp,
+                 .hover = ScenarioEditorHover}),
+    MakeHotspot(ARROW_FLAGS, HotspotEdges(352, 532, 368, 540), 109, -1,
+                {.preDraw = RestoreHotspotBackground,
+                 .click = ScenarioListScrollDown,
+                 .hover = ScenarioEditorHover}),
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+                HotspotEdges(664, 527, 689, 552), 98, TEXT_OK,
+                {.preDraw = RestoreHotspotBackground,
+                 .click = ScenarioEditorOkButton,
+                 .hover = ScenarioEditorHover}),
     MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = ScenarioEditorHover}),
     HOTSPOT_TABLE_END,
 };
@@ -135,8 +114,8 @@ HotspotRecord gScenarioEditorButtons[SCENARIO_EDITOR_ENTRIES + 1] = {
 void InitScenarioEditor()
 {
     if (!gTabsFilled) {
-        FillEditorTabBar(gScenarioEditorButtons, 0, RestoreHotspotBackground, ScenarioEditorButtons,
-                         ScenarioEditorHover);
+        FillEditorTabBar(gScenarioEditorButtons, EDITOR_TAB_SCENARIOS, RestoreHotspotBackground,
+                         ScenarioEditorButtons, ScenarioEditorHover);
         gTabsFilled = true;
     }
     gInEditor = 1;
@@ -283,12 +262,12 @@ void ScenarioEditorHover()
 
 void ScenarioEditorButtons()
 {
-    EditorTabBarClick(0, FreeScenarioList);
+    EditorTabBarClick(EDITOR_TAB_SCENARIOS, FreeScenarioList);
 }
 
 void ScenarioEditorExitCommand()
 {
-    gActiveButton = 9;
+    gActiveButton = EDITOR_TAB_LEAVE;
     ScenarioEditorButtons();
 }
 

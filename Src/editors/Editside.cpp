@@ -77,8 +77,10 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_
                               int16_t text, HotspotFn click)
 {
     return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
-                       {RestoreSidesGround, DrawSidesScreenItem, click, nullptr,
-                        SidesScreenHover});
+                       {.preDraw = RestoreSidesGround,
+                        .postDraw = DrawSidesScreenItem,
+                        .click = click,
+                        .hover = SidesScreenHover});
 }
 // Palette entry 10 + v for value v (0 none, 1..19 the nations).
 constexpr HotspotRecord Palette(int v)
@@ -238,16 +240,16 @@ void DropPlayer(int p)
 } // namespace
 
 HotspotRecord gSidesButtons[SIDES_ENTRIES + 1] = {
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {}, // the tab bar, filled on the first entry
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
+    EDITOR_TAB_PLACE,
     Palette(0),
     Palette(1),
     Palette(2),
@@ -333,8 +335,8 @@ HotspotRecord gSidesButtons[SIDES_ENTRIES + 1] = {
 void InitSidesScreen()
 {
     if (!gTabsFilled) {
-        FillEditorTabBar(gSidesButtons, 3, RestoreHotspotBackground, SidesScreenButtons,
-                         SidesScreenHover);
+        FillEditorTabBar(gSidesButtons, EDITOR_TAB_SIDES, RestoreHotspotBackground,
+                         SidesScreenButtons, SidesScreenHover);
         gTabsFilled = true;
     }
     gInEditor = 1;
@@ -558,11 +560,11 @@ void SidesOkButton()
 
 void SidesScreenButtons()
 {
-    EditorTabBarClick(3, nullptr);
+    EditorTabBarClick(EDITOR_TAB_SIDES, nullptr);
 }
 
 void SidesExitCommand()
 {
-    gActiveButton = 9;
+    gActiveButton = EDITOR_TAB_LEAVE;
     SidesScreenButtons();
 }

@@ -61,7 +61,10 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_
                               HotspotFn click = nullptr, HotspotFn hover = nullptr)
 {
     return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, -1,
-                       {UnitEditorButtonBack, DrawUnitEditorItem, click, nullptr, hover});
+                       {.preDraw = UnitEditorButtonBack,
+                        .postDraw = DrawUnitEditorItem,
+                        .click = click,
+                        .hover = hover});
 }
 
 constexpr auto kTable = [] {
@@ -96,10 +99,14 @@ constexpr auto kTable = [] {
     return t;
 }();
 
-int16_t gUnitScrollStep = 0;
-int16_t gUnitScrollPositions = 0;
-// The row whose name is being typed (the entry's background callback redraws it).
-int gRenameRow = -1;
+// What the screen keeps of its own between messages; each opening starts afresh.
+struct UnitEditorState {
+    int16_t scrollStep = 0; // the scroll bar's thumb (SetScrollThumb)
+    int16_t scrollPositions = 0;
+    // The row whose name is being typed (the entry's background callback redraws it).
+    int renameRow = -1;
+};
+UnitEditorState gUnitEditor;
 
 bool PlayerOk()
 {
@@ -127,8 +134,8 @@ const char* ShownName(const UnitRecord* u)
 
 void RefreshList()
 {
-    SetScrollThumb(&gUnitScrollStep, &gUnitScrollPositions, gForcesListCount, ROWS, TRACK_TOP, TRACK_BOTTOM,
-                   THUMB, gUnitEditorTop);
+    SetScrollThumb(&gUnitEditor.scrollStep, &gUnitEditor.scrollPositions, gForcesListCount, ROWS,
+                   TRACK_TOP, TRACK_BOTTOM, THUMB, gUnitEditorTop);
     gRedrawAll = 1;
     InvalidateScreen(1);
 }
@@ -162,8 +169,8 @@ void StepCommon(bool level, int (*step)(int))
 
 void DrawUnitRenameBack(const char* text)
 {
-    if (gRenameRow < 0 || gRenameRow >= ROWS) return;
-    const int16_t entry = int16_t(NAME_FIRST + gRenameRow);
+    if (gUnitEditor.renameRow < 0 || gUnitEditor.renameRow >= ROWS) return;
+    const int16_t entry = int16_t(NAME_FIRST + gUnitEditor.renameRow);
     const HotspotRect& rect = gUnitEditorButtons[entry].rect;
     UnitEditorButtonBack(entry);
     SurfaceView view{rect.left, rect.top, rect.right, rect.top + TEXT_LINE_HEIGHT - 1,
@@ -214,6 +221,7 @@ bool SetScenarioUnitName(int player, int unitIx, const char* text)
 void InitUnitEditor()
 {
     if (gLastGameMode == MODE_WAIT || gLastGameMode == MODE_TEXT_ENTRY) return;
+    gUnitEditor = {};
     std::copy(kTable.begin(), kTable.end(), gUnitEditorButtons);
     SetHotspotList(gUnitEditorButtons);
     SortForcesRoster();
@@ -340,8 +348,9 @@ void UnitEditorScrollDown()
 
 void UnitEditorScrollClick()
 {
-    gUnitEditorTop = int16_t(ScrollClick(&gUnitScrollStep, &gUnitScrollPositions, gForcesListCount, ROWS,
-                                         TRACK_TOP, TRACK_BOTTOM, THUMB, 1));
+    gUnitEditorTop =
+        int16_t(ScrollClick(&gUnitEditor.scrollStep, &gUnitEditor.scrollPositions, gForcesListCount,
+                            ROWS, TRACK_TOP, TRACK_BOTTOM, THUMB, 1));
     // The thumb settles where the rows shown put it: at the top while the list fits.
     RefreshList();
 }
@@ -350,8 +359,8 @@ void UnitEditorScrollDrag()
 {
     if (!gMouseButtonDown) return;
     int top = gUnitEditorTop;
-    DragScrollThumb(&top, &gUnitScrollStep, &gUnitScrollPositions, gForcesListCount, ROWS, TRACK_TOP,
-                    TRACK_BOTTOM, THUMB, 1);
+    DragScrollThumb(&top, &gUnitEditor.scrollStep, &gUnitEditor.scrollPositions, gForcesListCount,
+                    ROWS, TRACK_TOP, TRACK_BOTTOM, THUMB, 1);
     if (top == gUnitEditorTop) return;
     gUnitEditorTop = int16_t(top);
     gRedrawAll = 1;
@@ -371,9 +380,9 @@ void RenameEditorUnit()
     const int ix = gForcesList[gUnitEditorTop + r].unitIx;
     char name[NAME_CHARS + 1];
     std::snprintf(name, sizeof name, "%s", ShownName(u));
-    gRenameRow = r;
+    gUnitEditor.renameRow = r;
     InputText(NAME_CHARS, 0, name, DrawUnitRenameBack);
-    gRenameRow = -1;
+    gUnitEditor.renameRow = -1;
     if (!gTextEntryCancelled) {
         // An empty text keeps the old name; a click that ended the entry still counts.
         if (gTextEntryBuffer[0]) SetScenarioUnitName(gCurrentPlayer, ix, gTextEntryBuffer);

@@ -45,22 +45,24 @@ constexpr uint16_t ARROW_FLAGS =
 
 constexpr HotspotRect RowRect(int k)
 {
-    return {81, int16_t(119 + 33 * k), 347, int16_t(146 + 33 * k)};
+    return HotspotEdges(81, 119 + 33 * k, 347, 146 + 33 * k);
 }
 
 bool gTabsFilled = false;
 
-} // namespace
+// A place of the tab bar, filled on the screen's first entry.
+constexpr HotspotRecord TAB_PLACE = MakeHotspot(0, HotspotEdges(0, 0, 0, 0), -1, -1);
 
-#define TAB_PLACE                                                                                  \
-    {                                                                                              \
-        0, {0, 0, 0, 0}, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr                       \
-    }
-#define ROW(k)                                                                                     \
-    {                                                                                              \
-        ROW_FLAGS, RowRect(k), 155, 130, RestoreHotspotBackground, DrawMapListRow, SelectMapRow,   \
-            nullptr, MapChooserHover                                                               \
-    }
+constexpr HotspotRecord Row(int k)
+{
+    return MakeHotspot(ROW_FLAGS, RowRect(k), 155, 130,
+                       {.preDraw = RestoreHotspotBackground,
+                        .postDraw = DrawMapListRow,
+                        .click = SelectMapRow,
+                        .hover = MapChooserHover});
+}
+
+} // namespace
 
 HotspotRecord gMapChooserButtons[MAP_CHOOSER_ENTRIES + 1] = {
     TAB_PLACE,
@@ -73,57 +75,39 @@ HotspotRecord gMapChooserButtons[MAP_CHOOSER_ENTRIES + 1] = {
     TAB_PLACE,
     TAB_PLACE,
     TAB_PLACE,
-    ROW(0),
-    ROW(1),
-    ROW(2),
-    ROW(3),
-    ROW(4),
-    ROW(5),
-    ROW(6),
-    ROW(7),
-    ROW(8),
-    ROW(9),
-    ROW(10),
-    ROW(11),
-    ROW(12),
-    {ARROW_FLAGS,
-     {352, 119, 368, 127},
-     110,
-     -1,
-     RestoreHotspotBackground,
-     nullptr,
-     MapListScrollUp,
-     nullptr,
-     MapChooserHover},
-    {ARROW_FLAGS,
-     {352, 532, 368, 540},
-     109,
-     -1,
-     RestoreHotspotBackground,
-     nullptr,
-     MapListScrollDown,
-     nullptr,
-     MapChooserHover},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
-     {664, 516, 689, 541},
-     98,
-     440,
-     RestoreHotspotBackground,
-     nullptr,
-     LoadChosenMap,
-     nullptr,
-     MapChooserHover},
-    {0, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, nullptr, MapChooserHover},
+    Row(0),
+    Row(1),
+    Row(2),
+    Row(3),
+    Row(4),
+    Row(5),
+    Row(6),
+    Row(7),
+    Row(8),
+    Row(9),
+    Row(10),
+    Row(11),
+    Row(12),
+    MakeHotspot(
+        ARROW_FLAGS, HotspotEdges(352, 119, 368, 127), 110, -1,
+        {.preDraw = RestoreHotspotBackground, .click = MapListScrollUp, .hover = MapChooserHover}),
+    MakeHotspot(ARROW_FLAGS, HotspotEdges(352, 532, 368, 540), 109, -1,
+                {.preDraw = RestoreHotspotBackground,
+                 .click = MapListScrollDown,
+                 .hover = MapChooserHover}),
+    MakeHotspot(
+        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW, HotspotEdges(664, 516, 689, 541), 98,
+        440,
+        {.preDraw = RestoreHotspotBackground, .click = LoadChosenMap, .hover = MapChooserHover}),
+    MakeHotspot(0, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = MapChooserHover}),
     HOTSPOT_TABLE_END,
 };
-#undef ROW
-#undef TAB_PLACE
 
 void InitMapChooserScreen()
 {
     if (!gTabsFilled) {
-        FillEditorTabBar(gMapChooserButtons, 1, RestoreHotspotBackground, MapChooserButton,
-                         MapChooserHover);
+        FillEditorTabBar(gMapChooserButtons, EDITOR_TAB_MAP, RestoreHotspotBackground,
+                         MapChooserButton, MapChooserHover);
         gTabsFilled = true;
     }
     SetHotspotList(gMapChooserButtons);
@@ -257,11 +241,11 @@ void MapChooserHover()
 
 void MapChooserButton()
 {
-    EditorTabBarClick(1, FreeMapFileList);
+    EditorTabBarClick(EDITOR_TAB_MAP, FreeMapFileList);
 }
 
 void MapChooserExitCommand()
 {
-    gActiveButton = 9;
+    gActiveButton = EDITOR_TAB_LEAVE;
     MapChooserButton();
 }

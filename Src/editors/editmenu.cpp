@@ -34,17 +34,17 @@
 int32_t gNextEditorMode = 0;
 
 HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1] = {
-    EditorColumnButton(762, 787, 0, EDITOR_BUTTON, FACE_EDITOR_MENU, 116, EditorMenuClick,
+    EditorColumnButton(762, 787, EM_EDITOR_MENU, EDITOR_BUTTON, FACE_EDITOR_MENU, 116,
+                       EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, EM_MAP_EDITOR, EDITOR_BUTTON, FACE_MAP_EDITOR, 122,
+                       EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, EM_HEX_DATA, EDITOR_BUTTON, FACE_HEX_DATA, 120, EditorMenuClick,
                        EditorMenuRightClick),
-    EditorColumnButton(762, 787, 1, EDITOR_BUTTON, FACE_MAP_EDITOR, 122, EditorMenuClick,
-                       EditorMenuRightClick),
-    EditorColumnButton(762, 787, 2, EDITOR_BUTTON, FACE_HEX_DATA, 120, EditorMenuClick,
-                       EditorMenuRightClick),
-    EditorColumnButton(762, 787, 3, EDITOR_BUTTON, FACE_IMPORT_EQUIPMENT, 117, EditorMenuClick,
-                       EditorMenuRightClick),
-    EditorColumnButton(762, 787, 4, EDITOR_BUTTON, FACE_CAMPAIGN_SCRIPT, 118, EditorMenuClick,
-                       EditorMenuRightClick),
-    EditorColumnButton(762, 787, 5, EDITOR_BUTTON, FACE_SAVE, 119, EditorMenuClick,
+    EditorColumnButton(762, 787, EM_IMPORT_EQUIPMENT, EDITOR_BUTTON, FACE_IMPORT_EQUIPMENT, 117,
+                       EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, EM_CAMPAIGN_SCRIPT, EDITOR_BUTTON, FACE_CAMPAIGN_SCRIPT, 118,
+                       EditorMenuClick, EditorMenuRightClick),
+    EditorColumnButton(762, 787, EM_SAVE_CAMPAIGN, EDITOR_BUTTON, FACE_SAVE, 119, EditorMenuClick,
                        EditorMenuRightClick),
     EditorColumnUnused(762, 787, 6),
     EditorColumnUnused(762, 787, 7),
@@ -53,7 +53,7 @@ HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1] = {
     EditorColumnUnused(762, 787, 10),
     EditorColumnUnused(762, 787, 11),
     EditorColumnUnused(762, 787, 12),
-    EditorColumnButton(762, 787, 13, EDITOR_BUTTON, FACE_PLAY, -1, EditorMenuClick,
+    EditorColumnButton(762, 787, EM_PLAY, EDITOR_BUTTON, FACE_PLAY, -1, EditorMenuClick,
                        EditorMenuRightClick),
     MapAreaHotspot(0, MapRightClick, DrawStatusLine, nullptr),
     HOTSPOT_TABLE_END,
@@ -75,31 +75,31 @@ void DrawEditorMenu()
 void EditorMenuClick()
 {
     switch (gActiveButton) {
-    case 1:
+    case EM_MAP_EDITOR:
         EnterMapEditor();
         break;
-    case 2:
+    case EM_HEX_DATA:
         EnterHexDataMode();
         break;
-    case 3:
+    case EM_IMPORT_EQUIPMENT:
         ShowDebugMessageBoxes(true);
         ImportEquipmentFile();
         ShowDebugMessageBoxes(false);
         ForceScreenRedraw();
         break;
-    case 4:
+    case EM_CAMPAIGN_SCRIPT:
         ShowDebugMessageBoxes(true);
         CompileCampaignScript();
         ShowDebugMessageBoxes(false);
         ForceScreenRedraw();
         break;
-    case 5:
+    case EM_SAVE_CAMPAIGN:
         ShowDebugMessageBoxes(true);
         SaveCompiledCampaign();
         ShowDebugMessageBoxes(false);
         ForceScreenRedraw();
         break;
-    case 13:
+    case EM_PLAY:
         StartScenarioPlay(true, 0);
         SetGameMode(MODE_MAIN_MAP, 1);
         break;
@@ -159,9 +159,10 @@ void FillEditorTabBar(HotspotRecord* table, int ownTab, HotspotDrawFn preDraw, H
         e.rightClick = nullptr;
         e.hover = hover;
         if (i == ownTab)
-            e.flags = ownTab == 2 ? uint16_t(SHOWN | HOTSPOT_ACTIVE | HOTSPOT_SELECTED)
-                                  : uint16_t(SHOWN | HOTSPOT_SELECTED | HOTSPOT_INACTIVE);
-        else if (i == 1)
+            e.flags = ownTab == EDITOR_TAB_SETTINGS
+                          ? uint16_t(SHOWN | HOTSPOT_ACTIVE | HOTSPOT_SELECTED)
+                          : uint16_t(SHOWN | HOTSPOT_SELECTED | HOTSPOT_INACTIVE);
+        else if (i == EDITOR_TAB_MAP)
             e.flags = uint16_t(SHOWN | HOTSPOT_INACTIVE);
         else
             e.flags = uint16_t(SHOWN | HOTSPOT_ACTIVE);
@@ -187,29 +188,29 @@ void UpdateEditorTabs(HotspotRecord* table, bool needMap)
     const bool map = gMapPictureIndex != -1;
     for (int p = 0; p < 4; ++p) {
         const bool slot = gPlayerTable[p].active && gScenarioPlayers[p].nations[0] != 0;
-        SetTabActive(table[4 + p], slot && (!needMap || map));
+        SetTabActive(table[EDITOR_TAB_PLAYER_0 + p], slot && (!needMap || map));
     }
     if (needMap) {
-        SetTabActive(table[2], map);
-        SetTabActive(table[3], map);
+        SetTabActive(table[EDITOR_TAB_SETTINGS], map);
+        SetTabActive(table[EDITOR_TAB_SIDES], map);
     }
 }
 
 int32_t EditorTabMode(int tab)
 {
     switch (tab) {
-    case 0:
+    case EDITOR_TAB_SCENARIOS:
         return MODE_EDIT_SCENARIO;
-    case 1:
+    case EDITOR_TAB_MAP:
         return MODE_MAP_CHOOSER;
-    case 2:
+    case EDITOR_TAB_SETTINGS:
         return MODE_EDIT_GAME_CONFIG;
-    case 3:
+    case EDITOR_TAB_SIDES:
         return MODE_EDIT_SIDES;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
+    case EDITOR_TAB_PLAYER_0:
+    case EDITOR_TAB_PLAYER_0 + 1:
+    case EDITOR_TAB_PLAYER_0 + 2:
+    case EDITOR_TAB_PLAYER_0 + 3:
         return MODE_EDIT_PLAYERS;
     default:
         return -1;
@@ -235,7 +236,7 @@ void EditorTabBarClick(int ownTab, void (*beforeSwitch)())
 {
     const int tab = gActiveButton;
     if (tab == ownTab || tab < 0 || tab >= EDITOR_TAB_COUNT) return;
-    if (tab == 8) {
+    if (tab == EDITOR_TAB_SAVE) {
         const int16_t problem = ValidateScenario();
         if (problem != 0) {
             std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", GuiText(problem));
@@ -246,12 +247,12 @@ void EditorTabBarClick(int ownTab, void (*beforeSwitch)())
         SetGameMode(MODE_SAVE_SCENARIO, 1);
         return;
     }
-    if (tab == 9) {
+    if (tab == EDITOR_TAB_LEAVE) {
         LeaveEditorByTab(beforeSwitch);
         return;
     }
     if (beforeSwitch) beforeSwitch();
-    if (tab >= 4) gCurrentPlayer = int16_t(tab - 4);
+    if (tab >= EDITOR_TAB_PLAYER_0) gCurrentPlayer = int16_t(tab - EDITOR_TAB_PLAYER_0);
     SetGameMode(EditorTabMode(tab), 1);
 }
 

@@ -21,15 +21,11 @@ constexpr HotspotRecord EditorColumnButton(int16_t left, int16_t right, int k, u
                                            int16_t shape, int16_t textId, HotspotFn click,
                                            HotspotFn rightClick)
 {
-    return {flags,
-            {left, int16_t(31 + 30 * k), right, int16_t(53 + 30 * k)},
-            shape,
-            textId,
-            RestoreMainHotspotBackground,
-            nullptr,
-            click,
-            rightClick,
-            textId >= 0 ? ShowHotspotHelp : nullptr};
+    return MakeHotspot(flags, HotspotEdges(left, 31 + 30 * k, right, 53 + 30 * k), shape, textId,
+                       {.preDraw = RestoreMainHotspotBackground,
+                        .click = click,
+                        .rightClick = rightClick,
+                        .hover = textId >= 0 ? ShowHotspotHelp : nullptr});
 }
 
 // Rows 6..12 that the column keeps from the main bar it stands in for: inactive and not
@@ -68,6 +64,17 @@ enum EditorFace : int16_t {
     FACE_CLEAR_HEX_DATA,
 };
 
+// The editor menu's column from the top; rows 6..12 are unused, the map follows them.
+enum EditorMenuEntry : int {
+    EM_EDITOR_MENU = 0,
+    EM_MAP_EDITOR = 1,
+    EM_HEX_DATA = 2,
+    EM_IMPORT_EQUIPMENT = 3,
+    EM_CAMPAIGN_SCRIPT = 4,
+    EM_SAVE_CAMPAIGN = 5,
+    EM_PLAY = 13,
+    EM_MAP = 14,
+};
 constexpr int EDITOR_MENU_BUTTONS = 15;
 extern HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1];
 extern int32_t gNextEditorMode;
@@ -97,7 +104,19 @@ void ScenarioListEditorMenuKey();
 HotspotRecord* ForceScreenRedraw();
 
 // --- The editor tab bar ------------------------------------------------------------------
+// The tabs from left to right: the editor screens, the four player slots, save and leave.
+enum EditorTabId : int {
+    EDITOR_TAB_SCENARIOS = 0,
+    EDITOR_TAB_MAP = 1,
+    EDITOR_TAB_SETTINGS = 2,
+    EDITOR_TAB_SIDES = 3,
+    EDITOR_TAB_PLAYER_0 = 4, // to 7
+    EDITOR_TAB_SAVE = 8,
+    EDITOR_TAB_LEAVE = 9,
+};
 constexpr int EDITOR_TAB_COUNT = 10;
+// A tab's place in a screen's table, filled by FillEditorTabBar on the screen's first entry.
+constexpr HotspotRecord EDITOR_TAB_PLACE = MakeHotspot(0, HotspotEdges(0, 0, 0, 0), 0, 0);
 struct EditorTab {
     int16_t left;  // x of the 26 × 26 tab on the row y 33..58
     int16_t shape; // button picture

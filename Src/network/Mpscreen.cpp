@@ -43,10 +43,23 @@ int16_t gSessionListTop = 0;
 int16_t gMarkedPlayerRow = -1;
 
 const uint8_t gPanelButtonRanges[MULTIPLAY_PANELS][2] = {
-    {0, 6}, {7, 11}, {7, 11}, {7, 11}, {12, 18}, {19, 24}, {25, 35}, {36, 74},
+    {MP_CONNECTION_FRAME, MP_CONNECTION_EXIT}, {MP_ENTRY_FRAME, MP_ENTRY_BACK},
+    {MP_ENTRY_FRAME, MP_ENTRY_BACK},           {MP_ENTRY_FRAME, MP_ENTRY_BACK},
+    {MP_COUNT_FRAME, MP_COUNT_BACK},           {MP_HOSTJOIN_FRAME, MP_HOSTJOIN_BACK},
+    {MP_SESSIONS_FRAME, MP_SESSIONS_BACK},     {MP_ROOM_BACKDROP, MP_TIME_MINUS},
 };
 
 namespace {
+
+// What the screen keeps of its own between messages; each opening starts afresh.
+struct MultiplayerScreenState {
+    int16_t helpShown = -1; // the button whose help line shows, -1 none
+    // The game room's chat entry as last drawn, and when.
+    char chatShown[TEXT_ENTRY_CHARS + 1] = {};
+    int16_t chatCursorShown = -1;
+    uint32_t chatDrawnAt = 0;
+};
+MultiplayerScreenState gMultiplayerScreen;
 
 // Texts of the screen: the Parts' own interface lines and a few of ours.
 enum : int {
@@ -298,7 +311,7 @@ constexpr std::array<HotspotRecord, MULTIPLAY_BUTTONS + 1> kInitialButtons =
 // that is open, or panel 1), -1 for the hover entry.
 int PanelOfButton(int button)
 {
-    if (button >= 7 && button <= 11) {
+    if (button >= MP_ENTRY_FRAME && button <= MP_ENTRY_BACK) {
         for (int i = gPanelTop; i >= 0; --i)
             if (gPanelStack[i] >= PANEL_SESSION_NAME && gPanelStack[i] <= PANEL_ADDRESS)
                 return gPanelStack[i];
@@ -461,6 +474,7 @@ void InitMultiplayerScreen()
         SetHotspotList(gMultiPlayButtons);
         return;
     }
+    gMultiplayerScreen = {};
     gSelectedSession = -1;
     gSelectedSessionName[0] = 0;
     gSelectedSessionKnown = 0;
@@ -555,13 +569,16 @@ void HideMultiPlayPanel(int panel)
 void SetupMultiPlayButton(int button)
 {
     const auto in = [button](int a, int b) { return button >= a && button <= b; };
-    if (in(2, 6) || in(9, 11) || in(14, 18) || in(21, 24) || in(32, 35) || button == MP_LEAVE) {
+    if (in(MP_IPX, MP_CONNECTION_EXIT) || in(MP_ENTRY_FIELD, MP_ENTRY_BACK) ||
+        in(MP_TWO_PLAYERS, MP_COUNT_BACK) || in(MP_JOIN, MP_HOSTJOIN_BACK) ||
+        in(MP_SESSIONS_UP, MP_SESSIONS_BACK) || button == MP_LEAVE) {
         Activate(button, true);
-    } else if (in(27, 31)) {
+    } else if (in(MP_SESSION_ROW_0, MP_SESSIONS_UP - 1)) {
         Activate(button, true);
         SetFlag(button, HOTSPOT_PRE_DRAW, true);
-    } else if (button == 37 || button == 38 || button == 49 || button == 50 || button == 73 ||
-               button == 74) {
+    } else if (button == MP_DESCRIPTION_UP || button == MP_DESCRIPTION_DOWN ||
+               button == MP_CHAT_UP || button == MP_CHAT_DOWN || button == MP_TIME_PLUS ||
+               button == MP_TIME_MINUS) {
         Activate(button, true);
         SetFlag(button, HOTSPOT_PASS_THROUGH, false);
     } else if (button == MP_CHAT_FIELD) {
@@ -569,11 +586,12 @@ void SetupMultiPlayButton(int button)
         SetFlag(button, HOTSPOT_VISIBLE, false);
         SetFlag(button, HOTSPOT_PICTURE, true);
         SetFlag(button, HOTSPOT_PASS_THROUGH, false);
-    } else if (in(39, 48) || button == MP_TIME_LIMIT) {
+    } else if (in(MP_SCENARIO_ROW_0, MP_SCENARIOS_DOWN) || button == MP_TIME_LIMIT) {
         Activate(button, Hosting());
     } else if (button == MP_START) {
         Activate(button, AllMultiPlayersJoined());
-    } else if (in(52, 67) || button == MP_TIME_FRAME || button == MP_TIME_VALUE) {
+    } else if (in(MP_PLAYER_ROW_0, MP_TIME_LIMIT - 1) || button == MP_TIME_FRAME ||
+               button == MP_TIME_VALUE) {
         Hide(button);
     }
 }
@@ -1029,13 +1047,12 @@ void DrawMultiPlayElement(int16_t index)
 
 void MultiPlayHover()
 {
-    static int16_t shown = -1;
     const int16_t button = gActiveButton;
     const bool help = button >= 0 && button < MULTIPLAY_BUTTONS && InTopPanel(button) &&
                       B(button).textId >= 0;
     const int16_t now = help ? button : int16_t(-1);
-    if (now == shown && gLastActiveButton == button) return;
-    shown = now;
+    if (now == gMultiplayerScreen.helpShown && gLastActiveButton == button) return;
+    gMultiplayerScreen.helpShown = now;
     gLastActiveButton = button;
     if (help) {
         SetTextColour(COLOUR_LISTED);
@@ -1292,17 +1309,15 @@ constexpr uint32_t CURSOR_BLINK_MS = 100;
 // room with the entry open presents no more frames than one without.
 void DrawGameRoomChatEntry(const char* text)
 {
-    static char shown[TEXT_ENTRY_CHARS + 1] = {};
-    static int16_t shownCursor = -1;
-    static uint32_t drawnAt = 0;
+    MultiplayerScreenState& m = gMultiplayerScreen;
     const uint32_t now = timeGetTime();
     const char* t = text ? text : "";
-    if (std::strcmp(shown, t) == 0 && shownCursor == gTextEntryCursor &&
-        ClockElapsed(drawnAt, now) < CURSOR_BLINK_MS)
+    if (std::strcmp(m.chatShown, t) == 0 && m.chatCursorShown == gTextEntryCursor &&
+        ClockElapsed(m.chatDrawnAt, now) < CURSOR_BLINK_MS)
         return;
-    std::snprintf(shown, sizeof shown, "%s", t);
-    shownCursor = gTextEntryCursor;
-    drawnAt = now;
+    std::snprintf(m.chatShown, sizeof m.chatShown, "%s", t);
+    m.chatCursorShown = gTextEntryCursor;
+    m.chatDrawnAt = now;
     Redraw(MP_CHAT_FIELD);
 }
 

@@ -125,8 +125,8 @@ std::array<HotspotRecord, AIR_MISSION_ENTRIES + 1> gAirMissionButtons = {{
     LevelBox(3),
     ActionButton(299, SHAPE_CLEAR, TEXT_CLEAR, ClearAirMissionCounts),
     ActionButton(338, SHAPE_EXIT, TEXT_EXIT, LeaveAirMissionScreen),
-    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, LeaveAirMissionScreen,
-     AirMissionScreenHover},
+    MakeHotspot(HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1,
+                {.rightClick = LeaveAirMissionScreen, .hover = AirMissionScreenHover}),
     HOTSPOT_TABLE_END,
 }};
 

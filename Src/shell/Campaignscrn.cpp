@@ -77,45 +77,49 @@ void RestoreBackdrop(int left, int top, int right, int bottom)
     DrawShape(&part, &gShapesStart, START_BACKDROP_IMAGE, -left, -top);
 }
 
+constexpr HotspotRecord Row(int i)
+{
+    return MakeHotspot(HOTSPOT_DRAWN_BUTTON, ListRowRect(i), LIST_ROW_SHAPE, -1,
+                       {.preDraw = RestoreHotspotBackground,
+                        .postDraw = DrawCampaignElement,
+                        .click = SelectCampaignRow,
+                        .hover = CampaignScreenHover});
+}
+
+constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int shape, int text,
+                              HotspotFn click)
+{
+    return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
+                       {.preDraw = RestoreHotspotBackground,
+                        .postDraw = DrawCampaignElement,
+                        .click = click,
+                        .hover = CampaignScreenHover});
+}
+
 } // namespace
 
-#define ROW(i)                                                                                     \
-    MakeHotspot(HOTSPOT_DRAWN_BUTTON, ListRowRect(i), LIST_ROW_SHAPE, -1,                          \
-                {.preDraw = RestoreHotspotBackground,                                              \
-                 .postDraw = DrawCampaignElement,                                                  \
-                 .click = SelectCampaignRow,                                                       \
-                 .hover = CampaignScreenHover})
-#define ENTRY(flags, l, t, r, b, shape, text, click)                                               \
-    {                                                                                              \
-        uint16_t(flags), {l, t, r, b}, shape, text, RestoreHotspotBackground, DrawCampaignElement, \
-            click, nullptr, CampaignScreenHover                                                    \
-    }
-
 HotspotRecord gCampaignButtons[CAMPAIGN_ENTRIES + 1] = {
-    ROW(0),
-    ROW(1),
-    ROW(2),
-    ROW(3),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 218, 325, 228, 110, -1, ScrollCampaignListUp),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 328, 325, 344, 109, -1, ScrollCampaignListDown),
+    Row(0),
+    Row(1),
+    Row(2),
+    Row(3),
+    Entry(HOTSPOT_REPEAT_BUTTON, 307, 218, 325, 228, 110, -1, ScrollCampaignListUp),
+    Entry(HOTSPOT_REPEAT_BUTTON, 307, 328, 325, 344, 109, -1, ScrollCampaignListDown),
     // The numbers take no click; they are active for their help text.
-    ENTRY(HOTSPOT_DRAWN_BUTTON, 77, 474, 117, 500, -1, 333, nullptr),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 460, 107, 470, 110, 331, RaiseCampaignPrestigeMod),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 505, 107, 521, 109, 332, LowerCampaignPrestigeMod),
-    ENTRY(HOTSPOT_DRAWN_BUTTON, 77, 543, 117, 569, -1, 338, nullptr),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 529, 107, 539, 110, 336, RaiseCampaignPrestigeMod),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 574, 107, 590, 109, 337, LowerCampaignPrestigeMod),
-    ENTRY(HOTSPOT_BUTTON, 272, 543, 297, 569, 88, 110, LeaveCampaignScreen),
-    ENTRY(HOTSPOT_BUTTON, 241, 543, 266, 569, 98, 161, StartCampaignButton),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 36, 325, 46, 110, -1, ScrollCampaignDescriptionUp),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 180, 325, 190, 109, -1, ScrollCampaignDescriptionDown),
+    Entry(HOTSPOT_DRAWN_BUTTON, 77, 474, 117, 500, -1, 333, nullptr),
+    Entry(HOTSPOT_REPEAT_BUTTON, 89, 460, 107, 470, 110, 331, RaiseCampaignPrestigeMod),
+    Entry(HOTSPOT_REPEAT_BUTTON, 89, 505, 107, 521, 109, 332, LowerCampaignPrestigeMod),
+    Entry(HOTSPOT_DRAWN_BUTTON, 77, 543, 117, 569, -1, 338, nullptr),
+    Entry(HOTSPOT_REPEAT_BUTTON, 89, 529, 107, 539, 110, 336, RaiseCampaignPrestigeMod),
+    Entry(HOTSPOT_REPEAT_BUTTON, 89, 574, 107, 590, 109, 337, LowerCampaignPrestigeMod),
+    Entry(HOTSPOT_BUTTON, 272, 543, 297, 569, 88, 110, LeaveCampaignScreen),
+    Entry(HOTSPOT_BUTTON, 241, 543, 266, 569, 98, 161, StartCampaignButton),
+    Entry(HOTSPOT_REPEAT_BUTTON, 307, 36, 325, 46, 110, -1, ScrollCampaignDescriptionUp),
+    Entry(HOTSPOT_REPEAT_BUTTON, 307, 180, 325, 190, 109, -1, ScrollCampaignDescriptionDown),
     // The whole screen, never drawn: the help wherever no other entry is.
-    {HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, 572, nullptr, nullptr, nullptr, nullptr,
-     CampaignScreenHover},
+    MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, 572, {.hover = CampaignScreenHover}),
     HOTSPOT_TABLE_END,
 };
-#undef ROW
-#undef ENTRY
 
 void InitCampaignScreen()
 {

@@ -81,8 +81,11 @@ constexpr HotspotRecord Row(int r)
 {
     return MakeHotspot(ROW_FLAGS, HotspotEdges(633, 68 + ROW_PITCH * r, 750, 123 + ROW_PITCH * r),
                        219, -1,
-                       {RestoreDeployHotspotBackground, DrawDeployListRow, SelectPlaceListRow,
-                        ShowDeployRowUnitInfo, DeployPanelHover});
+                       {.preDraw = RestoreDeployHotspotBackground,
+                        .postDraw = DrawDeployListRow,
+                        .click = SelectPlaceListRow,
+                        .rightClick = ShowDeployRowUnitInfo,
+                        .hover = DeployPanelHover});
 }
 
 void DeployMapHover();
@@ -281,24 +284,10 @@ HotspotRecord gDeployButtons[DEPLOY_ENTRIES + 1] = {
     Row(3),
     Row(4),
     Row(5),
-    {HOTSPOT_ACTIVE,
-     {686, 42, 702, 50},
-     110,
-     108,
-     nullptr,
-     nullptr,
-     ScrollDeployListUp,
-     nullptr,
-     DeployPanelHover},
-    {HOTSPOT_ACTIVE,
-     {686, 497, 702, 505},
-     109,
-     109,
-     nullptr,
-     nullptr,
-     ScrollDeployListDown,
-     nullptr,
-     DeployPanelHover},
+    MakeHotspot(HOTSPOT_ACTIVE, HotspotEdges(686, 42, 702, 50), 110, 108,
+                {.click = ScrollDeployListUp, .hover = DeployPanelHover}),
+    MakeHotspot(HOTSPOT_ACTIVE, HotspotEdges(686, 497, 702, 505), 109, 109,
+                {.click = ScrollDeployListDown, .hover = DeployPanelHover}),
     MapAreaHotspot(HOTSPOT_INACTIVE, nullptr, nullptr, DeployPanelHover),
     HOTSPOT_TABLE_END,
 };

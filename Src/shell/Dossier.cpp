@@ -156,11 +156,8 @@ constexpr HotspotRecord Medal(int n)
 {
     const int16_t left = int16_t(265 + 30 * ((n - 1) % 9));
     const int16_t top = n <= 9 ? 383 : 448;
-    return {HOTSPOT_INACTIVE,  {left, top, int16_t(left + 29), int16_t(top + 58)},
-            MEDAL_SHAPE_FIRST, -1,
-            nullptr,           nullptr,
-            nullptr,           nullptr,
-            DossierHover};
+    return MakeHotspot(HOTSPOT_INACTIVE, HotspotEdges(left, top, left + 29, top + 58),
+                       MEDAL_SHAPE_FIRST, -1, {.hover = DossierHover});
 }
 
 void RestorePanelRect(int left, int top, int right, int bottom)
@@ -184,15 +181,9 @@ int16_t gShownHighScore = -1;
 uint8_t gDossierSlotMedal[DOSSIER_MEDAL_SLOTS];
 
 HotspotRecord gDossierButtons[DOSSIER_ENTRIES + 1] = {
-    {HOTSPOT_PRE_DRAW | HOTSPOT_VISIBLE | HOTSPOT_INACTIVE,
-     {AREA_LEFT, 87, AREA_RIGHT, 103},
-     -1,
-     -1,
-     RestoreDossierHotspotBackground,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr},
+    MakeHotspot(HOTSPOT_PRE_DRAW | HOTSPOT_VISIBLE | HOTSPOT_INACTIVE,
+                HotspotEdges(AREA_LEFT, 87, AREA_RIGHT, 103), -1, -1,
+                {.preDraw = RestoreDossierHotspotBackground}),
     Medal(1),
     Medal(2),
     Medal(3),
@@ -211,26 +202,12 @@ HotspotRecord gDossierButtons[DOSSIER_ENTRIES + 1] = {
     Medal(16),
     Medal(17),
     Medal(18),
-    {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
-     {472, 507, 498, 533},
-     95,
-     TEXT_RENAME_HELP,
-     nullptr,
-     nullptr,
-     RenameDossierLeader,
-     nullptr,
-     DossierHover},
-    {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
-     {516, 507, 542, 533},
-     98,
-     TEXT_DONE_HELP,
-     nullptr,
-     nullptr,
-     LeaveDossierScreen,
-     nullptr,
-     DossierHover},
-    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, LeaveDossierScreen,
-     DossierHover},
+    MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, HotspotEdges(472, 507, 498, 533), 95,
+                TEXT_RENAME_HELP, {.click = RenameDossierLeader, .hover = DossierHover}),
+    MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, HotspotEdges(516, 507, 542, 533), 98,
+                TEXT_DONE_HELP, {.click = LeaveDossierScreen, .hover = DossierHover}),
+    MakeHotspot(HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1,
+                {.rightClick = LeaveDossierScreen, .hover = DossierHover}),
     HOTSPOT_TABLE_END,
 };
 

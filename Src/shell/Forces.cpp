@@ -103,8 +103,9 @@ constexpr HotspotRecord SizedEntry(uint16_t flags, int left, int top, int width,
                                    HotspotDrawFn post, HotspotFn click, HotspotFn right,
                                    HotspotFn hover)
 {
-    return MakeHotspot(flags, HotspotSized(left, top, width, height), shape, text,
-                       {pre, post, click, right, hover});
+    return MakeHotspot(
+        flags, HotspotSized(left, top, width, height), shape, text,
+        {.preDraw = pre, .postDraw = post, .click = click, .rightClick = right, .hover = hover});
 }
 
 constexpr void RowCorner(int row, int& x, int& y)

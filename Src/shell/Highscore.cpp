@@ -240,43 +240,45 @@ void AddHighScore()
 
 // --- The screen --------------------------------------------------------------------
 
-#define DOSSIER_BUTTON(n)                                                                          \
-    {                                                                                              \
-        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,                                       \
-            {133, 180 + 37 * (n), 158, 205 + 37 * (n)}, 79, 54, RestoreHighScoreButtonBackground,  \
-            nullptr, ShowHighScoreDossier, nullptr, HighScoreHover                                 \
-    }
-#define ROW(n)                                                                                     \
-    {                                                                                              \
-        HOTSPOT_VISIBLE | HOTSPOT_POST_DRAW, {169, 180 + 37 * (n), 653, 195 + 37 * (n)}, -1, -1,   \
-            nullptr, DrawHighScoreEntry, nullptr, nullptr, HighScoreHover                          \
-    }
+namespace {
+
+constexpr HotspotRecord DossierButton(int n)
+{
+    return MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+                       HotspotEdges(133, 180 + 37 * n, 158, 205 + 37 * n), 79, 54,
+                       {.preDraw = RestoreHighScoreButtonBackground,
+                        .click = ShowHighScoreDossier,
+                        .hover = HighScoreHover});
+}
+
+constexpr HotspotRecord Row(int n)
+{
+    return MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_POST_DRAW,
+                       HotspotEdges(169, 180 + 37 * n, 653, 195 + 37 * n), -1, -1,
+                       {.postDraw = DrawHighScoreEntry, .hover = HighScoreHover});
+}
+
+} // namespace
 
 HotspotRecord gHighScoreButtons[HIGH_SCORE_ENTRIES + 1] = {
-    DOSSIER_BUTTON(0),
-    DOSSIER_BUTTON(1),
-    DOSSIER_BUTTON(2),
-    DOSSIER_BUTTON(3),
-    DOSSIER_BUTTON(4),
-    ROW(0),
-    ROW(1),
-    ROW(2),
-    ROW(3),
-    ROW(4),
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
-     {627, 370, 652, 395},
-     98,
-     110,
-     RestoreHighScoreButtonBackground,
-     nullptr,
-     LeaveHighScoreScreen,
-     nullptr,
-     HighScoreHover},
+    DossierButton(0),
+    DossierButton(1),
+    DossierButton(2),
+    DossierButton(3),
+    DossierButton(4),
+    Row(0),
+    Row(1),
+    Row(2),
+    Row(3),
+    Row(4),
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+                HotspotEdges(627, 370, 652, 395), 98, 110,
+                {.preDraw = RestoreHighScoreButtonBackground,
+                 .click = LeaveHighScoreScreen,
+                 .hover = HighScoreHover}),
     MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = HighScoreHover}),
     HOTSPOT_TABLE_END,
 };
-#undef DOSSIER_BUTTON
-#undef ROW
 
 void InitHighScoreScreen()
 {

@@ -59,11 +59,14 @@ constexpr int PANEL_X = 194, PANEL_Y = 78;
 constexpr int ROW_TEXT_DX = 19, ROW_TEXT_DY = 2;
 // The frame laid over the row under the pointer.
 constexpr int SAVE_ROW_HIGHLIGHT_IMAGE = 1;
-// The row whose name is being typed, -1 none.
-int16_t gEditRow = -1;
-// While the title of a new save is typed, the row keeps the name just given.
-int16_t gNamedRow = -1;
-char gNamedRowText[MAX_PATH_CHARS] = "";
+// What the screen keeps of its own between messages; each opening starts afresh.
+struct LoadSaveScreenState {
+    int16_t editRow = -1; // the row whose name is being typed, -1 none
+    // While the title of a new save is typed, the row keeps the name just given.
+    int16_t namedRow = -1;
+    char namedRowText[MAX_PATH_CHARS] = "";
+};
+LoadSaveScreenState gLoadSaveScreen;
 // The title box's words while an entry runs: what a name may hold, what the title is.
 constexpr int TEXT_NAME_ENTRY_HINT = 920, TEXT_TITLE_ENTRY_LABEL = 921;
 constexpr int TITLE_LABEL_HEIGHT = 18;
@@ -126,10 +129,11 @@ void DrawSaveListRow(int16_t index)
     const HotspotRect& r = gLoadSaveButtons[size_t(index)].rect;
     const FolderEntry& e = gSaveList[entry];
     SetTextColour(entry == gSaveSelected ? 11 : 9);
-    if (index == gEditRow && gTextEntryOpen)
+    if (index == gLoadSaveScreen.editRow && gTextEntryOpen)
         PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s_", gTextEntryBuffer);
-    else if (index == gNamedRow && gNamedRowText[0])
-        PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s", gNamedRowText);
+    else if (index == gLoadSaveScreen.namedRow && gLoadSaveScreen.namedRowText[0])
+        PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s",
+                gLoadSaveScreen.namedRowText);
     else
         PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s", e.name ? e.name : "");
     SetTextColour(0);
@@ -142,8 +146,8 @@ void DrawSaveTitleBox(int16_t)
 {
     const HotspotRect& r = gLoadSaveButtons[LS_TITLE_BOX].rect;
     DrawElement(TitleElement());
-    const bool titleEntry = gTextEntryOpen && gEditRow < 0 && gSaveMode;
-    const bool nameEntry = gTextEntryOpen && gEditRow >= 0 && gSaveMode;
+    const bool titleEntry = gTextEntryOpen && gLoadSaveScreen.editRow < 0 && gSaveMode;
+    const bool nameEntry = gTextEntryOpen && gLoadSaveScreen.editRow >= 0 && gSaveMode;
     const char* text = titleEntry ? gTextEntryBuffer : gSaveTitle;
     // The name entry explains itself in the box; the title entry is labelled over what
     // is typed, so the player knows which field takes his keys.
@@ -186,7 +190,7 @@ void UpdateSaveListButtons()
 void ClearSaveSelection()
 {
     gSaveSelected = -1;
-    gEditRow = -1;
+    gLoadSaveScreen.editRow = -1;
     SetListButtonActive(gLoadSaveButtons.data(), LS_OK, false);
     gSaveTitle[0] = 0;
 }
@@ -301,70 +305,38 @@ uint8_t GoOnWithEmailGame()
     return 1;
 }
 
+constexpr HotspotRecord Row(int i)
+{
+    return MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW,
+                       HotspotEdges(229, 240 + 27 * i, 556, 259 + 27 * i), 262, -1,
+                       {.preDraw = DrawSaveRowBackground,
+                        .postDraw = DrawSaveListRow,
+                        .click = ClickSaveListRow,
+                        .hover = HoverSaveList});
+}
+
 } // namespace
 
-#define ROW(i)                                                                                     \
-    {                                                                                              \
-        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW,                   \
-            {229, 240 + 27 * (i), 556, 259 + 27 * (i)}, 262, -1, DrawSaveRowBackground,            \
-            DrawSaveListRow, ClickSaveListRow, nullptr, HoverSaveList                              \
-    }
-
 std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
-    ROW(0),
-    ROW(1),
-    ROW(2),
-    ROW(3),
-    ROW(4),
-    ROW(5),
-    ROW(6),
-    ROW(7),
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
-     {556, 233, 574, 243},
-     110,
-     -1,
-     nullptr,
-     nullptr,
-     ScrollSaveListUp,
-     nullptr,
-     HoverSaveList},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
-     {556, 434, 574, 444},
-     109,
-     -1,
-     nullptr,
-     nullptr,
-     ScrollSaveListDown,
-     nullptr,
-     HoverSaveList},
-    {HOTSPOT_POST_DRAW,
-     {230, 99, 547, 211},
-     -1,
-     -1,
-     nullptr,
-     DrawSaveTitleBox,
-     nullptr,
-     nullptr,
-     HoverSaveList},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
-     {513, 470, 539, 496},
-     98,
-     TEXT_SAVE,
-     nullptr,
-     nullptr,
-     ConfirmSaveListRow,
-     nullptr,
-     HoverSaveList},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
-     {552, 470, 578, 496},
-     88,
-     TEXT_CANCEL,
-     nullptr,
-     nullptr,
-     LeaveLoadSaveScreen,
-     nullptr,
-     HoverSaveList},
-    {0, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, nullptr, HoverSaveList},
+    Row(0),
+    Row(1),
+    Row(2),
+    Row(3),
+    Row(4),
+    Row(5),
+    Row(6),
+    Row(7),
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(556, 233, 574, 243), 110, -1,
+                {.click = ScrollSaveListUp, .hover = HoverSaveList}),
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(556, 434, 574, 444), 109, -1,
+                {.click = ScrollSaveListDown, .hover = HoverSaveList}),
+    MakeHotspot(HOTSPOT_POST_DRAW, HotspotEdges(230, 99, 547, 211), -1, -1,
+                {.postDraw = DrawSaveTitleBox, .hover = HoverSaveList}),
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(513, 470, 539, 496), 98, TEXT_SAVE,
+                {.click = ConfirmSaveListRow, .hover = HoverSaveList}),
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(552, 470, 578, 496), 88, TEXT_CANCEL,
+                {.click = LeaveLoadSaveScreen, .hover = HoverSaveList}),
+    MakeHotspot(0, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = HoverSaveList}),
     HOTSPOT_TABLE_END,
 }};
 
@@ -470,6 +442,7 @@ void InitLoadSaveScreen()
         if (previous == MODE_MESSAGE_BOX) BuildSaveFileList(gSaveKind, true);
         return;
     }
+    gLoadSaveScreen = {};
     // The map's floating label would stand over the panel, and the entry last hovered
     // belonged to the screen before.
     HideFloatingText();
@@ -550,7 +523,7 @@ void ClickSaveListRow()
     std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", title ? title : "");
     Redraw();
     if (gSaveMode) {
-        gEditRow = row;
+        gLoadSaveScreen.editRow = row;
         const FolderEntry& e = gSaveList[gSaveSelected];
         if (!e.isNew && previous == gSaveSelected && !Editor()) {
             // A second click on a save writes over it, keeping its title, once the
@@ -600,12 +573,12 @@ uint8_t EnterSaveName()
     const int16_t limit = Editor() ? SAVE_NAME_CHARS - 1 : SAVE_NAME_CHARS;
     char typed[SAVE_NAME_CHARS + 1];
     std::snprintf(typed, sizeof typed, "%.*s", SAVE_NAME_CHARS, current ? current : "");
-    const int16_t editRow = gEditRow;
+    const int16_t editRow = gLoadSaveScreen.editRow;
     for (;;) {
         InputText(limit, 1, typed, EchoName);
         std::snprintf(typed, sizeof typed, "%.*s", SAVE_NAME_CHARS, gTextEntryBuffer);
         if (gTextEntryCancelled) {
-            gEditRow = -1;
+            gLoadSaveScreen.editRow = -1;
             ClearSaveSelection();
             Redraw();
             return 0;
@@ -617,7 +590,7 @@ uint8_t EnterSaveName()
         gDeferredClickMsg = 0;
         if (click == EntryClick::FINISH) break;
         if (click == EntryClick::CONTINUE) continue;
-        gEditRow = -1;
+        gLoadSaveScreen.editRow = -1;
         if (click == EntryClick::CANCEL) {
             LeaveLoadSaveScreen();
             return 0;
@@ -625,7 +598,7 @@ uint8_t EnterSaveName()
         Redraw();
         return 0;
     }
-    gEditRow = -1;
+    gLoadSaveScreen.editRow = -1;
     char* dot = std::strrchr(typed, '.');
     if (dot) *dot = 0;
     if (!typed[0]) return 0;
@@ -654,11 +627,12 @@ uint8_t EnterSaveName()
         std::snprintf(gTextEntryBuffer, sizeof gTextEntryBuffer, "%s", fileName);
         return 1;
     }
-    gNamedRow = editRow;
-    std::snprintf(gNamedRowText, sizeof gNamedRowText, "%s", fileName);
+    gLoadSaveScreen.namedRow = editRow;
+    std::snprintf(gLoadSaveScreen.namedRowText, sizeof gLoadSaveScreen.namedRowText, "%s",
+                  fileName);
     const uint8_t titled = EnterSaveTitle();
-    gNamedRow = -1;
-    gNamedRowText[0] = 0;
+    gLoadSaveScreen.namedRow = -1;
+    gLoadSaveScreen.namedRowText[0] = 0;
     if (!titled) return 0;
     const char* old = GetSelectedSaveName(false);
     char oldName[MAX_PATH_CHARS] = "";
@@ -676,7 +650,7 @@ uint8_t EnterSaveName()
 
 uint8_t EnterSaveTitle()
 {
-    gEditRow = -1;
+    gLoadSaveScreen.editRow = -1;
     InputText(SAVE_TITLE_CHARS, 0, gSaveTitle, EchoTitle);
     if (gTextEntryCancelled) return 0;
     if (gTextEntryClickedAway) {
@@ -765,7 +739,7 @@ void ConfirmSaveListRow()
         LoadSelectedGame();
         return;
     }
-    gEditRow = int16_t(gSaveSelected - gSaveListTop);
+    gLoadSaveScreen.editRow = int16_t(gSaveSelected - gSaveListTop);
     SaveGameFromScreen();
 }
 

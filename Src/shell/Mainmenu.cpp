@@ -15,11 +15,26 @@
 
 namespace {
 
+// The start menu's buttons, in table order.
+enum MainMenuEntry : int {
+    MENU_SCENARIOS,
+    MENU_CAMPAIGNS,
+    MENU_MULTIPLAYER,
+    MENU_EMAIL,
+    MENU_HIGH_SCORES,
+    MENU_EDITORS,
+    MENU_LOAD,
+    MENU_INTRO,
+    MENU_CREDITS,
+    MENU_QUIT,
+};
+static_assert(MENU_QUIT + 1 == MAIN_MENU_BUTTONS);
+
 constexpr uint16_t MENU_BUTTON_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 
 constexpr HotspotRect MenuButtonRect(int index)
 {
-    return {int16_t(370 + 38 * index), 543, int16_t(370 + 38 * index + 24), 567};
+    return HotspotSized(370 + 38 * index, 543, 25, 25);
 }
 
 // The start backdrop again under a rectangle of the screen (inclusive), cut to it.
@@ -35,30 +50,30 @@ void DrawBackdropPart(int left, int top, int right, int bottom)
     DrawShape(&part, &gShapesStart, START_BACKDROP_IMAGE, -left, -top);
 }
 
+constexpr HotspotRecord MenuButton(int i, int shape, int help)
+{
+    return MakeHotspot(
+        MENU_BUTTON_FLAGS, MenuButtonRect(i), shape, help,
+        {.preDraw = DrawMainMenuButton, .click = MainMenuClick, .hover = MainMenuHover});
+}
+
 } // namespace
 
-#define MENU_BUTTON(i, shape, help)                                                                \
-    {                                                                                              \
-        MENU_BUTTON_FLAGS, MenuButtonRect(i), shape, help, DrawMainMenuButton, nullptr,            \
-            MainMenuClick, nullptr, MainMenuHover                                                  \
-    }
-
 HotspotRecord gMainMenuButtons[MAIN_MENU_ENTRIES + 1] = {
-    MENU_BUTTON(0, 96, 162),  // scenario selection
-    MENU_BUTTON(1, 97, 161),  // campaign selection
-    MENU_BUTTON(2, 99, 163),  // multiplayer set-up
-    MENU_BUTTON(3, 86, 57),   // e-mail game
-    MENU_BUTTON(4, 100, 321), // high scores
-    MENU_BUTTON(5, 101, 165), // editors
-    MENU_BUTTON(6, 68, 166),  // load a saved game
-    MENU_BUTTON(7, 103, 168), // the intro movie
-    MENU_BUTTON(8, 104, 164), // the credits movie
-    MENU_BUTTON(9, 88, 169),  // quit
+    MenuButton(MENU_SCENARIOS, 96, 162),
+    MenuButton(MENU_CAMPAIGNS, 97, 161),
+    MenuButton(MENU_MULTIPLAYER, 99, 163),
+    MenuButton(MENU_EMAIL, 86, 57),
+    MenuButton(MENU_HIGH_SCORES, 100, 321),
+    MenuButton(MENU_EDITORS, 101, 165),
+    MenuButton(MENU_LOAD, 68, 166),
+    MenuButton(MENU_INTRO, 103, 168),
+    MenuButton(MENU_CREDITS, 104, 164),
+    MenuButton(MENU_QUIT, 88, 169),
     // The whole screen: moving off the buttons clears the highlight and the help.
     MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = MainMenuHover}),
     HOTSPOT_TABLE_END,
 };
-#undef MENU_BUTTON
 
 // Modes 7 and 8 stand for the two movies, shown by the movie screen.
 const int32_t kMainMenuTargets[MAIN_MENU_BUTTONS] = {
@@ -67,15 +82,9 @@ const int32_t kMainMenuTargets[MAIN_MENU_BUTTONS] = {
 };
 
 HotspotRecord gTextPageButtons[2] = {
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
-     {750, 550, 776, 576},
-     98,
-     110,
-     DrawTextPageButton,
-     nullptr,
-     TextPageClick,
-     nullptr,
-     ShowHotspotHelp},
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+                HotspotEdges(750, 550, 776, 576), 98, 110,
+                {.preDraw = DrawTextPageButton, .click = TextPageClick, .hover = ShowHotspotHelp}),
     HOTSPOT_TABLE_END,
 };
 
@@ -153,25 +162,25 @@ void MainMenuClick()
     if (!MenuButtonWorks(button)) return;
     // The movies and the high scores leave the scenario in memory alone; every other
     // road may replace it.
-    if (kMainMenuTargets[button] != MODE_EDIT_SCENARIO && button != 4 && button != 7 &&
-        button != 8)
+    if (kMainMenuTargets[button] != MODE_EDIT_SCENARIO && button != MENU_HIGH_SCORES &&
+        button != MENU_INTRO && button != MENU_CREDITS)
         gEditorScenarioKept = 0;
     switch (button) {
-    case 3:
+    case MENU_EMAIL:
         gEmailGame = 1;
         SetGameMode(MODE_EMAIL_MENU, 1);
         break;
-    case 6:
+    case MENU_LOAD:
         gReturnMode = MODE_START_MENU;
         SetGameMode(MODE_LOAD_GAME, 1);
         break;
-    case 7:
+    case MENU_INTRO:
         PlayMovie("intro.mov");
         break;
-    case 8:
+    case MENU_CREDITS:
         PlayMovie("credits.mov");
         break;
-    case 9:
+    case MENU_QUIT:
         endgame(__LINE__, __FILE__);
         break;
     default:

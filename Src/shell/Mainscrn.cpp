@@ -110,138 +110,90 @@ void MainBarClick()
     MainBarButton();
 }
 
+// The callbacks every entry of the main bar and of its two panels has.
+constexpr HotspotCallbacks PanelCalls(HotspotFn click, HotspotFn rightClick, HotspotFn hover)
+{
+    return {.preDraw = RestoreMainHotspotBackground,
+            .postDraw = NoPostDraw,
+            .click = click,
+            .rightClick = rightClick,
+            .hover = hover};
+}
+
+constexpr HotspotRecord BarButton(int t, int shape, int text, uint16_t flags)
+{
+    return MakeHotspot(flags, HotspotSized(762, t, 26, 26), shape, text,
+                       PanelCalls(MainBarClick, nullptr, MainBarHover));
+}
+
+constexpr HotspotRecord PanelButton(int t, int shape, int text, HotspotFn click, HotspotFn hover)
+{
+    return MakeHotspot(BUTTON_FLAGS, HotspotSized(762, t, 26, 26), shape, text,
+                       PanelCalls(click, nullptr, hover));
+}
+
 } // namespace
 
-#define BAR_BUTTON(l, t, shape, text, flags)                                                       \
-    {                                                                                              \
-        flags, {l, t, int16_t(l + 25), int16_t(t + 25)}, shape, text,                              \
-            RestoreMainHotspotBackground, NoPostDraw, MainBarClick, nullptr, MainBarHover          \
-    }
-
 HotspotRecord gMainBarButtons[] = {
-    BAR_BUTTON(762, 41, 105, 487, BAR_BUTTON_FLAGS),
-    BAR_BUTTON(762, 77, 69, 39, BAR_BUTTON_FLAGS),
-    BAR_BUTTON(762, 113, 71, 40, uint16_t((BAR_BUTTON_FLAGS & ~HOTSPOT_ACTIVE) | HOTSPOT_INACTIVE)),
-    BAR_BUTTON(762, 149, 81, 45, BAR_BUTTON_FLAGS),
-    BAR_BUTTON(762, 185, 78, 243,
-               uint16_t((BAR_BUTTON_FLAGS & ~HOTSPOT_ACTIVE) | HOTSPOT_INACTIVE)),
-    BAR_BUTTON(762, 221, 89, 46, BAR_BUTTON_FLAGS),
-    BAR_BUTTON(762, 257, 76, 47, BAR_BUTTON_FLAGS),
-    BAR_BUTTON(762, 293, 75, 48, BAR_BUTTON_FLAGS),
-    BAR_BUTTON(762, 329, 87, 51, uint16_t(BAR_BUTTON_FLAGS | HOTSPOT_BLINK)),
-    BAR_BUTTON(762, 365, 90, 50, BAR_BUTTON_FLAGS),
-    BAR_BUTTON(762, 401, 91, 60, BAR_BUTTON_FLAGS),
-    BAR_BUTTON(762, 437, 77, 53, BAR_BUTTON_FLAGS),
-    BAR_BUTTON(762, 527, 83, 49, BAR_BUTTON_FLAGS),
+    BarButton(41, 105, 487, BAR_BUTTON_FLAGS),
+    BarButton(77, 69, 39, BAR_BUTTON_FLAGS),
+    BarButton(113, 71, 40, uint16_t((BAR_BUTTON_FLAGS & ~HOTSPOT_ACTIVE) | HOTSPOT_INACTIVE)),
+    BarButton(149, 81, 45, BAR_BUTTON_FLAGS),
+    BarButton(185, 78, 243, uint16_t((BAR_BUTTON_FLAGS & ~HOTSPOT_ACTIVE) | HOTSPOT_INACTIVE)),
+    BarButton(221, 89, 46, BAR_BUTTON_FLAGS),
+    BarButton(257, 76, 47, BAR_BUTTON_FLAGS),
+    BarButton(293, 75, 48, BAR_BUTTON_FLAGS),
+    BarButton(329, 87, 51, uint16_t(BAR_BUTTON_FLAGS | HOTSPOT_BLINK)),
+    BarButton(365, 90, 50, BAR_BUTTON_FLAGS),
+    BarButton(401, 91, 60, BAR_BUTTON_FLAGS),
+    BarButton(437, 77, 53, BAR_BUTTON_FLAGS),
+    BarButton(527, 83, 49, BAR_BUTTON_FLAGS),
     // The chat window's status line and its entry line (the map clicks' module opens them).
-    {HOTSPOT_PASS_THROUGH | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW,
-     {20, 43, 334, 54},
-     -1,
-     -1,
-     RestoreMainHotspotBackground,
-     NoPostDraw,
-     nullptr,
-     nullptr,
-     nullptr},
-    {HOTSPOT_PASS_THROUGH | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW,
-     {10, 576, 790, 594},
-     -1,
-     -1,
-     RestoreMainHotspotBackground,
-     NoPostDraw,
-     nullptr,
-     nullptr,
-     nullptr},
+    MakeHotspot(HOTSPOT_PASS_THROUGH | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW,
+                HotspotEdges(20, 43, 334, 54), -1, -1, PanelCalls(nullptr, nullptr, nullptr)),
+    MakeHotspot(HOTSPOT_PASS_THROUGH | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW,
+                HotspotEdges(10, 576, 790, 594), -1, -1, PanelCalls(nullptr, nullptr, nullptr)),
     MapAreaHotspot(HOTSPOT_ACTIVE, MapLeftClick, MapRightClick, MainBarMapHover),
     HOTSPOT_TABLE_END,
 };
-#undef BAR_BUTTON
-
-#define PANEL_BUTTON(t, shape, text, click, hover)                                                 \
-    {                                                                                              \
-        BUTTON_FLAGS, {762, t, 787, int16_t(t + 25)}, shape, text, RestoreMainHotspotBackground,   \
-            NoPostDraw, click, nullptr, hover                                                      \
-    }
 
 HotspotRecord gOptionsPanelButtons[] = {
-    PANEL_BUTTON(95, 129, 423, OptionsPanelButton, OptionsPanelHover),
-    PANEL_BUTTON(149, 102, 422, OptionsPanelButton, OptionsPanelHover),
-    PANEL_BUTTON(203, 85, 56, OptionsPanelButton, OptionsPanelHover),
-    PANEL_BUTTON(257, 84, 61, OptionsPanelButton, OptionsPanelHover),
-    PANEL_BUTTON(311, 82, 55, OptionsPanelButton, OptionsPanelHover),
-    PANEL_BUTTON(365, 139, 574, OptionsPanelButton, OptionsPanelHover),
-    PANEL_BUTTON(527, 98, 440, OptionsPanelButton, OptionsPanelHover),
+    PanelButton(95, 129, 423, OptionsPanelButton, OptionsPanelHover),
+    PanelButton(149, 102, 422, OptionsPanelButton, OptionsPanelHover),
+    PanelButton(203, 85, 56, OptionsPanelButton, OptionsPanelHover),
+    PanelButton(257, 84, 61, OptionsPanelButton, OptionsPanelHover),
+    PanelButton(311, 82, 55, OptionsPanelButton, OptionsPanelHover),
+    PanelButton(365, 139, 574, OptionsPanelButton, OptionsPanelHover),
+    PanelButton(527, 98, 440, OptionsPanelButton, OptionsPanelHover),
     MapAreaHotspot(HOTSPOT_ACTIVE, MapLeftClick, MapRightClick, OptionsPanelMapHover),
     HOTSPOT_TABLE_END,
 };
 
 HotspotRecord gAudioPanelButtons[] = {
-    PANEL_BUTTON(41, 106, 441, AudioPanelButton, AudioPanelHover),
-    {BUTTON_FLAGS,
-     {760, 72, 768, 80},
-     111,
-     -1,
-     RestoreMainHotspotBackground,
-     NoPostDraw,
-     nullptr,
-     nullptr,
-     AudioSliderDrag},
-    {HOTSPOT_ACTIVE | HOTSPOT_PRE_DRAW,
-     {760, 85, 799, 252},
-     -1,
-     -1,
-     RestoreMainHotspotBackground,
-     NoPostDraw,
-     AudioSliderClick,
-     AudioSliderClick,
-     AudioSliderDrag},
-    PANEL_BUTTON(293, 107, 442, AudioPanelButton, AudioPanelHover),
-    {BUTTON_FLAGS,
-     {760, 322, 768, 330},
-     111,
-     -1,
-     RestoreMainHotspotBackground,
-     NoPostDraw,
-     nullptr,
-     nullptr,
-     AudioSliderDrag},
-    {HOTSPOT_ACTIVE | HOTSPOT_PRE_DRAW,
-     {760, 337, 799, 502},
-     -1,
-     -1,
-     RestoreMainHotspotBackground,
-     NoPostDraw,
-     AudioSliderClick,
-     AudioSliderClick,
-     AudioSliderDrag},
-    PANEL_BUTTON(527, 98, 440, AudioPanelButton, AudioPanelHover),
+    PanelButton(41, 106, 441, AudioPanelButton, AudioPanelHover),
+    MakeHotspot(BUTTON_FLAGS, HotspotEdges(760, 72, 768, 80), 111, -1,
+                PanelCalls(nullptr, nullptr, AudioSliderDrag)),
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_PRE_DRAW, HotspotEdges(760, 85, 799, 252), -1, -1,
+                PanelCalls(AudioSliderClick, AudioSliderClick, AudioSliderDrag)),
+    PanelButton(293, 107, 442, AudioPanelButton, AudioPanelHover),
+    MakeHotspot(BUTTON_FLAGS, HotspotEdges(760, 322, 768, 330), 111, -1,
+                PanelCalls(nullptr, nullptr, AudioSliderDrag)),
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_PRE_DRAW, HotspotEdges(760, 337, 799, 502), -1, -1,
+                PanelCalls(AudioSliderClick, AudioSliderClick, AudioSliderDrag)),
+    PanelButton(527, 98, 440, AudioPanelButton, AudioPanelHover),
     // The map is not active while the audio panel is open: a click there does nothing.
     MapAreaHotspot(0, nullptr, nullptr, AudioPanelMapHover),
     HOTSPOT_TABLE_END,
 };
-#undef PANEL_BUTTON
 
 HotspotRecord gFullMapButtons[] = {
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
-     {762, 420, 787, 444},
-     75,
-     48,
-     nullptr,
-     NoPostDraw,
-     ToggleStrategicMap,
-     nullptr,
-     FullMapPanelHover},
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE,
-     {762, 450, 787, 474},
-     91,
-     60,
-     nullptr,
-     NoPostDraw,
-     ToggleFullMapPanel,
-     nullptr,
-     FullMapPanelHover},
-    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, MapLeftClick, MapRightClick,
-     FullMapPanelMapHover},
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(762, 420, 787, 444), 75, 48,
+                {.postDraw = NoPostDraw, .click = ToggleStrategicMap, .hover = FullMapPanelHover}),
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(762, 450, 787, 474), 91, 60,
+                {.postDraw = NoPostDraw, .click = ToggleFullMapPanel, .hover = FullMapPanelHover}),
+    MakeHotspot(
+        HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1,
+        {.click = MapLeftClick, .rightClick = MapRightClick, .hover = FullMapPanelMapHover}),
     HOTSPOT_TABLE_END,
 };
 
@@ -342,14 +294,18 @@ void ApplyKnob(bool music)
 
 // --- Status line helpers ---------------------------------------------------------------------
 
-int16_t sCursorCase = -1;   // which cursor case set the frame last
-int16_t sCursorAnswer = -1; // and its yes/no answer
+// What the screen keeps of its own between messages; each opening starts afresh.
+struct MainScreenState {
+    int16_t cursorCase = -1;   // which cursor case set the frame last
+    int16_t cursorAnswer = -1; // and its yes/no answer
+};
+MainScreenState gMainScreen;
 
 void SetCaseCursor(int16_t c, int16_t answer, int16_t frame)
 {
-    if (c == sCursorCase && answer == sCursorAnswer) return;
-    sCursorCase = c;
-    sCursorAnswer = answer;
+    if (c == gMainScreen.cursorCase && answer == gMainScreen.cursorAnswer) return;
+    gMainScreen.cursorCase = c;
+    gMainScreen.cursorAnswer = answer;
     SetCursorShape(frame);
 }
 
@@ -362,7 +318,7 @@ bool PredictAttack(UnitRecord* attacker, UnitRecord* target, int distance)
     DrawAttackCursor(attacker, target);
     gAttackPredictionShown = 1;
     // The attack cursor replaces whatever case frame was set.
-    sCursorCase = -1;
+    gMainScreen.cursorCase = -1;
     return true;
 }
 
@@ -410,6 +366,7 @@ const char* StatusLineHexName(int x, int y)
 void InitMainScreen()
 {
     if (gLastGameMode != MODE_WAIT && gLastGameMode != MODE_TEXT_ENTRY) {
+        gMainScreen = {};
         SetShadeCallback(gGameMode == MODE_AIR_MISSION_TARGET ? ShadeAllHexes
                                                               : ShadeSelectedUnitView);
         if (gPanelFlags & PANEL_OPTIONS) {

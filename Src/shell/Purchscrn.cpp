@@ -87,9 +87,13 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int sh
                               HotspotFn click = nullptr, HotspotFn right = nullptr,
                               bool post = false)
 {
-    return MakeHotspot(
-        uint16_t(flags | (post ? HOTSPOT_POST_DRAW : 0)), HotspotEdges(l, t, r, b), shape, text,
-        {DrawPurchaseFrame, post ? DrawPurchaseElement : nullptr, click, right, PurchaseHover});
+    return MakeHotspot(uint16_t(flags | (post ? HOTSPOT_POST_DRAW : 0)), HotspotEdges(l, t, r, b),
+                       shape, text,
+                       {.preDraw = DrawPurchaseFrame,
+                        .postDraw = post ? DrawPurchaseElement : nullptr,
+                        .click = click,
+                        .rightClick = right,
+                        .hover = PurchaseHover});
 }
 
 // The badge grid is the detail panels' own (shell/UnitPanel.h).
@@ -382,8 +386,15 @@ uint8_t gCandidateIsNew = 0;
 int16_t gAttachmentPriceTotal = 0;
 char gPurchaseMessage[128] = {};
 
-// The unit OpenUpgradeScreen asked for; -1 picks the list's first.
-static int16_t sUpgradeUnitAsked = -1;
+namespace {
+
+// What the screen keeps of its own between messages; each opening starts afresh.
+struct PurchaseScreenState {
+    int16_t upgradeUnitAsked = -1; // the unit OpenUpgradeScreen asked for; -1 the list's first
+};
+PurchaseScreenState gPurchaseScreen;
+
+} // namespace
 
 // --- opening and leaving -----------------------------------------------------------------
 
@@ -394,8 +405,8 @@ void OpenPurchaseScreen()
 
 void OpenUpgradeScreen(UnitRecord* unit)
 {
-    sUpgradeUnitAsked = unit ? unit->unitIx : int16_t(-1);
-    gPurchaseUnit = sUpgradeUnitAsked;
+    gPurchaseScreen.upgradeUnitAsked = unit ? unit->unitIx : int16_t(-1);
+    gPurchaseUnit = gPurchaseScreen.upgradeUnitAsked;
     SetGameMode(MODE_UPGRADE, 1);
 }
 
@@ -446,9 +457,9 @@ void EnterPurchaseScreen()
         gPurchaseReturnMode = uint8_t(gLastGameMode);
 
     const int player = Player();
+    const int16_t asked = gPurchaseScreen.upgradeUnitAsked;
+    gPurchaseScreen = {};
     if (upgrade) {
-        const int16_t asked = sUpgradeUnitAsked;
-        sUpgradeUnitAsked = -1;
         BuildUpgradeList(player);
         if (gPlaceCount <= 0) {
             gHotspotDrawSuspended = 0;

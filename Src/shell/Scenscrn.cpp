@@ -49,9 +49,13 @@ constexpr int COLOUR_TEXT = 9;
 // Leader names are kept to 49 characters so the dossier's 50-byte field stays terminated.
 constexpr size_t LEADER_NAME_CHARS = 49;
 
-// The list filter the screen was entered with, so a rebuild after a failed start
-// shows the same list: every user scenario in mode 21, two-player ones otherwise.
-int gListPlayers = 2;
+// What the screen keeps of its own between messages; each opening starts afresh.
+struct ScenarioScreenState {
+    // The list filter the screen was entered with, so a rebuild after a failed start
+    // shows the same list: every user scenario in mode 21, two-player ones otherwise.
+    int listPlayers = 2;
+};
+ScenarioScreenState gScenarioScreen;
 
 bool HasSelection()
 {
@@ -100,61 +104,65 @@ void ShowRefusedNotice()
 void BuildList()
 {
     // The editor's list holds every scenario, so its rebuild must too.
-    BuildScenarioList(gInEditor ? 0 : gListPlayers);
+    BuildScenarioList(gInEditor ? 0 : gScenarioScreen.listPlayers);
     ReportRefusedScenarios();
     // Drawn now when the screen is up; a full redraw draws it with the rest.
     if (!gRedrawBackground) ShowRefusedNotice();
 }
 
+constexpr HotspotRecord Row(int i)
+{
+    return MakeHotspot(HOTSPOT_DRAWN_BUTTON, ListRowRect(i), LIST_ROW_SHAPE, -1,
+                       {.preDraw = RestoreHotspotBackground,
+                        .postDraw = DrawScenarioScreenHotspot,
+                        .click = ScenarioListItemHandler,
+                        .hover = ScenarioScreenHover});
+}
+
+constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int shape, int text,
+                              HotspotFn click)
+{
+    return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
+                       {.preDraw = RestoreHotspotBackground,
+                        .postDraw = DrawScenarioScreenHotspot,
+                        .click = click,
+                        .hover = ScenarioScreenHover});
+}
+
 } // namespace
 
-#define ROW(i)                                                                                     \
-    MakeHotspot(HOTSPOT_DRAWN_BUTTON, ListRowRect(i), LIST_ROW_SHAPE, -1,                          \
-                {.preDraw = RestoreHotspotBackground,                                              \
-                 .postDraw = DrawScenarioScreenHotspot,                                            \
-                 .click = ScenarioListItemHandler,                                                 \
-                 .hover = ScenarioScreenHover})
-#define ENTRY(flags, l, t, r, b, shape, text, click)                                               \
-    {                                                                                              \
-        uint16_t(flags), {l, t, r, b}, shape, text, RestoreHotspotBackground,                      \
-            DrawScenarioScreenHotspot, click, nullptr, ScenarioScreenHover                         \
-    }
-
 HotspotRecord gScenarioButtons[SCENARIO_ENTRIES + 1] = {
-    ROW(0),
-    ROW(1),
-    ROW(2),
-    ROW(3),
-    ROW(4),
-    ROW(5),
-    ROW(6),
-    ENTRY(HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW, 48, 479, 68, 492, -1, -1, nullptr),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 460, 107, 470, 110, 331, IncreasePrestigeModHandler),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 505, 107, 515, 109, 332, DecreasePrestigeModHandler),
-    ENTRY(HOTSPOT_DRAWN_BUTTON, 77, 474, 117, 500, -1, 333, nullptr),
-    ENTRY(HOTSPOT_BUTTON, 135, 474, 160, 500, 149, 334, SideToggleHandler),
-    ENTRY(HOTSPOT_BUTTON, 167, 474, 192, 500, 150, 335, SideToggleHandler),
-    ENTRY(HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW, 48, 548, 68, 561, -1, -1, nullptr),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 529, 107, 539, 110, 336, IncreasePrestigeModHandler),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 89, 574, 107, 584, 109, 337, DecreasePrestigeModHandler),
-    ENTRY(HOTSPOT_DRAWN_BUTTON, 77, 543, 117, 569, -1, 338, nullptr),
-    ENTRY(HOTSPOT_BUTTON, 135, 543, 160, 569, 149, 334, SideToggleHandler),
-    ENTRY(HOTSPOT_BUTTON, 167, 543, 192, 569, 150, 335, SideToggleHandler),
-    ENTRY(HOTSPOT_BUTTON, 272, 543, 297, 569, 88, 110, ScenarioScreenBackHandler),
-    ENTRY(HOTSPOT_BUTTON, 241, 543, 266, 569, 98, 162, StartScenarioHandler),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 226, 325, 236, 110, -1, ScrollScenarioListUp),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 425, 325, 435, 109, -1, ScrollScenarioListDown),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 36, 325, 46, 110, -1, ScrollDescriptionUpHandler),
-    ENTRY(HOTSPOT_REPEAT_BUTTON, 307, 180, 325, 190, 109, -1, ScrollDescriptionDownHandler),
+    Row(0),
+    Row(1),
+    Row(2),
+    Row(3),
+    Row(4),
+    Row(5),
+    Row(6),
+    Entry(HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW, 48, 479, 68, 492, -1, -1, nullptr),
+    Entry(HOTSPOT_REPEAT_BUTTON, 89, 460, 107, 470, 110, 331, IncreasePrestigeModHandler),
+    Entry(HOTSPOT_REPEAT_BUTTON, 89, 505, 107, 515, 109, 332, DecreasePrestigeModHandler),
+    Entry(HOTSPOT_DRAWN_BUTTON, 77, 474, 117, 500, -1, 333, nullptr),
+    Entry(HOTSPOT_BUTTON, 135, 474, 160, 500, 149, 334, SideToggleHandler),
+    Entry(HOTSPOT_BUTTON, 167, 474, 192, 500, 150, 335, SideToggleHandler),
+    Entry(HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW, 48, 548, 68, 561, -1, -1, nullptr),
+    Entry(HOTSPOT_REPEAT_BUTTON, 89, 529, 107, 539, 110, 336, IncreasePrestigeModHandler),
+    Entry(HOTSPOT_REPEAT_BUTTON, 89, 574, 107, 584, 109, 337, DecreasePrestigeModHandler),
+    Entry(HOTSPOT_DRAWN_BUTTON, 77, 543, 117, 569, -1, 338, nullptr),
+    Entry(HOTSPOT_BUTTON, 135, 543, 160, 569, 149, 334, SideToggleHandler),
+    Entry(HOTSPOT_BUTTON, 167, 543, 192, 569, 150, 335, SideToggleHandler),
+    Entry(HOTSPOT_BUTTON, 272, 543, 297, 569, 88, 110, ScenarioScreenBackHandler),
+    Entry(HOTSPOT_BUTTON, 241, 543, 266, 569, 98, 162, StartScenarioHandler),
+    Entry(HOTSPOT_REPEAT_BUTTON, 307, 226, 325, 236, 110, -1, ScrollScenarioListUp),
+    Entry(HOTSPOT_REPEAT_BUTTON, 307, 425, 325, 435, 109, -1, ScrollScenarioListDown),
+    Entry(HOTSPOT_REPEAT_BUTTON, 307, 36, 325, 46, 110, -1, ScrollDescriptionUpHandler),
+    Entry(HOTSPOT_REPEAT_BUTTON, 307, 180, 325, 190, 109, -1, ScrollDescriptionDownHandler),
     // The marker: its rectangle follows the selected scenario.
-    ENTRY(HOTSPOT_VISIBLE | HOTSPOT_INACTIVE | HOTSPOT_POST_DRAW, 0, 0, 25, 25, 151, -1, nullptr),
+    Entry(HOTSPOT_VISIBLE | HOTSPOT_INACTIVE | HOTSPOT_POST_DRAW, 0, 0, 25, 25, 151, -1, nullptr),
     // The whole screen, for the help of the backdrop.
-    {HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, 573, nullptr, nullptr, nullptr, nullptr,
-     ScenarioScreenHover},
+    MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, 573, {.hover = ScenarioScreenHover}),
     HOTSPOT_TABLE_END,
 };
-#undef ROW
-#undef ENTRY
 
 void EnterScenarioScreen()
 {
@@ -168,6 +176,7 @@ void EnterScenarioScreen()
         gLastGameMode == MODE_PROMPT)
         return;
 
+    gScenarioScreen = {};
     gScenarioListTop = 0;
     gDescriptionScroll = 0;
     ResetScenarioSideButtons();
@@ -180,10 +189,10 @@ void EnterScenarioScreen()
         mod = 100;
     if (gGameMode == MODE_USER_SCENARIOS) {
         gScenarioButtons[SCENARIO_START].textId = TEXT_START_USER;
-        gListPlayers = 0;
+        gScenarioScreen.listPlayers = 0;
     } else {
         gScenarioButtons[SCENARIO_START].textId = TEXT_START;
-        gListPlayers = 2;
+        gScenarioScreen.listPlayers = 2;
     }
     BuildList();
     SetButtonActive(SCENARIO_START, 0);

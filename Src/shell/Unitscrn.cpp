@@ -83,8 +83,11 @@ constexpr HotspotRecord Entry(uint16_t flags, int16_t l, int16_t t, int16_t r, i
                               HotspotFn click = nullptr)
 {
     return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
-                       {pre ? PreDraw : nullptr, post ? PostDraw : nullptr, click, CloseUnitScreen,
-                        UnitScreenHover});
+                       {.preDraw = pre ? PreDraw : nullptr,
+                        .postDraw = post ? PostDraw : nullptr,
+                        .click = click,
+                        .rightClick = CloseUnitScreen,
+                        .hover = UnitScreenHover});
 }
 
 // A cell of the 4 x 4 badge grid: entry 13 + 4 row + column.
@@ -287,8 +290,8 @@ HotspotRecord gUnitScreenButtons[UNIT_SCREEN_ENTRIES + 1] = {
     Ability(408),
     Ability(296),
     Ability(464),
-    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, nullptr, CloseUnitScreen,
-     UnitScreenHover},
+    MakeHotspot(HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1,
+                {.rightClick = CloseUnitScreen, .hover = UnitScreenHover}),
     HOTSPOT_TABLE_END,
 };
 

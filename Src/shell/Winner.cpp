@@ -89,9 +89,13 @@ constexpr int SCENARIO_TEXT_LINES = 1000;
 constexpr uint32_t DELAYED_PRESS_MS = 1000;
 constexpr int SPOTTED_IDENTIFIED = 4;
 
-// Set by OpenScoreScreen: the victory test belongs to that entry alone, so that a
-// redraw of the screen keeps the result it showed.
-uint8_t gScoreTestDue = 0;
+// What the score screen keeps of its own between messages; each opening starts afresh.
+struct ScoreScreenState {
+    // Set by OpenScoreScreen: the victory test belongs to that entry alone, so that a
+    // redraw of the screen keeps the result it showed.
+    uint8_t testDue = 0;
+};
+ScoreScreenState gScoreScreen;
 
 void PrintText(int element, const char* text)
 {
@@ -126,23 +130,20 @@ bool PersonOnTurnHere()
 } // namespace
 
 HotspotRecord gWinnerButtons[2] = {
-    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, FullScreenButton,
-     FullScreenButton, nullptr},
+    MakeHotspot(HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1,
+                {.click = FullScreenButton, .rightClick = FullScreenButton}),
     HOTSPOT_TABLE_END,
 };
 
 HotspotRecord gScoreButtons[3] = {
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
-     {613, 318, 639, 344},
-     80,
-     TEXT_REVEAL,
-     RestoreMainHotspotBackground,
-     nullptr,
-     RevealMapClick,
-     nullptr,
-     ShowHotspotHelp},
-    {HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, nullptr, nullptr, FullScreenButton,
-     FullScreenButton, ShowHotspotHelp},
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+                HotspotEdges(613, 318, 639, 344), 80, TEXT_REVEAL,
+                {.preDraw = RestoreMainHotspotBackground,
+                 .click = RevealMapClick,
+                 .hover = ShowHotspotHelp}),
+    MakeHotspot(
+        HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1,
+        {.click = FullScreenButton, .rightClick = FullScreenButton, .hover = ShowHotspotHelp}),
     HOTSPOT_TABLE_END,
 };
 
@@ -168,7 +169,7 @@ void OpenScenarioStatus()
 void OpenScoreScreen(int)
 {
     CancelTextEntry();
-    gScoreTestDue = 1;
+    gScoreScreen.testDue = 1;
     if (gGameMode == MODE_SCORE) {
         EnterScoreScreen();
         InvalidateScreen(1);
@@ -269,10 +270,9 @@ void EnterScoreScreen()
 {
     SetHotspotList(gScoreButtons);
     DrawWinnerBackdrop();
-    if (gScoreTestDue) {
-        gScoreTestDue = 0;
-        CheckVictory();
-    }
+    const bool testDue = gScoreScreen.testDue != 0;
+    gScoreScreen = {};
+    if (testDue) CheckVictory();
 }
 
 namespace {
