@@ -35,6 +35,7 @@
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
 #include "support/ScreenPng.h"
+#include "support/World.h"
 
 namespace {
 
@@ -86,9 +87,7 @@ bool PlayOneAction()
 // machine's own options, and no names of an e-mail game.
 void WipeGame()
 {
-    const GameOptions options = gGameState.options;
-    gGameState = GameState{};
-    gGameState.options = options;
+    ResetWorld(true);
     gEmailGameInfo = EmailGameInfo{};
     for (int t : {int(TEXT_SCENARIO), int(TEXT_SCENARIO_UNITS), int(TEXT_UNIT_NAMES)})
         for (int line = 0; line < TEXT_TABLE_LINES; ++line)
