@@ -1,3 +1,4 @@
+// Covers Src/editors/Editmap.cpp.
 // The editor menu and the map editor as a user works them: the scenario list's key
 // into the menu, the map editor's terrain and picture dialogs, painting by a drag,
 // roads by strokes, the save box and the open box, and a map loaded back hex for hex.

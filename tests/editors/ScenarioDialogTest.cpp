@@ -1,3 +1,4 @@
+// Covers Src/editors/Hexdata.cpp (its dialogs).
 // What the hex data screen's dialogs store must load again: the scenario dialog (114) and
 // Create Army (116) refuse, on screen and with the range, any value the scenario loader
 // would refuse or not keep; the extremes they allow are saved from the screen and load

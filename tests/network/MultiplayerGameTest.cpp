@@ -1,3 +1,4 @@
+// Covers Src/network (whole copies played through Src/network/Mpscreen.cpp).
 // Two, three and four whole copies of the game over loopback, each in its own process with
 // its own user folder, played through the screens by clicks on the set-up screen's
 // buttons: the host and the joiners meet in the game room and chat there, the host swaps

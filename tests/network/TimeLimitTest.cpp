@@ -1,3 +1,4 @@
+// Covers Src/network/Mplay.cpp and Src/rules/Phase.cpp (the turn's time limit).
 // A turn's time limit in a game of two whole copies: the host sets one minute in the game
 // room, and neither player ends a turn by hand. When each turn's clock runs out (wound on
 // to its last second, as when the minute has gone by) that copy's turn ends by itself and

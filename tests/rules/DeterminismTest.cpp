@@ -1,3 +1,4 @@
+// Covers Src/rules (lock-step play) with Src/network/Remote.cpp.
 // Lock-step: a machine that plays the default scenario records the dice of every action;
 // a second machine, started from the same snapshot with a generator of its own, replays
 // each action with its recorded dice block, as a received message does. After every

@@ -1,3 +1,4 @@
+// Covers Src/rules (a whole scenario played by calls).
 // The default scenario played from its first turn to its end by calls alone: deployment,
 // moves along computed paths, boarding and landing, attacks with recorded and with
 // scripted dice, the fire passes, a retreat, an advance and a capture, leaders,

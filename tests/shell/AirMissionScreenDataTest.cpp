@@ -1,3 +1,4 @@
+// Covers Src/shell/Airscrn.cpp (its table against the data set).
 // The air mission screen's table against the data set: every picture a button can show
 // in each of its states (the experience boxes at every level), every text the screen
 // and the flights print, and the panel pictures.

@@ -1,3 +1,4 @@
+// Covers Src/shell/Campaignscrn.cpp.
 // The campaign selection screen as a player meets it: from the start menu's campaign
 // button through the list, a campaign's description, the two prestige percentages and
 // the help line, back and Esc, and the start of a campaign by the button and by a

@@ -1,3 +1,4 @@
+// Covers Src/shell/Loadsave.cpp and Src/data/Savegame.cpp (an e-mail game).
 // An e-mail game as two people play it on two machines: each side plays its turn, saves
 // it as an ".eml" file and the other side loads that file with nothing else of the game
 // in memory (the game state is wiped to a fresh machine's before every load). The state

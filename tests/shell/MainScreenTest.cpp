@@ -1,3 +1,4 @@
+// Covers Src/shell/Mainscrn.cpp.
 // The main map screen as a player meets it: the first scenario opens on the main map with
 // both sides at this machine, the panels open and close, the audio sliders keep
 // their levels, the revealed map takes only its three buttons, the status line names

@@ -1,3 +1,4 @@
+// Covers Src/shell/Purchscrn.cpp (its table against the data set).
 // The purchase screen's table against the data set: every picture a button can show in
 // each of its states, every help text and message the screen prints, the panels and
 // the class tabs exist.

@@ -1,3 +1,4 @@
+// Covers Src/shell/Scenscrn.cpp.
 // The scenario selection screen as a player meets it: from the start menu's scenario
 // button, through every scenario of the list with its description, flags and marker,
 // the prestige and person/computer choices, the back button, a start with both sides

@@ -1,3 +1,4 @@
+// Covers the button tables of Src/shell and Src/editors.
 // Every screen's button table against the data set and against itself: each entry lies
 // on the screen, every picture and text line it names exists, an entry that takes clicks
 // has something to do with them, and no two entries that take clicks share a pixel but

@@ -1,3 +1,4 @@
+// Covers Src/shell/Mainmenu.cpp (its tables against the data set).
 // The start screens' own tables against the data set: every picture a button can show,
 // every fixed picture, text line and screen element they use exists.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers Src/shell/Winner.cpp.
 // The between-turns and score screens played by clicks on the default scenario, both
 // sides at one machine: each side's turn opens with the between-turns screen, a click
 // goes on to the map or, with units waiting, into deployment; the status view from the
