@@ -12,7 +12,7 @@
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
-#include "support/UnitFixture.h"
+#include "support/World.h"
 
 namespace {
 

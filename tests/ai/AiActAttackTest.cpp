@@ -1,3 +1,4 @@
+// Covers Src/ai/AiAttack.cpp.
 // The computer opponent's attack grading and its attack passes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Covers Src/ai/AiMove.cpp.
 // The computer opponent's movement passes and positioning.
 #include <gtest/gtest.h>
 

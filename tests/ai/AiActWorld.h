@@ -34,6 +34,7 @@
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "support/TestSupport.h"
+#include "support/World.h"
 
 // Catalogue numbers of the fixture's hand-rated equipment.
 constexpr int EQ_AI_INFANTRY = 980;  // class 1, foot (clear 1, forest 2), 3 points, range 1
@@ -48,34 +49,17 @@ constexpr int EQ_AI_RECON = 988;     // class 3, wheeled, 6 points
 
 class AiActWorld : public ::testing::Test {
   protected:
-    static void SetUpTestSuite()
-    {
-        sUser = new TempDir;
-        KernelSetFolders(DatasetDir(), sUser->path());
-        const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
-        sCatalogueLoaded = InitDataPaths() && LoadEquipmentFile(catalogue.c_str());
-    }
-    static void TearDownTestSuite()
-    {
-        KernelSetFolders("", "");
-        delete sUser;
-        sUser = nullptr;
-    }
+    static void SetUpTestSuite() { sCatalogueLoaded = LoadDataSet(); }
+    static void TearDownTestSuite() { ReleaseDataSet(); }
 
     void SetUp() override
     {
         ASSERT_TRUE(sCatalogueLoaded) << "the data set's catalogue does not load";
-        gGameState = GameState{};
-        gFogOfWar = 1;
-        gLimitedAmmo = 1;
-        gWeatherEffects = 1;
         gDiceRecord = 0;
         gDiceReplay = 0;
         gRandomState = 12345;
         gGameMode = MODE_MAIN_MAP;
-        char path[MAX_PATH_CHARS];
-        MakeScenarioPath("dunmere.scn", path);
-        ASSERT_EQ(LoadScenarioFile(path, false, true), 1) << gLastLoadError;
+        ASSERT_TRUE(LoadWorldScenario("dunmere.scn")) << gLastLoadError;
         RemoveAllUnits(false);
         for (int y = 0; y < MAX_MAP_ROWS; ++y)
             for (int x = 0; x < MAX_MAP_COLUMNS; ++x) {
@@ -86,18 +70,12 @@ class AiActWorld : public ::testing::Test {
         for (auto& side : gSpottingMap)
             for (auto& cell : side)
                 cell = SpotCell{};
-        gPlayerTable[0].active = gPlayerTable[1].active = 1;
-        gPlayerTable[0].side = 1;
-        gPlayerTable[1].side = 0;
+        World().Player(0, 1).Player(1, 0).Turn(1, 0).Weather(0);
         gPlayerTable[0].stance = gScenarioPlayers[0].stance = STANCE_DEFENSIVE;
         gPlayerTable[2].active = gPlayerTable[3].active = 0;
-        gCurrentPlayer = 0;
         gActiveUnit = -1;
-        gTurnNumber = 1;
         gScenarioResult = 255;
         gViewerSide = 1;
-        gWeather = 0;
-        gNightTurn = 0;
         DefineEquipment();
         RebuildUnitMap();
         gAiActionBudget = AI_ACTION_BUDGET;
@@ -197,11 +175,7 @@ class AiActWorld : public ::testing::Test {
         return u;
     }
 
-    static void SetTerrain(int x, int y, int terrain)
-    {
-        gMapHexes[y][x].terrain = int16_t(terrain);
-    }
+    static void SetTerrain(int x, int y, int terrain) { World().Terrain(x, y, terrain); }
 
-    static inline TempDir* sUser = nullptr;
     static inline bool sCatalogueLoaded = false;
 };

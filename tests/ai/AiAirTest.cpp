@@ -15,7 +15,7 @@
 #include "rules/GameState.h"
 #include "rules/Unitmove.h"
 #include "shell/Mainscrn.h"
-#include "support/UnitFixture.h"
+#include "support/World.h"
 
 namespace {
 

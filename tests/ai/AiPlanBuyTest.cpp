@@ -1,3 +1,4 @@
+// Covers Src/ai/AiBuy.cpp.
 // The computer opponent's deployment and purchases: where its waiting units go, which
 // equipment it prefers, and what it buys for its supply objectives and where it puts it.
 #include "AiPlanWorld.h"

@@ -1,3 +1,4 @@
+// Covers Src/ai/AiPlan.cpp.
 // The computer opponent's picture of the map: objective values and their table, the
 // forces objectives need, garrison ratings, the threat map with its concentrations, and
 // the target hexes with their pruning.

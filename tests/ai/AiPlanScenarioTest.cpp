@@ -1,3 +1,4 @@
+// Covers Src/ai/AiPlan.cpp, Src/ai/AiOrders.cpp and Src/ai/AiBuy.cpp on the data set's scenarios.
 // The computer opponent's planning on the scenarios of the data set, for either side at
 // the start of play: what it builds holds together (objectives of its own side in value
 // order, garrisons of its side, orders only for its own units and allies, targets that

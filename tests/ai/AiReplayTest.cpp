@@ -1,3 +1,4 @@
+// Covers Src/ai (the whole opponent) with Src/rules/Random.cpp.
 // Determinism: a game of the computer against the computer is recorded turn by turn
 // (the state of the game's dice generator at the start of each turn, and the state
 // after it) and replayed from the start with those dice. Before each turn of the replay

@@ -1,3 +1,4 @@
+// Covers Src/ai (the whole opponent) on every scenario of the data set.
 // Soak: the computer against the computer on every scenario of the data set (the single
 // scenarios and the campaign's) with a fixed set of seeds. No turn may run away (each
 // ends with actions left in its budget) and the game state must be sound after every

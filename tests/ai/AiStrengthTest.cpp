@@ -1,3 +1,4 @@
+// Covers Src/ai (the whole opponent) against tests/support/AiMatch.
 // Playing strength: whole games without a display of the computer against the baseline
 // players, on each of the four single scenarios of the data set, the computer on either
 // side, with fixed seeds. The computer must win every game against the player who never

@@ -13,9 +13,10 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Random.h"
+#include "rules/Unitmove.h"
 #include "support/AiMatch.h"
 #include "support/MachineState.h"
-#include "support/UnitFixture.h"
+#include "support/World.h"
 
 TEST(AiTurn, TheActionBudgetStopsAtZero)
 {

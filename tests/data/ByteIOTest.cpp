@@ -1,3 +1,4 @@
+// Covers Src/data/ByteIO.h.
 // The bounded little-endian reader and the writer that every file image goes through.
 #include <gtest/gtest.h>
 

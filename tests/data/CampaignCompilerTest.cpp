@@ -1,3 +1,4 @@
+// Covers Src/data/Campaign.cpp.
 // The campaign script compiler: which script lines give which diagnostics on which
 // line, what the compiled image then holds, and the ".cam" loader's checks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers content/ (the campaigns) through Src/data/Campaign.cpp and CampaignProgress.cpp.
 // The campaigns of the data set, checked as a player meets them: each script compiles
 // cleanly into the image the data set ships, every block can be reached, every way
 // through ends the campaign, and every block's scenario loads the way the progression

@@ -32,6 +32,7 @@
 #include "support/RulesActions.h"
 #include "support/TestCampaign.h"
 #include "support/TestSupport.h"
+#include "support/World.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ class CampaignProgressTest : public ::testing::Test {
         // The test campaign's scenarios are built in the game's own tables: start them
         // empty, whatever a test before this suite left in them. The map objects go with
         // the units that held them, or a reward unit finds none free.
-        gGameState = GameState{};
-        ClearMapObjects();
+        ResetWorld();
         KernelSetFolders(DatasetDir(), sUser->path());
         const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
         std::filesystem::create_directories(sUser->path() + "scenario");
@@ -65,7 +65,7 @@ class CampaignProgressTest : public ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(sReady);
-        gGameState = GameState{};
+        ResetWorld();
         ResetLocalGameState(7);
         gGameMode = MODE_START_MENU;
         gCampaign = sImage;

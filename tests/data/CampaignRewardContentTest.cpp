@@ -1,3 +1,4 @@
+// Covers content/ (the default campaign) through Src/data/CampaignProgress.cpp.
 // The reward units of the default campaign: before every battle after the first a
 // reward roll that succeeds must find a unit to give, so the catalogue needs equipment
 // of the campaign's nation, in a reward class, dated after each battle's date.

@@ -1,3 +1,4 @@
+// Covers content/ (the default catalogue) through Src/data/Equip.cpp.
 // The default catalogue that the build makes: what it promises a player, checked as
 // data on the file the game loads at start-up.
 #include <gtest/gtest.h>

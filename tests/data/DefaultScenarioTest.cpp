@@ -1,3 +1,4 @@
+// Covers content/ (the first map and scenario) through Src/data/Map.cpp and Src/data/Scenario.cpp.
 // The data set's first map and scenario, loaded back the way the game loads them:
 // what they promise a player, checked as data.
 #include <gtest/gtest.h>

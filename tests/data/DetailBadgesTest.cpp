@@ -1,3 +1,4 @@
+// Covers content/ (the detail panels' icons) through Src/engine/Shape.cpp.
 // The detail panels' badges and rating icons of "infoicn2.s16" and their ability icons
 // of "button2.s16", read back from the archive. A rating value is printed under its
 // icon before the icon is drawn, so an icon that covers the place of a value hides it.

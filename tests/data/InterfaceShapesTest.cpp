@@ -1,3 +1,4 @@
+// Covers content/ (the interface shape files) through Src/engine/Shape.cpp.
 // The data set's interface shape files, read back from the archive the way start-up
 // reads them, and the texts of the start menu, the e-mail menu and the text page.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers content/ (the map pictures) through Src/engine/Shape.cpp.
 // The data set's map pictures, read back the way the map view reads them: the tiles
 // from the map folder, the bridges from the archive. Every map's picture must cover
 // exactly its hexes and agree with what they hold.

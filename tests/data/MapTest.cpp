@@ -17,6 +17,7 @@
 #include "engine/ShapeWriter.h"
 #include "rules/GameState.h"
 #include "support/TestSupport.h"
+#include "support/World.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class MapFile : public ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(InitDataPaths());
-        gGameState = GameState{};
+        ResetWorld();
         gMapPictureIndex = -1;
         ClearLoadError();
     }
@@ -79,7 +80,7 @@ TEST_F(MapFile, LoadsTheMapBesideTheScenarioItIsNamedFor)
     EXPECT_EQ(+gMapHexes[2][3].terrain, TERRAIN_HILL);
 
     // The same file by its full path.
-    gGameState = GameState{};
+    ResetWorld();
     const std::string full = GamePath(ScenarioFolder() + "test");
     ASSERT_EQ(LoadMapFile(full.c_str(), false), 1) << gLastLoadError;
     EXPECT_EQ(+gMapRecord.mapPicture, 3);

@@ -36,6 +36,7 @@
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
 #include "support/TestSupport.h"
+#include "support/World.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ class SavegameTest : public ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(sReady);
-        gGameState = GameState{};
+        ResetWorld();
         gCampaignGame = 0;
         gMyPlayerSlot = 255;
         gGameMode = MODE_MAIN_MAP;

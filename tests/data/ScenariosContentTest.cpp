@@ -1,3 +1,4 @@
+// Covers content/ (every scenario) through Src/data/Scenario.cpp.
 // Every scenario of the data set, loaded the way the game loads it, checked as a
 // battle a player can start from either side: two sides with forces of every arm,
 // ground to deploy on, hexes to take and to supply from, a map whose terrain makes

@@ -1,3 +1,4 @@
+// Covers content/ (the sounds) through Src/platform/Audio.cpp.
 // The sounds of the default data set: every file the game asks for is there, in the
 // format the sound layer opens, and the music loops without a jump.
 #include <gtest/gtest.h>

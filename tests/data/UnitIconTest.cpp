@@ -1,3 +1,4 @@
+// Covers content/ (the unit icons) through Src/engine/Shape.cpp.
 // The data set's unit icons, read from the archive as the map drawing reads them:
 // nine frames that turn the way the sprites are turned, and variants of a class that
 // a player can tell apart.

@@ -18,7 +18,7 @@
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "support/TestSupport.h"
-#include "support/UnitFixture.h"
+#include "support/World.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class VictoryTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        gGameState = GameState{};
+        ResetWorld();
         gMapColumns = HEX_MAP_COLUMNS;
         gMapRows = HEX_MAP_ROWS;
         ClearPlayerTable();
@@ -56,7 +56,7 @@ class VictoryTest : public ::testing::Test {
         gEquipment[EQ_TANK] = EquipRecord{};
         gEquipment[EQ_SUPPLY_TRUCK] = EquipRecord{};
         gCampaignGame = 0;
-        gGameState = GameState{};
+        ResetWorld();
     }
 
     static void Slot(int slot, int side, bool computer)

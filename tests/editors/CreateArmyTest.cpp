@@ -12,32 +12,12 @@
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "rules/Unit.h"
+#include "support/DialogWalk.h"
 #include "support/HeadlessPlayer.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-std::function<bool(int&, int&)> Control(int id)
-{
-    return [id](int& x, int& y) {
-        const Dialog* d = TopDialog();
-        const DialogControl* c = d ? d->Item(id) : nullptr;
-        if (!c) return false;
-        x = d->clientLeft + c->x + c->w / 2;
-        y = d->clientTop + c->y + 7;
-        return true;
-    };
-}
-
-// Replaces an edit's text as a user would: to its end, erased, typed anew.
-void Retype(HeadlessPlayer& player, int id, const char* text)
-{
-    player.ClickWhere(Control(id)).Key(KEY_END);
-    for (int i = 0; i < 6; ++i)
-        player.Key(KEY_BACKSPACE);
-    player.Type(text);
-}
 
 // A drop-down opened and moved down by `rows` from its top, each step reported.
 void ChooseRow(HeadlessPlayer& player, int id, int rows)

@@ -1,3 +1,4 @@
+// Covers Src/editors/editmenu.cpp (leaving the tab-bar screens).
 // Leaving any of the five tab-bar screens asks first, by Esc and by the leave tab alike;
 // No keeps the screen and the scenario as they were, Yes opens the start menu with the
 // scenario still in memory.

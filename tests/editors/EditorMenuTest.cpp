@@ -1,3 +1,4 @@
+// Covers Src/editors/editmenu.cpp.
 // The editor menu's compile commands as a user gives them: an equipment text file
 // and a campaign script picked in the open box and compiled, the campaign saved
 // through the save box, and a faulty file of each reported on screen.

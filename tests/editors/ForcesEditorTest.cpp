@@ -1,3 +1,4 @@
+// Covers Src/editors/Editforce.cpp.
 // The editor's forces and leader screens as a designer uses them: from the player
 // editor's forces button through the pages of the list, strength and experience with
 // the prestige account, a rename of a unit whose name came from the scenario, the

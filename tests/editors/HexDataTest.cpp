@@ -17,7 +17,7 @@
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "support/HeadlessPlayer.h"
-#include "support/HexDataScreen.h"
+#include "support/DialogWalk.h"
 #include "support/MapPoint.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
@@ -51,7 +51,7 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
             gHexMap[5][x] = HexRecord{};
         SetGameMode(MODE_EDITOR_MENU, 1);
     });
-    player.Click(BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
     player.Capture("hex-data-screen");
 
     // The first click opens Set Hex Data for the hex.
@@ -91,7 +91,7 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
     });
 
     // The scenario dialog: values typed, saved through the save box.
-    player.Click(BUTTON_X, ButtonY(0));
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(0));
     Retype(player, 1009, "14");
     Retype(player, 1120, "3");
     player.Capture("scenario-dialog")
@@ -107,7 +107,7 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
             gHexMap[5][5] = HexRecord{};
         });
     // Loaded back through the dialog's open box.
-    player.Click(BUTTON_X, ButtonY(0))
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(0))
         .ClickWhere(Control(3))
         .Type(saved.c_str())
         .Key(KEY_RETURN)

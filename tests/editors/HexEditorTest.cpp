@@ -1,3 +1,4 @@
+// Covers Src/editors/Edithex.cpp.
 // The hex-property editor: what a click of each layer does to a hex for one player
 // (claimed with his first nation and side, cleared when another player holds it), and
 // the walk over its buttons: the players cycle below the active count, the layers,

@@ -1,3 +1,4 @@
+// Covers Src/editors/Loadmap.cpp.
 // The map chooser and the editor tab bar: the map files of the scenario folder sorted
 // and shown without extension, paged by 13, rows past the last file that choose
 // nothing, names the scenario cannot hold left out, and OK loading the map into the

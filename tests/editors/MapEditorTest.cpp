@@ -1,3 +1,4 @@
+// Covers Src/editors/Editmap.cpp.
 // The editor menu and the map editor as a user works them: the scenario list's key
 // into the menu, the map editor's terrain and picture dialogs, painting by a drag,
 // roads by strokes, the save box and the open box, and a map loaded back hex for hex.
@@ -29,6 +30,7 @@
 #include "rules/Hex.h"
 #include "shell/Loadsave.h"
 #include "shell/Kolvar97.h"
+#include "support/DialogWalk.h"
 #include "support/HeadlessPlayer.h"
 #include "support/MapPoint.h"
 #include "support/ScreenPng.h"
@@ -49,30 +51,11 @@ bool WriteTextFile(const std::string& hostPath, const std::string& text)
     return bool(out);
 }
 
-// The centre of a control of the dialog on top, worked out when the step runs.
-std::function<bool(int&, int&)> Control(int id)
-{
-    return [id](int& x, int& y) {
-        const Dialog* d = TopDialog();
-        const DialogControl* c = d ? d->Item(id) : nullptr;
-        if (!c) return false;
-        x = d->clientLeft + c->x + c->w / 2;
-        y = d->clientTop + c->y + 7;
-        return true;
-    };
-}
-
 std::function<bool(int&, int&)> Hex(int column, int row)
 {
     return [column, row](int& x, int& y) { return HexScreenPoint(column, row, x, y); };
 }
 
-// A button of the map editor's column (entry k).
-int ButtonY(int k)
-{
-    return 42 + 30 * k;
-}
-constexpr int BUTTON_X = 621;
 
 void Push(HeadlessPlayer& player, WindowMessageType type, int column, int row)
 {
@@ -113,7 +96,7 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     // Dialog 119: the data set's four pictures (1 to 4), opened on row 0; picture 2
     // chosen by the keys.
     int rows = 0, firstRow = -1;
-    player.Click(BUTTON_X, ButtonY(3))
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(3))
         .Do([&] {
             rows = TopDialog()->ItemCount(1064);
             firstRow = TopDialog()->Selection(1064);
@@ -131,12 +114,12 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         });
 
     // "Select Terrain": Swamp then Cancel keeps Swamp; then Forest and OK.
-    player.Click(BUTTON_X, ButtonY(0))
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(0))
         .ClickWhere(Control(5008))
         .ClickWhere(Control(2))
         .Wait(2)
         .Do([] { EXPECT_EQ(gMapEditTerrain, TERRAIN_SWAMP); });
-    player.Click(BUTTON_X, ButtonY(0))
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(0))
         .ClickWhere(Control(5003))
         .Capture("terrain-dialog")
         .ClickWhere(Control(1))
@@ -165,7 +148,7 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
 
     // Roads: the first click sets the anchor, each next neighbour is linked both ways;
     // a hex two away links nothing.
-    player.Click(BUTTON_X, ButtonY(7)).Wait(2).Do([] {
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(7)).Wait(2).Do([] {
         ASSERT_EQ(gMapEditRoadMode, 1);
         gRoadAnchorX = gRoadAnchorY = -1;
         for (int row = 14; row <= 17; ++row)
@@ -181,7 +164,7 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     // Saved through the save box under a bare name: it opens in the scenario folder,
     // where the map chooser lists the maps, and gives the name the lists' extension.
     // Changed in memory, then loaded back through the open box.
-    player.Click(BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2).Do([&] {
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2).Do([&] {
         EXPECT_TRUE(FileExists(player.userDir() + "scenario/made.map"))
             << "written in the user's scenario folder, in lower case";
         ScanMapFiles();
@@ -198,13 +181,13 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     });
     // A cancelled open box, then a move over the map: nothing is painted although the
     // press on the button was never released outside the box.
-    player.Click(BUTTON_X, ButtonY(2)).Key(KEY_ESCAPE).Wait(2);
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(2)).Key(KEY_ESCAPE).Wait(2);
     player.Do([&] { Push(player, WM_MOUSE_MOVE, 14, 14); }).Wait(2).Do([] {
         EXPECT_EQ(gMouseButtonDown, 0);
         EXPECT_EQ(gMapRecord.hexes[14][14].roads, 0u);
         EXPECT_EQ(gMapRecord.hexes[10][12].terrain, TERRAIN_OCEAN);
     });
-    player.Click(BUTTON_X, ButtonY(2))
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(2))
         .Capture("open-box")
         .Type("made.map")
         .Key(KEY_RETURN)
@@ -245,7 +228,7 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         if (++prompts == 1) keep("unsaved-question.png");
         w.PushClick(552, 300); // No
     });
-    player.Click(BUTTON_X, ButtonY(7)).Wait(2).Do([] { ASSERT_EQ(gMapEditRoadMode, 0); });
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(7)).Wait(2).Do([] { ASSERT_EQ(gMapEditRoadMode, 0); });
     player.ClickWhere(Hex(2, 2)).Wait(2).Do([] { EXPECT_EQ(gMapEditChanged, 1); });
     player.Key(KEY_ESCAPE).Wait(2).Do([&] {
         EXPECT_EQ(prompts, 1);
@@ -255,13 +238,13 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     // too long for a scenario's map field, which is not written at all.
     const std::string blocked = GamePath(player.userDir()) + "blocker\\made.map";
     player.Do([&] { ASSERT_TRUE(WriteTextFile(player.userDir() + "blocker", "a file")); });
-    player.Click(BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN).Wait(2).Do([&] {
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN).Wait(2).Do([&] {
         EXPECT_EQ(notices, 1);
         EXPECT_EQ(notice, std::string("made.map ") + GuiText(TEXT_MAP_NOT_WRITTEN));
         EXPECT_EQ(gMapEditChanged, 1);
         EXPECT_EQ(gGameMode, MODE_EDIT_MAP);
     });
-    player.Click(BUTTON_X, ButtonY(1)).Type("a_name_of_twenty_two").Key(KEY_RETURN).Wait(2).Do([&] {
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("a_name_of_twenty_two").Key(KEY_RETURN).Wait(2).Do([&] {
         EXPECT_EQ(notices, 2);
         EXPECT_NE(notice.find("a_name_of_twenty_two.map"), std::string::npos) << notice;
         EXPECT_FALSE(FileExists(player.userDir() + "scenario/a_name_of_twenty_two.map"));
@@ -269,7 +252,7 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     });
     // Saving over the map saved before asks first: No opens the box again (Esc leaves it)
     // and writes nothing; Yes replaces the file.
-    player.Click(BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2);
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2);
     player.Do([&] {
         EXPECT_EQ(replaceQuestions, 1);
         EXPECT_NE(TopDialog(), nullptr) << "No gives the box back for another name";
@@ -279,7 +262,7 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         replace = true;
     });
     bool savedAgain = false;
-    player.Click(BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2).Do([&] {
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2).Do([&] {
         EXPECT_EQ(replaceQuestions, 2);
         savedAgain = gMapEditChanged == 0;
     });
@@ -335,7 +318,7 @@ TEST(MapEditor, OpensNamedAndKeepsItsHighlightAndLabelsInPlace)
     player.Move(400, 599).Wait(3).Move(400, 300).Wait(6).Capture("scrolled-odd").Do([&] {
         EXPECT_TRUE(shows(1, "MAP EDIT TERRAIN")) << "after an odd number of full frames";
     });
-    player.Click(BUTTON_X, ButtonY(4)).Wait(6).Capture("labels");
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(4)).Wait(6).Capture("labels");
     player.Do([] { CenterViewOnHex(30, 10); }).Wait(6).Capture("labels-scrolled");
     player.Run();
 }

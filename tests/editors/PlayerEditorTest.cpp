@@ -1,3 +1,4 @@
+// Covers Src/editors/Editplay.cpp.
 // The player editor's tools on a real map's terrain, the scenario's completeness check
 // in its order, and the walk from the start menu through the editor's screens to the
 // player editor and its refusal to save an incomplete scenario.

@@ -1,3 +1,4 @@
+// Covers Src/editors/Editpres.cpp.
 // The prestige table editor: each turn's arrows step its value by 10 within 0..9990,
 // the common arrows write one value into all thirty turns starting from 0 on every
 // entry, only the current player's table changes, and OK leads to the hex editor.

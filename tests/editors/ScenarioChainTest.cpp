@@ -1,3 +1,4 @@
+// Covers Src/editors (map to playable scenario across the editor screens).
 // From a map to a playable scenario: the designer goes from the start menu through the
 // scenario editor's screens, marks each player's victory hex, saves through the
 // editor's save screen into the user's scenario folder, loads it back into the editor

@@ -1,3 +1,4 @@
+// Covers Src/editors/Hexdata.cpp (its dialogs).
 // What the hex data screen's dialogs store must load again: the scenario dialog (114) and
 // Create Army (116) refuse, on screen and with the range, any value the scenario loader
 // would refuse or not keep; the extremes they allow are saved from the screen and load
@@ -29,7 +30,7 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "support/HeadlessPlayer.h"
-#include "support/HexDataScreen.h"
+#include "support/DialogWalk.h"
 #include "support/MapPoint.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
@@ -205,7 +206,7 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
         ASSERT_EQ(mkdir((player.userDir() + "blocked_m.txt").c_str(), 0700), 0);
         SetGameMode(MODE_EDITOR_MENU, 1);
     });
-    player.Click(BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
     // The top bar names the hex under the pointer and nothing of the game played
     // before: left and right of the hex's name it is bare.
     auto barIsBare = [] {
@@ -219,7 +220,7 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     player.Move(400, 300).Wait(2).Capture("hex-data-screen").Do([&] { barBare = barIsBare(); });
 
     // The scenario dialog: a turn count the loader cannot hold is refused, on that field.
-    player.Click(BUTTON_X, ButtonY(0));
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(0));
     Retype(player, SD_TURNS, "256");
     player.ClickWhere(Control(SD_QUIT)).Do(note).Capture("turns-refused").Key(KEY_RETURN).Do([&] {
         dialogAfterRefusal = TopDialogId();
@@ -250,7 +251,7 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
 
     // Create Army opens on a player; a level the loader drops is refused, the highest
     // it keeps is taken, with a replacement on the map's last hex.
-    player.Click(BUTTON_X, ButtonY(3)).Do([&] {
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(3)).Do([&] {
         playerChosen = TopDialog() && TopDialog()->Checked(CA_PLAYER_0);
         caPlayer = gCurrentPlayer;
     });
@@ -291,9 +292,9 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     });
 
     // The screen's Save writes the scenario and its description; a failed one says so.
-    player.Click(BUTTON_X, ButtonY(1)).Type(fromButton.c_str()).Key(KEY_RETURN);
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(1)).Type(fromButton.c_str()).Key(KEY_RETURN);
     player.Wait(2);
-    player.Click(BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN);
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN);
     player.Do(note).Capture("save-failed").Key(KEY_RETURN).Wait(2);
     player.Move(400, 300).Wait(4).Capture("hex-data-screen-after").Do([&] {
         barBareAtEnd = barIsBare();
@@ -403,8 +404,8 @@ TEST(ScenarioDialog, TheEditedMapStaysAndClearedValuesMustBeSetAgain)
         gHexMap[4][4].hexFlags = SetHexNation(gHexMap[4][4].hexFlags, 20);
         SetGameMode(MODE_EDITOR_MENU, 1);
     });
-    player.Click(BUTTON_X, ButtonY(2)).Wait(2);
-    player.Click(BUTTON_X, ButtonY(0)).ClickWhere(Control(SD_QUIT)).Wait(2).Do([&] {
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2);
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(0)).ClickWhere(Control(SD_QUIT)).Wait(2).Do([&] {
         afterQuit = gMapRecord.hexes[3][3].terrain;
     });
 
@@ -423,10 +424,10 @@ TEST(ScenarioDialog, TheEditedMapStaysAndClearedValuesMustBeSetAgain)
     player.ClickWhere(Control(1146)).Type("Ford").ClickWhere(Control(1056)).Wait(2).Do([&] {
         brushBefore = gHexBrush.nameNumber;
     });
-    player.Click(BUTTON_X, ButtonY(6)).Wait(2).Do([&] { brushAfter = gHexBrush.nameNumber; });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(6)).Wait(2).Do([&] { brushAfter = gHexBrush.nameNumber; });
 
     // The dialog loads the copy; its map is missing, so the map in memory stays.
-    player.Click(BUTTON_X, ButtonY(0))
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(0))
         .ClickWhere(Control(SD_LOAD))
         .Type(noMap.c_str())
         .Key(KEY_RETURN)
@@ -441,7 +442,7 @@ TEST(ScenarioDialog, TheEditedMapStaysAndClearedValuesMustBeSetAgain)
         });
 
     // Clear Scenario: the zeroed values are refused until set.
-    player.Click(BUTTON_X, ButtonY(0)).ClickWhere(Control(SD_CLEAR)).Capture("cleared");
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(0)).ClickWhere(Control(SD_CLEAR)).Capture("cleared");
     player.ClickWhere(Control(SD_QUIT)).Do(note).Key(KEY_RETURN);
     Retype(player, SD_TURNS, "10");
     player.ClickWhere(Control(SD_QUIT)).Do(note).Key(KEY_RETURN);

@@ -1,3 +1,4 @@
+// Covers Src/editors/Editscen.cpp.
 // The scenario editor's list: entered from the start menu it starts from the defaults of
 // a new scenario with no map; a listed scenario shows its description; OK on the new
 // row opens the map chooser; Esc asks before leaving; the page arrows and the clearing

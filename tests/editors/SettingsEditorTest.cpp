@@ -1,3 +1,4 @@
+// Covers Src/editors/Editconf.cpp.
 // The scenario settings screen: the name and the description typed as a designer types
 // them, the date's wraps, the turn limits kept in order, the air share's steps, the
 // choice groups and the offense of each side passed on to its players.

@@ -1,3 +1,4 @@
+// Covers Src/editors/Editside.cpp.
 // The sides screen: nations taken from the palette and kept packed from the first slot,
 // the number of players, and a dropped player's units and hexes gone with him; the air
 // points' and the budget's steps.

@@ -1,3 +1,4 @@
+// Covers Src/editors/Editunit.cpp.
 // The unit editor: the wrapping steps of level and strength, the rename into a fresh
 // name line, and walks from the hex editor's button: one unit's arrows, the common
 // values that reach every unit of the player (listed or not), the scroll arrows, track

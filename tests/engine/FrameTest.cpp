@@ -1,3 +1,4 @@
+// Covers Src/engine/Draw.cpp.
 // The display frame: the dirty-rectangle list, the copies, the flip, the clipped blits
 // into the back buffer and the saved backdrop, on the null display.
 #include <gtest/gtest.h>

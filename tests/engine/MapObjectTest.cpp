@@ -1,3 +1,4 @@
+// Covers Src/engine/Mapobj.cpp.
 // Map objects: the table, the save-under surfaces, facing, the path slots and the
 // animated move, on the hand-made movement world with the null platform's surfaces.
 #include <gtest/gtest.h>

@@ -27,6 +27,7 @@
 #include "shell/Mainscrn.h"
 #include "support/ScreenPng.h"
 #include "support/TestSupport.h"
+#include "support/World.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class MapView : public ::testing::Test {
     Surface map, backup, back;
     void SetUp() override
     {
-        gGameState = GameState{};
+        ResetWorld();
         map.Allocate(1920, 1920);
         backup.Allocate(1920, 1920);
         back.Allocate(800, 600);

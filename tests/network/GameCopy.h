@@ -69,6 +69,17 @@ struct GameCopy : ChildProcess {
     }
 };
 
+// The multiplayer set-up screen's buttons, by their numbers in its table, for the
+// scripts that walk a copy through it.
+namespace setup_buttons {
+constexpr int START_MENU_MULTIPLAYER = 2;
+constexpr int RADIO_TCPIP = 3, CONNECTION_NEXT = 5;
+constexpr int RADIO_JOIN = 21, RADIO_HOST = 22, HOST_JOIN_NEXT = 23;
+constexpr int RADIO_TWO_PLAYERS = 14, CREATE = 17;
+constexpr int SESSION_ROW_0 = 27, JOIN = 34;
+constexpr int CHAT_FIELD = 51, TIME_LIMIT = 68, START = 69, TIME_PLUS = 73;
+} // namespace setup_buttons
+
 // The facts a lobby hands the program it starts.
 inline ChildProcess::Environment LobbyFacts(const std::string& role, const std::string& session,
                                             const std::string& player, const std::string& players)

@@ -1,3 +1,4 @@
+// Covers Src/network/lobby.cpp.
 // The lobby's start through whole copies of the game: the facts in the environment of
 // the program a lobby starts take two copies straight into the game room of one session,
 // each in its slot; malformed facts start the program as if no lobby had started it.

@@ -1,3 +1,4 @@
+// Covers Src/network (whole copies played through Src/network/Mpscreen.cpp).
 // Two, three and four whole copies of the game over loopback, each in its own process with
 // its own user folder, played through the screens by clicks on the set-up screen's
 // buttons: the host and the joiners meet in the game room and chat there, the host swaps
@@ -21,14 +22,9 @@
 
 namespace {
 
-// The set-up screen's buttons, by their numbers in its table.
-constexpr int START_MENU_MULTIPLAYER = 2;
-constexpr int RADIO_TCPIP = 3, CONNECTION_NEXT = 5;
-constexpr int RADIO_JOIN = 21, RADIO_HOST = 22, HOST_JOIN_NEXT = 23;
-constexpr int RADIO_TWO_PLAYERS = 14, CREATE = 17;
-constexpr int SESSION_ROW_0 = 27, JOIN = 34;
-constexpr int CHAT_FIELD = 51, PLAYER_ROW_0 = 52, PRESTIGE_PLUS_0 = 56;
-constexpr int TIME_LIMIT = 68, START = 69, TIME_PLUS = 73;
+using namespace setup_buttons;
+// The game room's first player row and its prestige arrow.
+constexpr int PLAYER_ROW_0 = 52, PRESTIGE_PLUS_0 = 56;
 // The map screen's game menu and the options menu's quit row and OK.
 constexpr int MAP_GAME_MENU = 12, QUIT_ROW = 0, OPTIONS_OK = 4;
 

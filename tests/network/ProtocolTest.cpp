@@ -1,3 +1,4 @@
+// Covers Src/network/comm.cpp.
 // The game-message protocol on the in-process network: the envelope, numbering,
 // receipts, the caches, and the sessions that frame them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers Src/network/Mpscreen.cpp.
 // The multiplayer set-up screen as a player walks it: the host's path and the joiner's
 // through every panel with Back on each, names and an address typed, the session list
 // of a busy network, a full game room with its controls and its chat, and the launcher

@@ -1,3 +1,4 @@
+// Covers Src/network/Mplay.cpp and Src/rules/Phase.cpp (the turn's time limit).
 // A turn's time limit in a game of two whole copies: the host sets one minute in the game
 // room, and neither player ends a turn by hand. When each turn's clock runs out (wound on
 // to its last second, as when the minute has gone by) that copy's turn ends by itself and
@@ -12,13 +13,7 @@
 
 namespace {
 
-// The set-up screen's buttons, by their numbers in its table.
-constexpr int START_MENU_MULTIPLAYER = 2;
-constexpr int RADIO_TCPIP = 3, CONNECTION_NEXT = 5;
-constexpr int RADIO_JOIN = 21, RADIO_HOST = 22, HOST_JOIN_NEXT = 23;
-constexpr int RADIO_TWO_PLAYERS = 14, CREATE = 17;
-constexpr int SESSION_ROW_0 = 27, JOIN = 34;
-constexpr int CHAT_FIELD = 51, TIME_LIMIT = 68, START = 69, TIME_PLUS = 73;
+using namespace setup_buttons;
 constexpr int MAP_CHAT = 8; // the map screen's chat button
 
 std::string Button(int n)

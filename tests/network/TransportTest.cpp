@@ -1,3 +1,4 @@
+// Covers Src/platform/enet/EnetNetwork.cpp.
 // The ENet network layer against strangers, in one process over loopback: a host and
 // joiners of the layer itself, and peers that speak ENet or bare UDP with ill intent:
 // frames out of shape, handshakes nobody finishes, a flood, queries for reflection.

@@ -1,3 +1,4 @@
+// Covers Src/network/Remote.cpp (what the rules send and what a message plays).
 // What the rules do on every machine alike in a network game sends nothing, and what a
 // received message plays leaves this machine's own view of its turn alone: the small
 // deployment world with a seated peer on the in-process network.

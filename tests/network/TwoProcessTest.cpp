@@ -1,3 +1,4 @@
+// Covers Src/network with Src/platform/enet (two processes).
 // Two copies of the game in two processes over loopback with the ENet network: one
 // hosts, one joins by address. They play a network game and must agree byte for byte
 // after every action; a copy killed mid-game sends the other to the start menu.

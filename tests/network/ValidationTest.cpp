@@ -1,3 +1,4 @@
+// Covers Src/network/Remote.cpp (the validators).
 // Every message type's fields are checked before its handler runs: a message with one
 // bad field is numbered and receipted like any other, then voided, and changes nothing.
 // The game is the default scenario with the peer seated in slot 1, whose turn it is.
@@ -32,30 +33,19 @@
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
 #include "support/TestSupport.h"
+#include "support/World.h"
 
 namespace {
 
 class Validation : public NetFixture {
   protected:
-    static void SetUpTestSuite()
-    {
-        sUser = new TempDir;
-        KernelSetFolders(DatasetDir(), sUser->path());
-        const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
-        sReady = InitDataPaths() && LoadEquipmentFile(catalogue.c_str());
-    }
-    static void TearDownTestSuite()
-    {
-        KernelSetFolders("", "");
-        delete sUser;
-    }
+    static void SetUpTestSuite() { sReady = LoadDataSet(); }
+    static void TearDownTestSuite() { ReleaseDataSet(); }
     void SetUp() override
     {
         NetFixture::SetUp();
         ASSERT_TRUE(sReady);
-        char path[MAX_PATH_CHARS];
-        gGameState = GameState{};
-        ASSERT_TRUE(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true));
+        ASSERT_TRUE(LoadWorldScenario());
         gCurrentPlayer = 1;
         gGameMode = MODE_MAIN_MAP;
         HostWithPeer();
@@ -65,11 +55,34 @@ class Validation : public NetFixture {
         gCurrentPlayer = -1;
         NetFixture::TearDown();
     }
-    static TempDir* sUser;
-    static bool sReady;
+
+    // The peer's ground unit furthest east, made ready to move, and the first hex of its
+    // movement map, row by row inside the map's edge, that `ok` takes; false when the
+    // peer has no such unit or the unit no such hex.
+    template <typename Ok>
+    static bool EastMover(UnitRecord*& mover, int& tx, int& ty, Ok ok)
+    {
+        UnitRecord* east = nullptr;
+        for (UnitRecord& u : gUnits[1])
+            if (u.status == UNIT_STATUS_ON_MAP && IsGroundUnit(u) && (!east || u.x > east->x))
+                east = &u;
+        if (!east) return false;
+        east->flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
+        ResetMovePoints(east);
+        FillMoveMaps(east, 255, 255);
+        tx = ty = -1;
+        for (int y = 1; y < gMapRows - 1 && tx < 0; ++y)
+            for (int x = 1; x < gMapColumns - 1 && tx < 0; ++x)
+                if (GetHexMoveValue(x, y) != 255 && ok(*east, x, y)) {
+                    tx = x;
+                    ty = y;
+                }
+        mover = tx >= 0 ? east : nullptr;
+        return mover != nullptr;
+    }
+
+    static inline bool sReady = false;
 };
-TempDir* Validation::sUser = nullptr;
-bool Validation::sReady = false;
 
 TEST_F(Validation, OneBadFieldVoidsTheMessageAfterItsReceipt)
 {
@@ -229,28 +242,10 @@ TEST_F(Checks, AnAbortRestoresOnlyTheMoveItNames)
     // The unit furthest east, far from the west's units: its step shows it nothing new.
     UnitRecord* mover = nullptr;
     int tx = -1, ty = -1;
-    UnitRecord* east = nullptr;
-    for (UnitRecord& u : gUnits[1])
-        if (u.status == UNIT_STATUS_ON_MAP && IsGroundUnit(u) && (!east || u.x > east->x)) east = &u;
-    ASSERT_TRUE(east);
-    for (UnitRecord& u : gUnits[1]) {
-        if (&u != east) continue;
-        u.flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
-        ResetMovePoints(&u);
-        FillMoveMaps(&u, 255, 255);
-        for (int y = 1; y < gMapRows - 1 && tx < 0; ++y)
-            for (int x = 1; x < gMapColumns - 1 && tx < 0; ++x)
-                if (HexDistance(x, y, u.x, u.y) == 1 && GetHexMoveValue(x, y) != 255 &&
-                    !(gHexMap[y][x].hexFlags & HexTriggerZone(u.side))) {
-                    tx = x;
-                    ty = y;
-                }
-        if (tx >= 0) {
-            mover = &u;
-            break;
-        }
-    }
-    ASSERT_TRUE(mover);
+    ASSERT_TRUE(EastMover(mover, tx, ty, [](const UnitRecord& u, int x, int y) {
+        return HexDistance(x, y, u.x, u.y) == 1 &&
+               !(gHexMap[y][x].hexFlags & HexTriggerZone(u.side));
+    }));
     const int16_t ix = mover->unitIx;
     Send(MSG_SET_ACTIVE_UNIT, SetActiveUnitMsg{1, ix, 0});
     const UnitRecord before = *mover;
@@ -356,30 +351,11 @@ class PumpingClock : public ManualClock {
 TEST_F(Validation, APumpInsideAMessagesPlayTakesOnlyReceipts)
 {
     // One of the peer's units and a hex it can reach.
-    // The unit furthest east, far from the west's units: its step shows it nothing new.
     UnitRecord* mover = nullptr;
     int tx = -1, ty = -1;
-    UnitRecord* east = nullptr;
-    for (UnitRecord& u : gUnits[1])
-        if (u.status == UNIT_STATUS_ON_MAP && IsGroundUnit(u) && (!east || u.x > east->x)) east = &u;
-    ASSERT_TRUE(east);
-    for (UnitRecord& u : gUnits[1]) {
-        if (&u != east) continue;
-        u.flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
-        ResetMovePoints(&u);
-        FillMoveMaps(&u, 255, 255);
-        for (int y = 1; y < gMapRows - 1 && tx < 0; ++y)
-            for (int x = 1; x < gMapColumns - 1 && tx < 0; ++x)
-                if (HexDistance(x, y, u.x, u.y) >= 2 && GetHexMoveValue(x, y) != 255) {
-                    tx = x;
-                    ty = y;
-                }
-        if (tx >= 0) {
-            mover = &u;
-            break;
-        }
-    }
-    ASSERT_TRUE(mover);
+    ASSERT_TRUE(EastMover(mover, tx, ty, [](const UnitRecord& u, int x, int y) {
+        return HexDistance(x, y, u.x, u.y) >= 2;
+    }));
     PumpingClock clock;
     PlatformServices services = platform.Services();
     services.clock = &clock;

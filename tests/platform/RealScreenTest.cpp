@@ -1,3 +1,4 @@
+// Covers Src/platform/sdl with the whole program.
 // The real game on a real X server (Xvfb) of 1920 × 1080, with and without a window
 // manager (openbox), checked from the screen's own pixels as xwd reads them: the whole
 // start menu shows, and with a manager it fills the screen's height. Each test starts

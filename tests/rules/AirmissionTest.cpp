@@ -11,7 +11,6 @@
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
-#include "GameDriver.h"
 #include "rules/Airmission.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
@@ -21,6 +20,8 @@
 #include "rules/Supply.h"
 #include "rules/Unitmove.h"
 #include "support/MachineState.h"
+#include "support/RulesActions.h"
+#include "support/WorldTest.h"
 
 namespace {
 
@@ -33,11 +34,11 @@ constexpr int AIRFIELD_X = 1, AIRFIELD_Y = 10; // the west's airfield, a supply 
 // airfield of its own to another.
 constexpr int DEPOT_X = 2, DEPOT_Y = 17;
 
-class Airmission : public GameDriver {
+class Airmission : public DataSetWorldTest {
   protected:
     void SetUp() override
     {
-        GameDriver::SetUp();
+        DataSetWorldTest::SetUp();
         StartScenarioPlay(true, 0);
         ASSERT_EQ(gCurrentPlayer, WEST);
         gScenarioPlayers[WEST].airPoints = 50;
@@ -55,7 +56,7 @@ class Airmission : public GameDriver {
     {
         gAirMissionUnit = nullptr;
         gAirMissionCargo = nullptr;
-        GameDriver::TearDown();
+        DataSetWorldTest::TearDown();
     }
 
     // A new unit of the player standing on the hex, seen by the other side at that level.

@@ -11,7 +11,7 @@
 #include "rules/Random.h"
 #include "rules/Rating.h"
 #include "rules/Unitmove.h"
-#include "support/UnitFixture.h"
+#include "support/World.h"
 
 namespace {
 
@@ -46,9 +46,8 @@ EquipRecord& DefineEquip(int number, uint8_t equipClass, uint8_t soft, uint8_t h
 
 void ResetCombatWorld()
 {
-    gGameState = GameState{};
+    ResetWorld();
     std::fill(std::begin(gEquipment), std::end(gEquipment), EquipRecord{});
-    std::memset(gUnitMap, 0xFF, sizeof gUnitMap);
     for (CombatSlot& s : gCombatSlots)
         s = CombatSlot{};
     gMapColumns = MAX_MAP_COLUMNS;

@@ -62,16 +62,8 @@ inline EquipRecord& DefineMover(int number, uint8_t equipClass, uint8_t country,
 inline void ResetDeployWorld()
 {
     ResetUnitWorld();
-    gMapColumns = WORLD_COLUMNS;
-    gMapRows = WORLD_ROWS;
-    for (auto& row : gMapHexes)
-        for (MapHex& h : row)
-            h = MapHex{};
-    gGroundCondition = 0;
+    World().Map(WORLD_COLUMNS, WORLD_ROWS);
     gGameMode = MODE_MAIN_MAP;
-    gEditorDeploy = 0;
-    gInEditor = 0;
-    gCurrentPlayer = -1;
     gAirLayer = 0;
     gUndoAvailable = 0;
     gMoveUndo = MoveUndoSnapshot{};
@@ -87,15 +79,7 @@ inline void ResetDeployWorld()
     for (auto& a : gArrivedReinforcements)
         a = ArrivedReinforcements{};
     BuildPlaceTable(-1);
-
-    gPlayerTable[0].active = 1;
-    gPlayerTable[0].side = 0;
-    gScenarioPlayers[0].nations[0] = COUNTRY_CHINA;
-    gScenarioPlayers[0].side = 0;
-    gPlayerTable[1].active = 1;
-    gPlayerTable[1].side = 1;
-    gScenarioPlayers[1].nations[0] = COUNTRY_US;
-    gScenarioPlayers[1].side = 1;
+    World().Player(0, 0, COUNTRY_CHINA).Player(1, 1, COUNTRY_US);
 
     DefineMover(EQ_MARINES, CLASS_INFANTRY, COUNTRY_US, MOVE_MODE_FOOT, 3, MEDIUM_SURFACE,
                 TRANSPORT_NAVAL);
@@ -169,15 +153,11 @@ class DeployWorldTest : public UnitWorldTest {
         RebuildUnitMap();
     }
 
-    static void SetTerrain(int x, int y, int16_t terrain) { gMapHexes[y][x].terrain = terrain; }
+    static void SetTerrain(int x, int y, int16_t terrain) { World().Terrain(x, y, terrain); }
     // The hex is owned by the player and held by his side; supply adds the supply bit.
     static void Own(int x, int y, int player, bool supply = false)
     {
-        uint32_t f = SetHexOwner(gHexMap[y][x].hexFlags, player);
-        const bool side1 = gPlayerTable[player].side == 1;
-        f = side1 ? f | HEX_SIDE | HEX_START_SIDE : f & ~(HEX_SIDE | HEX_START_SIDE);
-        if (supply) f |= HEX_SUPPLY;
-        gHexMap[y][x].hexFlags = f;
+        World().Own(x, y, player, supply, true);
     }
     // An airfield held by the player's side, so an own supply source.
     static void OwnAirfield(int x, int y, int player)

@@ -1,3 +1,4 @@
+// Covers Src/rules (lock-step play) with Src/network/Remote.cpp.
 // Lock-step: a machine that plays the default scenario records the dice of every action;
 // a second machine, started from the same snapshot with a generator of its own, replays
 // each action with its recorded dice block, as a received message does. After every
@@ -14,7 +15,6 @@
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
-#include "GameDriver.h"
 #include "network/Mplay.h"
 #include "network/Remote.h"
 #include "platform/null/NullNetwork.h"
@@ -27,6 +27,9 @@
 #include "rules/Spotting.h"
 #include "rules/Transport.h"
 #include "rules/Unitmove.h"
+#include "support/MachineState.h"
+#include "support/RulesActions.h"
+#include "support/WorldTest.h"
 
 namespace {
 
@@ -50,7 +53,7 @@ struct Action {
     int16_t dice[DICE_TABLE_SIZE];
 };
 
-class Determinism : public GameDriver {
+class Determinism : public DataSetWorldTest {
   protected:
     static void Perform(Action& a, bool fromMessage)
     {
@@ -64,13 +67,13 @@ class Determinism : public GameDriver {
         UnitRecord* u = GetUnit(a.player, a.unitIx);
         switch (a.kind) {
         case ACTION_MOVE:
-            Move(u, a.x, a.y, fromMessage);
+            MoveByCalls(u, a.x, a.y, fromMessage);
             break;
         case ACTION_ATTACK:
-            Attack(u, GetUnit(a.targetPlayer, a.target), fromMessage);
+            AttackByCalls(u, GetUnit(a.targetPlayer, a.target), fromMessage);
             break;
         case ACTION_END_TURN:
-            EndTurn(fromMessage);
+            EndTurnByCalls(fromMessage);
             break;
         }
         if (!fromMessage) std::memcpy(a.dice, gDiceTable, sizeof a.dice);
@@ -457,9 +460,9 @@ void NetworkLockStep::PlayOnTwoMachines(int actingOn, bool shown)
     // Each machine starts the game afresh, with sprites of its own.
     Action screened{};
     auto startGame = [&](uint32_t seed) {
-        ResetLocalState(seed);
+        ResetLocalGameState(seed);
         ClearMapObjects();
-        ASSERT_TRUE(LoadDefaultScenario()) << gLastLoadError;
+        ASSERT_TRUE(LoadWorldScenario()) << gLastLoadError;
         StartGame();
         if (shown) {
             ASSERT_TRUE(ArrangeScreen(screened)) << "no move passes a screen";
@@ -512,7 +515,7 @@ void NetworkLockStep::PlayOnTwoMachines(int actingOn, bool shown)
                 const int before = owners();
                 const size_t from = receiving->queue.size();
                 if (a.kind == ACTION_ATTACK) {
-                    if (!Attack(&u, GetUnit(a.targetPlayer, a.target))) continue;
+                    if (!AttackByCalls(&u, GetUnit(a.targetPlayer, a.target))) continue;
                     ASSERT_GT(receiving->queue.size(), from) << "the attack sent itself";
                     ++ownAttacks;
                     close();
@@ -535,7 +538,7 @@ void NetworkLockStep::PlayOnTwoMachines(int actingOn, bool shown)
                 captures += owners() != before;
                 if (gScenarioResult != RESULT_NONE) break;
             }
-        EndTurn();
+        EndTurnByCalls();
         ++turnEnds;
         close();
     }
@@ -565,7 +568,7 @@ void NetworkLockStep::PlayOnTwoMachines(int actingOn, bool shown)
     startGame(12345);
     if (HasFatalFailure()) return;
     ASSERT_EQ(FirstDifference(start, CaptureMachine()), -1) << "the two machines start alike";
-    ResetLocalState(999);
+    ResetLocalGameState(999);
     RestoreMachine(start);
     BeReceiving();
     // Its viewer is the other slot's, as on the machine of that slot's player.

@@ -22,6 +22,7 @@
 #include "rules/Unitmove.h"
 #include "shell/Mainscrn.h"
 #include "support/TestSupport.h"
+#include "support/World.h"
 
 namespace {
 
@@ -35,10 +36,9 @@ class HexWorld : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        gGameState = GameState{};
+        ResetWorld();
         gMapColumns = 10;
         gMapRows = 8;
-        std::memset(gUnitMap, 0xFF, sizeof gUnitMap);
         std::fill(std::begin(gEquipment), std::end(gEquipment), EquipRecord{});
         DefineEquip(EQ_GROUND, CLASS_TANK, MEDIUM_SURFACE);
         DefineEquip(EQ_AIR, CLASS_FIGHTER, MEDIUM_AIR);

@@ -171,13 +171,13 @@ TEST_F(Leaders, PresetPowerAlwaysPromotes)
 
 TEST_F(Leaders, OnlyLandUnitsWithAClassPowerWinLeaders)
 {
-    DefineEquip(30, CLASS_INFANTRY).flags |= EQUIP_CSB;
+    DefineFieldEquip(30, CLASS_INFANTRY).flags |= EQUIP_CSB;
     for (int equipment : std::initializer_list<int>{
              EQ_FIGHTER, EQ_TAC_BOMBER, EQ_AIR_TRANSPORT, EQ_FORT, EQ_SUBMARINE, EQ_BATTLESHIP,
              EQ_CARRIER, EQ_TRUCK, EQ_FLAK, EQ_SUPPLY_BASE, 30, 0}) {
         SCOPED_TRACE(equipment);
         ResetLeaderWorld();
-        DefineEquip(30, CLASS_INFANTRY).flags |= EQUIP_CSB;
+        DefineFieldEquip(30, CLASS_INFANTRY).flags |= EQUIP_CSB;
         UnitRecord& u = Place(0, 0, equipment);
         ReplayDice({1, 1, 1});
         PromoteLeader(&u, 127, 0);
@@ -263,10 +263,10 @@ TEST_F(Leaders, DrawEndsWhenTheDiceKeepShowingARefusedPower)
 TEST_F(Leaders, AbilitySuitsUnitByClass)
 {
     constexpr int EQ_ENGINEERS = 30, EQ_LIGHT_INFANTRY = 31, EQ_LONG_TANK = 32, EQ_LONG_AT = 33;
-    DefineEquip(EQ_ENGINEERS, CLASS_INFANTRY).flags |= EQUIP_ENGINEER_2;
-    DefineEquip(EQ_LIGHT_INFANTRY, CLASS_INFANTRY).flags |= EQUIP_LIGHT_INFANTRY;
-    DefineEquip(EQ_LONG_TANK, CLASS_TANK).range = 2;
-    DefineEquip(EQ_LONG_AT, CLASS_ANTI_TANK).range = 2;
+    DefineFieldEquip(EQ_ENGINEERS, CLASS_INFANTRY).flags |= EQUIP_ENGINEER_2;
+    DefineFieldEquip(EQ_LIGHT_INFANTRY, CLASS_INFANTRY).flags |= EQUIP_LIGHT_INFANTRY;
+    DefineFieldEquip(EQ_LONG_TANK, CLASS_TANK).range = 2;
+    DefineFieldEquip(EQ_LONG_AT, CLASS_ANTI_TANK).range = 2;
 
     const struct {
         int power, equipment;

@@ -19,6 +19,7 @@
 #include "rules/Supply.h"
 #include "rules/Unit.h"
 #include "shell/Forces.h"
+#include "support/World.h"
 
 // Everything here lives in its own namespace: other test fixtures of this program
 // have inline helpers of the same names and forms.
@@ -46,14 +47,10 @@ enum : int {
     EQ_FLAK = 18,
 };
 
-inline EquipRecord& DefineEquip(int number, uint8_t equipClass, uint8_t country = 1)
+// A catalogue entry ready for the field: range 1, 6 shots, 3 moves, worth 10.
+inline EquipRecord& DefineFieldEquip(int number, uint8_t equipClass, uint8_t country = 1)
 {
-    EquipRecord& e = gEquipment[number];
-    e = EquipRecord{};
-    e.index = int16_t(number);
-    e.equipClass = equipClass;
-    e.country = country;
-    e.flags = EQUIP_DEFINED;
+    EquipRecord& e = ::DefineEquip(number, equipClass, country);
     e.range = 1;
     e.maxAmmo = 6;
     e.move = 3;
@@ -63,73 +60,57 @@ inline EquipRecord& DefineEquip(int number, uint8_t equipClass, uint8_t country 
 
 inline void ResetLeaderWorld()
 {
-    gGameState = GameState{};
+    ResetWorld();
     std::fill(std::begin(gEquipment), std::end(gEquipment), EquipRecord{});
-    gMapColumns = HEX_MAP_COLUMNS;
-    gMapRows = HEX_MAP_ROWS;
+    World().Map(HEX_MAP_COLUMNS, HEX_MAP_ROWS).Player(0, 0, 1).Player(1, 1, 2);
     gScenarioHeader.airSupremacy = 50;
     gScenarioHeader.year = 5;
     gScenarioHeader.month = 5;
-    for (int p = 0; p < 2; ++p) {
-        gPlayerTable[p].active = 1;
-        gPlayerTable[p].side = uint8_t(p);
-        gScenarioPlayers[p].nations[0] = uint8_t(p == 0 ? 1 : 2);
-        gScenarioPlayers[p].side = uint8_t(p);
-    }
     gAirfieldCount = 0;
     gCampaignState = CampaignState{};
-    gInEditor = 0;
-    gCampaignGame = 0;
     gScenarioStartReview = 0;
-    gLimitedAmmo = 1;
     gDiceRecord = 0;
     gDiceReplay = 0;
 
-    DefineEquip(EQ_INFANTRY, CLASS_INFANTRY);
-    DefineEquip(EQ_CHINESE_INFANTRY, CLASS_INFANTRY, 3);
-    DefineEquip(EQ_TANK, CLASS_TANK).move = 6;
-    DefineEquip(EQ_RECON, CLASS_RECON);
-    DefineEquip(EQ_ANTITANK, CLASS_ANTI_TANK);
-    DefineEquip(EQ_ARTILLERY, CLASS_ARTILLERY).range = 3;
-    DefineEquip(EQ_AIR_DEFENCE, CLASS_AIR_DEFENSE);
+    DefineFieldEquip(EQ_INFANTRY, CLASS_INFANTRY);
+    DefineFieldEquip(EQ_CHINESE_INFANTRY, CLASS_INFANTRY, 3);
+    DefineFieldEquip(EQ_TANK, CLASS_TANK).move = 6;
+    DefineFieldEquip(EQ_RECON, CLASS_RECON);
+    DefineFieldEquip(EQ_ANTITANK, CLASS_ANTI_TANK);
+    DefineFieldEquip(EQ_ARTILLERY, CLASS_ARTILLERY).range = 3;
+    DefineFieldEquip(EQ_AIR_DEFENCE, CLASS_AIR_DEFENSE);
     for (int n : {EQ_FIGHTER, EQ_TAC_BOMBER, EQ_AIR_TRANSPORT}) {
-        EquipRecord& e = DefineEquip(n, uint8_t(n == EQ_FIGHTER      ? CLASS_FIGHTER
+        EquipRecord& e = DefineFieldEquip(n, uint8_t(n == EQ_FIGHTER      ? CLASS_FIGHTER
                                                 : n == EQ_TAC_BOMBER ? CLASS_TACTICAL_BOMBER
                                                                      : CLASS_AIR_TRANSPORT));
         e.medium = MEDIUM_AIR;
         e.move = 10;
     }
-    DefineEquip(EQ_HELICOPTER, CLASS_HELICOPTER).medium = MEDIUM_AIR;
-    DefineEquip(EQ_SUBMARINE, CLASS_SUBMARINE);
-    DefineEquip(EQ_BATTLESHIP, CLASS_BATTLESHIP);
-    DefineEquip(EQ_CARRIER, CLASS_CARRIER);
-    DefineEquip(EQ_FORT, CLASS_FORT).move = 0;
-    DefineEquip(EQ_TRUCK, CLASS_TRUCK);
-    DefineEquip(EQ_SUPPLY_BASE, CLASS_TRUCK).flags |= EQUIP_CSB;
-    DefineEquip(EQ_FLAK, CLASS_FLAK);
+    DefineFieldEquip(EQ_HELICOPTER, CLASS_HELICOPTER).medium = MEDIUM_AIR;
+    DefineFieldEquip(EQ_SUBMARINE, CLASS_SUBMARINE);
+    DefineFieldEquip(EQ_BATTLESHIP, CLASS_BATTLESHIP);
+    DefineFieldEquip(EQ_CARRIER, CLASS_CARRIER);
+    DefineFieldEquip(EQ_FORT, CLASS_FORT).move = 0;
+    DefineFieldEquip(EQ_TRUCK, CLASS_TRUCK);
+    DefineFieldEquip(EQ_SUPPLY_BASE, CLASS_TRUCK).flags |= EQUIP_CSB;
+    DefineFieldEquip(EQ_FLAK, CLASS_FLAK);
 }
 
 // The next rolls come from this table, in order, as if another machine had sent it.
 inline void ReplayDice(std::initializer_list<int> rolls)
 {
-    ResetDiceTable();
-    int i = 0;
-    for (int r : rolls)
-        gDiceTable[i++] = int16_t(r);
-    gDiceReplay = 1;
-    gDiceRecord = 0;
+    World().ReplayDice(rolls);
 }
 
 inline void SetTerrain(int x, int y, int terrain)
 {
-    gMapHexes[y][x].terrain = int16_t(terrain);
+    World().Terrain(x, y, terrain);
 }
 
 // Gives (x, y) an owner, with the side bit of that owner's side.
 inline void SetHexOwnerPlayer(int x, int y, int player)
 {
-    uint32_t f = SetHexOwner(gHexMap[y][x].hexFlags, player);
-    gHexMap[y][x].hexFlags = gPlayerTable[player].side ? (f | HEX_SIDE) : (f & ~HEX_SIDE);
+    World().Own(x, y, player);
 }
 
 // An airfield hex held by itself and owned by the player.
@@ -149,21 +130,10 @@ class LeaderWorldTest : public ::testing::Test {
     static UnitRecord& Place(int player, int ix, int equipment, int x = 10, int y = 10,
                              uint8_t status = UNIT_STATUS_ON_MAP)
     {
-        UnitRecord& u = gUnits[player][ix];
-        u = UnitRecord{};
-        u.player = uint8_t(player);
-        u.side = gPlayerTable[player].side;
-        u.unitIx = int16_t(ix);
-        u.equipIds[0] = uint16_t(equipment);
-        u.currentEquip = uint16_t(equipment);
-        u.equip = uint32_t(equipment);
+        UnitRecord& u = NewUnit(player, ix, equipment, status);
         u.country = gEquipment[equipment].country;
-        u.status = status;
         u.x = uint16_t(x);
         u.y = uint16_t(y);
-        u.maxStrength = 10;
-        u.strength = 10;
-        u.mapObject = -1;
         u.movePoints = uint8_t(GetMaxMovePoints(&u));
         return u;
     }

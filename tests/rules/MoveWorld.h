@@ -22,6 +22,7 @@
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
+#include "support/World.h"
 
 // Catalogue numbers of the fixture, with the move modes they use.
 constexpr int EQ_INFANTRY = 20;       // class 1, mode 1 (clear 1, forest 2), 3 points
@@ -40,13 +41,9 @@ constexpr int MAP_H = 10;
 
 inline EquipRecord& DefineMoveEquip(int number, uint8_t equipClass, uint8_t mode, uint8_t move)
 {
-    EquipRecord& e = gEquipment[number];
-    e = EquipRecord{};
-    e.index = int16_t(number);
-    e.equipClass = equipClass;
+    EquipRecord& e = DefineEquip(number, equipClass);
     e.moveMode = mode;
     e.move = move;
-    e.flags = EQUIP_DEFINED;
     e.range = 1;
     e.spotting = 2;
     e.profile = 1;
@@ -61,19 +58,10 @@ class MoveWorldTest : public ::testing::Test {
 
     static void Reset()
     {
-        gGameState = GameState{};
+        ResetWorld();
         std::fill(std::begin(gEquipment), std::end(gEquipment), EquipRecord{});
-        ClearUnitMap();
         gMoveFrontierCount = 0;
-        gGroundCondition = 0;
-        gFogOfWar = 1;
-        gLimitedAmmo = 1;
-        gWeatherEffects = 1;
-        gNightTurn = 0;
-        gWeather = 0;
         gViewerSide = 2;
-        gActiveUnit = -1;
-        gCurrentPlayer = 0;
         gAirMissionCargo = nullptr;
         gAirMissionUnit = nullptr;
         gReconSpotPass = 0;
@@ -85,17 +73,10 @@ class MoveWorldTest : public ::testing::Test {
             for (auto& v : side)
                 v = VictoryHexEntry{};
         gVictoryHexCount[0] = gVictoryHexCount[1] = 0;
-        for (int i = 0; i < MAX_MAP_OBJECTS; ++i)
-            if (gMapObjects[i].flags & OBJECT_ALLOCATED) ReleaseObjectBackBuffer(i);
         std::fill(std::begin(gUnitPathLength), std::end(gUnitPathLength), uint16_t(0));
 
-        gMapColumns = MAP_W;
-        gMapRows = MAP_H;
         gScenarioHeader.airSupremacy = 50;
-        gPlayerTable[0].active = 1;
-        gPlayerTable[0].side = 0;
-        gPlayerTable[1].active = 1;
-        gPlayerTable[1].side = 1;
+        World().Map(MAP_W, MAP_H).Player(0, 0).Player(1, 1).Turn(1, 0);
 
         DefineMoveEquip(EQ_INFANTRY, CLASS_INFANTRY, 1, 3);
         DefineMoveEquip(EQ_TANK, CLASS_TANK, 0, 3);
@@ -115,28 +96,15 @@ class MoveWorldTest : public ::testing::Test {
             for (int x = 0; x < MAP_W; ++x)
                 gMapHexes[y][x].terrain = int16_t(terrain);
     }
-    static void SetTerrain(int x, int y, int terrain)
-    {
-        gMapHexes[y][x].terrain = int16_t(terrain);
-    }
+    static void SetTerrain(int x, int y, int terrain) { World().Terrain(x, y, terrain); }
 
     // A unit on the map, ready to act, seen by everybody, with its full points.
     static UnitRecord& Put(int player, int ix, int equipment, int x, int y)
     {
-        UnitRecord& u = gUnits[player][ix];
-        u = UnitRecord{};
-        u.player = uint8_t(player);
-        u.unitIx = int16_t(ix);
-        u.side = gPlayerTable[player].side;
-        u.equipIds[0] = uint16_t(equipment);
-        u.currentEquip = uint16_t(equipment);
-        u.equip = uint32_t(equipment);
-        u.status = UNIT_STATUS_ON_MAP;
+        UnitRecord& u = NewUnit(player, ix, equipment);
         u.x = uint16_t(x);
         u.y = uint16_t(y);
-        u.strength = u.maxStrength = 10;
         u.ammo = 6;
-        u.mapObject = -1;
         u.movePoints = gEquipment[equipment].move;
         u.flags = UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
         u.sight = 4;

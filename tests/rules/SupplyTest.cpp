@@ -304,7 +304,7 @@ TEST_F(Supply, EndOfTurnResupplyTakesUnitsThatDidNothing)
 
 TEST_F(Supply, RefillAtStartFillsEveryUsedSlot)
 {
-    DefineEquip(40, CLASS_INFANTRY).maxAmmo = 200;
+    DefineFieldEquip(40, CLASS_INFANTRY).maxAmmo = 200;
     Place(0, 0, EQ_INFANTRY);
     Place(0, 1, EQ_INFANTRY, 0, 0, UNIT_STATUS_WAITING);
     Place(0, 2, EQ_INFANTRY, 0, 0, UNIT_STATUS_FREE);
@@ -498,7 +498,7 @@ class RewardUnit : public Supply {
             {45, 9, 1, 99, false, 2},  // another nation
         };
         for (const Tank& t : tanks) {
-            EquipRecord& e = DefineEquip(t.number, CLASS_TANK, uint8_t(t.country));
+            EquipRecord& e = DefineFieldEquip(t.number, CLASS_TANK, uint8_t(t.country));
             e.startYear = uint8_t(t.year);
             e.startMonth = uint8_t(t.month);
             e.value = uint8_t(t.value);
@@ -556,7 +556,7 @@ TEST_F(RewardUnit, ClassesAreTriedFromARandomPlaceAndWrap)
 {
     // Only tanks (the first class of the list) exist; starting at air defence (7) or at
     // helicopters (2) the search reaches them after wrapping.
-    EquipRecord& e = DefineEquip(50, CLASS_TANK);
+    EquipRecord& e = DefineFieldEquip(50, CLASS_TANK);
     e.startYear = 6;
     e.startMonth = 1;
     for (int start : {7, 2, 1}) {

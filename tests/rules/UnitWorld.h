@@ -18,6 +18,7 @@
 #include "rules/Phase.h"
 #include "rules/Rating.h"
 #include "rules/Unit.h"
+#include "support/World.h"
 
 // Catalogue numbers of the fixture.
 constexpr int EQ_CHINESE_INFANTRY = 10;
@@ -27,41 +28,15 @@ constexpr int EQ_HELICOPTER = 13;
 constexpr int EQ_TRUCK = 14;
 constexpr int EQ_NEW_TANK = 15;
 
-inline EquipRecord& DefineEquip(int number, uint8_t equipClass, uint8_t country)
-{
-    EquipRecord& e = gEquipment[number];
-    e = EquipRecord{};
-    e.index = int16_t(number);
-    e.equipClass = equipClass;
-    e.country = country;
-    e.flags = EQUIP_DEFINED;
-    return e;
-}
-
 inline void ResetUnitWorld()
 {
-    for (int i = 0; i < MAX_MAP_OBJECTS; ++i)
-        if (gMapObjects[i].flags & OBJECT_ALLOCATED) ReleaseObjectBackBuffer(i);
-    gGameState = GameState{};
+    ResetWorld();
     std::fill(std::begin(gEquipment), std::end(gEquipment), EquipRecord{});
     for (auto& player : gCreateArmyListMap)
         for (auto& e : player)
             e = {-1, -1};
-    for (auto& player : gLeaders)
-        for (auto& l : player)
-            l = LeaderRecord{};
-    for (auto& row : gHexMap)
-        for (auto& h : row)
-            h = HexRecord{};
     for (auto& c : gCombatSlots)
         c = CombatSlot{};
-    gFogOfWar = 1;
-    gLimitedAmmo = 1;
-    gWeatherEffects = 1;
-    gNightTurn = 0;
-    gWeather = 0;
-    gTurnNumber = 1;
-    gActiveUnit = -1;
     gViewerSide = 2;
     gScenarioHeader.airSupremacy = 50;
     gMapColumns = HEX_MAP_COLUMNS;
@@ -126,18 +101,8 @@ class UnitWorldTest : public ::testing::Test {
     // A unit record set up by hand, as a test needs it, without a map object.
     static UnitRecord& Place(int player, int ix, int equipment, uint8_t status = UNIT_STATUS_ON_MAP)
     {
-        UnitRecord& u = gUnits[player][ix];
-        u = UnitRecord{};
-        u.player = uint8_t(player);
-        u.unitIx = int16_t(ix);
-        u.equipIds[0] = uint16_t(equipment);
-        u.currentEquip = uint16_t(equipment);
-        u.equip = uint32_t(equipment);
+        UnitRecord& u = NewUnit(player, ix, equipment, status);
         u.country = gEquipment[equipment].country;
-        u.status = status;
-        u.maxStrength = 10;
-        u.strength = 10;
-        u.mapObject = -1;
         return u;
     }
 

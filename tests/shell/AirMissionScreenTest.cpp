@@ -1,3 +1,4 @@
+// Covers Src/shell/Airscrn.cpp.
 // Air missions as a player flies them in the default scenario: the mission screen opened
 // with the key M, planned against the air points (nine points with two strikes planned
 // leave none for a recon), then a recon, a strike on identified air defence, a ground

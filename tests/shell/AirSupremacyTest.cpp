@@ -1,3 +1,4 @@
+// Covers Src/shell/Airsup.cpp.
 // The air supremacy screen as a player uses it in the start-of-scenario review: opened
 // from the roster, the knob dragged up buys supremacy for prestige in steps of 5 %, no
 // further than the purse reaches; dragged back to the start it returns all that was

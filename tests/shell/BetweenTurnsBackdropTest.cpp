@@ -1,3 +1,4 @@
+// Covers Src/shell/Winner.cpp (the map behind its panel).
 // The map behind the between-turns panel. When two people share the screen it shows no
 // units, so neither sees the other side's; against the computer the units stay. Compared
 // pixel by pixel with the clean map that each unit's save-under holds, outside the panel.

@@ -1,3 +1,4 @@
+// Covers Src/shell/Campaignscrn.cpp with Src/data/CampaignProgress.cpp (a whole campaign).
 // A whole campaign as the player goes through it, on the two-battle test campaign:
 // the campaign chosen on the campaign screen, the first briefing, the first battle won brilliantly,
 // the score screen, the result text, the second briefing, the reward unit, the start-of-battle

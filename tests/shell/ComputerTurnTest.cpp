@@ -1,3 +1,4 @@
+// Covers Src/shell/Scenscrn.cpp and Src/ai (a person against the computer).
 // A person against the computer on the default scenario, by clicks from the start menu:
 // the scenario screen's toggle gives slot 1 to the computer, the person plays his first
 // turn and ends it, the computer's between-turns screen is clicked away, the computer

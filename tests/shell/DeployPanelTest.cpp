@@ -1,3 +1,4 @@
+// Covers Src/shell/Deploy.cpp.
 // The deployment panel played by clicks: the first deployment of the default scenario
 // with eight units waiting for the western side. The between-turns screen of turn 1
 // leads into the panel; the list scrolls; units go onto the side's deployment hexes and

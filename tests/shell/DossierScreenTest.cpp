@@ -1,3 +1,4 @@
+// Covers Src/shell/Dossier.cpp (the screen).
 // The dossier screen as a player reaches it: a hot-seat game played a little, the
 // forces roster's dossier button, the record shown with its counts and medals, the
 // rename button, and back to the roster by the done button and by a right click; then

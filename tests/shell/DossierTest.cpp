@@ -7,7 +7,7 @@
 #include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "shell/Dossier.h"
-#include "support/UnitFixture.h"
+#include "support/World.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class DossierTest : public ::testing::Test {
     void SetUp() override
     {
         saved_.assign(std::begin(gEquipment), std::end(gEquipment));
-        gGameState = GameState{};
+        ResetWorld();
         for (int c = 0; c < CLASS_COUNT; ++c) {
             EquipRecord& e = gEquipment[EquipOfClass(c)];
             e = EquipRecord{};

@@ -1,3 +1,4 @@
+// Covers Src/engine/Draw.cpp (CheckEdgeScroll) with Src/shell/Mainscrn.cpp.
 // The frame decision with edge scrolling.
 #include <gtest/gtest.h>
 

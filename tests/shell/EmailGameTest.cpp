@@ -1,3 +1,4 @@
+// Covers Src/shell/Loadsave.cpp and Src/data/Savegame.cpp (an e-mail game).
 // An e-mail game as two people play it on two machines: each side plays its turn, saves
 // it as an ".eml" file and the other side loads that file with nothing else of the game
 // in memory (the game state is wiped to a fresh machine's before every load). The state
@@ -35,6 +36,7 @@
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
 #include "support/ScreenPng.h"
+#include "support/World.h"
 
 namespace {
 
@@ -86,9 +88,7 @@ bool PlayOneAction()
 // machine's own options, and no names of an e-mail game.
 void WipeGame()
 {
-    const GameOptions options = gGameState.options;
-    gGameState = GameState{};
-    gGameState.options = options;
+    ResetWorld(true);
     gEmailGameInfo = EmailGameInfo{};
     for (int t : {int(TEXT_SCENARIO), int(TEXT_SCENARIO_UNITS), int(TEXT_UNIT_NAMES)})
         for (int line = 0; line < TEXT_TABLE_LINES; ++line)

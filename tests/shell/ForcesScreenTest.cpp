@@ -1,3 +1,4 @@
+// Covers Src/shell/Forces.cpp.
 // The forces roster as a player uses it: opened from the main bar of a running
 // scenario (browse, scroll, the detail panel, rename, show on the map, disband, back),
 // and as the start-of-scenario review (buy strength above the maximum and give it

@@ -1,3 +1,4 @@
+// Covers Src/shell/Gameopts.cpp.
 // The game-options menu as a player uses it over the main map: a single click marks a
 // choice and lights OK, OK or a quick second click runs it, Cancel goes back.
 #include <gtest/gtest.h>

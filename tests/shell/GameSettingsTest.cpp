@@ -1,3 +1,4 @@
+// Covers Src/shell/Gameopts.cpp and Src/shell/Settings.cpp.
 // The settings a player sets on the main map, set by clicks as he sets them: the hex
 // grid and the tips on the options panel, music and sound off and both volumes on the
 // audio panel. He leaves through the options menu's "quit to the desktop" and its yes;

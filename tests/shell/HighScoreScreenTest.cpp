@@ -1,3 +1,4 @@
+// Covers Src/shell/Highscore.cpp (the screen).
 // The high-score screen as a player reaches it: from the start menu's button, the
 // table read from "high.scr" at start-up, the done button's help, back to the start
 // menu; then a won campaign's entry goes in at the top, reaches the file, and shows

@@ -1,3 +1,4 @@
+// Covers Src/shell/Mainscrn.cpp and Src/shell/Winner.cpp (hot-seat play).
 // Hot-seat play on the main map: the real program, with the scenario started as the
 // scenario screen starts it with both sides at this machine, plays
 // three full turns of both sides of the default scenario by clicks on the map and on the

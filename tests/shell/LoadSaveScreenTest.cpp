@@ -1,3 +1,4 @@
+// Covers Src/shell/Loadsave.cpp.
 // The save and load screens as a player uses them over a hot-seat game: a new save
 // from the new-file row with a name and a title, a second click on a listed save to
 // write over it, a save under another name that replaces the row's file, the load

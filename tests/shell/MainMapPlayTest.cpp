@@ -1,3 +1,4 @@
+// Covers Src/shell/Mainscrn.cpp (a walk over the main map).
 // A player's walk over the main map of the default scenario: the real program, started
 // with both sides at this machine, played by clicks, pointer rests and keys. At each step the
 // game's state is checked and a picture kept: the selection's move shading, an animated move, the

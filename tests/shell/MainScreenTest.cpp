@@ -1,3 +1,4 @@
+// Covers Src/shell/Mainscrn.cpp.
 // The main map screen as a player meets it: the first scenario opens on the main map with
 // both sides at this machine, the panels open and close, the audio sliders keep
 // their levels, the revealed map takes only its three buttons, the status line names
@@ -421,36 +422,9 @@ TEST(MainScreen, EveryPictureAndTextOfTheScreenIsInTheDataSet)
 {
     HeadlessPlayer player(TestName());
     player.Wait(2).Do([] {
-        struct List {
-            const char* name;
-            HotspotRecord* table;
-        };
-        const List lists[] = {{"main bar", gMainBarButtons},
-                              {"options panel", gOptionsPanelButtons},
-                              {"audio panel", gAudioPanelButtons},
-                              {"full-map panel", gFullMapButtons}};
-        for (const List& l : lists) {
-            SCOPED_TRACE(l.name);
-            for (int i = 0; i < CountHotspots(l.table); ++i) {
-                const HotspotRecord& h = l.table[i];
-                EXPECT_LE(h.rect.right, 799) << i;
-                EXPECT_LE(h.rect.bottom, 599) << i;
-                if (h.buttonShape < 0) continue;
-                int16_t image = h.buttonShape;
-                const ShapeSet* set = GetButtonShape(&image);
-                ASSERT_TRUE(set) << "entry " << i;
-                // Normal, pressed (also the selected look) and inactive pictures.
-                for (int offset :
-                     {gButtonNormalOffset, gButtonPressedOffset, gButtonInactiveOffset})
-                    EXPECT_LT(uint32_t(image + offset), set->count) << "entry " << i;
-                if (h.textId >= 0) {
-                    const char* text = GetText(TEXT_GUI, h.textId);
-                    ASSERT_TRUE(text) << "entry " << i;
-                    EXPECT_STRNE(text, "-") << "entry " << i;
-                }
-            }
-        }
-        // The end-of-turn button's exit form, the status line's words and the prompt.
+        // The screen's button tables are checked with every screen's (ScreenTablesTest);
+        // these are what it picks itself: the end-of-turn button's exit form, the status
+        // line's words and the prompt.
         for (int line : {440, 172, 317, 318, 319, 320, 481, 482, 424}) {
             const char* text = GetText(TEXT_GUI, line);
             ASSERT_TRUE(text) << line;

@@ -1,3 +1,4 @@
+// Covers Src/shell/Mainscrn.cpp (what shows round the pointer).
 // What the main map shows round the pointer as a player moves it and clicks: the pointer
 // itself wherever it comes to rest, a word on the screen for a click the game refuses,
 // and the floating unit label only over the map view. Walked on the real program, with

@@ -44,6 +44,7 @@
 #include "shell/Unitscrn.h"
 #include "support/ScreenPng.h"
 #include "support/TestSupport.h"
+#include "support/World.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ class MapClicks : public ::testing::Test {
         SetShadeCallback(ShadeSelectedUnitView);
         gUnitScreenUnit = nullptr;
         gRandomState = 12345;
-        gGameState = GameState{};
+        ResetWorld();
         gCurrentPlayer = gActiveUnit = -1;
         gTurnNumber = 1;
         SetMapViewport(0, 22, 799, 571, 0);
@@ -103,8 +104,7 @@ class MapClicks : public ::testing::Test {
     {
         gCurrentPlayer = gActiveUnit = -1;
         gGameMode = gLastGameMode = 0;
-        gGameState = GameState{};
-        ClearMapObjects();
+        ResetWorld();
         FreeAllShapes();
         CloseFastFile();
         ReleaseFrameSurfaces();

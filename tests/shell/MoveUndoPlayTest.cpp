@@ -1,3 +1,4 @@
+// Covers Src/shell/Mainscrn.cpp with Src/rules/Unitmove.cpp (a move taken back).
 // A player takes a move back on the main map of the default scenario: the tank drives to a
 // hex, the main bar's undo button brings it home, it drives again and key X brings it home
 // once more. What the move showed of the map stays shown.

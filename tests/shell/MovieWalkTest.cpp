@@ -1,3 +1,4 @@
+// Covers Src/engine/Movie.cpp as the shell plays it.
 // The movies as a player meets them, with the FFmpeg layer on the null display: the
 // title sequence at start-up, the start menu's two movie buttons, a campaign's opening
 // and ending, and the program without its "cine" folder. Frames of each film are kept

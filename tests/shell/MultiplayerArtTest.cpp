@@ -1,3 +1,4 @@
+// Covers content/ (the multiplayer screen's pictures and texts).
 // The multiplayer screen's pictures and texts in the data set: the cards, choices and
 // the game room's ground fit the places the screen puts them, the texts printed on
 // them read against what lies under them, and pictures of the cards and of a full

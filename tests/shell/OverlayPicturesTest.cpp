@@ -1,3 +1,4 @@
+// Covers Src/engine/Modal.cpp over Src/shell/Mainmenu.cpp.
 // The overlays as a player sees them over the start menu: a two-line message box, the
 // yes/no prompt and the name entry with a name typed, each kept as a picture, each in
 // its place, and the start menu whole again once each has closed.

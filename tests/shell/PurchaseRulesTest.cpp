@@ -1,3 +1,4 @@
+// Covers Src/shell/Purchase.cpp (Src/rules/PurchaseRules.h).
 // The purchase rules: prices, grades, the two country groups, the equipment lists, the
 // attachment rules and BuyUnit with its refusals.
 #include <gtest/gtest.h>

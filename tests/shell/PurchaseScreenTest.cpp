@@ -1,3 +1,4 @@
+// Covers Src/shell/Purchscrn.cpp.
 // A player's walk over the purchase screen of the default scenario: the real program,
 // started from the start menu, opened from the main bar and played by clicks. At each
 // step the game's state is checked and a picture kept: buying within the prestige and

@@ -1,3 +1,4 @@
+// Covers Src/shell (what each screen tells a refused player).
 // What the player is told when the game refuses him: a saved game that does not load, a
 // campaign whose next battle is missing, a score table that cannot be read, units the
 // deployment cannot put down, and own units that cannot act or enemies not yet

@@ -1,3 +1,4 @@
+// Covers Src/shell/Loadsave.cpp (loading from the start menu).
 // A saved game loaded from the start menu's load button, as a player would: the game
 // comes back on the main map as it was saved.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers Src/shell (a whole hot-seat game by clicks and keys).
 // A whole hot-seat game as two people at one machine play it, by clicks and keys only:
 // the start menu, the scenario screen (every scenario looked at, a short one chosen, the
 // second slot given to a person, more prestige for the first), the between-turns screen,

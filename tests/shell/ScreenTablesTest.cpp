@@ -1,3 +1,4 @@
+// Covers the button tables of Src/shell and Src/editors.
 // Every screen's button table against the data set and against itself: each entry lies
 // on the screen, every picture and text line it names exists, an entry that takes clicks
 // has something to do with them, and no two entries that take clicks share a pixel but
@@ -15,6 +16,7 @@
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
+#include "shell/Airscrn.h"
 #include "shell/Campaignscrn.h"
 #include "shell/Deploy.h"
 #include "shell/Dossier.h"
@@ -55,7 +57,7 @@ const std::vector<Table>& AllTables()
         {"audio panel", gAudioPanelButtons, {1, 4}}, {"full map", gFullMapButtons},
         {"inspect unit", gInspectButtons},   {"unit screen", gUnitScreenButtons},
         {"winner", gWinnerButtons},          {"score", gScoreButtons},
-        {"high scores", gHighScoreButtons},
+        {"high scores", gHighScoreButtons},  {"air mission", gAirMissionButtons.data()},
     };
     return kTables;
 }
@@ -105,18 +107,11 @@ TEST_F(ScreenTables, EveryEntryNamesWhatExists)
             }
             EXPECT_LE(h.rect.right, 799);
             EXPECT_LE(h.rect.bottom, 599);
-            if ((h.flags & (HOTSPOT_VISIBLE | HOTSPOT_PICTURE)) && h.buttonShape >= 0) {
-                int16_t n = h.buttonShape;
-                const ShapeSet* set = GetButtonShape(&n);
-                ASSERT_TRUE(set) << "shape " << h.buttonShape;
-                EXPECT_TRUE(HasImage(set, n + gButtonNormalOffset)) << "shape " << h.buttonShape;
-                if (h.flags & HOTSPOT_VISIBLE) {
-                    EXPECT_TRUE(HasImage(set, n + gButtonPressedOffset));
-                    EXPECT_TRUE(HasImage(set, n + gButtonInactiveOffset));
-                }
-            }
+            // A screen may show any entry's picture greyed, pressed or selected.
+            if (h.buttonShape >= 0) ExpectButtonPictures(h.buttonShape);
             if (h.textId >= 0) {
                 EXPECT_TRUE(HasText(h.textId)) << "text " << h.textId;
+                EXPECT_STRNE(GetText(TEXT_GUI, h.textId), "-") << "text " << h.textId;
             }
             // An active entry answers the pointer or draws something of its own (the
             // chat window's status and entry lines are active while it is open).

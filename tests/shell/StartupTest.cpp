@@ -1,3 +1,4 @@
+// Covers Src/shell/Start.cpp and Src/shell/Init.cpp (the program run whole).
 // The program run whole on the null platform: start-up, the start screens walked as a
 // player walks them, the orderly quit, start-up failures and a second copy.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers Src/shell/Kolvar97.cpp (the main loop on a turn clock that ran out).
 // The main loop's handling of a turn clock that ran out: the turn is ended only in a
 // running network scenario on the local player's turn, and not while a move is shown.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers Src/shell/Winner.cpp.
 // The between-turns and score screens played by clicks on the default scenario, both
 // sides at one machine: each side's turn opens with the between-turns screen, a click
 // goes on to the map or, with units waiting, into deployment; the status view from the
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "data/Scenario.h"
 #include "data/Text.h"
@@ -34,6 +36,7 @@
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 #include "support/InterfaceData.h"
+#include "support/World.h"
 
 namespace {
 
@@ -352,9 +355,7 @@ TEST(TurnScreens, LongDatesByLanguage)
 // other side holds one hex of its own list, and 255 for a side that is none of the two.
 TEST(TurnScreens, CountVictoryHexes)
 {
-    const GameState kept = gGameState;
-    const uint16_t keptCount[2] = {gVictoryHexCount[0], gVictoryHexCount[1]};
-    gGameState = GameState{};
+    const BorrowedWorld borrowed;
     // Side 0 must take (1,1), (2,1), (3,1), (4,1); side 1 must take (1,5) and (2,5).
     gVictoryHexCount[0] = 4;
     gVictoryHexCount[1] = 2;
@@ -379,9 +380,6 @@ TEST(TurnScreens, CountVictoryHexes)
     hold(3, 1, 1);
     EXPECT_EQ(CountVictoryHexes(1), 1);
     EXPECT_EQ(CountVictoryHexes(2), 255);
-    gGameState = kept;
-    gVictoryHexCount[0] = keptCount[0];
-    gVictoryHexCount[1] = keptCount[1];
 }
 
 // The campaign's new-equipment step shows nothing: play starts at once, the second slot
@@ -421,19 +419,11 @@ class CampaignResultLinesTest : public InterfaceDataTest {
     void SetUp() override
     {
         InterfaceDataTest::SetUp();
-        kept = gGameState;
-        keptCount[0] = gVictoryHexCount[0];
-        keptCount[1] = gVictoryHexCount[1];
-        gGameState = GameState{};
+        borrowed = std::make_unique<BorrowedWorld>();
         gPlayerTable[0].active = gPlayerTable[1].active = 1;
         gPlayerTable[1].side = 1;
     }
-    void TearDown() override
-    {
-        gGameState = kept;
-        gVictoryHexCount[0] = keptCount[0];
-        gVictoryHexCount[1] = keptCount[1];
-    }
+    void TearDown() override { borrowed.reset(); }
     // Side 0 must take hexes (1..count, 1); it holds the first `held` of them.
     static void Hold(int count, int held)
     {
@@ -445,8 +435,7 @@ class CampaignResultLinesTest : public InterfaceDataTest {
                 SetHexOwner(0, i < held ? 0 : 1) | (i < held ? 0 : HEX_SIDE);
         }
     }
-    GameState kept;
-    uint16_t keptCount[2] = {};
+    std::unique_ptr<BorrowedWorld> borrowed;
 };
 
 } // namespace

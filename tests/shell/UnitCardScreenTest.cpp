@@ -1,3 +1,4 @@
+// Covers Src/shell/Unitcard.cpp.
 // The inspect-unit screen as a player reaches it: from the forces roster, from the key
 // B on the main map and from the unit information screen; what it shows of a campaign
 // unit (flag, value, battle record, kills by category), the help over every area, the

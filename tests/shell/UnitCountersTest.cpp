@@ -1,3 +1,4 @@
+// Covers Src/shell/Mainscrn.cpp with Src/engine/Mapdraw.cpp (the unit counters).
 // The unit counters on the main map by the keys: 8 takes the badges off and leaves none of
 // them behind, 6 hides the counters and they stay hidden whatever redraws the map, and P
 // hands over the previous unit with the main bar brought up to date.

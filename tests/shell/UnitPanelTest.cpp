@@ -6,7 +6,7 @@
 
 #include "rules/UnitWorld.h"
 #include "shell/UnitPanel.h"
-#include "support/UnitFixture.h"
+#include "support/World.h"
 
 namespace {
 

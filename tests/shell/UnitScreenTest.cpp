@@ -1,3 +1,4 @@
+// Covers Src/shell/Unitscrn.cpp.
 // A player's look at units through the unit information screen: the real program on the
 // main map of the default scenario, the screen opened by right clicks on units. It shows
 // the unit's ratings as the rules compute them and the help over its grade and leader;

@@ -34,6 +34,7 @@
 #include "shell/Winner.h"
 #include "support/RulesActions.h"
 #include "support/TestSupport.h"
+#include "support/World.h"
 
 namespace {
 
@@ -466,13 +467,12 @@ bool FreshMatchState(uint32_t seed, std::string* why)
     ResetLocalGameState(seed);
     // Every match lays out its map objects from an empty table, as after start-up, so
     // that two matches from one start hold the same object numbers in their units.
-    ClearMapObjects();
+    ResetWorld();
     // The view as at start-up: the computer's aircraft come in at a corner of the view,
     // so a screen walk that scrolled the map before must not change the match.
     gViewLeft = 0, gViewTop = 22, gViewRight = 799, gViewBottom = 571;
     gScrollX = gScrollY = 0;
     gStrategicView = 0;
-    gGameState = GameState{};
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "support/RulesActions.h"
 
 #include "data/Equip.h"
+#include "data/Victory.h"
+#include "engine/Gui.h"
 #include "network/Remote.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
@@ -35,6 +37,41 @@ bool AttackByCalls(UnitRecord* attacker, UnitRecord* defender, bool fromMessage)
     if (!made) return false;
     if (attacker->status == UNIT_STATUS_ON_MAP) EndUnitAction(attacker, false, fromMessage);
     return true;
+}
+
+void EndTurnByCalls(bool fromMessage)
+{
+    EndPlayerTurn(fromMessage);
+    // The person now on turn here goes on from the between-turns screen to the map (a
+    // machine that watches another's turn goes on by itself). The map screen's own init
+    // is the interface's and stays out of the rules driven here.
+    if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
+}
+
+void EndTurnsUntil(int slot)
+{
+    for (int i = 0; i < MAX_PLAYERS + 1 && gScenarioResult == RESULT_NONE; ++i) {
+        EndTurnByCalls();
+        if (gCurrentPlayer == slot) return;
+    }
+}
+
+UnitRecord* FindUnit(int player, int equipment, int status)
+{
+    for (UnitRecord& u : gUnits[player])
+        if (u.status == status && u.equipIds[0] == equipment) return &u;
+    return nullptr;
+}
+
+UnitRecord* UnitAt(int x, int y, int layer)
+{
+    if (x < 0 || y < 0 || x >= UNIT_MAP_SIZE || y >= UNIT_MAP_SIZE) return nullptr;
+    const UnitMapCell& c = gUnitMap[y][x];
+    const int player = layer ? c.airPlayer : c.groundPlayer;
+    const int ix = layer ? c.airUnit : c.groundUnit;
+    if (player > 3) return nullptr;
+    UnitRecord* u = GetUnit(player, ix);
+    return u && u->status == UNIT_STATUS_ON_MAP ? u : nullptr;
 }
 
 bool IsGroundUnit(const UnitRecord& unit)

@@ -1,5 +1,5 @@
-// What the hex data screen's walks click: a dialog control by its id, the screen's
-// button column, and a number field typed over.
+// What the editors' walks click: a dialog control by its id, a field typed over, and
+// the column of buttons of the hex data screen and of the map editor.
 #pragma once
 #include <functional>
 
@@ -30,8 +30,10 @@ inline void Retype(HeadlessPlayer& player, int id, const char* text)
     player.Type(text);
 }
 
-// The screen's column of buttons at the right edge, button k from the top.
-constexpr int BUTTON_X = 774;
+// The x of the button column: the hex data screen's at the right edge, the map
+// editor's beside its map; ButtonY(k) is button k from the top in either.
+constexpr int HEX_DATA_BUTTON_X = 774;
+constexpr int MAP_EDITOR_BUTTON_X = 621;
 inline int ButtonY(int k)
 {
     return 42 + 30 * k;
