@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/Campaign.h"
+#include "editors/editmenu.h"
 #include "data/LoadError.h"
 #include "ground/Debug.h"
 #include "platform/Window.h"

@@ -12,9 +12,9 @@
 
 #include "data/LoadError.h"
 #include "data/Map.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
 #include "editors/Editmap.h"
-#include "data/Victory.h"
 #include "editors/Loadmap.h"
 #include "editors/editmenu.h"
 #include "engine/Cursor.h"
@@ -24,6 +24,7 @@
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
+#include "gamefile/Map.h"
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

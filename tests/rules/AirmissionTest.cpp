@@ -8,7 +8,6 @@
 
 #include "data/Equip.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "GameDriver.h"
@@ -20,6 +19,7 @@
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 #include "support/MachineState.h"
 
 namespace {

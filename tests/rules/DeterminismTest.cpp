@@ -11,7 +11,6 @@
 #include "data/Equip.h"
 #include "data/LoadError.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
 #include "GameDriver.h"
@@ -21,12 +20,14 @@
 #include "platform/null/NullPlatform.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
+#include "rules/Hex.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Transport.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
+#include "gamefile/Scenario.h"
 #include "platform/Kernel.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
@@ -17,6 +17,7 @@
 #include "rules/Place.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
+#include "rules/Victory.h"
 #include "support/TestSupport.h"
 
 TempDir* GameDriver::sUser = nullptr;

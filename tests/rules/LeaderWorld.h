@@ -11,13 +11,13 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
 #include "rules/Random.h"
 #include "rules/Rating.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"
+#include "rules/Victory.h"
 #include "shell/Forces.h"
 
 // Everything here lives in its own namespace: other test fixtures of this program

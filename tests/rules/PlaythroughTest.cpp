@@ -18,11 +18,12 @@
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "GameDriver.h"
+#include "gamefile/Scenario.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
+#include "rules/Hex.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
@@ -31,6 +32,7 @@
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Transport.h"
+#include "rules/Victory.h"
 
 namespace {
 
