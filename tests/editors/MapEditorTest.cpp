@@ -366,7 +366,7 @@ TEST(MapEditorExtremes, TheLimitsTheEditorAllowsSaveAndLoadBack)
         gMapPictureIndex = MAP_PICTURE_CHOICES - 1;
         map->mapPicture = gMapPictureIndex;
         const std::string path = GamePath(dir.file("extreme.map"));
-        ASSERT_EQ(WriteMapFile(path.c_str()), 1);
+        ASSERT_EQ(WriteEditedMapFile(path.c_str()), 1);
         auto back = std::make_unique<MapRecord>();
         ASSERT_EQ(ReadMapFile(path.c_str(), false, *back), 1) << gLastLoadError;
         EXPECT_EQ(std::memcmp(back.get(), map.get(), sizeof(MapRecord)), 0);
