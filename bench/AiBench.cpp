@@ -12,9 +12,9 @@
 #include "ai/Ai.h"
 #include "data/Equip.h"
 #include "data/Map.h"
-#include "data/Victory.h"
 #include "rules/GameState.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 #include "support/AiMatch.h"
 #include "support/MachineState.h"
 

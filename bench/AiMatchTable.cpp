@@ -21,11 +21,11 @@
 
 #include "data/Equip.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "rules/Hex.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "rules/GameState.h"
+#include "rules/Victory.h"
 #include "shell/Winner.h"
 #include "support/AiMatch.h"
 

@@ -23,6 +23,7 @@
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
 #include "IdleWindow.h"
+#include "gamefile/Scenario.h"
 #include "network/Mplay.h"
 #include "platform/Kernel.h"
 #include "platform/Platform.h"

@@ -6,6 +6,7 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "rules/GameState.h"
+#include "rules/Hex.h"
 #include "rules/Unitmove.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Scenario.h"
+#include "gamefile/Scenario.h"
 #include "platform/Kernel.h"
 #include "support/TestSupport.h"
 

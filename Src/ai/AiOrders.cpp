@@ -5,13 +5,13 @@
 
 #include "data/Equip.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Rating.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 
 //                                            0  inf tank rec  AT flak fort trk art  AD
 const uint8_t gAiWeightsClose[AI_CLASS_COUNT] = {0, 5, 2, 2, 4, 0, 0, 0, 1, 1};

@@ -8,12 +8,12 @@
 
 #include "data/Equip.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 
 AiObjective gAiObjectives[AI_MAX_OBJECTIVES];
 uint8_t gAiObjectiveCount = 0;

@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "ai/Ai.h"
-#include "data/Victory.h"
 #include "engine/Mapview.h"
 #include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Transport.h"
 #include "rules/Unit.h"
+#include "rules/Victory.h"
 #include "shell/Mainscrn.h"
 
 uint16_t gAiActionBudget = 0;

@@ -18,10 +18,7 @@
 #include "data/ByteIO.h"
 #include "data/LoadError.h"
 #include "data/Parse.h"
-#include "editors/Filedlg.h"
 #include "ground/Debug.h"
-#include "engine/Gui.h"
-#include "engine/Sound.h"
 
 CampaignImage gCampaign;
 
@@ -659,22 +656,4 @@ uint8_t WriteCompiledCampaign(const char* path)
     if (!CloseGameFile(f))
         return uint8_t(LoadFail("compiled campaign: %s could not be written", path));
     return 1;
-}
-
-uint8_t SaveCompiledCampaign()
-{
-    char path[MAX_PATH_CHARS];
-    if (!ChooseSaveFile(nullptr, path, 5)) return 0;
-    const uint8_t written = WriteCompiledCampaign(path);
-    InvalidateScreen(1);
-    return written;
-}
-
-uint8_t CompileCampaignScript()
-{
-    PauseMusic();
-    char path[MAX_PATH_CHARS];
-    if (!ChooseOpenFile(nullptr, path, 4)) return 0;
-    if (!CompileCampaignScriptFile(path)) return 0;
-    return SaveCompiledCampaign();
 }

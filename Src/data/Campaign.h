@@ -187,8 +187,3 @@ uint8_t ReadCampaignImage(const char* path, CampaignImage& out);
 uint8_t LoadCampaignFile(const char* path);
 // Writes gCampaign as a ".cam" file (a failed write keeps the old file).
 uint8_t WriteCompiledCampaign(const char* path);
-// Asks for the output name and writes gCampaign there; 1 when written.
-uint8_t SaveCompiledCampaign();
-// The editor command: asks for a script, compiles it into gCampaign and, when it
-// compiled, asks where to write it.
-uint8_t CompileCampaignScript();

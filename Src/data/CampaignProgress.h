@@ -1,6 +1,5 @@
-// Campaign progression: the campaign state that campaign saves carry, and the one step
-// that books a finished scenario's result, picks and loads the next scenario with its
-// briefing, reward and new-equipment step, or ends the campaign.
+// The campaign state that campaign saves carry and what the rules keep in it. The step
+// between two campaign scenarios that fills it is the shell's (shell/CampaignProgress.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -37,24 +36,13 @@ extern int16_t gLastCampaignResult; // the result given to the last AdvanceCampa
 // of the one just loaded: the new-equipment step shows what came between them.
 extern int16_t gCampaignFromYear, gCampaignFromMonth, gCampaignToYear, gCampaignToMonth;
 
-// Makes slot 0 the player's and begins the campaign in gCampaign.
-void StartCampaign();
+// A new campaign has no previous scenario: its "from" year lies before every date.
+constexpr int16_t NO_PREVIOUS_YEAR = 99;
+
 // Stores the ".cam" name the campaign is played from, as a save names it again: at most
 // 24 characters and the terminator. 0, and nothing stored, for a longer name or one
 // with a folder in it, which a save could not name again.
 uint8_t SetCampaignFileName(const char* name);
-// result -1 begins a new campaign; 0..3 books that result for the scenario of label
-// index scenarioIndex (any other result counts as a loss). 1 when the next scenario
-// was loaded; 0 when the campaign ended (the high scores or the start menu open) or the
-// next scenario did not load (the start menu opens, what was booked stays).
-uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result);
-
-// The presentation steps of AdvanceCampaign.
-void ShowCampaignIntroText();
-void ShowCampaignResultText(int16_t result);
-void ContinueFromCampaignBriefing();
-void ShowCampaignRewards();
-void PlayBrilliantVictoryMovie(int16_t result);
 
 // A campaign save carries the result and the two dates above in the state's reserved
 // bytes, so that a game loaded on a briefing still knows the result it follows. Store
@@ -64,8 +52,8 @@ void PlayBrilliantVictoryMovie(int16_t result);
 void StoreCampaignRunState(CampaignState& saved);
 void RestoreCampaignRunState();
 
-// What the rules keep in the campaign state.
-void RecordCampaignLevelReached(int unitIx, int level);
+// What the rules keep in the campaign state (RecordCampaignLevelReached is the rules'
+// own: rules/Combat.h).
 int16_t GetCampaignBonusChance();
 void SetCampaignBonusChance(int16_t chance);
 void AddCampaignTriggerPrestige(int amount);

@@ -9,7 +9,6 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
-#include "editors/Filedlg.h"
 
 EquipRecord gEquipment[MAX_EQUIPMENT];
 int16_t gEquipmentCount = 0;

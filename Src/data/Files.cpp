@@ -447,3 +447,36 @@ int CompareNamesNoCase(const char* a, const char* b)
         if (ca != cb || !ca) return ca - cb;
     }
 }
+
+char* SetTxtExtension(char* path, const char* extension, int capacity)
+{
+    if (!path || !extension) return nullptr;
+    const size_t length = std::strlen(path);
+    size_t name = 0;
+    for (size_t i = 0; i < length; ++i)
+        if (path[i] == '\\' || path[i] == '/' || path[i] == ':') name = i + 1;
+    const char* dot = std::strrchr(path + name, '.');
+    const size_t keep = dot ? size_t(dot - path) : length;
+    if (keep + std::strlen(extension) + 1 > size_t(capacity)) return nullptr;
+    std::strcpy(path + keep, extension);
+    return path;
+}
+
+uint8_t AddMapExtension(char* name, size_t capacity)
+{
+    if (!name) return 0;
+    const size_t length = strnlen(name, capacity);
+    if (length >= capacity) return 0;
+    size_t cut = length;
+    for (size_t i = length; i > 0; --i) {
+        const char c = name[i - 1];
+        if (c == '\\' || c == '/') break;
+        if (c == '.') {
+            cut = i - 1;
+            break;
+        }
+    }
+    if (cut + 5 > capacity) return 0;
+    std::memcpy(name + cut, ".map", 5);
+    return 1;
+}

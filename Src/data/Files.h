@@ -7,7 +7,6 @@
 
 #include "platform/Kernel.h"
 
-struct ShapeSet;
 
 constexpr int MAX_PATH_CHARS = 260;
 
@@ -155,6 +154,15 @@ uint8_t GetFileNamePart(const char* path, char* out, size_t capacity = MAX_PATH_
 // A name that came from data or the network is used only when it is a bare name:
 // not empty, no folder separator, no drive colon, no "..".
 bool IsBareFileName(const char* name);
+// Replaces the extension of the name's last component by ".map" (appends it when
+// there is none). Returns 0 and leaves the name alone when the result would not fit
+// in capacity bytes.
+uint8_t AddMapExtension(char* name, size_t capacity);
+// The names file of a catalogue: the file name's extension (from its last '.') is
+// replaced by extension, or extension is appended when it has none. The result must
+// fit capacity (the caller's buffer, 260 by default); when it would not, path stays
+// as it was and null is returned.
+char* SetTxtExtension(char* path, const char* extension, int capacity = MAX_PATH_CHARS);
 // The order of the lists the player picks from: by bytes, unsigned, with the letters
 // A..Z taken as lower case, so the order does not depend on the host's locale.
 int CompareNamesNoCase(const char* a, const char* b);
@@ -171,6 +179,7 @@ void ClearShapeNames();
 // Registers both icon names of every catalogue entry, then the class fallbacks
 // ("TBD", "GP20", "I30", "GEN20", "ac23us") and the bridge ("bridg").
 void RegisterEquipmentShapes();
-void ResolveEquipmentShapes();
-// Reads a shape file from the archive (never from a folder) and builds the set.
-uint8_t LoadShapeFile(const char* member, ShapeSet* set);
+// Gives every catalogue entry the registry positions of its two icons; an icon whose
+// position has no images (hasImages holds one flag per position, count of them) takes
+// its class's fallback, and keeps its number when that has none either.
+void AssignEquipmentShapes(const bool* hasImages, int count);

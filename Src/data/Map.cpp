@@ -1,4 +1,4 @@
-// Reading, checking and writing map files.
+// Reading and checking map files, and the built-in table of map objects.
 #include "data/Map.h"
 
 #include <cstdio>
@@ -8,18 +8,8 @@
 #include "data/ByteIO.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
-#include "editors/Filedlg.h"
-#include "ground/Debug.h"
-#include "engine/Gui.h"
-#include "engine/Mapobj.h"
-#include "engine/Mapview.h"
-#include "engine/Modal.h"
-#include "engine/Shape.h"
-#include "engine/TextDraw.h"
-#include "rules/GameState.h"
 
 MapObjectEntry gMapObjectTable[MAP_OBJECT_PICTURES][MAP_OBJECTS_PER_PICTURE];
-ShapeSet gMapObjectShapes;
 
 namespace {
 
@@ -101,73 +91,6 @@ uint8_t ReadMapFile(const char* name, bool fromScenarioFolder, MapRecord& out)
         return uint8_t(LoadFail("%s: %s", mapName, why));
     }
     return 1;
-}
-
-uint8_t CommitMapRecord(const MapRecord& map)
-{
-    gMapRecord = map;
-    // The picture is always reloaded: the same number may stand for a new picture.
-    gMapPictureIndex = -1;
-    if (LoadMapPicture(gMapRecord.mapPicture) && gHexGridOn) DrawHexGrid(0);
-
-    // The map surface under the objects has changed, so what they saved is stale.
-    for (MapObject& o : gMapObjects)
-        o.flags &= ~OBJECT_BACKGROUND_SAVED;
-
-    if (gMapObjectShapes.count) FreeShapeSet(&gMapObjectShapes);
-    const int picture = gMapRecord.mapPicture;
-    if (picture >= MAP_OBJECT_PICTURES || gMapObjectTable[picture][0].pixelX < 0) return 1;
-
-    char member[16];
-    MapObjectFileName(picture, member, sizeof member);
-    if (!LoadShapeFile(member, &gMapObjectShapes)) {
-        DebugOutput("error loading map object shape %d \n", picture);
-        return 1;
-    }
-    // An object is on the hex under its image's centre. A shape file with more images
-    // than the table has entries fills only the entries there are.
-    const uint32_t count = gMapObjectShapes.count < uint32_t(MAP_OBJECTS_PER_PICTURE)
-                               ? gMapObjectShapes.count
-                               : uint32_t(MAP_OBJECTS_PER_PICTURE);
-    for (uint32_t i = 0; i < count; ++i) {
-        MapObjectEntry& e = gMapObjectTable[picture][i];
-        int32_t w = 0, h = 0;
-        GetShapeImageSize(&gMapObjectShapes, int(i), &w, &h);
-        int x = 0, y = 0;
-        if (!PixelToHex(e.pixelX + w / 2, e.pixelY + h / 2, x, y)) x = y = 0;
-        e.hexColumn = int16_t(x);
-        e.hexRow = int16_t(y);
-    }
-    return 1;
-}
-
-uint8_t LoadMapFile(const char* name, bool fromScenarioFolder)
-{
-    auto staged = std::make_unique<MapRecord>();
-    if (!ReadMapFile(name, fromScenarioFolder, *staged)) return 0;
-    return CommitMapRecord(*staged);
-}
-
-uint8_t WriteMapFile(const char* path)
-{
-    GameFile f = CreateGameFile(path);
-    if (f == GAMEFILE_NONE) return 0;
-    if (gMapPictureIndex >= 0) gMapRecord.mapPicture = gMapPictureIndex;
-    if (!WriteGameFile(f, &gMapRecord, sizeof gMapRecord)) {
-        AbandonGameFile(f);
-        return 0;
-    }
-    return CloseGameFile(f) ? 1 : 0;
-}
-
-uint8_t SaveMapFile()
-{
-    char path[MAX_PATH_CHARS] = "";
-    if (!ChooseSaveFile(nullptr, path, 1)) return 0;
-    const uint8_t ok = WriteMapFile(path);
-    InvalidateScreen(1);
-    ClearMouseButtons();
-    return ok;
 }
 
 void MapTileName(int picture, int column, int row, char* out, size_t size)

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rules/Hex.h"
+// The grid every map file stores, whatever part of it the map uses.
+constexpr int MAX_MAP_COLUMNS = 45;
+constexpr int MAX_MAP_ROWS = 40;
 
 // Terrain of a map hex, in the order the map editor's terrain buttons list them.
 enum Terrain : int16_t {
@@ -97,36 +99,23 @@ struct MapObjectSite {
 extern const MapObjectSite kMapObjectSites[];
 extern const int kMapObjectSiteCount;
 
-struct ShapeSet;
-// One image per entry of the current picture's gMapObjectTable row.
-extern ShapeSet gMapObjectShapes;
-
-// Loads "<name>.map" (the extension of name is replaced; name itself is not changed)
-// from the scenario folder, or from the full path when fromScenarioFolder is 0.
-// Returns 1 on success. A missing file, a file of any size but 14561 bytes, a negative
-// picture number or a terrain outside 0..19 is refused: 0, gLastLoadError says why,
-// and the map in memory stays as it was.
 // The member names of a map picture: tile (column, row) of picture n, pictures below 10
 // with a leading zero ("map0300.s16"), and the picture's map-object shapes ("br_03.s16",
 // picture 0 as "br_32.s16"). The game and mkdata both name them here.
 void MapTileName(int picture, int column, int row, char* out, size_t size);
 void MapObjectFileName(int picture, char* out, size_t size);
 
-uint8_t LoadMapFile(const char* name, bool fromScenarioFolder);
-// The two halves of LoadMapFile, so that the scenario loader can check a map before
-// it changes anything: ReadMapFile reads and checks the file into out (nothing else
-// changes); CommitMapRecord makes it the loaded map and brings up its picture and
-// map objects.
+// Reads "<name>.map" (the extension of name is replaced; name itself is not changed)
+// from the scenario folder, or from the full path when fromScenarioFolder is 0, and
+// checks it into out; nothing else changes. A missing file, a file of any size but
+// 14561 bytes, a negative picture number or a terrain outside 0..19 is refused: 0,
+// gLastLoadError says why, and out stays as it was.
 uint8_t ReadMapFile(const char* name, bool fromScenarioFolder, MapRecord& out);
-uint8_t CommitMapRecord(const MapRecord& map);
 // Checks a map file image and, when it is sound, fills out with its canonical form
 // (columns and rows clamped to the grid). 0 with gLastLoadError set otherwise; out is
 // then unchanged.
 uint8_t ParseMapImage(const uint8_t* bytes, size_t size, MapRecord& out);
-// Writes gMapRecord to a full path, storing the loaded picture's number first.
-uint8_t WriteMapFile(const char* path);
-// Asks for a file name with the save dialog for map files and writes gMapRecord.
-uint8_t SaveMapFile();
 
 // gMapRecord, gMapColumns, gMapRows and gMapHexes are declared with the shared game
-// state (rules/GameState.h).
+// state (rules/GameState.h); LoadMapFile, CommitMapRecord and WriteMapFile with the
+// game files (gamefile/Map.h).

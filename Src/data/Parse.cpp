@@ -8,11 +8,8 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
-#include "editors/Filedlg.h"
 #include "ground/Alloc.h"
 #include "ground/Debug.h"
-#include "engine/Gui.h"
-#include "engine/Screens.h"
 
 const uint8_t* gParseText = nullptr;
 uint32_t gParsePos = 0;
@@ -532,29 +529,5 @@ uint8_t ImportEquipmentText(const char* path)
     gEquipmentCount = int16_t(gImportHighestEquipIx + 1);
     gEquipTextCount = gEquipmentCount;
     FinishEquipmentTable();
-    return 1;
-}
-
-uint8_t ImportEquipmentFile()
-{
-    char path[MAX_PATH_CHARS];
-    if (!ChooseOpenFile(nullptr, path, 4)) return 0;
-    if (!ImportEquipmentText(path)) {
-        if (gDebugMessageBox) gDebugMessageBox("ERROR", gLastLoadError);
-        return 0;
-    }
-    LoadUnitShapes();
-    char out[MAX_PATH_CHARS];
-    const uint8_t saved = SaveEquipmentFile(gEquipmentCount, MakeProgramPath("equip97.eqp", out));
-    InvalidateScreen(1);
-    if (!saved) {
-        // The import stands for this run, but the next start-up would load the old
-        // files: the user must know.
-        LoadFail("%s and its names file could not be written; the imported catalogue is lost "
-                 "when the game ends",
-                 out);
-        if (gDebugMessageBox) gDebugMessageBox("ERROR", gLastLoadError);
-        return 0;
-    }
     return 1;
 }

@@ -69,8 +69,3 @@ uint8_t ParseEquipmentLine();
 // 0 when the file cannot be read or defines no entry at all; the catalogue and its
 // names are then as they were, and gLastLoadError says why.
 uint8_t ImportEquipmentText(const char* path);
-// The editor command: asks for a text file, imports it, reloads the unit shapes and
-// writes "equip97.eqp" and its names file in the program folder. 1 when a file was
-// imported and saved; a refused import or a failed save is shown in a message box
-// and gives 0 (after a failed save the import stands in memory only).
-uint8_t ImportEquipmentFile();

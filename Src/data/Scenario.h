@@ -10,10 +10,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-#include "rules/Hex.h"
-#include "rules/Unit.h"
+#include "data/Map.h"
 
 constexpr int HEX_MAP_COLUMNS = MAX_MAP_COLUMNS;
 constexpr int HEX_MAP_ROWS = MAX_MAP_ROWS;
@@ -189,22 +187,12 @@ inline int HexNameLine(const HexRecord& hex)
     return int(hex.nameNumber) - 1;
 }
 
-// Set by LoadScenarioFile: the path of the loaded file.
-extern char gScenarioPath[260];
 // The loaded scenario's description text (501 bytes, always terminated).
 extern char gScenarioDescription[SCENARIO_DESCRIPTION_SIZE];
-// Set by each successful load; the scenario dialog's opener reads and clears it.
-extern uint8_t gScenarioJustLoaded;
+// The description file holds the text, its terminator and zeros: clears what an
+// earlier, longer text left after the terminator.
+void ClearScenarioDescriptionTail();
 
-// Loads a scenario (path in the game's form). Returns 1 on success. The file is read
-// whole and checked first: a refused file (missing, short, counts or fields out of
-// range, a missing text file) changes nothing in memory and gLastLoadError says why.
-// keepArmy is set only by the campaign; loadMap 0 leaves the map as it is.
-uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap);
-// Writes the ".scn" file, its texts and, when asked, the ".ply" description, as one
-// set: either all of them replace the old files or none does. On return path holds
-// the "_u" text path (path holds 260 bytes).
-uint8_t SaveScenarioFile(char* path, bool writeDescription);
 // Reads the first 410 bytes (the header fields and the four players) into buffer.
 uint8_t LoadScenarioInfo(const char* path, void* buffer);
 // A scenario's description, an owned text (release with free()) or null; *outUserFlag gets the
@@ -212,22 +200,7 @@ uint8_t LoadScenarioInfo(const char* path, void* buffer);
 char* LoadScenarioDescription(const char* path, uint8_t* outUserFlag);
 // Creates path and writes the 501 bytes of gScenarioDescription.
 uint8_t WriteScenarioDescriptionFile(const char* path);
-// Drops the scenario strings that nothing names and renumbers the rest.
-void PackScenarioStrings();
 
-// The checks LoadScenarioFile runs on a file image before it changes anything: the
-// header and the unit lists parsed into a staging copy. Unit records that cannot be
-// placed (equipment outside the catalogue, an on-map hex outside the grid) are left
-// out of the copy; hex fields out of range are cleared to none. The load names in
-// the diagnostics every unit it leaves out, those that find no free slot too.
-struct ScenarioImage {
-    ScenarioHeader header;
-    // For each player, [0] list A and [1] list B as the file holds them.
-    std::vector<UnitRecord> units[SCENARIO_PLAYERS][2];
-    // The place of each of those records in its list in the file.
-    std::vector<int> recordNumbers[SCENARIO_PLAYERS][2];
-    int dropped = 0; // records left out by the checks
-};
 // The header checks every file holding a scenario header passes (a scenario, a saved
 // game): climate, month, start weather, ground condition, nations and sides. 1, or 0
 // with gLastLoadError saying why.
@@ -235,10 +208,5 @@ uint8_t CheckScenarioHeader(const ScenarioHeader& h);
 // The hex as the loaders read it: fields out of range as none, bits the format leaves 0
 // cleared. A scenario takes the cleaned hex; a saved game holding any other is refused.
 HexRecord CleanedHex(const HexRecord& h);
-// Why a unit record from a file cannot stand in a game on a map of columns × rows, or
-// null when it can.
-const char* CheckFileUnit(const UnitRecord& u, int columns, int rows);
-// Parses an image into out; 1 on success, else 0 with gLastLoadError set. Each unit
-// record left out is named in the diagnostics, under name.
-uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out,
-                           const char* name = nullptr);
+
+// Loading a scenario into the game state and saving it: gamefile/Scenario.h.

@@ -7,7 +7,6 @@
 
 #include "data/Equip.h"
 #include "data/Files.h"
-#include "engine/Shape.h"
 
 char gShapeNames[MAX_SHAPE_NAMES][11];
 int16_t gShapeNameCount = 0;
@@ -32,10 +31,10 @@ int CompareShapeNames(const char* a, const char* b)
     }
 }
 
-bool HasImages(int position)
+// hasImages[position] is set for every loaded shape set of count positions.
+bool HasImages(const bool* hasImages, int count, int position)
 {
-    return position >= 0 && position < MAX_UNIT_SHAPES && gUnitShapes[position].count > 0 &&
-           gUnitShapes[position].images != nullptr;
+    return position >= 0 && position < count && hasImages[position];
 }
 
 // The registry position of a name, -1 when it is not registered.
@@ -145,38 +144,28 @@ void RegisterEquipmentShapes()
     AddShapeName("bridg");
 }
 
-void ResolveEquipmentShapes()
+void AssignEquipmentShapes(const bool* hasImages, int count)
 {
     int16_t fallbacks[std::size(kFallbackShapes)];
     for (size_t i = 0; i < std::size(kFallbackShapes); ++i)
         fallbacks[i] = FoundPosition(kFallbackShapes[i]);
     gBridgeShape = FoundPosition("bridg");
 
-    int count = gEquipmentCount < 0 ? 0 : gEquipmentCount;
-    if (count > MAX_EQUIPMENT) count = MAX_EQUIPMENT;
+    int entries = gEquipmentCount < 0 ? 0 : gEquipmentCount;
+    if (entries > MAX_EQUIPMENT) entries = MAX_EQUIPMENT;
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < entries; ++i) {
             EquipRecord& e = gEquipment[i];
             char stem[11];
             CopyStem(pass == 0 ? e.iconName : e.moveIconName, stem);
             int16_t position = FoundPosition(stem);
-            if (!HasImages(position)) position = FallbackForClass(e.equipClass, fallbacks);
-            if (!HasImages(position)) continue;
+            if (!HasImages(hasImages, count, position))
+                position = FallbackForClass(e.equipClass, fallbacks);
+            if (!HasImages(hasImages, count, position)) continue;
             if (pass == 0)
                 e.iconShape = position;
             else
                 e.moveIconShape = position;
         }
     }
-}
-
-uint8_t LoadShapeFile(const char* member, ShapeSet* set)
-{
-    if (!set) return 0;
-    uint32_t size = 0;
-    uint8_t* image = LoadPackedFile(member, &size);
-    if (!image) return 0;
-    uint8_t ok = LoadShapeSetFromMemory(image, size, set);
-    std::free(image);
-    return ok ? 1 : 0;
 }

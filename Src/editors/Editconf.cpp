@@ -18,6 +18,7 @@
 #include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "gamefile/Scenario.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "shell/Init.h"

@@ -1,7 +1,6 @@
 #include "editors/Edithex.h"
 
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "editors/Hexdata.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
@@ -12,6 +11,7 @@
 #include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Victory.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"

@@ -16,6 +16,7 @@
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
+#include "gamefile/Map.h"
 #include "platform/Dialog.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
@@ -472,6 +473,12 @@ void LoadMapButton()
     ClearMouseButtons();
 }
 
+uint8_t WriteEditedMapFile(const char* path)
+{
+    if (gMapPictureIndex >= 0) gMapRecord.mapPicture = gMapPictureIndex;
+    return WriteMapFile(path);
+}
+
 void SaveMapButton()
 {
     FlipToGDI();
@@ -483,7 +490,7 @@ void SaveMapButton()
             // A scenario names its map in a field of 20 characters: a longer name could
             // never be chosen for one, so it is not written.
             AskYesNoFormatted(0, "%s %s", file, GuiText(TEXT_MAP_NAME_TOO_LONG));
-        } else if (WriteMapFile(path)) {
+        } else if (WriteEditedMapFile(path)) {
             gMapEditChanged = 0;
         } else {
             AskYesNoFormatted(0, "%s %s", file, GuiText(TEXT_MAP_NOT_WRITTEN));

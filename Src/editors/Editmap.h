@@ -44,6 +44,9 @@ void ChooseTerrainButton();
 // Button 1: the save box, then the map written to the file chosen; a name too long for
 // a scenario's map field, or a write that failed, is said on screen and changes nothing.
 void SaveMapButton();
+// Writes the map in memory to a full path, with the number of the picture on screen
+// (when one is loaded) as its picture; 1 when written.
+uint8_t WriteEditedMapFile(const char* path);
 void LoadMapButton();
 void ChooseMapImageButton();
 void ToggleTerrainLabelsButton();

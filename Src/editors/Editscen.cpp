@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "data/Scenario.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -15,6 +15,7 @@
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "gamefile/Scenario.h"
 #include "rules/GameState.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"

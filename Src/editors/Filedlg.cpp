@@ -258,20 +258,6 @@ int ChooseOpenFile(void*, char* path, int kind)
     return RunFileBox(path, kind, false);
 }
 
-char* SetTxtExtension(char* path, const char* extension, int capacity)
-{
-    if (!path || !extension) return nullptr;
-    const size_t length = std::strlen(path);
-    size_t name = 0;
-    for (size_t i = 0; i < length; ++i)
-        if (path[i] == '\\' || path[i] == '/' || path[i] == ':') name = i + 1;
-    const char* dot = std::strrchr(path + name, '.');
-    const size_t keep = dot ? size_t(dot - path) : length;
-    if (keep + std::strlen(extension) + 1 > size_t(capacity)) return nullptr;
-    std::strcpy(path + keep, extension);
-    return path;
-}
-
 int32_t GetComboSelection(const Dialog& dialog, int controlId)
 {
     return dialog.Selection(controlId);

@@ -30,11 +30,6 @@ uint8_t ChooseSaveFile(void* owner, char* path, int kind);
 // The same for an existing file only.
 int ChooseOpenFile(void* owner, char* path, int kind);
 
-// The names file of a catalogue: the file name's extension (from its last '.') is
-// replaced by extension, or extension is appended when it has none. The result must
-// fit capacity (the caller's buffer, 260 by default); when it would not, path stays
-// as it was and null is returned.
-char* SetTxtExtension(char* path, const char* extension, int capacity = FILE_BOX_PATH_CHARS);
 
 // The current row of a drop-down or list of the dialog, -1 when none.
 int32_t GetComboSelection(const Dialog& dialog, int controlId);

@@ -10,10 +10,11 @@
 
 #include "data/Files.h"
 #include "data/Map.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "editors/Editmap.h"
 #include "editors/editmenu.h"
+#include "gamefile/Map.h"
 #include "ground/Alloc.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"

@@ -4,12 +4,16 @@
 #include <cstdio>
 
 #include "data/Campaign.h"
+#include "data/Equip.h"
+#include "data/Files.h"
+#include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Parse.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "editors/Editmap.h"
 #include "editors/Editplay.h"
+#include "editors/Filedlg.h"
 #include "editors/Hexdata.h"
 #include "engine/Dialogs.h"
 #include "engine/Draw.h"
@@ -21,7 +25,9 @@
 #include "engine/Modal.h"
 #include "engine/Screens.h"
 #include "engine/Shape.h"
+#include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "ground/Debug.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
@@ -331,4 +337,46 @@ PanelWellRect ElementLabelWell(int element, const char* text)
                      : align == ELEMENT_CENTRE ? e.x1 + (e.x2 - e.x1) / 2 - width / 2
                                                : e.x1;
     return {int16_t(left - 6), int16_t(e.y1 - 2), int16_t(left + width + 5), int16_t(e.y1 + 13)};
+}
+
+uint8_t ImportEquipmentFile()
+{
+    char path[MAX_PATH_CHARS];
+    if (!ChooseOpenFile(nullptr, path, FILE_KIND_TEXT)) return 0;
+    if (!ImportEquipmentText(path)) {
+        if (gDebugMessageBox) gDebugMessageBox("ERROR", gLastLoadError);
+        return 0;
+    }
+    LoadUnitShapes();
+    char out[MAX_PATH_CHARS];
+    const uint8_t saved = SaveEquipmentFile(gEquipmentCount, MakeProgramPath("equip97.eqp", out));
+    InvalidateScreen(1);
+    if (!saved) {
+        // The import stands for this run, but the next start-up would load the old
+        // files: the user must know.
+        LoadFail("%s and its names file could not be written; the imported catalogue is lost "
+                 "when the game ends",
+                 out);
+        if (gDebugMessageBox) gDebugMessageBox("ERROR", gLastLoadError);
+        return 0;
+    }
+    return 1;
+}
+
+uint8_t SaveCompiledCampaign()
+{
+    char path[MAX_PATH_CHARS];
+    if (!ChooseSaveFile(nullptr, path, FILE_KIND_CAMPAIGN)) return 0;
+    const uint8_t written = WriteCompiledCampaign(path);
+    InvalidateScreen(1);
+    return written;
+}
+
+uint8_t CompileCampaignScript()
+{
+    PauseMusic();
+    char path[MAX_PATH_CHARS];
+    if (!ChooseOpenFile(nullptr, path, FILE_KIND_TEXT)) return 0;
+    if (!CompileCampaignScriptFile(path)) return 0;
+    return SaveCompiledCampaign();
 }

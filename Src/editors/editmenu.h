@@ -90,6 +90,17 @@ constexpr int TEXT_MAP_NAME_TOO_LONG = 957;
 // The hex data screen's deployment-hex switch: its help line.
 constexpr int TEXT_DEPLOY_HEXES_HELP = 973;
 
+// The editor menu's file commands. Import: asks for an equipment text file, imports
+// it, reloads the unit shapes and writes "equip97.eqp" and its names file in the
+// program folder; 1 when a file was imported and saved; a refused import or a failed
+// save is shown in a message box and gives 0 (after a failed save the import stands in
+// memory only). Compile: asks for a campaign script, compiles it into gCampaign and,
+// when it compiled, asks where to write it. Save: asks for the output name and writes
+// gCampaign there; 1 when written.
+uint8_t ImportEquipmentFile();
+uint8_t CompileCampaignScript();
+uint8_t SaveCompiledCampaign();
+
 void InitEditorMenu();
 void DrawEditorMenu();
 void EditorMenuClick();

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "data/Savegame.h"
 #include "editors/editmenu.h"
 #include "editors/Editconf.h"
 #include "editors/Editforce.h"
@@ -17,6 +16,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
+#include "gamefile/Savegame.h"
 #include "network/Mplay.h"
 #include "platform/Window.h"
 #include "rules/Airmission.h"

@@ -10,6 +10,7 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "engine/Cursor.h"
+#include "engine/MapLoad.h"
 #include "ground/Debug.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"

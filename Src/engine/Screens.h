@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gamefile/Savegame.h"
+
 struct PlaceEntry;
 struct ShapeSet;
 struct UnitRecord;
@@ -69,7 +71,6 @@ void RestoreBlownBridges();
 void FillDeployList();
 
 // --- The forces roster (shell/Forces): the review, the display order, a unit's worth -------
-extern uint8_t gScenarioStartReview; // the start-of-scenario review runs
 // Sets the keys of a list of gCurrentPlayer's units and sorts it by them (equal keys
 // keep their order), then fills gClassFirstRow.
 void SortUnitsForDisplay(PlaceEntry* list, int count);
@@ -97,18 +98,8 @@ void ShowNewEquipment(uint8_t country, int16_t fromYear, int16_t fromMonth, int1
 void AddHighScore();
 
 // --- The start screens (shell/Mainmenu, shell/Start) ---------------------------------------
-// The e-mail game's player names, one per slot; saved at the end of e-mail games.
-constexpr int EMAIL_NAME_CHARS = 20;
-struct EmailGameInfo {
-    char names[4][EMAIL_NAME_CHARS + 1];
-};
-extern EmailGameInfo gEmailGameInfo;
 // The text file last read by LoadLocalizedTextFile; its user frees it.
 extern char* gLocalizedText;
 uint8_t LoadLocalizedTextFile(const char* name);
 
 // --- Settings and version text (shell/Settings) --------------------------------------------
-// The 52 bytes every saved game begins with: the version text, two line feeds, zero
-// filled to 50 bytes, then 0 and 1.
-constexpr int VERSION_TEXT_SIZE = 52;
-extern char gVersionText[VERSION_TEXT_SIZE];

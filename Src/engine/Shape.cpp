@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/ByteIO.h"
+#include "data/Files.h"
 #include "data/LoadError.h"
 #include "ground/Alloc.h"
 #include "ground/Debug.h"
@@ -391,4 +392,23 @@ uint8_t DrawShapeBlended(const SurfaceView* view, const ShapeSet* set, int n, in
     if (!DrawShapeImageBlended(view, set, n, x, y, 60)) return 0;
     MarkDrawn(view, set, n, x, y);
     return 1;
+}
+
+uint8_t LoadShapeFile(const char* member, ShapeSet* set)
+{
+    if (!set) return 0;
+    uint32_t size = 0;
+    uint8_t* image = LoadPackedFile(member, &size);
+    if (!image) return 0;
+    uint8_t ok = LoadShapeSetFromMemory(image, size, set);
+    std::free(image);
+    return ok ? 1 : 0;
+}
+
+void ResolveEquipmentShapes()
+{
+    bool hasImages[MAX_UNIT_SHAPES];
+    for (int i = 0; i < MAX_UNIT_SHAPES; ++i)
+        hasImages[i] = gUnitShapes[i].count > 0 && gUnitShapes[i].images != nullptr;
+    AssignEquipmentShapes(hasImages, MAX_UNIT_SHAPES);
 }

@@ -79,6 +79,10 @@ uint8_t LoadShapeSetFile(const char* fileName, ShapeSet* set);
 // image is refused (gLastLoadError says why) and the set is left empty. Any images
 // the set held before are released first. The image may be converted in place.
 uint8_t LoadShapeSetFromMemory(uint8_t* fileImage, uint32_t size, ShapeSet* set);
+// Reads a shape file from the archive (never from a folder) and builds the set.
+uint8_t LoadShapeFile(const char* member, ShapeSet* set);
+// Gives the catalogue's entries the shapes of gUnitShapes that hold images.
+void ResolveEquipmentShapes();
 // Releases every image surface and the image array; the count becomes 0. Null is ignored.
 void FreeShapeSet(ShapeSet* set);
 

@@ -11,6 +11,8 @@
 #include "ground/Debug.h"
 #include "platform/Kernel.h"
 #include "platform/Platform.h"
+#include "rules/GameState.h"
+#include "rules/PurchaseRules.h"
 
 AudioDevice* gSoundDriver = nullptr;
 int32_t gSampleCount = 0;
@@ -509,4 +511,9 @@ void UpdateMusic()
 void PauseMusic()
 {
     if (MusicPlays()) gSoundDriver->PauseMusic();
+}
+
+void PlayScenarioMusic()
+{
+    PlayMusicTrack(GetNationSide(gScenarioPlayers[0].nations[0]) == 1 ? 1 : 0);
 }

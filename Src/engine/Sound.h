@@ -60,6 +60,8 @@ int PlaySoundEffect(int n, int loop);
 void StopSoundChannel(int channel);
 void StopAllSounds();
 void PlayMusicTrack(int track);
+// The loaded scenario's music: the track of the side of player 0's first nation.
+void PlayScenarioMusic();
 void PlayMusicFile(const char* name);
 void RestartMusicTrack();
 void UpdateMusic();

@@ -496,25 +496,6 @@ int CountTextEntries(int table)
     return count;
 }
 
-uint8_t AddMapExtension(char* name, size_t capacity)
-{
-    if (!name) return 0;
-    const size_t length = strnlen(name, capacity);
-    if (length >= capacity) return 0;
-    size_t cut = length;
-    for (size_t i = length; i > 0; --i) {
-        const char c = name[i - 1];
-        if (c == '\\' || c == '/') break;
-        if (c == '.') {
-            cut = i - 1;
-            break;
-        }
-    }
-    if (cut + 5 > capacity) return 0;
-    std::memcpy(name + cut, ".map", 5);
-    return 1;
-}
-
 void ResetScenarioUnitNames()
 {
     char*& entry = gTextTables[TEXT_SCENARIO_UNITS][0];

@@ -145,10 +145,6 @@ void RedrawChatOverlay();
 
 // The number of non-empty strings of text table 0..8; 0 for any other number.
 int CountTextEntries(int table);
-// Replaces the extension of the name's last component by ".map" (appends it when
-// there is none). Returns 0 and leaves the name alone when the result would not fit
-// in capacity bytes.
-uint8_t AddMapExtension(char* name, size_t capacity);
 // Entry 0 of the scenario unit-name table becomes a fresh "dummy".
 void ResetScenarioUnitNames();
 

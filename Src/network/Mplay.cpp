@@ -9,9 +9,11 @@
 
 #include "data/Files.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
+#include "data/ScenarioList.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/Sound.h"
+#include "gamefile/Scenario.h"
 #include "network/Mpscreen.h"
 #include "network/Remote.h"
 #include "network/lobby.h"

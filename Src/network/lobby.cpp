@@ -6,8 +6,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "data/ScenarioList.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"

@@ -7,7 +7,6 @@
 #include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -31,6 +30,7 @@
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 
 CombatSlot gCombatSlots[COMBAT_SLOT_COUNT];
 
@@ -890,6 +890,12 @@ void ApplyCombatLosses(int slot, uint8_t prediction, uint8_t keepSuppression)
     } else {
         RemoveUnit(&u, 1, 1);
     }
+}
+
+void RecordCampaignLevelReached(int unitIx, int level)
+{
+    if (unitIx < 0 || unitIx >= MAX_UNITS_PER_PLAYER || level < 1 || level > 6) return;
+    gCampaignState.levelReached[unitIx][level - 1] = uint8_t(gCampaignScenarioIndex + 1);
 }
 
 void AddExperience(uint16_t points, UnitRecord* unit)

@@ -112,6 +112,9 @@ void EstimateLosses(int16_t killThreshold, int odds, int shots, uint8_t* kills,
                     uint8_t* suppression);
 void ApplyCombatLosses(int slot, uint8_t prediction, uint8_t keepSuppression);
 void AddExperience(uint16_t points, UnitRecord* unit);
+// A campaign keeps, for each unit slot of player 0 and level 1..6, the campaign scenario
+// (label index + 1) the level was first reached in.
+void RecordCampaignLevelReached(int unitIx, int level);
 void MarkAttackerFired(uint8_t prediction);
 // 0 no cover, 1 terrain only, 2 entrenchment and terrain.
 uint8_t GetEntrenchRule(const UnitRecord* unit, const UnitRecord* opponent, int terrain);

@@ -8,7 +8,6 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
@@ -28,6 +27,7 @@
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 
 const uint8_t kRetreatOffsets[8][2] = {
     {0, 0}, {7, 1}, {1, 7}, {6, 2}, {2, 6}, {3, 5}, {5, 3}, {4, 4},

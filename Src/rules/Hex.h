@@ -12,10 +12,9 @@
 #pragma once
 #include <cstdint>
 
-struct UnitRecord;
+#include "data/Map.h"
 
-constexpr int MAX_MAP_COLUMNS = 45;
-constexpr int MAX_MAP_ROWS = 40;
+struct UnitRecord;
 
 // The loaded map's size (gMapColumns, gMapRows), held inside the 45 × 40 grid whatever
 // the map record says.

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "data/Victory.h"
 #include "engine/Cursor.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
@@ -20,6 +19,7 @@
 #include "rules/Supply.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 
 uint8_t gViewerSide = 2;
 int16_t gViewerPlayer = 0;

@@ -7,7 +7,6 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -24,6 +23,7 @@
 #include "rules/Supply.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 
 PlaceEntry gPlaceTable[PLACE_TABLE_SIZE];
 int16_t gPlaceCount = 0;

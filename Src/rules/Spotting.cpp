@@ -7,7 +7,6 @@
 
 #include "data/Equip.h"
 #include "data/Map.h"
-#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
@@ -23,6 +22,7 @@
 #include "rules/Rating.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 
 MoveUndoSnapshot gMoveUndo;
 uint8_t gUndoAvailable = 0;

@@ -8,7 +8,6 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "engine/Screens.h"
 #include "network/Remote.h"
 #include "rules/GameState.h"
@@ -18,6 +17,7 @@
 #include "rules/Random.h"
 #include "rules/Rating.h"
 #include "rules/Unit.h"
+#include "rules/Victory.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
+#include "shell/CampaignProgress.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/ListScreen.h"

@@ -9,7 +9,6 @@
 #include "data/Equip.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -28,6 +27,7 @@
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 #include "shell/Dossier.h"
 #include "shell/Init.h"
 #include "shell/Loadsave.h"
@@ -43,7 +43,6 @@ int16_t gForcesListTop = 0;
 int16_t gSelectedUnitIx = -1;
 uint8_t gUnitWorkCopyValid = 0;
 UnitRecord gUnitWorkCopy{};
-uint8_t gScenarioStartReview = 0;
 int16_t gClassFirstRow[CLASS_FIRST_ROW_CLASSES];
 
 namespace {

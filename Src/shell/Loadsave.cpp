@@ -12,10 +12,11 @@
 #include <strings.h>
 
 #include "data/LoadError.h"
-#include "data/Savegame.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "editors/Edithex.h"
+#include "gamefile/Savegame.h"
+#include "gamefile/Scenario.h"
 #include "ground/Alloc.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"

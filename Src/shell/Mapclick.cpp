@@ -11,6 +11,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/MapLoad.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"

@@ -7,15 +7,17 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Scenario.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
+#include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "gamefile/Scenario.h"
 #include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
@@ -103,8 +105,10 @@ void ShowRefusedNotice()
 
 void BuildList()
 {
-    // The editor's list holds every scenario, so its rebuild must too.
-    BuildScenarioList(gInEditor ? 0 : gScenarioScreen.listPlayers);
+    // The editor's list holds every scenario, so its rebuild must too; the user-scenario
+    // screen lists the user's folder alone.
+    BuildScenarioList(gInEditor ? 0 : gScenarioScreen.listPlayers,
+                      gGameMode == MODE_USER_SCENARIOS);
     ReportRefusedScenarios();
     // Drawn now when the screen is up; a full redraw draws it with the rest.
     if (!gRedrawBackground) ShowRefusedNotice();

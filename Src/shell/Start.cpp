@@ -22,7 +22,6 @@
 int16_t gStartChoice = -1;
 int16_t gStartChoiceLastButton = -1;
 uint32_t gStartChoiceClickTime = 0;
-EmailGameInfo gEmailGameInfo = {};
 uint8_t gEmailGame = 0;
 uint8_t gEditorScenarioKept = 0;
 char* gLocalizedText = nullptr;

@@ -8,7 +8,6 @@
 #include "data/CampaignProgress.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -30,6 +29,8 @@
 #include "rules/Place.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
+#include "rules/Victory.h"
+#include "shell/CampaignProgress.h"
 #include "shell/Dossier.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
@@ -477,24 +478,6 @@ void RevealMapClick()
     }
     DrawMapObjects(0, 1);
     InvalidateScreen(1);
-}
-
-uint8_t CountVictoryHexes(int side)
-{
-    if (side < 0 || side > 1) return 255;
-    const int other = 1 - side;
-    for (int i = 0; i < gVictoryHexCount[other] && i < MAX_VICTORY_HEXES; ++i) {
-        const uint32_t flags =
-            gHexMap[gVictoryHexes[other][i].row][gVictoryHexes[other][i].column].hexFlags;
-        if (HexOwner(flags) >= 0 && HexSide(flags) == other) return 255;
-    }
-    int held = 0;
-    for (int i = 0; i < gVictoryHexCount[side] && i < MAX_VICTORY_HEXES; ++i) {
-        const uint32_t flags =
-            gHexMap[gVictoryHexes[side][i].row][gVictoryHexes[side][i].column].hexFlags;
-        if (HexOwner(flags) >= 0 && HexSide(flags) == side) ++held;
-    }
-    return uint8_t(held);
 }
 
 bool FormatLongDate(int day, int month, int year, int language, char* out, size_t size)

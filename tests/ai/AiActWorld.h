@@ -22,6 +22,7 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "engine/Gui.h"
+#include "gamefile/Scenario.h"
 #include "platform/Kernel.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"

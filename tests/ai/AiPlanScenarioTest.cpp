@@ -11,9 +11,9 @@
 #include "ai/Ai.h"
 #include "data/Equip.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Victory.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "rules/Victory.h"
 #include "support/AiMatch.h"
 #include "ai/Ai.h"
-#include "data/Victory.h"
 #include "rules/GameState.h"
 #include "shell/Winner.h"
 

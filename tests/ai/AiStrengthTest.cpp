@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "support/AiMatch.h"
-#include "data/Victory.h"
 #include "rules/GameState.h"
 
 namespace {

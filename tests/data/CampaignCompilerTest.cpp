@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/Campaign.h"
+#include "editors/editmenu.h"
 #include "data/LoadError.h"
 #include "ground/Debug.h"
 #include "platform/Window.h"

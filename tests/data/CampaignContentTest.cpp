@@ -20,6 +20,7 @@
 #include "data/LoadError.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "gamefile/Scenario.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Unit.h"

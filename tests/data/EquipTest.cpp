@@ -10,7 +10,7 @@
 #include "data/FileSizeLimit.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
-#include "editors/Filedlg.h"
+#include "data/Files.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -12,9 +12,13 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
+#include "editors/Editmap.h"
+#include "engine/MapLoad.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
 #include "engine/ShapeWriter.h"
+#include "gamefile/Hooks.h"
+#include "gamefile/Map.h"
 #include "rules/GameState.h"
 #include "support/TestSupport.h"
 #include "support/World.h"
@@ -67,6 +71,25 @@ class MapFile : public ::testing::Test {
 
     TestFolders folders;
 };
+
+// The loader fills the game state by itself; the picture is the display's, which it
+// asks for once per map made the loaded one.
+TEST_F(MapFile, LoadingFillsTheStateAndAsksTheDisplayOnceForThePicture)
+{
+    const auto map = SampleMap();
+    WriteScenarioFile("a.map", Bytes(*map));
+    const GameFileHooks installed = gGameFileHooks;
+    static int asked;
+    asked = 0;
+    gGameFileHooks = GameFileHooks{};
+    EXPECT_EQ(LoadMapFile("a", true), 1);
+    EXPECT_EQ(std::memcmp(&gMapRecord, map.get(), sizeof(MapRecord)), 0);
+    gGameFileHooks.mapCommitted = [] { ++asked; };
+    EXPECT_EQ(LoadMapFile("a", true), 1);
+    EXPECT_EQ(LoadMapFile("missing", true), 0);
+    gGameFileHooks = installed;
+    EXPECT_EQ(asked, 1) << "a refused map brings up no picture";
+}
 
 TEST_F(MapFile, LoadsTheMapBesideTheScenarioItIsNamedFor)
 {
@@ -161,11 +184,11 @@ TEST_F(MapFile, SavingStoresThePictureOnScreenAndKeepsEverythingElse)
 
     // No picture loaded: the record keeps its number.
     gMapPictureIndex = -1;
-    ASSERT_EQ(WriteMapFile(GamePath(out).c_str()), 1);
+    ASSERT_EQ(WriteEditedMapFile(GamePath(out).c_str()), 1);
     EXPECT_EQ(ReadBack("b.map"), Bytes(*map));
 
     gMapPictureIndex = 9;
-    ASSERT_EQ(WriteMapFile(GamePath(out).c_str()), 1);
+    ASSERT_EQ(WriteEditedMapFile(GamePath(out).c_str()), 1);
     const std::vector<uint8_t> written = ReadBack("b.map");
     ASSERT_EQ(written.size(), size_t(MAP_FILE_SIZE));
     EXPECT_EQ(written[0], 9);

@@ -13,6 +13,7 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Parse.h"
+#include "editors/editmenu.h"
 #include "data/Text.h"
 #include "platform/Window.h"
 #include "support/DialogScript.h"

@@ -15,6 +15,7 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "engine/Cursor.h"
+#include "gamefile/Scenario.h"
 #include "ground/Debug.h"
 #include "platform/null/NullPlatform.h"
 #include "rules/GameState.h"

@@ -17,14 +17,16 @@
 #include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
-#include "data/Victory.h"
+#include "gamefile/Scenario.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 #include "support/TestSupport.h"
 
 namespace {

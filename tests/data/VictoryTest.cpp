@@ -11,12 +11,14 @@
 #include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Files.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Sound.h"
+#include "gamefile/Scenario.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
+#include "rules/Victory.h"
 #include "support/TestSupport.h"
 #include "support/World.h"
 
@@ -577,8 +579,7 @@ TEST_F(ScenarioListTest, FiltersByPlayersAndHiddenAndSortsTitles)
     BuildScenarioList(3);
     EXPECT_EQ(Titles(), (Titles_{"beta"}));
 
-    gGameMode = MODE_USER_SCENARIOS;
-    BuildScenarioList(0);
+    BuildScenarioList(0, true);
     EXPECT_EQ(Titles(), (Titles_{"Delta", "epsilon"}));
 
     FreeScenarioList();

@@ -18,6 +18,8 @@
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "gamefile/Map.h"
+#include "gamefile/Scenario.h"
 #include "rules/GameState.h"
 #include "shell/Mainmenu.h"
 #include "support/HeadlessPlayer.h"

@@ -14,6 +14,7 @@
 #include "editors/Hexdata.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
+#include "gamefile/Scenario.h"
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "support/HeadlessPlayer.h"

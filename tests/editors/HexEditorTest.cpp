@@ -15,6 +15,7 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
+#include "gamefile/Map.h"
 #include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "data/Files.h"
-#include "data/Victory.h"
+#include "data/ScenarioList.h"
 #include "editors/Editmap.h"
 #include "editors/Loadmap.h"
 #include "editors/editmenu.h"

@@ -13,9 +13,9 @@
 
 #include "data/LoadError.h"
 #include "data/Map.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
 #include "editors/Editmap.h"
-#include "data/Victory.h"
 #include "editors/Loadmap.h"
 #include "editors/editmenu.h"
 #include "engine/Cursor.h"
@@ -25,6 +25,7 @@
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
+#include "gamefile/Map.h"
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -348,7 +349,7 @@ TEST(MapEditorExtremes, TheLimitsTheEditorAllowsSaveAndLoadBack)
         gMapPictureIndex = MAP_PICTURE_CHOICES - 1;
         map->mapPicture = gMapPictureIndex;
         const std::string path = GamePath(dir.file("extreme.map"));
-        ASSERT_EQ(WriteMapFile(path.c_str()), 1);
+        ASSERT_EQ(WriteEditedMapFile(path.c_str()), 1);
         auto back = std::make_unique<MapRecord>();
         ASSERT_EQ(ReadMapFile(path.c_str(), false, *back), 1) << gLastLoadError;
         EXPECT_EQ(std::memcmp(back.get(), map.get(), sizeof(MapRecord)), 0);

@@ -11,11 +11,11 @@
 
 #include "data/Map.h"
 #include "data/Scenario.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
 #include "editors/Editconf.h"
 #include "editors/Editplay.h"
 #include "editors/Editscen.h"
-#include "data/Victory.h"
 #include "editors/Editmap.h"
 #include "editors/Loadmap.h"
 #include "engine/Cursor.h"

@@ -25,6 +25,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
+#include "gamefile/Scenario.h"
 #include "platform/Dialog.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/Scenario.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "editors/Editscen.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
@@ -20,6 +20,7 @@
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "gamefile/Scenario.h"
 #include "rules/GameState.h"
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"

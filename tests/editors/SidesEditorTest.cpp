@@ -15,6 +15,7 @@
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
 #include "engine/PanelWell.h"
+#include "gamefile/Map.h"
 #include "rules/GameState.h"
 #include "support/HeadlessPlayer.h"
 #include "support/TestName.h"

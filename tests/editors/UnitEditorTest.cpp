@@ -24,6 +24,8 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
+#include "gamefile/Map.h"
+#include "gamefile/Scenario.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"

@@ -14,6 +14,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Shape.h"
 #include "engine/ShapeWriter.h"
 #include "engine/TextDraw.h"
 #include "network/Mplay.h"

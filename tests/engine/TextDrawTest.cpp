@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Files.h"
 #include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"

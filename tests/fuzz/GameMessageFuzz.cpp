@@ -14,6 +14,7 @@
 #include "data/Files.h"
 #include "data/Scenario.h"
 #include "engine/Gui.h"
+#include "gamefile/Scenario.h"
 #include "network/Mplay.h"
 #include "network/comm.h"
 #include "network/lobby.h"

@@ -10,6 +10,7 @@
 #include "data/Files.h"
 #include "data/Map.h"
 #include "engine/Mapview.h"
+#include "gamefile/Map.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "support/TestSupport.h"

@@ -13,7 +13,7 @@
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Map.h"
-#include "data/Savegame.h"
+#include "gamefile/Savegame.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "support/TestSupport.h"

@@ -13,6 +13,7 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "gamefile/Scenario.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "support/TestSupport.h"

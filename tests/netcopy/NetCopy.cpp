@@ -62,6 +62,7 @@
 #include "data/Scenario.h"
 #include "engine/Mapobj.h"
 #include "engine/Modal.h"
+#include "gamefile/Scenario.h"
 #include "network/Mplay.h"
 #include "network/comm.h"
 #include "network/lobby.h"

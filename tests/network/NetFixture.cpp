@@ -1,7 +1,7 @@
 #include "network/NetFixture.h"
 
+#include "data/ScenarioList.h"
 #include "engine/Gui.h"
-#include "data/Victory.h"
 #include "network/Mplay.h"
 #include "network/Mpscreen.h"
 #include "rules/Random.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "data/ScenarioList.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "network/Mpscreen.h"

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "data/ScenarioList.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"

@@ -8,7 +8,6 @@
 
 #include "data/Equip.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "rules/Airmission.h"
@@ -19,6 +18,7 @@
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
 #include "support/WorldTest.h"

@@ -8,6 +8,7 @@
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
+#include "rules/Hex.h"
 #include "rules/Random.h"
 #include "rules/Rating.h"
 #include "rules/Unitmove.h"

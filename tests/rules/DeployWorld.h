@@ -8,16 +8,17 @@
 #include <cstring>
 
 #include "data/Equip.h"
-#include "data/Victory.h"
 #include "editors/Hexdata.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "rules/Airpower.h"
+#include "rules/Hex.h"
 #include "rules/Place.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Transport.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
 

@@ -12,7 +12,6 @@
 #include "data/Equip.h"
 #include "data/LoadError.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
 #include "network/Mplay.h"
@@ -21,6 +20,7 @@
 #include "platform/null/NullPlatform.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
+#include "rules/Hex.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
@@ -30,6 +30,7 @@
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
 #include "support/WorldTest.h"
+#include "rules/Victory.h"
 
 namespace {
 

@@ -13,16 +13,17 @@
 
 #include "data/Equip.h"
 #include "data/Map.h"
-#include "data/Victory.h"
 #include "engine/Mapobj.h"
 #include "rules/Airmission.h"
 #include "rules/GameState.h"
+#include "rules/Hex.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
 #include "support/World.h"
+#include "rules/Victory.h"
 
 // Catalogue numbers of the fixture, with the move modes they use.
 constexpr int EQ_INFANTRY = 20;       // class 1, mode 1 (clear 1, forest 2), 3 points

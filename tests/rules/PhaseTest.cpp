@@ -5,12 +5,13 @@
 #include <initializer_list>
 #include <utility>
 
-#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "network/Mplay.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
+#include "rules/Unit.h"
 #include "rules/UnitWorld.h"
+#include "rules/Victory.h"
 #include "shell/Forces.h"
 
 namespace {

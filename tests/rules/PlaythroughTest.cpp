@@ -19,10 +19,11 @@
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "engine/Gui.h"
+#include "gamefile/Scenario.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
+#include "rules/Hex.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
@@ -33,6 +34,7 @@
 #include "rules/Transport.h"
 #include "support/RulesActions.h"
 #include "support/WorldTest.h"
+#include "rules/Victory.h"
 
 namespace {
 

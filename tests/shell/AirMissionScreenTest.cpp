@@ -12,7 +12,6 @@
 
 #include "data/Equip.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
@@ -26,6 +25,7 @@
 #include "rules/PurchaseRules.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 #include "shell/Airscrn.h"
 #include "shell/Unitscrn.h"
 #include "support/HeadlessPlayer.h"

@@ -13,7 +13,6 @@
 #include "data/Campaign.h"
 #include "data/CampaignProgress.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "network/Mplay.h"

@@ -10,13 +10,14 @@
 #include <cstring>
 #include <string>
 
-#include "data/Victory.h"
+#include "data/ScenarioList.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
 #include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Unit.h"
+#include "rules/Victory.h"
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/ScreenPng.h"

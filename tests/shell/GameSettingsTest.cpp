@@ -12,6 +12,7 @@
 #include "engine/Modal.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
+#include "rules/Hex.h"
 #include "shell/Gameopts.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"

@@ -20,6 +20,7 @@
 #include "engine/Sound.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
+#include "shell/CampaignProgress.h"
 #include "shell/Campaignscrn.h"
 #include "shell/Kolvar97.h"
 #include "shell/Settings.h"

@@ -8,9 +8,9 @@
 
 #include "data/Files.h"
 #include "data/LoadError.h"
-#include "data/Savegame.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "gamefile/Savegame.h"
 #include "rules/GameState.h"
 #include "shell/Loadsave.h"
 #include "support/HeadlessPlayer.h"

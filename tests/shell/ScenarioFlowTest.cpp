@@ -20,7 +20,7 @@
 
 #include "data/Equip.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
+#include "data/ScenarioList.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
@@ -34,6 +34,7 @@
 #include "rules/Place.h"
 #include "rules/PurchaseRules.h"
 #include "rules/Unit.h"
+#include "rules/Victory.h"
 #include "shell/Deploy.h"
 #include "shell/Forces.h"
 #include "shell/Mainscrn.h"

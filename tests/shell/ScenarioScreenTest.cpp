@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "data/Scenario.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
@@ -26,6 +26,7 @@
 #include "network/Mplay.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
+#include "rules/Victory.h"
 #include "shell/Init.h"
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"

@@ -3,13 +3,13 @@
 // running network scenario on the local player's turn, and not while a move is shown.
 #include <gtest/gtest.h>
 
-#include "data/Victory.h"
 #include "engine/Cursor.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
 #include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
+#include "rules/Victory.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 #include "support/Prompts.h"

@@ -11,7 +11,6 @@
 
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "data/Victory.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -30,6 +29,7 @@
 #include "rules/Random.h"
 #include "rules/Unit.h"
 #include "rules/DossierRecords.h"
+#include "rules/Victory.h"
 #include "shell/Deploy.h"
 #include "shell/Mainscrn.h"
 #include "shell/Winner.h"

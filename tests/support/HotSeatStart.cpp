@@ -7,6 +7,7 @@
 #include "data/Scenario.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
+#include "gamefile/Scenario.h"
 #include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"

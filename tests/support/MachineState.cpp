@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "data/Victory.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 
 MachineState CaptureMachine()
 {

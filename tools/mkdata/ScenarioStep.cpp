@@ -15,10 +15,12 @@
 
 #include "data/Map.h"
 #include "data/Scenario.h"
-#include "data/ScenarioSource.h"
 #include "data/Text.h"
 #include "engine/Mapview.h"
 #include "Mkdata.h"
+#include "gamefile/Map.h"
+#include "gamefile/Scenario.h"
+#include "gamefile/ScenarioSource.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 

@@ -19,6 +19,23 @@ enum SaveKind : int32_t {
 constexpr int SAVE_EXTENSION_SLOT = 10;
 extern const char gSaveExtensions[SAVE_KIND_COUNT][SAVE_EXTENSION_SLOT];
 
+// The e-mail game's player names, one per slot; saved at the end of e-mail games.
+constexpr int EMAIL_NAME_CHARS = 20;
+#pragma pack(push, 1)
+struct EmailGameInfo {
+    char names[4][EMAIL_NAME_CHARS + 1];
+};
+#pragma pack(pop)
+static_assert(sizeof(EmailGameInfo) == 84);
+extern EmailGameInfo gEmailGameInfo;
+
+// The 52 bytes every saved game begins with: the version text, two line feeds, zero
+// filled to 50 bytes, then 0 and 1. The settings fill it at start-up.
+constexpr int VERSION_TEXT_SIZE = 52;
+extern char gVersionText[VERSION_TEXT_SIZE];
+// The start-of-scenario review runs; a save carries it.
+extern uint8_t gScenarioStartReview;
+
 constexpr int SAVE_TITLE_BYTES = 250;
 extern char gSaveTitle[SAVE_TITLE_BYTES]; // the title the player typed, NUL-terminated
 extern int32_t gSaveKind;                 // the kind of the last save or load

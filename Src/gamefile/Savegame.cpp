@@ -2,7 +2,7 @@
 // so a failed write keeps the old file. A load reads the whole file into a staging
 // copy and checks every count, index and name in it before anything of the running
 // game changes: a refused file leaves the game exactly as it was.
-#include "data/Savegame.h"
+#include "gamefile/Savegame.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +18,11 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "data/Victory.h"
+#include "gamefile/Hooks.h"
+#include "gamefile/Map.h"
+#include "gamefile/Scenario.h"
 #include "ground/Alloc.h"
 #include "ground/Debug.h"
-#include "engine/Mapview.h"
-#include "engine/Screens.h"
 #include "network/Mplay.h"
 #include "rules/DossierRecords.h"
 #include "rules/GameState.h"
@@ -31,11 +31,15 @@
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
 
 const char gSaveExtensions[SAVE_KIND_COUNT][SAVE_EXTENSION_SLOT] = {".sav", ".csv", ".msv",
                                                                     ".eml", ".rpy", ".scn"};
 char gSaveTitle[SAVE_TITLE_BYTES] = {};
 int32_t gSaveKind = SAVE_KIND_SAV;
+EmailGameInfo gEmailGameInfo = {};
+char gVersionText[VERSION_TEXT_SIZE] = {};
+uint8_t gScenarioStartReview = 0;
 
 namespace {
 
@@ -162,8 +166,10 @@ void BuildSave(ByteWriter& w, bool campaignBlock, bool emailBlock)
     w.record(gActiveUnit);
     w.bytes(gPlayerTable, sizeof gPlayerTable);
     w.bytes(&gScenarioHeader, sizeof gScenarioHeader);
-    w.record(gScrollX);
-    w.record(gScrollY);
+    int16_t scrollX = 0, scrollY = 0;
+    CallGameFileHook(gGameFileHooks.readScroll, &scrollX, &scrollY);
+    w.record(scrollX);
+    w.record(scrollY);
     w.record(gViewerSide);
     const uint8_t campaign = campaignBlock ? 1 : 0;
     w.record(campaign);
@@ -459,8 +465,7 @@ void CommitSave(SaveImage& img)
     std::memcpy(gSaveTitle, img.title, sizeof gSaveTitle);
     std::memcpy(gPlayerTable, img.players, sizeof gPlayerTable);
     gScenarioHeader = img.scenario;
-    gScrollX = img.scrollX;
-    gScrollY = img.scrollY;
+    CallGameFileHook(gGameFileHooks.setScroll, img.scrollX, img.scrollY);
     gViewerSide = img.viewerSide;
     gCampaignGame = img.campaignGame;
     gTurnNumber = img.turnNumber;
@@ -488,7 +493,7 @@ void CommitSave(SaveImage& img)
     // The map as its file holds it, then what the game did to it since.
     CommitMapRecord(img.map);
     std::memcpy(gMapObjectState, img.mapObjectState, sizeof gMapObjectState);
-    RestoreBlownBridges();
+    CallGameFileHook(gGameFileHooks.mapObjectsRestored);
 
     for (size_t i = 0; i < img.units.size(); ++i) {
         const UnitRecord& fileUnit = img.units[i];
@@ -516,7 +521,7 @@ void CommitSave(SaveImage& img)
     gCurrentPlayer = img.currentPlayer;
     gActiveUnit = img.activeUnit;
 
-    DrawMapIcons();
+    CallGameFileHook(gGameFileHooks.unitsPlaced);
 
     int humans = 0, human = -1;
     for (int p = 0; p < MAX_PLAYERS; ++p)
@@ -540,7 +545,7 @@ void CommitSave(SaveImage& img)
     BuildVictoryHexLists();
     BuildAirfieldList();
     IsSameDayTurn();
-    PlayScenarioMusic();
+    CallGameFileHook(gGameFileHooks.savedGameLoaded);
     gSaveKind = img.hasCampaign ? SAVE_KIND_CAMPAIGN
                 : img.hasEmail  ? SAVE_KIND_EMAIL
                                 : SAVE_KIND_SAV;

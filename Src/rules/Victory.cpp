@@ -1,70 +1,22 @@
-// The scenario list, the tables a loaded scenario derives, and the victory test.
-#include "data/Victory.h"
+// The tables derived from a loaded scenario (victory hexes per side, airfields, port
+// supply, hex sides) and the victory test.
+#include "rules/Victory.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
-#include "data/CampaignProgress.h"
 #include "data/Equip.h"
-#include "data/Files.h"
 #include "data/Map.h"
-#include "data/Text.h"
-#include "engine/Gui.h"
-#include "engine/Screens.h"
-#include "engine/Sound.h"
 #include "rules/GameState.h"
-#include "rules/Phase.h"
-#include "rules/PurchaseRules.h"
-#include "rules/Rating.h"
+#include "rules/Hex.h"
 #include "rules/Unit.h"
 
-ScenarioListEntry gScenarioList[MAX_SCENARIO_LIST];
-int16_t gScenarioCount = 0;
-int16_t gScenarioListRefused = 0;
-char gScenarioListRefusedName[64] = "";
-char gScenarioListRefusedReason[128] = "";
 VictoryHexEntry gVictoryHexes[2][MAX_VICTORY_HEXES];
 uint16_t gVictoryHexCount[2];
 AirfieldEntry gAirfieldList[MAX_AIRFIELDS];
 int16_t gAirfieldCount = 0;
+ScenarioEndHook gScenarioEndHook = nullptr;
 
 namespace {
-
-// More files than this in one folder are not looked at; the list holds 200 anyway.
-constexpr int FOLDER_SCAN_LIMIT = 1000;
-
-void FreeEntryTexts(ScenarioListEntry& e)
-{
-    std::free(e.title);
-    std::free(e.fileName);
-    std::free(e.description);
-    e.title = e.fileName = e.description = nullptr;
-}
-
-void RefuseListedFile(const char* name, const char* reason)
-{
-    ++gScenarioListRefused;
-    std::snprintf(gScenarioListRefusedName, sizeof gScenarioListRefusedName, "%s", name);
-    std::snprintf(gScenarioListRefusedReason, sizeof gScenarioListRefusedReason, "%s: %s", name,
-                  reason);
-}
-
-// The player records are read before the file is loaded whole: their nations index the
-// flags and their sides the two-sided tables, so a record out of range makes the file
-// unusable.
-bool PlayersInRange(const ScenarioPlayer (&players)[SCENARIO_PLAYERS])
-{
-    for (const ScenarioPlayer& p : players) {
-        for (uint8_t nation : p.nations)
-            if (nation > MAX_COUNTRY) return false;
-        if (p.nations[0] && p.side > 1) return false;
-    }
-    return true;
-}
-
-// The part of gScenarioHeader's grid that belongs to the loaded map.
 
 int HexTerrain(int x, int y)
 {
@@ -76,100 +28,7 @@ bool IsActiveHuman(int slot)
     return gPlayerTable[slot].active && !gPlayerTable[slot].computer;
 }
 
-// One folder's pass of BuildScenarioList.
-void ListScenarioFolder(const char* folder, bool userFolder, int players)
-{
-    auto files = std::make_unique<FolderEntry[]>(FOLDER_SCAN_LIMIT);
-    std::memset(files.get(), 0, sizeof(FolderEntry) * FOLDER_SCAN_LIMIT);
-    const int found = ListFolder(files.get(), FOLDER_SCAN_LIMIT, folder, "*.scn", false);
-    for (int i = 0; i < found && gScenarioCount < MAX_SCENARIO_LIST; ++i) {
-        const char* name = files[i].name;
-        char path[MAX_PATH_CHARS];
-        if (userFolder)
-            MakeUserScenPath(name, path);
-        else
-            MakeScenarioPath(name, path);
-        uint8_t info[SCENARIO_INFO_SIZE];
-        if (!path[0]) continue;
-        if (!LoadScenarioInfo(path, info)) {
-            RefuseListedFile(name, "the file is shorter than its header");
-            continue;
-        }
-        const uint8_t hidden = info[offsetof(ScenarioHeader, hidden)];
-        ScenarioPlayer filePlayers[SCENARIO_PLAYERS];
-        std::memcpy(filePlayers, info + offsetof(ScenarioHeader, players), sizeof filePlayers);
-        if (!PlayersInRange(filePlayers)) {
-            RefuseListedFile(name, "a player's nation or side is out of range");
-            continue;
-        }
-        int used = 0;
-        for (const ScenarioPlayer& p : filePlayers)
-            if (p.nations[0]) ++used;
-        if (players != 0 && (used != players || hidden)) continue;
-        if (!userFolder && hidden) continue;
-
-        ScenarioListEntry& e = gScenarioList[gScenarioCount];
-        FreeEntryTexts(e);
-        std::memcpy(e.players, filePlayers, sizeof e.players);
-        char textPath[MAX_PATH_CHARS];
-        std::strcpy(textPath, path);
-        ReplaceWithLanguageExtension(textPath);
-        char title[TEXT_MAX_LINE + 1] = "";
-        if (!ReadScenarioTitle(textPath, title)) {
-            RefuseListedFile(name, "its title text is missing");
-            continue;
-        }
-        e.fileName = CopyString(name);
-        e.title = CopyString(title);
-        if (!e.fileName || !e.title) {
-            FreeEntryTexts(e);
-            continue;
-        }
-        e.description = LoadScenarioDescription(path, &e.descIsUserFile);
-        e.inUserFolder = userFolder ? 1 : 0;
-        ++gScenarioCount;
-    }
-    FreeFolderList(files.get(), found);
-}
-
 } // namespace
-
-void BuildScenarioList(int players)
-{
-    FreeScenarioList();
-    gScenarioListRefused = 0;
-    gScenarioListRefusedName[0] = 0;
-    gScenarioListRefusedReason[0] = 0;
-    if (gGameMode != MODE_USER_SCENARIOS) {
-        ListScenarioFolder(gScenarioDir, false, players);
-        SortScenarioList();
-    }
-    ListScenarioFolder(gUserScenDir, true, players);
-    SortScenarioList();
-}
-
-void SortScenarioList()
-{
-    // A bubble sort only swaps entries that are out of order, so equal titles keep the
-    // order the folders gave them.
-    for (int end = gScenarioCount - 1; end > 0; --end)
-        for (int i = 0; i < end; ++i) {
-            ScenarioListEntry& a = gScenarioList[i];
-            ScenarioListEntry& b = gScenarioList[i + 1];
-            if (CompareNamesNoCase(a.title ? a.title : "", b.title ? b.title : "") > 0) {
-                const ScenarioListEntry t = a;
-                a = b;
-                b = t;
-            }
-        }
-}
-
-void FreeScenarioList()
-{
-    for (ScenarioListEntry& e : gScenarioList)
-        FreeEntryTexts(e);
-    gScenarioCount = 0;
-}
 
 void BuildVictoryHexLists()
 {
@@ -318,9 +177,27 @@ uint8_t CheckEndOfScenario()
     return 1;
 }
 
+uint8_t CountVictoryHexes(int side)
+{
+    if (side < 0 || side > 1) return 255;
+    const int other = 1 - side;
+    for (int i = 0; i < gVictoryHexCount[other] && i < MAX_VICTORY_HEXES; ++i) {
+        const uint32_t flags =
+            gHexMap[gVictoryHexes[other][i].row][gVictoryHexes[other][i].column].hexFlags;
+        if (HexOwner(flags) >= 0 && HexSide(flags) == other) return 255;
+    }
+    int held = 0;
+    for (int i = 0; i < gVictoryHexCount[side] && i < MAX_VICTORY_HEXES; ++i) {
+        const uint32_t flags =
+            gHexMap[gVictoryHexes[side][i].row][gVictoryHexes[side][i].column].hexFlags;
+        if (HexOwner(flags) >= 0 && HexSide(flags) == side) ++held;
+    }
+    return uint8_t(held);
+}
+
 uint8_t EndScenarioForSide(int side)
 {
-    OpenScoreScreen(side);
+    if (gScenarioEndHook) gScenarioEndHook(side);
     return 1;
 }
 
@@ -355,37 +232,4 @@ uint8_t GetVictoryHexSide(int x, int y)
     const uint32_t flags = gHexMap[y][x].hexFlags;
     if (!(flags & HEX_VICTORY)) return 2;
     return uint8_t(1 - HexStartSide(flags));
-}
-
-void SetStartPrestige(bool keepArmy)
-{
-    for (int i = 0; i < MAX_PLAYERS; ++i) {
-        if (!gPlayerTable[i].active) continue;
-        int64_t charge;
-        int64_t prestige;
-        if (keepArmy && !gPlayerTable[i].computer) {
-            // The army comes from the last scenario with the prestige it left.
-            prestige = gPrestige[i];
-            charge = 0;
-            if (gCampaignScenarioIndex != 0) {
-                charge = int64_t(SumPlayerUnitValue(i, 0)) - GetCampaignTriggerPrestige();
-                if (charge < 0) charge = 0;
-            }
-        } else {
-            prestige = gScenarioPlayers[i].startPrestige;
-            if (prestige < 0) prestige = 0;
-            charge = SumPlayerUnitValue(i, 2);
-        }
-        // The slot's modifier scales the purse it starts with, kept or new.
-        if (gPrestigeMod[i] >= 0) prestige = prestige * gPrestigeMod[i] / 100;
-        if (prestige > PRESTIGE_LIMIT) prestige = PRESTIGE_LIMIT;
-        gPrestige[i] = uint16_t(prestige);
-        // The purse never exceeds 60000, so a larger charge empties it all the same.
-        ChangePrestige(uint16_t(charge > 65535 ? 65535 : charge), i, 1);
-    }
-}
-
-void PlayScenarioMusic()
-{
-    PlayMusicTrack(GetNationSide(gScenarioPlayers[0].nations[0]) == 1 ? 1 : 0);
 }

@@ -1,5 +1,5 @@
 // The readable map and scenario sources of the data set, parsed into map and scenario records.
-#include "data/ScenarioSource.h"
+#include "gamefile/ScenarioSource.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,6 @@
-// The scenario list, the tables derived from a loaded scenario that the victory,
-// supply and air transport rules consult (victory hexes per side, airfields, port
-// supply, hex sides), the victory test and the end of a scenario, the start prestige
-// and the scenario's music.
+// The tables derived from a loaded scenario that the victory, supply and air transport
+// rules consult (victory hexes per side, airfields, port supply, hex sides), the victory
+// test and the end of a scenario.
 #pragma once
 #include <cstdint>
 
@@ -15,27 +14,6 @@ enum ScenarioResult : uint8_t {
     RESULT_LOSS = 3,
     RESULT_NONE = 255, // the scenario goes on
 };
-
-// One scenario offered by the scenario screens. The texts are owned (free()).
-struct ScenarioListEntry {
-    char* title;       // the first line of its "_m" text file
-    char* fileName;    // the ".scn" file name without folder
-    char* description; // none when it has none
-    ScenarioPlayer players[SCENARIO_PLAYERS];
-    uint8_t descIsUserFile;
-    // Where the file itself lies: the description flag above says only where its
-    // description is, and a user scenario may keep its description beside the game's.
-    uint8_t inUserFolder;
-};
-constexpr int MAX_SCENARIO_LIST = 200;
-extern ScenarioListEntry gScenarioList[MAX_SCENARIO_LIST];
-extern int16_t gScenarioCount;
-// Files the last BuildScenarioList had to leave out because they could not be read
-// (too short, a player record out of range, no title text), the name of the last of
-// them and why, so the screens can tell the player instead of dropping them silently.
-extern int16_t gScenarioListRefused;
-extern char gScenarioListRefusedName[64];
-extern char gScenarioListRefusedReason[128];
 
 #pragma pack(push, 1)
 struct VictoryHexEntry {
@@ -58,11 +36,6 @@ constexpr int MAX_AIRFIELDS = 100;
 extern AirfieldEntry gAirfieldList[MAX_AIRFIELDS];
 extern int16_t gAirfieldCount;
 
-// players: the number of slots a scenario must have, 0 any.
-void BuildScenarioList(int players);
-void SortScenarioList();
-void FreeScenarioList();
-
 // Run in this order after a scenario loads. After a saved game loads only the first
 // two run: the hex sides then already hold what captures made of them.
 void BuildVictoryHexLists();
@@ -71,15 +44,19 @@ void MarkOwnedPorts();
 void UpdateHexSides();
 
 // The victory hexes of the side's own list that it holds; 255 for a side above 1 or
-// when the other side holds any hex of its own list. Counted by the score screen's
-// module (shell/Winner.cpp), which shows the same count.
+// when the other side holds any hex of its own list. The score screen shows the same
+// count.
 uint8_t CountVictoryHexes(int side);
 // Decides the outcome and stores it in gScenarioResult (its side in gWinningSide);
 // RESULT_NONE while the scenario goes on.
 uint8_t CheckVictory();
 // 1 when the scenario has ended.
 uint8_t CheckEndOfScenario();
+// Ends the scenario with the score screen for the side, through gScenarioEndHook.
 uint8_t EndScenarioForSide(int side);
+// Opens the score screen; installed by the shell (none in a test of the rules alone).
+using ScenarioEndHook = void (*)(int side);
+extern ScenarioEndHook gScenarioEndHook;
 
 uint8_t IsFriendlyHex(int x, int y, int player, bool withUnits);
 // The side of an active slot; 2 for an inactive slot or a player outside 0..3.
@@ -87,5 +64,3 @@ uint8_t GetPlayerSide(int player);
 // The side that must take the hex; 2 when it is no victory hex or lies off the grid.
 uint8_t GetVictoryHexSide(int x, int y);
 
-void SetStartPrestige(bool keepArmy);
-void PlayScenarioMusic();

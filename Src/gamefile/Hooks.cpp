@@ -1,0 +1,3 @@
+#include "gamefile/Hooks.h"
+
+GameFileHooks gGameFileHooks;

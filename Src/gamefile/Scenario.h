@@ -1,0 +1,52 @@
+// Scenarios in the game state: a scenario file checked and loaded into the game state
+// (units placed, players set, the tables of the victory rules built), and the game
+// state's scenario saved with its texts and description.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "data/Scenario.h"
+#include "rules/Unit.h"
+
+// Set by LoadScenarioFile: the path of the loaded file.
+extern char gScenarioPath[260];
+// Set by each successful load; the scenario dialog's opener reads and clears it.
+extern uint8_t gScenarioJustLoaded;
+
+// Loads a scenario (path in the game's form). Returns 1 on success. The file is read
+// whole and checked first: a refused file (missing, short, counts or fields out of
+// range, a missing text file) changes nothing in memory and gLastLoadError says why.
+// keepArmy is set only by the campaign; loadMap 0 leaves the map as it is.
+uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap);
+// Writes the ".scn" file, its texts and, when asked, the ".ply" description, as one
+// set: either all of them replace the old files or none does. On return path holds
+// the "_u" text path (path holds 260 bytes).
+uint8_t SaveScenarioFile(char* path, bool writeDescription);
+// Drops the scenario strings that nothing names and renumbers the rest.
+void PackScenarioStrings();
+// The purse each active slot starts the scenario with, less the price of the army it
+// already has; a kept campaign army starts from the prestige it left the last battle
+// with.
+void SetStartPrestige(bool keepArmy);
+
+// The checks LoadScenarioFile runs on a file image before it changes anything: the
+// header and the unit lists parsed into a staging copy. Unit records that cannot be
+// placed (equipment outside the catalogue, an on-map hex outside the grid) are left
+// out of the copy; hex fields out of range are cleared to none. The load names in
+// the diagnostics every unit it leaves out, those that find no free slot too.
+struct ScenarioImage {
+    ScenarioHeader header;
+    // For each player, [0] list A and [1] list B as the file holds them.
+    std::vector<UnitRecord> units[SCENARIO_PLAYERS][2];
+    // The place of each of those records in its list in the file.
+    std::vector<int> recordNumbers[SCENARIO_PLAYERS][2];
+    int dropped = 0; // records left out by the checks
+};
+// Why a unit record from a file cannot stand in a game on a map of columns × rows, or
+// null when it can.
+const char* CheckFileUnit(const UnitRecord& u, int columns, int rows);
+// Parses an image into out; 1 on success, else 0 with gLastLoadError set. Each unit
+// record left out is named in the diagnostics, under name.
+uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out,
+                           const char* name = nullptr);
