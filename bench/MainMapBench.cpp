@@ -23,7 +23,6 @@
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
 #include "IdleWindow.h"
-#include "network/Mplay.h"
 #include "platform/Kernel.h"
 #include "platform/Platform.h"
 #include "rules/GameState.h"

@@ -7,7 +7,6 @@
 #include "ai/Ai.h"
 #include "data/Victory.h"
 #include "engine/Mapview.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Transport.h"

@@ -23,7 +23,6 @@
 #include "ground/Debug.h"
 #include "engine/Mapview.h"
 #include "engine/Screens.h"
-#include "network/Mplay.h"
 #include "rules/DossierRecords.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"

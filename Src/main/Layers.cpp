@@ -2,6 +2,14 @@
 // give it.
 #include "main/Layers.h"
 
+#include "editors/RulesEditors.h"
+#include "engine/RulesDisplay.h"
+#include "network/RulesSenders.h"
+#include "rules/Events.h"
+
 void InstallLayers()
 {
+    AddRulesListener(&DisplayRulesListener());
+    AddRulesListener(&NetworkRulesListener());
+    AddRulesListener(&EditorsRulesListener());
 }

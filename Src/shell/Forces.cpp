@@ -43,7 +43,6 @@ int16_t gForcesListTop = 0;
 int16_t gSelectedUnitIx = -1;
 uint8_t gUnitWorkCopyValid = 0;
 UnitRecord gUnitWorkCopy{};
-uint8_t gScenarioStartReview = 0;
 int16_t gClassFirstRow[CLASS_FIRST_ROW_CLASSES];
 
 namespace {
@@ -442,24 +441,6 @@ void SortUnitsForDisplay(PlaceEntry* list, int count)
         if (!e || e->equipClass >= CLASS_FIRST_ROW_CLASSES) continue;
         if (gClassFirstRow[e->equipClass] < 0) gClassFirstRow[e->equipClass] = int16_t(i);
     }
-}
-
-uint16_t ComputeUnitWorth(const UnitRecord* unit)
-{
-    if (!unit) return 0;
-    const EquipRecord* own = GetEquip(unit->equipIds[0]);
-    if (!own) return 0;
-    const int m = unit->maxStrength;
-    const int s = GetMaxStrength(unit);
-    int factor;
-    if (s > 0 && m < s)
-        factor = m * 10 / s;
-    else
-        factor = UnitLeaderHasAbility(unit, POWER_CHEAP_UPGRADE) ? 10 : (m - s) * 2 + 10;
-    int32_t worth = ApplyGradePrice(GetUnitGrade(unit), factor * own->value);
-    for (uint8_t a : unit->attachments)
-        if (a) worth += unit->side == 1 ? 30 : 50;
-    return uint16_t(std::clamp<int32_t>(worth, 0, 65535));
 }
 
 uint16_t StrengthPointCost(const UnitRecord* unit)

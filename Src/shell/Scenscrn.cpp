@@ -16,7 +16,6 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"

@@ -19,7 +19,6 @@
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
-#include "network/Mplay.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"

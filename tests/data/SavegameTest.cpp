@@ -26,7 +26,6 @@
 #include "data/Victory.h"
 #include "engine/Gui.h"
 #include "FileSizeLimit.h"
-#include "network/Mplay.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"

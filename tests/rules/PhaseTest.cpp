@@ -7,7 +7,7 @@
 
 #include "data/Victory.h"
 #include "engine/Gui.h"
-#include "network/Mplay.h"
+#include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "rules/UnitWorld.h"

@@ -7,7 +7,6 @@
 #include "data/Scenario.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
