@@ -24,7 +24,6 @@
 #include "engine/Shape.h"
 #include "IdleWindow.h"
 #include "gamefile/Scenario.h"
-#include "network/Mplay.h"
 #include "platform/Kernel.h"
 #include "platform/Platform.h"
 #include "rules/GameState.h"

@@ -202,7 +202,7 @@ void BM_TurnOf100Units(benchmark::State& state)
             MessageMoveUnit(0, i, i % 30, i % 20);
             answer();
             if (i % 4 == 0) {
-                MessageAttackUnit(&a, &d, 1, 0, 1);
+                MessageAttackUnit(&a, &d, 1, 0, 1, ATTACK_BY_RULES);
                 answer();
             }
         }

@@ -6,7 +6,6 @@
 
 #include "ai/Ai.h"
 #include "engine/Mapview.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Transport.h"

@@ -13,7 +13,6 @@
 #include "engine/Modal.h"
 #include "engine/Screens.h"
 #include "engine/TextDraw.h"
-#include "network/Mplay.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "rules/Combat.h"

@@ -34,9 +34,6 @@ int16_t gPathStepIndex[MOVE_SLOT_COUNT];
 uint8_t gAnimationBusy = 0;
 uint8_t gTurboMove = 0;
 
-extern const int16_t gFacingFrame[16] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3};
-extern const int16_t gFacingCount = 16;
-
 namespace {
 
 MapObject* UnitObject(const UnitRecord* unit)
@@ -220,18 +217,6 @@ void RestoreObjectBackBuffers()
 }
 
 // --- Facing -----------------------------------------------------------------------------------
-
-int16_t DirectionToTarget(int x0, int y0, int x1, int y1)
-{
-    constexpr int N = 16;
-    const int dx = std::abs(x1 - x0);
-    const int dy = std::abs(y1 - y0);
-    if (dx == 0 && dy == 0) return 0;
-    int d = dx < dy ? N / 4 - (N / 8 * dx) / dy : (N / 8 * dy) / dx;
-    if (x1 < x0) d = N / 2 - d;
-    if (y0 < y1) d = N - d;
-    return int16_t(d >= N ? 0 : d);
-}
 
 int16_t RotToTarget(const UnitRecord* unit, const UnitRecord* other)
 {

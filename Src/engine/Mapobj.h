@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/Mapdraw.h"
+#include "rules/Hex.h"
 
 struct Surface;
 struct ShapeSet;
@@ -94,11 +95,7 @@ void RestoreObjectBackBuffers();
 // DrawMapObjects and the drawing of the objects: engine/Mapdraw.h.
 
 // --- Facing ---------------------------------------------------------------------------
-// The sprite frame that faces each of the 16 directions: (direction + 4) mod 16.
-extern const int16_t gFacingFrame[16];
-extern const int16_t gFacingCount;
-// Direction 0..15 from one point to another; 0 points right, 4 up, 8 left, 12 down.
-int16_t DirectionToTarget(int x0, int y0, int x1, int y1);
+// gFacingFrame, gFacingCount and DirectionToTarget: rules/Hex.h.
 // The frame in which `unit` faces `other`; -1 without both.
 int16_t RotToTarget(const UnitRecord* unit, const UnitRecord* other);
 void SetSpriteFacing(int object, int frame);

@@ -74,8 +74,6 @@ void FillDeployList();
 // Sets the keys of a list of gCurrentPlayer's units and sorts it by them (equal keys
 // keep their order), then fills gClassFirstRow.
 void SortUnitsForDisplay(PlaceEntry* list, int count);
-// The prestige a disbanded unit gives back in the review.
-uint16_t ComputeUnitWorth(const UnitRecord* unit);
 
 // --- The unit information screen (shell/Unitscrn) ------------------------------------------
 // Set by the campaign reward before it opens this screen for the free unit; cleared

@@ -23,7 +23,6 @@
 #include "gamefile/Scenario.h"
 #include "ground/Alloc.h"
 #include "ground/Debug.h"
-#include "network/Mplay.h"
 #include "rules/DossierRecords.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"

@@ -2,12 +2,16 @@
 // give it.
 #include "main/Layers.h"
 
+#include "editors/RulesEditors.h"
 #include "engine/Cursor.h"
 #include "engine/MapLoad.h"
 #include "engine/Mapview.h"
+#include "engine/RulesDisplay.h"
 #include "engine/Screens.h"
 #include "engine/Sound.h"
 #include "gamefile/Hooks.h"
+#include "network/RulesSenders.h"
+#include "rules/Events.h"
 #include "rules/Victory.h"
 
 namespace {
@@ -37,6 +41,9 @@ void InstallGameFileHooks()
 
 void InstallLayers()
 {
+    AddRulesListener(&DisplayRulesListener());
+    AddRulesListener(&NetworkRulesListener());
+    AddRulesListener(&EditorsRulesListener());
     InstallGameFileHooks();
     gScenarioEndHook = OpenScoreScreen;
 }

@@ -24,7 +24,6 @@
 #include "shell/Scenscrn.h"
 
 MultiPlayerRecord gMultiPlayerTable[NET_SLOTS];
-uint8_t gMyPlayerSlot = NO_SLOT;
 int32_t gMyPlayerId = 0;
 int32_t gHostPlayerId = 0;
 uint8_t gIsHost = 0;
@@ -32,9 +31,7 @@ uint8_t gNumPlayersInGame = 0;
 uint8_t gJoining = 0;
 uint8_t gUseTcpIp = 0;
 uint8_t gSessionLost = 0;
-uint8_t gNetworkGame = 0;
 uint8_t gKeepNetSession = 0;
-int16_t gTimeLimit = 0;
 const uint8_t gChatColours[NET_SLOTS] = {1, 9, 6, 5};
 
 // The session-list selection and the time-limit controls of the set-up screen, which

@@ -39,7 +39,6 @@
 #include "shell/Mapclick.h"
 #include "shell/Unitscrn.h"
 
-uint8_t gSendAttackKind = ATTACK_BY_RULES;
 
 namespace {
 
@@ -986,10 +985,8 @@ void MessageEndTurn()
 }
 
 void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,
-                       uint8_t ambush, uint8_t verbose)
+                       uint8_t ambush, uint8_t verbose, AttackKind kind)
 {
-    const uint8_t kind = gSendAttackKind;
-    gSendAttackKind = ATTACK_BY_RULES;
     if (!attacker || !defender) return;
     AttackUnitMsg m{};
     m.attackerPlayer = attacker->player;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "network/comm.h"
+#include "rules/Events.h"
 #include "rules/PurchaseRules.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
@@ -16,16 +17,6 @@ constexpr int DICE_BLOCK_SIZE = DICE_TABLE_SIZE * 2; // 400
 constexpr int START_TABLE_SIZE = 224;                // four 56-byte player records
 constexpr int START_NAME_MAX = 19;                   // scenario file name characters
 
-// What kind of attack an attack message replays, so that the receivers do around
-// PerformAttack what the acting machine did.
-enum AttackKind : uint8_t {
-    ATTACK_BY_RULES = 0,  // an attack the rules or the computer made: PerformAttack alone
-    ATTACK_BY_CLICK = 1,  // a player's attack: PerformAttack, then the attacker's action ends
-    ATTACK_REACTION = 2,  // reaction fire at a unit that moved (ReactionAttack)
-};
-// Set by the caller of PerformAttack for the attack it is about to make; the attack
-// sender reads it once and puts it back to ATTACK_BY_RULES.
-extern uint8_t gSendAttackKind;
 
 #pragma pack(push, 1)
 struct MoveUnitMsg {
@@ -229,7 +220,7 @@ void SendStartMessage(const char* fileName);
 void MessageMoveUnit(int player, int unitIx, int x, int y);
 void MessageEndTurn();
 void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,
-                       uint8_t ambush, uint8_t verbose);
+                       uint8_t ambush, uint8_t verbose, AttackKind kind);
 void MessageSetSeed(int32_t seed);
 void MessageChangeMount(const UnitRecord* unit, int slot, int equipment);
 void MessageDisembark(const UnitRecord* unit, int x, int y);

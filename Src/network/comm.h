@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/Network.h"
+#include "rules/GameState.h"
 
 #pragma pack(push, 1)
 struct GameMessageHeader {
@@ -65,7 +66,6 @@ constexpr int SEND_CACHE_SIZE = 20;
 constexpr int RECEIVE_CACHE_SIZE = 20; // entries each sender may fill
 constexpr int RECEIPT_TABLE_SIZE = 20;
 constexpr int NET_SLOTS = 4;
-constexpr uint8_t NO_SLOT = 255;
 // The receive cache holds twenty entries for each of the four senders there can be.
 constexpr int RECEIVE_CACHE_ENTRIES = RECEIVE_CACHE_SIZE * NET_SLOTS;
 // The send-cache wait: this many waits of WAIT_MS each before the program gives up.

@@ -15,11 +15,11 @@
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Screens.h"
-#include "network/Remote.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
+#include "rules/Events.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -450,7 +450,7 @@ bool DoTheAirMission(int x, int y, bool fromMessage)
         break;
     }
     if (!fromMessage) {
-        MessageAirMission(player, type, cargoIx, x, y);
+        NotifyRules(&RulesListener::AirMissionFlown, player, type, cargoIx, x, y);
         if (!wasRecording) gDiceRecord = 0;
     }
     gAirMissionRoute.fixed = 0;

@@ -5,8 +5,8 @@
 
 #include "data/Equip.h"
 #include "data/Scenario.h"
-#include "engine/Mapobj.h"
 #include "rules/Airmission.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
@@ -16,8 +16,6 @@ uint8_t gSupremacyMissionAvailable[8];
 uint8_t gSupremacyScreenSide = 0;
 
 namespace {
-
-constexpr uint32_t OBJECT_MISSION_SHOWN = 0x100;
 
 bool IsMissionType(int type)
 {
@@ -153,12 +151,9 @@ void LoadAirMissionExperience(UnitRecord* unit)
 void WithdrawUnitFromMap(UnitRecord* unit)
 {
     if (!unit) return;
-    DeactivateSprite(unit->mapObject);
     unit->flags &= ~UNIT_FLAG_MISSION_AIRCRAFT;
-    if (unit->mapObject >= 0 && unit->mapObject < MAX_MAP_OBJECTS)
-        gMapObjects[unit->mapObject].flags &= ~OBJECT_MISSION_SHOWN;
     unit->status = UNIT_STATUS_WAITING;
-    DrawMapObjects(0, 1);
+    NotifyRules(&RulesListener::UnitWithdrawn, unit);
 }
 
 int16_t SupremacySliderY(int percent)

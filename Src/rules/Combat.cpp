@@ -7,21 +7,10 @@
 #include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Text.h"
-#include "engine/Draw.h"
-#include "engine/Elements.h"
-#include "engine/Gui.h"
-#include "engine/Mapdraw.h"
-#include "engine/Mapobj.h"
-#include "engine/Mapview.h"
-#include "engine/Modal.h"
-#include "engine/Screens.h"
-#include "engine/Shape.h"
-#include "engine/TextDraw.h"
-#include "network/Mplay.h"
-#include "network/Remote.h"
 #include "rules/Airmission.h"
 #include "rules/Airpower.h"
 #include "rules/DossierRecords.h"
+#include "rules/Events.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -68,18 +57,10 @@ namespace {
 // Interface texts of the combat read-out.
 constexpr int TEXT_CLOSE_COMBAT = 206;
 constexpr int TEXT_COMBAT = 207;
-constexpr int TEXT_ATTACKER_SPENT = 214;
-constexpr int TEXT_SUPPRESSION = 221;
-constexpr int TEXT_LOSSES = 222;
 constexpr int TEXT_OVERRUN = 325;
 constexpr int TEXT_AMBUSH_GROUND = 437;
 constexpr int TEXT_AMBUSH_AIR = 438;
 constexpr int TEXT_AMBUSH_NAVAL = 439;
-
-// Screen elements of the combat read-out on the main map screen.
-constexpr int READOUT_ATTACKER = 1;
-constexpr int READOUT_CENTRE = 2;
-constexpr int READOUT_DEFENDER = 3;
 
 // Air mission numbers the rules test.
 constexpr uint8_t AIR_MISSION_CARRY_GROUND = 2;
@@ -104,19 +85,9 @@ int SlotClass(int n)
     return s.equip ? int(s.equip->equipClass) : int(CLASS_NONE);
 }
 
-// The name shown for an enemy: only an identified unit shows its own name under fog.
-const char* ShownUnitName(const UnitRecord* unit)
-{
-    if (gFogOfWar && UnitSightLevel(*unit) < 4) return GetUnitEquipName(unit);
-    return GetUnitName(unit);
-}
-
 void AnnounceCombatants(const UnitRecord* attacker, const UnitRecord* defender, int text)
 {
-    PrintInElement(READOUT_CENTRE, "%s", GuiText(text));
-    PrintInElement(READOUT_DEFENDER, "%s", ShownUnitName(defender));
-    PrintInElement(READOUT_ATTACKER, "%s", GetUnitName(attacker));
-    WaitSeconds(1, 1);
+    NotifyRules(&RulesListener::CombatAnnounced, attacker, defender, text);
 }
 
 // The attack rating of a unit against a target of that type (0..3), with attachment
@@ -753,7 +724,6 @@ uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t predic
         if (gLimitedAmmo) ConsumeAmmo(&fu);
         fu.flags |= UNIT_FLAG_FIRE_SEEN;
         UpdateUnitSpotted(&fu);
-        if (ScrollToShowPair(fu.mapObject, tu.mapObject)) InvalidateScreen(1);
     }
 
     int odds = fs->attack - ts->defence;
@@ -768,12 +738,7 @@ uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t predic
         kills = k;
         suppression = s;
     } else {
-        if (fu.x == tu.x && fu.y == tu.y) {
-            MarkHexUnit(fu.x, fu.y, fs->equip ? fs->equip->medium : 0);
-            DrawMapObjects(0, 1);
-        }
-        RotateUnitToTarget(&fu, &tu);
-        AnimateFiring(fu.mapObject);
+        NotifyRules(&RulesListener::UnitOpensFire, &fu, &tu, fs->equip ? fs->equip->medium : 0);
         uint8_t expectedKills = 0, expectedSuppression = 0;
         if (gCombatUseExpectedLosses)
             EstimateLosses(COMBAT_KILL_THRESHOLD, odds, shots, &expectedKills,
@@ -835,20 +800,6 @@ uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t predic
     return 1;
 }
 
-void ShowCombatSlotStrength(int slot)
-{
-    const CombatSlot* s = GetCombatSlot(slot);
-    if (!s) return;
-    const int element = slot == 1 ? READOUT_DEFENDER : READOUT_ATTACKER;
-    PrintInElement(element, "%s=%d, %s=%d", GuiText(TEXT_LOSSES), s->lossesTaken,
-                   GuiText(TEXT_SUPPRESSION), s->suppressionTaken);
-    static constexpr int kFlagOffset[COMBAT_SLOT_COUNT] = {30, 70, 20};
-    const ScreenElement& e = gScreenElements[element];
-    if (s->unit.country > 0)
-        DrawShape(&gBackView, &gShapesFlags1, s->unit.country - 1, e.x1 - kFlagOffset[slot],
-                  e.y1 + 2);
-}
-
 void ApplyCombatLosses(int slot, uint8_t prediction, uint8_t keepSuppression)
 {
     CombatSlot* s = GetCombatSlot(slot);
@@ -872,7 +823,7 @@ void ApplyCombatLosses(int slot, uint8_t prediction, uint8_t keepSuppression)
         CountAirMissionHit(&u, losses);
         s->lossesTaken = uint8_t(losses);
         s->suppressionTaken = uint8_t(suppression);
-        ShowCombatSlotStrength(slot);
+        NotifyRules(&RulesListener::CombatLossesTaken, slot);
     }
     s->lossesTaken = 0;
     s->suppressionTaken = 0;
@@ -934,12 +885,7 @@ uint8_t IsAttackerSpent(int slot, uint8_t prediction)
 {
     const CombatSlot* s = GetCombatSlot(slot);
     if (!s || s->dice != 0) return 0;
-    if (!prediction) {
-        PrintInElement(READOUT_CENTRE, "%s", GuiText(TEXT_ATTACKER_SPENT));
-        DrawElement(READOUT_ATTACKER);
-        DrawElement(READOUT_DEFENDER);
-        WaitSeconds(1, 1);
-    }
+    if (!prediction) NotifyRules(&RulesListener::AttackerSpent);
     return 1;
 }
 
@@ -962,11 +908,9 @@ bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, uint
     const int attackerLosses = attacker->strength - s0.unit.strength;
     if (s1.unit.strength + attackerLosses != 0) return false;
 
-    RotateUnitToTarget(attacker, defender);
+    NotifyRules(&RulesListener::UnitTurnsToFace, attacker, defender);
     if (verbose) AnnounceCombatants(attacker, defender, TEXT_OVERRUN);
-    DrawElement(READOUT_CENTRE);
-    PrintInElement(READOUT_DEFENDER, "%s=%d, %s=%d", GuiText(TEXT_LOSSES), defender->strength,
-                   GuiText(TEXT_SUPPRESSION), 0);
+    NotifyRules(&RulesListener::DefenderOverrun, defender->strength);
     s0.unit.flags |= UNIT_FLAG_FREE_ACTION;
     UpdateDossier(&s0.unit, &s1.unit);
     RemoveUnit(&s1.unit, 1, 1);
@@ -1093,8 +1037,7 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
             const int text = IsGroundClass(dc) ? TEXT_AMBUSH_GROUND
                              : IsAirClass(dc)  ? TEXT_AMBUSH_AIR
                                                : TEXT_AMBUSH_NAVAL;
-            PrintInElement(READOUT_CENTRE, "%s", GuiText(text));
-            WaitSeconds(1, 1);
+            NotifyRules(&RulesListener::AmbushSprung, text);
         }
         gPredictedDefenderEntrenched = 0;
         LoadCombatant(0, attacker);
@@ -1103,9 +1046,7 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
             uint8_t(SlotClass(0) == CLASS_TAC_BOMBER || HasPower(attacker, POWER_KEEP_SUPPRESSION));
         if (verbose && !prediction) {
             AnnounceCombatants(attacker, defender, closeCombat ? TEXT_CLOSE_COMBAT : TEXT_COMBAT);
-            DrawElement(READOUT_ATTACKER);
-            DrawElement(READOUT_DEFENDER);
-            DrawElement(READOUT_CENTRE);
+            NotifyRules(&RulesListener::CombatBegins);
         }
         if (RunOpeningFirePasses(prediction, ambush, closeCombat)) {
             MarkAttackerFired(prediction);
@@ -1137,17 +1078,18 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
             s1.dice = uint8_t(std::max(1, s1.dice - 2));
 
         ExchangeFire(order, range, direct, prediction, keepSuppression);
-        if (!prediction) WaitSeconds(1, 1);
+        if (!prediction) NotifyRules(&RulesListener::FireExchanged);
         FireCounterBattery(0, 1, prediction, ambush);
         if (!prediction &&
             RetreatAfterCombat(0, 1, closeCombat, 0, fromMessage) == RETREAT_DESTROYED)
-            WaitSeconds(1, 1);
+            NotifyRules(&RulesListener::DefenderRetreatFailed);
     }
 
     if (prediction) {
         if (verbose)
-            ShowCombatPrediction(defender, attacker->strength - gCombatSlots[0].unit.strength,
-                                 defender->strength - gCombatSlots[1].unit.strength);
+            NotifyRules(&RulesListener::CombatPredicted, defender,
+                        attacker->strength - gCombatSlots[0].unit.strength,
+                        defender->strength - gCombatSlots[1].unit.strength);
         gCombatInProgress = wasInProgress;
         gCombatUseExpectedLosses = runningExpectedLosses;
         return 1;
@@ -1158,19 +1100,23 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
     if (s0.unit.status == UNIT_STATUS_ON_MAP && closeCombat && HasPower(attacker, POWER_ADVANCE) &&
         (s1.unit.status != UNIT_STATUS_ON_MAP || s1.unit.x != x0 || s1.unit.y != y0))
         AdvanceIntoHex(x0, y0, fromMessage);
-    if (!fromMessage && gNetworkGame) MessageAttackUnit(attacker, defender, range, ambush, verbose);
+    if (!fromMessage)
+        NotifyRules(&RulesListener::AttackResolved, attacker, defender, range, ambush, verbose,
+                    TakeAttackKind());
     gDiceRecord = 0;
     gDiceReplay = 0;
     *attacker = gCombatSlots[0].unit;
     *defender = gCombatSlots[1].unit;
 
-    DrawElement(READOUT_ATTACKER);
-    DrawElement(READOUT_DEFENDER);
-    DrawElement(READOUT_CENTRE);
     if (gActiveUnit != -1) FillMoveMaps(GetUnit(gCurrentPlayer, gActiveUnit), 255, 255);
-    RequestScreenUpdate(gAirLayer);
-    InvalidateScreen(1);
+    NotifyRules(&RulesListener::AttackEnded);
     if (CheckVictory() != 255) EndScenarioForSide(gCombatSlots[0].unit.side);
     EndRealAttack();
     return 1;
+}
+
+const char* ShownUnitName(const UnitRecord* unit)
+{
+    if (gFogOfWar && UnitSightLevel(*unit) < 4) return GetUnitEquipName(unit);
+    return GetUnitName(unit);
 }

@@ -124,4 +124,6 @@ void AddClamped(int16_t& value, int mode, int amount);
 uint16_t UnitBaseCombatValue(const UnitRecord* unit);
 // The slot has no dice left; outside a prediction this is announced with a wait.
 uint8_t IsAttackerSpent(int slot, uint8_t prediction);
-void ShowCombatSlotStrength(int slot);
+// The name a unit shows the player in the combat read-out: under fog a unit that is not
+// identified shows its equipment's name.
+const char* ShownUnitName(const UnitRecord* unit);

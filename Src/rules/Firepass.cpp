@@ -1,26 +1,16 @@
 // Fire passes, retreat, advance and hex capture.
 #include "rules/Firepass.h"
 
-#include <cstdio>
-
 #include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "engine/Draw.h"
-#include "engine/Gui.h"
 #include "engine/Mapobj.h"
-#include "engine/Mapview.h"
-#include "engine/Modal.h"
-#include "engine/Screens.h"
-#include "engine/Sound.h"
-#include "engine/TextDraw.h"
-#include "network/Mplay.h"
-#include "network/Remote.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
 #include "rules/DossierRecords.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Random.h"
@@ -41,26 +31,17 @@ constexpr uint8_t AIR_MISSION_PATROL = 6;
 // built to fire only at helicopters when they attack.
 constexpr uint8_t AIR_MISSION_TRANSPORT_HELI = 3;
 
-// Combat read-out elements of the main map screen.
-constexpr int ELEMENT_COMBAT_ATTACKER = 1;
-constexpr int ELEMENT_COMBAT_CENTRE = 2;
-constexpr int ELEMENT_COMBAT_DEFENDER = 3;
-
 // Interface text lines.
 constexpr int TEXT_AIR_COVER_FIRES = 209;
 constexpr int TEXT_AIR_DEFENSE_FIRES = 210;
 constexpr int TEXT_ADJACENT_ARTILLERY_FIRES = 211;
 constexpr int TEXT_DISTANT_ARTILLERY_FIRES = 212;
 constexpr int TEXT_SUPPORT_FIRES = 213;
-constexpr int TEXT_DESTROYED_IN_RETREAT = 215;
 constexpr int TEXT_TRIGGER_PRESTIGE = 513;
 constexpr int TEXT_TRIGGER_LEADER = 514;
 constexpr int TEXT_TRIGGER_EXPERIENCE = 515;
 constexpr int TEXT_TRIGGER_AIR_POINTS = 516;
 constexpr int TEXT_TRIGGER_BONUS_UNIT = 517;
-constexpr int MISC_TEXT_COUNTER_BATTERY = 30;
-
-constexpr int SOUND_TRIGGER = 5;
 
 bool HasAmmo(const UnitRecord* unit)
 {
@@ -91,23 +72,13 @@ bool LoadsWithDice(const UnitRecord* unit)
     return LoadCombatant(2, unit) && gCombatSlots[2].dice > 0;
 }
 
-void ShowText(int element, int table, int line)
-{
-    const char* text = GetText(table, line);
-    PrintInElement(element, "%s", text ? text : "");
-}
-
 // What every pass does once some unit fired: the announcement, the attacker's losses
 // and the pause that lets the player read them.
 void FinishPass(int attackerSlot, uint8_t prediction, int text, bool bothElements)
 {
-    if (!prediction) {
-        ShowText(ELEMENT_COMBAT_CENTRE, TEXT_GUI, text);
-        DrawElement(ELEMENT_COMBAT_ATTACKER);
-        if (bothElements) DrawElement(ELEMENT_COMBAT_DEFENDER);
-    }
+    if (!prediction) NotifyRules(&RulesListener::FirePassFired, text, bothElements);
     ApplyCombatLosses(attackerSlot, prediction, 0);
-    if (!prediction) WaitSeconds(1, 1);
+    if (!prediction) NotifyRules(&RulesListener::FirePassOver);
 }
 
 // After a pass's fire: the firing unit is seen, and a real pass writes slot 2's copy
@@ -180,7 +151,7 @@ void DestroyInRetreat(CombatSlot& a, CombatSlot& d)
     UpdateDossier(&a.unit, &d.unit);
     RemoveUnit(&d.unit, true, true);
     d.remaining = 0;
-    ShowText(ELEMENT_COMBAT_DEFENDER, TEXT_GUI, TEXT_DESTROYED_IN_RETREAT);
+    NotifyRules(&RulesListener::UnitDestroyedInRetreat);
 }
 
 // The side of the player a unit belongs to, as the hex map records sides.
@@ -377,11 +348,10 @@ uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, uint8_t predictio
     // Counter-battery fire always counts as fire from afar: half the dice.
     bool fired = RollCombatLosses(2, attackerSlot, 2, 0, prediction);
     if (fired) CopyBackFirer(best, prediction, true, true);
-    if (fired && !prediction) ShowText(ELEMENT_COMBAT_CENTRE, TEXT_MISC, MISC_TEXT_COUNTER_BATTERY);
-    DrawElement(ELEMENT_COMBAT_ATTACKER);
+    NotifyRules(&RulesListener::CounterBatteryLooked, fired && !prediction);
     if (!fired) return 0;
     ApplyCombatLosses(attackerSlot, prediction, 0);
-    if (!prediction) WaitSeconds(1, 1);
+    if (!prediction) NotifyRules(&RulesListener::FirePassOver);
     return 1;
 }
 
@@ -440,11 +410,9 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
     }
 
     if (lastFirer) {
-        ShowText(ELEMENT_COMBAT_CENTRE, TEXT_GUI, TEXT_AIR_DEFENSE_FIRES);
-        DrawElement(ELEMENT_COMBAT_ATTACKER);
-        DrawElement(ELEMENT_COMBAT_DEFENDER);
+        NotifyRules(&RulesListener::FirePassFired, TEXT_AIR_DEFENSE_FIRES, true);
         ApplyCombatLosses(1, 0, 0);
-        WaitSeconds(1, 1);
+        NotifyRules(&RulesListener::FirePassOver);
         if (!IsCombatSlotDestroyed(1) && targetClass == CLASS_HELICOPTER) {
             // A helicopter sharing its hex with another aircraft is driven off it.
             bool shared = false;
@@ -460,7 +428,7 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
                 LoadCombatant(2, lastFirer);
                 RetreatAfterCombat(2, 1, 0, 1, fromMessage);
                 *lastFirer = gCombatSlots[2].unit;
-                WaitSeconds(1, 1);
+                NotifyRules(&RulesListener::FirePassOver);
             }
         }
     }
@@ -470,8 +438,9 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
         *target = gCombatSlots[1].unit;
         target->flags |= UNIT_FLAG_ADA_ENGAGED;
     }
-    if (!fromMessage && !gDiceReplay) MessageFireHiddenADA(gCurrentPlayer, gActiveUnit, recon);
-    InvalidateScreen(1);
+    if (!fromMessage && !gDiceReplay)
+        NotifyRules(&RulesListener::HiddenAirDefenceFired, gCurrentPlayer, gActiveUnit, recon);
+    NotifyRules(&RulesListener::HiddenAirDefenceOver);
     return lastFirer != nullptr;
 }
 
@@ -480,9 +449,11 @@ uint8_t ReactionAttack(UnitRecord* moved, UnitRecord* reacting, bool fromMessage
     if (!moved || !reacting) return 0;
     // The mover is the attacker with ambush set, so the reacting unit fires first.
     // The other machines replay it as reaction fire, which marks the reacting unit.
-    if (!fromMessage) gSendAttackKind = ATTACK_REACTION;
-    const uint8_t made = PerformAttack(moved, reacting, 0, 1, 0, 1, !fromMessage, fromMessage);
-    gSendAttackKind = ATTACK_BY_RULES;
+    uint8_t made = 0;
+    {
+        AttackKindScope kind(fromMessage ? ATTACK_BY_RULES : ATTACK_REACTION);
+        made = PerformAttack(moved, reacting, 0, 1, 0, 1, !fromMessage, fromMessage);
+    }
     if (!made) return 0;
     // It reacts once a turn.
     if (reacting->status == UNIT_STATUS_ON_MAP) reacting->flags |= UNIT_FLAG_SUPPORT_FIRED;
@@ -506,14 +477,13 @@ void TriggerReactionCombat(UnitRecord* moved, bool fromMessage)
                 continue;
             int distance = HexDistance(unit->x, unit->y, moved->x, moved->y);
             if (distance > 1 || !CanAttack(unit, moved, distance, 1, 1, 0)) continue;
-            RotateToFaceEachOther(moved, unit);
+            NotifyRules(&RulesListener::UnitsFaceEachOther, moved, unit);
             if (!ReactionAttack(moved, unit, false)) continue;
-            UpdateMainBarButtons();
+            NotifyRules(&RulesListener::ReactionFired);
             if (gActiveUnit != -1) {
                 UnitRecord* active = GetUnit(gCurrentPlayer, gActiveUnit);
                 if (active) FillMoveMaps(active, 255, 255);
             }
-            InvalidateScreen(1);
         }
     }
 }
@@ -668,10 +638,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
     // The marker is drawn from the hex record: the new owner must be in it first, or the
     // taken hex keeps showing the old owner's flag.
     hex.hexFlags = flags;
-    RestoreObjectBackBuffers();
-    ShadeAllHexes();
-    DrawHexMarker(x, y);
-    DrawMapObjects(1, 1);
+    NotifyRules(&RulesListener::HexCaptured, x, y);
 
     if (!(flags & HEX_CAPTURED)) {
         CountDossierCapture(0, unit->player);
@@ -734,7 +701,7 @@ void RunCaptureTrigger(int x, int y, UnitRecord* unit, bool fromMessage)
     }
 
     int event = ROLL_DICE(1, 5);
-    PlaySoundEffect(SOUND_TRIGGER, 0);
+    NotifyRules(&RulesListener::TriggerSprung);
     int text = 0;
     switch (event) {
     case 1:
@@ -780,10 +747,7 @@ void RunCaptureTrigger(int x, int y, UnitRecord* unit, bool fromMessage)
     }
     }
 
-    if (text && (!gNetworkGame || GetPlayerSide(gMyPlayerSlot) == side)) {
-        const char* line = GetText(TEXT_GUI, text);
-        std::snprintf(gScratchText, sizeof(gScratchText), "%s", line ? line : "");
-        ShowTimedMessage(gScratchText, 3, 1);
-    }
-    if (!fromMessage) MessageGoodTrigger(x, y, unit, diceFollow);
+    if (text && (!gNetworkGame || GetPlayerSide(gMyPlayerSlot) == side))
+        NotifyRules(&RulesListener::TriggerAnnounced, text);
+    if (!fromMessage) NotifyRules(&RulesListener::TriggerFired, x, y, unit, diceFollow);
 }

@@ -2,3 +2,7 @@
 #include "rules/GameState.h"
 
 GameState gGameState{};
+
+uint8_t gNetworkGame = 0;
+uint8_t gMyPlayerSlot = NO_SLOT;
+int16_t gTimeLimit = 0;

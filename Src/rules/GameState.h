@@ -100,6 +100,15 @@ inline auto& gCampaignGame = gGameState.options.campaignGame;
 inline auto& gInEditor = gGameState.options.inEditor;
 inline auto& gEditorDeploy = gGameState.options.editorDeploy;
 
+// Facts of the session the rules read. Each machine holds its own, so they stay out of
+// the shared state.
+constexpr uint8_t NO_SLOT = 255;
+extern uint8_t gNetworkGame;  // a network game runs
+extern uint8_t gMyPlayerSlot; // this machine's slot, NO_SLOT until the host's table
+extern int16_t gTimeLimit;    // minutes a network turn may take, 0 no limit
+// The campaign's start-of-scenario review of the forces runs: the first turn waits for it.
+extern uint8_t gScenarioStartReview;
+
 // A player slot that takes part in the game.
 inline bool IsActiveSlot(int player)
 {

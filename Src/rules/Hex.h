@@ -92,6 +92,12 @@ int16_t HexDistance(int x1, int y1, int x2, int y2);
 // The computer opponent's cheap distance: the longer axis plus half the shorter.
 uint8_t ApproxDistance(int x1, int y1, int x2, int y2);
 
+// The frame a unit faces in each of the 16 directions: (direction + 4) mod 16.
+extern const int16_t gFacingFrame[16];
+extern const int16_t gFacingCount;
+// Direction 0..15 from one point to another; 0 points right, 4 up, 8 left, 12 down.
+int16_t DirectionToTarget(int x0, int y0, int x1, int y1);
+
 // The centre pixel of a hex on the map picture.
 int HexToPixelX(int x);
 int HexToPixelY(int x, int y);

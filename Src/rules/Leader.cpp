@@ -3,7 +3,7 @@
 
 #include "data/Equip.h"
 #include "data/Text.h"
-#include "engine/Sound.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
@@ -27,10 +27,6 @@ const uint8_t gClassLeaderPower[22] = {
 static_assert(sizeof(gClassLeaderPower) == CLASS_COUNT);
 
 namespace {
-
-// Promotion sounds, by the side of the promoted unit.
-constexpr int SOUND_PROMOTION_SIDE_0 = 4;
-constexpr int SOUND_PROMOTION_SIDE_1 = 3;
 
 // Draws refused by AbilitySuitsUnit before the draw settles on the next suitable power
 // above the last one. Past the end of a recorded dice table every roll is the same,
@@ -196,8 +192,7 @@ void PromoteLeader(UnitRecord* unit, int presetPower, int announce)
             power = presetPower;
         l.power = uint8_t(power);
     }
-    if (announce)
-        PlaySoundEffect(unit->side == 0 ? SOUND_PROMOTION_SIDE_0 : SOUND_PROMOTION_SIDE_1, 0);
+    if (announce) NotifyRules(&RulesListener::UnitPromotedToLeader, unit);
 }
 
 bool AbilitySuitsUnit(int power, const UnitRecord* unit)

@@ -3,15 +3,9 @@
 
 #include <cstring>
 
-#include "engine/Cursor.h"
 #include "engine/Gui.h"
-#include "engine/Mapdraw.h"
-#include "engine/Mapview.h"
-#include "engine/Screens.h"
-#include "engine/Sound.h"
-#include "network/Mplay.h"
-#include "network/Remote.h"
 #include "rules/Airpower.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"
 #include "rules/Random.h"
@@ -20,6 +14,8 @@
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "rules/Victory.h"
+
+uint8_t gScenarioStartReview = 0;
 
 uint8_t gViewerSide = 2;
 int16_t gViewerPlayer = 0;
@@ -147,7 +143,7 @@ void StartScenarioPlay(bool checkEnd, uint8_t screenArg)
         !gPlayerTable[gCurrentPlayer].computer) {
         // The roster's Done command rolls the start weather and starts the first turn.
         gScenarioStartReview = 1;
-        SetGameMode(MODE_FORCES, 1);
+        NotifyRules(&RulesListener::StartReviewBegins);
         return;
     }
     RollStartWeather();
@@ -181,8 +177,7 @@ int16_t NewTurn(bool checkEnd, uint8_t screenArg)
         RecomputeSpotting(FirstActiveSlotOfSide(1 - p.side));
         RecomputeSpotting(slot);
         UpdateEnemySpotted(p.side);
-        UpdateMainBarButtons();
-        SetTurnClock(gTimeLimit);
+        NotifyRules(&RulesListener::PlayerTurnStarted);
     }
 
     gActiveUnit = FindNextUnit();
@@ -191,11 +186,11 @@ int16_t NewTurn(bool checkEnd, uint8_t screenArg)
 
     if (checkEnd) {
         if (CheckEndOfScenario()) {
-            OpenScoreScreen(0);
+            NotifyRules(&RulesListener::ScenarioEnded);
             return 0;
         }
         RollTurnWeather();
-        OpenWinnerScreen(screenArg);
+        NotifyRules(&RulesListener::PlayerOnTurn, screenArg);
     }
     return 1;
 }
@@ -222,9 +217,8 @@ int16_t NextPlayerTurn(uint8_t screenArg)
     gActiveUnit = FindNextUnit();
     // Every machine plays the turn change and makes this same selection: nothing to send.
     SetUnitActive(next, gActiveUnit, true, true);
-    OpenWinnerScreen(screenArg);
-    SetTurnClock(gTimeLimit);
-    UpdateMainBarButtons();
+    NotifyRules(&RulesListener::PlayerOnTurn, screenArg);
+    NotifyRules(&RulesListener::PlayerTurnStarted);
     return next;
 }
 
@@ -239,9 +233,9 @@ void EndPlayerTurn(bool fromMessage)
     }
     if (NextPlayerTurn(fromMessage) == -1) NewTurn(true, fromMessage);
     if (!fromMessage) {
-        if (gNetworkGame) MessageEndTurn();
+        NotifyRules(&RulesListener::TurnEnded);
     } else if (gCurrentPlayer == gMyPlayerSlot) {
-        PlaySoundEffect(2, 0);
+        NotifyRules(&RulesListener::TurnCameToThisMachine);
     }
     // The turn change's dice are sent (or have been played): left recording, the next
     // trigger or air-defence fire would write into this table and tell the peers that
@@ -297,13 +291,12 @@ uint8_t SetUnitActive(int player, int unitIx, bool scroll, bool fromMessage)
     // The index may come from a peer: it must name a unit of that player in use.
     UnitRecord* unit = GetUnit(player, unitIx);
     if (!unit || unit->status == UNIT_STATUS_FREE) return 0;
-    if (!fromMessage && gNetworkGame) MessageSetUnitActive(player, unitIx, scroll);
+    if (!fromMessage) NotifyRules(&RulesListener::UnitActivated, player, unitIx, scroll);
     gActiveUnit = int16_t(unitIx);
     SaveUndoState(unit);
     FillMoveMaps(unit, 255, 255);
     const PlayerRecord& p = gPlayerTable[player];
-    if (!p.computer && p.side == gViewerSide && scroll) ScrollToObject(unit->mapObject, false);
-    DrawMapObjects(0, 1);
+    NotifyRules(&RulesListener::UnitSelected, unit, !p.computer && p.side == gViewerSide && scroll);
     gUndoAvailable = 0;
     return 1;
 }

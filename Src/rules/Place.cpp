@@ -15,7 +15,7 @@
 #include "engine/Mapobj.h"
 #include "engine/Screens.h"
 #include "engine/Shape.h"
-#include "network/Remote.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
@@ -220,7 +220,7 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool sp
             UpdateEnemySpotted(1);
         }
     }
-    if (send) MessagePlaceUnit(x, y, unit, skipTest);
+    if (send) NotifyRules(&RulesListener::UnitPlaced, x, y, unit, skipTest);
     return true;
 }
 
@@ -231,7 +231,7 @@ bool PickUpUnit(UnitRecord* unit, bool fromMessage)
     if (unit->status != UNIT_STATUS_ON_MAP || IsListed(unit->unitIx) ||
         gPlaceCount >= PLACE_TABLE_SIZE || gPlaceCount < 0)
         return false;
-    if (!fromMessage) MessagePickUpUnit(unit);
+    if (!fromMessage) NotifyRules(&RulesListener::UnitPickedUp, unit);
 
     unit->equipIds[1] = 0;
     SetUnitCurrentEquip(*unit, unit->equipIds[0]);

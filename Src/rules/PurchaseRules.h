@@ -2,8 +2,7 @@
 // equipment value, grade and attachments; which equipment may be bought at a date;
 // which attachments a unit may take; the two country groups that stand for the two
 // sides; and BuyUnit, the one way a person, the computer opponent, the air missions
-// and the network create a bought unit. Defined in shell/Purchase.cpp; the rules, the
-// computer opponent and the purchase screen all call them through this header.
+// and the network create a bought unit.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -107,5 +106,8 @@ int16_t BuyUnit(PurchaseRequest request);
 // forces, and its worth comes back (nothing for a unit the campaign gave). The other
 // machines are told. The refund.
 int SellWaitingUnit(UnitRecord* unit);
+// The prestige a unit is worth: its equipment's grade price by its strength, with its
+// attachments; what a unit disbanded in the review or sold while waiting gives back.
+uint16_t ComputeUnitWorth(const UnitRecord* unit);
 // What selling that unit brings back: its worth, or nothing for a unit the campaign gave.
 uint16_t WaitingUnitRefund(const UnitRecord* unit);

@@ -1,8 +1,9 @@
 // The recorded dice.
-#include "network/Mplay.h"
 #include "rules/Random.h"
 
 #include <ctime>
+
+#include "rules/GameState.h"
 
 uint8_t gDiceRecord = 0;
 uint8_t gDiceReplay = 0;

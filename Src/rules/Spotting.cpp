@@ -7,14 +7,11 @@
 
 #include "data/Equip.h"
 #include "data/Map.h"
-#include "engine/Gui.h"
-#include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
-#include "engine/Screens.h"
-#include "network/Remote.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/DossierRecords.h"
+#include "rules/Events.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -361,7 +358,7 @@ void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage)
     if (!unit) return;
     UnitRecord* table = GetUnit(unit->player, unit->unitIx);
     if (!table) return;
-    if (animate) AnimateExplosion(table->mapObject);
+    if (animate) NotifyRules(&RulesListener::UnitExplodes, table);
 
     const int side = table->side;
     const int cls = CurrentEquipClass(table);
@@ -399,11 +396,13 @@ void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage)
             FillMoveMaps(active, 255, 255);
     }
 
-    DrawMapObjects(0, 1);
+    NotifyRules(&RulesListener::UnitRemoved, table);
+    // The rules take a unit's map object when they make the unit (Unit.cpp) and give it
+    // back here, so that the table never runs out whoever listens.
     ReleaseObjectBackBuffer(table->mapObject);
     table->mapObject = -1;
     unit->mapObject = -1;
-    if (!fromMessage) MessageDestroyUnit(unit, animate);
+    if (!fromMessage) NotifyRules(&RulesListener::UnitDestroyed, unit, animate);
 }
 
 static bool IsActiveUnitOfCurrentPlayer(const UnitRecord* unit)
@@ -412,20 +411,12 @@ static bool IsActiveUnitOfCurrentPlayer(const UnitRecord* unit)
            unit->unitIx == gActiveUnit;
 }
 
-static MapObject* UnitObject(const UnitRecord* unit)
-{
-    if (!unit || unit->mapObject < 0 || unit->mapObject >= MAX_MAP_OBJECTS) return nullptr;
-    return &gMapObjects[unit->mapObject];
-}
-
 void SaveUndoState(UnitRecord* unit)
 {
     if (!IsActiveUnitOfCurrentPlayer(unit)) return;
     gMoveUndo = MoveUndoSnapshot{};
-    if (const MapObject* o = UnitObject(unit)) {
-        gMoveUndo.objectX = o->x;
-        gMoveUndo.objectY = o->y;
-    }
+    // Where the unit's picture stands.
+    NotifyRules(&RulesListener::UndoStateSaved, unit);
     // The unit's own facing, which every machine holds alike (a picture may show another
     // for a while): the undo message carries it to the others.
     gMoveUndo.objectFacing = unit->facing;
@@ -451,7 +442,6 @@ bool IsValidMoveUndo(const MoveUndoSnapshot& s)
 uint8_t RestoreUndoState(UnitRecord* unit)
 {
     if (!unit || !IsValidMoveUndo(gMoveUndo)) return 0;
-    RestoreObjectBackBuffers();
     unit->x = gMoveUndo.x;
     unit->y = gMoveUndo.y;
     unit->entrenchLevel = gMoveUndo.entrenchLevel;
@@ -462,11 +452,7 @@ uint8_t RestoreUndoState(UnitRecord* unit)
     unit->movePoints = gMoveUndo.movePoints;
     SetUnitCurrentEquip(*unit, gMoveUndo.currentEquip);
     unit->facing = int16_t(gMoveUndo.objectFacing & 15);
-    if (MapObject* o = UnitObject(unit)) {
-        o->x = gMoveUndo.objectX;
-        o->y = gMoveUndo.objectY;
-        SetSpriteFacing(unit->mapObject, unit->facing);
-    }
+    NotifyRules(&RulesListener::UndoStateRestored, unit);
     if (gMoveUndo.captured) {
         if (!(gMoveUndo.capturedBefore.hexFlags & HEX_CAPTURED))
             CountDossierCapture(1, unit->player);
@@ -508,12 +494,11 @@ static void SpotAlongPath(UnitRecord* unit)
 void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
 {
     if (!unit) return;
-    DrawMapObjects(0, 1);
+    NotifyRules(&RulesListener::UnitActionEnds, afterMove);
     unit->flags &= ~UNIT_FLAG_DEPLOYING;
 
     if (afterMove) {
         unit->flags &= ~(UNIT_FLAG_BRIDGE | UNIT_FLAG_FREE_ACTION);
-        InvalidateScreen(1);
         SpotAlongPath(unit);
         gUndoAvailable = !UpdateEnemySpotted(unit->side);
         UpdateEnemySpotted(1 - unit->side);
@@ -561,7 +546,7 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
     if (unit->flags & UNIT_FLAG_MOVED) unit->flags &= ~UNIT_FLAG_MAY_ACT;
 
     FillMoveMaps(unit, 255, 255);
-    RefreshStatusLine();
+    NotifyRules(&RulesListener::UnitActionSettled);
 
     if (CaptureHex(unit, fromMessage)) {
         gUndoAvailable = 0;
@@ -576,10 +561,10 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
         UnitRecord* enemy = GetUnit(gAmbush.player, gAmbush.unitIx);
         if (enemy && enemy->status == UNIT_STATUS_ON_MAP &&
             CanAttack(enemy, unit, 0, true, true, false)) {
-            RotateToFaceEachOther(unit, enemy);
+            NotifyRules(&RulesListener::UnitsFaceEachOther, unit, enemy);
             if (PerformAttack(unit, enemy, 0, 1, 0, 1, 1, 0)) {
                 gUndoAvailable = 0;
-                UpdateMainBarButtons();
+                NotifyRules(&RulesListener::AmbushFought);
                 if (gActiveUnit >= 0)
                     if (UnitRecord* active = GetUnit(gCurrentPlayer, gActiveUnit))
                         FillMoveMaps(active, 255, 255);
@@ -590,8 +575,7 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
     if (gActiveUnit >= 0 && gAirStopped && (!fromMessage || gDiceReplay))
         FireHiddenADA(false, fromMessage);
 
-    UpdateMainBarButtons();
-    DrawMapObjects(0, 1);
+    NotifyRules(&RulesListener::UnitActionEnded);
     gAmbush = {0, 0, 0};
     gAirStopped = 0;
 }

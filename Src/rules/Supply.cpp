@@ -8,8 +8,7 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
-#include "engine/Screens.h"
-#include "network/Remote.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Leader.h"
@@ -325,7 +324,7 @@ void ReinforceUnit(UnitRecord* unit, bool fromMessage)
     unit->flags |= UNIT_FLAG_DONE;
     unit->flags &= ~(UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT);
     ResupplyUnit(unit, fromMessage);
-    if (!fromMessage) MessageReplacements(unit, n, cost);
+    if (!fromMessage) NotifyRules(&RulesListener::UnitReinforced, unit, n, cost);
 }
 
 int16_t RandomUnitEvent()

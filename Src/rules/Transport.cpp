@@ -4,10 +4,7 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
-#include "engine/Gui.h"
-#include "engine/Mapobj.h"
-#include "engine/Mapview.h"
-#include "network/Remote.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
@@ -157,7 +154,7 @@ bool EmbarkUnit(UnitRecord* unit, bool fromMessage)
         unit->equipIds[1] = uint16_t(TransportOfCountry(gSeaTransportByCountry, unit->country));
         --pools.seaTransports;
     }
-    if (!fromMessage) MessageEmbark(unit);
+    if (!fromMessage) NotifyRules(&RulesListener::UnitEmbarked, unit);
     SwitchUnitEquipment(unit, 1, false);
     return true;
 }
@@ -173,7 +170,7 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
         if (gDisembarkHexes[i].x == x && gDisembarkHexes[i].y == y) listed = true;
     if (!listed) return false;
 
-    if (!fromMessage) MessageDisembark(unit, x, y);
+    if (!fromMessage) NotifyRules(&RulesListener::UnitDisembarked, unit, x, y);
     ScenarioPlayer& pools = gScenarioPlayers[unit->player];
     // A ship or an aircraft goes back to its pool; a unit's own truck or carrier is
     // simply given up.
@@ -196,15 +193,7 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
     unit->equipIds[1] = 0;
     SwitchUnitEquipment(unit, 0, false);
 
-    if (unit->mapObject >= 0 && unit->mapObject < MAX_MAP_OBJECTS) {
-        MapObject& o = gMapObjects[unit->mapObject];
-        // A still object is drawn only while it is in the animation list.
-        const bool animated = o.flags & OBJECT_MOVING;
-        if (!animated) ActivateSprite(unit->mapObject, 0);
-        o.x = int16_t(HexToPixelX(x));
-        o.y = int16_t(HexToPixelY(x, y));
-        if (!animated) DeactivateSprite(unit->mapObject);
-    }
+    NotifyRules(&RulesListener::UnitLanded, unit);
 
     // The landing is no move along a path and the movement map holds another unit's
     // move: the unit spots from the landing hex, and its turn is over.
@@ -236,23 +225,14 @@ bool UndoMove(UnitRecord* unit, bool fromMessage)
 {
     if (!unit || unit->player >= MAX_PLAYERS) return false;
     if (!RestoreUndoState(unit)) return false;
-    ScrollToObject(unit->mapObject, false);
     FillMoveMaps(unit, 255, 255);
 
     // The peers get the snapshot as it was taken, capture included, so that they give
     // the hex back too.
-    if (!fromMessage) MessageAbortMove(unit->player, unit->unitIx);
+    if (!fromMessage) NotifyRules(&RulesListener::MoveUndone, unit->player, unit->unitIx);
 
-    if (gMoveUndo.captured) {
-        RestoreObjectBackBuffers();
-        DrawHexMarker(gMoveUndo.capturedX, gMoveUndo.capturedY);
-        DrawMapObjects(1, 1);
-        gMoveUndo.captured = 0;
-    } else {
-        DrawMapObjects(0, 1);
-    }
-
-    InvalidateScreen(0);
+    NotifyRules(&RulesListener::MoveTakenBack, unit);
+    gMoveUndo.captured = 0;
     gUndoAvailable = 0;
     return true;
 }

@@ -4,15 +4,14 @@
 
 #include "data/Equip.h"
 #include "data/Text.h"
-#include "editors/Createarmy.h"
 #include "ground/Debug.h"
 #include "engine/Mapobj.h"
-#include "engine/Screens.h"
 #include "engine/Shape.h"
-#include "network/Remote.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
+#include "rules/PurchaseRules.h"
 #include "rules/Rating.h"
 
 // The smallest map object a unit gets, whatever the size of its icon.
@@ -157,14 +156,7 @@ int16_t CreateUnit(UnitSpawnSpec spec)
     u.mapObject = object;
     LinkObjectToUnit(object, u, equip.iconShape);
 
-    if (spec.listRow != -1) {
-        for (CreateArmyListEntry& e : gCreateArmyListMap[spec.player]) {
-            if (e.unit != -1) continue;
-            e.row = spec.listRow;
-            e.unit = ix;
-            break;
-        }
-    }
+    NotifyRules(&RulesListener::UnitCreated, &u, spec.listRow);
     if (spec.scenario) u.flags |= UNIT_FLAG_SCENARIO;
     return ix;
 }
@@ -324,7 +316,7 @@ void SwitchUnitEquipment(UnitRecord* unit, int slot, bool send)
     if (!unit || slot < 0 || slot > 1) return;
     int number = unit->equipIds[slot];
     if (number == 0 || number >= MAX_EQUIPMENT) return;
-    if (send) MessageChangeMount(unit, slot, number);
+    if (send) NotifyRules(&RulesListener::UnitMountChanged, unit, slot, number);
     SetUnitCurrentEquip(*unit, uint16_t(number));
     ResetMovePoints(unit);
 

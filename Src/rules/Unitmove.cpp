@@ -6,8 +6,8 @@
 
 #include "data/Equip.h"
 #include "data/Map.h"
-#include "engine/Mapobj.h"
 #include "rules/Airmission.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Rating.h"
@@ -573,7 +573,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
     gAirStopped = 0;
 
     // Every slot still animating another move: there is nowhere to put this one.
-    const int slot = CountActivePathSlots();
+    const int slot = PathSlotsAnimating();
     if (slot < 0 || slot >= MOVE_PATH_SLOTS) return 0;
     unit->pathSlot = uint8_t(slot);
     UnitPathHex* path = gUnitPathHexes[slot];
@@ -617,7 +617,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
     // so the end of the action works from the new hex.
     uint8_t animated = 0;
     if (animate) {
-        BuildUnitMovePath(unit, slot);
+        NotifyRules(&RulesListener::UnitMoveStarts, unit, slot);
         animated = 1;
     }
     unit->x = uint16_t(path[0].x);

@@ -18,7 +18,6 @@
 #include "engine/Gui.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "shell/CampaignProgress.h"

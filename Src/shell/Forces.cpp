@@ -444,24 +444,6 @@ void SortUnitsForDisplay(PlaceEntry* list, int count)
     }
 }
 
-uint16_t ComputeUnitWorth(const UnitRecord* unit)
-{
-    if (!unit) return 0;
-    const EquipRecord* own = GetEquip(unit->equipIds[0]);
-    if (!own) return 0;
-    const int m = unit->maxStrength;
-    const int s = GetMaxStrength(unit);
-    int factor;
-    if (s > 0 && m < s)
-        factor = m * 10 / s;
-    else
-        factor = UnitLeaderHasAbility(unit, POWER_CHEAP_UPGRADE) ? 10 : (m - s) * 2 + 10;
-    int32_t worth = ApplyGradePrice(GetUnitGrade(unit), factor * own->value);
-    for (uint8_t a : unit->attachments)
-        if (a) worth += unit->side == 1 ? 30 : 50;
-    return uint16_t(std::clamp<int32_t>(worth, 0, 65535));
-}
-
 uint16_t StrengthPointCost(const UnitRecord* unit)
 {
     if (!unit || UnitLeaderHasAbility(unit, POWER_CHEAP_UPGRADE)) return 0;

@@ -27,7 +27,6 @@
 #include "engine/TextDraw.h"
 #include "network/comm.h"
 #include "network/lobby.h"
-#include "network/Mplay.h"
 #include "platform/InstanceLock.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

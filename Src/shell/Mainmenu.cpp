@@ -7,7 +7,7 @@
 #include "engine/Movie.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "network/Mplay.h"
+#include "rules/GameState.h"
 #include "rules/Random.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"

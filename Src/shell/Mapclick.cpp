@@ -22,6 +22,7 @@
 #include "network/Remote.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
@@ -104,9 +105,11 @@ bool TryAttack(UnitRecord* selected, UnitRecord* target)
     if (!CanAttack(selected, target, range, 1, 0, 0)) return false;
     if (IsAirUnit(selected) == IsAirUnit(target)) RotateToFaceEachOther(selected, target);
     // The other machines end the attacker's action after the attack, as this click does.
-    gSendAttackKind = ATTACK_BY_CLICK;
-    const uint8_t made = PerformAttack(selected, target, uint16_t(range), 0, 0, 1, 1, 0);
-    gSendAttackKind = ATTACK_BY_RULES;
+    uint8_t made = 0;
+    {
+        AttackKindScope kind(ATTACK_BY_CLICK);
+        made = PerformAttack(selected, target, uint16_t(range), 0, 0, 1, 1, 0);
+    }
     if (!made) return false;
     UpdateMainBarButtons();
     // An attacker that fell to the defender's reply has no action left to end.

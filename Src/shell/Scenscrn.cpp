@@ -18,7 +18,6 @@
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "gamefile/Scenario.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"

@@ -9,7 +9,6 @@
 #include "ai/Ai.h"
 #include "data/Equip.h"
 #include "data/Map.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Random.h"

@@ -19,7 +19,6 @@
 #include "engine/Mapobj.h"
 #include "gamefile/Savegame.h"
 #include "gamefile/Scenario.h"
-#include "network/Mplay.h"
 #include "platform/Kernel.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"

@@ -26,7 +26,6 @@
 #include "FileSizeLimit.h"
 #include "gamefile/Savegame.h"
 #include "gamefile/Scenario.h"
-#include "network/Mplay.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"

@@ -33,7 +33,6 @@
 #include "rules/Hex.h"
 #include "rules/Leader.h"
 #include "rules/Rating.h"
-#include "network/Mplay.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Unit.h"

@@ -10,7 +10,6 @@
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
-#include "network/Mplay.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data/Scenario.h"
-#include "network/Mplay.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
+#include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"

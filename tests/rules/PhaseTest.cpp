@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/Gui.h"
-#include "network/Mplay.h"
+#include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"

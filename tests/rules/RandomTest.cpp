@@ -4,7 +4,6 @@
 #include <ctime>
 #include <iterator>
 
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 

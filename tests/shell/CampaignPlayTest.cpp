@@ -15,7 +15,6 @@
 #include "data/Scenario.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
-#include "network/Mplay.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Unit.h"

@@ -13,7 +13,6 @@
 #include "data/ScenarioList.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Unit.h"

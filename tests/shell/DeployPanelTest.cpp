@@ -19,7 +19,6 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/TextDraw.h"
-#include "network/Mplay.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

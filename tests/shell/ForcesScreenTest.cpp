@@ -19,6 +19,7 @@
 #include "rules/GameState.h"
 #include "rules/Spotting.h"
 #include "rules/Phase.h"
+#include "rules/PurchaseRules.h"
 #include "engine/Shape.h"
 #include "rules/Unit.h"
 #include "rules/Victory.h"

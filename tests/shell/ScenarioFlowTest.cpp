@@ -26,7 +26,6 @@
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
-#include "network/Mplay.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

@@ -23,7 +23,6 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "network/Mplay.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Victory.h"

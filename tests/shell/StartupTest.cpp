@@ -15,7 +15,6 @@
 #include "engine/Hotspot.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
-#include "network/Mplay.h"
 #include "platform/InstanceLock.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"

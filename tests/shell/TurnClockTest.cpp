@@ -6,7 +6,6 @@
 #include "engine/Cursor.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Victory.h"

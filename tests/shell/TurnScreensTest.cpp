@@ -20,7 +20,6 @@
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
-#include "network/Mplay.h"
 #include "platform/Blit.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"

@@ -8,7 +8,6 @@
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "gamefile/Scenario.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"

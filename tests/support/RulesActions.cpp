@@ -3,8 +3,8 @@
 #include "data/Equip.h"
 #include "data/Victory.h"
 #include "engine/Gui.h"
-#include "network/Remote.h"
 #include "rules/Combat.h"
+#include "rules/Events.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -30,10 +30,12 @@ bool AttackByCalls(UnitRecord* attacker, UnitRecord* defender, bool fromMessage)
 {
     const int range = HexDistance(attacker->x, attacker->y, defender->x, defender->y);
     if (!CanAttack(attacker, defender, range, 1, 0, 0)) return false;
-    if (!fromMessage) gSendAttackKind = ATTACK_BY_CLICK;
-    const uint8_t made =
-        PerformAttack(attacker, defender, uint16_t(range), 0, 0, 1, !fromMessage, fromMessage);
-    gSendAttackKind = ATTACK_BY_RULES;
+    uint8_t made = 0;
+    {
+        AttackKindScope kind(fromMessage ? ATTACK_BY_RULES : ATTACK_BY_CLICK);
+        made = PerformAttack(attacker, defender, uint16_t(range), 0, 0, 1, !fromMessage,
+                             fromMessage);
+    }
     if (!made) return false;
     if (attacker->status == UNIT_STATUS_ON_MAP) EndUnitAction(attacker, false, fromMessage);
     return true;

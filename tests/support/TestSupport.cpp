@@ -7,7 +7,6 @@
 
 #include "data/Files.h"
 #include "engine/Gui.h"
-#include "network/Mplay.h"
 #include "platform/Kernel.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"

@@ -1,12 +1,14 @@
 // Purchase rules: prices, grades, the equipment lists, attachments and BuyUnit.
 #include "rules/PurchaseRules.h"
 
-#include "network/Remote.h"
+#include <algorithm>
+
+#include "rules/Events.h"
 #include "rules/GameState.h"
+#include "rules/Leader.h"
 #include "rules/Place.h"
-#include "rules/Spotting.h"
-#include "shell/Forces.h"
 #include "rules/Rating.h"
+#include "rules/Spotting.h"
 
 namespace {
 
@@ -194,7 +196,7 @@ int16_t BuyUnit(PurchaseRequest request)
     const int32_t price = GetPurchasePrice(request);
     if (price < 0) return -1;
     const int player = request.player;
-    if (!request.fromMessage && !gInEditor) MessagePurchase(request);
+    if (!request.fromMessage && !gInEditor) NotifyRules(&RulesListener::UnitBought, request);
     if (price > gPrestige[player]) return -1;
 
     // Codes past the attachment table cost nothing and are not carried: a unit keeps
@@ -218,6 +220,24 @@ int16_t BuyUnit(PurchaseRequest request)
     return ix;
 }
 
+uint16_t ComputeUnitWorth(const UnitRecord* unit)
+{
+    if (!unit) return 0;
+    const EquipRecord* own = GetEquip(unit->equipIds[0]);
+    if (!own) return 0;
+    const int m = unit->maxStrength;
+    const int s = GetMaxStrength(unit);
+    int factor;
+    if (s > 0 && m < s)
+        factor = m * 10 / s;
+    else
+        factor = UnitLeaderHasAbility(unit, POWER_CHEAP_UPGRADE) ? 10 : (m - s) * 2 + 10;
+    int32_t worth = ApplyGradePrice(GetUnitGrade(unit), factor * own->value);
+    for (uint8_t a : unit->attachments)
+        if (a) worth += unit->side == 1 ? 30 : 50;
+    return uint16_t(std::clamp<int32_t>(worth, 0, 65535));
+}
+
 uint16_t WaitingUnitRefund(const UnitRecord* unit)
 {
     if (!unit || (unit->flags & UNIT_FLAG_REWARD)) return 0;
@@ -230,7 +250,7 @@ int SellWaitingUnit(UnitRecord* unit)
     const int player = unit->player;
     RemoveFromPlaceTable(unit->unitIx);
     const int refund = WaitingUnitRefund(unit);
-    MessageSellUnit(player, unit->unitIx, refund);
+    NotifyRules(&RulesListener::WaitingUnitSold, player, int(unit->unitIx), refund);
     if (refund > 0) ChangePrestige(uint16_t(refund), player, 0);
     // Without animation: a waiting unit has no place on the map to explode on, and the
     // peers remove it on the sell message.

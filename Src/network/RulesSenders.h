@@ -1,0 +1,7 @@
+// The network's listener of the rules' events: each action of this machine that the
+// other machines must replay goes out as its game message.
+#pragma once
+
+class RulesListener;
+
+RulesListener& NetworkRulesListener();

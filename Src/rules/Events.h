@@ -1,0 +1,199 @@
+// What the rules tell the layers above them: the display (prints, waits, redraws, sounds)
+// and the network (this machine's own actions, which the other machines replay). The rules
+// raise each event where it happens; a listener overrides those it hears, and every other
+// one does nothing. With no listener installed the rules run alone and reach the same
+// game state.
+#pragma once
+#include <cstdint>
+
+struct PurchaseRequest;
+struct UnitRecord;
+
+// How an attack is replayed on the other machines, so that they do around PerformAttack
+// what the acting machine did.
+enum AttackKind : uint8_t {
+    ATTACK_BY_RULES = 0, // an attack the rules or the computer made: PerformAttack alone
+    ATTACK_BY_CLICK = 1, // a player's attack: PerformAttack, then the attacker's action ends
+    ATTACK_REACTION = 2, // reaction fire at a unit that moved (ReactionAttack)
+};
+
+class RulesListener {
+public:
+    virtual ~RulesListener() = default;
+
+    // This machine's own actions. None is raised while a received message is played.
+    // An attack was resolved, before its combatants are written back; kind is the one of
+    // the AttackKindScope around it.
+    virtual void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender,
+                                int range, uint8_t ambush, uint8_t verbose, AttackKind kind)
+    {
+    }
+    virtual void AirMissionFlown(int player, int type, int cargoIx, int x, int y) {}
+    virtual void HiddenAirDefenceFired(int player, int unitIx, int recon) {}
+    virtual void TriggerFired(int x, int y, const UnitRecord* unit, int diceFollow) {}
+    virtual void TurnEnded() {}
+    virtual void UnitActivated(int player, int unitIx, bool scroll) {}
+    virtual void UnitPlaced(int x, int y, const UnitRecord* unit, bool skipTest) {}
+    virtual void UnitPickedUp(const UnitRecord* unit) {}
+    virtual void UnitDestroyed(const UnitRecord* unit, bool animate) {}
+    virtual void UnitReinforced(const UnitRecord* unit, int strengthAdded, int cost) {}
+    virtual void UnitEmbarked(const UnitRecord* unit) {}
+    virtual void UnitDisembarked(const UnitRecord* unit, int x, int y) {}
+    virtual void MoveUndone(int player, int unitIx) {}
+    virtual void UnitMountChanged(const UnitRecord* unit, int slot, int equipment) {}
+    // A purchase was asked for; the price is tested after (every machine refuses alike).
+    virtual void UnitBought(const PurchaseRequest& request) {}
+    virtual void WaitingUnitSold(int player, int unitIx, int refund) {}
+
+    // What the player sees of an attack. Only CombatPredicted and CounterBatteryLooked are
+    // raised while an attack is predicted.
+    // The unit turns to face the other before it fires or overruns it.
+    virtual void UnitTurnsToFace(UnitRecord* unit, const UnitRecord* other) {}
+    // The combat's read-out names the fight (a text line of the interface) and both sides.
+    virtual void CombatAnnounced(const UnitRecord* attacker, const UnitRecord* defender,
+                                 int text)
+    {
+    }
+    // The combatants are announced and the fire is about to start.
+    virtual void CombatBegins() {}
+    // An ambush was sprung on the attacker; text names it.
+    virtual void AmbushSprung(int text) {}
+    // The unit of a combat slot opens fire at the other; medium is the firer's layer.
+    virtual void UnitOpensFire(UnitRecord* firer, const UnitRecord* target, int medium) {}
+    // A combat slot took its losses and suppression.
+    virtual void CombatLossesTaken(int slot) {}
+    // The attacker has no dice left: the fire passes before the combat ended it.
+    virtual void AttackerSpent() {}
+    // The defender was overrun without a shot; it had that strength.
+    virtual void DefenderOverrun(int strength) {}
+    // Both sides have fired.
+    virtual void FireExchanged() {}
+    // The defender could not retreat and was destroyed (after UnitDestroyedInRetreat).
+    virtual void DefenderRetreatFailed() {}
+    // The predicted losses of an attack on the defender, for the player.
+    virtual void CombatPredicted(const UnitRecord* defender, int attackerLosses,
+                                 int defenderLosses)
+    {
+    }
+    // A real attack is over and its units written back.
+    virtual void AttackEnded() {}
+    // A pass of fire before or after the exchange (air cover, air defence, artillery,
+    // support) fired; text is the interface line that names it, and the defender's
+    // read-out is drawn afresh too when bothReadouts.
+    virtual void FirePassFired(int text, bool bothReadouts) {}
+    // A pass of fire is over and its losses shown.
+    virtual void FirePassOver() {}
+    // Counter-battery fire was looked for, in a prediction too; fired when it fired in a
+    // real attack.
+    virtual void CounterBatteryLooked(bool fired) {}
+    // A unit that had to give way had nowhere to go and was destroyed.
+    virtual void UnitDestroyedInRetreat() {}
+    // The hidden air defence that fired at an aircraft entering a hex is done.
+    virtual void HiddenAirDefenceOver() {}
+    // A unit about to fire in reaction and the unit that moved turn to face each other.
+    virtual void UnitsFaceEachOther(UnitRecord* moved, UnitRecord* reacting) {}
+    // A reaction attack was made.
+    virtual void ReactionFired() {}
+    // The hex changed owner.
+    virtual void HexCaptured(int x, int y) {}
+    // A trigger hex went off; text is the interface line of what it gave, for the side
+    // that is told.
+    virtual void TriggerSprung() {}
+    virtual void TriggerAnnounced(int text) {}
+
+    // A unit was made for a row of the editor's army list (listRow, -1 for none).
+    virtual void UnitCreated(const UnitRecord* unit, int listRow) {}
+
+    // The unit became a leader where the player is told of it.
+    virtual void UnitPromotedToLeader(const UnitRecord* unit) {}
+
+    // The turns. The campaign's review of the forces opens before the first turn.
+    virtual void StartReviewBegins() {}
+    // A player's turn started: its clock runs from the time limit.
+    virtual void PlayerTurnStarted() {}
+    // The player now on turn is told so; autoContinue as OpenWinnerScreen takes it.
+    virtual void PlayerOnTurn(int autoContinue) {}
+    // The last turn is over and the scenario ended.
+    virtual void ScenarioEnded() {}
+    // Another machine ended its turn and this machine's player is on turn.
+    virtual void TurnCameToThisMachine() {}
+    // The unit became the active one; scrollTo when the view goes to it.
+    virtual void UnitSelected(const UnitRecord* unit, bool scrollTo) {}
+    // An aircraft left the map for the waiting list.
+    virtual void UnitWithdrawn(const UnitRecord* unit) {}
+
+    // A unit is destroyed before the player's eyes; then it leaves the map (its map
+    // object is still its own while UnitRemoved is heard).
+    virtual void UnitExplodes(const UnitRecord* unit) {}
+    virtual void UnitRemoved(const UnitRecord* unit) {}
+    // The undo of the unit's move was taken (gMoveUndo: the display adds where the unit's
+    // picture stands) or given back (the picture goes back there).
+    virtual void UndoStateSaved(const UnitRecord* unit) {}
+    virtual void UndoStateRestored(const UnitRecord* unit) {}
+    // A unit's move or attack ends: first as it starts ending, then once its points are
+    // settled, after an ambush it ran into was fought, and when it is over.
+    virtual void UnitActionEnds(bool afterMove) {}
+    virtual void UnitActionSettled() {}
+    virtual void AmbushFought() {}
+    virtual void UnitActionEnded() {}
+    // A unit landed from its transport on the hex it stands on.
+    virtual void UnitLanded(const UnitRecord* unit) {}
+    // The unit sets off along the path of its path slot (gUnitPathHexes) from the hex it
+    // leaves; the rules put it on the end hex right after.
+    virtual void UnitMoveStarts(UnitRecord* unit, int slot) {}
+    // The leading path slots whose moves are still being shown: a new move takes the
+    // first slot after them.
+    virtual int PathSlotsAnimating() { return 0; }
+    // The unit's last move was taken back; gMoveUndo still tells whether it had taken a
+    // hex, which is given back too.
+    virtual void MoveTakenBack(const UnitRecord* unit) {}
+};
+
+constexpr int MAX_RULES_LISTENERS = 4;
+
+// Installed at start-up; a listener outlives its installation.
+void AddRulesListener(RulesListener* listener);
+void RemoveRulesListener(RulesListener* listener);
+
+// Raises one event at every installed listener, in the order they were installed.
+template <class... Params, class... Args>
+void NotifyRules(void (RulesListener::*event)(Params...), Args... args);
+
+// The most path slots any listener still shows moving; 0 with none installed.
+int PathSlotsAnimating();
+
+// While it lives no listener hears the rules; the ones installed before come back after.
+class RulesListenersOff {
+public:
+    RulesListenersOff();
+    ~RulesListenersOff();
+    RulesListenersOff(const RulesListenersOff&) = delete;
+    RulesListenersOff& operator=(const RulesListenersOff&) = delete;
+
+private:
+    RulesListener* saved_[MAX_RULES_LISTENERS];
+};
+
+// The kind of the attack about to be made: the first attack resolved while the scope
+// lives takes it, and any after it are ATTACK_BY_RULES, as is every attack outside one.
+class AttackKindScope {
+public:
+    explicit AttackKindScope(AttackKind kind);
+    ~AttackKindScope();
+    AttackKindScope(const AttackKindScope&) = delete;
+    AttackKindScope& operator=(const AttackKindScope&) = delete;
+
+private:
+    AttackKind saved_;
+};
+// The kind for the attack being resolved; the scope's kind is then spent.
+AttackKind TakeAttackKind();
+
+extern RulesListener* gRulesListeners[MAX_RULES_LISTENERS];
+
+template <class... Params, class... Args>
+void NotifyRules(void (RulesListener::*event)(Params...), Args... args)
+{
+    for (RulesListener* listener : gRulesListeners)
+        if (listener) (listener->*event)(args...);
+}
