@@ -2,6 +2,13 @@
 // give it.
 #include "main/Layers.h"
 
+#include "editors/EditorScreens.h"
+#include "network/NetworkScreens.h"
+#include "shell/ShellScreens.h"
+
 void InstallLayers()
 {
+    InstallShellScreens();
+    InstallNetworkScreens();
+    InstallEditorScreens();
 }

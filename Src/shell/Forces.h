@@ -11,7 +11,8 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 #include "rules/Place.h"
 #include "rules/Unit.h"
 
@@ -178,3 +179,13 @@ struct RosterHoverSpec {
     bool frameInactive = false; // a framed entry is lit when greyed too
 };
 void RosterHover(const RosterHoverSpec& spec);
+
+// --- The review, the display order and a unit's worth, which the rules read.
+struct PlaceEntry;
+struct UnitRecord;
+extern uint8_t gScenarioStartReview; // the start-of-scenario review runs
+// Sets the keys of a list of gCurrentPlayer's units and sorts it by them (equal keys
+// keep their order), then fills gClassFirstRow.
+void SortUnitsForDisplay(PlaceEntry* list, int count);
+// The prestige a disbanded unit gives back in the review.
+uint16_t ComputeUnitWorth(const UnitRecord* unit);

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 
 // Which screens this build has: a start-menu button whose screen is not among them is
 // shown inactive, and the e-mail menu's OK stays greyed for such a choice.
@@ -78,3 +79,14 @@ constexpr int TEXT_PAGE_TEXT_OFFSET = 178;
 constexpr int TEXT_PAGE_EMPTY_ELEMENT = 236;
 constexpr int TEXT_PAGE_FOOT_ELEMENT = 244;
 constexpr int TEXT_PAGE_FOOT_TEXT = 447;
+
+// --- The e-mail game's names and the localized text file (shell/Start.cpp).
+// The e-mail game's player names, one per slot; saved at the end of e-mail games.
+constexpr int EMAIL_NAME_CHARS = 20;
+struct EmailGameInfo {
+    char names[4][EMAIL_NAME_CHARS + 1];
+};
+extern EmailGameInfo gEmailGameInfo;
+// The text file last read by LoadLocalizedTextFile; its user frees it.
+extern char* gLocalizedText;
+uint8_t LoadLocalizedTextFile(const char* name);
