@@ -39,6 +39,7 @@ int16_t gViewBottom = 571;
 int16_t gScrollX = 0;
 int16_t gScrollY = 0;
 uint8_t gStrategicView = 0;
+int16_t gHexEditLayer = 0;
 
 namespace {
 
