@@ -17,7 +17,6 @@
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 
-int16_t gHexEditLayer = 0;
 uint8_t gHexEditPlayer = 0;
 uint8_t gHexEditSavedGrid = 0;
 

@@ -1,11 +1,13 @@
 // Key commands: the accelerator table turns key presses into command numbers, and
-// HandleMenuCommand acts on each by the current game mode. Most commands stand for a
-// button of the current screen and work it exactly as a click would. Only the main
-// loop translates keys; the modal loops dispatch without the table, so no command runs
-// inside a wait, a prompt or an entry.
+// HandleMenuCommand hands each to the row of the current game mode. Most commands stand
+// for a button of the current screen and work it exactly as a click would. Only the
+// main loop translates keys; the modal loops dispatch without the table, so no command
+// runs inside a wait, a prompt or an entry.
 #pragma once
 #include <cstdint>
 #include <span>
+
+#include "engine/Gui.h"
 
 struct WindowMessage;
 
@@ -73,4 +75,25 @@ extern uint8_t gScrollStep;
 uint16_t FindAcceleratorCommand(int32_t key, uint16_t mods);
 // A key-down found in the table is handed to HandleMenuCommand; true when it was.
 bool TranslateAccelerator(const WindowMessage& message);
+
+// One mode's key handling, installed by the layer whose screen the mode shows. escape
+// is Escape's action; command takes every other command. otherTurn takes the commands
+// while the mode belongs to a running scenario (the map, its panels and screens) and
+// the turn is not this machine's; nothing else then acts. A mode without a row takes
+// no key but the quit key.
+struct KeyCommandRow {
+    void (*command)(uint16_t command) = nullptr;
+    void (*escape)() = nullptr;
+    void (*otherTurn)(uint16_t command) = nullptr;
+};
+extern KeyCommandRow gKeyCommandTable[GAME_MODE_LAST + 1];
+struct KeyCommandModeRow {
+    int32_t mode;
+    KeyCommandRow row;
+};
+// Puts in the rows; a mode outside 1..53 is ignored.
+void InstallKeyCommands(std::span<const KeyCommandModeRow> rows);
+
+// The current mode's row acts on the command; then the quit key ends the program in
+// every mode (Escape and another player's turn stop before that).
 void HandleMenuCommand(uint16_t command);

@@ -8,18 +8,18 @@
 #include <thread>
 
 #include "engine/Draw.h"
+#include "engine/EngineHooks.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/InterfaceShapes.h"
 #include "engine/Modal.h"
-#include "engine/Screens.h"
+#include "engine/ScreenState.h"
 #include "engine/TextDraw.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
-#include "shell/Kolvar97.h"
-#include "shell/Mapclick.h"
 
 std::atomic<int16_t> gCursorShape{-1};
 Surface* gCursorPicture = nullptr;
@@ -320,7 +320,7 @@ void CursorTimerProc()
         const bool input = m.type == WM_LEFT_DOWN || m.type == WM_LEFT_UP ||
                            m.type == WM_RIGHT_DOWN || m.type == WM_RIGHT_UP || m.type == WM_CHAR ||
                            m.type == WM_KEY_UP || (m.type == WM_KEY_DOWN && m.key != KEY_F11);
-        if (!input) MainWndProc(m);
+        if (!input) CallMainWndProc(m);
     }
     UpdateScreen();
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "data/Text.h"
+#include "engine/EngineHooks.h"
+#include "engine/ScreenState.h"
 #include "ground/Alloc.h"
 #include "ground/Debug.h"
 #include "engine/Draw.h"
@@ -15,7 +17,6 @@
 #include "engine/TextDraw.h"
 #include "platform/Dialog.h"
 #include "platform/Platform.h"
-#include "shell/Kolvar97.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void DialogIdle()
 
 void DialogOther(const WindowMessage& m)
 {
-    MainWndProc(m);
+    CallMainWndProc(m);
 }
 
 bool DialogPrintable(uint8_t byte)

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "engine/Cursor.h"
+#include "engine/EngineHooks.h"
 #include "ground/Debug.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
-#include "shell/Kolvar97.h"
 
 Surface* gPrimarySurface = nullptr;
 Surface* gBackSurface = nullptr;
@@ -78,7 +78,7 @@ uint8_t FinishBlit(DDResult r, int line)
 {
     if (r == DD_OK) return 1;
     if (r == DDERR_SURFACELOST)
-        RestoreLostSurfaces();
+        CallRestoreLostSurfaces();
     else
         OutputError(r, line, __FILE__);
     return 0;
@@ -189,7 +189,7 @@ uint8_t CopyDirtyRects(uint8_t toBack)
                 [&] { return DDBltFast(to, rect.left, rect.top, from, &rect, BLTFAST_WAIT); });
             if (r == DD_OK) continue;
             if (r == DDERR_SURFACELOST) {
-                if (RestoreLostSurfaces() != DD_OK) return 0;
+                if (CallRestoreLostSurfaces() != DD_OK) return 0;
                 continue;
             }
             OutputError(r, __LINE__, __FILE__);
@@ -214,14 +214,14 @@ void FlipSurface()
         return;
     }
     if (r == DDERR_SURFACELOST)
-        RestoreLostSurfaces();
+        CallRestoreLostSurfaces();
     else
         OutputError(r, __LINE__, __FILE__);
 }
 
 void UpdateScreen()
 {
-    if (CheckEdgeScroll()) {
+    if (CallCheckEdgeScroll()) {
         if (gRedrawAll) gBufferScrollX[0] = gBufferScrollX[1] = -1;
         DrawScreen();
         return;

@@ -4,6 +4,7 @@
 // Five modes are overlays drawn over the screen of the mode under them.
 #pragma once
 #include <cstdint>
+#include <span>
 
 // Values of gGameMode. The numbers are stored nowhere on disk but the screens and
 // the network code compare against them, so they stay exactly as they are.
@@ -87,9 +88,22 @@ struct GameModeEntry {
     void (*draw)();
     void (*overlay)();
 };
-// Indexed by mode number; entry 0 is unused. Not const only so that tests can put
-// recording routines in for a while; the game never writes it.
+// Indexed by mode number; entry 0 is unused. The engine holds the rows of its own modes
+// (the map backdrop, the wait, the prompt); the shell, the network and the editors
+// install the rows of their screens at start-up (InstallLayers). A mode without a row
+// runs nothing on entry and draws nothing. Tests put recording routines in for a while.
 extern GameModeEntry gGameModeTable[GAME_MODE_LAST + 1];
+struct GameModeRow {
+    int32_t mode;
+    GameModeEntry entry;
+};
+// Puts in the rows; a mode outside 1..53 is ignored.
+void InstallGameModes(std::span<const GameModeRow> rows);
+// The init and draw of the numbers outside the table (the shell's main screen).
+extern GameModeEntry gGameModeFallback;
+// Runs at the start of every switch with the mode about to be entered (the shell closes
+// the deployment panel however a deployment ends).
+extern void (*gGameModeSwitchHook)(int32_t nextMode);
 
 // 1 for the modes drawn over the screen of gLastGameMode: 12, 27, 28, 29 and 33.
 bool IsOverlayMode(int32_t mode);

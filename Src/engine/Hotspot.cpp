@@ -5,12 +5,12 @@
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "platform/Blit.h"
-#include "shell/Mapclick.h"
 
 HotspotRecord* gHotspotTable = nullptr;
 int16_t gHotspotCount = 0;

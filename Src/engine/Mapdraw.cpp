@@ -10,6 +10,9 @@
 #include "data/Files.h"
 #include "data/Text.h"
 #include "engine/Cursor.h"
+#include "engine/EngineHooks.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 #include "ground/Debug.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
@@ -18,7 +21,6 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
-#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
@@ -29,7 +31,6 @@
 #include "rules/Rating.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/Mainscrn.h"
 
 // Counters show their badges from the start; the markers key switches them off.
 uint8_t gShowUnitMarkers = 1;
@@ -631,14 +632,14 @@ void AnimateExplosion(int object)
     unitObject.flags &= ~(OBJECT_REVEALED | OBJECT_DRAWN);
     unitObject.flags |= OBJECT_FOG_HIDDEN;
     for (int round = 0; round < EXPLOSION_FRAMES; ++round) {
-        DrawMainScreen();
+        CallDrawMainScreen();
         if (round == EXPLOSION_FRAMES - 1) break;
         gRedrawAll = 1;
         SetExplosionFrame(effect, round + 1);
         WaitMilliseconds(ANIMATION_STEP_MS, 1);
     }
     ReleaseObjectBackBuffer(fx);
-    DrawMainScreen();
+    CallDrawMainScreen();
     UpdateScreen();
     if (startedHere) DeactivateSprite(object);
     InvalidateScreen(1);

@@ -8,13 +8,14 @@
 #include "data/Equip.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
+#include "engine/EngineHooks.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "engine/ScreenState.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
-#include "network/Remote.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "rules/Airmission.h"
@@ -621,11 +622,11 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
         gAnimationBusy = 0;
         SetSpriteFacing(object, facing);
         unit->facing = facing;
-        if (sendMessage) MessageMoveUnit(player, unit->unitIx, column, row);
+        if (sendMessage) CallSendMoveUnit(player, unit->unitIx, column, row);
         EndUnitAction(unit, true, fromMessage);
         if (turbo) ClearPathSlot(FindPathSlotOfObject(object));
     } else {
-        if (sendMessage) MessageMoveUnit(player, unit->unitIx, column, row);
+        if (sendMessage) CallSendMoveUnit(player, unit->unitIx, column, row);
         EndUnitAction(unit, true, fromMessage);
     }
 

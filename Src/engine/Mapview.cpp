@@ -11,13 +11,15 @@
 #include "data/Scenario.h"
 #include "engine/Cursor.h"
 #include "engine/MapLoad.h"
+#include "engine/EngineHooks.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 #include "ground/Debug.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
-#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
@@ -25,7 +27,6 @@
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Unit.h"
-#include "shell/Mainscrn.h"
 
 int16_t gMapPictureIndex = -1;
 int16_t gMapPixelWidth = 0;
@@ -39,6 +40,7 @@ int16_t gViewBottom = 571;
 int16_t gScrollX = 0;
 int16_t gScrollY = 0;
 uint8_t gStrategicView = 0;
+int16_t gHexEditLayer = 0;
 
 namespace {
 
@@ -458,7 +460,7 @@ bool MiniMapToHex(int sx, int sy, int& x, int& y)
 void DrawStrategicMap()
 {
     if (!gBackSurface || !gMapSurface) return;
-    if (gLastGameMode != 26) ClearScreenBars();
+    if (gLastGameMode != 26) CallClearScreenBars();
     FillRect(*gBackSurface, {gViewLeft, gViewTop, gViewRight + 1, gViewBottom + 2}, 0);
     RestoreObjectBackBuffers();
 

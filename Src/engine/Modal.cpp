@@ -7,17 +7,17 @@
 #include <cstring>
 
 #include "data/Text.h"
+#include "engine/EngineHooks.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 #include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
-#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
-#include "network/comm.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
-#include "shell/Kolvar97.h"
 
 uint8_t gWaitActive = 0;
 uint8_t gWaitSkipped = 0;
@@ -163,7 +163,7 @@ int32_t RunWait(uint32_t ms, bool skippable, uint8_t flushFirst)
                 gWaitActive = 0;
                 return m.code;
             }
-            MainWndProc(m);
+            CallMainWndProc(m);
         } else {
             ModalIdleFrame();
         }
@@ -215,7 +215,7 @@ int32_t WaitWndProc(const WindowMessage& m)
     default:
         break;
     }
-    return DefaultWndProc(m);
+    return CallDefaultWndProc(m);
 }
 
 // --- Prompt -----------------------------------------------------------------------------
@@ -242,9 +242,9 @@ uint8_t AskYesNo(const char* text, uint8_t twoButtons)
                 return 0;
             }
             if (PromptKey(m, keyDown)) continue;
-            MainWndProc(m);
+            CallMainWndProc(m);
         } else {
-            ReceiveMessages();
+            CallReceiveMessages();
             ModalIdleFrame();
         }
     }
@@ -433,12 +433,12 @@ void RunEntryLoop(TextEntryCallback callback, bool idleCallback)
                 gTextEntryOpen = 0;
                 break;
             }
-            MainWndProc(m);
+            CallMainWndProc(m);
             callback(gTextEntryBuffer);
         } else {
             if (idleCallback) {
                 callback(gTextEntryBuffer);
-                ReceiveMessages();
+                CallReceiveMessages();
             }
             ModalIdleFrame();
         }
@@ -582,7 +582,7 @@ int32_t TextEntryWndProc(const WindowMessage& m)
     default:
         break;
     }
-    return DefaultWndProc(m);
+    return CallDefaultWndProc(m);
 }
 
 // --- Message box ------------------------------------------------------------------------------
@@ -721,7 +721,7 @@ int32_t DispatchWaiting(bool musicBetween)
             if (gPlatform.window) gPlatform.window->PostQuit(m.code);
             return m.code ? m.code : 1;
         }
-        MainWndProc(m);
+        CallMainWndProc(m);
         if (musicBetween && gGameMode != MODE_MOVIE_DSHOW && gGameMode != MODE_MOVIE) UpdateMusic();
     }
     return 0;

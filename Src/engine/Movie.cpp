@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Files.h"
+#include "engine/EngineHooks.h"
 #include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -15,7 +16,6 @@
 #include "engine/Sound.h"
 #include "platform/Kernel.h"
 #include "platform/Platform.h"
-#include "shell/Kolvar97.h"
 
 int32_t gQuickTimeReady = 0;
 MovieFile* gMovie = nullptr;
@@ -194,7 +194,7 @@ int32_t QuickTimeMovieWndProc(const WindowMessage& m)
         return 0;
     case WM_KEY_DOWN:
         if (m.key == KEY_ESCAPE) gMoviePlaying = 0;
-        if (m.key == KEY_F12) endgame(__LINE__, __FILE__);
+        if (m.key == KEY_F12) CallEndGame(__LINE__, __FILE__);
         return 0;
     case WM_KEY_UP:
     case WM_CHAR:
@@ -202,10 +202,10 @@ int32_t QuickTimeMovieWndProc(const WindowMessage& m)
     case WM_DESTROY:
         // Closing the window during a movie ends the program as F12 does, rather
         // than being lost.
-        endgame(__LINE__, __FILE__);
+        CallEndGame(__LINE__, __FILE__);
         return 0;
     default:
-        return DefaultWndProc(m);
+        return CallDefaultWndProc(m);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/Draw.h"
 #include "engine/Hotspot.h"
-#include "engine/Screens.h"
+#include "engine/ScreenState.h"
 
 uint8_t gPaletteExists = 0;
 

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "data/Files.h"
+#include "engine/EngineHooks.h"
 #include "ground/Debug.h"
 #include "platform/Kernel.h"
 #include "platform/Platform.h"
 #include "rules/GameState.h"
 #include "rules/PurchaseRules.h"
+
+// The program-start values, which hold until a settings file is read.
+SettingsRecord gSettings = {100, 100, 127, 127, 1, 1, 0, 1, {}};
 
 AudioDevice* gSoundDriver = nullptr;
 int32_t gSampleCount = 0;
@@ -176,7 +180,7 @@ void CheckSoundPool(int check)
     DebugOutput("left = %d used = %d heap = %d\n", left, used, gSoundPoolSize);
     char text[64];
     std::snprintf(text, sizeof text, "Bad memmory with check %d", check);
-    ExitError(text);
+    CallExitError(text);
 }
 
 uint8_t* SoundPoolAlloc(int n)

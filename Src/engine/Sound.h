@@ -6,8 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/Kolvar97.h"  // ExitError
-#include "shell/Settings.h"  // gSettings
+#include "engine/SettingsRecord.h"
 #include "platform/Audio.h"
 
 constexpr int SOUND_CHANNELS = 4;

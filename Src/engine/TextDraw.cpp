@@ -11,20 +11,20 @@
 #include <vector>
 
 #include "data/Text.h"
+#include "engine/EngineHooks.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 #include "ground/Alloc.h"
 #include "engine/Cursor.h" // RenderLabelText
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
-#include "engine/Screens.h"
 #include "engine/Shape.h"
-#include "network/Mplay.h"
 #include "platform/Blit.h"
 #include "platform/Clock.h"
 #include "platform/Font.h"
 #include "platform/Kernel.h"
 #include "rules/Rating.h"
-#include "shell/Mapclick.h"
 
 uint32_t gTextColour = 0x0099FBFBu;
 char gTextBuffer[TEXT_BUFFER_SIZE];
@@ -482,7 +482,7 @@ void RedrawChatOverlay()
     const bool overMap =
         gGameMode == MODE_MAIN_MAP || ((gGameMode == MODE_TEXT_ENTRY || gGameMode == MODE_WAIT) &&
                                        gLastGameMode == MODE_MAIN_MAP);
-    if (overMap) BlitChatWindow();
+    if (overMap) CallDrawChatWindow();
 }
 
 // --- Text tables and names -------------------------------------------------------------

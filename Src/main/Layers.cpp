@@ -2,6 +2,7 @@
 // give it.
 #include "main/Layers.h"
 
+#include "editors/EditorScreens.h"
 #include "editors/RulesEditors.h"
 #include "engine/Cursor.h"
 #include "engine/MapLoad.h"
@@ -10,9 +11,11 @@
 #include "engine/Screens.h"
 #include "engine/Sound.h"
 #include "gamefile/Hooks.h"
+#include "network/NetworkScreens.h"
 #include "network/RulesSenders.h"
 #include "rules/Events.h"
 #include "rules/Victory.h"
+#include "shell/ShellScreens.h"
 
 namespace {
 
@@ -46,4 +49,7 @@ void InstallLayers()
     AddRulesListener(&EditorsRulesListener());
     InstallGameFileHooks();
     gScenarioEndHook = OpenScoreScreen;
+    InstallShellScreens();
+    InstallNetworkScreens();
+    InstallEditorScreens();
 }

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 #include "rules/Unit.h"
 
 // Entries of gDeployButtons.
@@ -78,3 +79,7 @@ bool HasUnitsToDeploy();
 // Why the deployment refuses `unit` on hex (x, y), or, for x < 0, on every hex of the
 // map; null when it may be put down there (somewhere). The text is the player's.
 const char* DeployRefusal(UnitRecord* unit, int x, int y);
+
+// --- The deployment panel's list, filled again by the rules.
+// The six rows and the buy button from gPlaceTable.
+void FillDeployList();

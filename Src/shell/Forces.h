@@ -11,8 +11,11 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
+#include "gamefile/Savegame.h"
 #include "rules/Place.h"
+#include "rules/PurchaseRules.h"
 #include "rules/Unit.h"
 
 // --- Data ---------------------------------------------------------------------------
@@ -178,3 +181,10 @@ struct RosterHoverSpec {
     bool frameInactive = false; // a framed entry is lit when greyed too
 };
 void RosterHover(const RosterHoverSpec& spec);
+
+// --- The review, the display order and a unit's worth, which the rules read.
+struct PlaceEntry;
+struct UnitRecord;
+// Sets the keys of a list of gCurrentPlayer's units and sorts it by them (equal keys
+// keep their order), then fills gClassFirstRow.
+void SortUnitsForDisplay(PlaceEntry* list, int count);

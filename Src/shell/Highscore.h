@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 #include "shell/Dossier.h"
 
 constexpr int HIGH_SCORE_COUNT = 5;
@@ -92,3 +93,7 @@ void DrawHighScoreEntry(int16_t index);
 void ShowHighScoreDossier();
 void HighScoreHover();
 void LeaveHighScoreScreen();
+
+// --- What a won campaign adds.
+// A won campaign: player 0's dossier and nation go in when they rank.
+void AddHighScore();

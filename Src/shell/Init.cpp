@@ -14,6 +14,7 @@
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/InterfaceShapes.h"
 #include "engine/Mapobj.h"
 #include "engine/Modal.h"
 #include "engine/Movie.h"
@@ -32,38 +33,6 @@
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Settings.h"
-
-ShapeSet gShapesButton2;
-ShapeSet gShapesStart;
-ShapeSet gShapesMouse;
-ShapeSet gShapesFire;
-ShapeSet gShapesExplode;
-ShapeSet gShapesHex;
-ShapeSet gShapesOlduInfo;
-ShapeSet gShapesPurchase;
-ShapeSet gShapesFlags1;
-ShapeSet gShapesBrief;
-ShapeSet gShapesDossier;
-ShapeSet gShapesOldneqp;
-ShapeSet gShapesCareer;
-ShapeSet gShapesLoadsave;
-ShapeSet gShapesDialog;
-ShapeSet gShapesOldescen;
-ShapeSet gShapesMgScen;
-ShapeSet gShapesInfoicn2;
-ShapeSet gShapesMainbar;
-ShapeSet gShapesAudio;
-ShapeSet gShapesAirset;
-ShapeSet gShapesGamefunc;
-ShapeSet gShapesAirslct;
-ShapeSet gShapesInspunit;
-ShapeSet gShapesDeploy;
-ShapeSet gShapesVicflags;
-ShapeSet gShapesLeaders;
-ShapeSet gShapesStrngm;
-ShapeSet gShapesEdplshdn;
-ShapeSet gShapesScendesc;
-ShapeSet gShapesEdbutton;
 
 const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES] = {
     {"button2.s16", &gShapesButton2},

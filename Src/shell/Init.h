@@ -4,7 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 
 struct ShapeSet;
 
@@ -44,3 +45,6 @@ uint8_t LoadInterfaceShapes();
 void FreeAllShapes();
 // 1 between the display's creation and its release: endgame acts only then.
 extern uint8_t gDisplayMade;
+
+// --- The unit shapes (the interface shape sets: engine/InterfaceShapes.h).
+uint8_t LoadUnitShapes();

@@ -40,13 +40,8 @@
 #include "shell/Mapclick.h"
 #include "shell/Settings.h"
 
-uint8_t gAppActive = 0;
 uint32_t gLastMessage = 0;
-int32_t gMouseX = 0, gMouseY = 0;
-int32_t gMouseButtonDown = 0, gRightButtonDown = 0;
-uint32_t gFrameTime = 0;
 MainLoopStats gMainLoopStats;
-void (*gMainLoopPassHook)() = nullptr;
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "engine/DirectDraw.h"
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 
@@ -22,7 +23,6 @@ struct ProgramExit {
     int code;
 };
 
-extern uint8_t gAppActive;
 extern uint32_t gLastMessage; // the type of the last window message seen
 
 // Runs the whole program on a platform set: the check for a running copy, start-up,
@@ -63,6 +63,3 @@ struct MainLoopStats {
     uint64_t smallFrames = 0; // cursor and dirty-rectangle frames
 };
 extern MainLoopStats gMainLoopStats;
-// Called after every pass of the main loop when set (the headless player feeds its
-// script from here).
-extern void (*gMainLoopPassHook)();

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
+#include "gamefile/Savegame.h"
 
 // Which screens this build has: a start-menu button whose screen is not among them is
 // shown inactive, and the e-mail menu's OK stays greyed for such a choice.
@@ -78,3 +80,8 @@ constexpr int TEXT_PAGE_TEXT_OFFSET = 178;
 constexpr int TEXT_PAGE_EMPTY_ELEMENT = 236;
 constexpr int TEXT_PAGE_FOOT_ELEMENT = 244;
 constexpr int TEXT_PAGE_FOOT_TEXT = 447;
+
+// --- The e-mail game's names and the localized text file (shell/Start.cpp).
+// The text file last read by LoadLocalizedTextFile; its user frees it.
+extern char* gLocalizedText;
+uint8_t LoadLocalizedTextFile(const char* name);

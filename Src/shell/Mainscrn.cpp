@@ -41,9 +41,6 @@
 #include "shell/Winner.h"
 
 uint16_t gPanelFlags = 0;
-uint8_t gUnitLabelStyle = 0;
-uint8_t gAirLayer = 0;
-uint8_t gHideUnits = 0;
 int16_t gVolumeLevelMusic = 15;
 int16_t gVolumeLevelSound = 15;
 int16_t gStatusLineHexX = -1;
@@ -51,7 +48,6 @@ int16_t gStatusLineHexY = -1;
 uint8_t gStatusLineDirty = 0;
 int16_t gStatusUnitPlayer = -1;
 int16_t gStatusUnitIx = -1;
-uint8_t gAttackPredictionShown = 0;
 
 namespace {
 

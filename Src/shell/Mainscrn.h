@@ -5,7 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 
 struct HotspotRecord;
 
@@ -29,16 +30,14 @@ extern HotspotRecord gAudioPanelButtons[];
 extern HotspotRecord gFullMapButtons[];
 
 // --- Screen state -------------------------------------------------------------------
-extern uint8_t gUnitLabelStyle; // 0 labels float beside the unit, 1 in the info panel
-extern uint8_t gHideUnits;      // the unit counters are hidden
 extern int16_t gVolumeLevelMusic, gVolumeLevelSound; // slider levels 0..15
 
 // The status line's cache: the hex last described (-1 forces a redraw), whether the
-// unit label shows something, the unit last shown, and an attack preview on the cursor.
+// unit label shows something and the unit last shown (the attack preview's switch and
+// the label style are the display's: engine/ScreenState.h).
 extern int16_t gStatusLineHexX, gStatusLineHexY;
 extern uint8_t gStatusLineDirty;
 extern int16_t gStatusUnitPlayer, gStatusUnitIx;
-extern uint8_t gAttackPredictionShown;
 
 // --- Mode routines --------------------------------------------------------------------
 void InitMainScreen();
@@ -89,3 +88,8 @@ void DrawMainBar();
 void ClearScreenBars();
 // Pre-draw of the buttons: the audio panel under a moving knob, the chat entry's line.
 void RestoreMainHotspotBackground(int16_t entry);
+
+// --- What the rules and the files bring up to date on the map screen.
+void UpdateMainBarButtons();
+// Forgets the hex described, so that the status line is drawn afresh.
+void RefreshStatusLine();

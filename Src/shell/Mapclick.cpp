@@ -42,8 +42,6 @@ uint8_t gScenarioMarkers[BRIDGE_MARKER_COUNT] = {};
 ChatLine gChatLines[CHAT_LINE_COUNT] = {};
 int16_t gChatIx = 0;
 int16_t gChatOffset = 0;
-int32_t gChatWindowOpen = 0;
-uint8_t gChatBlink = 0;
 uint8_t gChatReopen = 0;
 
 static_assert(BRIDGE_MARKER_COUNT == MAP_OBJECTS_PER_PICTURE);

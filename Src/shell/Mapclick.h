@@ -5,7 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 
 struct UnitRecord;
 
@@ -56,8 +57,6 @@ static_assert(sizeof(ChatLine) == 101);
 extern ChatLine gChatLines[CHAT_LINE_COUNT];
 extern int16_t gChatIx;     // lines held, 0..25
 extern int16_t gChatOffset; // the first line shown
-extern int32_t gChatWindowOpen;
-extern uint8_t gChatBlink;  // a line came while the window was closed
 extern uint8_t gChatReopen; // a remote end of turn closed the entry; reopen it
 
 // The player slot 0..3 whose name and colour a line is drawn with; -1 for none.
@@ -77,3 +76,9 @@ void ShowStatusLines(bool open);
 // The draw callback of the chat entry: the bottom line's background and the text with
 // its cursor in the entry line's rectangle.
 void DrawChatEntryLine(const char* text);
+
+// --- What the rules and the files call of the map clicks.
+void MapRightClick();
+// Cuts the roads of every bridge that the map-object state marks as blown, for a game
+// whose map was just read again from its map file (a saved game's load).
+void RestoreBlownBridges();

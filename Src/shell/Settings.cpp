@@ -16,7 +16,6 @@
 #include "shell/Mainscrn.h"
 
 // The program-start values, which hold until a settings file is read.
-SettingsRecord gSettings = {100, 100, 127, 127, 1, 1, 0, 1, {}};
 uint8_t gShowTips = 1;
 const char* const kBuildVersion = "Varnholt 1.0";
 static_assert(sizeof("Varnholt 1.0") - 1 <= VERSION_TEXT_MAX);

@@ -6,36 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/Screens.h"
-
-#pragma pack(push, 1)
-// The settings file is a raw copy of this record: 40 bytes, little-endian, no header.
-struct SettingsRecord {
-    uint16_t musicVolume;  // 0  percent, 0..100
-    uint16_t soundVolume;  // 2  percent, 0..100
-    uint16_t reserved1;    // 4  127, never read
-    uint16_t reserved2;    // 6  127, never read
-    uint8_t musicOn;       // 8  0/1
-    uint8_t soundOn;       // 9  0/1: effects and voices
-    uint8_t showHexGrid;   // 10 gHexGridOn when written
-    uint8_t showTips;      // 11 gShowTips when written
-    uint8_t reserved[28];  // 12 kept as read, zero when nothing was read
-};
-#pragma pack(pop)
-static_assert(sizeof(SettingsRecord) == 40);
-static_assert(offsetof(SettingsRecord, musicOn) == 8);
-static_assert(offsetof(SettingsRecord, showHexGrid) == 10);
-static_assert(offsetof(SettingsRecord, showTips) == 11);
-static_assert(offsetof(SettingsRecord, reserved) == 12);
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
+#include "engine/SettingsRecord.h"
+#include "gamefile/Savegame.h"
 
 constexpr const char* SETTINGS_FILE_NAME = "varnholt.int";
 constexpr const char* LANGUAGE_FILE_NAME = "lang.cfg";
 
-extern SettingsRecord gSettings;
 // A tip is shown on the between-turns screen; 1 at program start.
 extern uint8_t gShowTips;
 
-// The longest version text (gVersionText, engine/Screens.h) that leaves room for its
+// The longest version text (gVersionText, below) that leaves room for its
 // two line feeds and the zero fill.
 constexpr int VERSION_TEXT_MAX = 27;
 extern const char* const kBuildVersion;
@@ -55,3 +37,4 @@ uint8_t SaveInitFile();
 uint8_t LoadLanguageConfigFile();
 // Fills gVersionText from kBuildVersion.
 void FormatVersionText();
+

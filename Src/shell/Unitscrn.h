@@ -7,7 +7,8 @@
 #include <cstdint>
 
 #include "engine/Hotspot.h"
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 
 struct UnitRecord;
 
@@ -65,3 +66,10 @@ void DrawUnitScreenButton(int16_t entry);
 void DrawUnitScreenButtonFace(int16_t entry);
 void UnitScreenHover();
 void DrawRenameInput(const char* text);
+
+// --- What the campaign reward opens.
+// Set by the campaign reward before it opens this screen for the free unit; cleared
+// when the screen closes.
+extern uint8_t gRewardUnitShown;
+// Shows the unit (nothing without one).
+void OpenUnitScreen(UnitRecord* unit);

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "engine/Hotspot.h"
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 
 extern HotspotRecord gWinnerButtons[2];
 extern HotspotRecord gScoreButtons[3];
@@ -60,3 +61,12 @@ void ContinueFromNewEquipment();
 // Mode 32, which the step never enters.
 void EnterNewEquipmentScreen();
 void DrawNewEquipmentScreen();
+
+// --- What the rules and the campaign open.
+// Mode 14 for the player now on turn; with autoContinue, or in a network game when
+// that player is not this machine's, the screen goes on by itself after a second.
+void OpenWinnerScreen(int autoContinue);
+void OpenScoreScreen(int value);
+// The campaign's last briefing step: no list is shown, the prepared scenario starts.
+void ShowNewEquipment(uint8_t country, int16_t fromYear, int16_t fromMonth, int16_t toYear,
+                      int16_t toMonth);

@@ -80,18 +80,14 @@ class GuiTest : public ::testing::Test {
 
 using Calls = std::vector<std::string>;
 
-TEST(GameModes, NumbersAndOverlays)
+// The numbers the screens and the network compare against.
+static_assert(MODE_MAP_BACKDROP == 1 && MODE_MAIN_MAP == 5 && MODE_OPTIONS_MENU == 12);
+static_assert(MODE_DEPLOY == 26 && MODE_WAIT == 27 && MODE_TEXT_ENTRY == 29);
+static_assert(MODE_MESSAGE_BOX == 33 && MODE_EDIT_MAP == 49 && MODE_EDIT_HEX_DATA == 51);
+static_assert(MODE_MOVIE == 53);
+
+TEST(GameModes, Overlays)
 {
-    EXPECT_EQ(MODE_MAP_BACKDROP, 1);
-    EXPECT_EQ(MODE_MAIN_MAP, 5);
-    EXPECT_EQ(MODE_OPTIONS_MENU, 12);
-    EXPECT_EQ(MODE_DEPLOY, 26);
-    EXPECT_EQ(MODE_WAIT, 27);
-    EXPECT_EQ(MODE_TEXT_ENTRY, 29);
-    EXPECT_EQ(MODE_MESSAGE_BOX, 33);
-    EXPECT_EQ(MODE_EDIT_MAP, 49);
-    EXPECT_EQ(MODE_EDIT_HEX_DATA, 51);
-    EXPECT_EQ(MODE_MOVIE, 53);
     for (int mode = 0; mode <= 60; ++mode) {
         SCOPED_TRACE(mode);
         const bool overlay = mode == 12 || mode == 27 || mode == 28 || mode == 29 || mode == 33;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "data/Files.h"
 #include "engine/Accel.h"
@@ -62,6 +64,75 @@ TEST(AcceleratorTable, EveryKeyIsOneCommandWithExactModifiers)
     up.type = WM_KEY_UP;
     up.key = KEY_ESCAPE;
     EXPECT_FALSE(TranslateAccelerator(up));
+}
+
+// The dispatch over the table, with recording rows in place of the screens' own.
+std::vector<std::string> gKeyCalls;
+
+void RecordCommand(uint16_t command)
+{
+    gKeyCalls.push_back("command " + std::to_string(command));
+}
+void RecordEscape()
+{
+    gKeyCalls.push_back("escape");
+}
+void RecordOtherTurn(uint16_t command)
+{
+    gKeyCalls.push_back("other turn " + std::to_string(command));
+}
+
+TEST(KeyCommandTable, TheCurrentModesRowTakesEachCommand)
+{
+    const KeyCommandRow savedMenu = gKeyCommandTable[MODE_START_MENU];
+    const KeyCommandRow savedMap = gKeyCommandTable[MODE_MAIN_MAP];
+    const KeyCommandModeRow rows[] = {
+        {MODE_START_MENU, {RecordCommand, RecordEscape, RecordOtherTurn}},
+        {MODE_MAIN_MAP, {RecordCommand, RecordEscape, RecordOtherTurn}},
+        {0, {RecordCommand, RecordEscape, RecordOtherTurn}}, // outside the table: ignored
+        {GAME_MODE_LAST + 1, {RecordCommand, RecordEscape, RecordOtherTurn}},
+    };
+    InstallKeyCommands(rows);
+    gCurrentPlayer = 0;
+    gPlayerTable[0].computer = 0;
+    gNetworkGame = 1;
+    gMyPlayerSlot = 1; // slot 0 is on turn
+
+    struct Case {
+        int32_t mode;
+        uint16_t command;
+        std::vector<std::string> calls;
+    } const cases[] = {
+        // A menu outside a scenario takes keys whoever is on turn.
+        {MODE_START_MENU, IDM_STATUS, {"command 40023"}},
+        {MODE_START_MENU, IDM_ESCAPE, {"escape"}},
+        // The map on another machine's turn: only its other-turn handler hears the key.
+        {MODE_MAIN_MAP, IDM_STATUS, {"other turn 40023"}},
+        {MODE_MAIN_MAP, IDM_ESCAPE, {"other turn 40046"}},
+        // A scenario screen without a row, and numbers outside the table: nothing.
+        {MODE_AIR_MISSION_FLIGHT, IDM_STATUS, {}},
+        {0, IDM_STATUS, {}},
+        {GAME_MODE_LAST + 1, IDM_ESCAPE, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        gGameMode = c.mode;
+        gKeyCalls.clear();
+        HandleMenuCommand(c.command);
+        EXPECT_EQ(gKeyCalls, c.calls) << c.command;
+    }
+    gMyPlayerSlot = 0; // this machine's turn: the map's row takes the key itself
+    gGameMode = MODE_MAIN_MAP;
+    gKeyCalls.clear();
+    HandleMenuCommand(IDM_STATUS);
+    EXPECT_EQ(gKeyCalls, std::vector<std::string>{"command 40023"});
+
+    gKeyCommandTable[MODE_START_MENU] = savedMenu;
+    gKeyCommandTable[MODE_MAIN_MAP] = savedMap;
+    gGameMode = 0;
+    gCurrentPlayer = -1;
+    gNetworkGame = 0;
+    gMyPlayerSlot = 255;
 }
 
 class Keys : public ::testing::Test {

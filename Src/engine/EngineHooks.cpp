@@ -1,0 +1,64 @@
+// The calls of the engine into the layers above it.
+#include "engine/EngineHooks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+EngineHooks gEngineHooks;
+
+int32_t CallMainWndProc(const WindowMessage& message)
+{
+    return gEngineHooks.mainWndProc ? gEngineHooks.mainWndProc(message) : 0;
+}
+
+int32_t CallDefaultWndProc(const WindowMessage& message)
+{
+    return gEngineHooks.defaultWndProc ? gEngineHooks.defaultWndProc(message) : 0;
+}
+
+DDResult CallRestoreLostSurfaces()
+{
+    return gEngineHooks.restoreLostSurfaces ? gEngineHooks.restoreLostSurfaces() : DD_OK;
+}
+
+uint8_t CallCheckEdgeScroll()
+{
+    return gEngineHooks.checkEdgeScroll ? gEngineHooks.checkEdgeScroll() : 0;
+}
+
+void CallDrawMainScreen()
+{
+    if (gEngineHooks.drawMainScreen) gEngineHooks.drawMainScreen();
+}
+
+void CallClearScreenBars()
+{
+    if (gEngineHooks.clearScreenBars) gEngineHooks.clearScreenBars();
+}
+
+void CallEndGame(int line, const char* file)
+{
+    if (gEngineHooks.endGame) gEngineHooks.endGame(line, file);
+}
+
+void CallExitError(const char* text)
+{
+    if (gEngineHooks.exitError) gEngineHooks.exitError(text);
+    std::fprintf(stderr, "Varnholt: %s\n", text);
+    std::abort();
+}
+
+void CallReceiveMessages()
+{
+    if (gEngineHooks.receiveMessages) gEngineHooks.receiveMessages();
+}
+
+void CallSendMoveUnit(int player, int unitIx, int column, int row)
+{
+    if (gEngineHooks.sendMoveUnit) gEngineHooks.sendMoveUnit(player, unitIx, column, row);
+}
+
+void CallDrawChatWindow()
+{
+    if (gEngineHooks.drawChatWindow) gEngineHooks.drawChatWindow();
+}

@@ -1,0 +1,44 @@
+// What the engine calls of the layers above it. The modal loops hand the messages they
+// do not take to the main window procedures; the frame code restores lost surfaces and
+// scrolls at the screen's edges as the main loop does; an explosion redraws the map
+// screen; the map code sends a unit's move to the other machines and pumps the network
+// during waits. The shell and the network fill in their parts at start-up
+// (InstallLayers); a part left empty does nothing and returns 0.
+#pragma once
+#include <cstdint>
+
+#include "engine/DirectDraw.h"
+
+struct WindowMessage;
+
+struct EngineHooks {
+    // The shell's.
+    int32_t (*mainWndProc)(const WindowMessage& message) = nullptr;
+    int32_t (*defaultWndProc)(const WindowMessage& message) = nullptr;
+    DDResult (*restoreLostSurfaces)() = nullptr;
+    uint8_t (*checkEdgeScroll)() = nullptr;
+    void (*drawMainScreen)() = nullptr;
+    void (*clearScreenBars)() = nullptr;
+    // The orderly shut-down and the fatal exit; neither returns into the caller's step.
+    void (*endGame)(int line, const char* file) = nullptr;
+    void (*exitError)(const char* text) = nullptr;
+    // The network's.
+    void (*receiveMessages)() = nullptr;
+    void (*sendMoveUnit)(int player, int unitIx, int column, int row) = nullptr;
+    void (*drawChatWindow)() = nullptr;
+};
+extern EngineHooks gEngineHooks;
+
+int32_t CallMainWndProc(const WindowMessage& message);
+int32_t CallDefaultWndProc(const WindowMessage& message);
+// DD_OK when nothing is installed.
+DDResult CallRestoreLostSurfaces();
+uint8_t CallCheckEdgeScroll();
+void CallDrawMainScreen();
+void CallClearScreenBars();
+void CallEndGame(int line, const char* file);
+// The fatal exit: the installed one, else the text on standard error and an abort.
+[[noreturn]] void CallExitError(const char* text);
+void CallReceiveMessages();
+void CallSendMoveUnit(int player, int unitIx, int column, int row);
+void CallDrawChatWindow();
