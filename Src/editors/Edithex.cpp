@@ -9,13 +9,13 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
+#include "shell/Session.h"
 
 int16_t gHexEditLayer = 0;
 uint8_t gHexEditPlayer = 0;

@@ -2,6 +2,13 @@
 // give it.
 #include "main/Layers.h"
 
+#include "editors/EntriesInstall.h"
+#include "network/SessionInstall.h"
+#include "shell/AiView.h"
+
 void InstallLayers()
 {
+    InstallAiTurnView();
+    InstallNetworkSessionEntries();
+    InstallEditorScreenEntries();
 }

@@ -26,12 +26,9 @@ uint8_t gMyPlayerSlot = NO_SLOT;
 int32_t gMyPlayerId = 0;
 int32_t gHostPlayerId = 0;
 uint8_t gIsHost = 0;
-uint8_t gNumPlayersInGame = 0;
 uint8_t gJoining = 0;
 uint8_t gUseTcpIp = 0;
-uint8_t gSessionLost = 0;
 uint8_t gNetworkGame = 0;
-uint8_t gKeepNetSession = 0;
 int16_t gTimeLimit = 0;
 const uint8_t gChatColours[NET_SLOTS] = {1, 9, 6, 5};
 

@@ -15,7 +15,6 @@
 #include "data/Savegame.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "editors/Edithex.h"
 #include "ground/Alloc.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -33,6 +32,7 @@
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
+#include "shell/EditorEntries.h"
 #include "shell/Forces.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
@@ -728,7 +728,7 @@ uint8_t LoadEditorScenario(const char* name)
             SetPlayerSlot(slot, p.side, p.stance);
     }
     gCurrentPlayer = 0;
-    gHexEditPlayer = 0;
+    gEditorEntries.editFirstPlayer();
     DrawMapObjects(0, 1);
     gRedrawAll = 1;
     SetGameMode(MODE_EDIT_HEX, 1);

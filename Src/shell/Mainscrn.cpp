@@ -6,7 +6,6 @@
 #include "data/Equip.h"
 #include "data/Savegame.h"
 #include "data/Text.h"
-#include "editors/editmenu.h"
 #include "engine/Cursor.h"
 #include "ground/Debug.h"
 #include "engine/Draw.h"
@@ -36,6 +35,7 @@
 #include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mapclick.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Winner.h"
 

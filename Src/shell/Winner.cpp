@@ -9,7 +9,6 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "data/Victory.h"
-#include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
@@ -36,6 +35,7 @@
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 
 uint8_t gWinnerContinues = 1;
