@@ -5,18 +5,17 @@
 #include <cstdint>
 
 #include "ai/Ai.h"
-#include "engine/Mapview.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Transport.h"
 #include "rules/Unit.h"
 #include "rules/Victory.h"
-#include "shell/Mainscrn.h"
 
 uint16_t gAiActionBudget = 0;
 uint16_t gAiBudgetStart = 0;
 int32_t gAiPlanningEnabled = 1;
 void (*gAiPhaseHook)(int phase) = nullptr;
+void (*gAiTurnViewHook)() = nullptr;
 
 namespace {
 
@@ -114,8 +113,7 @@ void RunAiTurn(int16_t player)
     // is the computer's, whatever a start message carried.
     if (gNetworkGame) return;
 
-    CloseMainPanels();
-    if (gStrategicView) ToggleStrategicMap();
+    if (gAiTurnViewHook) gAiTurnViewHook();
 
     if (gAiPlanningEnabled) {
         AiDeployReserves(player);

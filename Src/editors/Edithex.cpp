@@ -8,7 +8,6 @@
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
-#include "network/Mplay.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Victory.h"
@@ -16,6 +15,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
+#include "shell/Session.h"
 
 uint8_t gHexEditPlayer = 0;
 uint8_t gHexEditSavedGrid = 0;

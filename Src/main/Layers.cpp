@@ -3,6 +3,7 @@
 #include "main/Layers.h"
 
 #include "editors/EditorScreens.h"
+#include "editors/EntriesInstall.h"
 #include "editors/RulesEditors.h"
 #include "engine/Cursor.h"
 #include "engine/MapLoad.h"
@@ -12,9 +13,11 @@
 #include "engine/Sound.h"
 #include "gamefile/Hooks.h"
 #include "network/NetworkScreens.h"
+#include "network/SessionInstall.h"
 #include "network/RulesSenders.h"
 #include "rules/Events.h"
 #include "rules/Victory.h"
+#include "shell/AiView.h"
 #include "shell/ShellScreens.h"
 
 namespace {
@@ -42,6 +45,10 @@ void InstallGameFileHooks()
 
 } // namespace
 
+#include "editors/EntriesInstall.h"
+#include "network/SessionInstall.h"
+#include "shell/AiView.h"
+
 void InstallLayers()
 {
     AddRulesListener(&DisplayRulesListener());
@@ -52,4 +59,7 @@ void InstallLayers()
     InstallShellScreens();
     InstallNetworkScreens();
     InstallEditorScreens();
+    InstallAiTurnView();
+    InstallNetworkSessionEntries();
+    InstallEditorScreenEntries();
 }

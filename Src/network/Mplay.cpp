@@ -27,11 +27,8 @@ MultiPlayerRecord gMultiPlayerTable[NET_SLOTS];
 int32_t gMyPlayerId = 0;
 int32_t gHostPlayerId = 0;
 uint8_t gIsHost = 0;
-uint8_t gNumPlayersInGame = 0;
 uint8_t gJoining = 0;
 uint8_t gUseTcpIp = 0;
-uint8_t gSessionLost = 0;
-uint8_t gKeepNetSession = 0;
 const uint8_t gChatColours[NET_SLOTS] = {1, 9, 6, 5};
 
 // The session-list selection and the time-limit controls of the set-up screen, which

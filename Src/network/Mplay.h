@@ -8,6 +8,7 @@
 #include "ground/Debug.h"
 #include "network/comm.h"
 #include "rules/GameState.h"
+#include "shell/Session.h" // gKeepNetSession, gSessionLost, gNumPlayersInGame
 
 struct SurfaceView;
 
@@ -27,13 +28,10 @@ extern MultiPlayerRecord gMultiPlayerTable[NET_SLOTS];
 extern int32_t gMyPlayerId;       // this machine's player id, 0 none
 extern int32_t gHostPlayerId;     // the host's player id: the only sender of the host's types
 extern uint8_t gIsHost;
-extern uint8_t gNumPlayersInGame; // the session's players (2..4)
 extern uint8_t gJoining;          // 1 join, 0 host
 extern uint8_t gUseTcpIp;         // the TCP/IP connection was chosen
-extern uint8_t gSessionLost;      // the session has ended
 // Network traces: only in a network game and when skip is 0.
 void NetLog(int skip, const char* format, ...) VARNHOLT_PRINTF(2, 3);
-extern uint8_t gKeepNetSession;   // the set-up screen opens at the game room, session kept
 extern int16_t gSelectedSession;  // the row of the session list chosen, -1 none
 extern char gSelectedSessionName[255]; // its name, at most 200 characters; empty none
 extern uint8_t gTimeLimitShown;   // the game room's time-limit controls are up

@@ -9,8 +9,6 @@
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "network/Mplay.h"
-#include "network/Remote.h"
-#include "network/lobby.h"
 #include "platform/Platform.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
@@ -18,6 +16,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
+#include "shell/Session.h"
 
 int16_t gOptionSelected = -1;
 int16_t gOptionClickRow = -1;
@@ -155,14 +154,14 @@ void DoGameOption()
     switch (gOptionSelected) {
     case GO_QUIT_GAME:
         // The others end the scenario for this player's side and stay in the session.
-        MessagePlayerQuit(gMyPlayerSlot, 0);
+        gNetworkSession.sendPlayerQuit(gMyPlayerSlot, 0);
         gRedrawBackground = 1;
-        if (gNetworkGame && !gSessionLost && NetworkOpen()) {
+        if (gNetworkGame && !gSessionLost && gNetworkSession.open()) {
             gKeepNetSession = 1;
             SetGameMode(MODE_MULTIPLAYER, 1);
         } else {
             // Without a session standing there is no game room to wait in.
-            if (gNetworkGame) CloseNetworkSession();
+            if (gNetworkGame) gNetworkSession.close();
             SetGameMode(MODE_START_MENU, 1);
         }
         break;
@@ -175,7 +174,7 @@ void DoGameOption()
     case GO_EXIT:
         if (AskYesNo(GuiText(TEXT_ASK_EXIT), 1)) {
             // Sent ahead of the close, which flushes it before leaving the session.
-            MessagePlayerQuit(gMyPlayerSlot, 1);
+            gNetworkSession.sendPlayerQuit(gMyPlayerSlot, 1);
             endgame(__LINE__, __FILE__);
         }
         break;

@@ -21,8 +21,6 @@
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
-#include "network/lobby.h"
-#include "network/Mplay.h"
 #include "platform/Font.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
@@ -32,6 +30,7 @@
 #include "shell/Highscore.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 
 const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES] = {
@@ -254,7 +253,8 @@ uint8_t DoInit()
     gForcedResult[0] = 255; // no forced result
     gForcedResult[1] = 255;
 
-    const uint8_t lobby = ConnectUsingLobby();
+    int16_t refusalLine = 0;
+    const uint8_t lobby = gNetworkSession.connectUsingLobby(refusalLine);
     if (lobby == 0) {
         gKeepNetSession = 1;
         SetGameMode(MODE_MULTIPLAYER, 0);
@@ -263,9 +263,9 @@ uint8_t DoInit()
         gKeepNetSession = 0;
         PlayMovie("intro.mov");
         // A lobby's start that could not be used is told over the start menu.
-        if (lobby == 2 && gLobbyRefusalLine) {
+        if (lobby == 2 && refusalLine) {
             SetGameMode(MODE_START_MENU, 1);
-            ShowMessage(GuiText(gLobbyRefusalLine));
+            ShowMessage(GuiText(refusalLine));
         }
     }
     return 1;

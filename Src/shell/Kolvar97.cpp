@@ -2,7 +2,6 @@
 // the frame decision with edge scrolling, surface recovery and the two ways out.
 #include "shell/Kolvar97.h"
 
-#include "editors/Editmap.h"
 #include "engine/Dialogs.h"
 #include <algorithm>
 #include <cstdarg>
@@ -25,19 +24,19 @@
 #include "engine/Movie.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
-#include "network/comm.h"
-#include "network/lobby.h"
 #include "platform/InstanceLock.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "shell/Deploy.h"
+#include "shell/EditorEntries.h"
 #include "shell/Highscore.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 
 uint32_t gLastMessage = 0;
@@ -133,7 +132,7 @@ bool ShutDown()
     gAppActive = 0;
     // The clock thread must be gone before the surfaces it could touch are released.
     StopClockThread();
-    CloseNetworkSession();
+    gNetworkSession.close();
     ShutdownSound();
     ReleaseDirectDrawObjects();
     if (gPlatform.window) {
@@ -181,7 +180,7 @@ int MainLoop()
             busy = true;
         }
         gFrameTime = timeGetTime();
-        if (gGameMode == MODE_MULTIPLAYER) RefreshSessionList();
+        if (gGameMode == MODE_MULTIPLAYER) gNetworkSession.refreshSessionList();
 
         WindowMessage m;
         if (window && window->PeekMessage(m, true)) {
@@ -202,7 +201,7 @@ int MainLoop()
             gLastHoverTime = gFrameTime;
         }
 
-        ReceiveMessages();
+        gNetworkSession.receiveMessages();
 
         if (gRepeatPress.exchange(0)) {
             scanbuttons(SCAN_REPEAT_PRESS, gMouseX, gMouseY);
@@ -379,7 +378,8 @@ int32_t MainWndProc(const WindowMessage& m)
 {
     // The map editor sees every message first: there the screenshot key and key
     // commands do nothing, and closing the window only posts the quit.
-    if (gGameMode == MODE_EDIT_MAP) return MapEditorWndProc(m);
+    if (gGameMode == MODE_EDIT_MAP && gEditorEntries.mapEditorWndProc)
+        return gEditorEntries.mapEditorWndProc(m);
     // A screenshot works on every screen, whichever procedure the screen has.
     if (m.type == WM_KEY_DOWN && m.key == KEY_F11) {
         gLastMessage = m.type;

@@ -14,7 +14,6 @@
 #include "data/LoadError.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "editors/Edithex.h"
 #include "gamefile/Savegame.h"
 #include "gamefile/Scenario.h"
 #include "ground/Alloc.h"
@@ -34,6 +33,7 @@
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
+#include "shell/EditorEntries.h"
 #include "shell/Forces.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
@@ -703,7 +703,7 @@ uint8_t LoadEditorScenario(const char* name)
             SetPlayerSlot(slot, p.side, p.stance);
     }
     gCurrentPlayer = 0;
-    gHexEditPlayer = 0;
+    gEditorEntries.editFirstPlayer();
     DrawMapObjects(0, 1);
     gRedrawAll = 1;
     SetGameMode(MODE_EDIT_HEX, 1);

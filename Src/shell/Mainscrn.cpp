@@ -5,7 +5,6 @@
 #include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Text.h"
-#include "editors/editmenu.h"
 #include "engine/Cursor.h"
 #include "gamefile/Savegame.h"
 #include "ground/Debug.h"
@@ -37,6 +36,7 @@
 #include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mapclick.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Winner.h"
 

@@ -34,6 +34,7 @@
 #include "rules/Unitmove.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
+#include "shell/Session.h"
 #include "shell/Unitscrn.h"
 
 uint8_t gBridgeDemolitionArmed = 0;
@@ -285,7 +286,7 @@ uint8_t DemolishBridge(UnitRecord* unit, int column, int row, bool fromMessage)
     if (bridge < 0) return 0;
     if (!fromMessage) {
         SetCursorShape(CURSOR_DEMOLITION);
-        MessageDemolishBridge(unit, column, row);
+        gNetworkSession.sendDemolishBridge(unit, column, row);
     }
     CutHexRoads(column, row);
     gMapObjectState[bridge] = 1;
@@ -476,10 +477,10 @@ void ToggleChatWindow()
     gChatWindowOpen = gChatWindowOpen ? 0 : 1;
     if (gChatWindowOpen) {
         gChatBlink = 0;
-        DrawChatWindow();
+        gNetworkSession.drawChatWindow();
         // The lines said so far show as the window opens: the entry's frames copy only
         // what changed, and no full frame comes before the first line is sent.
-        BlitChatWindow();
+        gNetworkSession.blitChatWindow();
         gMainBarButtons[MAIN_BAR_CHAT_BUTTON].flags |= HOTSPOT_SELECTED;
         ChatInputLoop();
     } else {
@@ -528,7 +529,7 @@ void ChatInputLoop()
         if (gTextEntryCancelled) break;
         char text[CHAT_LINE_TEXT];
         std::snprintf(text, sizeof text, "%.*s", CHAT_LINE_TEXT - 1, gTextEntryBuffer);
-        MessageChat(text, gMyPlayerSlot, CHAT_KIND_IN_GAME, 0);
+        gNetworkSession.sendChat(text, gMyPlayerSlot, CHAT_KIND_IN_GAME, 0);
         AddInGameChatLine(text, gMyPlayerSlot, true);
     }
     InvalidateScreen(1);
@@ -556,10 +557,10 @@ int AddInGameChatLine(const char* text, int sender, bool redraw)
 {
     if (!StoreChatLine(text, sender, CHAT_WINDOW_LINES)) return 0;
     if (redraw && gChatWindowOpen) {
-        DrawChatWindow();
+        gNetworkSession.drawChatWindow();
         if (gGameMode == MODE_MAIN_MAP ||
             (gGameMode == MODE_TEXT_ENTRY && gLastGameMode == MODE_MAIN_MAP))
-            BlitChatWindow();
+            gNetworkSession.blitChatWindow();
     }
     if (!gChatWindowOpen) {
         gChatBlink = 1;

@@ -17,7 +17,6 @@
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
-#include "network/Remote.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"
 #include "rules/PurchaseRules.h"

@@ -8,7 +8,6 @@
 #include "data/CampaignProgress.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
@@ -37,6 +36,7 @@
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 
 uint8_t gWinnerContinues = 1;

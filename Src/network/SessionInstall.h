@@ -1,0 +1,4 @@
+// The network's side of the screens' session table (shell/Session.h).
+#pragma once
+
+void InstallNetworkSessionEntries();

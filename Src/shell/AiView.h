@@ -1,0 +1,4 @@
+// The screens' side of a computer turn's display (gAiTurnViewHook).
+#pragma once
+
+void InstallAiTurnView();

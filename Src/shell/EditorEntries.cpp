@@ -1,0 +1,8 @@
+#include "shell/EditorEntries.h"
+
+EditorEntries gEditorEntries;
+
+void InstallEditorEntries(const EditorEntries& entries)
+{
+    gEditorEntries = entries;
+}
