@@ -126,17 +126,18 @@ TEST(LobbyStart, AJoinerThatCannotLoadTheStartedScenarioLeavesAndTheHostIsTold)
                                    InterfaceText(446) +
                                    " within 20000\n"
                                    "report message\nreport open\ncapture host-told\nclose\n";
-    const std::string joinerScript = "until mode 19 within 15000\n"
-                                     "until told " +
-                                     InterfaceText(944) +
-                                     " within 20000\n"
+    // The joiner's room may be up only for a moment before the start comes: it waits
+    // for the notice alone.
+    const std::string joinerScript = "until told " + InterfaceText(944) +
+                                     " within 40000\n"
                                      "report message\nreport open\ncapture joiner-told\n"
                                      "clickuntil 2 within 5000\nreport mode\nclose\n";
     host.Start(port, hostScript, pictures, LobbyFacts("host", "Lobby Game", "Astrid", "2"));
     joiner.Start(port, joinerScript, pictures, LobbyFacts("join", "127.0.0.1", "Bertil", "2"));
     if (host.AwaitReport("built", 20) == "0") GTEST_SKIP() << "the game room is not built";
-    EXPECT_EQ(joiner.Wait(40), 0) << joiner.Trouble();
+    EXPECT_EQ(joiner.Wait(60), 0) << joiner.Trouble();
     EXPECT_EQ(host.Wait(40), 0) << host.Trouble();
+    EXPECT_NE(joiner.FirstShown(MODE_MULTIPLAYER), 0) << "the joiner was in the room";
     EXPECT_EQ(joiner.Reported("message"), InterfaceText(944)) << joiner.Trouble();
     EXPECT_EQ(joiner.Reported("open"), "0");
     EXPECT_EQ(joiner.Reported("mode"), std::to_string(MODE_START_MENU))
