@@ -4,7 +4,8 @@
 //   two, three and four copies met in the game room by a lobby's start (the slowest
 //   copy's time is the result);
 // - the processor time the game room takes while it stands idle with a player joined,
-//   under SDL's dummy drivers, as the other idle benchmarks measure the start menu.
+//   under SDL's dummy drivers, as the other idle benchmarks measure the start menu: once
+//   as it stands, once with its chat entry open and nothing typed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 
 #include "IdleWindow.h"
 #include "engine/Gui.h"
+#include "engine/Modal.h"
+#include "network/Mpscreen.h"
 #include "network/GameCopy.h"
 #include "network/Mplay.h"
 #include "platform/Network.h"
@@ -71,23 +74,66 @@ BENCHMARK(BM_StartToFirstBetweenTurnsFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-TimedWindow* gTimed = nullptr;
+// The SDL window, which also clicks the room's chat entry open when asked to: the idle
+// span then starts once the entry is up and waiting for the player's text.
+class RoomWindow : public TimedWindow {
+  public:
+    using TimedWindow::TimedWindow;
+    bool PeekMessage(WindowMessage& out, bool remove) override
+    {
+        if (m_clicks > 0 && !m_idleSince) {
+            static constexpr WindowMessageType kClick[3] = {WM_MOUSE_MOVE, WM_LEFT_DOWN,
+                                                            WM_LEFT_UP};
+            out = WindowMessage{};
+            out.type = kClick[3 - m_clicks];
+            out.x = int16_t(m_x);
+            out.y = int16_t(m_y);
+            if (remove) --m_clicks;
+            return true;
+        }
+        if (m_clicked && !m_idleSince && gTextEntryOpen && gGameMode == MODE_TEXT_ENTRY)
+            StartIdle(IDLE_NS);
+        return TimedWindow::PeekMessage(out, remove);
+    }
+    void ClickAt(int x, int y)
+    {
+        m_x = x;
+        m_y = y;
+        m_clicks = 3;
+        m_clicked = true;
+    }
+    bool clicked() const { return m_clicked; }
+
+    static constexpr int64_t IDLE_NS = 5'000'000'000LL;
+
+  private:
+    int m_clicks = 0, m_x = 0, m_y = 0;
+    bool m_clicked = false;
+};
+
+RoomWindow* gTimed = nullptr;
 int64_t gGiveUpAt = 0;
 bool gReachedRoom = false;
+bool gOpenChat = false;
 
-// Idle starts once the joiner sits in the room; a room that never fills ends the run.
+// Idle starts once the joiner sits in the room (with the chat entry, once it is open); a
+// room that never fills ends the run.
 void StartIdleInTheGameRoom()
 {
     if (!gTimed || gTimed->m_idleSince) return;
     if (gGameMode == MODE_MULTIPLAYER && gMultiPlayerTable[1].used) {
         gReachedRoom = true;
-        gTimed->StartIdle(5'000'000'000LL);
-    } else if (NowNs() > gGiveUpAt) {
-        gTimed->StartIdle(0);
+        if (!gOpenChat) {
+            gTimed->StartIdle(RoomWindow::IDLE_NS);
+        } else if (!gTimed->clicked()) {
+            const HotspotRect& r = gMultiPlayButtons[MP_CHAT_FIELD].rect;
+            gTimed->ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
     }
+    if (!gTimed->m_idleSince && NowNs() > gGiveUpAt) gTimed->StartIdle(0);
 }
 
-void BM_IdleGameRoomCpuSdlDummy(benchmark::State& state)
+void IdleGameRoom(benchmark::State& state, bool chatOpen)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -105,23 +151,40 @@ void BM_IdleGameRoomCpuSdlDummy(benchmark::State& state)
                      LobbyFacts("join", "127.0.0.1", "Guest", "2"));
 
         PlatformSet sdl = CreateSdlPlatformSet();
-        TimedWindow window(sdl.window.get());
+        RoomWindow window(sdl.window.get());
         gTimed = &window;
         gReachedRoom = false;
+        gOpenChat = chatOpen;
         gGiveUpAt = NowNs() + 20'000'000'000LL;
         RunBehindTimedWindow(window, sdl, user.path(), StartIdleInTheGameRoom);
         gTimed = nullptr;
         SetNetworkTransport(nullptr);
         for (const auto& [name, value] : facts)
             unsetenv(name.c_str());
-        if (!gReachedRoom) {
-            state.SkipWithError("the game did not reach a game room with a joiner");
+        if (!gReachedRoom || window.m_wallIdle <= 0) {
+            state.SkipWithError(chatOpen
+                                    ? "the game room's chat entry did not open with a joiner seated"
+                                    : "the game did not reach a game room with a joiner");
             return;
         }
         ReportIdleShare(state, window);
     }
 }
+
+void BM_IdleGameRoomCpuSdlDummy(benchmark::State& state)
+{
+    IdleGameRoom(state, false);
+}
 BENCHMARK(BM_IdleGameRoomCpuSdlDummy)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_IdleGameRoomChatEntryOpenCpuSdlDummy(benchmark::State& state)
+{
+    IdleGameRoom(state, true);
+}
+BENCHMARK(BM_IdleGameRoomChatEntryOpenCpuSdlDummy)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -430,6 +430,9 @@ void RunEntryLoop(TextEntryCallback callback, bool idleCallback)
         if (TakeMessage(m)) {
             if (m.type == WM_QUIT) {
                 if (gPlatform.window) gPlatform.window->PostQuit(m.code);
+                // The program ends: the entry is given up, so that a caller that opens
+                // its entry again after each line (the chat) does not spin on the quit.
+                gTextEntryCancelled = 1;
                 gTextEntryOpen = 0;
                 break;
             }

@@ -4,6 +4,8 @@
 // each in its slot; malformed facts start the program as if no lobby had started it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/Gui.h"
 #include "network/GameCopy.h"
 #include "support/TestName.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -96,6 +99,53 @@ TEST(LobbyStart, FactsThatCannotBeUsedStartTheProgramAsWithoutALobbyAndSaySoOnSc
         EXPECT_NE(err.find("the lobby's start is not used"), std::string::npos) << err;
         EXPECT_NE(err.find(cases[i].told), std::string::npos) << err;
     }
+}
+
+// A joiner whose copy of the scenario the host starts is broken (its header lists, its
+// body does not load) says so over the start menu and leaves the session; the host,
+// already on the map, is told that it left.
+TEST(LobbyStart, AJoinerThatCannotLoadTheStartedScenarioLeavesAndTheHostIsTold)
+{
+    const uint16_t port = FreePort();
+    const std::string pictures = TestName();
+    GameCopy host, joiner;
+    // Every scenario of the data set, cut short after its header, stands in the joiner's
+    // user folder for the game's own.
+    for (const auto& f : std::filesystem::directory_iterator(DatasetDir() + "/scenario")) {
+        if (f.path().extension() != ".scn") continue;
+        std::ifstream in(f.path(), std::ios::binary);
+        std::vector<uint8_t> head(1000);
+        in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+        ASSERT_EQ(in.gcount(), 1000) << f.path();
+        joiner.user.write("scenario/" + f.path().filename().string(), head);
+    }
+    // The host starts the first scenario; the joiner waits for its start.
+    const std::string hostScript = "report built\nuntil mode 19 within 10000\n"
+                                   "until joined 2 within 15000\n"
+                                   "button 39\nuntil active 69 within 5000\nbutton 69\n"
+                                   "until told " +
+                                   InterfaceText(446) +
+                                   " within 20000\n"
+                                   "report message\nreport open\ncapture host-told\nclose\n";
+    // The joiner's room may be up only for a moment before the start comes: it waits
+    // for the notice alone.
+    const std::string joinerScript = "until told " + InterfaceText(944) +
+                                     " within 40000\n"
+                                     "report message\nreport open\ncapture joiner-told\n"
+                                     "clickuntil 2 within 5000\nreport mode\nclose\n";
+    host.Start(port, hostScript, pictures, LobbyFacts("host", "Lobby Game", "Astrid", "2"));
+    joiner.Start(port, joinerScript, pictures, LobbyFacts("join", "127.0.0.1", "Bertil", "2"));
+    if (host.AwaitReport("built", 20) == "0") GTEST_SKIP() << "the game room is not built";
+    EXPECT_EQ(joiner.Wait(60), 0) << joiner.Trouble();
+    EXPECT_EQ(host.Wait(40), 0) << host.Trouble();
+    EXPECT_NE(joiner.FirstShown(MODE_MULTIPLAYER), 0) << "the joiner was in the room";
+    EXPECT_EQ(joiner.Reported("message"), InterfaceText(944)) << joiner.Trouble();
+    EXPECT_EQ(joiner.Reported("open"), "0");
+    EXPECT_EQ(joiner.Reported("mode"), std::to_string(MODE_START_MENU))
+        << "the notice is over the start menu";
+    EXPECT_EQ(joiner.FirstShown(MODE_MAIN_MAP), 0) << "the joiner never plays";
+    EXPECT_EQ(host.Reported("message"), "Bertil " + InterfaceText(446) + " ") << host.Trouble();
+    EXPECT_EQ(host.Reported("open"), "0") << "the session ended with the only other player";
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -746,6 +748,299 @@ TEST(SetupScreen, TheLauncherStartsOnlyWhenItIsThere)
     std::string folder = folders.program.path();
     if (!folder.empty() && folder.back() == '/') folder.pop_back();
     EXPECT_EQ(ran, folder) << "started in the program folder";
+}
+
+} // namespace
+
+namespace {
+
+// The joiner's way into the one game on the network, as the player clicks it: TCP/IP,
+// Join, a name, an address, the game's row and Join.
+void JoinTheOnlyGame(SetupWalk& walk)
+{
+    walk.Enter().Press(MP_TCPIP).Press(MP_CONNECTION_NEXT).Press(MP_JOIN);
+    walk.Type("Bo").Type("10.0.0.7").Press(MP_HOSTJOIN_NEXT);
+    walk.Press(MP_SESSION_ROW_0).Press(MP_SESSIONS_JOIN);
+}
+
+// The host's two-seat table with the joiner in slot 1, then its scenario.
+void SeatTheJoiner(HandPeer& host, int32_t& number)
+{
+    SetAllPlayersMsg table{};
+    table.entries[0] = {1, host.id, 1, "Fjord"};
+    table.entries[1] = {1, gMyPlayerId, 0, "Bo"};
+    host.Send(MSG_SET_ALL_PLAYERS, &table, sizeof table, ++number, 0);
+    SetScenarioMsg scenario{};
+    std::strcpy(scenario.fileName, "dunmere.scn");
+    host.Send(MSG_SET_SCENARIO, &scenario, sizeof scenario, ++number, 0);
+}
+
+// Whether the frame on the screen shows button b's picture in its acting state rather
+// than greyed: counted over the pixels where the two pictures differ. False for a
+// button whose two pictures are alike.
+bool DrawnActing(int b)
+{
+    static Surface acting, greyed;
+    const HotspotRecord& h = gMultiPlayButtons[b];
+    int16_t base = h.buttonShape;
+    const ShapeSet* set = GetButtonShape(&base);
+    if (!set || !set->images || base < 0 || uint32_t(base) >= set->count || !gPrimarySurface)
+        return false;
+    const ShapeImage& image = set->images[base];
+    const int x = h.rect.left + image.xOffset, y = h.rect.top + image.yOffset;
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + image.width, SCREEN_WIDTH);
+    const int bottom = std::min(y + image.height, SCREEN_HEIGHT);
+    if (left >= right || top >= bottom) return false;
+    int differ = 0, likeActing = 0;
+    for (Surface* plate : {&acting, &greyed}) {
+        if (plate->width != SCREEN_WIDTH) plate->Allocate(SCREEN_WIDTH, SCREEN_HEIGHT);
+        for (int row = top; row < bottom; ++row)
+            std::fill(plate->row(row) + left, plate->row(row) + right, uint16_t(0));
+        const SurfaceView view{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, plate};
+        const int offset = plate == &acting ? gButtonNormalOffset : gButtonInactiveOffset;
+        DrawShape(&view, set, base + offset, x, y);
+    }
+    for (int row = top; row < bottom; ++row)
+        for (int col = left; col < right; ++col) {
+            const uint16_t a = acting.row(row)[col], g = greyed.row(row)[col];
+            if (a == g) continue;
+            ++differ;
+            likeActing += gPrimarySurface->row(row)[col] == a;
+        }
+    return differ > 0 && likeActing * 2 > differ;
+}
+
+// Every frame the joiner's room presents, from its first, is looked at: no control only
+// the host works acts, and none that a joiner sees greyed shows its acting picture.
+// The host's table, scenario, prestige, time limit, swap and chat come in meanwhile, the
+// joiner's chat entry opens and closes, and the joiner's clicks on those controls do
+// nothing.
+TEST(SetupScreen, TheJoinersRoomNeverShowsTheHostsControlsActing)
+{
+    SetupWalk walk(TestName());
+    bool walkedToTheEnd = false;
+    HandPeer host(walk.hub, "Fjord");
+    ASSERT_TRUE(host.Host(2));
+    std::vector<int> hostOnly, greyedForJoiner;
+    for (int r = 0; r < GAME_ROOM_SCENARIO_ROWS; ++r)
+        greyedForJoiner.push_back(MP_SCENARIO_ROW_0 + r);
+    for (int s = 0; s < NET_SLOTS; ++s) {
+        greyedForJoiner.push_back(MP_PRESTIGE_PLUS_0 + s);
+        greyedForJoiner.push_back(MP_PRESTIGE_MINUS_0 + s);
+        // A joiner's player rows show as they are; they only take no click.
+        hostOnly.push_back(MP_PLAYER_ROW_0 + s);
+    }
+    for (int b : {MP_TIME_LIMIT, MP_TIME_PLUS, MP_TIME_MINUS, MP_START})
+        greyedForJoiner.push_back(b);
+    hostOnly.insert(hostOnly.end(), greyedForJoiner.begin(), greyedForJoiner.end());
+
+    int roomFrames = 0;
+    std::vector<std::string> faults;
+    walk.everyFrame = [&] {
+        host.Pump(0);
+        if (gIsHost || !InGameRoom()) return;
+        ++roomFrames;
+        for (int b : hostOnly)
+            if (gMultiPlayButtons[b].flags & HOTSPOT_ACTIVE)
+                faults.push_back("frame " + std::to_string(roomFrames) + ": " + std::to_string(b) +
+                                 " acts");
+        for (int b : greyedForJoiner)
+            if (DrawnActing(b))
+                faults.push_back("frame " + std::to_string(roomFrames) + ": " + std::to_string(b) +
+                                 " drawn acting");
+    };
+    int32_t number = 0;
+    JoinTheOnlyGame(walk);
+    walk.player.Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        EXPECT_GT(roomFrames, 0) << "the room drew no frame yet";
+        SeatTheJoiner(host, number);
+    });
+    walk.player.Wait(5).Do([&] {
+        ASSERT_GE(gSelectedScenario, 0);
+        uint8_t prestige[5] = {1};
+        const int32_t percent = 120;
+        std::memcpy(prestige + 1, &percent, 4);
+        host.Send(MSG_SET_PRESTIGE_MOD, prestige, 5, ++number, 0);
+        const uint16_t minutes = 15;
+        host.Send(MSG_TIME_LIMIT, &minutes, 2, ++number, 0);
+        ChatMsg chat{};
+        std::strcpy(chat.text, "welcome");
+        chat.kind = CHAT_KIND_GAME_ROOM;
+        host.Send(MSG_CHAT, &chat, sizeof chat, ++number, 0);
+        const SwapPlayersMsg swap{0, 1};
+        host.Send(MSG_SWAP_PLAYERS, &swap, 2, ++number, 0);
+    });
+    walk.player.Wait(5);
+    walk.Look("1-joiner-room");
+    walk.player.Do([&] {
+        EXPECT_EQ(gPrestigeMod[1], 120);
+        EXPECT_EQ(gTimeLimit, 15);
+        EXPECT_EQ(int{gMyPlayerSlot}, 0) << "the swap came";
+        EXPECT_EQ(gChatIx, 1);
+    });
+    // The joiner's own chat, then clicks on what only the host works.
+    walk.Type("hello").Type("", KEY_ESCAPE).Press(MP_CHAT_FIELD);
+    int16_t scenarioBefore = -1;
+    walk.player.Do([&] { scenarioBefore = gSelectedScenario; });
+    const int refused[] = {
+        MP_START,      MP_SCENARIO_ROW_0 + 1, MP_PRESTIGE_PLUS_0 + 1, MP_PRESTIGE_MINUS_0,
+        MP_TIME_LIMIT, MP_PLAYER_ROW_0,       MP_PLAYER_ROW_0 + 1};
+    for (int b : refused)
+        walk.Press(b);
+    walk.player.Wait(5).Do([&] {
+        host.Pump(0);
+        EXPECT_EQ(host.Count(MSG_CHAT), 1);
+        for (int type :
+             {MSG_START, MSG_SET_SCENARIO, MSG_SET_PRESTIGE_MOD, MSG_TIME_LIMIT, MSG_SWAP_PLAYERS})
+            EXPECT_EQ(host.Count(type), 0) << "message " << type;
+        EXPECT_EQ(gSelectedScenario, scenarioBefore);
+        EXPECT_EQ(gPrestigeMod[1], 120);
+        EXPECT_EQ(int{gTimeLimitShown}, 0);
+        EXPECT_EQ(gMarkedPlayerRow, -1);
+        EXPECT_EQ(gGameMode, MODE_MULTIPLAYER);
+        walk.everyFrame = nullptr;
+        walkedToTheEnd = true;
+    });
+    walk.Press(MP_LEAVE);
+    walk.Run();
+    EXPECT_TRUE(walkedToTheEnd);
+    EXPECT_TRUE(walk.answers.empty());
+    EXPECT_GT(roomFrames, 20);
+    for (size_t i = 0; i < faults.size() && i < 10; ++i)
+        ADD_FAILURE() << faults[i];
+}
+
+// The host's session of two, opened as after a lobby's start: straight into its room.
+void OpenHostsRoom(const char* session)
+{
+    ASSERT_TRUE(GetServiceProvider(0));
+    gNumPlayersInGame = 2;
+    std::strcpy(gSessionName, session);
+    std::strcpy(gPlayerName, "Ana");
+    ASSERT_TRUE(CreateNewSession());
+    gKeepNetSession = 1;
+    SetGameMode(MODE_MULTIPLAYER, 1);
+}
+
+// The game room offers the game's own scenarios only: one the player put in the user
+// folder, which the single-player list shows, is on no other copy and is not listed.
+TEST(SetupScreen, TheGameRoomListsNoScenarioOfTheUserFolder)
+{
+    SetupWalk walk(TestName());
+    const std::string data = DatasetDir();
+    // The scenario, its texts and its title and description lines.
+    for (const char* ext : {".scn", ".txt", "_m.txt", "_u.txt"}) {
+        std::ifstream in(data + "/scenario/dunmere" + ext, std::ios::binary);
+        ASSERT_TRUE(in) << ext;
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        const std::filesystem::path folder =
+            std::filesystem::path(walk.player.userDir()) / "userscen";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (std::string("mine") + ext), std::ios::binary) << bytes;
+    }
+    const auto listed = [] {
+        for (int i = 0; i < gScenarioCount; ++i)
+            if (gScenarioList[i].fileName &&
+                std::strcmp(gScenarioList[i].fileName, "mine.scn") == 0)
+                return true;
+        return false;
+    };
+    bool walkedToTheEnd = false;
+    walk.player.Wait(3).Do([&] {
+        BuildScenarioList(2);
+        EXPECT_TRUE(listed()) << "the user's scenario is a two-player one";
+        FreeScenarioList();
+        OpenHostsRoom("Own Maps");
+    });
+    walk.player.Wait(5).Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        ASSERT_GT(gScenarioCount, 0);
+        EXPECT_FALSE(listed());
+        for (int i = 0; i < gScenarioCount; ++i)
+            EXPECT_FALSE(gScenarioList[i].inUserFolder) << gScenarioList[i].fileName;
+        walkedToTheEnd = true;
+    });
+    walk.Run();
+    EXPECT_TRUE(walkedToTheEnd);
+}
+
+// A joiner that cannot load the scenario the host starts (here while its chat entry is
+// open) says so over the start menu, leaves the session and tells the host it left.
+TEST(SetupScreen, AJoinerWithoutTheHostsScenarioSaysSoAndLeaves)
+{
+    SetupWalk walk(TestName());
+    bool walkedToTheEnd = false;
+    HandPeer host(walk.hub, "Fjord");
+    ASSERT_TRUE(host.Host(2));
+    int32_t number = 0;
+    bool seated = false, started = false;
+    walk.everyFrame = [&] {
+        host.Pump(0);
+        if (!seated || started || gGameMode != MODE_TEXT_ENTRY || !gTextEntryOpen) return;
+        // The host's start names a scenario this copy does not have.
+        std::vector<uint8_t> start(size_t(START_TABLE_SIZE), 0);
+        const char name[] = "absent.scn";
+        start.insert(start.end(), name, name + sizeof name);
+        host.Send(MSG_START, start.data(), int(start.size()), ++number, 0);
+        started = true;
+    };
+    JoinTheOnlyGame(walk);
+    walk.player.Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        SeatTheJoiner(host, number);
+    });
+    walk.player.Wait(5).Do([&] {
+        EXPECT_GE(gSelectedScenario, 0);
+        seated = true;
+    });
+    // The chat entry opens with no answer ready: the start comes while it waits.
+    walk.Press(MP_CHAT_FIELD).player.Wait(5);
+    walk.Look("1-told");
+    walk.player.Do([&] {
+        EXPECT_TRUE(started);
+        EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
+        EXPECT_EQ(gLastGameMode, MODE_START_MENU);
+        EXPECT_EQ(std::string(gMessageText), GuiText(944));
+        EXPECT_FALSE(NetworkOpen());
+        EXPECT_FALSE(gTextEntryOpen);
+        host.Pump(0);
+        EXPECT_EQ(host.Count(MSG_PLAYER_QUIT), 1);
+        walk.everyFrame = nullptr;
+    });
+    walk.player.Click(400, 300).Wait(3).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_START_MENU);
+        walkedToTheEnd = true;
+    });
+    walk.Run();
+    EXPECT_TRUE(walkedToTheEnd);
+}
+
+// The window closed while the room's chat entry waits for a line ends the program: the
+// entry, which opens again after every line, does not open again on the quit.
+TEST(SetupScreen, ClosingTheWindowInTheRoomsChatEntryEndsTheProgram)
+{
+    SetupWalk walk(TestName());
+    bool closed = false, roomWentOn = false;
+    walk.everyFrame = [&] {
+        if (closed || gGameMode != MODE_TEXT_ENTRY || !gTextEntryOpen ||
+            gTextEntryMaxLength != GAME_ROOM_CHAT_CHARS)
+            return;
+        WindowMessage destroy;
+        destroy.type = WM_DESTROY;
+        walk.player.platform().window.Push(destroy);
+        closed = true;
+    };
+    walk.player.Wait(3).Do([] { OpenHostsRoom("Closing Time"); });
+    walk.player.Wait(5).Do([] { ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM); });
+    walk.Press(MP_CHAT_FIELD);
+    walk.player.Wait(5).Do([&] { roomWentOn = true; });
+    walk.Run();
+    EXPECT_TRUE(closed) << "the chat entry never opened";
+    EXPECT_FALSE(roomWentOn) << "the program went on after its window closed";
+    EXPECT_FALSE(walk.player.scriptRanOut());
 }
 
 } // namespace
