@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 PresentRect ComputePresentRect(int windowW, int windowH, int frameW, int frameH)
 {
     if (windowW <= 0 || windowH <= 0 || frameW <= 0 || frameH <= 0) return {0, 0, 0, 0};
@@ -78,19 +82,35 @@ inline uint32_t Mix(uint32_t p, uint32_t q, uint32_t w)
     return rb | g;
 }
 
+// Mix over two whole lines of n pixels. Each channel's product fits 16 bits (255 × 256),
+// so four pixels at a time in 16-bit lanes give Mix's very result.
+void MixLines(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int n, uint32_t w)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wu = _mm_set1_epi16(short(w)), wl = _mm_set1_epi16(short(256 - w));
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
+        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), wu),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), wl));
+        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), wu),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), wl));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
+    }
+#endif
+    for (; x < n; ++x)
+        out[x] = Mix(upper[x], lower[x], w);
+}
+
 // 5-6-5 to 8-8-8 with each channel's top bits repeated below it, so that white stays
 // white and a picture read back and cut to 5-6-5 again gives the same pixels.
-const uint32_t* Rgb565To888()
+inline uint32_t To888(uint32_t c)
 {
-    static const std::vector<uint32_t> table = [] {
-        std::vector<uint32_t> t(65536);
-        for (uint32_t c = 0; c < 65536; ++c) {
-            const uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
-            t[c] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-        }
-        return t;
-    }();
-    return table.data();
+    const uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
 } // namespace
@@ -104,6 +124,56 @@ void ScaledPicture::Resize(int frameW, int frameH, int w, int h)
     m_columns = ComputeScaleSteps(frameW, width);
     m_rows = ComputeScaleSteps(frameH, height);
     pixels.assign(size_t(width) * size_t(height), 0);
+    m_line.assign(size_t(std::max(frameW, 0)) + 1, 0);
+    m_columnWeights.clear();
+    for (const ScaleStep& s : m_columns) {
+        m_columnWeights.insert(m_columnWeights.end(), 4, uint16_t(s.weight));
+        m_columnWeights.insert(m_columnWeights.end(), 4, uint16_t(256 - s.weight));
+    }
+    for (std::vector<uint32_t>& row : m_across)
+        row.assign(size_t(width), 0);
+}
+
+void ScaledPicture::ScaleAcross(const uint16_t* src, int x0, int x1, uint32_t* out)
+{
+    // The frame pixels the columns take, in 8-8-8 once each, and the last once more:
+    // every column reads its frame pixel and the next, which a column of weight 256
+    // takes nothing of.
+    const int first = m_columns[size_t(x0)].first;
+    const int last = std::min(m_columns[size_t(x1 - 1)].first + 1, m_frameW - 1);
+    uint32_t* line = m_line.data();
+    for (int fx = first; fx <= last; ++fx)
+        line[fx - first] = To888(src[fx]);
+    line[last - first + 1] = line[last - first];
+    const ScaleStep* step = m_columns.data();
+    int x = x0;
+#if defined(__SSE2__)
+    // Two columns a vector: each column's frame pixel and the next in 16-bit lanes, times
+    // its weight and the rest, the two halves added.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i* weights = reinterpret_cast<const __m128i*>(m_columnWeights.data());
+    auto two = [&](int c) {
+        const __m128i a =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (step[c].first - first)));
+        const __m128i b =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (step[c + 1].first - first)));
+        const __m128i ab = _mm_unpacklo_epi64(a, b);
+        const __m128i pa =
+            _mm_mullo_epi16(_mm_unpacklo_epi8(ab, zero), _mm_loadu_si128(weights + c));
+        const __m128i pb =
+            _mm_mullo_epi16(_mm_unpackhi_epi8(ab, zero), _mm_loadu_si128(weights + c + 1));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(pa, pb), _mm_unpackhi_epi64(pa, pb)),
+                              8);
+    };
+    for (; x + 4 <= x1; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)),
+                         _mm_packus_epi16(two(x), two(x + 2)));
+#endif
+    for (; x < x1; ++x) {
+        const ScaleStep s = step[x];
+        const uint32_t* p = line + (s.first - first);
+        out[x - x0] = Mix(p[0], p[1], uint32_t(s.weight));
+    }
 }
 
 PixelRect ScaledPicture::Update(const uint16_t* frame, int framePitch, const PixelRect& changed)
@@ -120,33 +190,30 @@ PixelRect ScaledPicture::Update(const uint16_t* frame, int framePitch, const Pix
     reach(changed.top, changed.bottom, m_frameH, height, y0, y1);
     if (x0 >= x1 || y0 >= y1) return {0, 0, 0, 0};
 
-    const uint32_t* rgb = Rgb565To888();
     const int cols = x1 - x0;
-    // Each frame row the area needs, scaled across first; the rows below are then
-    // mixed from two of those.
-    const int firstRow = m_rows[size_t(y0)].first;
-    const int lastRow = std::min(m_rows[size_t(y1 - 1)].first + 1, m_frameH - 1);
-    m_across.resize(size_t(lastRow - firstRow + 1) * size_t(cols));
-    for (int fy = firstRow; fy <= lastRow; ++fy) {
-        const uint16_t* src = frame + size_t(fy) * size_t(framePitch);
-        uint32_t* out = m_across.data() + size_t(fy - firstRow) * size_t(cols);
-        for (int x = x0; x < x1; ++x) {
-            const ScaleStep s = m_columns[size_t(x)];
-            const int next = std::min(s.first + 1, m_frameW - 1);
-            out[x - x0] = Mix(rgb[src[s.first]], rgb[src[next]], uint32_t(s.weight));
-        }
-    }
+    // Frame rows are scaled across as the rows below first need them, and the last two
+    // are kept: window rows go down the frame, each from one frame row or two
+    // neighbours, so every frame row is scaled across once.
+    int held[2] = {-1, -1};
+    auto across = [&](int fy, int keep) -> const uint32_t* {
+        for (int i = 0; i < 2; ++i)
+            if (held[i] == fy) return m_across[size_t(i)].data();
+        const int i = held[0] == keep ? 1 : 0;
+        ScaleAcross(frame + size_t(fy) * size_t(framePitch), x0, x1, m_across[size_t(i)].data());
+        held[i] = fy;
+        return m_across[size_t(i)].data();
+    };
     for (int y = y0; y < y1; ++y) {
         const ScaleStep s = m_rows[size_t(y)];
-        const uint32_t* upper = m_across.data() + size_t(s.first - firstRow) * size_t(cols);
         uint32_t* out = pixels.data() + size_t(y) * size_t(width) + size_t(x0);
-        if (s.weight >= 256 || s.first + 1 > lastRow) {
+        const bool mixed = s.weight < 256 && s.first + 1 < m_frameH;
+        const uint32_t* upper = across(s.first, s.first + 1);
+        if (!mixed) {
             std::memcpy(out, upper, size_t(cols) * sizeof(uint32_t));
             continue;
         }
-        const uint32_t* lower = upper + cols;
-        for (int x = 0; x < cols; ++x)
-            out[x] = Mix(upper[x], lower[x], uint32_t(s.weight));
+        const uint32_t* lower = across(s.first + 1, s.first);
+        MixLines(upper, lower, out, cols, uint32_t(s.weight));
     }
     return {x0, y0, x1, y1};
 }

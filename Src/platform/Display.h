@@ -59,9 +59,15 @@ class ScaledPicture {
     std::vector<uint32_t> pixels; // width × height
 
   private:
+    // Frame row src's pixels scaled across to the picture's columns x0 .. x1 - 1.
+    void ScaleAcross(const uint16_t* src, int x0, int x1, uint32_t* out);
+
     int m_frameW = 0, m_frameH = 0;
     std::vector<ScaleStep> m_columns, m_rows;
-    std::vector<uint32_t> m_across; // frame rows scaled across, for Update
+    std::vector<uint32_t> m_line; // one frame row in 8-8-8 and its last pixel again
+    // Each column's weight four times (a pixel's channels) and the rest four times.
+    std::vector<uint16_t> m_columnWeights;
+    std::vector<uint32_t> m_across[2]; // two frame rows scaled across, for Update
 };
 
 // A window pixel mapped into the frame shown in present, clamped to 0..frameW - 1 and

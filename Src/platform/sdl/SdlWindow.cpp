@@ -172,11 +172,13 @@ class SdlWindowSystem : public WindowSystem {
         if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         m_initialised = false;
         m_sdlWaits = false;
+        m_restedEmpty = false;
         m_queue.clear();
     }
 
     void Pump() override
     {
+        m_restedEmpty = false;
         if (!m_initialised) return;
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -185,7 +187,10 @@ class SdlWindowSystem : public WindowSystem {
 
     bool PeekMessage(WindowMessage& out, bool remove) override
     {
-        if (m_queue.empty()) Pump();
+        // Right after SDL's wait ran out nothing has come: it looked before it rested,
+        // and anything since would have ended the rest.
+        if (m_queue.empty() && !m_restedEmpty) Pump();
+        m_restedEmpty = false;
         if (m_queue.empty()) return false;
         out = m_queue.front();
         if (remove) m_queue.pop_front();
@@ -194,13 +199,24 @@ class SdlWindowSystem : public WindowSystem {
 
     bool WaitMessage(uint32_t timeoutMs) override
     {
-        if (m_queue.empty()) Pump();
+        if (!m_queue.empty()) return true;
+        if (m_sdlWaits && timeoutMs > 0) {
+            // SDL's wait takes in what the display sent before it rests and again when
+            // it wakes. A rest that ends with nothing asks the display nothing more: at
+            // rest each question is a trip to the display server, many times a second.
+            SDL_Event e;
+            if (!SDL_WaitEventTimeout(&e, int(timeoutMs))) {
+                m_restedEmpty = true;
+                return false;
+            }
+            Translate(e);
+            Pump();
+            return !m_queue.empty();
+        }
+        Pump();
         if (!m_queue.empty()) return true;
         if (timeoutMs == 0) return false;
-        if (m_sdlWaits) {
-            SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, int(timeoutMs))) Translate(e);
-        } else {
+        {
             std::unique_lock<std::mutex> hold(m_wakeLock);
             m_wakeCall.wait_for(hold, std::chrono::milliseconds(timeoutMs),
                                 [this] { return m_woken; });
@@ -353,6 +369,7 @@ class SdlWindowSystem : public WindowSystem {
     std::mutex m_wakeLock;
     std::condition_variable m_wakeCall;
     bool m_woken = false;
+    bool m_restedEmpty = false; // SDL's wait ran out with nothing, nothing asked since
     int m_lastX = -1, m_lastY = -1;
 };
 
