@@ -38,7 +38,6 @@ char gSaveTitle[SAVE_TITLE_BYTES] = {};
 int32_t gSaveKind = SAVE_KIND_SAV;
 EmailGameInfo gEmailGameInfo = {};
 char gVersionText[VERSION_TEXT_SIZE] = {};
-uint8_t gScenarioStartReview = 0;
 
 namespace {
 

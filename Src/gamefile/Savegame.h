@@ -33,8 +33,6 @@ extern EmailGameInfo gEmailGameInfo;
 // filled to 50 bytes, then 0 and 1. The settings fill it at start-up.
 constexpr int VERSION_TEXT_SIZE = 52;
 extern char gVersionText[VERSION_TEXT_SIZE];
-// The start-of-scenario review runs; a save carries it.
-extern uint8_t gScenarioStartReview;
 
 constexpr int SAVE_TITLE_BYTES = 250;
 extern char gSaveTitle[SAVE_TITLE_BYTES]; // the title the player typed, NUL-terminated

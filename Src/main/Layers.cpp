@@ -45,10 +45,6 @@ void InstallGameFileHooks()
 
 } // namespace
 
-#include "editors/EntriesInstall.h"
-#include "network/SessionInstall.h"
-#include "shell/AiView.h"
-
 void InstallLayers()
 {
     AddRulesListener(&DisplayRulesListener());

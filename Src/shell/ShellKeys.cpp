@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "data/Savegame.h"
+#include "gamefile/Savegame.h"
 #include "engine/Accel.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"

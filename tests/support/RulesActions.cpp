@@ -1,7 +1,7 @@
 #include "support/RulesActions.h"
 
 #include "data/Equip.h"
-#include "data/Victory.h"
+#include "rules/Victory.h"
 #include "engine/Gui.h"
 #include "rules/Combat.h"
 #include "rules/Events.h"

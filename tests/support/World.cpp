@@ -5,8 +5,9 @@
 
 #include "data/Files.h"
 #include "data/Scenario.h"
-#include "data/Victory.h"
+#include "rules/Victory.h"
 #include "engine/Mapobj.h"
+#include "gamefile/Scenario.h"
 #include "platform/Kernel.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
