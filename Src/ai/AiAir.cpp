@@ -6,7 +6,6 @@
 
 #include "ai/Ai.h"
 #include "data/Equip.h"
-#include "engine/Screens.h"
 #include "rules/Airmission.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"

@@ -9,7 +9,6 @@ void (*gMainLoopPassHook)() = nullptr;
 
 uint8_t gUnitLabelStyle = 0;
 uint8_t gHideUnits = 0;
-uint8_t gAirLayer = 0;
 uint8_t gAttackPredictionShown = 0;
 
 int32_t gChatWindowOpen = 0;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/GameState.h"
+
 // --- The main loop -------------------------------------------------------------------------
 // The pointer of the last mouse move, in screen pixels (i32, as the map code reads it).
 extern int32_t gMouseX, gMouseY;
@@ -19,7 +21,6 @@ extern void (*gMainLoopPassHook)();
 // --- The map display's switches ------------------------------------------------------------
 extern uint8_t gUnitLabelStyle; // 0 labels float beside the unit, 1 in the info panel
 extern uint8_t gHideUnits;      // the unit counters are hidden
-extern uint8_t gAirLayer;       // the map shows the air layer
 // The attack preview is on the cursor.
 extern uint8_t gAttackPredictionShown;
 

@@ -4,5 +4,6 @@
 GameState gGameState{};
 
 uint8_t gNetworkGame = 0;
+uint8_t gAirLayer = 0;
 uint8_t gMyPlayerSlot = NO_SLOT;
 int16_t gTimeLimit = 0;

@@ -106,6 +106,8 @@ constexpr uint8_t NO_SLOT = 255;
 extern uint8_t gNetworkGame;  // a network game runs
 extern uint8_t gMyPlayerSlot; // this machine's slot, NO_SLOT until the host's table
 extern int16_t gTimeLimit;    // minutes a network turn may take, 0 no limit
+// The map shows the air layer: hex lookups then find a hex's air unit first.
+extern uint8_t gAirLayer;
 // The campaign's start-of-scenario review of the forces runs: the first turn waits for it.
 extern uint8_t gScenarioStartReview;
 

@@ -26,7 +26,6 @@
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
-#include "network/Mplay.h"
 #include "platform/Platform.h"
 #include "rules/DossierRecords.h"
 #include "rules/GameState.h"

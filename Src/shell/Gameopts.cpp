@@ -8,7 +8,6 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "network/Mplay.h"
 #include "platform/Platform.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"

@@ -17,7 +17,6 @@
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
-#include "network/Mplay.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/GameState.h"

@@ -18,8 +18,6 @@
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
-#include "network/Mplay.h"
-#include "network/Remote.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/Events.h"

@@ -12,7 +12,6 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/ScreenState.h"
-#include "network/Mplay.h"
 #include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

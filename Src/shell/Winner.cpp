@@ -18,7 +18,6 @@
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
-#include "network/Mplay.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"

@@ -6,10 +6,15 @@
 - A weak definition outside a *Placeholders.cpp file: stand-ins live in one file per
   coming subsystem, so that the work that builds it deletes one file.
 - A global declared (extern) in two or more headers: each has one home.
-- A file of Src/rules or Src/data that includes a header of Src/shell: the rules and
-  the data files do not lean on the screens.
+- An include outside the layer table: each folder of Src is a layer and includes only
+  the layers below it (LAYERS), save the few edges EXTRA_EDGES names with their reason
+  and the upward includes PENDING_EDGES lists until they move (an entry whose include
+  is gone is named, so the list only shrinks).
+- Given each layer's library (--layer), a call of one into what only a layer it may
+  not include defines: the call that would not link were each library to link only
+  the layers below it.
 
-Usage: check_tree.py --src SRC [--nm NM] [--lib LIB ...]
+Usage: check_tree.py --src SRC [--nm NM] [--lib LIB ...] [--layer NAME=LIB ...]
        check_tree.py --self-test
 Exits 1 with one line per fault, 0 when the tree is clean.
 """
@@ -20,6 +25,77 @@ import subprocess
 import sys
 
 STRONG_TYPES = set("TDBRGSC")
+
+# The layers from the ground up, and what each may include of ours besides itself.
+_BELOW_RULES = {"data", "ground", "platform"}
+_GAME = {"gamefile", "rules"} | _BELOW_RULES
+_SCREENS = {"shell", "engine", "ai"} | _GAME
+LAYERS = {
+    "platform": set(),
+    "ground": {"platform"},
+    "data": {"ground", "platform"},
+    "rules": _BELOW_RULES,
+    # the files that fill and save the game state
+    "gamefile": {"rules"} | _BELOW_RULES,
+    "ai": _GAME,
+    "engine": _GAME,
+    "shell": _SCREENS - {"shell"},
+    "network": _SCREENS,
+    "editors": _SCREENS,
+    "main": {"platform", "ground", "data", "rules", "gamefile", "ai", "engine", "shell",
+             "network", "editors"},
+}
+
+# Edges beyond the table that the program's own structure needs:
+# (file that includes, header it includes, why).
+EXTRA_EDGES = [
+    ("ai/AiMove.cpp", "engine/Mapobj.h",
+     "the computer's moves are the same animated, recorded move a player's click makes"),
+]
+
+# Upward includes not yet moved behind an interface of their own layer. The check lets
+# these through so that no new one comes, and names an entry whose include is gone, so
+# the list only shrinks: the rules' drawing of hexes, deployment and air missions, the
+# map objects the rules still make and release, and the header that still declares the
+# shell's names for them.
+PENDING_EDGES = [
+    ("engine/Screens.h", "shell/Deploy.h"),
+    ("engine/Screens.h", "shell/Forces.h"),
+    ("engine/Screens.h", "shell/Highscore.h"),
+    ("engine/Screens.h", "shell/Init.h"),
+    ("engine/Screens.h", "shell/Mainmenu.h"),
+    ("engine/Screens.h", "shell/Mainscrn.h"),
+    ("engine/Screens.h", "shell/Mapclick.h"),
+    ("engine/Screens.h", "shell/Settings.h"),
+    ("engine/Screens.h", "shell/Unitscrn.h"),
+    ("engine/Screens.h", "shell/Winner.h"),
+    ("rules/Airmission.cpp", "engine/Draw.h"),
+    ("rules/Airmission.cpp", "engine/Gui.h"),
+    ("rules/Airmission.cpp", "engine/Mapdraw.h"),
+    ("rules/Airmission.cpp", "engine/Mapobj.h"),
+    ("rules/Airmission.cpp", "engine/Mapview.h"),
+    ("rules/Airmission.cpp", "engine/Modal.h"),
+    ("rules/Airmission.cpp", "engine/Screens.h"),
+    ("rules/Firepass.cpp", "engine/Mapobj.h"),
+    ("rules/Hex.cpp", "engine/Draw.h"),
+    ("rules/Hex.cpp", "engine/Gui.h"),
+    ("rules/Hex.cpp", "engine/Hotspot.h"),
+    ("rules/Hex.cpp", "engine/Mapdraw.h"),
+    ("rules/Hex.cpp", "engine/Mapobj.h"),
+    ("rules/Hex.cpp", "engine/Mapview.h"),
+    ("rules/Hex.cpp", "engine/Screens.h"),
+    ("rules/Phase.cpp", "engine/Gui.h"),
+    ("rules/Place.cpp", "engine/Draw.h"),
+    ("rules/Place.cpp", "engine/Gui.h"),
+    ("rules/Place.cpp", "engine/Hotspot.h"),
+    ("rules/Place.cpp", "engine/Mapdraw.h"),
+    ("rules/Place.cpp", "engine/Mapobj.h"),
+    ("rules/Place.cpp", "engine/Screens.h"),
+    ("rules/Place.cpp", "engine/Shape.h"),
+    ("rules/Spotting.cpp", "engine/Mapobj.h"),
+    ("rules/Unit.cpp", "engine/Mapobj.h"),
+    ("rules/Unit.cpp", "engine/Shape.h"),
+]
 WEAK_TYPES = set("WV")
 
 
@@ -85,15 +161,60 @@ def tree_faults(files):
                 homes.setdefault(name, []).append(path)
         if path.endswith(".cpp") and not path.endswith("Placeholders.cpp") and weak_definitions(text):
             faults.append(f"{path}: weak definition outside a stand-in file")
-        if path.startswith(("rules/", "data/")):
-            for inc in quoted_includes(text):
-                if inc.startswith("shell/"):
-                    faults.append(f"{path}: includes {inc}, a header of the shell")
+        faults.extend(layer_faults(path, text))
     for name, paths in sorted(homes.items()):
         unique = sorted(set(paths))
         if len(unique) > 1:
             faults.append(f"{name}: declared in {', '.join(unique)}")
     return faults
+
+
+def layer_faults(path, text):
+    """The includes of one file (path relative to Src) that its layer may not make."""
+    layer = path.split("/")[0]
+    if layer not in LAYERS:
+        return [f"{path}: in no layer of the table"] if "/" in path else []
+    extra = {(f, h) for f, h, _ in EXTRA_EDGES} | set(PENDING_EDGES)
+    faults = []
+    for inc in quoted_includes(text):
+        to = inc.split("/")[0]
+        if "/" not in inc or to == layer or to not in LAYERS or to in LAYERS[layer]:
+            continue
+        if (path, inc) not in extra:
+            faults.append(
+                f"{path}: includes {inc}, a header of {to}, which {layer} may not include")
+    return faults
+
+
+def stale_pending(files):
+    """The entries of PENDING_EDGES whose include the tree no longer makes."""
+    return [f"{f}: no longer includes {h}: take it off PENDING_EDGES"
+            for f, h in PENDING_EDGES if h not in quoted_includes(files.get(f, ""))]
+
+
+def layer_call_faults(defined, undefined):
+    """defined, undefined: {layer: set of symbols} of each layer's library. A symbol a
+    layer's library needs that it does not define and that only libraries of layers it
+    may not include define is a call upwards."""
+    faults = []
+    for layer, needs in sorted(undefined.items()):
+        allowed = LAYERS.get(layer, set())
+        for sym in sorted(needs - defined.get(layer, set())):
+            homes = {l for l, syms in defined.items() if sym in syms and l != layer}
+            if homes and not homes & allowed:
+                faults.append(f"{layer}: calls {sym} of {', '.join(sorted(homes))}")
+    return faults
+
+
+def nm_symbols(nm, lib, which):
+    out = subprocess.run([nm, "-A", "-C", which, lib], capture_output=True, text=True,
+                         check=True).stdout
+    syms = set()
+    for line in out.splitlines():
+        m = re.match(r"^(.*?):\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(.+)$", line)
+        if m and (which == "--undefined-only" or m.group(2) in STRONG_TYPES | WEAK_TYPES):
+            syms.add(m.group(3))
+    return syms
 
 
 def read_tree(src):
@@ -134,6 +255,10 @@ def self_test():
 
     faults = tree_faults({
         "engine/Gui.h": "extern int gMouseX;\nextern int gOnce;\n",
+        "engine/Draw.cpp": '#include "engine/Gui.h"\n#include "rules/Unit.h"\n',
+        "data/Map.cpp": '#include "ground/Debug.h"\n#include "engine/Gui.h"\n',
+        "network/Mplay.cpp": '#include "shell/Scenscrn.h"\n#include "editors/Loadmap.h"\n',
+        "main/Varnholt.cpp": '#include "editors/Loadmap.h"\n#include "network/Mplay.h"\n',
         "shell/Main.h": "extern int gMouseX;\n",
         "rules/Place.cpp": '#include "rules/Place.h"\n#include "shell/Deploy.h"\n',
         "data/Save.cpp": '// #include "shell/Forces.h" in a comment only\n#include "data/Save.h"\n',
@@ -141,10 +266,38 @@ def self_test():
         "network/NetworkPlaceholders.cpp": "__attribute__((weak)) void Later2() {}\n",
     })
     assert faults == [
-        "rules/Place.cpp: includes shell/Deploy.h, a header of the shell",
+        "data/Map.cpp: includes engine/Gui.h, a header of engine, which data may not include",
+        "network/Mplay.cpp: includes editors/Loadmap.h, a header of editors, which network"
+        " may not include",
+        "rules/Place.cpp: includes shell/Deploy.h, a header of shell, which rules may not include",
         "rules/Stand.cpp: weak definition outside a stand-in file",
         "gMouseX: declared in engine/Gui.h, shell/Main.h",
     ], faults
+    # A pending edge passes while its include stands, and is named once it is gone.
+    PENDING_EDGES.append(("rules/Hex.cpp", "engine/Draw.h"))
+    try:
+        assert layer_faults("rules/Hex.cpp", '#include "engine/Draw.h"\n') == []
+        assert stale_pending({"rules/Hex.cpp": '#include "rules/Hex.h"\n'})[-1:] == [
+            "rules/Hex.cpp: no longer includes engine/Draw.h: take it off PENDING_EDGES"]
+    finally:
+        PENDING_EDGES.pop()
+
+    # An edge of the extra table passes; the same include from another file does not.
+    EXTRA_EDGES.append(("ai/AiMove.cpp", "engine/Mapobj.h", "the self-test's"))
+    try:
+        assert layer_faults("ai/AiMove.cpp", '#include "engine/Mapobj.h"\n') == []
+        assert layer_faults("ai/AiPlan.cpp", '#include "engine/Mapobj.h"\n') == [
+            "ai/AiPlan.cpp: includes engine/Mapobj.h, a header of engine, which ai may not include"]
+    finally:
+        EXTRA_EDGES.pop()
+
+    # A call upwards: rules needs what only the engine defines. A symbol the layer
+    # defines itself, one an allowed layer also defines, and one no layer of ours
+    # defines (the C library's) pass.
+    calls = layer_call_faults(
+        defined={"rules": {"Own"}, "data": {"Shared"}, "engine": {"Draw", "Shared"}},
+        undefined={"rules": {"Own", "Shared", "Draw", "memcpy"}, "engine": {"Own"}})
+    assert calls == ["rules: calls Draw of engine"], calls
     print("self-test passed")
     return 0
 
@@ -154,6 +307,8 @@ def main():
     ap.add_argument("--src")
     ap.add_argument("--nm", default="nm")
     ap.add_argument("--lib", action="append", default=[])
+    ap.add_argument("--layer", action="append", default=[],
+                    help="NAME=LIB: the library of one layer")
     ap.add_argument("--self-test", action="store_true")
     args = ap.parse_args()
     if args.self_test:
@@ -161,7 +316,8 @@ def main():
     if not args.src:
         ap.error("--src is required")
 
-    faults = tree_faults(read_tree(args.src))
+    tree = read_tree(args.src)
+    faults = tree_faults(tree) + stale_pending(tree)
     libs = [l for l in args.lib if l]
     for lib in libs:
         if not os.path.exists(lib):
@@ -172,6 +328,15 @@ def main():
                              capture_output=True, text=True, check=True).stdout
         for name, weak_at, strong_at in weak_and_strong(out.splitlines()):
             faults.append(f"{name}: weak in {weak_at}, defined in {strong_at}")
+    defined, undefined = {}, {}
+    for spec in args.layer:
+        name, _, lib = spec.partition("=")
+        if not os.path.exists(lib):
+            faults.append(f"{lib}: not built")
+            continue
+        defined[name] = nm_symbols(args.nm, lib, "--defined-only")
+        undefined[name] = nm_symbols(args.nm, lib, "--undefined-only")
+    faults.extend(layer_call_faults(defined, undefined))
     for f in faults:
         print(f)
     return 1 if faults else 0
