@@ -53,11 +53,6 @@ void CallReceiveMessages()
     if (gEngineHooks.receiveMessages) gEngineHooks.receiveMessages();
 }
 
-void CallSendMoveUnit(int player, int unitIx, int column, int row)
-{
-    if (gEngineHooks.sendMoveUnit) gEngineHooks.sendMoveUnit(player, unitIx, column, row);
-}
-
 void CallDrawChatWindow()
 {
     if (gEngineHooks.drawChatWindow) gEngineHooks.drawChatWindow();

@@ -1,9 +1,8 @@
 // What the engine calls of the layers above it. The modal loops hand the messages they
 // do not take to the main window procedures; the frame code restores lost surfaces and
 // scrolls at the screen's edges as the main loop does; an explosion redraws the map
-// screen; the map code sends a unit's move to the other machines and pumps the network
-// during waits. The shell and the network fill in their parts at start-up
-// (InstallLayers); a part left empty does nothing and returns 0.
+// screen; the waits pump the network. The shell and the network fill in their parts at
+// start-up (InstallLayers); a part left empty does nothing and returns 0.
 #pragma once
 #include <cstdint>
 
@@ -24,7 +23,6 @@ struct EngineHooks {
     void (*exitError)(const char* text) = nullptr;
     // The network's.
     void (*receiveMessages)() = nullptr;
-    void (*sendMoveUnit)(int player, int unitIx, int column, int row) = nullptr;
     void (*drawChatWindow)() = nullptr;
 };
 extern EngineHooks gEngineHooks;
@@ -40,5 +38,4 @@ void CallEndGame(int line, const char* file);
 // The fatal exit: the installed one, else the text on standard error and an abort.
 [[noreturn]] void CallExitError(const char* text);
 void CallReceiveMessages();
-void CallSendMoveUnit(int player, int unitIx, int column, int row);
 void CallDrawChatWindow();

@@ -1,5 +1,5 @@
-// Map objects, their save-under surfaces, the movement path slots and the animated
-// move. See Mapobj.h.
+// Map objects, their save-under surfaces, the movement path slots and the stepping of
+// moving sprites. See Mapobj.h.
 #include "engine/Mapobj.h"
 
 #include <cstdlib>
@@ -8,22 +8,15 @@
 #include "data/Equip.h"
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
-#include "engine/EngineHooks.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/ScreenState.h"
 #include "engine/Shape.h"
-#include "engine/Sound.h"
-#include "platform/Clock.h"
-#include "platform/Platform.h"
-#include "rules/Airmission.h"
-#include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
-#include "rules/Random.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
@@ -546,235 +539,4 @@ void RotateToFaceEachOther(UnitRecord* attacker, UnitRecord* defender)
     if (regA) DeactivateSprite(attacker->mapObject);
     if (regD) DeactivateSprite(defender->mapObject);
     InvalidateScreen(1);
-}
-
-// --- Moves ---------------------------------------------------------------------------------------
-
-namespace {
-
-void SelectUnit(const UnitRecord* unit)
-{
-    gActiveUnit = unit->unitIx;
-}
-
-bool UnitIsVisible(const UnitRecord* unit)
-{
-    return UnitSightLevel(*unit) > 1 || !gFogOfWar;
-}
-
-} // namespace
-
-uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage, bool fromMessage)
-{
-    // Only the flags: the table itself is shared state that the next recorded action
-    // resets, and a machine replaying this move never touches it.
-    if (!fromMessage) {
-        gDiceRecord = 0;
-        gDiceReplay = 0;
-    }
-    if (!unit) return 0;
-    if (unit->x == column && unit->y == row) return 1;
-    const int player = unit->player;
-    SelectUnit(unit);
-    SaveUndoState(unit);
-    gUndoAvailable = 1;
-    if (!MoveUnit(player, unit->unitIx, column, row, false, true, fromMessage)) return 0;
-    // The facing the rules gave the move's end: the turns of the animation write into the
-    // unit, and a hurried one stops them half way.
-    const int16_t facing = unit->facing;
-
-    MapObject* o = UnitObject(unit);
-    const int object = unit->mapObject;
-    bool registered = false;
-    int channel = -1;
-    const EquipRecord* equip = UnitEquip(unit);
-    const int sound = equip ? equip->moveSound + 1000 : -1;
-    if (o) {
-        registered = !(o->flags & OBJECT_MOVING);
-        if (registered) ActivateSprite(object, 0);
-        registered = registered && (o->flags & OBJECT_MOVING);
-        gAnimationBusy = 1;
-        o->flags &= ~OBJECT_BACKGROUND_SAVED;
-        if (sound >= 0 && UnitIsVisible(unit)) channel = PlaySoundEffect(sound, 1);
-        gTurboMove = 0;
-        o->flags |= OBJECT_ALT_SHAPE;
-        // Without a clock nothing could ever step: the move finishes at once.
-        if (!gPlatform.clock) gTurboMove = 1;
-        bool turbo = false;
-        while (StepMovingSprites()) {
-            if (gTurboMove) {
-                int px, py;
-                HexToPixel(unit->x, unit->y, px, py);
-                o->x = int16_t(px);
-                o->y = int16_t(py);
-                turbo = true;
-                break;
-            }
-            // Asked to quit, the program ends without waiting out the move: the move is
-            // finished at once on the next step.
-            if (PumpPendingMessages()) gTurboMove = 1;
-            gFrameTime = timeGetTime();
-            if (channel < 0 && sound >= 0 && UnitIsVisible(unit))
-                channel = PlaySoundEffect(sound, 1);
-        }
-        if (channel >= 0) StopSoundChannel(channel);
-        o->flags &= ~OBJECT_ALT_SHAPE;
-        gAnimationBusy = 0;
-        SetSpriteFacing(object, facing);
-        unit->facing = facing;
-        if (sendMessage) CallSendMoveUnit(player, unit->unitIx, column, row);
-        EndUnitAction(unit, true, fromMessage);
-        if (turbo) ClearPathSlot(FindPathSlotOfObject(object));
-    } else {
-        if (sendMessage) CallSendMoveUnit(player, unit->unitIx, column, row);
-        EndUnitAction(unit, true, fromMessage);
-    }
-
-    if (unit->status == UNIT_STATUS_ON_MAP) {
-        if (registered) DeactivateSprite(object);
-        gRedrawAll = 1;
-        if (UnitRecord* selected = GetUnit(gCurrentPlayer, gActiveUnit))
-            FillMoveMaps(selected, 255, 255);
-        DrawMapObjects(0, 1);
-        // A replayed move was answered by reaction fire on the machine that made it.
-        if (!fromMessage) {
-            if (UnitRecord* selected = GetUnit(gCurrentPlayer, gActiveUnit))
-                TriggerReactionCombat(selected, fromMessage);
-        }
-        return 1;
-    }
-    if (registered) DeactivateSprite(object);
-    return 0;
-}
-
-uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage)
-{
-    if (!unit) return 0;
-    if (unit->x == column && unit->y == row) return 1;
-    SelectUnit(unit);
-    MapObject* o = UnitObject(unit);
-    const int object = unit->mapObject;
-    bool registered = false;
-    if (o && !(o->flags & OBJECT_MOVING)) {
-        ActivateSprite(object, 0);
-        registered = o->flags & OBJECT_MOVING;
-    }
-    SaveUndoState(unit);
-    gUndoAvailable = 1;
-    if (MoveUnit(unit->player, unit->unitIx, column, row, false, true, fromMessage)) {
-        // Not shown: the sprite goes straight to the end of its path.
-        const int slot = FindPathSlotOfObject(object);
-        if (o && slot < MOVE_SLOT_COUNT) {
-            int px, py;
-            HexToPixel(unit->x, unit->y, px, py);
-            o->x = int16_t(px);
-            o->y = int16_t(py);
-            ClearPathSlot(slot);
-        }
-        SetSpriteFacing(object, unit->facing);
-        EndUnitAction(unit, true, fromMessage);
-    }
-    if (registered) DeactivateSprite(object);
-    return 0;
-}
-
-void AnimateRetreat(UnitRecord* unit, int column, int row)
-{
-    if (!unit) return;
-    UnitRecord* table = GetUnit(unit->player, unit->unitIx);
-    if (!table || !IsHexInGrid(column, row)) return;
-    MapObject* o = UnitObject(table);
-    const int object = table->mapObject;
-    bool registered = false;
-    if (o && !(o->flags & OBJECT_MOVING)) {
-        ActivateSprite(object, 0);
-        registered = o->flags & OBJECT_MOVING;
-    }
-    const bool moved = table->status == UNIT_STATUS_ON_MAP &&
-                       MoveUnit(table->player, table->unitIx, column, row, true, true, false) != 0;
-    // The facing the rules gave the retreat's end, whatever its animation leaves.
-    const int16_t facing = table->facing;
-    // Without a free path slot the unit still gives way: the rules need it on the hex.
-    table->x = uint16_t(column);
-    table->y = uint16_t(row);
-    gAnimationBusy = 1;
-    if (o) o->flags &= ~OBJECT_BACKGROUND_SAVED;
-    const int slot = o ? FindPathSlotOfObject(object) : MOVE_SLOT_COUNT;
-    if (moved && gPlatform.clock) {
-        // A pending quit ends every wait at once and the clock then stands still, so
-        // the steps would never come due: the retreat is finished at once instead.
-        bool quit = false;
-        while (StepMovingSprites()) {
-            quit = PumpPendingMessages() != 0;
-            if (quit) break;
-            WaitMilliseconds(15, 1);
-            gFrameTime = timeGetTime();
-        }
-        if (quit && slot < MOVE_SLOT_COUNT) ClearPathSlot(slot);
-    } else if (slot < MOVE_SLOT_COUNT) {
-        // Nothing to wait on: the path is not run, the sprite goes to its end.
-        ClearPathSlot(slot);
-    }
-    if (o) {
-        int px, py;
-        HexToPixel(column, row, px, py);
-        o->x = int16_t(px);
-        o->y = int16_t(py);
-    }
-    gAnimationBusy = 0;
-    for (UnitRecord* u : {unit, table}) {
-        u->x = uint16_t(column);
-        u->y = uint16_t(row);
-        u->entrenchLevel = 0;
-        u->entrenchPoints = 0;
-        if (moved) u->facing = facing;
-    }
-    if (moved) SetSpriteFacing(object, facing);
-    if (registered) DeactivateSprite(object);
-    if (UnitRecord* selected = GetUnit(gCurrentPlayer, gActiveUnit))
-        FillMoveMaps(selected, 255, 255);
-    DrawMapObjects(0, 1);
-    gRedrawAll = 1;
-}
-
-uint8_t PickAirEntryCorner(const UnitRecord* unit, int& column, int& row)
-{
-    if (!unit || unit->status != UNIT_STATUS_ON_MAP) return 0;
-    const int ux = unit->x, uy = unit->y;
-    int ax = 1, ay = 1;
-    if (gAirMissionUnit) {
-        ax = gAirMissionUnit->x;
-        ay = gAirMissionUnit->y;
-    }
-    const int lastColumn = gMapColumns - 2, lastRow = gMapRows - 2;
-    const int corners[4][2] = {{1, 1}, {1, lastRow}, {lastColumn, 1}, {lastColumn, lastRow}};
-    int best = -1;
-    for (const auto& c : corners) {
-        if (GetHexMoveValue(c[0], c[1]) == 255) continue;
-        const int toUnit = ApproxDistance(ux, uy, c[0], c[1]);
-        // A corner nearer the aircraft would fly the unit back into it.
-        if (ApproxDistance(ax, ay, c[0], c[1]) < toUnit) continue;
-        if (best < 0 || toUnit < best) {
-            best = toUnit;
-            column = c[0];
-            row = c[1];
-        }
-    }
-    if (best >= 0) return 1;
-
-    // No corner: the reachable hex farthest from the aircraft on the unit's far side.
-    const int x0 = ax <= ux ? ux : 1, x1 = ax <= ux ? lastColumn : ux;
-    const int y0 = ay > uy ? 1 : uy, y1 = ay > uy ? uy : lastRow;
-    int farthest = -1;
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y) {
-            if (GetHexMoveValue(x, y) == 255) continue;
-            const int d = ApproxDistance(ax, ay, x, y);
-            if (d >= farthest) {
-                farthest = d;
-                column = x;
-                row = y;
-            }
-        }
-    return farthest >= 0 ? 1 : 0;
 }

@@ -3,8 +3,8 @@
 // map picture under it. This module owns the object table and the save-under
 // surfaces, the ten movement path slots that turn a hex route into per-step pixel
 // offsets, the stepping of moving sprites with the view following them, the turning of
-// sprites before combat, and the move entry points MoveUnitComplete (animated) and
-// MoveUnitNoShow (not shown).
+// sprites before combat. The moves themselves are the rules' (rules/Moves.h); the
+// display shows them by the events it hears (engine/MoveDisplay.cpp).
 #pragma once
 #include <cstdint>
 
@@ -140,14 +140,3 @@ int StepMovingSprites();
 // 1 while a move or a retreat runs, 2 while units turn before combat, else 0.
 extern uint8_t gAnimationBusy;
 extern uint8_t gTurboMove; // a click asked the running move to finish at once
-// 1 when the unit moved and is still on the map (or already stood there), else 0.
-uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage, bool fromMessage);
-// A received move that is not shown: 1 when the unit already stood there, else 0.
-uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage);
-// A retreat or an advance after combat: the unit moves to the hex along a one-step
-// path, shown. The given record (a combat slot's copy) and the table record of the
-// same player and index both end on the hex, unentrenched.
-void AnimateRetreat(UnitRecord* unit, int column, int row);
-// The hex to which a unit driven off by an air mission flies: 1 with the hex, 0 when
-// the unit is not on the map or the movement map reaches no hex it could take.
-uint8_t PickAirEntryCorner(const UnitRecord* unit, int& column, int& row);

@@ -8,6 +8,7 @@
 #include "engine/Cursor.h"
 #include "engine/MapLoad.h"
 #include "engine/Mapview.h"
+#include "engine/MoveDisplay.h"
 #include "engine/RulesDisplay.h"
 #include "engine/Screens.h"
 #include "engine/Sound.h"
@@ -48,6 +49,7 @@ void InstallGameFileHooks()
 void InstallLayers()
 {
     AddRulesListener(&DisplayRulesListener());
+    AddRulesListener(&MoveDisplayListener());
     AddRulesListener(&NetworkRulesListener());
     AddRulesListener(&EditorsRulesListener());
     InstallGameFileHooks();

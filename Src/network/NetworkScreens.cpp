@@ -26,6 +26,5 @@ void InstallNetworkScreens()
     InstallKeyCommands(kNetworkKeys);
 
     gEngineHooks.receiveMessages = ReceiveMessages;
-    gEngineHooks.sendMoveUnit = MessageMoveUnit;
     gEngineHooks.drawChatWindow = BlitChatWindow;
 }

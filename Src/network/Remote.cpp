@@ -26,6 +26,7 @@
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Moves.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Rating.h"

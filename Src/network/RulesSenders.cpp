@@ -62,6 +62,10 @@ public:
     {
         MessageSellUnit(player, unitIx, refund);
     }
+    void UnitMoveMade(int player, int unitIx, int column, int row) override
+    {
+        MessageMoveUnit(player, unitIx, column, row);
+    }
 };
 
 } // namespace

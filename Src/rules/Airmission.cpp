@@ -8,21 +8,13 @@
 #include "data/Equip.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "engine/Draw.h"
-#include "engine/Gui.h"
-#include "engine/Mapdraw.h"
-#include "engine/Mapobj.h"
-#include "engine/Mapview.h"
-#include "engine/Modal.h"
-#include "engine/Screens.h"
-#include "platform/Clock.h"
-#include "platform/Platform.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
 #include "rules/Events.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Moves.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/PurchaseRules.h"
@@ -48,10 +40,6 @@ namespace {
 
 constexpr int16_t NO_AIRCRAFT = 1000;
 constexpr int TERRAIN_AIRFIELD_HEX = 2;
-constexpr int TEXT_HELICOPTER_FLEES = 464;
-constexpr int TEXT_TRANSPORT_TURNS_BACK = 512;
-// The entry and exit hexes lie this far inside the view's corners.
-constexpr int CORNER_INSET = 60;
 constexpr uint8_t NO_LAYER_UNIT = 255;
 
 bool IsOnMap(const UnitRecord* u)
@@ -135,24 +123,31 @@ void ClampToMap(int& x, int& y)
     y = std::clamp(y, 1, std::max(1, int(gMapRows) - 2));
 }
 
-// The hexes under the points 60 pixels inside the view's top-left and bottom-right
-// corners.
+// The hex the display names near a corner of its view; the map's corner hex when none
+// shows a view.
+void ViewCorner(bool bottomRight, int& x, int& y)
+{
+    for (RulesListener* listener : gRulesListeners)
+        if (listener && listener->HexNearViewCorner(bottomRight, x, y)) return;
+    x = bottomRight ? int(gMapColumns) - 2 : 1;
+    y = bottomRight ? int(gMapRows) - 2 : 1;
+}
+
+// The hexes near the view's top-left and bottom-right corners, on the map.
 void ViewCorners(int& x0, int& y0, int& x1, int& y1)
 {
-    x0 = y0 = 1;
-    x1 = int(gMapColumns) - 2;
-    y1 = int(gMapRows) - 2;
-    int hx, hy;
-    if (ScreenToHex(gViewLeft + CORNER_INSET, gViewTop + CORNER_INSET, hx, hy)) {
-        x0 = hx;
-        y0 = hy;
-    }
-    if (ScreenToHex(gViewRight - CORNER_INSET, gViewBottom - CORNER_INSET, hx, hy)) {
-        x1 = hx;
-        y1 = hy;
-    }
+    ViewCorner(false, x0, y0);
+    ViewCorner(true, x1, y1);
     ClampToMap(x0, y0);
     ClampToMap(x1, y1);
+}
+
+// The screen the display shows lets no air mission start.
+bool AirMissionsBarred()
+{
+    for (RulesListener* listener : gRulesListeners)
+        if (listener && listener->AirMissionsBarred()) return true;
+    return false;
 }
 
 // farther: the corner farther from the hex (the way in), else the nearer one (the
@@ -168,21 +163,6 @@ void PickCorner(int x, int y, bool farther, int& cx, int& cy)
     cy = second ? y1 : y0;
 }
 
-// Runs the sprites of the moves prepared so far to their end, as a move does.
-void AnimatePreparedMoves()
-{
-    if (!gPlatform.clock) return;
-    gAnimationBusy = 1;
-    gTurboMove = 0;
-    while (StepMovingSprites()) {
-        if (gTurboMove) break;
-        // Asked to quit, the flight is not waited out.
-        if (PumpPendingMessages()) break;
-        gFrameTime = timeGetTime();
-    }
-    gAnimationBusy = 0;
-}
-
 // A turn for a step direction that skips the two straight-sideways codes.
 int NextStrikeDirection(int d)
 {
@@ -190,13 +170,6 @@ int NextStrikeDirection(int d)
         ++d;
     } while (d == 2 || d == 6);
     return d;
-}
-
-void RedrawAfterMission()
-{
-    DrawMapObjects(0, 1);
-    gRedrawAll = 1;
-    InvalidateScreen(1);
 }
 
 } // namespace
@@ -207,7 +180,7 @@ bool CanFlyAirMission(const UnitRecord* unit, int type, int player)
 {
     if (!IsValidPlayer(player) || !gPlayerTable[player].active) return false;
     if (type < AIR_MISSION_RECON || type > AIR_MISSION_COVER) return false;
-    if (gGameMode == MODE_UNIT_INFO && gLastGameMode == MODE_DEPLOY) return false;
+    if (AirMissionsBarred()) return false;
     if (!HasFreeUnitSlot(player)) return false;
     const int committed = CommittedPoints(player);
     if (IsCarriedType(type)) {
@@ -311,10 +284,7 @@ void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage)
             return;
         }
     }
-    if (!fromMessage) {
-        SetGameMode(MODE_AIR_MISSION_TARGET, 1);
-        RedrawAfterMission();
-    }
+    if (!fromMessage) NotifyRules(&RulesListener::AirMissionTargetAsked);
 }
 
 // --- Target tests -------------------------------------------------------------------------
@@ -408,10 +378,10 @@ bool DoTheAirMission(int x, int y, bool fromMessage)
     SpendAirMissionPoints(player, type);
     PlayerRecord& owner = gPlayerTable[player];
     if (owner.missionsPlanned[type] > 0) --owner.missionsPlanned[type];
-    int32_t returnMode = MODE_MAIN_MAP;
+    bool morePlanned = false;
     if (!IsCarriedType(type))
         for (uint16_t planned : owner.missionsPlanned)
-            if (planned > 0) returnMode = MODE_AIR_MISSIONS;
+            if (planned > 0) morePlanned = true;
     if (!fromMessage) gAirMissionRoute.fixed = 0;
     // The acting machine records the mission's dice from a clean table, so that the
     // message carries only what this mission rolled and every machine ends with the
@@ -422,7 +392,7 @@ bool DoTheAirMission(int x, int y, bool fromMessage)
         gDiceRecord = 1;
     }
 
-    SetGameMode(MODE_AIR_MISSION_FLIGHT, 1);
+    NotifyRules(&RulesListener::AirMissionFlightBegins);
     switch (type) {
     case AIR_MISSION_RECON:
         if (EnterMissionAircraft(x, y, fromMessage)) FlyReconMission(fromMessage);
@@ -456,8 +426,7 @@ bool DoTheAirMission(int x, int y, bool fromMessage)
     gAirMissionRoute.fixed = 0;
 
     if (gScenarioResult != 255) return true;
-    SetGameMode(returnMode, 1);
-    RedrawAfterMission();
+    NotifyRules(&RulesListener::AirMissionOver, morePlanned, true);
     return true;
 }
 
@@ -524,7 +493,7 @@ bool EnterMissionAircraft(int x, int y, bool fromMessage)
         }
     }
 
-    if (IsObject(aircraft->mapObject)) gMapObjects[aircraft->mapObject].flags |= OBJECT_NO_SCROLL;
+    NotifyRules(&RulesListener::MissionAircraftFliesIn, aircraft);
     FillMoveMaps(aircraft, 255, 255);
     UnitRecord* helicopter = nullptr;
     const bool ran = HelicopterRunAway(tx, ty, &helicopter);
@@ -543,29 +512,60 @@ bool HelicopterRunAway(int x, int y, UnitRecord** helicopter)
     UnitRecord* h = LayerUnit(x, y, 1);
     if (!h || h->side == aircraft->side || CurrentEquipClass(h) != CLASS_HELICOPTER) return false;
 
-    if (IsObject(h->mapObject)) gMapObjects[h->mapObject].flags |= OBJECT_SHOW_MOVING;
+    NotifyRules(&RulesListener::HelicopterRunsAway, h);
     h->flags |= UNIT_FLAG_MISSION_AIRCRAFT;
     h->flags &= ~(UNIT_FLAG_MOVED | UNIT_FLAG_DONE);
     h->flags |= UNIT_FLAG_MAY_ACT;
     FillMoveMaps(h, 255, 255);
     int cx = h->x, cy = h->y;
     if (PickAirEntryCorner(h, cx, cy) &&
-        MoveUnit(h->player, h->unitIx, cx, cy, false, true, false)) {
-        const char* text = GetText(TEXT_GUI, TEXT_HELICOPTER_FLEES);
-        ShowTimedMessage(text ? text : "", 1, 1);
-        if (IsObject(h->mapObject)) {
-            ActivateSprite(h->mapObject, 0);
-            AnimatePreparedMoves();
-            DeactivateSprite(h->mapObject);
-            int px, py;
-            HexToPixel(h->x, h->y, px, py);
-            gMapObjects[h->mapObject].x = int16_t(px);
-            gMapObjects[h->mapObject].y = int16_t(py);
-        }
-    }
+        MoveUnit(h->player, h->unitIx, cx, cy, false, true, false))
+        NotifyRules(&RulesListener::HelicopterFlies, h);
     FillMoveMaps(aircraft, 255, 255);
     if (helicopter) *helicopter = h;
     return true;
+}
+
+uint8_t PickAirEntryCorner(const UnitRecord* unit, int& column, int& row)
+{
+    if (!unit || unit->status != UNIT_STATUS_ON_MAP) return 0;
+    const int ux = unit->x, uy = unit->y;
+    int ax = 1, ay = 1;
+    if (gAirMissionUnit) {
+        ax = gAirMissionUnit->x;
+        ay = gAirMissionUnit->y;
+    }
+    const int lastColumn = gMapColumns - 2, lastRow = gMapRows - 2;
+    const int corners[4][2] = {{1, 1}, {1, lastRow}, {lastColumn, 1}, {lastColumn, lastRow}};
+    int best = -1;
+    for (const auto& c : corners) {
+        if (GetHexMoveValue(c[0], c[1]) == 255) continue;
+        const int toUnit = ApproxDistance(ux, uy, c[0], c[1]);
+        // A corner nearer the aircraft would fly the unit back into it.
+        if (ApproxDistance(ax, ay, c[0], c[1]) < toUnit) continue;
+        if (best < 0 || toUnit < best) {
+            best = toUnit;
+            column = c[0];
+            row = c[1];
+        }
+    }
+    if (best >= 0) return 1;
+
+    // No corner: the reachable hex farthest from the aircraft on the unit's far side.
+    const int x0 = ax <= ux ? ux : 1, x1 = ax <= ux ? lastColumn : ux;
+    const int y0 = ay > uy ? 1 : uy, y1 = ay > uy ? uy : lastRow;
+    int farthest = -1;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y) {
+            if (GetHexMoveValue(x, y) == 255) continue;
+            const int d = ApproxDistance(ax, ay, x, y);
+            if (d >= farthest) {
+                farthest = d;
+                column = x;
+                row = y;
+            }
+        }
+    return farthest >= 0 ? 1 : 0;
 }
 
 void FlyReconMission(bool fromMessage)
@@ -584,7 +584,7 @@ void FlyReconMission(bool fromMessage)
     }
     ExitMissionAircraft(fromMessage);
     FinishAirMission();
-    RedrawAfterMission();
+    NotifyRules(&RulesListener::ReconFlown);
 }
 
 void FlyStrikeMission(int x, int y, bool fromMessage)
@@ -643,8 +643,7 @@ void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage)
     int lx = aircraft->x, ly = aircraft->y;
     bool turnedBack = false;
     if (aircraft->flags & UNIT_FLAG_ADA_ENGAGED) {
-        const char* text = GetText(TEXT_GUI, TEXT_TRANSPORT_TURNS_BACK);
-        ShowTimedMessage(text ? text : "", 1, 1);
+        NotifyRules(&RulesListener::AirTransportTurnsBack);
         MarkHexUnit(sx, sy, 1);
         aircraft->movePoints = 45;
         aircraft->flags &= ~(UNIT_FLAG_MOVED | UNIT_FLAG_DONE);
@@ -681,12 +680,7 @@ void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage)
     }
     gUnitMap[ly][lx].groundPlayer = cargo->player;
     gUnitMap[ly][lx].groundUnit = uint8_t(cargo->unitIx);
-    if (IsObject(cargo->mapObject)) {
-        int px, py;
-        HexToPixel(lx, ly, px, py);
-        gMapObjects[cargo->mapObject].x = int16_t(px);
-        gMapObjects[cargo->mapObject].y = int16_t(py);
-    }
+    NotifyRules(&RulesListener::UnitPictureOnHex, cargo);
     UnmarkHexUnit(lx, ly, 0);
     if (cargo->pathSlot < MOVE_PATH_SLOTS) gUnitPathLength[cargo->pathSlot] = 0;
     EndUnitAction(cargo, finished, fromMessage);
@@ -726,19 +720,18 @@ void CancelAirMission()
 {
     UnitRecord* aircraft = gAirMissionUnit;
     if (!aircraft) {
-        SetGameMode(MODE_MAIN_MAP, 1);
+        NotifyRules(&RulesListener::AirMissionOver, false, false);
         return;
     }
-    if (IsCarriedType(aircraft->airMission)) {
+    const bool carried = IsCarriedType(aircraft->airMission);
+    if (carried) {
         UnitRecord* cargo = gAirMissionCargo;
         FinishAirMission();
         if (cargo) SetUnitActive(cargo->player, cargo->unitIx, true, true);
-        SetGameMode(MODE_MAIN_MAP, 1);
     } else {
         gAirMissionUnit = nullptr;
         gAirMissionCargo = nullptr;
         if (aircraft->status != UNIT_STATUS_FREE) RemoveUnit(aircraft, false, true);
-        SetGameMode(MODE_AIR_MISSIONS, 1);
     }
-    RedrawAfterMission();
+    NotifyRules(&RulesListener::AirMissionOver, !carried, true);
 }

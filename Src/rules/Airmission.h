@@ -60,6 +60,9 @@ bool ExitMissionAircraft(bool fromMessage);
 void FinishAirMission();
 void CancelAirMission();
 bool HelicopterRunAway(int x, int y, UnitRecord** helicopter);
+// The hex to which a unit driven off by an air mission flies: 1 with the hex, 0 when
+// the unit is not on the map or the movement map reaches no hex it could take.
+uint8_t PickAirEntryCorner(const UnitRecord* unit, int& column, int& row);
 bool MoveMissionAircraftTo(int x, int y, UnitRecord* aircraft, bool skipTest, bool send,
                            bool third);
 bool CanCarriedMissionStart(const UnitRecord* unit);

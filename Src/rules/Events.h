@@ -147,9 +147,67 @@ public:
     // The unit's last move was taken back; gMoveUndo still tells whether it had taken a
     // hex, which is given back too.
     virtual void MoveTakenBack(const UnitRecord* unit) {}
+
+    // Air missions, moves and map objects
+    // UnitPictureWanted from a listener that keeps no pictures.
+    static constexpr int16_t NO_UNIT_PICTURE = -2;
+    // The unit needs a picture on the map, drawn with that unit shape: the number of the
+    // map object made for it, -1 when the display's table is full, NO_UNIT_PICTURE from a
+    // listener that keeps no pictures.
+    virtual int16_t UnitPictureWanted(const UnitRecord* unit, int shape)
+    {
+        return NO_UNIT_PICTURE;
+    }
+    // A unit set up from a file or a scenario: its picture faces as the unit does.
+    virtual void UnitPictureSetUp(const UnitRecord* unit) {}
+    // The unit changed its mount: its picture is drawn with that unit shape now.
+    virtual void UnitIconChanged(const UnitRecord* unit, int shape) {}
+    // The unit left the table (after UnitRemoved): its picture is gone.
+    virtual void UnitPictureReleased(const UnitRecord* unit) {}
+    // A move's picture (MoveUnitComplete, MoveUnitNoShow, AnimateRetreat) is taken up,
+    // runs the path the move filled, and is set down; a move shown while another is
+    // under way (a retreat after an ambush) nests inside it.
+    virtual void UnitPictureTakenUp(const UnitRecord* unit) {}
+    // MoveUnitComplete: the picture runs its path to the end, which a click hurries; the
+    // rules give the unit the facing of the move's end after.
+    virtual void UnitMoveShown(const UnitRecord* unit) {}
+    // MoveUnitNoShow: the picture goes straight to the end of its path.
+    virtual void UnitMoveNotShown(const UnitRecord* unit) {}
+    // AnimateRetreat: the unit gives way to the hex; moved when its path was filled.
+    virtual void UnitRetreatShown(const UnitRecord* unit, int column, int row, bool moved) {}
+    // The picture is set down; turned: it faces as the unit does.
+    virtual void UnitPictureSetDown(const UnitRecord* unit, bool turned) {}
+    // A move or a retreat is over and the selected unit's move map filled again.
+    virtual void MoveOver() {}
+    // This machine's player or computer moved the unit to the hex.
+    virtual void UnitMoveMade(int player, int unitIx, int column, int row) {}
+    // The screen shown lets no air mission start.
+    virtual bool AirMissionsBarred() { return false; }
+    // The hex near the view's top-left (or bottom-right) corner, by which a mission
+    // aircraft enters or leaves; false when the listener shows no view.
+    virtual bool HexNearViewCorner(bool bottomRight, int& column, int& row) { return false; }
+    // The player aims the mission just bought.
+    virtual void AirMissionTargetAsked() {}
+    virtual void AirMissionFlightBegins() {}
+    // The mission was flown or called off; the player goes back to planning the missions
+    // still planned (toPlanning) or to the map. hadAircraft: false when it was called off
+    // before its aircraft was made.
+    virtual void AirMissionOver(bool toPlanning, bool hadAircraft) {}
+    // The recon aircraft spotted and left.
+    virtual void ReconFlown() {}
+    // The mission aircraft flies in; the view does not follow it.
+    virtual void MissionAircraftFliesIn(const UnitRecord* aircraft) {}
+    // An enemy helicopter runs from a patrol: it is shown while it moves, then flies its
+    // path off (flies), or stays.
+    virtual void HelicopterRunsAway(const UnitRecord* helicopter) {}
+    virtual void HelicopterFlies(const UnitRecord* helicopter) {}
+    // Air defence made the air transport turn back.
+    virtual void AirTransportTurnsBack() {}
+    // The unit's picture stands on the unit's hex.
+    virtual void UnitPictureOnHex(const UnitRecord* unit) {}
 };
 
-constexpr int MAX_RULES_LISTENERS = 4;
+constexpr int MAX_RULES_LISTENERS = 8;
 
 // Installed at start-up; a listener outlives its installation.
 void AddRulesListener(RulesListener* listener);

@@ -7,7 +7,6 @@
 
 #include "data/Equip.h"
 #include "data/Map.h"
-#include "engine/Mapobj.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
 #include "rules/DossierRecords.h"
@@ -397,9 +396,9 @@ void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage)
     }
 
     NotifyRules(&RulesListener::UnitRemoved, table);
-    // The rules take a unit's map object when they make the unit (Unit.cpp) and give it
-    // back here, so that the table never runs out whoever listens.
-    ReleaseObjectBackBuffer(table->mapObject);
+    // The display made the unit's picture when the unit was made (Unit.cpp) and gives it
+    // back here, so that its table never runs out.
+    NotifyRules(&RulesListener::UnitPictureReleased, table);
     table->mapObject = -1;
     unit->mapObject = -1;
     if (!fromMessage) NotifyRules(&RulesListener::UnitDestroyed, unit, animate);

@@ -5,34 +5,12 @@
 #include "data/Equip.h"
 #include "data/Text.h"
 #include "ground/Debug.h"
-#include "engine/Mapobj.h"
-#include "engine/Shape.h"
 #include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/PurchaseRules.h"
 #include "rules/Rating.h"
-
-// The smallest map object a unit gets, whatever the size of its icon.
-constexpr int UNIT_OBJECT_MIN_WIDTH = 80;
-constexpr int UNIT_OBJECT_MIN_HEIGHT = 60;
-
-// Facings 9..15 are drawn as the mirrored image 16 - facing.
-static int ImageOfFacing(int facing)
-{
-    return facing <= 8 ? facing : 16 - facing;
-}
-
-static bool IconImageSize(int shape, int image, int& width, int& height)
-{
-    if (shape < 0 || shape >= MAX_UNIT_SHAPES) return false;
-    const ShapeSet& set = gUnitShapes[shape];
-    if (!set.images || image < 0 || uint32_t(image) >= set.count) return false;
-    width = set.images[image].width;
-    height = set.images[image].height;
-    return true;
-}
 
 static bool IsUsed(const UnitRecord& u)
 {
@@ -94,25 +72,21 @@ int16_t GetUnitSlot(int player, int wantedSlot)
     return FindFreeUnitSlot(player);
 }
 
-// Takes a map object for a unit of this equipment; -1 when none is free.
-static int16_t CreateUnitObject(const EquipRecord& equip)
+// The map object the display made for the unit's picture, drawn with its equipment's
+// icon; -1 when the display's table is full. With no display listening the unit has no
+// picture, and that is no failure.
+static int16_t MakeUnitPicture(const UnitRecord& unit, const EquipRecord& equip, bool& full)
 {
-    int width = 0, height = 0;
-    IconImageSize(equip.iconShape, 0, width, height);
-    if (width < UNIT_OBJECT_MIN_WIDTH) width = UNIT_OBJECT_MIN_WIDTH;
-    if (height < UNIT_OBJECT_MIN_HEIGHT) height = UNIT_OBJECT_MIN_HEIGHT;
-    int16_t object = CreateObjectBackBuffer(width, height);
-    if (object < 0) ShowDebugMessage("too many objects on map \n");
-    return object;
-}
-
-static void LinkObjectToUnit(int16_t object, const UnitRecord& unit, int16_t shape)
-{
-    MapObject& o = gMapObjects[object];
-    o.player = unit.player;
-    o.unitIx = unit.unitIx;
-    o.kind = 0;
-    o.shape = shape;
+    full = false;
+    for (RulesListener* listener : gRulesListeners) {
+        if (!listener) continue;
+        const int16_t object = listener->UnitPictureWanted(&unit, equip.iconShape);
+        if (object == RulesListener::NO_UNIT_PICTURE) continue;
+        full = object < 0;
+        if (full) ShowDebugMessage("too many objects on map \n");
+        return full ? int16_t(-1) : object;
+    }
+    return -1;
 }
 
 int16_t CreateUnit(UnitSpawnSpec spec)
@@ -148,13 +122,12 @@ int16_t CreateUnit(UnitSpawnSpec spec)
     u.ammo = uint8_t(2 * GetMaxAmmo(&u));
     u.mapObject = -1;
 
-    int16_t object = CreateUnitObject(equip);
-    if (object < 0) {
+    bool full = false;
+    u.mapObject = MakeUnitPicture(u, equip, full);
+    if (full) {
         u.status = UNIT_STATUS_FREE;
         return -1;
     }
-    u.mapObject = object;
-    LinkObjectToUnit(object, u, equip.iconShape);
 
     NotifyRules(&RulesListener::UnitCreated, &u, spec.listRow);
     if (spec.scenario) u.flags |= UNIT_FLAG_SCENARIO;
@@ -205,14 +178,10 @@ uint8_t SetupUnitMapObject(int player, int unitIx, bool keepValues)
     u->side = gPlayerTable[player].side;
     if (!(u->flags & (UNIT_FLAG_USER_NAME | UNIT_FLAG_SCENARIO_NAME))) u->nameIndex = equip.index;
 
-    int16_t object = CreateUnitObject(equip);
-    u->mapObject = object;
-    if (object < 0) return 0;
-    LinkObjectToUnit(object, *u, equip.iconShape);
-    MapObject& o = gMapObjects[object];
-    o.facing = u->facing;
-    o.hotX = int16_t(o.width / 2);
-    o.hotY = int16_t(o.height / 2);
+    bool full = false;
+    u->mapObject = MakeUnitPicture(*u, equip, full);
+    if (full) return 0;
+    NotifyRules(&RulesListener::UnitPictureSetUp, u);
 
     if (gTurnNumber < u->arrivalTurn) u->status = UNIT_STATUS_WAITING;
     // A unit whose hex lies off the map cannot stand there; it waits to be deployed
@@ -320,16 +289,7 @@ void SwitchUnitEquipment(UnitRecord* unit, int slot, bool send)
     SetUnitCurrentEquip(*unit, uint16_t(number));
     ResetMovePoints(unit);
 
-    const EquipRecord& equip = gEquipment[number];
-    if (unit->mapObject < 0 || unit->mapObject >= MAX_MAP_OBJECTS) return;
-    MapObject& o = gMapObjects[unit->mapObject];
-    if (!(o.flags & OBJECT_ALLOCATED) || o.shape == equip.iconShape) return;
-    o.shape = equip.iconShape;
-    int width, height;
-    if (IconImageSize(equip.iconShape, ImageOfFacing(o.facing), width, height)) {
-        o.hotX = int16_t(width / 2);
-        o.hotY = int16_t(height / 2);
-    }
+    NotifyRules(&RulesListener::UnitIconChanged, unit, int(gEquipment[number].iconShape));
 }
 
 bool IsUnitVisible(const UnitRecord* unit)

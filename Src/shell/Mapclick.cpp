@@ -23,6 +23,7 @@
 #include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Moves.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "rules/Rating.h"

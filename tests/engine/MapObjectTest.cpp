@@ -1,4 +1,5 @@
-// Covers Src/engine/Mapobj.cpp.
+// Covers Src/engine/Mapobj.cpp, and the moves as the display shows them
+// (Src/rules/Moves.cpp with Src/engine/MoveDisplay.cpp).
 // Map objects: the table, the save-under surfaces, facing, the path slots and the
 // animated move, on the hand-made movement world with the null platform's surfaces.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "platform/Window.h"
 #include "rules/Hex.h"
 #include "rules/MoveWorld.h"
+#include "rules/Moves.h"
 #include "rules/Unit.h"
 #include "shell/Kolvar97.h"
 #include "support/ScreenPng.h"

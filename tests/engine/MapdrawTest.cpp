@@ -28,6 +28,7 @@
 #include "rules/Airmission.h"
 #include "rules/Hex.h"
 #include "rules/MoveWorld.h"
+#include "rules/Moves.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"

@@ -30,6 +30,7 @@
 #include "data/ScenarioList.h"
 #include "engine/Draw.h"
 #include "netpeer/Repertoire.h"
+#include "rules/Moves.h"
 #include "rules/Victory.h"
 #include "shell/Init.h"
 #include "data/Scenario.h"

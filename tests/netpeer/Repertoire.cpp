@@ -10,6 +10,7 @@
 #include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Moves.h"
 #include "rules/Phase.h"
 #include "rules/Rating.h"
 #include "rules/Place.h"

@@ -15,6 +15,7 @@
 #include "platform/null/NullNetwork.h"
 #include "platform/null/NullPlatform.h"
 #include "rules/DeployWorld.h"
+#include "rules/Moves.h"
 
 namespace {
 

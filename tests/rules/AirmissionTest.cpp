@@ -11,6 +11,7 @@
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "rules/Airmission.h"
+#include "rules/Events.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Place.h"
@@ -210,6 +211,24 @@ TEST_F(Airmission, TheAircraftComesInOverTheFartherCornerAndLeavesOverTheNearer)
     gViewBottom = keep[3];
     gScrollX = keep[4];
     gScrollY = keep[5];
+}
+
+TEST_F(Airmission, WithNoDisplayTheAircraftFliesByTheMapsCorners)
+{
+    RulesListenersOff off;
+    const int before = gScenarioPlayers[WEST].airPoints;
+    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, false);
+    ASSERT_TRUE(gAirMissionUnit);
+    const int planeIx = gAirMissionUnit->unitIx;
+    ASSERT_TRUE(DoTheAirMission(4, 4, false));
+    // Near the map's top-left corner: in over the bottom-right one, out by the top left.
+    EXPECT_EQ(gAirMissionRoute.entryX, gMapColumns - 2);
+    EXPECT_EQ(gAirMissionRoute.entryY, gMapRows - 2);
+    EXPECT_EQ(gAirMissionRoute.exitX, 1);
+    EXPECT_EQ(gAirMissionRoute.exitY, 1);
+    EXPECT_EQ(gAirMissionUnit, nullptr);
+    EXPECT_EQ(+gUnits[WEST][planeIx].status, UNIT_STATUS_FREE) << "the aircraft has gone";
+    EXPECT_EQ(+gScenarioPlayers[WEST].airPoints, before - 2);
 }
 
 TEST_F(Airmission, ARefusedTargetSpendsNothingAndACancelledMissionLeavesNoAircraft)

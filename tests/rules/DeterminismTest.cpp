@@ -22,6 +22,7 @@
 #include "rules/Firepass.h"
 #include "rules/Hex.h"
 #include "rules/Leader.h"
+#include "rules/Moves.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"

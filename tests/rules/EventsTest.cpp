@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Mapobj.h"
 #include "rules/Combat.h"
 #include "rules/Events.h"
 #include "rules/GameState.h"
+#include "rules/Hex.h"
+#include "rules/Moves.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
 #include "support/RulesActions.h"
@@ -93,7 +96,58 @@ protected:
         UnitRecord& attacker = gUnits[0][0];
         EXPECT_TRUE(MoveByCalls(&attacker, 10, 12));
         EXPECT_TRUE(AttackByCalls(&attacker, &gUnits[1][0]));
-        return gGameState;
+        return WithoutPictures(gGameState);
+    }
+
+    // The move as a click makes it, shown and sent, from a fresh world.
+    GameState ClickMove()
+    {
+        SetUp();
+        UnitRecord& mover = gUnits[0][0];
+        EXPECT_TRUE(SetUnitActive(0, 0, false, false));
+        FillMoveMaps(&mover, 255, 255);
+        EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, true, false), 1);
+        return WithoutPictures(gGameState);
+    }
+
+    // The link to a unit's picture is the display's: with no listener no unit has one.
+    static GameState WithoutPictures(GameState state)
+    {
+        for (auto& player : state.units)
+            for (UnitRecord& u : player)
+                u.mapObject = -1;
+        return state;
+    }
+};
+
+// Writes down what it hears of a move's picture and message.
+class MoveRecorder final : public RulesListener {
+public:
+    std::vector<std::string> heard;
+
+    void UnitPictureTakenUp(const UnitRecord* u) override { heard.push_back("up " + At(u)); }
+    void UnitMoveShown(const UnitRecord* u) override { heard.push_back("shown " + At(u)); }
+    void UnitMoveNotShown(const UnitRecord* u) override { heard.push_back("jumps " + At(u)); }
+    void UnitRetreatShown(const UnitRecord* u, int column, int row, bool moved) override
+    {
+        heard.push_back("retreats " + At(u) + " to " + std::to_string(column) + "," +
+                        std::to_string(row) + (moved ? " moved" : " stays"));
+    }
+    void UnitPictureSetDown(const UnitRecord* u, bool turned) override
+    {
+        heard.push_back("down " + At(u) + (turned ? " turned" : ""));
+    }
+    void MoveOver() override { heard.push_back("over"); }
+    void UnitMoveMade(int player, int unitIx, int column, int row) override
+    {
+        heard.push_back("sent " + std::to_string(player) + "/" + std::to_string(unitIx) + " to " +
+                        std::to_string(column) + "," + std::to_string(row));
+    }
+
+private:
+    static std::string At(const UnitRecord* u)
+    {
+        return std::to_string(int(u->x)) + "," + std::to_string(int(u->y));
     }
 };
 
@@ -108,6 +162,56 @@ TEST_F(EventsWorld, TheRulesReachTheSameStateWithNoListenerInstalled)
         alone = MoveAndAttack();
     }
     EXPECT_EQ(std::memcmp(&heard, &alone, sizeof(GameState)), 0);
+}
+
+TEST_F(EventsWorld, TheShownMoveReachesTheSameStateWithNoListenerInstalled)
+{
+    const GameState shown = ClickMove();
+    ASSERT_EQ(shown.units[0][0].y, 12);
+    // The display set the picture down on the end hex, out of the animation list.
+    const MapObject& o = gMapObjects[gUnits[0][0].mapObject];
+    int px, py;
+    HexToPixel(10, 12, px, py);
+    EXPECT_EQ(o.x, px);
+    EXPECT_EQ(o.y, py);
+    EXPECT_FALSE(o.flags & OBJECT_MOVING);
+    GameState alone{};
+    {
+        RulesListenersOff off;
+        alone = ClickMove();
+        EXPECT_EQ(+gUnits[0][0].mapObject, -1) << "no display made a picture";
+    }
+    EXPECT_EQ(std::memcmp(&shown, &alone, sizeof(GameState)), 0);
+}
+
+TEST_F(EventsWorld, EachMoveTakesUpThePictureAndSetsItDownOnce)
+{
+    RulesListenersOff off;
+    MoveRecorder recorder;
+    AddRulesListener(&recorder);
+    UnitRecord& mover = gUnits[0][0];
+    ASSERT_TRUE(SetUnitActive(0, 0, false, false));
+    FillMoveMaps(&mover, 255, 255);
+    EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, true, false), 1);
+    EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, true, false), 1) << "already there";
+    // A move the rules refuse shows nothing.
+    EXPECT_EQ(MoveUnitComplete(&mover, 30, 30, true, false), 0);
+    const std::vector<std::string> complete = {"up 10,12", "shown 10,12", "sent 0/0 to 10,12",
+                                               "down 10,12", "over"};
+    EXPECT_EQ(recorder.heard, complete);
+
+    recorder.heard.clear();
+    mover.movePoints = gEquipment[EQ_CHINESE_INFANTRY].move;
+    mover.flags = UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
+    FillMoveMaps(&mover, 255, 255);
+    EXPECT_EQ(MoveUnitNoShow(&mover, 10, 11, true), 0);
+    EXPECT_EQ(mover.y, 11);
+    AnimateRetreat(&mover, 9, 11);
+    const std::vector<std::string> others = {"up 10,12",  "jumps 10,11", "down 10,11",
+                                             "up 10,11",  "retreats 9,11 to 9,11 moved",
+                                             "down 9,11 turned", "over"};
+    EXPECT_EQ(recorder.heard, others);
+    RemoveRulesListener(&recorder);
 }
 
 TEST_F(EventsWorld, AListenerHearsTheActivationAndTheAttackWithItsKind)

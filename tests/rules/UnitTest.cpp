@@ -1,7 +1,9 @@
 #include <cstring>
 
 #include "UnitWorld.h"
+#include "rules/Events.h"
 #include "rules/Phase.h"
+#include "rules/Spotting.h"
 
 using UnitTable = UnitWorldTest;
 
@@ -118,6 +120,22 @@ TEST_F(UnitTable, NoFreeMapObjectGivesTheSlotBack)
     EXPECT_EQ(gUnits[1][0].status, UNIT_STATUS_FREE);
     EXPECT_EQ(CountAllUnits(), 0);
     EXPECT_EQ(gCreateArmyListMap[1][0].unit, -1);
+}
+
+TEST_F(UnitTable, WithNoDisplayListeningAUnitIsMadeWithoutAPicture)
+{
+    RulesListenersOff off;
+    const int16_t ix = CreateUnit(Spec(EQ_TANK, 0));
+    ASSERT_GE(ix, 0);
+    UnitRecord& u = gUnits[0][ix];
+    EXPECT_EQ(+u.mapObject, -1);
+    EXPECT_EQ(u.status, UNIT_STATUS_WAITING);
+    EXPECT_EQ(gDebugMessageCount, 0) << "no picture is no failure";
+    EXPECT_EQ(SetupUnitMapObject(0, ix, true), 1);
+    EXPECT_EQ(+u.mapObject, -1);
+    RemoveUnit(&u, false, true);
+    EXPECT_EQ(u.status, UNIT_STATUS_FREE);
+    EXPECT_EQ(AllocatedObjects(), 0);
 }
 
 TEST_F(UnitTable, CreateUnitRefusesPlayersAndEquipmentOutsideTheTables)

@@ -47,17 +47,13 @@ LAYERS = {
 }
 
 # Edges beyond the table that the program's own structure needs:
-# (file that includes, header it includes, why).
-EXTRA_EDGES = [
-    ("ai/AiMove.cpp", "engine/Mapobj.h",
-     "the computer's moves are the same animated, recorded move a player's click makes"),
-]
+# (file that includes, header it includes, why). None is needed today.
+EXTRA_EDGES: list[tuple[str, str, str]] = []
 
 # Upward includes not yet moved behind an interface of their own layer. The check lets
 # these through so that no new one comes, and names an entry whose include is gone, so
-# the list only shrinks: the rules' drawing of hexes, deployment and air missions, the
-# map objects the rules still make and release, and the header that still declares the
-# shell's names for them.
+# the list only shrinks: the rules' drawing of hexes and deployment, and the header that
+# still declares the shell's names for them.
 PENDING_EDGES = [
     ("engine/Screens.h", "shell/Deploy.h"),
     ("engine/Screens.h", "shell/Forces.h"),
@@ -69,14 +65,6 @@ PENDING_EDGES = [
     ("engine/Screens.h", "shell/Settings.h"),
     ("engine/Screens.h", "shell/Unitscrn.h"),
     ("engine/Screens.h", "shell/Winner.h"),
-    ("rules/Airmission.cpp", "engine/Draw.h"),
-    ("rules/Airmission.cpp", "engine/Gui.h"),
-    ("rules/Airmission.cpp", "engine/Mapdraw.h"),
-    ("rules/Airmission.cpp", "engine/Mapobj.h"),
-    ("rules/Airmission.cpp", "engine/Mapview.h"),
-    ("rules/Airmission.cpp", "engine/Modal.h"),
-    ("rules/Airmission.cpp", "engine/Screens.h"),
-    ("rules/Firepass.cpp", "engine/Mapobj.h"),
     ("rules/Hex.cpp", "engine/Draw.h"),
     ("rules/Hex.cpp", "engine/Gui.h"),
     ("rules/Hex.cpp", "engine/Hotspot.h"),
@@ -92,9 +80,6 @@ PENDING_EDGES = [
     ("rules/Place.cpp", "engine/Mapobj.h"),
     ("rules/Place.cpp", "engine/Screens.h"),
     ("rules/Place.cpp", "engine/Shape.h"),
-    ("rules/Spotting.cpp", "engine/Mapobj.h"),
-    ("rules/Unit.cpp", "engine/Mapobj.h"),
-    ("rules/Unit.cpp", "engine/Shape.h"),
 ]
 WEAK_TYPES = set("WV")
 
