@@ -6,6 +6,7 @@
 #include "editors/EntriesInstall.h"
 #include "editors/RulesEditors.h"
 #include "engine/Cursor.h"
+#include "engine/HexDraw.h"
 #include "engine/MapLoad.h"
 #include "engine/Mapview.h"
 #include "engine/RulesDisplay.h"
@@ -18,6 +19,7 @@
 #include "rules/Events.h"
 #include "rules/Victory.h"
 #include "shell/AiView.h"
+#include "shell/DeployPlace.h"
 #include "shell/ShellScreens.h"
 
 namespace {
@@ -50,6 +52,8 @@ void InstallLayers()
     AddRulesListener(&DisplayRulesListener());
     AddRulesListener(&NetworkRulesListener());
     AddRulesListener(&EditorsRulesListener());
+    AddRulesListener(&HexDrawListener());
+    InstallDeployPlace();
     InstallGameFileHooks();
     gScenarioEndHook = OpenScoreScreen;
     InstallShellScreens();

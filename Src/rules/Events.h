@@ -147,9 +147,25 @@ public:
     // The unit's last move was taken back; gMoveUndo still tells whether it had taken a
     // hex, which is given back too.
     virtual void MoveTakenBack(const UnitRecord* unit) {}
+
+    // Deployment and the drawing of hexes.
+    // The unit is being put on hex (x, y): its picture goes there, turned as the unit
+    // faces.
+    virtual void UnitPutOnHex(const UnitRecord* unit, int x, int y) {}
+    // The unit was taken off the map into the place table.
+    virtual void UnitTakenOffMap(const UnitRecord* unit) {}
+    // The unit of a hex's layer is hidden from the view (MarkHexUnit), or shown again.
+    virtual void HexUnitHidden(const UnitRecord* unit) {}
+    virtual void HexUnitShown(const UnitRecord* unit) {}
+    // Row 0..5 of the deployment list is the selected one (gPlaceSelected is its unit);
+    // any other row: none is.
+    virtual void PlaceRowHighlighted(int row) {}
+    // An entry left the place table while a deployment panel shows it, and the selection
+    // moved to a neighbour.
+    virtual void PlaceListShrunk() {}
 };
 
-constexpr int MAX_RULES_LISTENERS = 4;
+constexpr int MAX_RULES_LISTENERS = 8;
 
 // Installed at start-up; a listener outlives its installation.
 void AddRulesListener(RulesListener* listener);

@@ -55,7 +55,7 @@ EXTRA_EDGES = [
 
 # Upward includes not yet moved behind an interface of their own layer. The check lets
 # these through so that no new one comes, and names an entry whose include is gone, so
-# the list only shrinks: the rules' drawing of hexes, deployment and air missions, the
+# the list only shrinks: the rules' air missions (and the hex under a screen point they read), the
 # map objects the rules still make and release, and the header that still declares the
 # shell's names for them.
 PENDING_EDGES = [
@@ -71,27 +71,13 @@ PENDING_EDGES = [
     ("engine/Screens.h", "shell/Winner.h"),
     ("rules/Airmission.cpp", "engine/Draw.h"),
     ("rules/Airmission.cpp", "engine/Gui.h"),
+    ("rules/Airmission.cpp", "engine/HexDraw.h"),
     ("rules/Airmission.cpp", "engine/Mapdraw.h"),
     ("rules/Airmission.cpp", "engine/Mapobj.h"),
     ("rules/Airmission.cpp", "engine/Mapview.h"),
     ("rules/Airmission.cpp", "engine/Modal.h"),
     ("rules/Airmission.cpp", "engine/Screens.h"),
     ("rules/Firepass.cpp", "engine/Mapobj.h"),
-    ("rules/Hex.cpp", "engine/Draw.h"),
-    ("rules/Hex.cpp", "engine/Gui.h"),
-    ("rules/Hex.cpp", "engine/Hotspot.h"),
-    ("rules/Hex.cpp", "engine/Mapdraw.h"),
-    ("rules/Hex.cpp", "engine/Mapobj.h"),
-    ("rules/Hex.cpp", "engine/Mapview.h"),
-    ("rules/Hex.cpp", "engine/Screens.h"),
-    ("rules/Phase.cpp", "engine/Gui.h"),
-    ("rules/Place.cpp", "engine/Draw.h"),
-    ("rules/Place.cpp", "engine/Gui.h"),
-    ("rules/Place.cpp", "engine/Hotspot.h"),
-    ("rules/Place.cpp", "engine/Mapdraw.h"),
-    ("rules/Place.cpp", "engine/Mapobj.h"),
-    ("rules/Place.cpp", "engine/Screens.h"),
-    ("rules/Place.cpp", "engine/Shape.h"),
     ("rules/Spotting.cpp", "engine/Mapobj.h"),
     ("rules/Unit.cpp", "engine/Mapobj.h"),
     ("rules/Unit.cpp", "engine/Shape.h"),
