@@ -5,6 +5,7 @@
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"

@@ -12,6 +12,7 @@
 #include "editors/Filedlg.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"

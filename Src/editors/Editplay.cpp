@@ -13,6 +13,7 @@
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"

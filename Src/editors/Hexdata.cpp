@@ -21,6 +21,7 @@
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"

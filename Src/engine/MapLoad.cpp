@@ -2,6 +2,7 @@
 #include "engine/MapLoad.h"
 
 #include "data/Map.h"
+#include "engine/HexDraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"

@@ -11,6 +11,7 @@
 #include "data/Text.h"
 #include "engine/Cursor.h"
 #include "engine/EngineHooks.h"
+#include "engine/HexDraw.h"
 #include "engine/InterfaceShapes.h"
 #include "engine/ScreenState.h"
 #include "ground/Debug.h"

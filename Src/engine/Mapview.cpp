@@ -10,6 +10,7 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "engine/Cursor.h"
+#include "engine/HexDraw.h"
 #include "engine/MapLoad.h"
 #include "engine/EngineHooks.h"
 #include "engine/InterfaceShapes.h"

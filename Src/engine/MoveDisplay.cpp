@@ -8,6 +8,7 @@
 #include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"

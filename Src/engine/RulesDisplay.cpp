@@ -8,6 +8,7 @@
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"

@@ -6,6 +6,7 @@
 #include "editors/EntriesInstall.h"
 #include "editors/RulesEditors.h"
 #include "engine/Cursor.h"
+#include "engine/HexDraw.h"
 #include "engine/MapLoad.h"
 #include "engine/Mapview.h"
 #include "engine/MoveDisplay.h"
@@ -19,6 +20,7 @@
 #include "rules/Events.h"
 #include "rules/Victory.h"
 #include "shell/AiView.h"
+#include "shell/DeployPlace.h"
 #include "shell/ShellScreens.h"
 
 namespace {
@@ -52,6 +54,8 @@ void InstallLayers()
     AddRulesListener(&MoveDisplayListener());
     AddRulesListener(&NetworkRulesListener());
     AddRulesListener(&EditorsRulesListener());
+    AddRulesListener(&HexDrawListener());
+    InstallDeployPlace();
     InstallGameFileHooks();
     gScenarioEndHook = OpenScoreScreen;
     InstallShellScreens();

@@ -205,6 +205,22 @@ public:
     virtual void AirTransportTurnsBack() {}
     // The unit's picture stands on the unit's hex.
     virtual void UnitPictureOnHex(const UnitRecord* unit) {}
+
+    // Deployment and the drawing of hexes.
+    // The unit is being put on hex (x, y): its picture goes there, turned as the unit
+    // faces.
+    virtual void UnitPutOnHex(const UnitRecord* unit, int x, int y) {}
+    // The unit was taken off the map into the place table.
+    virtual void UnitTakenOffMap(const UnitRecord* unit) {}
+    // The unit of a hex's layer is hidden from the view (MarkHexUnit), or shown again.
+    virtual void HexUnitHidden(const UnitRecord* unit) {}
+    virtual void HexUnitShown(const UnitRecord* unit) {}
+    // Row 0..5 of the deployment list is the selected one (gPlaceSelected is its unit);
+    // any other row: none is.
+    virtual void PlaceRowHighlighted(int row) {}
+    // An entry left the place table while a deployment panel shows it, and the selection
+    // moved to a neighbour.
+    virtual void PlaceListShrunk() {}
 };
 
 constexpr int MAX_RULES_LISTENERS = 8;

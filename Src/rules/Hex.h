@@ -1,4 +1,6 @@
-// Hex geometry of the map grid and the two overlays drawn into the map picture.
+// Hex geometry of the map grid and what the rules read of a hex. The overlays drawn
+// into the map picture (shading, the grid) and the hex under a screen point are the
+// engine's: engine/HexDraw.h.
 //
 // The grid is columns (x) by rows (y); every odd column sits half a hex lower than
 // the even columns beside it. Directions are the codes 0..8 below: the six
@@ -104,8 +106,6 @@ int HexToPixelY(int x, int y);
 void HexToPixel(int x, int y, int& px, int& py);
 // The hex whose centre is nearest the map pixel; false when it would be negative.
 bool PixelToHex(int px, int py, int& x, int& y);
-// The hex under a screen point inside the map viewport; false outside the viewport.
-bool ScreenToHex(int sx, int sy, int& x, int& y);
 
 // Terrain (0..19) of a map hex; clear outside the map.
 int16_t GetHexTerrain(int x, int y);
@@ -116,31 +116,10 @@ uint32_t GetHexState(int x, int y);
 // The terrain field of a map hex; outside 45 × 40 that of hex (0, 0).
 int16_t GetMapHex(int x, int y);
 
-// Hide (Mark) or show (Unmark) the map object of the unit in layer 0 (ground) or 1
-// (air) of a hex.
+// Hide (Mark) or show (Unmark) the unit in layer 0 (ground) or 1 (air) of a hex from
+// the view: the display hears HexUnitHidden or HexUnitShown.
 void MarkHexUnit(int x, int y, int layer);
 void UnmarkHexUnit(int x, int y, int layer);
 // The unit a click on the hex refers to; false when there is none the viewer may pick.
 bool PickUnitAtHex(int x, int y, bool honourSelection, bool allowHidden, int16_t* player,
                    int16_t* unit);
-
-// Shading overlay. ShadeHex mode 1 restores the hex, any other mode darkens it;
-// restoring always gives back exactly the picture's colours.
-constexpr int SHADE_MASK_BYTES = MAP_PICTURE_SIZE / 8 * MAP_PICTURE_SIZE;
-void ShadeHex(int x, int y, int mode);
-void ShadeAllHexes();
-void ClearShadeMasks();
-// The channel's mask bit of a map pixel (channel 0 blue, 1 green, 2 red).
-bool IsPixelShaded(int channel, int px, int py);
-
-using ShadeCallback = void (*)();
-extern ShadeCallback gShadeCallback;
-void SetShadeCallback(ShadeCallback callback);
-void ShadeSelectedUnitView(); // main map: where the active unit can move
-void ShadeUnitReach();        // deployment: where the selected unit can be placed
-void ShadeAllCallback();      // editors: nothing shaded
-
-// Grid overlay.
-void DrawHexGrid(int restoreFirst);
-void ToggleHexGridButton();
-void ToggleHexGrid();

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "engine/Gui.h"
 #include "rules/Airpower.h"
 #include "rules/Events.h"
 #include "rules/GameState.h"
@@ -19,6 +18,7 @@ uint8_t gScenarioStartReview = 0;
 
 uint8_t gViewerSide = 2;
 int16_t gViewerPlayer = 0;
+bool (*gEditingScreenHook)() = nullptr;
 
 // fair length, bad length, snow %, precipitation % for each climate, January to December.
 // clang-format off
@@ -332,7 +332,7 @@ void SetViewerSide(int player)
 bool IsLocalPlayersTurn()
 {
     if (!IsValidPlayer(gCurrentPlayer) || gPlayerTable[gCurrentPlayer].computer)
-        return gGameMode == MODE_MAP_CHOOSER || gGameMode >= MODE_EDIT_SCENARIO;
+        return gEditingScreenHook && gEditingScreenHook();
     return gCurrentPlayer == gMyPlayerSlot || gMyPlayerSlot == 255;
 }
 

@@ -8,13 +8,6 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "ground/Debug.h"
-#include "engine/Draw.h"
-#include "engine/Gui.h"
-#include "engine/Hotspot.h"
-#include "engine/Mapdraw.h"
-#include "engine/Mapobj.h"
-#include "engine/Screens.h"
-#include "engine/Shape.h"
 #include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -32,25 +25,14 @@ int16_t gPlaceSelected = -1;
 uint8_t gPlaceEditMode = 0;
 uint8_t gDeployFacing = 0;
 ArrivedReinforcements gArrivedReinforcements[MAX_PLAYERS];
+PlaceHooks gPlaceHooks;
 
 namespace {
 
 // The fallback owners of transports for a country that has none of its own.
 constexpr int COUNTRY_US = 1;
 constexpr int COUNTRY_CHINA = 3;
-// The unit shape image whose size gives a placed unit's hot spot.
-constexpr int PLACE_HOTSPOT_IMAGE = 4;
 constexpr int SPOT_KIND_UNIT = 2;
-
-bool IsDeployMode(int32_t mode)
-{
-    return mode == MODE_DEPLOY || mode == MODE_EDIT_DEPLOY || mode == MODE_EDIT_HEX_DEPLOY;
-}
-
-bool IsEditorDeployMode(int32_t mode)
-{
-    return mode == MODE_EDIT_DEPLOY || mode == MODE_EDIT_HEX_DEPLOY;
-}
 
 int UnitMedium(const UnitRecord* unit)
 {
@@ -62,25 +44,6 @@ void ClearPlaceTable()
 {
     std::memset(gPlaceTable, 0xFF, sizeof gPlaceTable);
     gPlaceCount = 0;
-}
-
-// The map shows the layer of the selected unit; the panel's air-layer button follows.
-void LayerFollowsSelection()
-{
-    const UnitRecord* unit = GetUnit(gCurrentPlayer, gPlaceSelected);
-    if (!unit || !UnitEquip(unit)) return;
-    const bool air = UnitMedium(unit) == MEDIUM_AIR;
-    if (air == (gAirLayer != 0)) return;
-    const int16_t saved = gActiveButton;
-    gActiveButton = PLACE_AIR_LAYER_BUTTON;
-    ToggleMapViewFlag();
-    gActiveButton = saved;
-}
-
-bool IsListRowEntry(int entry)
-{
-    return gHotspotTable && entry >= PLACE_LIST_FIRST_ENTRY &&
-           entry < PLACE_LIST_FIRST_ENTRY + PLACE_LIST_ROWS && entry < gHotspotCount;
 }
 
 bool IsListed(int unitIx)
@@ -98,6 +61,11 @@ bool TryPlaceArrival(UnitRecord& unit, int x, int y)
 
 } // namespace
 
+PlacePanel ShownPlacePanel()
+{
+    return gPlaceHooks.shownPanel ? gPlaceHooks.shownPanel() : PLACE_PANEL_NONE;
+}
+
 void BuildPlaceTable(int player)
 {
     ClearPlaceTable();
@@ -109,9 +77,10 @@ void BuildPlaceTable(int player)
         if (u.status != UNIT_STATUS_WAITING || u.arrivalTurn != 0) continue;
         gPlaceTable[gPlaceCount++].unitIx = int16_t(i);
         // The mark that lets the panel pick the unit up again after placing it.
-        if (gGameMode == MODE_DEPLOY) u.flags |= UNIT_FLAG_DEPLOYING;
+        if (ShownPlacePanel() == PLACE_PANEL_PLAY) u.flags |= UNIT_FLAG_DEPLOYING;
     }
-    if (gPlaceCount > 0) SortUnitsForDisplay(gPlaceTable, gPlaceCount);
+    if (gPlaceCount > 0 && gPlaceHooks.sortUnitsForDisplay)
+        gPlaceHooks.sortUnitsForDisplay(gPlaceTable, gPlaceCount);
 }
 
 bool IsPlaceableHex(int x, int y, UnitRecord* unit)
@@ -158,8 +127,9 @@ bool PlayPlacementAllowed(int x, int y, UnitRecord* unit, bool deployHexes, bool
 bool CanPlaceUnit(int x, int y, UnitRecord* unit)
 {
     if (!IsPlaceableHex(x, y, unit)) return false;
-    if (IsEditorDeployMode(gGameMode)) return true;
-    return PlayPlacementAllowed(x, y, unit, gGameMode == MODE_DEPLOY && gEditorDeploy != 0,
+    const PlacePanel panel = ShownPlacePanel();
+    if (panel == PLACE_PANEL_EDITOR) return true;
+    return PlayPlacementAllowed(x, y, unit, panel == PLACE_PANEL_PLAY && gEditorDeploy != 0,
                                 !gEditorDeploy);
 }
 
@@ -183,18 +153,7 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool sp
         return false;
     }
 
-    if (unit->mapObject >= 0 && unit->mapObject < MAX_MAP_OBJECTS) {
-        MapObject& o = gMapObjects[unit->mapObject];
-        o.x = int16_t(HexToPixelX(x));
-        o.y = int16_t(HexToPixelY(x, y));
-        int32_t width = 0, height = 0;
-        if (o.shape >= 0 && o.shape < MAX_UNIT_SHAPES &&
-            GetShapeImageSize(&gUnitShapes[o.shape], PLACE_HOTSPOT_IMAGE, &width, &height)) {
-            o.hotX = int16_t(width / 2);
-            o.hotY = int16_t(height / 2);
-        }
-        o.facing = unit->facing;
-    }
+    NotifyRules(&RulesListener::UnitPutOnHex, unit, x, y);
 
     unit->status = UNIT_STATUS_ON_MAP;
     unit->x = uint16_t(x);
@@ -239,9 +198,7 @@ bool PickUpUnit(UnitRecord* unit, bool fromMessage)
     unit->x = OFF_MAP_COLUMN;
     unit->y = OFF_MAP_ROW;
 
-    DrawMapObjects(0, 1);
-    if (unit->mapObject >= 0 && unit->mapObject < MAX_MAP_OBJECTS)
-        gMapObjects[unit->mapObject].flags &= ~OBJECT_BACKGROUND_SAVED;
+    NotifyRules(&RulesListener::UnitTakenOffMap, unit);
 
     gPlaceTable[gPlaceCount++].unitIx = unit->unitIx;
     return true;
@@ -262,7 +219,7 @@ void RemoveFromPlaceTable(int unitIx)
     gPlaceTable[gPlaceCount - 1].sortKey = 0xFF;
     --gPlaceCount;
 
-    if (!IsDeployMode(gGameMode)) return;
+    if (ShownPlacePanel() == PLACE_PANEL_NONE) return;
 
     if (gPlaceTable[i].unitIx >= 0) {
         HighlightPlaceRow(i - gPlaceTop);
@@ -272,106 +229,14 @@ void RemoveFromPlaceTable(int unitIx)
         if (gPlaceTop > 0) --gPlaceTop;
         HighlightPlaceRow(i - 1 - gPlaceTop);
     }
-    FillDeployList();
-    LayerFollowsSelection();
+    NotifyRules(&RulesListener::PlaceListShrunk);
 }
 
 void HighlightPlaceRow(int row)
 {
     const int entry = gPlaceTop + row;
     gPlaceSelected = entry >= 0 && entry < PLACE_TABLE_SIZE ? gPlaceTable[entry].unitIx : -1;
-    for (int r = 0; r < PLACE_LIST_ROWS; ++r) {
-        const int hotspot = PLACE_LIST_FIRST_ENTRY + r;
-        if (!IsListRowEntry(hotspot)) continue;
-        HotspotRecord& h = gHotspotTable[hotspot];
-        if (r == row) {
-            h.flags |= HOTSPOT_SELECTED;
-            RedrawHotspot(int16_t(hotspot));
-        } else if (h.flags & HOTSPOT_SELECTED) {
-            h.flags &= ~HOTSPOT_SELECTED;
-            RedrawHotspot(int16_t(hotspot));
-        }
-    }
-}
-
-void SelectPlaceListRow()
-{
-    const int entry = gActiveButton;
-    if (entry < 0 || entry >= gHotspotCount || !IsListRowEntry(entry)) return;
-    HotspotRecord& h = gHotspotTable[entry];
-    if (h.flags & HOTSPOT_SELECTED) {
-        h.flags &= ~HOTSPOT_SELECTED;
-        gPlaceSelected = -1;
-        RedrawHotspot(int16_t(entry));
-        DrawMapObjects(0, 1);
-        // The shading changed in the map picture only; the view shows it at the next
-        // frame, so the card's frame and the map's shading always agree.
-        InvalidateScreen(0);
-        return;
-    }
-    HighlightPlaceRow(entry - PLACE_LIST_FIRST_ENTRY);
-    if (IsDeployMode(gGameMode)) {
-        LayerFollowsSelection();
-        DrawMapObjects(0, 1);
-        InvalidateScreen(0);
-    }
-}
-
-void PlaceMapRightClick()
-{
-    if (gAnimationBusy) return;
-    int x = 0, y = 0;
-    if (!ScreenToHex(gMouseX, gMouseY, x, y)) return;
-    int16_t player = -1, unitIx = -1;
-    if (!PickUnitAtHex(x, y, true, false, &player, &unitIx)) return;
-    UnitRecord* unit = GetUnit(player, unitIx);
-    if (!unit) return;
-
-    if (gGameMode == MODE_DEPLOY) {
-        MapRightClick();
-    } else if (!IsEditorDeployMode(gGameMode)) {
-        return;
-    } else if (!gPlaceEditMode) {
-        gDeployFacing = uint8_t((gDeployFacing + 1) % gFacingCount);
-        SetSpriteFacing(unit->mapObject, gDeployFacing);
-        DrawMapObjects(0, 1);
-    } else {
-        if (unit->entrenchLevel > 0) --unit->entrenchLevel;
-        ShowUnitLabel(unit, false);
-    }
-}
-
-void NextPlacePlayer()
-{
-    const int from = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : -1;
-    for (int step = 1; step <= MAX_PLAYERS; ++step) {
-        const int slot = (from + step + MAX_PLAYERS) % MAX_PLAYERS;
-        if (slot == from) break;
-        if (gPlayerTable[slot].active != 1) continue;
-        gCurrentPlayer = int16_t(slot);
-        gActiveUnit = FindNextUnit();
-        break;
-    }
-    BuildPlaceTable(gCurrentPlayer);
-    InvalidateScreen(1);
-}
-
-void TogglePlaceEditMode()
-{
-    gPlaceEditMode = uint8_t(1 - gPlaceEditMode);
-    ToggleButton(gActiveButton);
-}
-
-void ToggleMapViewFlag()
-{
-    gAirLayer = gAirLayer ? 0 : 1;
-    ToggleButton(gActiveButton);
-    RequestScreenUpdate();
-}
-
-void HexDataDeployButton()
-{
-    SetGameMode(MODE_EDIT_HEX_DEPLOY, 1);
+    NotifyRules(&RulesListener::PlaceRowHighlighted, row);
 }
 
 int16_t FindTransportEquipment(int country, int side, bool air)

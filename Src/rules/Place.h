@@ -2,7 +2,8 @@
 // the current player's units that wait to be placed by hand; CanPlaceUnit and
 // IsPlaceableHex decide where a unit may go; PlaceUnit and PickUpUnit put units on
 // the map and take them off again; ArriveReinforcements brings the scheduled arrivals
-// in at the start of a turn.
+// in at the start of a turn. The deployment panel's buttons and list are the shell's
+// (shell/DeployPlace.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,10 +33,8 @@ constexpr int ARRIVALS_LISTED = 10;
 // Where a unit taken off the map stands: outside any map.
 constexpr int OFF_MAP_COLUMN = 45;
 constexpr int OFF_MAP_ROW = 40;
-// The deployment panel's list rows are hotspot entries 32..37; its air-layer button is 4.
-constexpr int PLACE_LIST_FIRST_ENTRY = 32;
+// The rows of the place table that the deployment list shows at a time.
 constexpr int PLACE_LIST_ROWS = 6;
-constexpr int PLACE_AIR_LAYER_BUTTON = 4;
 
 // Entries 0 .. gPlaceCount - 1 are in use and packed at the front; the rest hold -1.
 extern PlaceEntry gPlaceTable[PLACE_TABLE_SIZE];
@@ -49,6 +48,24 @@ extern uint8_t gDeployFacing;
 extern ArrivedReinforcements gArrivedReinforcements[MAX_PLAYERS];
 // gEditorDeploy (rules/GameState.h) relaxes the placement rules: set in the editor's
 // deployment modes and for the first deployment of a scenario, clear during play.
+
+// The deployment panel the screen shows: the player's (which marks the units it may pick
+// up again and, at a scenario's first deployment, takes the deployment hexes), or one of
+// the editor's (which takes any hex IsPlaceableHex takes).
+enum PlacePanel : uint8_t {
+    PLACE_PANEL_NONE = 0,
+    PLACE_PANEL_PLAY = 1,
+    PLACE_PANEL_EDITOR = 2,
+};
+// What placement asks of the screens, installed at start-up. With none installed no
+// panel shows and the place table keeps the units' order.
+struct PlaceHooks {
+    PlacePanel (*shownPanel)() = nullptr;
+    // Sets the sort keys of a list of gCurrentPlayer's units and sorts it by them.
+    void (*sortUnitsForDisplay)(PlaceEntry* list, int count) = nullptr;
+};
+extern PlaceHooks gPlaceHooks;
+PlacePanel ShownPlacePanel();
 
 void BuildPlaceTable(int player);
 // The part of the placement test that holds in every mode: inside the outer ring, the
@@ -66,14 +83,12 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool sp
 // a unit that is not on the map, or already listed, is left alone. The caller rebuilds
 // the unit map.
 bool PickUpUnit(UnitRecord* unit, bool fromMessage);
+// While a deployment panel shows the table, the selection moves to a neighbour of the
+// removed entry and PlaceListShrunk is heard.
 void RemoveFromPlaceTable(int unitIx);
-void SelectPlaceListRow();
+// Selects the unit of list row `row` (gPlaceTop + row in the table); PlaceRowHighlighted
+// marks the row.
 void HighlightPlaceRow(int row);
-void PlaceMapRightClick();
-void NextPlacePlayer();
-void TogglePlaceEditMode();
-void ToggleMapViewFlag();
-void HexDataDeployButton();
 // The first transport of the class (air or sea) of the country, in catalogue order;
 // else that of the United States for side 1 or of China for side 0; -1 none.
 int16_t FindTransportEquipment(int country, int side, bool air);

@@ -14,6 +14,7 @@
 #include "engine/Accel.h"
 #include "engine/Capture.h"
 #include "engine/Cursor.h"
+#include "engine/HexDraw.h"
 #include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"

@@ -6,6 +6,7 @@
 #include "data/Equip.h"
 #include "data/Text.h"
 #include "engine/Cursor.h"
+#include "engine/HexDraw.h"
 #include "gamefile/Savegame.h"
 #include "ground/Debug.h"
 #include "engine/Draw.h"

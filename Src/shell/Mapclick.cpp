@@ -10,6 +10,7 @@
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Hotspot.h"
 #include "engine/MapLoad.h"
 #include "engine/Mapobj.h"

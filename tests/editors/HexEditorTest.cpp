@@ -13,6 +13,7 @@
 #include "editors/Editpres.h"
 #include "editors/Editscen.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
 #include "gamefile/Map.h"

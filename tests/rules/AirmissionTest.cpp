@@ -9,6 +9,7 @@
 #include "data/Equip.h"
 #include "data/Scenario.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Mapview.h"
 #include "rules/Airmission.h"
 #include "rules/Events.h"

@@ -1,3 +1,5 @@
+// The hex geometry, terrain and units of a hex (rules/Hex), and what engine/HexDraw
+// draws of the hexes: the shading, the grid and the hex under a screen point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include "data/LoadError.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"

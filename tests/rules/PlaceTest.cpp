@@ -1,7 +1,9 @@
 // The place table, the placement tests, placing and picking up, and the scheduled
-// arrivals.
+// arrivals (rules/Place); the deployment list's rows (shell/DeployPlace).
 #include "DeployWorld.h"
+#include "rules/Events.h"
 #include "rules/Phase.h"
+#include "shell/DeployPlace.h"
 #include "shell/Mainscrn.h"
 
 #include <vector>
@@ -377,6 +379,70 @@ TEST_F(PlaceListTest, TheMapLayerFollowsTheSelectedUnit)
     gActiveButton = PLACE_LIST_FIRST_ENTRY + 1;
     SelectPlaceListRow();
     EXPECT_EQ(gAirLayer, 0);
+}
+
+// While it lives, none of the hooks through which placement and the phase ask the
+// screens is installed; the installed ones come back after.
+class ScreenHooksOff {
+  public:
+    ScreenHooksOff() : place_(gPlaceHooks), editing_(gEditingScreenHook)
+    {
+        gPlaceHooks = PlaceHooks{};
+        gEditingScreenHook = nullptr;
+    }
+    ~ScreenHooksOff()
+    {
+        gPlaceHooks = place_;
+        gEditingScreenHook = editing_;
+    }
+
+  private:
+    PlaceHooks place_;
+    bool (*editing_)();
+};
+
+TEST_F(PlaceListTest, TheRulesAloneChangeNeitherTheListNorTheMapObjects)
+{
+    Waiting(1, 90, EQ_JET); // sorts first when the display order is installed
+    gPlayerTable[1].computer = 1;
+    {
+        RulesListenersOff off;
+        ScreenHooksOff hooks;
+        BuildPlaceTable(1);
+        EXPECT_EQ(Listed(), (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 90}))
+            << "the units' own order";
+        EXPECT_FALSE(gUnits[1][90].flags & UNIT_FLAG_DEPLOYING)
+            << "no deployment panel shows, whatever gGameMode says";
+
+        HighlightPlaceRow(2);
+        EXPECT_EQ(gPlaceSelected, 20);
+        EXPECT_EQ(SelectedRow(), -1) << "no list row is marked";
+        RemoveFromPlaceTable(20);
+        EXPECT_EQ(gPlaceCount, 8);
+        EXPECT_EQ(gPlaceSelected, 20) << "without a panel the selection stays";
+
+        UnitRecord& tank = gUnits[1][0];
+        tank.mapObject = CreateObjectBackBuffer(60, 50);
+        tank.facing = 6;
+        const MapObject& o = gMapObjects[tank.mapObject];
+        const int16_t x = o.x, y = o.y, facing = o.facing;
+        const uint32_t flags = o.flags;
+        ASSERT_TRUE(PlaceUnit(4, 3, &tank, true, false, false));
+        EXPECT_EQ(GroundPlayerAt(4, 3), 1);
+        RemoveFromPlaceTable(0);
+        MarkHexUnit(4, 3, 0);
+        EXPECT_TRUE(PickUpUnit(&tank, false));
+        EXPECT_EQ(+tank.status, UNIT_STATUS_WAITING);
+        EXPECT_EQ(+o.x, x);
+        EXPECT_EQ(+o.y, y);
+        EXPECT_EQ(+o.facing, facing);
+        EXPECT_EQ(o.flags, flags);
+
+        gCurrentPlayer = 1;
+        gGameMode = MODE_EDIT_SCENARIO;
+        EXPECT_FALSE(IsLocalPlayersTurn()) << "the computer's turn, and no editor known";
+    }
+    EXPECT_TRUE(IsLocalPlayersTurn()) << "the editor's screen, told by the installed hook";
 }
 
 TEST_F(PlaceTest, TransportForAnArrivalAtSea)

@@ -15,6 +15,7 @@
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"

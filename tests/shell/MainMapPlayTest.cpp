@@ -13,6 +13,7 @@
 #include "engine/Accel.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"

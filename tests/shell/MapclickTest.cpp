@@ -15,6 +15,7 @@
 #include "engine/DirectDraw.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/TextDraw.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"

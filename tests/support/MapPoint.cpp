@@ -1,5 +1,6 @@
 #include "support/MapPoint.h"
 
+#include "engine/HexDraw.h"
 #include "engine/Mapview.h"
 #include "rules/Hex.h"
 

@@ -52,8 +52,8 @@ EXTRA_EDGES: list[tuple[str, str, str]] = []
 
 # Upward includes not yet moved behind an interface of their own layer. The check lets
 # these through so that no new one comes, and names an entry whose include is gone, so
-# the list only shrinks: the rules' drawing of hexes and deployment, and the header that
-# still declares the shell's names for them.
+# the list only shrinks: the header that still declares the shell's names for the
+# rules' last users of it.
 PENDING_EDGES = [
     ("engine/Screens.h", "shell/Deploy.h"),
     ("engine/Screens.h", "shell/Forces.h"),
@@ -65,21 +65,6 @@ PENDING_EDGES = [
     ("engine/Screens.h", "shell/Settings.h"),
     ("engine/Screens.h", "shell/Unitscrn.h"),
     ("engine/Screens.h", "shell/Winner.h"),
-    ("rules/Hex.cpp", "engine/Draw.h"),
-    ("rules/Hex.cpp", "engine/Gui.h"),
-    ("rules/Hex.cpp", "engine/Hotspot.h"),
-    ("rules/Hex.cpp", "engine/Mapdraw.h"),
-    ("rules/Hex.cpp", "engine/Mapobj.h"),
-    ("rules/Hex.cpp", "engine/Mapview.h"),
-    ("rules/Hex.cpp", "engine/Screens.h"),
-    ("rules/Phase.cpp", "engine/Gui.h"),
-    ("rules/Place.cpp", "engine/Draw.h"),
-    ("rules/Place.cpp", "engine/Gui.h"),
-    ("rules/Place.cpp", "engine/Hotspot.h"),
-    ("rules/Place.cpp", "engine/Mapdraw.h"),
-    ("rules/Place.cpp", "engine/Mapobj.h"),
-    ("rules/Place.cpp", "engine/Screens.h"),
-    ("rules/Place.cpp", "engine/Shape.h"),
 ]
 WEAK_TYPES = set("WV")
 
