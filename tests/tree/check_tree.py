@@ -105,7 +105,8 @@ PENDING_EDGES = [
 # source file, the symbol it calls, as nm -C names it). The build links the layers they
 # need while they stand (CMakeLists.txt's VARNHOLT_PENDING_LINKS): the rules' drawing
 # of hexes, deployment and air missions and their dossier bookings, the saved games'
-# dossiers, and the screens the rules' display listener opens.
+# dossiers, and the screens and bars the engine's display of the rules' events opens
+# and refreshes.
 PENDING_CALLS = [
     ("engine/RulesDisplay.cpp", "OpenScoreScreen(int)"),
     ("engine/RulesDisplay.cpp", "OpenWinnerScreen(int)"),
@@ -188,7 +189,6 @@ PENDING_CALLS = [
     ("rules/Unit.cpp", "CreateObjectBackBuffer(int, int)"),
     ("rules/Unit.cpp", "gMapObjects"),
     ("rules/Unit.cpp", "gUnitShapes"),
-
 ]
 WEAK_TYPES = set("WV")
 
@@ -197,8 +197,7 @@ def weak_and_strong(nm_lines):
     """Names defined weak in one object and strong in another, from `nm -A` lines."""
     weak, strong = {}, {}
     for line in nm_lines:
-        # "lib.a:obj.o:0000000000000000 W name" (the address is missing for some types)
-        m = re.match(r"^(.*?):\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(.+)$", line)
+        m = NM_LINE.match(line)
         if not m:
             continue
         where, kind, name = m.groups()
