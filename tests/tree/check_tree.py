@@ -10,11 +10,14 @@
   the layers below it (LAYERS), save the few edges EXTRA_EDGES names with their reason
   and the upward includes PENDING_EDGES lists until they move (an entry whose include
   is gone is named, so the list only shrinks).
-- Given each layer's library (--layer), a call of one into what only a layer it may
-  not include defines: the call that would not link were each library to link only
-  the layers below it.
+- Given each layer's library (--layer), a call of one of its objects into what only a
+  layer it may not include defines: the call that does not link, each library linking
+  only the layers below it. The calls PENDING_CALLS lists pass until they move; an
+  entry the libraries no longer make is named, and so is a pending link edge of the
+  build (--pending-link) that no pending call needs, so that both lists only shrink.
 
 Usage: check_tree.py --src SRC [--nm NM] [--lib LIB ...] [--layer NAME=LIB ...]
+                     [--pending-link LAYER=ABOVE ...]
        check_tree.py --self-test
 Exits 1 with one line per fault, 0 when the tree is clean.
 """
@@ -25,6 +28,8 @@ import subprocess
 import sys
 
 STRONG_TYPES = set("TDBRGSC")
+# "lib.a:obj.o:0000000000000000 W name" (the address is missing for some types)
+NM_LINE = re.compile(r"^(.*?):\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(.+)$")
 
 # The layers from the ground up, and what each may include of ours besides itself.
 _BELOW_RULES = {"data", "ground", "platform"}
@@ -66,6 +71,95 @@ PENDING_EDGES = [
     ("engine/Screens.h", "shell/Unitscrn.h"),
     ("engine/Screens.h", "shell/Winner.h"),
 ]
+# Upward calls not yet moved behind an interface of their own layer: (the calling
+# source file, the symbol it calls, as nm -C names it). The build links the layers they
+# need while they stand (CMakeLists.txt's VARNHOLT_PENDING_LINKS): the rules' drawing
+# of hexes, deployment and air missions and their dossier bookings, the saved games'
+# dossiers, and the screens and bars the engine's display of the rules' events opens
+# and refreshes.
+PENDING_CALLS = [
+    ("engine/RulesDisplay.cpp", "OpenScoreScreen(int)"),
+    ("engine/RulesDisplay.cpp", "OpenWinnerScreen(int)"),
+    ("engine/RulesDisplay.cpp", "RefreshStatusLine()"),
+    ("engine/RulesDisplay.cpp", "UpdateMainBarButtons()"),
+    ("gamefile/Savegame.cpp", "CheckDossierRecord(DossierRecord const&)"),
+    ("gamefile/Savegame.cpp", "gDossiers"),
+    ("rules/Airmission.cpp", "ActivateSprite(int, int)"),
+    ("rules/Airmission.cpp", "DeactivateSprite(int)"),
+    ("rules/Airmission.cpp", "DrawMapObjects(int, int)"),
+    ("rules/Airmission.cpp", "InvalidateScreen(unsigned char)"),
+    ("rules/Airmission.cpp", "MoveUnitComplete(UnitRecord*, int, int, bool, bool)"),
+    ("rules/Airmission.cpp", "PickAirEntryCorner(UnitRecord const*, int&, int&)"),
+    ("rules/Airmission.cpp", "PumpPendingMessages()"),
+    ("rules/Airmission.cpp", "SetGameMode(int, unsigned char)"),
+    ("rules/Airmission.cpp", "ShowTimedMessage(char const*, int, unsigned char)"),
+    ("rules/Airmission.cpp", "StepMovingSprites()"),
+    ("rules/Airmission.cpp", "gAnimationBusy"),
+    ("rules/Airmission.cpp", "gFrameTime"),
+    ("rules/Airmission.cpp", "gGameMode"),
+    ("rules/Airmission.cpp", "gLastGameMode"),
+    ("rules/Airmission.cpp", "gMapObjects"),
+    ("rules/Airmission.cpp", "gRedrawAll"),
+    ("rules/Airmission.cpp", "gTurboMove"),
+    ("rules/Airmission.cpp", "gViewBottom"),
+    ("rules/Airmission.cpp", "gViewLeft"),
+    ("rules/Airmission.cpp", "gViewRight"),
+    ("rules/Airmission.cpp", "gViewTop"),
+    ("rules/Combat.cpp", "UpdateDossier(UnitRecord const*, UnitRecord const*)"),
+    ("rules/Firepass.cpp", "AnimateRetreat(UnitRecord*, int, int)"),
+    ("rules/Firepass.cpp", "CountDossierCapture(int, int)"),
+    ("rules/Firepass.cpp", "UpdateDossier(UnitRecord const*, UnitRecord const*)"),
+    ("rules/Hex.cpp", "DDLock(Surface*, PixelRect const*, SurfaceLock*)"),
+    ("rules/Hex.cpp", "DDUnlock(Surface*)"),
+    ("rules/Hex.cpp", "DrawLineOnSurface(Surface*, int, int, int, int)"),
+    ("rules/Hex.cpp", "DrawMapIcons()"),
+    ("rules/Hex.cpp", "DrawMapObjects(int, int)"),
+    ("rules/Hex.cpp", "LoadMapPicture(short)"),
+    ("rules/Hex.cpp", "RedrawHotspot(short)"),
+    ("rules/Hex.cpp", "RestoreObjectBackBuffers()"),
+    ("rules/Hex.cpp", "gActiveButton"),
+    ("rules/Hex.cpp", "gGameMode"),
+    ("rules/Hex.cpp", "gHotspotCount"),
+    ("rules/Hex.cpp", "gHotspotTable"),
+    ("rules/Hex.cpp", "gMapObjects"),
+    ("rules/Hex.cpp", "gMapPictureIndex"),
+    ("rules/Hex.cpp", "gMapSurface"),
+    ("rules/Hex.cpp", "gRedrawAll"),
+    ("rules/Hex.cpp", "gRgb555"),
+    ("rules/Hex.cpp", "gScrollX"),
+    ("rules/Hex.cpp", "gScrollY"),
+    ("rules/Hex.cpp", "gViewBottom"),
+    ("rules/Hex.cpp", "gViewLeft"),
+    ("rules/Hex.cpp", "gViewRight"),
+    ("rules/Hex.cpp", "gViewTop"),
+    ("rules/Phase.cpp", "gGameMode"),
+    ("rules/Place.cpp", "DrawMapObjects(int, int)"),
+    ("rules/Place.cpp", "FillDeployList()"),
+    ("rules/Place.cpp", "GetShapeImageSize(ShapeSet const*, int, int*, int*)"),
+    ("rules/Place.cpp", "InvalidateScreen(unsigned char)"),
+    ("rules/Place.cpp", "MapRightClick()"),
+    ("rules/Place.cpp", "RedrawHotspot(short)"),
+    ("rules/Place.cpp", "RequestScreenUpdate(int)"),
+    ("rules/Place.cpp", "SetGameMode(int, unsigned char)"),
+    ("rules/Place.cpp", "SetSpriteFacing(int, int)"),
+    ("rules/Place.cpp", "ShowUnitLabel(UnitRecord*, bool)"),
+    ("rules/Place.cpp", "SortUnitsForDisplay(PlaceEntry*, int)"),
+    ("rules/Place.cpp", "ToggleButton(short)"),
+    ("rules/Place.cpp", "gActiveButton"),
+    ("rules/Place.cpp", "gAnimationBusy"),
+    ("rules/Place.cpp", "gGameMode"),
+    ("rules/Place.cpp", "gHotspotCount"),
+    ("rules/Place.cpp", "gHotspotTable"),
+    ("rules/Place.cpp", "gMapObjects"),
+    ("rules/Place.cpp", "gMouseX"),
+    ("rules/Place.cpp", "gMouseY"),
+    ("rules/Place.cpp", "gUnitShapes"),
+    ("rules/Spotting.cpp", "CountDossierCapture(int, int)"),
+    ("rules/Spotting.cpp", "ReleaseObjectBackBuffer(int)"),
+    ("rules/Unit.cpp", "CreateObjectBackBuffer(int, int)"),
+    ("rules/Unit.cpp", "gMapObjects"),
+    ("rules/Unit.cpp", "gUnitShapes"),
+]
 WEAK_TYPES = set("WV")
 
 
@@ -73,8 +167,7 @@ def weak_and_strong(nm_lines):
     """Names defined weak in one object and strong in another, from `nm -A` lines."""
     weak, strong = {}, {}
     for line in nm_lines:
-        # "lib.a:obj.o:0000000000000000 W name" (the address is missing for some types)
-        m = re.match(r"^(.*?):\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(.+)$", line)
+        m = NM_LINE.match(line)
         if not m:
             continue
         where, kind, name = m.groups()
@@ -162,29 +255,75 @@ def stale_pending(files):
             for f, h in PENDING_EDGES if h not in quoted_includes(files.get(f, ""))]
 
 
-def layer_call_faults(defined, undefined):
-    """defined, undefined: {layer: set of symbols} of each layer's library. A symbol a
-    layer's library needs that it does not define and that only libraries of layers it
-    may not include define is a call upwards."""
-    faults = []
-    for layer, needs in sorted(undefined.items()):
+def layer_call_faults(defined, undefined, pending_links=(), pending_calls=None):
+    """defined: {layer: set of symbols its library defines}; undefined: {layer: {source
+    file: set of symbols its object needs}}; pending_links: (layer, layer above) edges
+    the build links for the pending calls. A symbol an object needs that its layer does
+    not define and that only layers it may not include define is a call upwards; an
+    extra edge of the table lets its file call the layer it includes. Also names the
+    PENDING_CALLS entries no object makes any more and the pending links no pending
+    call needs. pending_calls stands in for PENDING_CALLS (the self-test's)."""
+    if pending_calls is None:
+        pending_calls = PENDING_CALLS
+    extra = {(f, h.split("/")[0]) for f, h, _ in EXTRA_EDGES}
+    pending = set(pending_calls)
+    faults, made = [], set()
+    for layer, objects in sorted(undefined.items()):
         allowed = LAYERS.get(layer, set())
-        for sym in sorted(needs - defined.get(layer, set())):
-            homes = {l for l, syms in defined.items() if sym in syms and l != layer}
-            if homes and not homes & allowed:
-                faults.append(f"{layer}: calls {sym} of {', '.join(sorted(homes))}")
+        for path, needs in sorted(objects.items()):
+            for sym in sorted(needs - defined.get(layer, set())):
+                homes = {l for l, syms in defined.items() if sym in syms and l != layer}
+                if not homes or homes & allowed or {(path, l) for l in homes} & extra:
+                    continue
+                if (path, sym) in pending:
+                    made.add((path, sym, frozenset(homes)))
+                    continue
+                faults.append(f"{path}: calls {sym} of {', '.join(sorted(homes))}")
+    # An entry stands while its object still makes the call across the layers; one
+    # whose call is gone, or whose symbol now sits where the caller may reach, is named.
+    standing = {(path, sym) for path, sym, _ in made}
+    for path, sym in pending_calls:
+        if (path, sym) not in standing:
+            faults.append(f"{path}: no longer calls {sym} above its layer: take it off"
+                          " PENDING_CALLS")
+    links = set(pending_links)
+    needed = set()
+    for path, sym, homes in sorted(made, key=lambda m: m[:2]):
+        layer = path.split("/")[0]
+        needed |= {(layer, h) for h in homes}
+        if not {(layer, h) for h in homes} & links:
+            faults.append(f"{path}: calls {sym} of {', '.join(sorted(homes))}, which"
+                          f" {layer} does not link: add it to VARNHOLT_PENDING_LINKS")
+    for layer, above in sorted(links - needed):
+        faults.append(f"{layer} links {above} for no pending call: take it off"
+                      " VARNHOLT_PENDING_LINKS")
     return faults
 
 
-def nm_symbols(nm, lib, which):
-    out = subprocess.run([nm, "-A", "-C", which, lib], capture_output=True, text=True,
-                         check=True).stdout
-    syms = set()
-    for line in out.splitlines():
-        m = re.match(r"^(.*?):\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(.+)$", line)
-        if m and (which == "--undefined-only" or m.group(2) in STRONG_TYPES | WEAK_TYPES):
-            syms.add(m.group(3))
-    return syms
+def layer_symbols(nm, lib, layer):
+    """The symbols the library of a layer defines, and those each of its objects needs:
+    (set, {source file relative to Src: set})."""
+    lines = []
+    for which in ("--defined-only", "--undefined-only"):
+        lines.append(subprocess.run([nm, "-A", "-C", which, lib], capture_output=True,
+                                    text=True, check=True).stdout.splitlines())
+    return parse_layer_symbols(layer, *lines)
+
+
+def parse_layer_symbols(layer, defined_lines, undefined_lines):
+    defined, needs = set(), {}
+    for line in defined_lines:
+        m = NM_LINE.match(line)
+        if m and m.group(2) in STRONG_TYPES | WEAK_TYPES | {"u"}:
+            defined.add(m.group(3))
+    for line in undefined_lines:
+        m = NM_LINE.match(line)
+        if m:
+            # "lib.a:Place.cpp.o": the archive keeps the object's name
+            obj = m.group(1).rsplit(":", 1)[-1]
+            path = f"{layer}/{obj[:-2] if obj.endswith('.o') else obj}"
+            needs.setdefault(path, set()).add(m.group(3))
+    return defined, needs
 
 
 def read_tree(src):
@@ -261,13 +400,62 @@ def self_test():
     finally:
         EXTRA_EDGES.pop()
 
-    # A call upwards: rules needs what only the engine defines. A symbol the layer
-    # defines itself, one an allowed layer also defines, and one no layer of ours
-    # defines (the C library's) pass.
-    calls = layer_call_faults(
-        defined={"rules": {"Own"}, "data": {"Shared"}, "engine": {"Draw", "Shared"}},
-        undefined={"rules": {"Own", "Shared", "Draw", "memcpy"}, "engine": {"Own"}})
-    assert calls == ["rules: calls Draw of engine"], calls
+    # The symbols of a layer's library, as nm -A prints them, by the source file of
+    # each object.
+    defined, needs = parse_layer_symbols(
+        "rules",
+        ["lib/libvarnholt_rules.a:Place.cpp.o:0000000000000010 T PlaceUnit(int, int)",
+         "lib/libvarnholt_rules.a:Place.cpp.o:0000000000000000 W std::min<int>(int, int)",
+         "lib/libvarnholt_rules.a:Hex.cpp.o:0000000000000000 B gHexes"],
+        ["lib/libvarnholt_rules.a:Place.cpp.o:                 U DrawHex(int, int)",
+         "lib/libvarnholt_rules.a:Place.cpp.o:                 U gHexes",
+         "lib/libvarnholt_rules.a:Hex.cpp.o:                 U memcpy"])
+    assert defined == {"PlaceUnit(int, int)", "std::min<int>(int, int)", "gHexes"}, defined
+    assert needs == {"rules/Place.cpp": {"DrawHex(int, int)", "gHexes"},
+                     "rules/Hex.cpp": {"memcpy"}}, needs
+
+    # A call upwards: Place needs what only the engine defines. A symbol the layer
+    # defines itself, one an allowed layer also defines, one no layer of ours defines
+    # (the C library's), and the engine's Mapobj called from the file of the table's
+    # extra edge pass.
+    defined = {"rules": {"Own"}, "data": {"Shared"}, "engine": {"Draw", "Shared", "Mapobj"},
+               "shell": {"Deploy"}, "ai": set()}
+    undefined = {"rules": {"rules/Place.cpp": {"Own", "Shared", "Draw", "memcpy"},
+                           "rules/Hex.cpp": {"Deploy"}},
+                 "ai": {"ai/AiMove.cpp": {"Mapobj"}, "ai/AiPlan.cpp": {"Mapobj"}},
+                 "engine": {"engine/Draw.cpp": {"Own"}}}
+    # A pending call passes while it stands, with its link edge; an entry whose call is
+    # gone, or whose symbol now sits in a layer the caller may call, is named, and so is
+    # a pending link edge that no pending call needs any more.
+    pending = [("rules/Place.cpp", "Draw"), ("rules/Hex.cpp", "Deploy"),
+               ("rules/Unit.cpp", "Draw"), ("rules/Place.cpp", "Shared")]
+    assert layer_call_faults(defined, undefined, [], []) == [
+        "ai/AiPlan.cpp: calls Mapobj of engine",
+        "rules/Hex.cpp: calls Deploy of shell",
+        "rules/Place.cpp: calls Draw of engine",
+    ]
+    calls = layer_call_faults(defined, undefined,
+                              [("rules", "engine"), ("rules", "shell"), ("gamefile", "shell")],
+                              pending)
+    assert calls == [
+        "ai/AiPlan.cpp: calls Mapobj of engine",
+        "rules/Unit.cpp: no longer calls Draw above its layer: take it off PENDING_CALLS",
+        "rules/Place.cpp: no longer calls Shared above its layer: take it off PENDING_CALLS",
+        "gamefile links shell for no pending call: take it off VARNHOLT_PENDING_LINKS",
+    ], calls
+    # A pending call whose layer the build does not link is named too.
+    assert layer_call_faults(defined, undefined, [("rules", "engine")], pending)[-1] == (
+        "rules/Hex.cpp: calls Deploy of shell, which rules does not link: add it to"
+        " VARNHOLT_PENDING_LINKS")
+    undefined["rules"]["rules/Hex.cpp"] = set()
+    calls = layer_call_faults(defined, undefined, [("rules", "engine"), ("rules", "shell")],
+                              pending)
+    assert calls[1:] == [
+        "rules/Hex.cpp: no longer calls Deploy above its layer: take it off PENDING_CALLS",
+        "rules/Unit.cpp: no longer calls Draw above its layer: take it off PENDING_CALLS",
+        "rules/Place.cpp: no longer calls Shared above its layer: take it off PENDING_CALLS",
+        "rules links shell for no pending call: take it off VARNHOLT_PENDING_LINKS",
+    ], calls
     print("self-test passed")
     return 0
 
@@ -279,6 +467,8 @@ def main():
     ap.add_argument("--lib", action="append", default=[])
     ap.add_argument("--layer", action="append", default=[],
                     help="NAME=LIB: the library of one layer")
+    ap.add_argument("--pending-link", action="append", default=[],
+                    help="LAYER=ABOVE: a link edge the build keeps for pending calls")
     ap.add_argument("--self-test", action="store_true")
     args = ap.parse_args()
     if args.self_test:
@@ -304,9 +494,14 @@ def main():
         if not os.path.exists(lib):
             faults.append(f"{lib}: not built")
             continue
-        defined[name] = nm_symbols(args.nm, lib, "--defined-only")
-        undefined[name] = nm_symbols(args.nm, lib, "--undefined-only")
-    faults.extend(layer_call_faults(defined, undefined))
+        # a layer may have more than one library (the platform's backends)
+        syms, needs = layer_symbols(args.nm, lib, name)
+        defined.setdefault(name, set()).update(syms)
+        for path, n in needs.items():
+            undefined.setdefault(name, {}).setdefault(path, set()).update(n)
+    if args.layer:
+        links = [tuple(spec.split("=", 1)) for spec in args.pending_link]
+        faults.extend(layer_call_faults(defined, undefined, links))
     for f in faults:
         print(f)
     return 1 if faults else 0
