@@ -3,21 +3,15 @@
 #include "main/Layers.h"
 
 #include "editors/EditorScreens.h"
-#include "editors/EntriesInstall.h"
-#include "editors/RulesEditors.h"
 #include "engine/Cursor.h"
 #include "engine/MapLoad.h"
 #include "engine/Mapview.h"
 #include "engine/RulesDisplay.h"
-#include "engine/Screens.h"
 #include "engine/Sound.h"
 #include "gamefile/Hooks.h"
 #include "network/NetworkScreens.h"
-#include "network/SessionInstall.h"
-#include "network/RulesSenders.h"
 #include "rules/Events.h"
-#include "rules/Victory.h"
-#include "shell/AiView.h"
+#include "shell/Mapclick.h"
 #include "shell/ShellScreens.h"
 
 namespace {
@@ -48,14 +42,8 @@ void InstallGameFileHooks()
 void InstallLayers()
 {
     AddRulesListener(&DisplayRulesListener());
-    AddRulesListener(&NetworkRulesListener());
-    AddRulesListener(&EditorsRulesListener());
     InstallGameFileHooks();
-    gScenarioEndHook = OpenScoreScreen;
-    InstallShellScreens();
-    InstallNetworkScreens();
-    InstallEditorScreens();
-    InstallAiTurnView();
-    InstallNetworkSessionEntries();
-    InstallEditorScreenEntries();
+    InstallShellLayer();
+    InstallNetworkLayer();
+    InstallEditorsLayer();
 }

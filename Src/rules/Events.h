@@ -147,9 +147,14 @@ public:
     // The unit's last move was taken back; gMoveUndo still tells whether it had taken a
     // hex, which is given back too.
     virtual void MoveTakenBack(const UnitRecord* unit) {}
+
+    // Screens and the scenario's end.
+    // The scenario ended before its last turn in the favour of the side (EndScenarioForSide):
+    // its score screen opens.
+    virtual void ScenarioEndedForSide(int side) {}
 };
 
-constexpr int MAX_RULES_LISTENERS = 4;
+constexpr int MAX_RULES_LISTENERS = 8;
 
 // Installed at start-up; a listener outlives its installation.
 void AddRulesListener(RulesListener* listener);

@@ -9,7 +9,7 @@
 #include "engine/Mapobj.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
-#include "rules/DossierRecords.h"
+#include "rules/Dossier.h"
 #include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

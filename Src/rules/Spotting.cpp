@@ -10,7 +10,7 @@
 #include "engine/Mapobj.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
-#include "rules/DossierRecords.h"
+#include "rules/Dossier.h"
 #include "rules/Events.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
