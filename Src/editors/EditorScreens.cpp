@@ -1,4 +1,5 @@
-// The editors' rows of the game-mode and key-command tables.
+// The editors' rows of the game-mode and key-command tables, their entries of the
+// screens' editor table and their listener of the rules.
 #include "editors/EditorScreens.h"
 
 #include "editors/Editconf.h"
@@ -13,10 +14,13 @@
 #include "editors/Editunit.h"
 #include "editors/Hexdata.h"
 #include "editors/Loadmap.h"
+#include "editors/RulesEditors.h"
 #include "engine/Accel.h"
 #include "engine/Gui.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "shell/Deploy.h"
+#include "shell/EditorEntries.h"
 #include "shell/Mainscrn.h"
 
 namespace {
@@ -80,10 +84,26 @@ const KeyCommandModeRow kEditorKeys[] = {
 };
 // clang-format on
 
-} // namespace
-
 void InstallEditorScreens()
 {
     InstallGameModes(kEditorModes);
     InstallKeyCommands(kEditorKeys);
+}
+
+// The editors' side of the screens' editor table.
+void InstallEditorScreenEntries()
+{
+    EditorEntries e;
+    e.mapEditorWndProc = MapEditorWndProc;
+    e.editFirstPlayer = [] { gHexEditPlayer = 0; };
+    InstallEditorEntries(e);
+}
+
+} // namespace
+
+void InstallEditorsLayer()
+{
+    InstallEditorScreens();
+    InstallEditorScreenEntries();
+    AddRulesListener(&EditorsRulesListener());
 }

@@ -20,11 +20,11 @@
 #include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/HexDraw.h"
+#include "engine/InterfaceShapes.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
-#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
@@ -36,6 +36,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
+#include "shell/Mapclick.h"
 #include "shell/Scenscrn.h"
 
 int32_t gNextEditorMode = 0;

@@ -9,11 +9,11 @@
 #include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/HexDraw.h"
+#include "engine/InterfaceShapes.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
-#include "engine/Screens.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
@@ -139,11 +139,6 @@ public:
     {
         RotateToFaceEachOther(moved, reacting);
     }
-    void ReactionFired() override
-    {
-        UpdateMainBarButtons();
-        InvalidateScreen(1);
-    }
     void HexCaptured(int x, int y) override
     {
         // The marker is drawn from the hex record, which holds the new owner.
@@ -182,13 +177,6 @@ public:
         DrawMapObjects(0, 1);
         if (afterMove) InvalidateScreen(1);
     }
-    void UnitActionSettled() override { RefreshStatusLine(); }
-    void AmbushFought() override { UpdateMainBarButtons(); }
-    void UnitActionEnded() override
-    {
-        UpdateMainBarButtons();
-        DrawMapObjects(0, 1);
-    }
 
     void UnitLanded(const UnitRecord* unit) override
     {
@@ -223,13 +211,6 @@ public:
     }
 
     void StartReviewBegins() override { SetGameMode(MODE_FORCES, 1); }
-    void PlayerTurnStarted() override
-    {
-        UpdateMainBarButtons();
-        SetTurnClock(gTimeLimit);
-    }
-    void PlayerOnTurn(int autoContinue) override { OpenWinnerScreen(autoContinue); }
-    void ScenarioEnded() override { OpenScoreScreen(0); }
     void TurnCameToThisMachine() override { PlaySoundEffect(SOUND_TURN_ARRIVED, 0); }
     void UnitSelected(const UnitRecord* unit, bool scrollTo) override
     {

@@ -23,7 +23,7 @@
 #include "gamefile/Scenario.h"
 #include "ground/Alloc.h"
 #include "ground/Debug.h"
-#include "rules/DossierRecords.h"
+#include "rules/Dossier.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Rating.h"

@@ -3,24 +3,14 @@
 #include "main/Layers.h"
 
 #include "editors/EditorScreens.h"
-#include "editors/EntriesInstall.h"
-#include "editors/RulesEditors.h"
 #include "engine/Cursor.h"
-#include "engine/HexDraw.h"
+#include "engine/EngineLayer.h"
 #include "engine/MapLoad.h"
 #include "engine/Mapview.h"
-#include "engine/MoveDisplay.h"
-#include "engine/RulesDisplay.h"
-#include "engine/Screens.h"
 #include "engine/Sound.h"
 #include "gamefile/Hooks.h"
 #include "network/NetworkScreens.h"
-#include "network/SessionInstall.h"
-#include "network/RulesSenders.h"
-#include "rules/Events.h"
-#include "rules/Victory.h"
-#include "shell/AiView.h"
-#include "shell/DeployPlace.h"
+#include "shell/Mapclick.h"
 #include "shell/ShellScreens.h"
 
 namespace {
@@ -50,18 +40,9 @@ void InstallGameFileHooks()
 
 void InstallLayers()
 {
-    AddRulesListener(&DisplayRulesListener());
-    AddRulesListener(&MoveDisplayListener());
-    AddRulesListener(&NetworkRulesListener());
-    AddRulesListener(&EditorsRulesListener());
-    AddRulesListener(&HexDrawListener());
-    InstallDeployPlace();
+    InstallEngineLayer();
     InstallGameFileHooks();
-    gScenarioEndHook = OpenScoreScreen;
-    InstallShellScreens();
-    InstallNetworkScreens();
-    InstallEditorScreens();
-    InstallAiTurnView();
-    InstallNetworkSessionEntries();
-    InstallEditorScreenEntries();
+    InstallShellLayer();
+    InstallNetworkLayer();
+    InstallEditorsLayer();
 }

@@ -2,6 +2,8 @@
 #include "rules/Events.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 RulesListener* gRulesListeners[MAX_RULES_LISTENERS] = {};
 
@@ -22,6 +24,10 @@ void AddRulesListener(RulesListener* listener)
             return;
         }
     }
+    // A listener left out would miss every event without a word: the table is too small
+    // for the layers installed, which is the program's own fault, found at start-up.
+    std::fprintf(stderr, "Varnholt: more than %d listeners to the rules\n", MAX_RULES_LISTENERS);
+    std::abort();
 }
 
 void RemoveRulesListener(RulesListener* listener)

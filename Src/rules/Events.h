@@ -221,9 +221,15 @@ public:
     // An entry left the place table while a deployment panel shows it, and the selection
     // moved to a neighbour.
     virtual void PlaceListShrunk() {}
+
+    // Screens and the scenario's end.
+    // The scenario ended before its last turn in the favour of the side (EndScenarioForSide):
+    // its score screen opens.
+    virtual void ScenarioEndedForSide(int side) {}
 };
 
-constexpr int MAX_RULES_LISTENERS = 8;
+// Room for every layer's listeners (seven today) and a test's own.
+constexpr int MAX_RULES_LISTENERS = 12;
 
 // Installed at start-up; a listener outlives its installation.
 void AddRulesListener(RulesListener* listener);

@@ -8,7 +8,7 @@
 #include "data/Text.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
-#include "rules/DossierRecords.h"
+#include "rules/Dossier.h"
 #include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"

@@ -9,7 +9,7 @@
 #include "data/Map.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
-#include "rules/DossierRecords.h"
+#include "rules/Dossier.h"
 #include "rules/Events.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"

@@ -6,6 +6,7 @@
 
 #include "data/Equip.h"
 #include "data/Map.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Unit.h"
@@ -14,7 +15,6 @@ VictoryHexEntry gVictoryHexes[2][MAX_VICTORY_HEXES];
 uint16_t gVictoryHexCount[2];
 AirfieldEntry gAirfieldList[MAX_AIRFIELDS];
 int16_t gAirfieldCount = 0;
-ScenarioEndHook gScenarioEndHook = nullptr;
 
 namespace {
 
@@ -197,7 +197,7 @@ uint8_t CountVictoryHexes(int side)
 
 uint8_t EndScenarioForSide(int side)
 {
-    if (gScenarioEndHook) gScenarioEndHook(side);
+    NotifyRules(&RulesListener::ScenarioEndedForSide, side);
     return 1;
 }
 

@@ -52,11 +52,9 @@ uint8_t CountVictoryHexes(int side);
 uint8_t CheckVictory();
 // 1 when the scenario has ended.
 uint8_t CheckEndOfScenario();
-// Ends the scenario with the score screen for the side, through gScenarioEndHook.
+// Ends the scenario in the side's favour: the listeners hear ScenarioEndedForSide, and the
+// screens open the score screen.
 uint8_t EndScenarioForSide(int side);
-// Opens the score screen; installed by the shell (none in a test of the rules alone).
-using ScenarioEndHook = void (*)(int side);
-extern ScenarioEndHook gScenarioEndHook;
 
 uint8_t IsFriendlyHex(int x, int y, int player, bool withUnits);
 // The side of an active slot; 2 for an inactive slot or a player outside 0..3.

@@ -21,13 +21,12 @@
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Movie.h"
-#include "engine/Screens.h"
 #include "engine/Scrollbar.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
 #include "platform/Platform.h"
-#include "rules/DossierRecords.h"
+#include "rules/Dossier.h"
 #include "rules/GameState.h"
 #include "rules/Leader.h"
 #include "rules/Phase.h"
@@ -36,6 +35,10 @@
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"
+#include "shell/Highscore.h"
+#include "shell/Mainmenu.h"
+#include "shell/Unitscrn.h"
+#include "shell/Winner.h"
 
 namespace {
 

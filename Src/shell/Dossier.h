@@ -1,11 +1,11 @@
 // The dossier screen (mode 17): one player's record, or the copy a high-score entry
 // keeps, with its medals. The records themselves and the bookings the rules make in
-// them: rules/DossierRecords.h.
+// them: rules/Dossier.h.
 #pragma once
 #include <cstdint>
 
 #include "engine/Hotspot.h"
-#include "rules/DossierRecords.h"
+#include "rules/Dossier.h"
 
 enum DossierEntry : int16_t {
     DE_NAME = 0,

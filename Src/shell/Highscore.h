@@ -8,7 +8,7 @@
 #include "engine/Hotspot.h"
 #include "engine/InterfaceShapes.h"
 #include "engine/ScreenState.h"
-#include "shell/Dossier.h"
+#include "rules/Dossier.h"
 
 constexpr int HIGH_SCORE_COUNT = 5;
 constexpr int16_t HIGH_SCORE_MAX = 300;

@@ -4,7 +4,7 @@
 #include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
-#include "engine/Screens.h"
+#include "engine/InterfaceShapes.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"

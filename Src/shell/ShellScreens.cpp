@@ -1,15 +1,19 @@
-// The shell's rows of the engine's tables and its hooks.
+// The shell's rows of the engine's tables, its hooks and its listener of the rules.
 #include "shell/ShellScreens.h"
 
+#include "ai/Ai.h"
 #include "engine/EngineHooks.h"
 #include "engine/Gui.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Movie.h"
 #include "rules/Airmission.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "shell/Airsup.h"
 #include "shell/Campaignscrn.h"
 #include "shell/Deploy.h"
+#include "shell/DeployPlace.h"
 #include "shell/Dossier.h"
 #include "shell/Forces.h"
 #include "shell/Gameopts.h"
@@ -19,6 +23,7 @@
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
 #include "shell/Purchscrn.h"
+#include "shell/RulesScreens.h"
 #include "shell/Scenscrn.h"
 #include "shell/Unitcard.h"
 #include "shell/Unitscrn.h"
@@ -74,8 +79,6 @@ const GameModeRow kShellModes[] = {
 };
 // clang-format on
 
-} // namespace
-
 void InstallShellScreens()
 {
     InstallGameModes(kShellModes);
@@ -91,4 +94,23 @@ void InstallShellScreens()
     gEngineHooks.clearScreenBars = ClearScreenBars;
     gEngineHooks.endGame = endgame;
     gEngineHooks.exitError = ExitError;
+}
+
+// The screens' side of a computer turn's display.
+void InstallAiTurnView()
+{
+    gAiTurnViewHook = [] {
+        CloseMainPanels();
+        if (gStrategicView) ToggleStrategicMap();
+    };
+}
+
+} // namespace
+
+void InstallShellLayer()
+{
+    InstallShellScreens();
+    InstallAiTurnView();
+    AddRulesListener(&ShellRulesListener());
+    InstallDeployPlace();
 }

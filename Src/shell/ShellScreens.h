@@ -1,8 +1,9 @@
-// The shell's part of the engine's tables and hooks: the rows of the game-mode and
-// key-command tables for the game's screens, the main window procedures and the main
-// loop's steps that the engine's own loops call. Installed once at start-up.
+// What the shell hands the layers below it, installed once at start-up: the rows of the
+// game-mode and key-command tables for the game's screens, the main window procedures
+// and the main loop's steps that the engine's own loops call, the screens' side of a
+// computer turn's display and their listener of the rules' events.
 #pragma once
 
-void InstallShellScreens();
-// The key-command rows alone (ShellKeys.cpp); InstallShellScreens calls it.
+void InstallShellLayer();
+// The key-command rows alone (ShellKeys.cpp); InstallShellLayer calls it.
 void InstallShellKeyCommands();

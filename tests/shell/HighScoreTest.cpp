@@ -13,7 +13,7 @@
 #include "data/LoadError.h"
 #include "data/Text.h"
 #include "platform/Kernel.h"
-#include "shell/Dossier.h"
+#include "rules/Dossier.h"
 #include "shell/Highscore.h"
 #include "support/InterfaceData.h"
 #include "support/TestSupport.h"

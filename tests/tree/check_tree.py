@@ -57,36 +57,13 @@ EXTRA_EDGES: list[tuple[str, str, str]] = []
 
 # Upward includes not yet moved behind an interface of their own layer. The check lets
 # these through so that no new one comes, and names an entry whose include is gone, so
-# the list only shrinks: the header that still declares the shell's names for the
-# rules' last users of it.
-PENDING_EDGES = [
-    ("engine/Screens.h", "shell/Deploy.h"),
-    ("engine/Screens.h", "shell/Forces.h"),
-    ("engine/Screens.h", "shell/Highscore.h"),
-    ("engine/Screens.h", "shell/Init.h"),
-    ("engine/Screens.h", "shell/Mainmenu.h"),
-    ("engine/Screens.h", "shell/Mainscrn.h"),
-    ("engine/Screens.h", "shell/Mapclick.h"),
-    ("engine/Screens.h", "shell/Settings.h"),
-    ("engine/Screens.h", "shell/Unitscrn.h"),
-    ("engine/Screens.h", "shell/Winner.h"),
+# the list only shrinks. None today.
+PENDING_EDGES: list[tuple[str, str]] = [
 ]
 # Upward calls not yet moved behind an interface of their own layer: (the calling
 # source file, the symbol it calls, as nm -C names it). The build links the layers they
-# need while they stand (CMakeLists.txt's VARNHOLT_PENDING_LINKS): the rules' dossier
-# bookings, the saved games' dossiers, and the screens and bars the engine's display of
-# the rules' events opens and refreshes.
-PENDING_CALLS = [
-    ("engine/RulesDisplay.cpp", "OpenScoreScreen(int)"),
-    ("engine/RulesDisplay.cpp", "OpenWinnerScreen(int)"),
-    ("engine/RulesDisplay.cpp", "RefreshStatusLine()"),
-    ("engine/RulesDisplay.cpp", "UpdateMainBarButtons()"),
-    ("gamefile/Savegame.cpp", "CheckDossierRecord(DossierRecord const&)"),
-    ("gamefile/Savegame.cpp", "gDossiers"),
-    ("rules/Combat.cpp", "UpdateDossier(UnitRecord const*, UnitRecord const*)"),
-    ("rules/Firepass.cpp", "CountDossierCapture(int, int)"),
-    ("rules/Firepass.cpp", "UpdateDossier(UnitRecord const*, UnitRecord const*)"),
-    ("rules/Spotting.cpp", "CountDossierCapture(int, int)"),
+# need while they stand (CMakeLists.txt's VARNHOLT_PENDING_LINKS). None today.
+PENDING_CALLS: list[tuple[str, str]] = [
 ]
 WEAK_TYPES = set("WV")
 

@@ -5,8 +5,8 @@
 
 #include "data/Equip.h"
 #include "rules/Airmission.h"
+#include "rules/Dossier.h"
 #include "rules/GameState.h"
-#include "shell/Dossier.h"
 #include "support/World.h"
 
 namespace {

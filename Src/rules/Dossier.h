@@ -1,8 +1,7 @@
 // The dossiers: one record per player slot of what its commander did in a game or a
 // campaign (name, kills and losses by unit category, hexes captured, results, medals).
 // The rules book kills, losses and captures here; saved games and the high-score file
-// carry the records byte for byte. The bookings are defined with the dossier screen
-// (shell/Dossier.cpp), which shows these records.
+// carry the records byte for byte, and the dossier screen (shell/Dossier.h) shows them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
