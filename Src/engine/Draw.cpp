@@ -8,6 +8,8 @@
 #include "ground/Debug.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
+#include "engine/ScreenState.h"
+#include "engine/TextDraw.h"
 
 Surface* gPrimarySurface = nullptr;
 Surface* gBackSurface = nullptr;
@@ -217,6 +219,47 @@ void FlipSurface()
         CallRestoreLostSurfaces();
     else
         OutputError(r, __LINE__, __FILE__);
+}
+
+namespace {
+
+// What the last small frame showed. Its copy ends with the cursor taken off the back
+// buffer again, which marks the cursor's area dirty; nothing drawn since then, the same
+// pointer, frame and label, and no clock request waiting: the next frame would show the
+// same picture.
+struct ShownFrame {
+    bool valid = false;
+    uint32_t dirtyAdds = 0;
+    int32_t mouseX = 0, mouseY = 0;
+    int16_t shape = -1;
+    const Surface* picture = nullptr;
+    uint8_t label = 0;
+    int16_t labelX = 0, labelY = 0;
+} gShownFrame;
+
+} // namespace
+
+void NoteShownFrame()
+{
+    const FloatingText& label = gFloatingTexts[0];
+    gShownFrame = {true,          gDirtyAdds,      gMouseX,      gMouseY, gCursorShape.load(),
+                   gCursorPicture, label.active, label.x, label.y};
+}
+
+bool ShownFrameStands()
+{
+    const FloatingText& label = gFloatingTexts[0];
+    return gShownFrame.valid && !gDirtyOverflow && gShownFrame.dirtyAdds == gDirtyAdds &&
+           gShownFrame.mouseX == gMouseX && gShownFrame.mouseY == gMouseY &&
+           gShownFrame.shape == gCursorShape.load() && gShownFrame.picture == gCursorPicture &&
+           gShownFrame.label == label.active && gShownFrame.labelX == label.x &&
+           gShownFrame.labelY == label.y && !gTurnClockRedraw.load() &&
+           !gChatButtonRedraw.load() && gAppActive;
+}
+
+void ForgetShownFrame()
+{
+    gShownFrame = {};
 }
 
 void UpdateScreen()

@@ -86,6 +86,13 @@ void FlipSurface();
 // One frame step of the main loop and the modal loops: a full frame when
 // CheckEdgeScroll asks for one, else the cursor overlay and the dirty rectangles.
 void UpdateScreen();
+// The frame last shown: noted after a present, and standing while nothing was drawn since,
+// the pointer, its picture and the floating label are where they were and no clock
+// request waits, so that a loop at rest need not present the same picture again.
+// Forgotten when a run starts afresh.
+void NoteShownFrame();
+bool ShownFrameStands();
+void ForgetShownFrame();
 // Sets gRedrawAll and draws a full frame at once. The argument some callers pass (the
 // air layer) changes nothing.
 void RequestScreenUpdate(int unused = 0);

@@ -82,6 +82,12 @@ namespace {
 
 constexpr uint32_t SCAN_RIGHT_UP = 0x205;
 
+// A modal screen at rest shows a frame this often (about sixty a second).
+constexpr uint32_t MODAL_FRAME_MS = 16;
+uint32_t gLastModalFrameTime = 0;
+// A message was taken since the last modal frame: the next idle pass shows its effect.
+bool gModalInputSinceFrame = true;
+
 // Copies at most capacity - 1 bytes and terminates; a null source gives "".
 void CopyBounded(char* out, size_t capacity, const char* text)
 {
@@ -96,7 +102,9 @@ void CopyBounded(char* out, size_t capacity, const char* text)
 // The next message off the queue; false when none waits.
 bool TakeMessage(WindowMessage& message)
 {
-    return gPlatform.window && gPlatform.window->PeekMessage(message, true);
+    if (!gPlatform.window || !gPlatform.window->PeekMessage(message, true)) return false;
+    gModalInputSinceFrame = true;
+    return true;
 }
 
 // The prompt's keys: Return (or the keypad's Enter) is OK; Esc is Cancel, and with one
@@ -135,10 +143,35 @@ bool PromptKey(const WindowMessage& m, int32_t& keyDown)
 
 } // namespace
 
-void ModalIdleFrame()
+void ModalIdleFrame(uint32_t maxRestMs)
 {
-    UpdateScreen();
-    if (gPlatform.clock) gPlatform.clock->SleepMs(1);
+    const uint32_t now = timeGetTime();
+    // A pass that follows input shows its effect at once; at rest the frame repeats about
+    // sixty times a second, which keeps the pointer and a caret live.
+    // A frame that would show the picture already shown is not presented again.
+    if (gModalInputSinceFrame || ClockElapsed(gLastModalFrameTime, now) >= MODAL_FRAME_MS) {
+        if (gModalInputSinceFrame || !ShownFrameStands()) {
+            UpdateScreen();
+            NoteShownFrame();
+        }
+        gModalInputSinceFrame = false;
+        gLastModalFrameTime = now;
+    }
+    // Rest until the next frame is due: a wait on the window's queue, which input and the
+    // network thread's wake end at once. A thousand short sleeps a second cost an idle
+    // modal screen several times what the main loop's rest costs.
+    const uint32_t sinceFrame = ClockElapsed(gLastModalFrameTime, timeGetTime());
+    const uint32_t untilFrame = sinceFrame >= MODAL_FRAME_MS ? 1u : MODAL_FRAME_MS - sinceFrame;
+    const uint32_t rest = std::max(1u, std::min(untilFrame, maxRestMs));
+    if (gPlatform.window && gPlatform.clock) {
+        // A window without a clock of its own does not advance a test's manual clock
+        // while it rests: then the clock's sleep takes the time instead.
+        const uint32_t before = gPlatform.clock->NowMs();
+        if (!gPlatform.window->WaitMessage(rest) && gPlatform.clock->NowMs() == before)
+            gPlatform.clock->SleepMs(1);
+    } else if (gPlatform.clock) {
+        gPlatform.clock->SleepMs(rest);
+    }
 }
 
 // --- Waits ------------------------------------------------------------------------------
@@ -165,7 +198,8 @@ int32_t RunWait(uint32_t ms, bool skippable, uint8_t flushFirst)
             }
             CallMainWndProc(m);
         } else {
-            ModalIdleFrame();
+            const uint32_t now = timeGetTime();
+            ModalIdleFrame(ClockReached(now, deadline) ? 1u : deadline - now);
         }
         // The wait's own timer: the time, read across the clock's wrap.
         if (ClockReached(timeGetTime(), deadline)) gWaitActive = 0;
@@ -735,7 +769,10 @@ int32_t DispatchWaiting(bool musicBetween)
 int32_t PumpPendingMessages()
 {
     if (const int32_t quit = DispatchWaiting(false)) return quit;
-    ModalIdleFrame();
+    // A pump between the steps of an animation shows each step and rests no longer than
+    // a millisecond, so the animation keeps its pace.
+    UpdateScreen();
+    if (gPlatform.clock) gPlatform.clock->SleepMs(1);
     return 0;
 }
 

@@ -119,6 +119,6 @@ uint8_t ShowMouseCursor();
 uint8_t AskDebugYesNo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // One idle pass of a modal loop: a full frame when the frame decision asks for one,
-// else the cursor overlay and the dirty rectangles; then a short sleep so an idle loop
-// does not spin a core.
-void ModalIdleFrame();
+// else the cursor overlay and the dirty rectangles, right after input and then once a
+// frame; then a rest until the next frame is due (at most maxRestMs), which input ends.
+void ModalIdleFrame(uint32_t maxRestMs = 16);

@@ -64,38 +64,6 @@ uint32_t gLastFullFrameTime = 0;
 uint32_t gLastSmallFrameTime = 0;
 uint32_t gLastBusyTime = 0;
 
-// What the last small frame showed. Its copy ends with the cursor taken off the back
-// buffer again, which marks the cursor's area dirty; nothing drawn since then, the same
-// pointer, frame and label, and no clock request waiting: the next frame would show the
-// same picture.
-struct ShownFrame {
-    bool valid = false;
-    uint32_t dirtyAdds = 0;
-    int32_t mouseX = 0, mouseY = 0;
-    int16_t shape = -1;
-    const Surface* picture = nullptr;
-    uint8_t label = 0;
-    int16_t labelX = 0, labelY = 0;
-} gShownFrame;
-
-void NoteShownFrame()
-{
-    const FloatingText& label = gFloatingTexts[0];
-    gShownFrame = {true,          gDirtyAdds,      gMouseX,      gMouseY, gCursorShape.load(),
-                   gCursorPicture, label.active, label.x, label.y};
-}
-
-bool ShownFrameStands()
-{
-    const FloatingText& label = gFloatingTexts[0];
-    return gShownFrame.valid && !gDirtyOverflow && gShownFrame.dirtyAdds == gDirtyAdds &&
-           gShownFrame.mouseX == gMouseX && gShownFrame.mouseY == gMouseY &&
-           gShownFrame.shape == gCursorShape.load() && gShownFrame.picture == gCursorPicture &&
-           gShownFrame.label == label.active && gShownFrame.labelX == label.x &&
-           gShownFrame.labelY == label.y && !gTurnClockRedraw.load() &&
-           !gChatButtonRedraw.load() && gAppActive;
-}
-
 void Wait(uint32_t ms)
 {
     if (gPlatform.clock) gPlatform.clock->SleepMs(ms);
@@ -262,7 +230,7 @@ void ResetProgramState()
     gLanguage = LANGUAGE_ENGLISH;
     gLastHoverTime = gLastFullFrameTime = gLastSmallFrameTime = gLastBusyTime = 0;
     gMainLoopStats = {};
-    gShownFrame = {};
+    ForgetShownFrame();
     // A run that ended inside a move or a combat animation must not leave the next one
     // waiting for it: every map click would be taken for a wish to hurry it.
     gAnimationBusy = 0;

@@ -236,6 +236,29 @@ TEST_F(Overlay, InputTextEndsOnEnterEscOrAClickThatIsReplayedOnce)
     EXPECT_EQ(InputText(20, 0, "x", nullptr), 0);
 }
 
+// An entry left open rests between frames as the main loop does: about sixty idle passes
+// a second, not one a millisecond.
+int gIdlePasses = 0;
+uint32_t gEntryUntil = 0;
+NullPlatform* gEntryPlatform = nullptr;
+void CloseEntryAtTime(const char*)
+{
+    ++gIdlePasses;
+    if (gEntryPlatform->clock.now >= gEntryUntil) gTextEntryOpen = 0;
+}
+
+TEST_F(Overlay, AnOpenEntryAtRestShowsAboutSixtyFramesASecond)
+{
+    gEntryPlatform = &platform;
+    gIdlePasses = 0;
+    gEntryUntil = platform.clock.now + 1000;
+    EXPECT_EQ(InputText(20, 0, "", CloseEntryAtTime), 1);
+    EXPECT_GE(gIdlePasses, 50);
+    EXPECT_LE(gIdlePasses, 70);
+
+    gEntryPlatform = nullptr;
+}
+
 TEST_F(Overlay, InputTextBoundsAnOverlongInitialText)
 {
     const std::string description(700, 'd');
