@@ -137,7 +137,8 @@ void BM_PresentTenthOfTheScreen(benchmark::State& state)
 BENCHMARK(BM_PresentTenthOfTheScreen);
 
 // The picture of a whole frame at 1.8 times (1440 × 1080, a 1080-line screen), and of a
-// tenth of the screen in ten rectangles, drawn by our own scaler before the upload.
+// tenth of the screen in ten rectangles, drawn by our own scaler (into the texture when
+// presented).
 void BM_ScaledPictureWholeFrame1080(benchmark::State& state)
 {
     Surface frame;
@@ -169,8 +170,8 @@ void BM_ScaledPictureTenth1080(benchmark::State& state)
 }
 BENCHMARK(BM_ScaledPictureTenth1080)->Unit(benchmark::kMicrosecond);
 
-// A whole frame flipped and presented into a 1920 × 1080 window: the scaler, the upload
-// of the 1440 × 1080 picture and SDL's software copy into the window.
+// A whole frame flipped and presented into a 1920 × 1080 window: the scaler drawing the
+// 1440 × 1080 picture into the locked texture and SDL's software copy into the window.
 void BM_FlipAndPresentFullFrame1080(benchmark::State& state)
 {
     FrameOnSdl frame;

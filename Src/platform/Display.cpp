@@ -123,12 +123,14 @@ void ScaledPicture::Resize(int frameW, int frameH, int w, int h)
     height = std::max(h, 0);
     m_columns = ComputeScaleSteps(frameW, width);
     m_rows = ComputeScaleSteps(frameH, height);
-    pixels.assign(size_t(width) * size_t(height), 0);
-    m_line.assign(size_t(std::max(frameW, 0)) + 1, 0);
+    pixels.clear();
+    // Every column reads its frame pixel and the next, up to one past the frame's last.
+    m_line.assign((size_t(std::max(frameW, 0)) + 1) * 4, 0);
     m_columnWeights.clear();
+    m_columnAt.clear();
     for (const ScaleStep& s : m_columns) {
-        m_columnWeights.insert(m_columnWeights.end(), 4, uint16_t(s.weight));
-        m_columnWeights.insert(m_columnWeights.end(), 4, uint16_t(256 - s.weight));
+        m_columnWeights.insert(m_columnWeights.end(), 4, int16_t(2 * s.weight));
+        m_columnAt.push_back(s.first * 4);
     }
     for (std::vector<uint32_t>& row : m_across)
         row.assign(size_t(width), 0);
@@ -136,47 +138,80 @@ void ScaledPicture::Resize(int frameW, int frameH, int w, int h)
 
 void ScaledPicture::ScaleAcross(const uint16_t* src, int x0, int x1, uint32_t* out)
 {
-    // The frame pixels the columns take, in 8-8-8 once each, and the last once more:
-    // every column reads its frame pixel and the next, which a column of weight 256
-    // takes nothing of.
+    // The frame pixels the columns take, each in four 16-bit channels (blue, green, red,
+    // 0) at its own place in the line, and after the frame's last pixel that pixel
+    // again: every column reads its frame pixel and the next, which a column of weight
+    // 256 takes nothing of.
     const int first = m_columns[size_t(x0)].first;
-    const int last = std::min(m_columns[size_t(x1 - 1)].first + 1, m_frameW - 1);
-    uint32_t* line = m_line.data();
-    for (int fx = first; fx <= last; ++fx)
-        line[fx - first] = To888(src[fx]);
-    line[last - first + 1] = line[last - first];
-    const ScaleStep* step = m_columns.data();
-    int x = x0;
+    const int end = m_columns[size_t(x1 - 1)].first + 2;
+    uint16_t* line = m_line.data();
+    int fx = first;
 #if defined(__SSE2__)
-    // Two columns a vector: each column's frame pixel and the next in 16-bit lanes, times
-    // its weight and the rest, the two halves added.
+    // Each channel widened by one high product (the upper 16 bits of 32): a 5-bit
+    // channel c at the top of its lane, c << 11, times 264 gives c << 3 | c >> 2, and
+    // the 6-bit green in place, c << 5, times 8320 gives c << 2 | c >> 4.
     const __m128i zero = _mm_setzero_si128();
-    const __m128i* weights = reinterpret_cast<const __m128i*>(m_columnWeights.data());
-    auto two = [&](int c) {
-        const __m128i a =
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (step[c].first - first)));
-        const __m128i b =
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (step[c + 1].first - first)));
-        const __m128i ab = _mm_unpacklo_epi64(a, b);
-        const __m128i pa =
-            _mm_mullo_epi16(_mm_unpacklo_epi8(ab, zero), _mm_loadu_si128(weights + c));
-        const __m128i pb =
-            _mm_mullo_epi16(_mm_unpackhi_epi8(ab, zero), _mm_loadu_si128(weights + c + 1));
-        return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(pa, pb), _mm_unpackhi_epi64(pa, pb)),
-                              8);
-    };
-    for (; x + 4 <= x1; x += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)),
-                         _mm_packus_epi16(two(x), two(x + 2)));
+    const __m128i redBits = _mm_set1_epi16(short(0xF800)), greenBits = _mm_set1_epi16(0x07E0);
+    const __m128i by5 = _mm_set1_epi16(264), by6 = _mm_set1_epi16(8320);
+    for (; fx + 8 <= std::min(end, m_frameW); fx += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + fx));
+        const __m128i r8 = _mm_mulhi_epu16(_mm_and_si128(c, redBits), by5);
+        const __m128i g8 = _mm_mulhi_epu16(_mm_and_si128(c, greenBits), by6);
+        const __m128i b8 = _mm_mulhi_epu16(_mm_slli_epi16(c, 11), by5);
+        const __m128i bgLo = _mm_unpacklo_epi16(b8, g8), bgHi = _mm_unpackhi_epi16(b8, g8);
+        const __m128i rLo = _mm_unpacklo_epi16(r8, zero), rHi = _mm_unpackhi_epi16(r8, zero);
+        __m128i* to = reinterpret_cast<__m128i*>(line + size_t(fx) * 4);
+        _mm_storeu_si128(to, _mm_unpacklo_epi32(bgLo, rLo));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi32(bgLo, rLo));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi32(bgHi, rHi));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi32(bgHi, rHi));
+    }
 #endif
-    for (; x < x1; ++x) {
-        const ScaleStep s = step[x];
-        const uint32_t* p = line + (s.first - first);
-        out[x - x0] = Mix(p[0], p[1], uint32_t(s.weight));
+    for (; fx < end; ++fx) {
+        const uint32_t c = To888(src[std::min(fx, m_frameW - 1)]);
+        uint16_t* to = line + size_t(fx) * 4;
+        to[0] = uint16_t(c & 0xFF);
+        to[1] = uint16_t((c >> 8) & 0xFF);
+        to[2] = uint16_t(c >> 16);
+        to[3] = 0;
+    }
+    // Each channel p of a column's frame pixel and q of the next, p weighted w / 256:
+    // (p w + q (256 - w)) / 256 rounded down is q + (p - q) w / 256 rounded down, which
+    // one signed high product gives, of (p - q) × 128 and 2 w.
+    const int32_t* at = m_columnAt.data() + x0;
+    const int16_t* weights = m_columnWeights.data() + size_t(x0) * 4;
+    const int n = x1 - x0;
+    int x = 0;
+#if defined(__SSE2__)
+    // Columns i and i + 1 of those from x0.
+    auto two = [line](const int32_t* at2, const int16_t* w2) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at2[0]));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at2[1]));
+        const __m128i p = _mm_unpacklo_epi64(a, b), q = _mm_unpackhi_epi64(a, b);
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w2));
+        return _mm_add_epi16(q, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(p, q), 7), w));
+    };
+    for (; x + 8 <= n; x += 8, at += 8, weights += 32, out += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_packus_epi16(two(at, weights), two(at + 2, weights + 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                         _mm_packus_epi16(two(at + 4, weights + 16), two(at + 6, weights + 24)));
+    }
+    for (; x + 4 <= n; x += 4, at += 4, weights += 16, out += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_packus_epi16(two(at, weights), two(at + 2, weights + 8)));
+#endif
+    for (; x < n; ++x, ++at, weights += 4, ++out) {
+        const uint16_t* p = line + *at;
+        const int w = weights[0] / 2;
+        uint32_t v = 0;
+        for (int ch = 0; ch < 3; ++ch)
+            v |= uint32_t(p[4 + ch] + (((int(p[ch]) - int(p[4 + ch])) * w) >> 8)) << (8 * ch);
+        *out = v;
     }
 }
 
-PixelRect ScaledPicture::Update(const uint16_t* frame, int framePitch, const PixelRect& changed)
+PixelRect ScaledPicture::Reach(const PixelRect& changed) const
 {
     if (width <= 0 || height <= 0 || m_frameW <= 0 || m_frameH <= 0) return {0, 0, 0, 0};
     // The window pixels whose footprint meets the changed rectangle, one more on each
@@ -189,7 +224,16 @@ PixelRect ScaledPicture::Update(const uint16_t* frame, int framePitch, const Pix
     reach(changed.left, changed.right, m_frameW, width, x0, x1);
     reach(changed.top, changed.bottom, m_frameH, height, y0, y1);
     if (x0 >= x1 || y0 >= y1) return {0, 0, 0, 0};
+    return {x0, y0, x1, y1};
+}
 
+void ScaledPicture::Draw(const uint16_t* frame, int framePitch, const PixelRect& r, uint32_t* out,
+                         int outPitch)
+{
+    const int x0 = std::max(r.left, 0), x1 = std::min(r.right, width);
+    const int y0 = std::max(r.top, 0), y1 = std::min(r.bottom, height);
+    if (x0 >= x1 || y0 >= y1 || m_frameW <= 0 || m_frameH <= 0) return;
+    out += size_t(y0 - r.top) * size_t(outPitch) + size_t(x0 - r.left);
     const int cols = x1 - x0;
     // Frame rows are scaled across as the rows below first need them, and the last two
     // are kept: window rows go down the frame, each from one frame row or two
@@ -203,9 +247,8 @@ PixelRect ScaledPicture::Update(const uint16_t* frame, int framePitch, const Pix
         held[i] = fy;
         return m_across[size_t(i)].data();
     };
-    for (int y = y0; y < y1; ++y) {
+    for (int y = y0; y < y1; ++y, out += outPitch) {
         const ScaleStep s = m_rows[size_t(y)];
-        uint32_t* out = pixels.data() + size_t(y) * size_t(width) + size_t(x0);
         const bool mixed = s.weight < 256 && s.first + 1 < m_frameH;
         const uint32_t* upper = across(s.first, s.first + 1);
         if (!mixed) {
@@ -215,5 +258,15 @@ PixelRect ScaledPicture::Update(const uint16_t* frame, int framePitch, const Pix
         const uint32_t* lower = across(s.first + 1, s.first);
         MixLines(upper, lower, out, cols, uint32_t(s.weight));
     }
-    return {x0, y0, x1, y1};
+}
+
+PixelRect ScaledPicture::Update(const uint16_t* frame, int framePitch, const PixelRect& changed)
+{
+    const PixelRect r = Reach(changed);
+    if (r.Width() <= 0) return r;
+    if (pixels.size() != size_t(width) * size_t(height))
+        pixels.assign(size_t(width) * size_t(height), 0);
+    Draw(frame, framePitch, r,
+         pixels.data() + size_t(r.top) * size_t(width) + size_t(r.left), width);
+    return r;
 }

@@ -46,17 +46,26 @@ struct ScaleStep {
 std::vector<ScaleStep> ComputeScaleSteps(int frameSize, int presentSize);
 
 // The frame drawn at the size of its present rectangle, as 8-8-8 pixels (0x00RRGGBB),
-// kept between presents so that a change redraws only the window pixels it reaches.
+// wherever the caller keeps the picture between presents (the display's texture), so
+// that a change redraws only the window pixels it reaches.
 class ScaledPicture {
   public:
-    // For frames of frameW × frameH shown as w × h; the picture starts black.
+    // For frames of frameW × frameH shown as w × h.
     void Resize(int frameW, int frameH, int w, int h);
-    // Draws again, from frame (framePitch pixels a row), the picture's pixels that the
-    // frame rectangle changed reaches; returns the rectangle of the picture drawn.
+    // The rectangle of the picture whose pixels frame rectangle changed reaches; empty
+    // (all 0) when none.
+    PixelRect Reach(const PixelRect& changed) const;
+    // Draws the picture's pixels of rectangle r (cut to the picture) from frame
+    // (framePitch pixels a row) into out, which holds r's top left pixel, outPitch
+    // pixels a row.
+    void Draw(const uint16_t* frame, int framePitch, const PixelRect& r, uint32_t* out,
+              int outPitch);
+    // Draw of what changed reaches into pixels, which start black; returns that
+    // rectangle of the picture.
     PixelRect Update(const uint16_t* frame, int framePitch, const PixelRect& changed);
 
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels; // width × height
+    std::vector<uint32_t> pixels; // width × height once Update has drawn
 
   private:
     // Frame row src's pixels scaled across to the picture's columns x0 .. x1 - 1.
@@ -64,10 +73,13 @@ class ScaledPicture {
 
     int m_frameW = 0, m_frameH = 0;
     std::vector<ScaleStep> m_columns, m_rows;
-    std::vector<uint32_t> m_line; // one frame row in 8-8-8 and its last pixel again
-    // Each column's weight four times (a pixel's channels) and the rest four times.
-    std::vector<uint16_t> m_columnWeights;
-    std::vector<uint32_t> m_across[2]; // two frame rows scaled across, for Update
+    // The frame pixels of one row, four 16-bit channels each, and its last pixel again.
+    std::vector<uint16_t> m_line;
+    // Each column's weight doubled, four times (a pixel's channels), and where its frame
+    // pixel starts in m_line.
+    std::vector<int16_t> m_columnWeights;
+    std::vector<int32_t> m_columnAt;
+    std::vector<uint32_t> m_across[2]; // two frame rows scaled across, for Draw
 };
 
 // A window pixel mapped into the frame shown in present, clamped to 0..frameW - 1 and

@@ -176,6 +176,38 @@ TEST(ScaledPicture, AChangedRectangleDrawsWhatAWholeDrawWould)
     }
 }
 
+// The display draws straight into its locked texture, whose rows are the whole
+// picture's width apart however narrow the rectangle: each row lands at its own
+// offset and nothing beside the rectangle is touched.
+TEST(ScaledPicture, DrawsIntoRowsWiderThanTheRectangle)
+{
+    Surface frame;
+    FillChecks(frame);
+    for (int y = 0; y < 600; y += 3)
+        frame.row(y)[(y * 7) % 800] = 0x07E0;
+    ScaledPicture whole, part;
+    whole.Resize(800, 600, 1440, 1080);
+    part.Resize(800, 600, 1440, 1080);
+    whole.Update(frame.pixels.data(), 800, {0, 0, 800, 600});
+    for (const PixelRect c : {PixelRect{123, 45, 130, 50}, PixelRect{797, 0, 800, 600}}) {
+        const PixelRect r = part.Reach(c);
+        ASSERT_GT(r.Width(), 0);
+        const int pitch = 1440;
+        const uint32_t untouched = 0xDEADBEEF;
+        std::vector<uint32_t> rows(size_t(pitch) * size_t(r.Height() + 1), untouched);
+        part.Draw(frame.pixels.data(), 800, r, rows.data(), pitch);
+        for (int y = 0; y <= r.Height(); ++y)
+            for (int x = 0; x < pitch; ++x) {
+                const uint32_t got = rows[size_t(y) * size_t(pitch) + size_t(x)];
+                if (y < r.Height() && x < r.Width())
+                    ASSERT_EQ(got, whole.pixels[size_t(r.top + y) * 1440 + size_t(r.left + x)])
+                        << x << "," << y;
+                else
+                    ASSERT_EQ(got, untouched) << x << "," << y;
+            }
+    }
+}
+
 // An empty SDL_VIDEODRIVER names no driver: with no display to be had the window does
 // not open, exactly as when the variable is unset, so the game stops instead of
 // running unseen.

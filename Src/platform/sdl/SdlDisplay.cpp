@@ -2,7 +2,7 @@
 // picture fills the rectangle ComputePresentRect gives. At a whole-number scale (1, 2,
 // 3 times) the frame goes into one 5-6-5 streaming texture copied nearest pixel; at any
 // other (1.8 times on 1080 lines) our own ScaledPicture draws the window's pixels of
-// what changed and a texture of the picture's size is copied one to one.
+// what changed straight into a texture of the picture's size, copied one to one.
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -224,17 +224,29 @@ class SdlDisplayDevice : public DisplayDevice {
         if (!m_scaledTexture) return;
         m_scaled = true;
         m_picture.Resize(m_width, m_height, m_present.w, m_present.h);
-        const PixelRect all = m_picture.Update(m_shown.data(), m_width, {0, 0, m_width, m_height});
-        UploadPicture(all);
+        DrawPicture(m_picture.Reach({0, 0, m_width, m_height}));
     }
 
-    void UploadPicture(const PixelRect& r)
+    // Draws rectangle r of the picture from the frame on show straight into the
+    // texture, which keeps the picture between presents. A texture that will not lock
+    // as 32-bit rows gets r drawn aside and uploaded.
+    void DrawPicture(const PixelRect& r)
     {
         const SDL_Rect sr{r.left, r.top, r.Width(), r.Height()};
-        SDL_UpdateTexture(m_scaledTexture, &sr,
-                          m_picture.pixels.data() + size_t(r.top) * size_t(m_picture.width) +
-                              size_t(r.left),
-                          m_picture.width * int(sizeof(uint32_t)));
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(m_scaledTexture, &sr, &pixels, &pitch) == 0) {
+            const bool rows = pitch % int(sizeof(uint32_t)) == 0 &&
+                              pitch / int(sizeof(uint32_t)) >= r.Width();
+            if (rows)
+                m_picture.Draw(m_shown.data(), m_width, r, static_cast<uint32_t*>(pixels),
+                               pitch / int(sizeof(uint32_t)));
+            SDL_UnlockTexture(m_scaledTexture);
+            if (rows) return;
+        }
+        m_aside.resize(size_t(r.Width()) * size_t(r.Height()));
+        m_picture.Draw(m_shown.data(), m_width, r, m_aside.data(), r.Width());
+        SDL_UpdateTexture(m_scaledTexture, &sr, m_aside.data(), r.Width() * int(sizeof(uint32_t)));
     }
 
     // A present at a scale that is no whole number: the picture's pixels that the
@@ -245,9 +257,9 @@ class SdlDisplayDevice : public DisplayDevice {
         std::vector<PixelRect>& drawn = m_drawn;
         drawn.clear();
         for (const PixelRect& c : m_changed) {
-            const PixelRect r = m_picture.Update(m_shown.data(), m_width, c);
+            const PixelRect r = m_picture.Reach(c);
             if (r.Width() <= 0 || r.Height() <= 0) continue;
-            UploadPicture(r);
+            DrawPicture(r);
             drawn.push_back(r);
         }
         if (m_keepsPixels && !redrawWindow && m_hasFrame) {
@@ -278,6 +290,7 @@ class SdlDisplayDevice : public DisplayDevice {
     // texture it is uploaded to; m_scaled while both are in use.
     SDL_Texture* m_scaledTexture = nullptr;
     ScaledPicture m_picture;
+    std::vector<uint32_t> m_aside; // a rectangle of the picture when the texture will not lock
     bool m_scaled = false;
     std::vector<PixelRect> m_drawn;
     std::string m_name;
