@@ -323,44 +323,48 @@ def self_test():
     # defines itself, one an allowed layer also defines, one no layer of ours defines
     # (the C library's), and the engine's Mapobj called from the file of the table's
     # extra edge pass.
-    defined = {"rules": {"Own"}, "data": {"Shared"}, "engine": {"Draw", "Shared", "Mapobj"},
-               "shell": {"Deploy"}, "ai": set()}
-    undefined = {"rules": {"rules/Place.cpp": {"Own", "Shared", "Draw", "memcpy"},
-                           "rules/Hex.cpp": {"Deploy"}},
-                 "ai": {"ai/AiMove.cpp": {"Mapobj"}, "ai/AiPlan.cpp": {"Mapobj"}},
-                 "engine": {"engine/Draw.cpp": {"Own"}}}
-    # A pending call passes while it stands, with its link edge; an entry whose call is
-    # gone, or whose symbol now sits in a layer the caller may call, is named, and so is
-    # a pending link edge that no pending call needs any more.
-    pending = [("rules/Place.cpp", "Draw"), ("rules/Hex.cpp", "Deploy"),
-               ("rules/Unit.cpp", "Draw"), ("rules/Place.cpp", "Shared")]
-    assert layer_call_faults(defined, undefined, [], []) == [
-        "ai/AiPlan.cpp: calls Mapobj of engine",
-        "rules/Hex.cpp: calls Deploy of shell",
-        "rules/Place.cpp: calls Draw of engine",
-    ]
-    calls = layer_call_faults(defined, undefined,
-                              [("rules", "engine"), ("rules", "shell"), ("gamefile", "shell")],
-                              pending)
-    assert calls == [
-        "ai/AiPlan.cpp: calls Mapobj of engine",
-        "rules/Unit.cpp: no longer calls Draw above its layer: take it off PENDING_CALLS",
-        "rules/Place.cpp: no longer calls Shared above its layer: take it off PENDING_CALLS",
-        "gamefile links shell for no pending call: take it off VARNHOLT_PENDING_LINKS",
-    ], calls
-    # A pending call whose layer the build does not link is named too.
-    assert layer_call_faults(defined, undefined, [("rules", "engine")], pending)[-1] == (
-        "rules/Hex.cpp: calls Deploy of shell, which rules does not link: add it to"
-        " VARNHOLT_PENDING_LINKS")
-    undefined["rules"]["rules/Hex.cpp"] = set()
-    calls = layer_call_faults(defined, undefined, [("rules", "engine"), ("rules", "shell")],
-                              pending)
-    assert calls[1:] == [
-        "rules/Hex.cpp: no longer calls Deploy above its layer: take it off PENDING_CALLS",
-        "rules/Unit.cpp: no longer calls Draw above its layer: take it off PENDING_CALLS",
-        "rules/Place.cpp: no longer calls Shared above its layer: take it off PENDING_CALLS",
-        "rules links shell for no pending call: take it off VARNHOLT_PENDING_LINKS",
-    ], calls
+    EXTRA_EDGES.append(("ai/AiMove.cpp", "engine/Mapobj.h", "the self-test's"))
+    try:
+        defined = {"rules": {"Own"}, "data": {"Shared"}, "engine": {"Draw", "Shared", "Mapobj"},
+                   "shell": {"Deploy"}, "ai": set()}
+        undefined = {"rules": {"rules/Place.cpp": {"Own", "Shared", "Draw", "memcpy"},
+                               "rules/Hex.cpp": {"Deploy"}},
+                     "ai": {"ai/AiMove.cpp": {"Mapobj"}, "ai/AiPlan.cpp": {"Mapobj"}},
+                     "engine": {"engine/Draw.cpp": {"Own"}}}
+        # A pending call passes while it stands, with its link edge; an entry whose call is
+        # gone, or whose symbol now sits in a layer the caller may call, is named, and so is
+        # a pending link edge that no pending call needs any more.
+        pending = [("rules/Place.cpp", "Draw"), ("rules/Hex.cpp", "Deploy"),
+                   ("rules/Unit.cpp", "Draw"), ("rules/Place.cpp", "Shared")]
+        assert layer_call_faults(defined, undefined, [], []) == [
+            "ai/AiPlan.cpp: calls Mapobj of engine",
+            "rules/Hex.cpp: calls Deploy of shell",
+            "rules/Place.cpp: calls Draw of engine",
+        ]
+        calls = layer_call_faults(defined, undefined,
+                                  [("rules", "engine"), ("rules", "shell"), ("gamefile", "shell")],
+                                  pending)
+        assert calls == [
+            "ai/AiPlan.cpp: calls Mapobj of engine",
+            "rules/Unit.cpp: no longer calls Draw above its layer: take it off PENDING_CALLS",
+            "rules/Place.cpp: no longer calls Shared above its layer: take it off PENDING_CALLS",
+            "gamefile links shell for no pending call: take it off VARNHOLT_PENDING_LINKS",
+        ], calls
+        # A pending call whose layer the build does not link is named too.
+        assert layer_call_faults(defined, undefined, [("rules", "engine")], pending)[-1] == (
+            "rules/Hex.cpp: calls Deploy of shell, which rules does not link: add it to"
+            " VARNHOLT_PENDING_LINKS")
+        undefined["rules"]["rules/Hex.cpp"] = set()
+        calls = layer_call_faults(defined, undefined, [("rules", "engine"), ("rules", "shell")],
+                                  pending)
+        assert calls[1:] == [
+            "rules/Hex.cpp: no longer calls Deploy above its layer: take it off PENDING_CALLS",
+            "rules/Unit.cpp: no longer calls Draw above its layer: take it off PENDING_CALLS",
+            "rules/Place.cpp: no longer calls Shared above its layer: take it off PENDING_CALLS",
+            "rules links shell for no pending call: take it off VARNHOLT_PENDING_LINKS",
+        ], calls
+    finally:
+        EXTRA_EDGES.pop()
     print("self-test passed")
     return 0
 
