@@ -295,7 +295,9 @@ namespace {
 // The unit shape image whose size gives a placed unit's hot spot.
 constexpr int PLACE_HOTSPOT_IMAGE = 4;
 
-MapObject* UnitObject(const UnitRecord* unit)
+// The unit's slot of the map objects, whether or not the display has made its picture
+// yet (a unit placed before the display set it up).
+MapObject* UnitObjectSlot(const UnitRecord* unit)
 {
     if (!unit || unit->mapObject < 0 || unit->mapObject >= MAX_MAP_OBJECTS) return nullptr;
     return &gMapObjects[unit->mapObject];
@@ -305,7 +307,7 @@ class HexDraw final : public RulesListener {
 public:
     void UnitPutOnHex(const UnitRecord* unit, int x, int y) override
     {
-        MapObject* o = UnitObject(unit);
+        MapObject* o = UnitObjectSlot(unit);
         if (!o) return;
         o->x = int16_t(HexToPixelX(x));
         o->y = int16_t(HexToPixelY(x, y));
@@ -321,15 +323,15 @@ public:
     {
         DrawMapObjects(0, 1);
         // Its picture left the map: what was saved under it is no longer its background.
-        if (MapObject* o = UnitObject(unit)) o->flags &= ~OBJECT_BACKGROUND_SAVED;
+        if (MapObject* o = UnitObjectSlot(unit)) o->flags &= ~OBJECT_BACKGROUND_SAVED;
     }
     void HexUnitHidden(const UnitRecord* unit) override
     {
-        if (MapObject* o = UnitObject(unit)) o->flags |= OBJECT_FOG_HIDDEN;
+        if (MapObject* o = UnitObjectSlot(unit)) o->flags |= OBJECT_FOG_HIDDEN;
     }
     void HexUnitShown(const UnitRecord* unit) override
     {
-        if (MapObject* o = UnitObject(unit)) {
+        if (MapObject* o = UnitObjectSlot(unit)) {
             o->flags &= ~OBJECT_FOG_HIDDEN;
             o->flags |= OBJECT_DRAWN;
         }

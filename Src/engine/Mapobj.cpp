@@ -28,8 +28,6 @@ int16_t gPathStepIndex[MOVE_SLOT_COUNT];
 uint8_t gAnimationBusy = 0;
 uint8_t gTurboMove = 0;
 
-namespace {
-
 MapObject* UnitObject(const UnitRecord* unit)
 {
     if (!unit || !IsObject(unit->mapObject)) return nullptr;
@@ -42,6 +40,8 @@ int ImageOfFacing(int facing)
 {
     return facing <= 8 ? facing : 16 - facing;
 }
+
+namespace {
 
 // The image and hot spot of an object after its facing changed; with toUnit the unit's
 // own facing follows, as it does for the turns the rules make on every machine.

@@ -71,6 +71,10 @@ inline bool IsObject(int index)
 }
 // The unit a unit object stands for; null for an effect or a stale link.
 UnitRecord* ObjectUnit(const MapObject& o);
+// The unit's map object while it holds one; null otherwise.
+MapObject* UnitObject(const UnitRecord* unit);
+// The image drawn for a facing: 0..8 as stored, 9..15 the mirror of 16 - facing.
+int ImageOfFacing(int facing);
 // The loaded pictures of a unit shape number; null when none are loaded.
 const ShapeSet* UnitShapeSet(int shape);
 

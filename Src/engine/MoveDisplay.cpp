@@ -40,19 +40,6 @@ constexpr int TEXT_TRANSPORT_TURNS_BACK = 512;
 // taken up.
 constexpr int MAX_NESTED_MOVES = 16;
 
-MapObject* UnitObject(const UnitRecord* unit)
-{
-    if (!unit || !IsObject(unit->mapObject)) return nullptr;
-    MapObject& o = gMapObjects[unit->mapObject];
-    return (o.flags & OBJECT_ALLOCATED) ? &o : nullptr;
-}
-
-// The image drawn for a facing: 0..8 as stored, 9..15 the mirror of 16 - facing.
-int ImageOfFacing(int facing)
-{
-    return facing <= 8 ? facing : 16 - facing;
-}
-
 bool UnitIsVisible(const UnitRecord* unit)
 {
     return UnitSightLevel(*unit) > 1 || !gFogOfWar;
