@@ -148,12 +148,8 @@ void ModalIdleFrame(uint32_t maxRestMs)
     const uint32_t now = timeGetTime();
     // A pass that follows input shows its effect at once; at rest the frame repeats about
     // sixty times a second, which keeps the pointer and a caret live.
-    // A frame that would show the picture already shown is not presented again.
     if (gModalInputSinceFrame || ClockElapsed(gLastModalFrameTime, now) >= MODAL_FRAME_MS) {
-        if (gModalInputSinceFrame || !ShownFrameStands()) {
-            UpdateScreen();
-            NoteShownFrame();
-        }
+        UpdateScreen();
         gModalInputSinceFrame = false;
         gLastModalFrameTime = now;
     }
