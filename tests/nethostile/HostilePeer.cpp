@@ -13,7 +13,8 @@
 // The flood mode never joins: from sockets of its own it sends 10 connection requests
 // whose handshake it never finishes, as from forged addresses, and 3000 junk datagrams,
 // a third of them session queries (of the right size or not), then listens for half a
-// second and writes "flood junk J forged F answers A" (A: the query answers it got).
+// second and writes "flood junk J forged F answers A span MS" (A: the query answers it
+// got; MS: the milliseconds from its first query to the end of its listening).
 #include <enet/enet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -152,6 +153,7 @@ int Flood(uint16_t port)
     a.sin_port = htons(port);
     std::mt19937 rng(4711);
     int junk = 0;
+    const auto firstQuery = Clock::now();
     for (int i = 0; i < JUNK; ++i, ++junk) {
         std::vector<uint8_t> d;
         if (i % 3 == 0) {
@@ -174,7 +176,11 @@ int Flood(uint16_t port)
             ++answers;
     }
     close(fd);
-    Line("flood junk %d forged %d answers %d", junk, forged, answers);
+    // How long the host had to refill its answers: from the first query to the end of
+    // listening (a loaded machine stretches the sending).
+    const auto spanMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - firstQuery).count();
+    Line("flood junk %d forged %d answers %d span %d", junk, forged, answers, int(spanMs));
     return 0;
 }
 

@@ -456,15 +456,17 @@ TEST(Transport, AFloodOfJunkAndForgedRequestsLeavesTheRoomOpenToARealJoiner)
     ASSERT_EQ(flood.Wait(30), 0);
     const std::vector<std::string> said = Starting(flood.Lines(), "flood");
     ASSERT_EQ(said.size(), 1u);
-    int junk = 0, forged = 0, answers = -1;
-    ASSERT_EQ(std::sscanf(said[0].c_str(), "flood junk %d forged %d answers %d", &junk, &forged,
-                          &answers),
-              3);
+    int junk = 0, forged = 0, answers = -1, spanMs = -1;
+    ASSERT_EQ(std::sscanf(said[0].c_str(), "flood junk %d forged %d answers %d span %d", &junk,
+                          &forged, &answers, &spanMs),
+              4);
     EXPECT_EQ(junk, 3000);
     EXPECT_EQ(forged, 10);
-    // One address: the burst and what half a second refills.
+    // One address: the burst of 16 and what 8 a second refill while the queries came and
+    // were listened for (at least the half second of listening).
+    EXPECT_GE(spanMs, 500);
     EXPECT_GE(answers, 1);
-    EXPECT_LE(answers, 16 + 4);
+    EXPECT_LE(answers, 16 + 1 + spanMs * 8 / 1000);
     const auto start = Clock::now();
     std::unique_ptr<NetworkTransport> b = Joiner(port, "Bertil");
     EXPECT_TRUE(b);
