@@ -178,155 +178,202 @@ TEST(CampaignScreen, EveryEntryHasItsPictureTextAndHandler)
     player.Run();
 }
 
-TEST(CampaignScreen, APlayerWalksTheScreenAndBeginsACampaignWithTheStartButton)
-{
-    TempDir folder;
-    WriteCampaign(folder.path(), "alpha.cam", 1, LONG_TEXT);
-    WriteCampaign(folder.path(), "beta.cam", 3, SHORT_TEXT);
-    CopyDunmere(folder.path());
+// The walk's player over a scenario folder of two campaigns, a long description and a
+// short one. The steps only queue the script: it is played, and its checks run, when the
+// test runs the player at the end.
+class CampaignScreenWalk : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        WriteCampaign(folder.path(), "alpha.cam", 1, LONG_TEXT);
+        WriteCampaign(folder.path(), "beta.cam", 3, SHORT_TEXT);
+        CopyDunmere(folder.path());
+        player.Wait(4).Do([this] { UseScenarioFolder(folder.path()); });
+    }
 
-    HeadlessPlayer player(TestName());
-    player.Wait(4).Do([&] { UseScenarioFolder(folder.path()); });
-    OpenScreen(player).Move(EMPTY_X, EMPTY_Y).Wait(8).Do([] {
-        ASSERT_EQ(ListedFiles(), (std::vector<std::string>{"alpha.cam", "beta.cam"}));
-        EXPECT_STREQ(gCampaignList[0].title, "The Long March");
-        EXPECT_EQ(gCampaignList[0].nation, 1);
-        EXPECT_EQ(gSelectedCampaign, -1);
-        EXPECT_EQ(gCampaignListTop, 0);
-        // Two rows in use, two hidden; nothing to start before a choice.
-        for (int row = 0; row < CAMPAIGN_ROWS; ++row) {
-            EXPECT_EQ(Flag(row, HOTSPOT_ACTIVE), row < 2) << row;
-            EXPECT_EQ(Flag(row, HOTSPOT_VISIBLE), row < 2) << row;
-        }
-        EXPECT_FALSE(Flag(CAMPAIGN_START, HOTSPOT_ACTIVE));
-        for (int32_t mod : gPrestigeMod)
-            EXPECT_EQ(mod, 100);
-        // Over the backdrop the help line shows the screen's own help.
-        EXPECT_EQ(gLastActiveButton, CAMPAIGN_BACKDROP);
-        EXPECT_GT(TextPixelsIn(SCENARIO_HELP_ELEMENT, 9), 0);
-    });
-    player.Capture("0-list");
+    // The start menu's button opens the list of the two, nothing chosen.
+    void OpenTheList()
+    {
+        OpenScreen(player).Move(EMPTY_X, EMPTY_Y).Wait(8).Do([] {
+            ASSERT_EQ(ListedFiles(), (std::vector<std::string>{"alpha.cam", "beta.cam"}));
+            EXPECT_STREQ(gCampaignList[0].title, "The Long March");
+            EXPECT_EQ(gCampaignList[0].nation, 1);
+            EXPECT_EQ(gSelectedCampaign, -1);
+            EXPECT_EQ(gCampaignListTop, 0);
+            // Two rows in use, two hidden; nothing to start before a choice.
+            for (int row = 0; row < CAMPAIGN_ROWS; ++row) {
+                EXPECT_EQ(Flag(row, HOTSPOT_ACTIVE), row < 2) << row;
+                EXPECT_EQ(Flag(row, HOTSPOT_VISIBLE), row < 2) << row;
+            }
+            EXPECT_FALSE(Flag(CAMPAIGN_START, HOTSPOT_ACTIVE));
+            for (int32_t mod : gPrestigeMod)
+                EXPECT_EQ(mod, 100);
+            // Over the backdrop the help line shows the screen's own help.
+            EXPECT_EQ(gLastActiveButton, CAMPAIGN_BACKDROP);
+            EXPECT_GT(TextPixelsIn(SCENARIO_HELP_ELEMENT, 9), 0);
+        });
+        player.Capture("0-list");
+    }
 
     // With nothing chosen the description arrows scroll nothing.
-    player.Click(ARROW_X, DESC_DOWN_Y).Click(ARROW_X, DESC_DOWN_Y).Wait(2).Do([] {
-        EXPECT_EQ(gDescriptionScroll, 0);
-        EXPECT_EQ(gDescriptionLines, 0);
-    });
+    void ScrollNoDescription()
+    {
+        player.Click(ARROW_X, DESC_DOWN_Y).Click(ARROW_X, DESC_DOWN_Y).Wait(2).Do([] {
+            EXPECT_EQ(gDescriptionScroll, 0);
+            EXPECT_EQ(gDescriptionLines, 0);
+        });
+    }
 
     // A click chooses the row: its description, the start button, only that row lit.
-    player.Click(ROW_X, RowY(0)).Wait(2).Do([] {
-        EXPECT_EQ(gSelectedCampaign, 0);
-        EXPECT_EQ(gGameMode, MODE_CAMPAIGN_SELECT) << "one click only chooses";
-        EXPECT_TRUE(Flag(CAMPAIGN_START, HOTSPOT_ACTIVE));
-        EXPECT_EQ(gDescriptionScroll, 0);
-        EXPECT_EQ(gDescriptionLines, 12);
-        for (int row = 0; row < CAMPAIGN_ROWS; ++row)
-            EXPECT_EQ(Flag(row, HOTSPOT_SELECTED), row == 0) << row;
-    });
-    player.Move(EMPTY_X, EMPTY_Y).Wait(8).Capture("1-long-march-chosen");
+    void ChooseTheLongMarch()
+    {
+        player.Click(ROW_X, RowY(0)).Wait(2).Do([] {
+            EXPECT_EQ(gSelectedCampaign, 0);
+            EXPECT_EQ(gGameMode, MODE_CAMPAIGN_SELECT) << "one click only chooses";
+            EXPECT_TRUE(Flag(CAMPAIGN_START, HOTSPOT_ACTIVE));
+            EXPECT_EQ(gDescriptionScroll, 0);
+            EXPECT_EQ(gDescriptionLines, 12);
+            for (int row = 0; row < CAMPAIGN_ROWS; ++row)
+                EXPECT_EQ(Flag(row, HOTSPOT_SELECTED), row == 0) << row;
+        });
+        player.Move(EMPTY_X, EMPTY_Y).Wait(8).Capture("1-long-march-chosen");
+    }
 
     // Down stops at the last seven of the twelve lines; Up goes back a line at a time.
-    for (int i = 0; i < 8; ++i)
-        player.Click(ARROW_X, DESC_DOWN_Y).Wait(1);
-    player.Wait(2).Do([] { EXPECT_EQ(gDescriptionScroll, 12 - 7); });
-    player.Capture("2-description-scrolled");
-    player.Click(ARROW_X, DESC_UP_Y).Wait(2).Do([] { EXPECT_EQ(gDescriptionScroll, 4); });
     // Another row shows its description from the first line, and so does coming back.
-    player.Click(ROW_X, RowY(1)).Wait(2).Do([] {
-        EXPECT_EQ(gSelectedCampaign, 1);
-        EXPECT_EQ(gDescriptionScroll, 0);
-        EXPECT_EQ(gDescriptionLines, 2);
-        EXPECT_TRUE(Flag(1, HOTSPOT_SELECTED) && !Flag(0, HOTSPOT_SELECTED));
-    });
-    player.Click(ARROW_X, DESC_DOWN_Y).Wait(2).Do([] { EXPECT_EQ(gDescriptionScroll, 0); });
-    player.Move(EMPTY_X, EMPTY_Y).Wait(8).Capture("3-short-hop-chosen");
-    player.Click(ARROW_X, DESC_DOWN_Y).Click(ROW_X, RowY(0)).Wait(2).Do([] {
-        EXPECT_EQ(gSelectedCampaign, 0);
-        EXPECT_EQ(gDescriptionScroll, 0);
-    });
+    void ScrollTheDescriptionsOfBoth()
+    {
+        for (int i = 0; i < 8; ++i)
+            player.Click(ARROW_X, DESC_DOWN_Y).Wait(1);
+        player.Wait(2).Do([] { EXPECT_EQ(gDescriptionScroll, 12 - 7); });
+        player.Capture("2-description-scrolled");
+        player.Click(ARROW_X, DESC_UP_Y).Wait(2).Do([] { EXPECT_EQ(gDescriptionScroll, 4); });
+        player.Click(ROW_X, RowY(1)).Wait(2).Do([] {
+            EXPECT_EQ(gSelectedCampaign, 1);
+            EXPECT_EQ(gDescriptionScroll, 0);
+            EXPECT_EQ(gDescriptionLines, 2);
+            EXPECT_TRUE(Flag(1, HOTSPOT_SELECTED) && !Flag(0, HOTSPOT_SELECTED));
+        });
+        player.Click(ARROW_X, DESC_DOWN_Y).Wait(2).Do([] { EXPECT_EQ(gDescriptionScroll, 0); });
+        player.Move(EMPTY_X, EMPTY_Y).Wait(8).Capture("3-short-hop-chosen");
+        player.Click(ARROW_X, DESC_DOWN_Y).Click(ROW_X, RowY(0)).Wait(2).Do([] {
+            EXPECT_EQ(gSelectedCampaign, 0);
+            EXPECT_EQ(gDescriptionScroll, 0);
+        });
+    }
 
     // Prestige in steps of 25: 100 up to 500, one more wraps to 0, one down wraps to 500.
-    for (int i = 0; i < 16; ++i)
-        player.Click(PRESTIGE_X, UP_0_Y).Wait(1);
-    player.Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 500); });
-    player.Click(PRESTIGE_X, UP_0_Y).Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 0); });
-    player.Click(PRESTIGE_X, DOWN_0_Y).Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 500); });
-    player.Click(PRESTIGE_X, DOWN_1_Y).Wait(2).Do([] {
-        EXPECT_EQ(gPrestigeMod[1], 75);
-        EXPECT_EQ(gPrestigeMod[0], 500) << "slot 1's button changed slot 0";
-    });
-    player.Click(PRESTIGE_X, UP_1_Y).Click(PRESTIGE_X, UP_1_Y).Wait(2).Do([] {
-        EXPECT_EQ(gPrestigeMod[1], 125);
-    });
+    void StepThePrestige()
+    {
+        for (int i = 0; i < 16; ++i)
+            player.Click(PRESTIGE_X, UP_0_Y).Wait(1);
+        player.Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 500); });
+        player.Click(PRESTIGE_X, UP_0_Y).Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 0); });
+        player.Click(PRESTIGE_X, DOWN_0_Y).Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 500); });
+        player.Click(PRESTIGE_X, DOWN_1_Y).Wait(2).Do([] {
+            EXPECT_EQ(gPrestigeMod[1], 75);
+            EXPECT_EQ(gPrestigeMod[0], 500) << "slot 1's button changed slot 0";
+        });
+        player.Click(PRESTIGE_X, UP_1_Y).Click(PRESTIGE_X, UP_1_Y).Wait(2).Do([] {
+            EXPECT_EQ(gPrestigeMod[1], 125);
+        });
+    }
 
     // The help line: the start button's help, and empty over an arrow that has none.
-    player.Move(START_X, BOTTOM_Y).Wait(8).Do([] {
-        EXPECT_EQ(gLastActiveButton, CAMPAIGN_START);
-        EXPECT_GT(TextPixelsIn(SCENARIO_HELP_ELEMENT, 9), 0);
-    });
-    player.Capture("4-prestige-and-start-help");
-    player.Move(ARROW_X, LIST_DOWN_Y).Wait(8).Do([] {
-        EXPECT_EQ(gLastActiveButton, CAMPAIGN_LIST_DOWN);
-        EXPECT_EQ(TextPixelsIn(SCENARIO_HELP_ELEMENT, 9), 0);
-    });
+    void ReadTheHelpLine()
+    {
+        player.Move(START_X, BOTTOM_Y).Wait(8).Do([] {
+            EXPECT_EQ(gLastActiveButton, CAMPAIGN_START);
+            EXPECT_GT(TextPixelsIn(SCENARIO_HELP_ELEMENT, 9), 0);
+        });
+        player.Capture("4-prestige-and-start-help");
+        player.Move(ARROW_X, LIST_DOWN_Y).Wait(8).Do([] {
+            EXPECT_EQ(gLastActiveButton, CAMPAIGN_LIST_DOWN);
+            EXPECT_EQ(TextPixelsIn(SCENARIO_HELP_ELEMENT, 9), 0);
+        });
+    }
 
-    // Back to the start menu; the list is let go. Coming again starts afresh.
-    player.Click(BACK_X, BOTTOM_Y).Wait(4).Do([] {
-        EXPECT_EQ(gGameMode, MODE_START_MENU);
-        EXPECT_EQ(gCampaignCount, 0);
-    });
-    OpenScreen(player).Do([] {
-        EXPECT_EQ(gSelectedCampaign, -1);
-        EXPECT_EQ(gPrestigeMod[0], 100);
-        EXPECT_EQ(gPrestigeMod[1], 100);
-        EXPECT_EQ(gCampaignCount, 2);
-    });
-    // Esc leaves as the back button does.
-    player.Key(KEY_ESCAPE).Wait(4).Do([] {
-        EXPECT_EQ(gGameMode, MODE_START_MENU);
-        EXPECT_EQ(gCampaignCount, 0);
-    });
+    // Back to the start menu; the list is let go. Coming again starts afresh, and Esc
+    // leaves as the back button does.
+    void LeaveByBackAndByEsc()
+    {
+        player.Click(BACK_X, BOTTOM_Y).Wait(4).Do([] {
+            EXPECT_EQ(gGameMode, MODE_START_MENU);
+            EXPECT_EQ(gCampaignCount, 0);
+        });
+        OpenScreen(player).Do([] {
+            EXPECT_EQ(gSelectedCampaign, -1);
+            EXPECT_EQ(gPrestigeMod[0], 100);
+            EXPECT_EQ(gPrestigeMod[1], 100);
+            EXPECT_EQ(gCampaignCount, 2);
+        });
+        player.Key(KEY_ESCAPE).Wait(4).Do([] {
+            EXPECT_EQ(gGameMode, MODE_START_MENU);
+            EXPECT_EQ(gCampaignCount, 0);
+        });
+    }
 
     // Once more, and begin the long march with the start button: what an earlier
     // campaign and game left behind goes, the player leads slot 0 against the computer.
-    OpenScreen(player)
-        .Click(START_X, BOTTOM_Y)
-        .Wait(2)
-        .Do([] { EXPECT_EQ(gGameMode, MODE_CAMPAIGN_SELECT) << "begun with nothing chosen"; })
-        .Click(ROW_X, RowY(0))
-        .Click(PRESTIGE_X, DOWN_0_Y)
-        .Click(PRESTIGE_X, UP_1_Y)
-        .Wait(2)
-        .Do([] {
-            gCampaignState.played[3] = 1;
-            gCampaignState.triggerPrestige = 77;
-            std::snprintf(gCampaignState.campaignFile, sizeof gCampaignState.campaignFile, "%s",
-                          "an-earlier-campaign.cam");
-            gPlayerTable[0].computer = 1;
-            gPlayerTable[1].computer = 0;
-            gPlayerTable[2].missionExperience[5] = 9;
-            gPlayerTable[0].missionExperience[0] = 4;
-            gMyPlayerSlot = 255;
-        })
-        .Capture("5-before-start")
-        .Click(START_X, BOTTOM_Y)
-        .Wait(10)
-        .Do([] {
-            EXPECT_NE(gGameMode, MODE_CAMPAIGN_SELECT);
-            EXPECT_STREQ(gCampaignState.campaignFile, "alpha.cam");
-            EXPECT_EQ(gCampaignState.played[3], 0);
-            EXPECT_EQ(int(gCampaignState.triggerPrestige), 0);
-            EXPECT_EQ(gPlayerTable[0].computer, 0);
-            EXPECT_EQ(gPlayerTable[1].computer, 1);
-            for (int slot = 0; slot < MAX_PLAYERS; ++slot)
-                for (int type = 0; type < AIR_MISSION_TYPES; ++type)
-                    EXPECT_EQ(int(gPlayerTable[slot].missionExperience[type]), 0) << slot << type;
-            EXPECT_EQ(gPrestigeMod[0], 75);
-            EXPECT_EQ(gPrestigeMod[1], 125);
-            EXPECT_EQ(gMyPlayerSlot, 0);
-            EXPECT_EQ(gCampaignCount, 0) << "the list is let go once the campaign begins";
-        })
-        .Capture("6-begun");
+    void BeginTheLongMarchWithTheStartButton()
+    {
+        OpenScreen(player)
+            .Click(START_X, BOTTOM_Y)
+            .Wait(2)
+            .Do([] { EXPECT_EQ(gGameMode, MODE_CAMPAIGN_SELECT) << "begun with nothing chosen"; })
+            .Click(ROW_X, RowY(0))
+            .Click(PRESTIGE_X, DOWN_0_Y)
+            .Click(PRESTIGE_X, UP_1_Y)
+            .Wait(2)
+            .Do([] {
+                gCampaignState.played[3] = 1;
+                gCampaignState.triggerPrestige = 77;
+                std::snprintf(gCampaignState.campaignFile, sizeof gCampaignState.campaignFile, "%s",
+                              "an-earlier-campaign.cam");
+                gPlayerTable[0].computer = 1;
+                gPlayerTable[1].computer = 0;
+                gPlayerTable[2].missionExperience[5] = 9;
+                gPlayerTable[0].missionExperience[0] = 4;
+                gMyPlayerSlot = 255;
+            })
+            .Capture("5-before-start")
+            .Click(START_X, BOTTOM_Y)
+            .Wait(10)
+            .Do([] {
+                EXPECT_NE(gGameMode, MODE_CAMPAIGN_SELECT);
+                EXPECT_STREQ(gCampaignState.campaignFile, "alpha.cam");
+                EXPECT_EQ(gCampaignState.played[3], 0);
+                EXPECT_EQ(int(gCampaignState.triggerPrestige), 0);
+                EXPECT_EQ(gPlayerTable[0].computer, 0);
+                EXPECT_EQ(gPlayerTable[1].computer, 1);
+                for (int slot = 0; slot < MAX_PLAYERS; ++slot)
+                    for (int type = 0; type < AIR_MISSION_TYPES; ++type)
+                        EXPECT_EQ(int(gPlayerTable[slot].missionExperience[type]), 0)
+                            << slot << type;
+                EXPECT_EQ(gPrestigeMod[0], 75);
+                EXPECT_EQ(gPrestigeMod[1], 125);
+                EXPECT_EQ(gMyPlayerSlot, 0);
+                EXPECT_EQ(gCampaignCount, 0) << "the list is let go once the campaign begins";
+            })
+            .Capture("6-begun");
+    }
+
+    TempDir folder;
+    // The pictures' folder is named for the suite of the screen's other tests.
+    HeadlessPlayer player{
+        "CampaignScreen.APlayerWalksTheScreenAndBeginsACampaignWithTheStartButton"};
+};
+
+TEST_F(CampaignScreenWalk, APlayerWalksTheScreenAndBeginsACampaignWithTheStartButton)
+{
+    OpenTheList();
+    ScrollNoDescription();
+    ChooseTheLongMarch();
+    ScrollTheDescriptionsOfBoth();
+    StepThePrestige();
+    ReadTheHelpLine();
+    LeaveByBackAndByEsc();
+    BeginTheLongMarchWithTheStartButton();
     player.Run();
     EXPECT_FALSE(player.scriptRanOut() && HasFailure());
 }

@@ -107,238 +107,303 @@ int ScreenLacksMapPicture(Hex h)
 
 } // namespace
 
-TEST(DeployPanel, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
-{
-    HeadlessPlayer player("DeployPanel");
-    int infantry[7] = {};
-    int destroyer = -1;
-    int picked = -1;
-    int standingIx = -1;
-    std::vector<uint16_t> fieldBefore;
+// The walk's player, started on a hot-seat scenario, and the units it deploys. The steps
+// only queue the script: it is played, and its checks run, when the test runs the player
+// at the end.
+class DeployPanelWalk : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20);
+    }
 
-    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20);
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
-        ASSERT_EQ(int(gCurrentPlayer), WEST);
-        ASSERT_EQ(int(gTurnNumber), 1);
-        // Eight units bought before the first turn wait to be placed.
-        for (int& ix : infantry) {
-            ix = CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1});
-            ASSERT_GE(ix, 0);
-        }
-        destroyer = CreateUnit({DESTROYER, 0, 0, WEST, 0, 0, -1});
-        ASSERT_GE(destroyer, 0);
-        int16_t p = -1, u = -1;
-        ASSERT_TRUE(PickUnitAtHex(STANDING.x, STANDING.y, false, true, &p, &u));
-        ASSERT_EQ(p, WEST);
-        standingIx = u;
-        // The turn begins as the turn sequence begins it.
-        OpenWinnerScreen(0);
-        EXPECT_EQ(gGameMode, MODE_WINNER);
-    });
-    player.Capture("1-between-turns").Click(400, 300).Wait(5);
+    // Eight units bought before the first turn wait to be placed; the between-turns
+    // screen of turn 1 leads on to the deployment.
+    void OpenTheFirstTurnWithEightUnitsWaiting()
+    {
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+            ASSERT_EQ(int(gCurrentPlayer), WEST);
+            ASSERT_EQ(int(gTurnNumber), 1);
+            for (int& ix : infantry) {
+                ix = CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1});
+                ASSERT_GE(ix, 0);
+            }
+            destroyer = CreateUnit({DESTROYER, 0, 0, WEST, 0, 0, -1});
+            ASSERT_GE(destroyer, 0);
+            int16_t p = -1, u = -1;
+            ASSERT_TRUE(PickUnitAtHex(STANDING.x, STANDING.y, false, true, &p, &u));
+            ASSERT_EQ(p, WEST);
+            standingIx = u;
+            // The turn begins as the turn sequence begins it.
+            OpenWinnerScreen(0);
+            EXPECT_EQ(gGameMode, MODE_WINNER);
+        });
+        player.Capture("1-between-turns").Click(400, 300).Wait(5);
+    }
 
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_DEPLOY) << "turn 1 with units waiting opens the deployment";
-        EXPECT_EQ(gEditorDeploy, 1) << "the first deployment places under the relaxed rules";
-        EXPECT_EQ(gDeployPanelOpen, 1);
-        EXPECT_EQ(gViewRight, DEPLOY_PANEL_X) << "the map ends at the panel";
-        EXPECT_EQ(gPanelFlags, 0);
-        ASSERT_EQ(gPlaceCount, 8);
-        EXPECT_EQ(gPlaceTop, 0);
-        EXPECT_EQ(gPlaceSelected, gPlaceTable[0].unitIx) << "row 0 is chosen on entry";
-        EXPECT_TRUE(gDeployButtons[DEPLOY_ROW].flags & HOTSPOT_SELECTED);
-        for (int r = 0; r < 6; ++r)
-            EXPECT_TRUE(gDeployButtons[DEPLOY_ROW + r].flags & HOTSPOT_ACTIVE) << r;
-        // The editor's two buttons are not part of deployment in play.
-        EXPECT_FALSE(gDeployButtons[DEPLOY_NEXT_PLAYER].flags & HOTSPOT_VISIBLE);
-        EXPECT_FALSE(gDeployButtons[DEPLOY_EDIT_MODE].flags & HOTSPOT_VISIBLE);
-        for (int ix : infantry)
-            EXPECT_TRUE(GetUnit(WEST, ix)->flags & UNIT_FLAG_DEPLOYING);
-    });
-    player.Capture("2-panel-open");
+    void SeeThePanelOpen()
+    {
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_DEPLOY) << "turn 1 with units waiting opens the deployment";
+            EXPECT_EQ(gEditorDeploy, 1) << "the first deployment places under the relaxed rules";
+            EXPECT_EQ(gDeployPanelOpen, 1);
+            EXPECT_EQ(gViewRight, DEPLOY_PANEL_X) << "the map ends at the panel";
+            EXPECT_EQ(gPanelFlags, 0);
+            ASSERT_EQ(gPlaceCount, 8);
+            EXPECT_EQ(gPlaceTop, 0);
+            EXPECT_EQ(gPlaceSelected, gPlaceTable[0].unitIx) << "row 0 is chosen on entry";
+            EXPECT_TRUE(gDeployButtons[DEPLOY_ROW].flags & HOTSPOT_SELECTED);
+            for (int r = 0; r < 6; ++r)
+                EXPECT_TRUE(gDeployButtons[DEPLOY_ROW + r].flags & HOTSPOT_ACTIVE) << r;
+            // The editor's two buttons are not part of deployment in play.
+            EXPECT_FALSE(gDeployButtons[DEPLOY_NEXT_PLAYER].flags & HOTSPOT_VISIBLE);
+            EXPECT_FALSE(gDeployButtons[DEPLOY_EDIT_MODE].flags & HOTSPOT_VISIBLE);
+            for (int ix : infantry)
+                EXPECT_TRUE(GetUnit(WEST, ix)->flags & UNIT_FLAG_DEPLOYING);
+        });
+        player.Capture("2-panel-open");
+    }
 
     // The pointer on a row names its unit beside the list.
-    player.Move(LIST_X, ROW_Y0 + ROW_PITCH).Wait(8).Do([] {
-        const char* name = GetUnitName(GetUnit(WEST, gPlaceTable[1].unitIx));
-        ASSERT_NE(name, nullptr);
-        EXPECT_TRUE(gFloatingTexts[0].active);
-        EXPECT_STREQ(gFloatingTexts[0].text, name);
-        EXPECT_LT(gFloatingTexts[0].x, 633);
-    });
-    player.Capture("3-row-hover");
+    void NameTheUnitOfARowUnderThePointer()
+    {
+        player.Move(LIST_X, ROW_Y0 + ROW_PITCH).Wait(8).Do([] {
+            const char* name = GetUnitName(GetUnit(WEST, gPlaceTable[1].unitIx));
+            ASSERT_NE(name, nullptr);
+            EXPECT_TRUE(gFloatingTexts[0].active);
+            EXPECT_STREQ(gFloatingTexts[0].text, name);
+            EXPECT_LT(gFloatingTexts[0].x, 633);
+        });
+        player.Capture("3-row-hover");
+    }
 
     // Eight units, six rows: down shows the last six, again does nothing, up goes back.
-    player.Click(UP_X, DOWN_Y).Wait(3).Do([] {
-        EXPECT_EQ(gPlaceTop, 2);
-        EXPECT_FALSE(gDeployButtons[DEPLOY_ROW].flags & HOTSPOT_SELECTED)
-            << "the chosen unit scrolled out of view";
-    });
-    player.Capture("4-scrolled-down");
-    player.Click(UP_X, DOWN_Y).Wait(3).Do([] { EXPECT_EQ(gPlaceTop, 2); });
-    player.Click(UP_X, UP_Y).Wait(3).Do([] { EXPECT_EQ(gPlaceTop, 0); });
+    void ScrollTheList()
+    {
+        player.Click(UP_X, DOWN_Y).Wait(3).Do([] {
+            EXPECT_EQ(gPlaceTop, 2);
+            EXPECT_FALSE(gDeployButtons[DEPLOY_ROW].flags & HOTSPOT_SELECTED)
+                << "the chosen unit scrolled out of view";
+        });
+        player.Capture("4-scrolled-down");
+        player.Click(UP_X, DOWN_Y).Wait(3).Do([] { EXPECT_EQ(gPlaceTop, 2); });
+        player.Click(UP_X, UP_Y).Wait(3).Do([] { EXPECT_EQ(gPlaceTop, 0); });
+    }
 
     // Choose the first infantry; clicks off the field, on the sea and on a unit that
     // stood there before place nothing.
-    player.ClickWhere([&](int& sx, int& sy) {
-        const int r = RowOf(infantry[0]);
-        EXPECT_GE(r, 0);
-        sx = LIST_X;
-        sy = ROW_Y0 + ROW_PITCH * r;
-        return r >= 0;
-    });
-    player.Wait(3).Do([&] {
-        EXPECT_EQ(gPlaceSelected, infantry[0]);
-        fieldBefore = FieldPicture();
-    });
-    for (Hex h : {EAST_BANK, SEA, STANDING}) {
-        player.ClickWhere([h](int& sx, int& sy) { return HexScreenPoint(h.x, h.y, sx, sy); });
-        player.Wait(5).Do([&, h] {
-            EXPECT_TRUE(Waiting(infantry[0])) << "placed at " << h.x << "," << h.y;
-            EXPECT_EQ(gPlaceCount, 8);
-            EXPECT_EQ(gPlaceSelected, infantry[0]);
-            const UnitRecord* s = GetUnit(WEST, standingIx);
-            EXPECT_TRUE(s && s->status == UNIT_STATUS_ON_MAP && s->x == STANDING.x &&
-                        s->y == STANDING.y)
-                << "a unit on the map before deployment stays where it is";
+    void RefusePlacesOffTheField()
+    {
+        player.ClickWhere([this](int& sx, int& sy) {
+            const int r = RowOf(infantry[0]);
+            EXPECT_GE(r, 0);
+            sx = LIST_X;
+            sy = ROW_Y0 + ROW_PITCH * r;
+            return r >= 0;
         });
+        player.Wait(3).Do([this] {
+            EXPECT_EQ(gPlaceSelected, infantry[0]);
+            fieldBefore = FieldPicture();
+        });
+        for (Hex h : {EAST_BANK, SEA, STANDING}) {
+            player.ClickWhere([h](int& sx, int& sy) { return HexScreenPoint(h.x, h.y, sx, sy); });
+            player.Wait(5).Do([this, h] {
+                EXPECT_TRUE(Waiting(infantry[0])) << "placed at " << h.x << "," << h.y;
+                EXPECT_EQ(gPlaceCount, 8);
+                EXPECT_EQ(gPlaceSelected, infantry[0]);
+                const UnitRecord* s = GetUnit(WEST, standingIx);
+                EXPECT_TRUE(s && s->status == UNIT_STATUS_ON_MAP && s->x == STANDING.x &&
+                            s->y == STANDING.y)
+                    << "a unit on the map before deployment stays where it is";
+            });
+        }
+        player.Capture("5-refused-clicks");
     }
-    player.Capture("5-refused-clicks");
 
-    // A second click on the chosen card lets it go and a third takes it again: the map's
-    // shading on the screen follows the frame each time.
-    const auto clickChosenRow = [&] {
-        player.ClickWhere([&](int& sx, int& sy) {
+    void ClickTheChosenRow()
+    {
+        player.ClickWhere([this](int& sx, int& sy) {
             const int r = RowOf(infantry[0]);
             sx = LIST_X;
             sy = ROW_Y0 + ROW_PITCH * r;
             return r >= 0;
         });
         player.Wait(3);
-    };
-    // A hex of the field in view, away from the pointer and the refusal's words.
-    Hex inView{};
-    uint16_t shadedThere = 0;
-    player.Do([&] {
-        ASSERT_TRUE(ScreenToHex(380, 250, inView.x, inView.y));
-        int px = 0, py = 0;
-        HexToPixel(inView.x, inView.y, px, py);
-        shadedThere = gMapSurface->row(py + 10)[px - 10];
-    });
-    clickChosenRow();
-    player.Do([&] {
-        EXPECT_EQ(gPlaceSelected, -1);
-        int px = 0, py = 0;
-        HexToPixel(inView.x, inView.y, px, py);
-        EXPECT_NE(gMapSurface->row(py + 10)[px - 10], shadedThere) << "the shading stays";
-        EXPECT_EQ(ScreenLacksMapPicture(inView), 0) << "the screen keeps the old shading";
-    });
-    player.Capture("5-card-let-go");
-    clickChosenRow();
-    player.Do([&] {
-        EXPECT_EQ(gPlaceSelected, infantry[0]);
-        EXPECT_EQ(FieldPicture(), fieldBefore) << "the field is not shaded again";
-        EXPECT_EQ(ScreenLacksMapPicture(inView), 0) << "the frame shows without the shading";
-    });
-    player.Capture("5-card-taken-again");
+    }
 
-    // The facing key turns the next placement.
-    player.Key(KEY_KP_PLUS).Key(KEY_KP_PLUS).Wait(2).Do([] { EXPECT_EQ(gDeployFacing, 2); });
-    player.ClickWhere(
-        [](int& sx, int& sy) { return HexScreenPoint(FIELD_A.x, FIELD_A.y, sx, sy); });
-    player.Wait(5).Do([&] {
-        ASSERT_TRUE(At(infantry[0], FIELD_A));
-        const UnitRecord* u = GetUnit(WEST, infantry[0]);
-        EXPECT_EQ(u->facing, 2);
-        EXPECT_TRUE(u->flags & UNIT_FLAG_MAY_ACT);
-        EXPECT_FALSE(u->flags & UNIT_FLAG_MOVED);
-        EXPECT_EQ(gLastPlacedUnit, infantry[0]);
-        EXPECT_EQ(gPlaceCount, 7);
-        EXPECT_EQ(RowOf(infantry[0]), -1);
-        // The selection goes on to the unit that took the placed one's entry.
-        EXPECT_GE(gPlaceSelected, 0);
-        EXPECT_NE(gPlaceSelected, infantry[0]);
-        // It shows on the screen at once, not first at the next full redraw.
-        EXPECT_EQ(ScreenLacksMapPicture(FIELD_A), 0) << "the placed unit is not drawn";
-    });
-    // Now a unit was placed, the key turns it on the map too.
-    player.Key(KEY_KP_MINUS).Wait(2).Do([&] {
-        EXPECT_EQ(gDeployFacing, 1);
-        const UnitRecord* u = GetUnit(WEST, infantry[0]);
-        EXPECT_EQ(gMapObjects[u->mapObject].facing, 1);
-    });
-    player.Capture("6-placed");
+    // A second click on the chosen card lets it go and a third takes it again: the map's
+    // shading on the screen follows the frame each time.
+    void LetTheCardGoAndTakeItAgain()
+    {
+        // A hex of the field in view, away from the pointer and the refusal's words.
+        player.Do([this] {
+            ASSERT_TRUE(ScreenToHex(380, 250, inView.x, inView.y));
+            int px = 0, py = 0;
+            HexToPixel(inView.x, inView.y, px, py);
+            shadedThere = gMapSurface->row(py + 10)[px - 10];
+        });
+        ClickTheChosenRow();
+        player.Do([this] {
+            EXPECT_EQ(gPlaceSelected, -1);
+            int px = 0, py = 0;
+            HexToPixel(inView.x, inView.y, px, py);
+            EXPECT_NE(gMapSurface->row(py + 10)[px - 10], shadedThere) << "the shading stays";
+            EXPECT_EQ(ScreenLacksMapPicture(inView), 0) << "the screen keeps the old shading";
+        });
+        player.Capture("5-card-let-go");
+        ClickTheChosenRow();
+        player.Do([this] {
+            EXPECT_EQ(gPlaceSelected, infantry[0]);
+            EXPECT_EQ(FieldPicture(), fieldBefore) << "the field is not shaded again";
+            EXPECT_EQ(ScreenLacksMapPicture(inView), 0) << "the frame shows without the shading";
+        });
+        player.Capture("5-card-taken-again");
+    }
+
+    // The facing key turns the next placement, and once a unit is placed, it too.
+    void PlaceTheInfantryTurned()
+    {
+        player.Key(KEY_KP_PLUS).Key(KEY_KP_PLUS).Wait(2).Do([] { EXPECT_EQ(gDeployFacing, 2); });
+        player.ClickWhere(
+            [](int& sx, int& sy) { return HexScreenPoint(FIELD_A.x, FIELD_A.y, sx, sy); });
+        player.Wait(5).Do([this] {
+            ASSERT_TRUE(At(infantry[0], FIELD_A));
+            const UnitRecord* u = GetUnit(WEST, infantry[0]);
+            EXPECT_EQ(u->facing, 2);
+            EXPECT_TRUE(u->flags & UNIT_FLAG_MAY_ACT);
+            EXPECT_FALSE(u->flags & UNIT_FLAG_MOVED);
+            EXPECT_EQ(gLastPlacedUnit, infantry[0]);
+            EXPECT_EQ(gPlaceCount, 7);
+            EXPECT_EQ(RowOf(infantry[0]), -1);
+            // The selection goes on to the unit that took the placed one's entry.
+            EXPECT_GE(gPlaceSelected, 0);
+            EXPECT_NE(gPlaceSelected, infantry[0]);
+            // It shows on the screen at once, not first at the next full redraw.
+            EXPECT_EQ(ScreenLacksMapPicture(FIELD_A), 0) << "the placed unit is not drawn";
+        });
+        player.Key(KEY_KP_MINUS).Wait(2).Do([this] {
+            EXPECT_EQ(gDeployFacing, 1);
+            const UnitRecord* u = GetUnit(WEST, infantry[0]);
+            EXPECT_EQ(gMapObjects[u->mapObject].facing, 1);
+        });
+        player.Capture("6-placed");
+    }
 
     // The destroyer goes out to sea where the infantry could not.
-    player.ClickWhere([&](int& sx, int& sy) {
-        const int r = RowOf(destroyer);
-        sx = LIST_X;
-        sy = ROW_Y0 + ROW_PITCH * r;
-        return r >= 0;
-    });
-    player.Wait(3).Do([&] { EXPECT_EQ(gPlaceSelected, destroyer); });
-    player.ClickWhere([](int& sx, int& sy) { return HexScreenPoint(SEA.x, SEA.y, sx, sy); });
-    player.Wait(5).Do([&] {
-        const UnitRecord* d = GetUnit(WEST, destroyer);
-        EXPECT_TRUE(d && d->status == UNIT_STATUS_ON_MAP && d->x == SEA.x && d->y == SEA.y);
-        EXPECT_EQ(gPlaceCount, 6);
-        EXPECT_EQ(gLastPlacedUnit, destroyer);
-    });
+    void PutTheDestroyerOutToSea()
+    {
+        player.ClickWhere([this](int& sx, int& sy) {
+            const int r = RowOf(destroyer);
+            sx = LIST_X;
+            sy = ROW_Y0 + ROW_PITCH * r;
+            return r >= 0;
+        });
+        player.Wait(3).Do([this] { EXPECT_EQ(gPlaceSelected, destroyer); });
+        player.ClickWhere([](int& sx, int& sy) { return HexScreenPoint(SEA.x, SEA.y, sx, sy); });
+        player.Wait(5).Do([this] {
+            const UnitRecord* d = GetUnit(WEST, destroyer);
+            EXPECT_TRUE(d && d->status == UNIT_STATUS_ON_MAP && d->x == SEA.x && d->y == SEA.y);
+            EXPECT_EQ(gPlaceCount, 6);
+            EXPECT_EQ(gLastPlacedUnit, destroyer);
+        });
+    }
 
     // The infantry placed first is taken back: it comes last in the list, in view and
     // chosen.
-    player.ClickWhere(
-        [](int& sx, int& sy) { return HexScreenPoint(FIELD_A.x, FIELD_A.y, sx, sy); });
-    player.Wait(5).Do([&] {
-        picked = infantry[0];
-        EXPECT_TRUE(Waiting(picked));
-        ASSERT_EQ(gPlaceCount, 7);
-        EXPECT_EQ(gPlaceTable[6].unitIx, picked);
-        EXPECT_EQ(gPlaceTop, 1);
-        EXPECT_EQ(RowOf(picked), 5);
-        EXPECT_EQ(gPlaceSelected, picked);
-        EXPECT_TRUE(gDeployButtons[DEPLOY_ROW + 5].flags & HOTSPOT_SELECTED);
-        EXPECT_GT(gUnitMap[FIELD_A.y][FIELD_A.x].groundPlayer, 3) << "the hex is free again";
-        // Nothing of the unit stays on the map picture, where the key turned it: the hex
-        // shows what it showed before the unit went there, with the same unit in hand.
-        EXPECT_EQ(FieldPicture(), fieldBefore) << "the unit's picture stays behind";
-    });
-    player.Capture("7-picked-up");
+    void PickTheInfantryUpAgain()
+    {
+        player.ClickWhere(
+            [](int& sx, int& sy) { return HexScreenPoint(FIELD_A.x, FIELD_A.y, sx, sy); });
+        player.Wait(5).Do([this] {
+            picked = infantry[0];
+            EXPECT_TRUE(Waiting(picked));
+            ASSERT_EQ(gPlaceCount, 7);
+            EXPECT_EQ(gPlaceTable[6].unitIx, picked);
+            EXPECT_EQ(gPlaceTop, 1);
+            EXPECT_EQ(RowOf(picked), 5);
+            EXPECT_EQ(gPlaceSelected, picked);
+            EXPECT_TRUE(gDeployButtons[DEPLOY_ROW + 5].flags & HOTSPOT_SELECTED);
+            EXPECT_GT(gUnitMap[FIELD_A.y][FIELD_A.x].groundPlayer, 3) << "the hex is free again";
+            // Nothing of the unit stays on the map picture, where the key turned it: the
+            // hex shows what it showed before the unit went there, with the same unit in
+            // hand.
+            EXPECT_EQ(FieldPicture(), fieldBefore) << "the unit's picture stays behind";
+        });
+        player.Capture("7-picked-up");
+    }
 
-    // It goes on the other field hex, and done hands it to the player.
-    player.ClickWhere(
-        [](int& sx, int& sy) { return HexScreenPoint(FIELD_B.x, FIELD_B.y, sx, sy); });
-    player.Wait(5).Do([&] {
-        EXPECT_TRUE(At(picked, FIELD_B));
-        EXPECT_EQ(gLastPlacedUnit, picked);
-    });
-    player.Capture("8-placed-again");
+    // It goes on the other field hex.
+    void PlaceTheInfantryAgain()
+    {
+        player.ClickWhere(
+            [](int& sx, int& sy) { return HexScreenPoint(FIELD_B.x, FIELD_B.y, sx, sy); });
+        player.Wait(5).Do([this] {
+            EXPECT_TRUE(At(picked, FIELD_B));
+            EXPECT_EQ(gLastPlacedUnit, picked);
+        });
+        player.Capture("8-placed-again");
+    }
+
     // At the map's right edge the view ends with the picture, not with the allowance the
     // full-width view keeps for its button column: no black strip beside the panel.
-    player.Do([] {
-        CenterViewOnHex(gMapColumns - 1, gMapRows / 2);
-        RequestScreenUpdate();
-    });
-    player.Wait(3).Do([] {
-        ASSERT_LT(gMapPixelWidth, MAP_NARROW_WIDTH + MAP_NARROW_PADDING) << "a narrow picture";
-        EXPECT_EQ(gScrollX + ViewWidth() + 1, gMapPixelWidth - MAP_NARROW_PADDING);
-        int black = 0;
-        for (int y = gViewTop; y <= gViewBottom; ++y)
-            black += gPrimarySurface->row(y)[gViewRight - 1] == 0;
-        EXPECT_LT(black, 10) << "the view's last column is black";
-    });
-    player.Capture("8-right-edge");
-    player.Click(DONE_X, DONE_Y).Wait(5).Do([&] {
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-        EXPECT_EQ(gDeployPanelOpen, 0);
-        EXPECT_EQ(gEditorDeploy, 0);
-        EXPECT_EQ(gViewRight, 799);
-        EXPECT_EQ(int(gActiveUnit), picked) << "the last unit placed is in hand";
-        EXPECT_EQ(gAirLayer, 0) << "a ground unit is shown on the ground layer";
-        EXPECT_EQ(gPlaceCount, 6) << "the six still waiting stay for later";
-    });
+    void ScrollToTheMapsRightEdge()
+    {
+        player.Do([] {
+            CenterViewOnHex(gMapColumns - 1, gMapRows / 2);
+            RequestScreenUpdate();
+        });
+        player.Wait(3).Do([] {
+            ASSERT_LT(gMapPixelWidth, MAP_NARROW_WIDTH + MAP_NARROW_PADDING) << "a narrow picture";
+            EXPECT_EQ(gScrollX + ViewWidth() + 1, gMapPixelWidth - MAP_NARROW_PADDING);
+            int black = 0;
+            for (int y = gViewTop; y <= gViewBottom; ++y)
+                black += gPrimarySurface->row(y)[gViewRight - 1] == 0;
+            EXPECT_LT(black, 10) << "the view's last column is black";
+        });
+        player.Capture("8-right-edge");
+    }
+
+    // Done hands the last unit placed to the player.
+    void FinishTheDeployment()
+    {
+        player.Click(DONE_X, DONE_Y).Wait(5).Do([this] {
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_EQ(gDeployPanelOpen, 0);
+            EXPECT_EQ(gEditorDeploy, 0);
+            EXPECT_EQ(gViewRight, 799);
+            EXPECT_EQ(int(gActiveUnit), picked) << "the last unit placed is in hand";
+            EXPECT_EQ(gAirLayer, 0) << "a ground unit is shown on the ground layer";
+            EXPECT_EQ(gPlaceCount, 6) << "the six still waiting stay for later";
+        });
+        player.Capture("9-done").Do([this] { finished = true; });
+    }
+
+    HeadlessPlayer player{"DeployPanel"};
+    int infantry[7] = {};
+    int destroyer = -1;
+    int picked = -1;
+    int standingIx = -1;
+    std::vector<uint16_t> fieldBefore;
+    Hex inView{};
+    uint16_t shadedThere = 0;
     bool finished = false;
-    player.Capture("9-done").Do([&] { finished = true; });
+};
+
+TEST_F(DeployPanelWalk, FirstDeploymentPlacesOnTheFieldScrollsPicksUpTurnsAndEnds)
+{
+    OpenTheFirstTurnWithEightUnitsWaiting();
+    SeeThePanelOpen();
+    NameTheUnitOfARowUnderThePointer();
+    ScrollTheList();
+    RefusePlacesOffTheField();
+    LetTheCardGoAndTakeItAgain();
+    PlaceTheInfantryTurned();
+    PutTheDestroyerOutToSea();
+    PickTheInfantryUpAgain();
+    PlaceTheInfantryAgain();
+    ScrollToTheMapsRightEdge();
+    FinishTheDeployment();
     player.Run();
     EXPECT_TRUE(finished) << "the program ended before the script";
 }

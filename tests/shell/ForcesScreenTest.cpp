@@ -119,227 +119,279 @@ void AnswerPrompts(HeadlessPlayer& player, const bool& yes)
 
 } // namespace
 
-TEST(ForcesScreen, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithoutRefund)
-{
-    HeadlessPlayer player("ForcesScreenPlay");
-    bool yes = true;
-    AnswerPrompts(player, yes);
-    std::vector<int> added;
-    int fighter = -1, truck = -1, chosenOnOpen = -1;
-    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
-        ASSERT_EQ(int(gCurrentPlayer), US);
-        // A fighter and a truck are never listed; tanks fill the roster up to 23.
-        fighter = NewUnitOf(CLASS_FIGHTER);
-        truck = NewUnitOf(CLASS_TRUCK);
-        SortForcesRoster();
-        while (gForcesListCount < 23) {
-            const int ix = NewUnitOf(CLASS_TANK);
-            ASSERT_GE(ix, 0);
-            added.push_back(ix);
-            SortForcesRoster();
-        }
-        chosenOnOpen = gActiveUnit;
-    });
-    player.Click(FORCES_BAR_X, FORCES_BAR_Y).Wait(10).Capture("1-opened");
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_FORCES)
-            << "the main bar's forces button does not open the roster";
-        EXPECT_EQ(gForcesListCount, 23);
-        EXPECT_EQ(EntryOf(fighter), -1);
-        EXPECT_EQ(EntryOf(truck), -1);
-        // Tanks come first: a key is the class's place times ten and the nation's.
-        for (int i = 0; i + 1 < gForcesListCount; ++i)
-            EXPECT_LE(int(gForcesList[i].sortKey), int(gForcesList[i + 1].sortKey))
-                << "entry " << i;
-        EXPECT_LT(int(gForcesList[0].sortKey), 10);
-        // The unit in hand on the map is the chosen one, and in view.
-        if (chosenOnOpen >= 0 && EntryOf(chosenOnOpen) >= 0) {
-            EXPECT_EQ(gSelectedUnitIx, chosenOnOpen);
-            EXPECT_TRUE(gUnitWorkCopyValid);
-            const int entry = EntryOf(chosenOnOpen);
-            EXPECT_LE(gForcesListTop, entry);
-            EXPECT_LT(entry, gForcesListTop + FORCES_ROWS);
-        }
-        // During play: no strength buttons, no air supremacy, no upgrade; show on map.
-        for (int e : {FE_STRENGTH_UP, FE_STRENGTH_DOWN, FE_AIR_SUPREMACY, FE_UPGRADE})
-            EXPECT_FALSE(Visible(e)) << "entry " << e;
-        EXPECT_TRUE(Visible(FE_SHOW_ON_MAP));
-        EXPECT_TRUE(Visible(FE_DOSSIER));
-        EXPECT_TRUE(Active(FE_DOSSIER));
-        EXPECT_TRUE(Active(FE_OPTIONS));
-        EXPECT_EQ(gForcesButtons[FE_SCREEN].textId, TEXT_FORCES_HELP);
-    });
+// The walk's player, started on a hot-seat scenario with its prompts answered, and what
+// one stretch of the walk finds for a later one to check. The steps only queue the
+// script: it is played, and its checks run, when the test runs the player at the end.
+class ForcesScreenWalk : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        AnswerPrompts(player, yes);
+        player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    }
 
-    // Scrolling ten at a time: from the top down to 10..19, then 13..22, up to 3..12.
-    auto clickEntry = [&](int entry) {
+    void ClickEntry(int entry)
+    {
         player.ClickWhere([entry](int& x, int& y) {
             EntryPoint(entry, x, y);
             return true;
         });
         player.Wait(3);
-    };
-    clickEntry(FE_SCROLL_UP);
-    clickEntry(FE_SCROLL_UP);
-    clickEntry(FE_SCROLL_UP);
-    player.Do([] { EXPECT_EQ(gForcesListTop, 0); });
-    struct Step {
-        int entry, top;
-    };
-    for (Step s : {Step{FE_SCROLL_DOWN, 10}, Step{FE_SCROLL_DOWN, 13}, Step{FE_SCROLL_DOWN, 13},
-                   Step{FE_SCROLL_UP, 3}}) {
-        clickEntry(s.entry);
-        player.Do([s] { EXPECT_EQ(gForcesListTop, s.top); });
     }
-    player.Capture("2-scrolled-3-to-12");
 
-    // A click on the fourth row chooses entry 3 + 3 for the detail panel.
-    int chosen = -1;
-    player.ClickWhere([](int& x, int& y) {
-        RowPoint(3, x, y);
-        return true;
-    });
-    player.Wait(5).Capture("3-row-chosen");
-    player.Do([&] {
-        ASSERT_EQ(gForcesListTop, 3);
-        chosen = gForcesList[6].unitIx;
-        EXPECT_EQ(gSelectedUnitIx, chosen);
-        ASSERT_TRUE(gUnitWorkCopyValid);
-        EXPECT_EQ(int(gUnitWorkCopy.unitIx), chosen);
-        EXPECT_TRUE(gForcesButtons[FE_ROW_FIRST + 3].flags & HOTSPOT_SELECTED);
-        EXPECT_FALSE(gForcesButtons[FE_ROW_FIRST + 2].flags & HOTSPOT_SELECTED);
-        EXPECT_TRUE(Active(FE_RENAME));
-        EXPECT_TRUE(Active(FE_DISBAND));
-        EXPECT_EQ(gForcesButtons[FE_DISBAND].textId, TEXT_DISBAND_HELP);
-        // The panel's badges follow the unit's equipment: a tank is a hard target.
-        EXPECT_EQ(gForcesButtons[FE_TARGET_TYPE].textId, 71);
-        const UnitRecord* u = GetUnit(US, chosen);
-        ASSERT_NE(u, nullptr);
-        EXPECT_EQ(gForcesButtons[FE_COUNTRY].textId, u->country - 1);
-    });
-
-    // Hover: a command shows its help in the top bar, a detail badge flashes pressed
-    // while the pointer rests on it, a badge beside a row names what it shows.
-    auto moveTo = [&](int entry) {
-        player.ClickWhere([&player, entry](int& x, int& y) {
+    void MoveTo(int entry)
+    {
+        player.ClickWhere([this, entry](int& x, int& y) {
             EntryPoint(entry, x, y);
             player.platform().window.PushMouseMove(x, y);
             return false;
         });
         player.Wait(8);
-    };
-    auto floating = [] {
+    }
+
+    static std::string Floating()
+    {
         return std::string(gFloatingTexts[0].active ? gFloatingTexts[0].text : "");
-    };
-    moveTo(FE_DOSSIER);
-    player.Do([&] { EXPECT_EQ(floating(), GetText(TEXT_GUI, 54)); });
-    moveTo(FE_DETAIL_FIRST + 2);
-    player.Capture("1b-hover-badge");
-    player.Do([&] {
-        EXPECT_TRUE(gForcesButtons[FE_DETAIL_FIRST + 2].flags & HOTSPOT_PRESSED);
-        EXPECT_EQ(floating(), GetText(TEXT_GUI, 75));
-    });
-    moveTo(FE_GRADE_BADGES + 1);
-    player.Do([&] {
-        EXPECT_FALSE(gForcesButtons[FE_DETAIL_FIRST + 2].flags & HOTSPOT_PRESSED);
-        char grade[128];
-        const UnitRecord* u = GetUnit(US, gForcesList[gForcesListTop].unitIx);
-        if (FormatGradeText(u, grade, sizeof grade)) {
-            EXPECT_EQ(floating(), grade);
+    }
+
+    // A fighter and a truck are never listed; tanks fill the roster up to 23. The main
+    // bar's button opens it sorted, with the unit in hand chosen and the commands of
+    // play.
+    void FillTheRosterAndOpenIt()
+    {
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+            ASSERT_EQ(int(gCurrentPlayer), US);
+            fighter = NewUnitOf(CLASS_FIGHTER);
+            truck = NewUnitOf(CLASS_TRUCK);
+            SortForcesRoster();
+            while (gForcesListCount < 23) {
+                const int ix = NewUnitOf(CLASS_TANK);
+                ASSERT_GE(ix, 0);
+                added.push_back(ix);
+                SortForcesRoster();
+            }
+            chosenOnOpen = gActiveUnit;
+        });
+        player.Click(FORCES_BAR_X, FORCES_BAR_Y).Wait(10).Capture("1-opened");
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_FORCES)
+                << "the main bar's forces button does not open the roster";
+            EXPECT_EQ(gForcesListCount, 23);
+            EXPECT_EQ(EntryOf(fighter), -1);
+            EXPECT_EQ(EntryOf(truck), -1);
+            // Tanks come first: a key is the class's place times ten and the nation's.
+            for (int i = 0; i + 1 < gForcesListCount; ++i)
+                EXPECT_LE(int(gForcesList[i].sortKey), int(gForcesList[i + 1].sortKey))
+                    << "entry " << i;
+            EXPECT_LT(int(gForcesList[0].sortKey), 10);
+            // The unit in hand on the map is the chosen one, and in view.
+            if (chosenOnOpen >= 0 && EntryOf(chosenOnOpen) >= 0) {
+                EXPECT_EQ(gSelectedUnitIx, chosenOnOpen);
+                EXPECT_TRUE(gUnitWorkCopyValid);
+                const int entry = EntryOf(chosenOnOpen);
+                EXPECT_LE(gForcesListTop, entry);
+                EXPECT_LT(entry, gForcesListTop + FORCES_ROWS);
+            }
+            // During play: no strength buttons, no air supremacy, no upgrade; show on map.
+            for (int e : {FE_STRENGTH_UP, FE_STRENGTH_DOWN, FE_AIR_SUPREMACY, FE_UPGRADE})
+                EXPECT_FALSE(Visible(e)) << "entry " << e;
+            EXPECT_TRUE(Visible(FE_SHOW_ON_MAP));
+            EXPECT_TRUE(Visible(FE_DOSSIER));
+            EXPECT_TRUE(Active(FE_DOSSIER));
+            EXPECT_TRUE(Active(FE_OPTIONS));
+            EXPECT_EQ(gForcesButtons[FE_SCREEN].textId, TEXT_FORCES_HELP);
+        });
+    }
+
+    // Scrolling ten at a time: from the top down to 10..19, then 13..22, up to 3..12.
+    void ScrollTenAtATime()
+    {
+        ClickEntry(FE_SCROLL_UP);
+        ClickEntry(FE_SCROLL_UP);
+        ClickEntry(FE_SCROLL_UP);
+        player.Do([] { EXPECT_EQ(gForcesListTop, 0); });
+        struct Step {
+            int entry, top;
+        };
+        for (Step s : {Step{FE_SCROLL_DOWN, 10}, Step{FE_SCROLL_DOWN, 13}, Step{FE_SCROLL_DOWN, 13},
+                       Step{FE_SCROLL_UP, 3}}) {
+            ClickEntry(s.entry);
+            player.Do([s] { EXPECT_EQ(gForcesListTop, s.top); });
         }
-    });
+        player.Capture("2-scrolled-3-to-12");
+    }
+
+    // A click on the fourth row chooses entry 3 + 3 for the detail panel.
+    void ChooseTheFourthRow()
+    {
+        player.ClickWhere([](int& x, int& y) {
+            RowPoint(3, x, y);
+            return true;
+        });
+        player.Wait(5).Capture("3-row-chosen");
+        player.Do([this] {
+            ASSERT_EQ(gForcesListTop, 3);
+            chosen = gForcesList[6].unitIx;
+            EXPECT_EQ(gSelectedUnitIx, chosen);
+            ASSERT_TRUE(gUnitWorkCopyValid);
+            EXPECT_EQ(int(gUnitWorkCopy.unitIx), chosen);
+            EXPECT_TRUE(gForcesButtons[FE_ROW_FIRST + 3].flags & HOTSPOT_SELECTED);
+            EXPECT_FALSE(gForcesButtons[FE_ROW_FIRST + 2].flags & HOTSPOT_SELECTED);
+            EXPECT_TRUE(Active(FE_RENAME));
+            EXPECT_TRUE(Active(FE_DISBAND));
+            EXPECT_EQ(gForcesButtons[FE_DISBAND].textId, TEXT_DISBAND_HELP);
+            // The panel's badges follow the unit's equipment: a tank is a hard target.
+            EXPECT_EQ(gForcesButtons[FE_TARGET_TYPE].textId, 71);
+            const UnitRecord* u = GetUnit(US, chosen);
+            ASSERT_NE(u, nullptr);
+            EXPECT_EQ(gForcesButtons[FE_COUNTRY].textId, u->country - 1);
+        });
+    }
+
+    // Hover: a command shows its help in the top bar, a detail badge flashes pressed
+    // while the pointer rests on it, a badge beside a row names what it shows.
+    void HoverACommandAndTheBadges()
+    {
+        MoveTo(FE_DOSSIER);
+        player.Do([] { EXPECT_EQ(Floating(), GetText(TEXT_GUI, 54)); });
+        MoveTo(FE_DETAIL_FIRST + 2);
+        player.Capture("1b-hover-badge");
+        player.Do([] {
+            EXPECT_TRUE(gForcesButtons[FE_DETAIL_FIRST + 2].flags & HOTSPOT_PRESSED);
+            EXPECT_EQ(Floating(), GetText(TEXT_GUI, 75));
+        });
+        MoveTo(FE_GRADE_BADGES + 1);
+        player.Do([] {
+            EXPECT_FALSE(gForcesButtons[FE_DETAIL_FIRST + 2].flags & HOTSPOT_PRESSED);
+            char grade[128];
+            const UnitRecord* u = GetUnit(US, gForcesList[gForcesListTop].unitIx);
+            if (FormatGradeText(u, grade, sizeof grade)) {
+                EXPECT_EQ(Floating(), grade);
+            }
+        });
+    }
 
     // Rename: the entry starts from the present name; the typed name is kept.
-    bool typed = false;
-    player.OnPresent([&] {
-        NullWindowSystem& w = player.platform().window;
-        if (gGameMode == MODE_PROMPT && w.queue.empty())
-            w.PushClick(yes ? PROMPT_OK_X : PROMPT_CANCEL_X, PROMPT_Y);
-        if (gGameMode == MODE_TEXT_ENTRY && !typed) {
-            typed = true;
-            for (int i = 0; i < 40; ++i)
-                w.PushKey(KEY_BACKSPACE);
-            w.PushText("Iron Wolves");
-        }
-        if (gGameMode == MODE_TEXT_ENTRY && typed && w.queue.empty() &&
-            std::strcmp(gTextEntryBuffer, "Iron Wolves") == 0) {
-            WriteScreenPng(player.artefacts() + "4-renaming.png");
-            w.PushKey(KEY_RETURN);
-        }
-    });
-    clickEntry(FE_RENAME);
-    player.Wait(5).Capture("5-renamed");
-    player.Do([&] {
-        EXPECT_TRUE(typed) << "no text entry opened";
-        const UnitRecord* u = GetUnit(US, chosen);
-        ASSERT_NE(u, nullptr);
-        EXPECT_TRUE(u->flags & UNIT_FLAG_USER_NAME);
-        ASSERT_NE(GetUnitName(u), nullptr);
-        EXPECT_STREQ(GetUnitName(u), "Iron Wolves");
-        EXPECT_STREQ(GetUnitName(&gUnitWorkCopy), "Iron Wolves");
-        EXPECT_EQ(gGameMode, MODE_FORCES);
-        EXPECT_EQ(gForcesListTop, 3) << "the rename lost the roster's place";
-    });
+    void RenameTheChosenUnit()
+    {
+        player.OnPresent([this] {
+            NullWindowSystem& w = player.platform().window;
+            if (gGameMode == MODE_PROMPT && w.queue.empty())
+                w.PushClick(yes ? PROMPT_OK_X : PROMPT_CANCEL_X, PROMPT_Y);
+            if (gGameMode == MODE_TEXT_ENTRY && !typed) {
+                typed = true;
+                for (int i = 0; i < 40; ++i)
+                    w.PushKey(KEY_BACKSPACE);
+                w.PushText("Iron Wolves");
+            }
+            if (gGameMode == MODE_TEXT_ENTRY && typed && w.queue.empty() &&
+                std::strcmp(gTextEntryBuffer, "Iron Wolves") == 0) {
+                WriteScreenPng(player.artefacts() + "4-renaming.png");
+                w.PushKey(KEY_RETURN);
+            }
+        });
+        ClickEntry(FE_RENAME);
+        player.Wait(5).Capture("5-renamed");
+        player.Do([this] {
+            EXPECT_TRUE(typed) << "no text entry opened";
+            const UnitRecord* u = GetUnit(US, chosen);
+            ASSERT_NE(u, nullptr);
+            EXPECT_TRUE(u->flags & UNIT_FLAG_USER_NAME);
+            ASSERT_NE(GetUnitName(u), nullptr);
+            EXPECT_STREQ(GetUnitName(u), "Iron Wolves");
+            EXPECT_STREQ(GetUnitName(&gUnitWorkCopy), "Iron Wolves");
+            EXPECT_EQ(gGameMode, MODE_FORCES);
+            EXPECT_EQ(gForcesListTop, 3) << "the rename lost the roster's place";
+        });
+    }
 
     // Disband during play: asked first, then gone, and the purse is as it was.
-    uint16_t prestige = 0;
-    player.Do([&] { prestige = gPrestige[US]; });
-    player.Do([&] { yes = false; });
-    clickEntry(FE_DISBAND);
-    player.Wait(5).Do([&] {
-        EXPECT_NE(GetUnit(US, chosen)->status, UNIT_STATUS_FREE) << "No still disbanded";
-        EXPECT_EQ(gSelectedUnitIx, chosen) << "No lost the chosen unit";
-        yes = true;
-    });
-    clickEntry(FE_DISBAND);
-    player.Wait(5).Capture("6-disbanded");
-    player.Do([&] {
-        EXPECT_EQ(GetUnit(US, chosen)->status, UNIT_STATUS_FREE);
-        EXPECT_EQ(gPrestige[US], prestige) << "disbanding during play refunded prestige";
-        EXPECT_EQ(gForcesListCount, 22);
-        EXPECT_EQ(EntryOf(chosen), -1);
-        EXPECT_EQ(gSelectedUnitIx, -1);
-        EXPECT_FALSE(gUnitWorkCopyValid);
-        EXPECT_EQ(gForcesListTop, 3) << "the roster's place was not kept";
-        EXPECT_EQ(gGameMode, MODE_FORCES);
-    });
+    void DisbandWithoutRefund()
+    {
+        player.Do([this] { prestige = gPrestige[US]; });
+        player.Do([this] { yes = false; });
+        ClickEntry(FE_DISBAND);
+        player.Wait(5).Do([this] {
+            EXPECT_NE(GetUnit(US, chosen)->status, UNIT_STATUS_FREE) << "No still disbanded";
+            EXPECT_EQ(gSelectedUnitIx, chosen) << "No lost the chosen unit";
+            yes = true;
+        });
+        ClickEntry(FE_DISBAND);
+        player.Wait(5).Capture("6-disbanded");
+        player.Do([this] {
+            EXPECT_EQ(GetUnit(US, chosen)->status, UNIT_STATUS_FREE);
+            EXPECT_EQ(gPrestige[US], prestige) << "disbanding during play refunded prestige";
+            EXPECT_EQ(gForcesListCount, 22);
+            EXPECT_EQ(EntryOf(chosen), -1);
+            EXPECT_EQ(gSelectedUnitIx, -1);
+            EXPECT_FALSE(gUnitWorkCopyValid);
+            EXPECT_EQ(gForcesListTop, 3) << "the roster's place was not kept";
+            EXPECT_EQ(gGameMode, MODE_FORCES);
+        });
+    }
 
     // Show on map: a unit on the map becomes the unit in hand on the main map.
-    int onMap = -1;
-    player.ClickWhere([&](int& x, int& y) {
-        for (int i = 0; i < gForcesListCount && onMap < 0; ++i)
-            if (GetUnit(US, gForcesList[i].unitIx)->status == UNIT_STATUS_ON_MAP)
-                onMap = gForcesList[i].unitIx;
-        return onMap >= 0 && ClickUnitRow(onMap, x, y);
-    });
-    player.Wait(3);
-    player.ClickWhere([&](int& x, int& y) { return ClickUnitRow(onMap, x, y); });
-    player.Wait(3);
-    player.ClickWhere([&](int& x, int& y) { return ClickUnitRow(onMap, x, y); });
-    player.Wait(3).Do([&] {
-        ASSERT_GE(onMap, 0);
-        EXPECT_EQ(gSelectedUnitIx, onMap);
-        EXPECT_TRUE(Active(FE_SHOW_ON_MAP));
-    });
-    clickEntry(FE_SHOW_ON_MAP);
-    player.Wait(10).Capture("7-shown-on-map");
-    player.Do([&] {
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-        EXPECT_EQ(int(gActiveUnit), onMap);
-    });
+    void ShowAUnitOnTheMap()
+    {
+        player.ClickWhere([this](int& x, int& y) {
+            for (int i = 0; i < gForcesListCount && onMap < 0; ++i)
+                if (GetUnit(US, gForcesList[i].unitIx)->status == UNIT_STATUS_ON_MAP)
+                    onMap = gForcesList[i].unitIx;
+            return onMap >= 0 && ClickUnitRow(onMap, x, y);
+        });
+        player.Wait(3);
+        player.ClickWhere([this](int& x, int& y) { return ClickUnitRow(onMap, x, y); });
+        player.Wait(3);
+        player.ClickWhere([this](int& x, int& y) { return ClickUnitRow(onMap, x, y); });
+        player.Wait(3).Do([this] {
+            ASSERT_GE(onMap, 0);
+            EXPECT_EQ(gSelectedUnitIx, onMap);
+            EXPECT_TRUE(Active(FE_SHOW_ON_MAP));
+        });
+        ClickEntry(FE_SHOW_ON_MAP);
+        player.Wait(10).Capture("7-shown-on-map");
+        player.Do([this] {
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_EQ(int(gActiveUnit), onMap);
+        });
+    }
 
     // Back in the roster, Done returns to the map; so does a right click.
-    player.Click(FORCES_BAR_X, FORCES_BAR_Y).Wait(10);
-    player.Do([] { ASSERT_EQ(gGameMode, MODE_FORCES); });
-    clickEntry(FE_DONE);
-    player.Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
-    player.Click(FORCES_BAR_X, FORCES_BAR_Y).Wait(10);
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_FORCES);
-        player.platform().window.PushRightClick(700, 560);
-    });
-    player.Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+    void LeaveByDoneAndByARightClick()
+    {
+        player.Click(FORCES_BAR_X, FORCES_BAR_Y).Wait(10);
+        player.Do([] { ASSERT_EQ(gGameMode, MODE_FORCES); });
+        ClickEntry(FE_DONE);
+        player.Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+        player.Click(FORCES_BAR_X, FORCES_BAR_Y).Wait(10);
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_FORCES);
+            player.platform().window.PushRightClick(700, 560);
+        });
+        player.Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+    }
+
+    HeadlessPlayer player{"ForcesScreenPlay"};
+    bool yes = true;
+    std::vector<int> added;
+    int fighter = -1, truck = -1, chosenOnOpen = -1;
+    int chosen = -1;
+    bool typed = false;
+    uint16_t prestige = 0;
+    int onMap = -1;
+};
+
+TEST_F(ForcesScreenWalk, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithoutRefund)
+{
+    FillTheRosterAndOpenIt();
+    ScrollTenAtATime();
+    ChooseTheFourthRow();
+    HoverACommandAndTheBadges();
+    RenameTheChosenUnit();
+    DisbandWithoutRefund();
+    ShowAUnitOnTheMap();
+    LeaveByDoneAndByARightClick();
     EXPECT_EQ(player.Run(), 0);
 }
 

@@ -101,162 +101,206 @@ struct Answer {
 
 } // namespace
 
-TEST(LoadSaveScreen, SaveListOverwriteSortLoadAndCancel)
-{
-    HeadlessPlayer player("LoadSaveScreen");
+// The walk's player, started on a hot-seat game, with its answers to the prompts and the
+// text entries and the count of each. The steps only queue the script: it is played, and
+// its checks run, when the test runs the player at the end.
+class LoadSaveScreenWalk : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        player.OnPresent([this] {
+            NullWindowSystem& w = player.platform().window;
+            if (!w.queue.empty()) return;
+            // The question before a save replaces a file has two buttons; the word that a
+            // save was made has one.
+            if (gGameMode == MODE_PROMPT && gPromptTwoButtons) {
+                ++questions;
+                EXPECT_NE(std::string(gPromptText).find(GuiText(TEXT_REPLACE_FILE_QUESTION)),
+                          std::string::npos);
+                w.PushClick(replace ? 513 : 552, 300);
+                return;
+            }
+            if (gGameMode == MODE_PROMPT) {
+                ++prompts;
+                w.PushClick(400, 300);
+            }
+            if (!gTextEntryOpen) {
+                answeredLength = -1;
+                return;
+            }
+            if (answeredLength == gTextEntryMaxLength || answers.empty()) return;
+            const Answer a = answers.front();
+            answers.pop_front();
+            answeredLength = gTextEntryMaxLength;
+            for (int i = 0; i < a.backspaces; ++i)
+                w.PushKey(KEY_BACKSPACE);
+            w.PushText(a.text);
+            w.PushKey(a.key);
+        });
+        player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    }
+
+    // A new save: the new-file row, a name, a title.
+    void SaveANewGame()
+    {
+        Open(player, MODE_SAVE_GAME);
+        player.Capture("1-save-empty").Do([] {
+            ASSERT_EQ(gGameMode, MODE_SAVE_GAME);
+            ASSERT_EQ(gSaveListCount, 1); // the new-file row alone
+            EXPECT_EQ(gSaveList[0].isNew, 1);
+            ASSERT_NE(*GuiText(242), 0);
+            EXPECT_STREQ(gSaveList[0].name, GuiText(242));
+            // Nothing selected: the title stands as its interface line.
+            EXPECT_STREQ(GetSelectedSaveTitle(), GuiText(243));
+        });
+        player.Do([this] { answers = {{0, "Zulu", KEY_RETURN}, {0, "Second day", KEY_RETURN}}; });
+        ClickRow(player, LS_ROW_0);
+        player.Wait(10);
+        player.Do([this] {
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_EQ(prompts, 1);
+            EXPECT_TRUE(Exists("Zulu.sav"));
+            EXPECT_EQ(TitleOf("Zulu.sav"), "Second day");
+        });
+    }
+
+    // Two more by hand: a campaign save and one whose name sorts between them.
+    void SaveMoreByHand()
+    {
+        player.Do([] {
+            std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", "camp");
+            ASSERT_TRUE(SaveGameFile(SavePath("alpha.csv").c_str(), true, false));
+            std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", "mid");
+            ASSERT_TRUE(SaveGameFile(SavePath("Mike.sav").c_str(), false, false));
+            std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", "same stem");
+            ASSERT_TRUE(SaveGameFile(SavePath("alpha.sav").c_str(), false, false));
+        });
+    }
+
+    // The save list holds only ".sav" files, sorted without regard to case, after the
+    // new-file row; a second click on a listed save writes over it at once.
+    // Mike.sav: the name entry opens with its name, and keeping it asks before the file
+    // is replaced; Esc at the title saves nothing and keeps the row selected, so the next
+    // click on it writes over it, once the player has said yes.
+    void WriteOverAListedSave()
+    {
+        Open(player, MODE_SAVE_GAME);
+        player.Capture("4-save-list").Do([] {
+            const std::vector<std::string> want = {gSaveList[0].name, "alpha.sav", "Mike.sav",
+                                                   "Zulu.sav"};
+            EXPECT_EQ(Listed(), want);
+        });
+        player.Do([this] { answers = {{0, "", KEY_RETURN}, {0, "", KEY_ESCAPE}}; });
+        ClickRow(player, int16_t(LS_ROW_0 + 2));
+        player.Wait(5).Capture("5-after-escape");
+        player.Do([this] {
+            EXPECT_EQ(gGameMode, MODE_SAVE_GAME);
+            EXPECT_EQ(gSaveSelected, 2);
+            EXPECT_EQ(prompts, 1);
+            EXPECT_EQ(questions, 1);
+            // No to the question writes nothing: the file stays as it is.
+            replace = false;
+            ASSERT_TRUE(
+                KernelWriteHostFile(KernelResolveRead(SavePath("Mike.sav").c_str()), "x", 1));
+        });
+        ClickRow(player, int16_t(LS_ROW_0 + 2));
+        player.Wait(10).Do([this] {
+            EXPECT_EQ(questions, 2);
+            EXPECT_EQ(prompts, 1);
+            EXPECT_EQ(gGameMode, MODE_SAVE_GAME);
+            std::vector<uint8_t> kept;
+            ASSERT_TRUE(KernelReadHostFile(KernelResolveRead(SavePath("Mike.sav").c_str()), kept));
+            EXPECT_EQ(kept, std::vector<uint8_t>{'x'});
+            std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", "mid");
+            ASSERT_TRUE(SaveGameFile(SavePath("Mike.sav").c_str(), false, false));
+            replace = true;
+        });
+        ClickRow(player, int16_t(LS_ROW_0 + 2));
+        player.Wait(10).Do([this] {
+            EXPECT_EQ(questions, 3);
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_EQ(prompts, 2);
+            EXPECT_EQ(TitleOf("Mike.sav"), "mid");
+        });
+    }
+
+    // Typed over: a new name replaces the row's file.
+    void SaveARowUnderANewName()
+    {
+        Open(player, MODE_SAVE_GAME);
+        player.Do([this] { answers = {{4, "Yankee", KEY_RETURN}, {0, "", KEY_RETURN}}; });
+        ClickRow(player, int16_t(LS_ROW_0 + 3)); // Zulu.sav
+        player.Wait(10);
+        player.Do([this] {
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_EQ(prompts, 3);
+            EXPECT_EQ(questions, 3) << "a name of no file asks nothing";
+            EXPECT_TRUE(Exists("Yankee.sav"));
+            EXPECT_FALSE(Exists("Zulu.sav"));
+            EXPECT_EQ(TitleOf("Yankee.sav"), "Second day"); // the row's title was kept
+        });
+    }
+
+    // The load list: both kinds, sorted by name; a ".csv" sorts before the ".sav" of the
+    // same stem. Nothing selected: OK does nothing.
+    void ReadTheLoadList()
+    {
+        Open(player, MODE_LOAD_GAME);
+        player.Capture("6-load-list").Do([] {
+            ASSERT_EQ(gGameMode, MODE_LOAD_GAME);
+            const std::vector<std::string> want = {"alpha.csv", "alpha.sav", "Mike.sav",
+                                                   "Yankee.sav"};
+            EXPECT_EQ(Listed(), want);
+            EXPECT_TRUE(gLoadSaveButtons[LS_OK].flags & HOTSPOT_INACTIVE);
+        });
+        ClickRow(player, LS_OK);
+        player.Wait(2).Do([] { EXPECT_EQ(gGameMode, MODE_LOAD_GAME); });
+    }
+
+    // Two clicks 600 ms apart select twice but do not load.
+    void SelectTwiceWithoutLoading()
+    {
+        ClickRow(player, int16_t(LS_ROW_0 + 2));
+        player.Wait(40);
+        ClickRow(player, int16_t(LS_ROW_0 + 2));
+        player.Wait(2).Capture("7-selected").Do([] {
+            EXPECT_EQ(gGameMode, MODE_LOAD_GAME);
+            EXPECT_EQ(gSaveSelected, 2);
+            EXPECT_STREQ(gSaveTitle, "mid");
+            EXPECT_STREQ(GetSelectedSaveTitle(), "mid");
+        });
+    }
+
+    // Cancel goes back to the map; OK on a selected row loads it and enters the map.
+    void CancelAndThenLoad()
+    {
+        ClickRow(player, LS_CANCEL);
+        player.Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+        Open(player, MODE_LOAD_GAME);
+        ClickRow(player, int16_t(LS_ROW_0 + 1));
+        player.Wait(40);
+        ClickRow(player, LS_OK);
+        player.Wait(10).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+    }
+
+    HeadlessPlayer player{"LoadSaveScreen"};
     int prompts = 0, questions = 0;
     bool replace = true;
     std::deque<Answer> answers;
     // The name entry (20 characters) and the title entry (200) follow each other with no
     // frame between them: the length tells them apart.
     int answeredLength = -1;
-    player.OnPresent([&] {
-        NullWindowSystem& w = player.platform().window;
-        if (!w.queue.empty()) return;
-        // The question before a save replaces a file has two buttons; the word that a
-        // save was made has one.
-        if (gGameMode == MODE_PROMPT && gPromptTwoButtons) {
-            ++questions;
-            EXPECT_NE(std::string(gPromptText).find(GuiText(TEXT_REPLACE_FILE_QUESTION)),
-                      std::string::npos);
-            w.PushClick(replace ? 513 : 552, 300);
-            return;
-        }
-        if (gGameMode == MODE_PROMPT) {
-            ++prompts;
-            w.PushClick(400, 300);
-        }
-        if (!gTextEntryOpen) {
-            answeredLength = -1;
-            return;
-        }
-        if (answeredLength == gTextEntryMaxLength || answers.empty()) return;
-        const Answer a = answers.front();
-        answers.pop_front();
-        answeredLength = gTextEntryMaxLength;
-        for (int i = 0; i < a.backspaces; ++i)
-            w.PushKey(KEY_BACKSPACE);
-        w.PushText(a.text);
-        w.PushKey(a.key);
-    });
-    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+};
 
-    // A new save: the new-file row, a name, a title.
-    Open(player, MODE_SAVE_GAME);
-    player.Capture("1-save-empty").Do([] {
-        ASSERT_EQ(gGameMode, MODE_SAVE_GAME);
-        ASSERT_EQ(gSaveListCount, 1); // the new-file row alone
-        EXPECT_EQ(gSaveList[0].isNew, 1);
-        ASSERT_NE(*GuiText(242), 0);
-        EXPECT_STREQ(gSaveList[0].name, GuiText(242));
-        // Nothing selected: the title stands as its interface line.
-        EXPECT_STREQ(GetSelectedSaveTitle(), GuiText(243));
-    });
-    player.Do([&] { answers = {{0, "Zulu", KEY_RETURN}, {0, "Second day", KEY_RETURN}}; });
-    ClickRow(player, LS_ROW_0);
-    player.Wait(10);
-    player.Do([&prompts] {
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-        EXPECT_EQ(prompts, 1);
-        EXPECT_TRUE(Exists("Zulu.sav"));
-        EXPECT_EQ(TitleOf("Zulu.sav"), "Second day");
-    });
-
-    // Two more by hand: a campaign save and one whose name sorts between them.
-    player.Do([] {
-        std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", "camp");
-        ASSERT_TRUE(SaveGameFile(SavePath("alpha.csv").c_str(), true, false));
-        std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", "mid");
-        ASSERT_TRUE(SaveGameFile(SavePath("Mike.sav").c_str(), false, false));
-        std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", "same stem");
-        ASSERT_TRUE(SaveGameFile(SavePath("alpha.sav").c_str(), false, false));
-    });
-
-    // The save list holds only ".sav" files, sorted without regard to case, after the
-    // new-file row; a second click on a listed save writes over it at once.
-    Open(player, MODE_SAVE_GAME);
-    player.Capture("4-save-list").Do([] {
-        const std::vector<std::string> want = {gSaveList[0].name, "alpha.sav", "Mike.sav",
-                                               "Zulu.sav"};
-        EXPECT_EQ(Listed(), want);
-    });
-    // Mike.sav: the name entry opens with its name, and keeping it asks before the file
-    // is replaced; Esc at the title saves nothing and keeps the row selected, so the next
-    // click on it writes over it, once the player has said yes.
-    player.Do([&] { answers = {{0, "", KEY_RETURN}, {0, "", KEY_ESCAPE}}; });
-    ClickRow(player, int16_t(LS_ROW_0 + 2));
-    player.Wait(5).Capture("5-after-escape");
-    player.Do([&] {
-        EXPECT_EQ(gGameMode, MODE_SAVE_GAME);
-        EXPECT_EQ(gSaveSelected, 2);
-        EXPECT_EQ(prompts, 1);
-        EXPECT_EQ(questions, 1);
-        // No to the question writes nothing: the file stays as it is.
-        replace = false;
-        ASSERT_TRUE(KernelWriteHostFile(KernelResolveRead(SavePath("Mike.sav").c_str()), "x", 1));
-    });
-    ClickRow(player, int16_t(LS_ROW_0 + 2));
-    player.Wait(10).Do([&] {
-        EXPECT_EQ(questions, 2);
-        EXPECT_EQ(prompts, 1);
-        EXPECT_EQ(gGameMode, MODE_SAVE_GAME);
-        std::vector<uint8_t> kept;
-        ASSERT_TRUE(KernelReadHostFile(KernelResolveRead(SavePath("Mike.sav").c_str()), kept));
-        EXPECT_EQ(kept, std::vector<uint8_t>{'x'});
-        std::snprintf(gSaveTitle, SAVE_TITLE_BYTES, "%s", "mid");
-        ASSERT_TRUE(SaveGameFile(SavePath("Mike.sav").c_str(), false, false));
-        replace = true;
-    });
-    ClickRow(player, int16_t(LS_ROW_0 + 2));
-    player.Wait(10).Do([&] {
-        EXPECT_EQ(questions, 3);
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-        EXPECT_EQ(prompts, 2);
-        EXPECT_EQ(TitleOf("Mike.sav"), "mid");
-    });
-    Open(player, MODE_SAVE_GAME);
-    // Typed over: a new name replaces the row's file.
-    player.Do([&] { answers = {{4, "Yankee", KEY_RETURN}, {0, "", KEY_RETURN}}; });
-    ClickRow(player, int16_t(LS_ROW_0 + 3)); // Zulu.sav
-    player.Wait(10);
-    player.Do([&] {
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-        EXPECT_EQ(prompts, 3);
-        EXPECT_EQ(questions, 3) << "a name of no file asks nothing";
-        EXPECT_TRUE(Exists("Yankee.sav"));
-        EXPECT_FALSE(Exists("Zulu.sav"));
-        EXPECT_EQ(TitleOf("Yankee.sav"), "Second day"); // the row's title was kept
-    });
-
-    // The load list: both kinds, sorted by name; a ".csv" sorts before the ".sav" of
-    // the same stem. Nothing selected: OK does nothing.
-    Open(player, MODE_LOAD_GAME);
-    player.Capture("6-load-list").Do([] {
-        ASSERT_EQ(gGameMode, MODE_LOAD_GAME);
-        const std::vector<std::string> want = {"alpha.csv", "alpha.sav", "Mike.sav", "Yankee.sav"};
-        EXPECT_EQ(Listed(), want);
-        EXPECT_TRUE(gLoadSaveButtons[LS_OK].flags & HOTSPOT_INACTIVE);
-    });
-    ClickRow(player, LS_OK);
-    player.Wait(2).Do([] { EXPECT_EQ(gGameMode, MODE_LOAD_GAME); });
-    // Two clicks 600 ms apart select twice but do not load.
-    ClickRow(player, int16_t(LS_ROW_0 + 2));
-    player.Wait(40);
-    ClickRow(player, int16_t(LS_ROW_0 + 2));
-    player.Wait(2).Capture("7-selected").Do([] {
-        EXPECT_EQ(gGameMode, MODE_LOAD_GAME);
-        EXPECT_EQ(gSaveSelected, 2);
-        EXPECT_STREQ(gSaveTitle, "mid");
-        EXPECT_STREQ(GetSelectedSaveTitle(), "mid");
-    });
-    // Cancel goes back to the map; OK on a selected row loads it and enters the map.
-    ClickRow(player, LS_CANCEL);
-    player.Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
-    Open(player, MODE_LOAD_GAME);
-    ClickRow(player, int16_t(LS_ROW_0 + 1));
-    player.Wait(40);
-    ClickRow(player, LS_OK);
-    player.Wait(10).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+TEST_F(LoadSaveScreenWalk, SaveListOverwriteSortLoadAndCancel)
+{
+    SaveANewGame();
+    SaveMoreByHand();
+    WriteOverAListedSave();
+    SaveARowUnderANewName();
+    ReadTheLoadList();
+    SelectTwiceWithoutLoading();
+    CancelAndThenLoad();
     player.Run();
 }
 

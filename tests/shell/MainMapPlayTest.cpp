@@ -204,20 +204,21 @@ enum Phase { PHASE_NONE, PHASE_MOVE, PHASE_FIRST_ATTACK, PHASE_SECOND_ATTACK };
 
 } // namespace
 
-TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
-{
-    HeadlessPlayer player("MainMapPlay");
-    Phase phase = PHASE_NONE;
-    int busyFrames = 0;
-    bool midMoveShot = false, firingShot = false, explosionShot = false;
-    int effectFirstFrame = -1;
-    int spriteShown = 0;
-    bool startLeftBare = false;
-    int startPixelX = 0, startPixelY = 0, endPixelX = 0, endPixelY = 0;
-    HexToPixel(TANK_START.x, TANK_START.y, startPixelX, startPixelY);
-    HexToPixel(TANK_END.x, TANK_END.y, endPixelX, endPixelY);
+// The walk's player, started on a hot-seat scenario, and what its present hook sees of
+// the moves and attacks under way. The steps only queue the script: it is played, and
+// its checks run, when the test runs the player at the end.
+class MainMapPlay : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        HexToPixel(TANK_START.x, TANK_START.y, startPixelX, startPixelY);
+        HexToPixel(TANK_END.x, TANK_END.y, endPixelX, endPixelY);
+        player.OnPresent([this] { WatchTheFrame(); });
+        player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    }
 
-    player.OnPresent([&] {
+    void WatchTheFrame()
+    {
         // The turn's prompts have one button: the player reads them and goes on.
         // A one-button prompt ends with a click anywhere on it.
         if (gGameMode == MODE_PROMPT && player.platform().window.queue.empty())
@@ -252,271 +253,333 @@ TEST(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
                 explosionShot =
                     WriteSurfacePng(gPrimarySurface, player.artefacts() + "4-explosion.png");
         }
-    });
+    }
 
-    // 1. The scenario starts with both sides at this machine; a click selects our tank.
-    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_MAIN_MAP) << "the scenario does not start";
-        ASSERT_EQ(int(gCurrentPlayer), US);
-        ASSERT_TRUE(At(Unit(US, TANK), TANK_START));
-        ASSERT_TRUE(At(Unit(US, SECOND_TANK), SECOND_TANK_START));
-        // The turn starts with its first unit in hand, not the tank.
-        EXPECT_NE(int(gActiveUnit), TANK);
-        // Three farmsteads of the west bank are ours to hold, as a scenario's holdings
-        // would be: the one the scout takes, the one it falls back to, and one far away.
-        RestoreObjectBackBuffers();
-        for (Hex h : {SCOUT_HEX, RETREAT_HEX, UNREACHED_HEX}) {
-            uint32_t f = SetHexOwner(gHexMap[h.y][h.x].hexFlags, US);
-            f = SetHexNation(f, gScenarioPlayers[US].nations[0]);
-            if (gScenarioPlayers[US].side) f |= HEX_SIDE | HEX_START_SIDE;
-            gHexMap[h.y][h.x].hexFlags = f;
-            DrawHexMarker(h.x, h.y);
-        }
-        // The scout comes over the river, as its own move would have brought it: it takes
-        // the hex, and our units beside it see it.
-        UnitRecord* scout = Unit(THEM, SCOUT);
-        ASSERT_NE(scout, nullptr);
-        ASSERT_EQ(gUnitMap[SCOUT_HEX.y][SCOUT_HEX.x].groundPlayer, 255);
-        scout->x = SCOUT_HEX.x;
-        scout->y = SCOUT_HEX.y;
-        scout->strength = 4;
-        int px = 0, py = 0;
-        HexToPixel(SCOUT_HEX.x, SCOUT_HEX.y, px, py);
-        gMapObjects[scout->mapObject].x = int16_t(px);
-        gMapObjects[scout->mapObject].y = int16_t(py);
-        RebuildUnitMap();
-        CaptureHex(scout, true);
-        UpdateEnemySpotted(0);
-        UpdateEnemySpotted(1);
-        DrawMapObjects(0, 1);
-        EXPECT_EQ(SideOfHex(RETREAT_HEX), 1);
-    });
-    player.ClickWhere([](int& sx, int& sy) {
-        EXPECT_TRUE(HexScreenPoint(TANK_START.x, TANK_START.y, sx, sy));
-        return true;
-    });
-    player.Wait(10);
-    player.Do([] {
-        EXPECT_EQ(int(gActiveUnit), TANK);
-        EXPECT_EQ(int(gCurrentPlayer), US);
-        EXPECT_NE(GetHexMoveValue(REACHED_HEX.x, REACHED_HEX.y), 255);
-        EXPECT_EQ(GetHexMoveValue(UNREACHED_HEX.x, UNREACHED_HEX.y), 255);
-        // The hexes the tank reaches are darkened on the screen, the others not.
-        EXPECT_EQ(HexShadingOnScreen(REACHED_HEX), SHADED);
-        EXPECT_EQ(HexShadingOnScreen(UNREACHED_HEX), BARE);
-    });
-    player.Capture("1-selected");
-
-    // 2. A click on a hex the tank reaches: it drives there along its path, shown.
-    player.Do([&] { phase = PHASE_MOVE; });
-    player.ClickWhere([](int& sx, int& sy) {
-        EXPECT_TRUE(HexScreenPoint(TANK_END.x, TANK_END.y, sx, sy));
-        return true;
-    });
-    player.Wait(60);
-    player.Do([&] {
-        phase = PHASE_NONE;
-        EXPECT_GT(busyFrames, 8) << "the move was not animated";
-        EXPECT_TRUE(midMoveShot) << "no frame showed the tank between its hexes";
-        EXPECT_GT(spriteShown, 100) << "the moving tank is not drawn where it is";
-        EXPECT_TRUE(startLeftBare) << "the tank still shows on the hex it left";
-        EXPECT_EQ(gAnimationBusy, 0);
-        const UnitRecord* tank = Unit(US, TANK);
-        EXPECT_TRUE(At(tank, TANK_END));
-        int px = 0, py = 0;
-        HexToPixel(TANK_END.x, TANK_END.y, px, py);
-        EXPECT_EQ(gMapObjects[tank->mapObject].x, px);
-        EXPECT_EQ(gMapObjects[tank->mapObject].y, py);
-        EXPECT_EQ(gUnitMap[TANK_END.y][TANK_END.x].groundPlayer, US);
-        EXPECT_EQ(int(gActiveUnit), TANK) << "the tank is still the selection";
-        EXPECT_GE(UnitSightLevel(*Unit(THEM, SCOUT)), 2) << "the scout must be in sight";
-    });
-    player.Capture("2-moved");
-
-    // 3. The pointer rests on the scout next to the tank: the attack cursor predicts.
-    player.Do([&] {
-        int sx = 0, sy = 0;
-        EXPECT_TRUE(HexScreenPoint(SCOUT_HEX.x, SCOUT_HEX.y, sx, sy));
-        player.platform().window.PushMouseMove(sx, sy);
-    });
-    player.Wait(8);
-    player.Do([] {
-        EXPECT_EQ(gAttackPredictionShown, 1) << "no attack prediction on the scout";
-        EXPECT_TRUE(LabelClearOfAttackCursor()) << "the attack cursor hides the scout's label";
-    });
-    player.Capture("3-attack-prediction");
-
-    // 4. The attack, with a generator state under which the scout gives way. The tank
-    // fires, the scout falls back and takes the hex it falls back to.
-    uint32_t retreatSeed = 0;
-    player.Do([&] {
-        retreatSeed = FindAttackSeed(
-            TANK, THEM, SCOUT, RETREAT_HEX,
-            [](const UnitRecord&, const UnitRecord& d) { return At(&d, RETREAT_HEX); });
-        ASSERT_NE(retreatSeed, 0u) << "no attack of the first 200 makes the scout fall back";
-        gRandomState = retreatSeed;
-        phase = PHASE_FIRST_ATTACK;
-    });
-    player.ClickWhere([](int& sx, int& sy) {
-        EXPECT_TRUE(HexScreenPoint(SCOUT_HEX.x, SCOUT_HEX.y, sx, sy));
-        return true;
-    });
-    player.Wait(30);
-    player.Do([&] {
-        phase = PHASE_NONE;
-        EXPECT_TRUE(firingShot) << "no firing shown";
-        const UnitRecord* scout = Unit(THEM, SCOUT);
-        EXPECT_TRUE(At(scout, RETREAT_HEX)) << "the scout did not fall back as the rules by calls";
-        EXPECT_EQ(int(scout->entrenchLevel), 0);
-        EXPECT_EQ(SideOfHex(RETREAT_HEX), 0) << "the hex the scout fell back to is still ours";
-        EXPECT_EQ(gUnitMap[RETREAT_HEX.y][RETREAT_HEX.x].groundPlayer, THEM);
-        EXPECT_EQ(gUnitMap[SCOUT_HEX.y][SCOUT_HEX.x].groundPlayer, 255);
-        int px = 0, py = 0;
-        HexToPixel(RETREAT_HEX.x, RETREAT_HEX.y, px, py);
-        EXPECT_EQ(gMapObjects[scout->mapObject].x, px);
-        EXPECT_EQ(gMapObjects[scout->mapObject].y, py);
-        EXPECT_TRUE(At(Unit(US, TANK), TANK_END));
-    });
-    // The pointer off to the other bank, so that neither it nor a label hides the hexes.
-    player.Move(600, 100).Wait(8).Do([] {
-        // The hex the scout came over to take shows its flag now, as does a hex never
-        // taken ours.
-        EXPECT_TRUE(ScreenShowsHoldersFlag(SCOUT_HEX)) << "the taken hex shows the old flag";
-        EXPECT_TRUE(ScreenShowsHoldersFlag(UNREACHED_HEX));
-    });
-    player.Capture("4-scout-fell-back");
-
-    // The second tank closes in and finishes the scout: it burns.
-    player.ClickWhere([](int& sx, int& sy) {
-        EXPECT_TRUE(HexScreenPoint(SECOND_TANK_START.x, SECOND_TANK_START.y, sx, sy));
-        return true;
-    });
-    player.Wait(5);
-    player.ClickWhere([](int& sx, int& sy) {
-        EXPECT_EQ(int(gActiveUnit), SECOND_TANK);
-        EXPECT_TRUE(HexScreenPoint(SECOND_TANK_END.x, SECOND_TANK_END.y, sx, sy));
-        return true;
-    });
-    player.Wait(60);
-    player.Do([&] {
-        ASSERT_TRUE(At(Unit(US, SECOND_TANK), SECOND_TANK_END));
-        const uint32_t seed = FindAttackSeed(
-            SECOND_TANK, THEM, SCOUT, RETREAT_HEX,
-            [](const UnitRecord&, const UnitRecord& d) { return d.status != UNIT_STATUS_ON_MAP; });
-        ASSERT_NE(seed, 0u) << "no attack of the first 200 destroys the scout";
-        gRandomState = seed;
-        phase = PHASE_SECOND_ATTACK;
-    });
-    player.ClickWhere([](int& sx, int& sy) {
-        EXPECT_TRUE(HexScreenPoint(RETREAT_HEX.x, RETREAT_HEX.y, sx, sy));
-        return true;
-    });
-    player.Wait(30);
-    player.Do([&] {
-        phase = PHASE_NONE;
-        EXPECT_TRUE(explosionShot) << "no explosion shown";
-        const UnitRecord* scout = Unit(THEM, SCOUT);
-        EXPECT_NE(int(scout->status), int(UNIT_STATUS_ON_MAP));
-        EXPECT_EQ(int(scout->mapObject), -1);
-        EXPECT_EQ(gUnitMap[RETREAT_HEX.y][RETREAT_HEX.x].groundPlayer, 255);
-        EXPECT_EQ(RunningEffect(), nullptr);
-    });
-    player.Move(600, 100).Wait(8).Do([] {
-        EXPECT_TRUE(ScreenShowsHoldersFlag(RETREAT_HEX))
-            << "the hex the scout fell back to shows the old flag";
-    });
-    player.Capture("4-scout-destroyed");
-
-    // 5. Scrolling: the pointer resting on an edge of the screen moves the view by the
-    // step each frame until the picture's edge; the arrow keys move it by one step.
-    int16_t before = 0;
-    player.Do([] {
-        // From the middle of the map, whatever view an earlier game left.
-        CenterViewOnHex(gMapColumns / 2, gMapRows / 2);
-        RequestScreenUpdate();
-    });
-    player.Move(400, 300).Wait(5).Do([&] {
-        before = gScrollX;
-        ASSERT_GT(before, 0) << "the view must have room to scroll left";
-        ASSERT_EQ(gScrollStep, 16);
-    });
-    player.Move(0, 300).Wait(3).Do([&] {
-        EXPECT_LT(gScrollX, before) << "resting on the left edge does not scroll";
-        EXPECT_GE(gScrollX, 0);
-    });
-    player.Wait(60).Do(
-        [] { EXPECT_EQ(gScrollX, 0) << "the view stops at the picture's left edge"; });
-    player.Capture("5-left-edge");
-    player.Move(799, 300).Wait(80).Do([] {
-        EXPECT_EQ(gScrollX, gMapPixelWidth - ViewWidth() - 1) << "the view stops at the right edge";
-    });
-    player.Move(400, 599).Wait(80).Do([] {
-        EXPECT_EQ(gScrollY, gMapPixelHeight - ViewHeight() - 1) << "the view stops at the bottom";
-    });
-    player.Capture("5-bottom-right");
-    player.Move(400, 300).Wait(5);
-    struct KeyCase {
-        int32_t key;
-        int dx, dy; // the expected change, from the bottom right corner reached above
-    };
-    // From the far corner: left and up move by the step, right and down stop at the edge.
-    static constexpr KeyCase kKeys[] = {
-        {KEY_LEFT, -16, 0},  {KEY_UP, -16, -16}, {KEY_RIGHT, 0, -16},
-        {KEY_RIGHT, 0, -16}, {KEY_DOWN, 0, 0},   {KEY_DOWN, 0, 0},
-    };
-    for (const KeyCase& k : kKeys) {
-        player.Key(k.key).Wait(3).Do([k] {
-            SCOPED_TRACE(k.key);
-            const int maxX = gMapPixelWidth - ViewWidth() - 1,
-                      maxY = gMapPixelHeight - ViewHeight() - 1;
-            EXPECT_EQ(gScrollX, maxX + k.dx);
-            EXPECT_EQ(gScrollY, maxY + k.dy);
+    // The scenario has started with both sides at this machine; three of our hexes are
+    // marked ours and the enemy scout is put on one of them.
+    void BringTheScoutOverTheRiver()
+    {
+        player.Do([] {
+            ASSERT_EQ(gGameMode, MODE_MAIN_MAP) << "the scenario does not start";
+            ASSERT_EQ(int(gCurrentPlayer), US);
+            ASSERT_TRUE(At(Unit(US, TANK), TANK_START));
+            ASSERT_TRUE(At(Unit(US, SECOND_TANK), SECOND_TANK_START));
+            // The turn starts with its first unit in hand, not the tank.
+            EXPECT_NE(int(gActiveUnit), TANK);
+            // Three farmsteads of the west bank are ours to hold, as a scenario's holdings
+            // would be: the one the scout takes, the one it falls back to, and one far away.
+            RestoreObjectBackBuffers();
+            for (Hex h : {SCOUT_HEX, RETREAT_HEX, UNREACHED_HEX}) {
+                uint32_t f = SetHexOwner(gHexMap[h.y][h.x].hexFlags, US);
+                f = SetHexNation(f, gScenarioPlayers[US].nations[0]);
+                if (gScenarioPlayers[US].side) f |= HEX_SIDE | HEX_START_SIDE;
+                gHexMap[h.y][h.x].hexFlags = f;
+                DrawHexMarker(h.x, h.y);
+            }
+            // The scout comes over the river, as its own move would have brought it: it
+            // takes the hex, and our units beside it see it.
+            UnitRecord* scout = Unit(THEM, SCOUT);
+            ASSERT_NE(scout, nullptr);
+            ASSERT_EQ(gUnitMap[SCOUT_HEX.y][SCOUT_HEX.x].groundPlayer, 255);
+            scout->x = SCOUT_HEX.x;
+            scout->y = SCOUT_HEX.y;
+            scout->strength = 4;
+            int px = 0, py = 0;
+            HexToPixel(SCOUT_HEX.x, SCOUT_HEX.y, px, py);
+            gMapObjects[scout->mapObject].x = int16_t(px);
+            gMapObjects[scout->mapObject].y = int16_t(py);
+            RebuildUnitMap();
+            CaptureHex(scout, true);
+            UpdateEnemySpotted(0);
+            UpdateEnemySpotted(1);
+            DrawMapObjects(0, 1);
+            EXPECT_EQ(SideOfHex(RETREAT_HEX), 1);
         });
     }
-    player.Capture("5-keys");
 
-    // 6. The strategic view shows the whole map; a click on it centres the view there.
-    player.Click(BAR_X, STRATEGIC_Y).Wait(5).Do([] { EXPECT_EQ(gStrategicView, 1); });
-    player.Capture("6-strategic-view");
+    // A click selects our tank: the hexes it reaches are shaded.
+    void SelectTheTank()
+    {
+        player.ClickWhere([](int& sx, int& sy) {
+            EXPECT_TRUE(HexScreenPoint(TANK_START.x, TANK_START.y, sx, sy));
+            return true;
+        });
+        player.Wait(10);
+        player.Do([] {
+            EXPECT_EQ(int(gActiveUnit), TANK);
+            EXPECT_EQ(int(gCurrentPlayer), US);
+            EXPECT_NE(GetHexMoveValue(REACHED_HEX.x, REACHED_HEX.y), 255);
+            EXPECT_EQ(GetHexMoveValue(UNREACHED_HEX.x, UNREACHED_HEX.y), 255);
+            // The hexes the tank reaches are darkened on the screen, the others not.
+            EXPECT_EQ(HexShadingOnScreen(REACHED_HEX), SHADED);
+            EXPECT_EQ(HexShadingOnScreen(UNREACHED_HEX), BARE);
+        });
+        player.Capture("1-selected");
+    }
+
+    // A click on a hex the tank reaches: it drives there along its path, shown.
+    void DriveTheTank()
+    {
+        player.Do([this] { phase = PHASE_MOVE; });
+        player.ClickWhere([](int& sx, int& sy) {
+            EXPECT_TRUE(HexScreenPoint(TANK_END.x, TANK_END.y, sx, sy));
+            return true;
+        });
+        player.Wait(60);
+        player.Do([this] {
+            phase = PHASE_NONE;
+            EXPECT_GT(busyFrames, 8) << "the move was not animated";
+            EXPECT_TRUE(midMoveShot) << "no frame showed the tank between its hexes";
+            EXPECT_GT(spriteShown, 100) << "the moving tank is not drawn where it is";
+            EXPECT_TRUE(startLeftBare) << "the tank still shows on the hex it left";
+            EXPECT_EQ(gAnimationBusy, 0);
+            const UnitRecord* tank = Unit(US, TANK);
+            EXPECT_TRUE(At(tank, TANK_END));
+            int px = 0, py = 0;
+            HexToPixel(TANK_END.x, TANK_END.y, px, py);
+            EXPECT_EQ(gMapObjects[tank->mapObject].x, px);
+            EXPECT_EQ(gMapObjects[tank->mapObject].y, py);
+            EXPECT_EQ(gUnitMap[TANK_END.y][TANK_END.x].groundPlayer, US);
+            EXPECT_EQ(int(gActiveUnit), TANK) << "the tank is still the selection";
+            EXPECT_GE(UnitSightLevel(*Unit(THEM, SCOUT)), 2) << "the scout must be in sight";
+        });
+        player.Capture("2-moved");
+    }
+
+    // The pointer rests on the scout next to the tank: the attack cursor predicts.
+    void RestThePointerOnTheScout()
+    {
+        player.Do([this] {
+            int sx = 0, sy = 0;
+            EXPECT_TRUE(HexScreenPoint(SCOUT_HEX.x, SCOUT_HEX.y, sx, sy));
+            player.platform().window.PushMouseMove(sx, sy);
+        });
+        player.Wait(8);
+        player.Do([] {
+            EXPECT_EQ(gAttackPredictionShown, 1) << "no attack prediction on the scout";
+            EXPECT_TRUE(LabelClearOfAttackCursor()) << "the attack cursor hides the scout's label";
+        });
+        player.Capture("3-attack-prediction");
+    }
+
+    // The attack, with a generator state under which the scout gives way. The tank
+    // fires, the scout falls back and takes the hex it falls back to.
+    void AttackSoThatTheScoutFallsBack()
+    {
+        player.Do([this] {
+            retreatSeed = FindAttackSeed(
+                TANK, THEM, SCOUT, RETREAT_HEX,
+                [](const UnitRecord&, const UnitRecord& d) { return At(&d, RETREAT_HEX); });
+            ASSERT_NE(retreatSeed, 0u) << "no attack of the first 200 makes the scout fall back";
+            gRandomState = retreatSeed;
+            phase = PHASE_FIRST_ATTACK;
+        });
+        player.ClickWhere([](int& sx, int& sy) {
+            EXPECT_TRUE(HexScreenPoint(SCOUT_HEX.x, SCOUT_HEX.y, sx, sy));
+            return true;
+        });
+        player.Wait(30);
+        player.Do([this] {
+            phase = PHASE_NONE;
+            EXPECT_TRUE(firingShot) << "no firing shown";
+            const UnitRecord* scout = Unit(THEM, SCOUT);
+            EXPECT_TRUE(At(scout, RETREAT_HEX))
+                << "the scout did not fall back as the rules by calls";
+            EXPECT_EQ(int(scout->entrenchLevel), 0);
+            EXPECT_EQ(SideOfHex(RETREAT_HEX), 0) << "the hex the scout fell back to is still ours";
+            EXPECT_EQ(gUnitMap[RETREAT_HEX.y][RETREAT_HEX.x].groundPlayer, THEM);
+            EXPECT_EQ(gUnitMap[SCOUT_HEX.y][SCOUT_HEX.x].groundPlayer, 255);
+            int px = 0, py = 0;
+            HexToPixel(RETREAT_HEX.x, RETREAT_HEX.y, px, py);
+            EXPECT_EQ(gMapObjects[scout->mapObject].x, px);
+            EXPECT_EQ(gMapObjects[scout->mapObject].y, py);
+            EXPECT_TRUE(At(Unit(US, TANK), TANK_END));
+        });
+        // The pointer off to the other bank, so that neither it nor a label hides the hexes.
+        player.Move(600, 100).Wait(8).Do([] {
+            // The hex the scout came over to take shows its flag now, as does a hex never
+            // taken ours.
+            EXPECT_TRUE(ScreenShowsHoldersFlag(SCOUT_HEX)) << "the taken hex shows the old flag";
+            EXPECT_TRUE(ScreenShowsHoldersFlag(UNREACHED_HEX));
+        });
+        player.Capture("4-scout-fell-back");
+    }
+
+    // The second tank closes in and finishes the scout: it burns.
+    void FinishTheScoutWithTheSecondTank()
+    {
+        player.ClickWhere([](int& sx, int& sy) {
+            EXPECT_TRUE(HexScreenPoint(SECOND_TANK_START.x, SECOND_TANK_START.y, sx, sy));
+            return true;
+        });
+        player.Wait(5);
+        player.ClickWhere([](int& sx, int& sy) {
+            EXPECT_EQ(int(gActiveUnit), SECOND_TANK);
+            EXPECT_TRUE(HexScreenPoint(SECOND_TANK_END.x, SECOND_TANK_END.y, sx, sy));
+            return true;
+        });
+        player.Wait(60);
+        player.Do([this] {
+            ASSERT_TRUE(At(Unit(US, SECOND_TANK), SECOND_TANK_END));
+            const uint32_t seed = FindAttackSeed(SECOND_TANK, THEM, SCOUT, RETREAT_HEX,
+                                                 [](const UnitRecord&, const UnitRecord& d) {
+                                                     return d.status != UNIT_STATUS_ON_MAP;
+                                                 });
+            ASSERT_NE(seed, 0u) << "no attack of the first 200 destroys the scout";
+            gRandomState = seed;
+            phase = PHASE_SECOND_ATTACK;
+        });
+        player.ClickWhere([](int& sx, int& sy) {
+            EXPECT_TRUE(HexScreenPoint(RETREAT_HEX.x, RETREAT_HEX.y, sx, sy));
+            return true;
+        });
+        player.Wait(30);
+        player.Do([this] {
+            phase = PHASE_NONE;
+            EXPECT_TRUE(explosionShot) << "no explosion shown";
+            const UnitRecord* scout = Unit(THEM, SCOUT);
+            EXPECT_NE(int(scout->status), int(UNIT_STATUS_ON_MAP));
+            EXPECT_EQ(int(scout->mapObject), -1);
+            EXPECT_EQ(gUnitMap[RETREAT_HEX.y][RETREAT_HEX.x].groundPlayer, 255);
+            EXPECT_EQ(RunningEffect(), nullptr);
+        });
+        player.Move(600, 100).Wait(8).Do([] {
+            EXPECT_TRUE(ScreenShowsHoldersFlag(RETREAT_HEX))
+                << "the hex the scout fell back to shows the old flag";
+        });
+        player.Capture("4-scout-destroyed");
+    }
+
+    // The pointer resting on an edge of the screen moves the view by the step each frame
+    // until the picture's edge.
+    void ScrollByTheEdges()
+    {
+        player.Do([] {
+            // From the middle of the map, whatever view an earlier game left.
+            CenterViewOnHex(gMapColumns / 2, gMapRows / 2);
+            RequestScreenUpdate();
+        });
+        player.Move(400, 300).Wait(5).Do([this] {
+            before = gScrollX;
+            ASSERT_GT(before, 0) << "the view must have room to scroll left";
+            ASSERT_EQ(gScrollStep, 16);
+        });
+        player.Move(0, 300).Wait(3).Do([this] {
+            EXPECT_LT(gScrollX, before) << "resting on the left edge does not scroll";
+            EXPECT_GE(gScrollX, 0);
+        });
+        player.Wait(60).Do(
+            [] { EXPECT_EQ(gScrollX, 0) << "the view stops at the picture's left edge"; });
+        player.Capture("5-left-edge");
+        player.Move(799, 300).Wait(80).Do([] {
+            EXPECT_EQ(gScrollX, gMapPixelWidth - ViewWidth() - 1)
+                << "the view stops at the right edge";
+        });
+        player.Move(400, 599).Wait(80).Do([] {
+            EXPECT_EQ(gScrollY, gMapPixelHeight - ViewHeight() - 1)
+                << "the view stops at the bottom";
+        });
+        player.Capture("5-bottom-right");
+    }
+
+    // The arrow keys move the view by one step, from the far corner the edges left it in.
+    void ScrollByTheKeys()
+    {
+        player.Move(400, 300).Wait(5);
+        struct KeyCase {
+            int32_t key;
+            int dx, dy; // the expected change, from the bottom right corner reached above
+        };
+        // From the far corner: left and up move by the step, right and down stop at the edge.
+        static constexpr KeyCase kKeys[] = {
+            {KEY_LEFT, -16, 0},  {KEY_UP, -16, -16}, {KEY_RIGHT, 0, -16},
+            {KEY_RIGHT, 0, -16}, {KEY_DOWN, 0, 0},   {KEY_DOWN, 0, 0},
+        };
+        for (const KeyCase& k : kKeys) {
+            player.Key(k.key).Wait(3).Do([k] {
+                SCOPED_TRACE(k.key);
+                const int maxX = gMapPixelWidth - ViewWidth() - 1,
+                          maxY = gMapPixelHeight - ViewHeight() - 1;
+                EXPECT_EQ(gScrollX, maxX + k.dx);
+                EXPECT_EQ(gScrollY, maxY + k.dy);
+            });
+        }
+        player.Capture("5-keys");
+    }
+
+    // The strategic view shows the whole map; a click on it centres the view there.
+    void JumpFromTheStrategicView()
+    {
+        player.Click(BAR_X, STRATEGIC_Y).Wait(5).Do([] { EXPECT_EQ(gStrategicView, 1); });
+        player.Capture("6-strategic-view");
+        player.ClickWhere([this](int& sx, int& sy) {
+            // The picture without the allowance of a narrow map, scaled into its rectangle.
+            int pw = gMapPixelWidth, ph = gMapPixelHeight;
+            if (pw < MAP_NARROW_WIDTH + MAP_NARROW_PADDING) pw -= MAP_NARROW_PADDING;
+            const PixelRect r = StrategicMapRect(pw, ph);
+            HexToPixel(JUMP_HEX.x, JUMP_HEX.y, jumpX, jumpY);
+            sx = r.left + jumpX * (r.right - r.left) / pw;
+            sy = r.top + jumpY * (r.bottom - r.top) / ph;
+            return true;
+        });
+        player.Wait(5).Do([this] {
+            EXPECT_EQ(gStrategicView, 0) << "the jump leaves the strategic view";
+            // One pixel of the scaled picture is under two of the map: the centre is within
+            // them.
+            EXPECT_LE(std::abs(gScrollX + ViewWidth() / 2 - jumpX), 2);
+            EXPECT_LE(std::abs(gScrollY + ViewHeight() / 2 - jumpY), 2);
+            int hx = -1, hy = -1;
+            EXPECT_TRUE(
+                ScreenToHex(gViewLeft + ViewWidth() / 2, gViewTop + ViewHeight() / 2, hx, hy));
+            EXPECT_EQ(hx, JUMP_HEX.x);
+            EXPECT_EQ(hy, JUMP_HEX.y);
+        });
+        player.Capture("6-after-jump");
+    }
+
+    // End of turn: the other side's turn opens with the between-turns screen; a click on
+    // it goes on to the map, which that side sees as its own.
+    void EndTheTurn()
+    {
+        player.Click(BAR_X, END_TURN_Y).Wait(30).Do([] { EXPECT_EQ(gGameMode, MODE_WINNER); });
+        player.Click(400, 300).Wait(5).Do([] {
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_EQ(int(gCurrentPlayer), THEM);
+            EXPECT_EQ(gViewerSide, gPlayerTable[THEM].side);
+            EXPECT_EQ(int(gTurnNumber), 1);
+            // Its turn starts with its own first unit in hand.
+            const UnitRecord* first = Unit(THEM, gActiveUnit);
+            EXPECT_TRUE(first && first->status == UNIT_STATUS_ON_MAP);
+        });
+        player.Capture("7-other-side-on-turn").Do([this] { finished = true; });
+    }
+
+    HeadlessPlayer player{"MainMapPlay"};
+    Phase phase = PHASE_NONE;
+    int busyFrames = 0;
+    bool midMoveShot = false, firingShot = false, explosionShot = false;
+    int effectFirstFrame = -1;
+    int spriteShown = 0;
+    bool startLeftBare = false;
+    int startPixelX = 0, startPixelY = 0, endPixelX = 0, endPixelY = 0;
+    uint32_t retreatSeed = 0;
+    int16_t before = 0;
     int jumpX = 0, jumpY = 0;
-    player.ClickWhere([&](int& sx, int& sy) {
-        // The picture without the allowance of a narrow map, scaled into its rectangle.
-        int pw = gMapPixelWidth, ph = gMapPixelHeight;
-        if (pw < MAP_NARROW_WIDTH + MAP_NARROW_PADDING) pw -= MAP_NARROW_PADDING;
-        const PixelRect r = StrategicMapRect(pw, ph);
-        HexToPixel(JUMP_HEX.x, JUMP_HEX.y, jumpX, jumpY);
-        sx = r.left + jumpX * (r.right - r.left) / pw;
-        sy = r.top + jumpY * (r.bottom - r.top) / ph;
-        return true;
-    });
-    player.Wait(5).Do([&] {
-        EXPECT_EQ(gStrategicView, 0) << "the jump leaves the strategic view";
-        // One pixel of the scaled picture is under two of the map: the centre is within them.
-        EXPECT_LE(std::abs(gScrollX + ViewWidth() / 2 - jumpX), 2);
-        EXPECT_LE(std::abs(gScrollY + ViewHeight() / 2 - jumpY), 2);
-        int hx = -1, hy = -1;
-        EXPECT_TRUE(ScreenToHex(gViewLeft + ViewWidth() / 2, gViewTop + ViewHeight() / 2, hx, hy));
-        EXPECT_EQ(hx, JUMP_HEX.x);
-        EXPECT_EQ(hy, JUMP_HEX.y);
-    });
-    player.Capture("6-after-jump");
-
-    // 7. End of turn: the other side's turn opens with the between-turns screen; a click
-    // on it goes on to the map, which that side sees as its own.
-    player.Click(BAR_X, END_TURN_Y).Wait(30).Do([] { EXPECT_EQ(gGameMode, MODE_WINNER); });
-    player.Click(400, 300).Wait(5).Do([] {
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-        EXPECT_EQ(int(gCurrentPlayer), THEM);
-        EXPECT_EQ(gViewerSide, gPlayerTable[THEM].side);
-        EXPECT_EQ(int(gTurnNumber), 1);
-        // Its turn starts with its own first unit in hand.
-        const UnitRecord* first = Unit(THEM, gActiveUnit);
-        EXPECT_TRUE(first && first->status == UNIT_STATUS_ON_MAP);
-    });
     bool finished = false;
-    player.Capture("7-other-side-on-turn").Do([&] { finished = true; });
+};
 
+TEST_F(MainMapPlay, APlayerSelectsMovesAttacksScrollsJumpsAndEndsTheTurn)
+{
+    BringTheScoutOverTheRiver();
+    SelectTheTank();
+    DriveTheTank();
+    RestThePointerOnTheScout();
+    AttackSoThatTheScoutFallsBack();
+    FinishTheScoutWithTheSecondTank();
+    ScrollByTheEdges();
+    ScrollByTheKeys();
+    JumpFromTheStrategicView();
+    EndTheTurn();
     player.Run();
     EXPECT_TRUE(finished) << "the program ended before the script";
     EXPECT_EQ(player.captures().size(), 11u);

@@ -249,42 +249,55 @@ TEST_F(MultiplayerArt, TheScreensTextsExist)
         EXPECT_LE(width(line), 230 - 2 * 8) << line;
 }
 
-// Pictures of the host's cards cascaded as the screen lays them out, the joiner's
-// session list, and a full game room, with texts and pictures where the screen puts
-// them.
-TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
-{
-    ASSERT_TRUE(OpenFont()) << FontLastError();
-    const std::string folder = ArtefactFolder("multiplayer-art");
-    Surface screen;
-    screen.Allocate(800, 600);
-    SurfaceView view{0, 0, 799, 599, &screen};
-    auto shape = [&](int number, int state, int x, int y, const SurfaceView* v = nullptr) {
+namespace {
+
+// A picture of the whole screen that the multiplayer screen's parts are drawn into where
+// the screen puts them: buttons in a state, pictures, texts in the screen's colours, and
+// the cards cascaded with their captions.
+class ScreenCanvas {
+  public:
+    ScreenCanvas() { screen.Allocate(800, 600); }
+    ScreenCanvas(const ScreenCanvas&) = delete;
+    ScreenCanvas& operator=(const ScreenCanvas&) = delete;
+
+    void Button(int number, int state, int x, int y, const SurfaceView* v = nullptr)
+    {
         int16_t n = int16_t(number);
         const ShapeSet* set = GetButtonShape(&n);
         const int offset = state == 0   ? gButtonNormalOffset
                            : state == 1 ? gButtonPressedOffset
                                         : gButtonInactiveOffset;
         DrawShapeImage(v ? v : &view, set, n + offset, x, y, BLT_WAIT | BLT_KEYSRC, nullptr);
-    };
-    auto image = [&](const ShapeSet& set, int n, int x, int y) {
+    }
+    void Image(const ShapeSet& set, int n, int x, int y)
+    {
         DrawShapeImage(&view, &set, n, x, y, BLT_WAIT | BLT_KEYSRC, nullptr);
-    };
-    const uint16_t colours[] = {Rgb565(251, 251, 153), Rgb565(220, 220, 50), 0, 0, 0,
-                                Rgb565(128, 255, 255), Rgb565(255, 255, 255), Rgb565(0, 0, 0),
-                                0, Rgb565(125, 255, 100)};
-    auto text = [&](const char* t, int x1, int y, int x2, int colour, uint32_t align) {
+    }
+    void Text(const char* t, int x1, int y, int x2, int colour, uint32_t align)
+    {
+        const uint16_t colours[] = {Rgb565(251, 251, 153),
+                                    Rgb565(220, 220, 50),
+                                    0,
+                                    0,
+                                    0,
+                                    Rgb565(128, 255, 255),
+                                    Rgb565(255, 255, 255),
+                                    Rgb565(0, 0, 0),
+                                    0,
+                                    Rgb565(125, 255, 100)};
         const FontClip clip{0, 0, 799, 599};
         FontDrawText(screen, {x1, y, x2 + 1, y + 14}, clip, t, std::strlen(t), align,
                      colours[colour]);
-    };
-    auto gui = [&](int line, int x1, int y, int x2, int colour, uint32_t align) {
+    }
+    void Gui(int line, int x1, int y, int x2, int colour, uint32_t align)
+    {
         const char* t = GetText(TEXT_GUI, line);
-        if (t) text(t, x1, y, x2, colour, align);
-    };
-    // A card at stack index i, `height` high (a short card is the picture's top and
-    // its bottom 16 rows), with its caption.
-    auto card = [&](int i, int frame, int caption, int width, int height) {
+        if (t) Text(t, x1, y, x2, colour, align);
+    }
+    // A card at stack index i, `height` high (a short card is the picture's top and its
+    // bottom 16 rows), with its caption.
+    std::pair<int, int> Card(int i, int frame, int caption, int width, int height)
+    {
         const int x = 13 * i + 53, y = 37 * i + 94;
         int16_t n = int16_t(frame);
         const ShapeSet* set = GetButtonShape(&n);
@@ -295,98 +308,109 @@ TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
             SurfaceView edge{x, y + height - 16, x + width - 1, y + height - 1, &screen};
             DrawShapeImage(&edge, set, n, 0, 16 - h, BLT_WAIT | BLT_KEYSRC, nullptr);
         }
-        gui(caption, x, y + 16, x + width - 1, 0, FONT_ALIGN_CENTRE);
+        Gui(caption, x, y + 16, x + width - 1, 0, FONT_ALIGN_CENTRE);
         return std::pair{x, y};
-    };
-    auto nextBack = [&](int x, int y, int by, int state) {
-        shape(98, state, x + 197, y + by);
-        shape(88, state, x + 231, y + by);
-    };
+    }
+    void NextBack(int x, int y, int by, int state)
+    {
+        Button(98, state, x + 197, y + by);
+        Button(88, state, x + 231, y + by);
+    }
     // A radio button in a 22-px rectangle, its label beside the picture.
-    auto radio = [&](int number, int x, int y, int line, bool chosen, int state) {
-        shape(number, chosen ? 1 : state, x, y);
+    void Radio(int number, int x, int y, int line, bool chosen, int state)
+    {
+        Button(number, chosen ? 1 : state, x, y);
         const int w = number == 297 ? 20 : 46;
-        gui(line, x + w + 5, y + 8, x + 240, 0, FONT_ALIGN_LEFT);
-    };
-
-    // The host's path: connection, host or join, session name, player name, players.
-    image(gShapesStart, 0, 0, 0);
-    {
-        auto [x, y] = card(0, 294, 340, 258, 253);
-        radio(297, x + 20, y + 45, 223, false, 2);
-        radio(297, x + 20, y + 75, 224, true, 2);
-        radio(297, x + 20, y + 105, 225, false, 2);
-        nextBack(x, y, 151, 2);
-        std::tie(x, y) = card(1, 294, 342, 258, 151);
-        radio(297, x + 20, y + 50, 228, false, 2);
-        radio(297, x + 20, y + 80, 227, true, 2);
-        nextBack(x, y, 112, 2);
-        std::tie(x, y) = card(2, 294, 230, 258, 151);
-        shape(292, 0, x + 22, y + 57);
-        text("Evening at Holm", x + 25, y + 60, x + 227, 7, FONT_ALIGN_LEFT);
-        nextBack(x, y, 112, 2);
-        std::tie(x, y) = card(3, 294, 229, 258, 151);
-        shape(292, 0, x + 22, y + 57);
-        text("Ansgar", x + 25, y + 60, x + 227, 7, FONT_ALIGN_LEFT);
-        nextBack(x, y, 112, 2);
-        std::tie(x, y) = card(4, 294, 341, 258, 151);
-        radio(298, x + 20, y + 40, 965, false, 0);
-        radio(299, x + 20, y + 64, 966, true, 0);
-        radio(300, x + 20, y + 88, 967, false, 0);
-        nextBack(x, y, 112, 0);
+        Gui(line, x + w + 5, y + 8, x + 240, 0, FONT_ALIGN_LEFT);
     }
-    EXPECT_TRUE(WriteSurfacePng(&screen, folder + "host-cards.png"));
 
-    // The joiner's path over TCP/IP down to the session list, one session chosen.
-    image(gShapesStart, 0, 0, 0);
-    {
-        auto [x, y] = card(0, 294, 340, 258, 253);
-        radio(297, x + 20, y + 45, 223, false, 2);
-        radio(297, x + 20, y + 75, 224, true, 2);
-        radio(297, x + 20, y + 105, 225, false, 2);
-        std::tie(x, y) = card(1, 294, 342, 258, 151);
-        radio(297, x + 20, y + 50, 228, true, 2);
-        radio(297, x + 20, y + 80, 227, false, 2);
-        std::tie(x, y) = card(2, 294, 229, 258, 151);
-        std::tie(x, y) = card(3, 294, 264, 258, 151);
-        shape(292, 0, x + 22, y + 57);
-        text("192.168.1.20", x + 25, y + 60, x + 227, 7, FONT_ALIGN_LEFT);
-        std::tie(x, y) = card(4, 295, 343, 290, 227);
-        const char* sessions[] = {"Border watch", "Evening at Holm", "Grey river", "Last ferry",
-                                  ""};
-        for (int r = 0; r < 5; ++r) {
-            const bool chosen = r == 1;
-            shape(297, chosen ? 1 : 0, x + 13, y + 41 + 31 * r);
-            text(sessions[r], x + 13 + 28, y + 41 + 31 * r + 7, x + 244, chosen ? 0 : 9,
-                 FONT_ALIGN_LEFT);
-        }
-        shape(110, 0, x + 252, y + 41);
-        shape(109, 0, x + 252, y + 168);
-        shape(98, 0, x + 218, y + 196);
-        shape(88, 0, x + 252, y + 196);
+    Surface screen;
+    SurfaceView view{0, 0, 799, 599, &screen};
+};
+
+// The host's path: connection, host or join, session name, player name, players.
+void DrawTheHostsCards(ScreenCanvas& c)
+{
+    c.Image(gShapesStart, 0, 0, 0);
+    auto [x, y] = c.Card(0, 294, 340, 258, 253);
+    c.Radio(297, x + 20, y + 45, 223, false, 2);
+    c.Radio(297, x + 20, y + 75, 224, true, 2);
+    c.Radio(297, x + 20, y + 105, 225, false, 2);
+    c.NextBack(x, y, 151, 2);
+    std::tie(x, y) = c.Card(1, 294, 342, 258, 151);
+    c.Radio(297, x + 20, y + 50, 228, false, 2);
+    c.Radio(297, x + 20, y + 80, 227, true, 2);
+    c.NextBack(x, y, 112, 2);
+    std::tie(x, y) = c.Card(2, 294, 230, 258, 151);
+    c.Button(292, 0, x + 22, y + 57);
+    c.Text("Evening at Holm", x + 25, y + 60, x + 227, 7, FONT_ALIGN_LEFT);
+    c.NextBack(x, y, 112, 2);
+    std::tie(x, y) = c.Card(3, 294, 229, 258, 151);
+    c.Button(292, 0, x + 22, y + 57);
+    c.Text("Ansgar", x + 25, y + 60, x + 227, 7, FONT_ALIGN_LEFT);
+    c.NextBack(x, y, 112, 2);
+    std::tie(x, y) = c.Card(4, 294, 341, 258, 151);
+    c.Radio(298, x + 20, y + 40, 965, false, 0);
+    c.Radio(299, x + 20, y + 64, 966, true, 0);
+    c.Radio(300, x + 20, y + 88, 967, false, 0);
+    c.NextBack(x, y, 112, 0);
+}
+
+// The joiner's path over TCP/IP down to the session list, one session chosen.
+void DrawTheJoinersSessionList(ScreenCanvas& c)
+{
+    c.Image(gShapesStart, 0, 0, 0);
+    auto [x, y] = c.Card(0, 294, 340, 258, 253);
+    c.Radio(297, x + 20, y + 45, 223, false, 2);
+    c.Radio(297, x + 20, y + 75, 224, true, 2);
+    c.Radio(297, x + 20, y + 105, 225, false, 2);
+    std::tie(x, y) = c.Card(1, 294, 342, 258, 151);
+    c.Radio(297, x + 20, y + 50, 228, true, 2);
+    c.Radio(297, x + 20, y + 80, 227, false, 2);
+    std::tie(x, y) = c.Card(2, 294, 229, 258, 151);
+    std::tie(x, y) = c.Card(3, 294, 264, 258, 151);
+    c.Button(292, 0, x + 22, y + 57);
+    c.Text("192.168.1.20", x + 25, y + 60, x + 227, 7, FONT_ALIGN_LEFT);
+    std::tie(x, y) = c.Card(4, 295, 343, 290, 227);
+    const char* sessions[] = {"Border watch", "Evening at Holm", "Grey river", "Last ferry", ""};
+    for (int r = 0; r < 5; ++r) {
+        const bool chosen = r == 1;
+        c.Button(297, chosen ? 1 : 0, x + 13, y + 41 + 31 * r);
+        c.Text(sessions[r], x + 13 + 28, y + 41 + 31 * r + 7, x + 244, chosen ? 0 : 9,
+               FONT_ALIGN_LEFT);
     }
-    EXPECT_TRUE(WriteSurfacePng(&screen, folder + "session-list.png"));
+    c.Button(110, 0, x + 252, y + 41);
+    c.Button(109, 0, x + 252, y + 168);
+    c.Button(98, 0, x + 218, y + 196);
+    c.Button(88, 0, x + 252, y + 196);
+}
 
-    // A full game room on the host: a three-player scenario, the time controls
-    // shown, a few lines of chat.
-    image(gShapesStart, 1, 0, 0);
-    text("Host: every player has joined; Start is live.", 86, 4, 712, 9, FONT_ALIGN_CENTRE);
-    const char* description[] = {"Three armies meet at the",  "crossing of the Holm river.",
-                                 "Each side holds a bridge",  "and must take the other",
-                                 "two before the snow comes.", "Victory hexes: 6.",
+// A full game room on the host: a three-player scenario, the time controls shown, a few
+// lines of chat.
+void DrawAFullGameRoom(ScreenCanvas& c)
+{
+    c.Image(gShapesStart, 1, 0, 0);
+    c.Text("Host: every player has joined; Start is live.", 86, 4, 712, 9, FONT_ALIGN_CENTRE);
+    const char* description[] = {"Three armies meet at the",
+                                 "crossing of the Holm river.",
+                                 "Each side holds a bridge",
+                                 "and must take the other",
+                                 "two before the snow comes.",
+                                 "Victory hexes: 6.",
                                  "Turns: 18."};
     for (int i = 0; i < 7; ++i)
-        text(description[i], 44, 52 + 17 * i, 297, 9, FONT_ALIGN_LEFT);
-    shape(110, 0, 302, 50);
-    shape(109, 0, 302, 212);
+        c.Text(description[i], 44, 52 + 17 * i, 297, 9, FONT_ALIGN_LEFT);
+    c.Button(110, 0, 302, 50);
+    c.Button(109, 0, 302, 212);
     const char* scenarios[] = {"Crossing at Holm", "Three Bridges", "Winter Line", "Ridge of Arn"};
     for (int i = 0; i < 8; ++i) {
         const bool chosen = i == 0;
-        shape(155, chosen ? 1 : 0, 33, 282 + 33 * i);
-        if (i < 4) text(scenarios[i], 33 + 9, 282 + 33 * i + 7, 299, chosen ? 7 : 9, FONT_ALIGN_LEFT);
+        c.Button(155, chosen ? 1 : 0, 33, 282 + 33 * i);
+        if (i < 4)
+            c.Text(scenarios[i], 33 + 9, 282 + 33 * i + 7, 299, chosen ? 7 : 9, FONT_ALIGN_LEFT);
     }
-    shape(110, 0, 302, 282);
-    shape(109, 0, 302, 516);
+    c.Button(110, 0, 302, 282);
+    c.Button(109, 0, 302, 516);
     const struct {
         const char* line;
         int colour;
@@ -398,34 +422,51 @@ TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
         const char* t = chat[i].line;
         const int y = 50 + 16 * i;
         for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
-            FontDrawText(screen, {381 + dx, y + dy, 645 + dx, y + 14 + dy}, clip, t, std::strlen(t),
-                         FONT_ALIGN_LEFT, Rgb565(0, 0, 0));
-        text(t, 381, y, 644, chat[i].colour, FONT_ALIGN_LEFT);
+            FontDrawText(c.screen, {381 + dx, y + dy, 645 + dx, y + 14 + dy}, clip, t,
+                         std::strlen(t), FONT_ALIGN_LEFT, Rgb565(0, 0, 0));
+        c.Text(t, 381, y, 644, chat[i].colour, FONT_ALIGN_LEFT);
     }
-    shape(110, 0, 650, 50);
-    shape(109, 0, 650, 148);
-    shape(155, 0, 380, 212);
-    text("Good luck, all_", 390, 218, 633, 0, FONT_ALIGN_LEFT);
+    c.Button(110, 0, 650, 50);
+    c.Button(109, 0, 650, 148);
+    c.Button(155, 0, 380, 212);
+    c.Text("Good luck, all_", 390, 218, 633, 0, FONT_ALIGN_LEFT);
     const char* names[] = {"Ansgar", "Mirela", "Tovik"};
     const int nations[] = {3, 7, 11};
     for (int slot = 0; slot < 3; ++slot) {
         const int top = 267 + 69 * slot;
-        shape(154, slot == 1 ? 1 : 0, 380, top);
-        image(gShapesFlags1, nations[slot] - 1, 391, top + 7);
-        text(names[slot], 458, top + 8, 701, slot == 0 ? 1 : slot == 1 ? 9 : 6, FONT_ALIGN_LEFT);
-        shape(109, 0, 458, top + 36);
-        text(slot == 2 ? "80" : "100", 486, top + 41, 535, 9, FONT_ALIGN_CENTRE);
-        shape(110, 0, 538, top + 36);
+        c.Button(154, slot == 1 ? 1 : 0, 380, top);
+        c.Image(gShapesFlags1, nations[slot] - 1, 391, top + 7);
+        c.Text(names[slot], 458, top + 8, 701, slot == 0 ? 1 : slot == 1 ? 9 : 6, FONT_ALIGN_LEFT);
+        c.Button(109, 0, 458, top + 36);
+        c.Text(slot == 2 ? "80" : "100", 486, top + 41, 535, 9, FONT_ALIGN_CENTRE);
+        c.Button(110, 0, 538, top + 36);
     }
     // The fourth seat is not in this scenario: closed.
-    shape(293, 0, 376, 267 + 69 * 3 - 4);
-    shape(296, 0, 380, 545);
-    gui(968, 390, 560, 560, 9, FONT_ALIGN_LEFT);
-    shape(109, 0, 570, 554);
-    text("5", 598, 559, 637, 7, FONT_ALIGN_CENTRE);
-    shape(110, 0, 642, 554);
-    shape(301, 1, 724, 455);
-    shape(98, 0, 724, 499);
-    shape(88, 0, 724, 543);
-    EXPECT_TRUE(WriteSurfacePng(&screen, folder + "game-room.png"));
+    c.Button(293, 0, 376, 267 + 69 * 3 - 4);
+    c.Button(296, 0, 380, 545);
+    c.Gui(968, 390, 560, 560, 9, FONT_ALIGN_LEFT);
+    c.Button(109, 0, 570, 554);
+    c.Text("5", 598, 559, 637, 7, FONT_ALIGN_CENTRE);
+    c.Button(110, 0, 642, 554);
+    c.Button(301, 1, 724, 455);
+    c.Button(98, 0, 724, 499);
+    c.Button(88, 0, 724, 543);
+}
+
+} // namespace
+
+// Pictures of the host's cards cascaded as the screen lays them out, the joiner's
+// session list, and a full game room, with texts and pictures where the screen puts
+// them.
+TEST_F(MultiplayerArt, PicturesOfTheCardsAndTheGameRoomAreKept)
+{
+    ASSERT_TRUE(OpenFont()) << FontLastError();
+    const std::string folder = ArtefactFolder("multiplayer-art");
+    ScreenCanvas canvas;
+    DrawTheHostsCards(canvas);
+    EXPECT_TRUE(WriteSurfacePng(&canvas.screen, folder + "host-cards.png"));
+    DrawTheJoinersSessionList(canvas);
+    EXPECT_TRUE(WriteSurfacePng(&canvas.screen, folder + "session-list.png"));
+    DrawAFullGameRoom(canvas);
+    EXPECT_TRUE(WriteSurfacePng(&canvas.screen, folder + "game-room.png"));
 }

@@ -224,251 +224,298 @@ TEST(UnitCardScreen, TheHistoryKeepsToTheCampaignsTitlesAndItsOwnUnits)
     gCampaignGame = savedCampaign;
 }
 
-TEST(UnitCardScreen, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
-{
-    HeadlessPlayer player("UnitCardScreen");
-    UnitRecord* tank = nullptr;
+// The walk's player, started on a hot-seat scenario, and the tank it inspects with the
+// help it expects over each area. The steps only queue the script: it is played, and its
+// checks run, when the test runs the player at the end.
+class UnitCardScreenWalk : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    }
 
-    // 1. A campaign game: our tank has a leader, one attachment, kills in three
-    //    categories and a battle record with hostile bytes among the good ones.
-    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
-        ASSERT_EQ(int(gCurrentPlayer), US);
-        tank = GetUnit(US, TANK);
-        ASSERT_TRUE(tank && tank->country);
-        ASSERT_EQ(int(tank->x), TANK_HEX_X);
-        PromoteLeader(tank, LEADER_POWER_FIRST, 0);
-        ASSERT_NE(GetUnitLeader(tank), nullptr);
-        tank->attachments[0] = 1;
-        tank->attachments[1] = 0;
-        tank->flags &= ~UNIT_FLAG_SCENARIO;
-        std::memset(tank->kills, 0, sizeof tank->kills);
-        tank->kills[3] = 12;
-        tank->kills[5] = 3;
-        tank->kills[7] = 255;
-        gCampaignGame = 1;
-        PutRecord(TANK);
-        ASSERT_TRUE(SetUnitActive(US, TANK, false, false));
-    });
+    // A campaign game: our tank has a leader, one attachment, kills in three categories
+    // and a battle record with hostile bytes among the good ones.
+    void GiveTheTankARecord()
+    {
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+            ASSERT_EQ(int(gCurrentPlayer), US);
+            tank = GetUnit(US, TANK);
+            ASSERT_TRUE(tank && tank->country);
+            ASSERT_EQ(int(tank->x), TANK_HEX_X);
+            PromoteLeader(tank, LEADER_POWER_FIRST, 0);
+            ASSERT_NE(GetUnitLeader(tank), nullptr);
+            tank->attachments[0] = 1;
+            tank->attachments[1] = 0;
+            tank->flags &= ~UNIT_FLAG_SCENARIO;
+            std::memset(tank->kills, 0, sizeof tank->kills);
+            tank->kills[3] = 12;
+            tank->kills[5] = 3;
+            tank->kills[7] = 255;
+            gCampaignGame = 1;
+            PutRecord(TANK);
+            ASSERT_TRUE(SetUnitActive(US, TANK, false, false));
+        });
+    }
 
-    // 2. The roster opens with the active tank chosen; its inspect button opens this
-    //    screen over the roster.
-    player.Click(FORCES_BAR_X, FORCES_BAR_Y).Wait(10);
-    player.Do([] { ASSERT_EQ(gGameMode, MODE_FORCES); });
-    ClickEntry(player, gForcesButtons[FE_INSPECT]);
-    player.Move(OFF_X, OFF_Y).Wait(10).Capture("1-from-roster");
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT) << "the roster's inspect button does not open it";
-        EXPECT_EQ(gInspectUnitPtr, tank);
-        EXPECT_EQ(gLastGameMode, MODE_FORCES);
+    // The roster opens with the active tank chosen; its inspect button opens this screen
+    // over the roster, with the flag, the value, the record and the kills.
+    void InspectFromTheRoster()
+    {
+        player.Click(FORCES_BAR_X, FORCES_BAR_Y).Wait(10);
+        player.Do([] { ASSERT_EQ(gGameMode, MODE_FORCES); });
+        ClickEntry(player, gForcesButtons[FE_INSPECT]);
+        player.Move(OFF_X, OFF_Y).Wait(10).Capture("1-from-roster");
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT)
+                << "the roster's inspect button does not open it";
+            EXPECT_EQ(gInspectUnitPtr, tank);
+            EXPECT_EQ(gLastGameMode, MODE_FORCES);
 
-        int32_t fw = 0, fh = 0;
-        ASSERT_TRUE(GetShapeImageSize(&gShapesFlags1, tank->country + 19, &fw, &fh));
-        EXPECT_TRUE(ShowsImage(&gShapesFlags1, tank->country + 19, 291 - fw / 2, 95));
-        const int value = int(UnitBaseCombatValue(tank)) * int(tank->maxStrength);
-        EXPECT_TRUE(ShowsText(336, 158 + 39, GuiString(480) + " " + std::to_string(value)))
-            << "the value line";
+            int32_t fw = 0, fh = 0;
+            ASSERT_TRUE(GetShapeImageSize(&gShapesFlags1, tank->country + 19, &fw, &fh));
+            EXPECT_TRUE(ShowsImage(&gShapesFlags1, tank->country + 19, 291 - fw / 2, 95));
+            const int value = int(UnitBaseCombatValue(tank)) * int(tank->maxStrength);
+            EXPECT_TRUE(ShowsText(336, 158 + 39, GuiString(480) + " " + std::to_string(value)))
+                << "the value line";
 
-        // The record: its heading and three lines in the order of the bytes, the full
-        // title cut at its 300 characters; nothing on a fourth line.
-        EXPECT_TRUE(ShowsText(336, 232, GuiString(433)));
-        const std::string lines[3] = {SECOND_TITLE, std::string(INSPECT_TITLE_CHARS, 'W'),
-                                      FIRST_TITLE};
-        for (int k = 0; k < 3; ++k) {
-            SCOPED_TRACE(k);
-            EXPECT_TRUE(ShowsImage(&gShapesInspunit, 0, 299, 252 + 16 * k));
-            EXPECT_TRUE(ShowsText(316, 252 + 16 * k, lines[k], 150));
+            // The record: its heading and three lines in the order of the bytes, the full
+            // title cut at its 300 characters; nothing on a fourth line.
+            EXPECT_TRUE(ShowsText(336, 232, GuiString(433)));
+            const std::string lines[3] = {SECOND_TITLE, std::string(INSPECT_TITLE_CHARS, 'W'),
+                                          FIRST_TITLE};
+            for (int k = 0; k < 3; ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_TRUE(ShowsImage(&gShapesInspunit, 0, 299, 252 + 16 * k));
+                EXPECT_TRUE(ShowsText(316, 252 + 16 * k, lines[k], 150));
+            }
+            EXPECT_EQ(Inked(280, 300, 560, 330), 0) << "a fourth history line was drawn";
+            EXPECT_EQ(Inked(571, 252, 799, 296), 0) << "a title runs off the panel";
+
+            // The kills: the lit icon and the count where there are kills, the dimmed icon
+            // and 0 where there are none.
+            EXPECT_TRUE(ScreenShows(280, 378, 497, 390, [](const SurfaceView& v) {
+                SetTextColour(TEXT_COLOUR_GREEN);
+                PrintInBoxCentered(280, 378, 498, 391, &v, "%s", GuiString(500).c_str());
+            }));
+            const int kills[8] = {0, 0, 0, 12, 0, 3, 0, 255};
+            for (int c = 0; c < 8; ++c) {
+                SCOPED_TRACE(c);
+                EXPECT_TRUE(ShowsCategory(c, kills[c] ? c + 1 : c + 9, kills[c]));
+            }
+        });
+    }
+
+    // The help over every area, shown over the panel.
+    void ReadTheHelpOverEveryArea()
+    {
+        player.Do([this] {
+            int fx = 0, fy = 0;
+            Middle(gInspectButtons[IE_FLAG].rect, fx, fy);
+            char grade[128];
+            FormatTextLine(grade, sizeof grade, GuiString(580 + GetUnitGrade(tank)).c_str(), "d",
+                           "%d", int(tank->experience));
+            const LeaderRecord* leader = GetUnitLeader(tank);
+            hovers = {
+                {"flag", fx, fy, GuiString(tank->country - 1)},
+                {"grade", 346, 110, grade},
+                {"leader", 346, 135,
+                 GuiString(269 + leader->classPower) + "/" + GuiString(269 + leader->power)},
+                {"first attachment", 437, 110, GuiString(20)},
+                {"second attachment (none)", 437, 135, ""},
+                {"unit box", BOX_X, BOX_Y, GuiString(63)},
+                {"details", DETAILS_X, BUTTON_Y, GuiString(63)},
+                {"done", DONE_X, BUTTON_Y, GuiString(110)},
+                {"backdrop", OFF_X, OFF_Y, GuiString(457)},
+            };
+            for (int c = 0; c < 8; ++c)
+                hovers.push_back(
+                    {"category", (c % 4) * 68 + 268 + 18, c < 4 ? 405 : 445, GuiString(492 + c)});
+            ASSERT_EQ(hovers.size(), HOVERS);
+            for (const Hover& h : hovers)
+                if (std::string(h.what).find("none") == std::string::npos) {
+                    ASSERT_FALSE(h.help.empty()) << "no text for the " << h.what;
+                }
+        });
+        for (size_t i = 0; i < HOVERS; ++i) {
+            player.ClickWhere([this, i](int& x, int& y) {
+                if (i < hovers.size())
+                    player.platform().window.PushMouseMove(hovers[i].x, hovers[i].y);
+                x = y = 0;
+                return false;
+            });
+            player.Wait(8);
+            if (i == 1) player.Capture("2-grade-help");
+            if (i == 9) player.Capture("2-category-help");
+            player.Do([this, i] {
+                ASSERT_LT(i, hovers.size());
+                SCOPED_TRACE(hovers[i].what);
+                EXPECT_EQ(FloatingHelp(), hovers[i].help);
+            });
         }
-        EXPECT_EQ(Inked(280, 300, 560, 330), 0) << "a fourth history line was drawn";
-        EXPECT_EQ(Inked(571, 252, 799, 296), 0) << "a title runs off the panel";
+    }
 
-        // The kills: the lit icon and the count where there are kills, the dimmed icon
-        // and 0 where there are none.
-        EXPECT_TRUE(ScreenShows(280, 378, 497, 390, [](const SurfaceView& v) {
-            SetTextColour(TEXT_COLOUR_GREEN);
-            PrintInBoxCentered(280, 378, 498, 391, &v, "%s", GuiString(500).c_str());
-        }));
-        const int kills[8] = {0, 0, 0, 12, 0, 3, 0, 255};
-        for (int c = 0; c < 8; ++c) {
-            SCOPED_TRACE(c);
-            EXPECT_TRUE(ShowsCategory(c, kills[c] ? c + 1 : c + 9, kills[c]));
+    // Done goes back to the roster; details open the unit screen, whose close then goes
+    // back past this screen to the roster.
+    void GoOnToTheUnitScreenAndBackToTheRoster()
+    {
+        player.Click(DONE_X, BUTTON_Y).Wait(10);
+        player.Do([] { EXPECT_EQ(gGameMode, MODE_FORCES); });
+        ChooseTankRow(player);
+        ClickEntry(player, gForcesButtons[FE_INSPECT]);
+        player.Click(DETAILS_X, BUTTON_Y).Wait(10).Capture("3-details");
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_UNIT_INFO) << "details do not open the unit screen";
+            EXPECT_EQ(gUnitScreenUnit, tank);
+            EXPECT_EQ(gLastGameMode, MODE_FORCES);
+        });
+        player.Click(DONE_X, BUTTON_Y).Wait(10);
+        player.Do(
+            [] { EXPECT_EQ(gGameMode, MODE_FORCES) << "the unit screen returns past inspect"; });
+        ClickEntry(player, gForcesButtons[FE_DONE]);
+    }
+
+    // The key B on the main map inspects the active unit; Esc goes back.
+    void InspectByTheKeyB()
+    {
+        player.Do([] { ASSERT_EQ(gGameMode, MODE_MAIN_MAP); });
+        player.Key('b').Wait(10).Capture("4-key-b");
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT) << "B does not open the screen";
+            EXPECT_EQ(gInspectUnitPtr, tank);
+            EXPECT_EQ(gLastGameMode, MODE_MAIN_MAP);
+        });
+        player.Key(KEY_ESCAPE).Wait(10);
+        player.Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+    }
+
+    // From the unit screen: its inspect button opens this screen, which returns to the
+    // map under the unit screen; the unit box leads back to the unit screen, and its
+    // close to the map. A right click, even over the unit box, leaves the screen.
+    void InspectFromTheUnitScreen()
+    {
+        RightClickTank(player);
+        player.Do([] { ASSERT_EQ(gGameMode, MODE_UNIT_INFO); });
+        player.Click(DETAILS_X, BUTTON_Y).Wait(10).Capture("5-from-unit-screen");
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT) << "the unit screen's inspect button";
+            EXPECT_EQ(gInspectUnitPtr, tank);
+            EXPECT_EQ(gLastGameMode, MODE_MAIN_MAP);
+        });
+        player.Click(BOX_X, BOX_Y).Wait(10);
+        player.Do([] {
+            ASSERT_EQ(gGameMode, MODE_UNIT_INFO) << "the unit box does not open the unit screen";
+            EXPECT_EQ(gLastGameMode, MODE_MAIN_MAP);
+        });
+        player.Click(DONE_X, BUTTON_Y).Wait(10);
+        player.Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
+        RightClickTank(player);
+        player.Click(DETAILS_X, BUTTON_Y).Wait(10);
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT);
+            player.platform().window.PushRightClick(BOX_X, BOX_Y);
+        });
+        player.Wait(10).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "a right click"; });
+    }
+
+    // Units that show no record: outside a campaign, another player's, one that came
+    // with the scenario; and a unit without a country shows no flag and no help there.
+    void InspectUnitsWithoutARecordOrAFlag()
+    {
+        struct Case {
+            const char* what;
+            int player, ix;
+            uint32_t addFlags;
+            uint8_t campaign;
+            bool noCountry;
+        };
+        const std::vector<Case> cases = {
+            {"outside-campaign", US, TANK, 0, 0, false},
+            {"other-player", THEM, SCOUT, 0, 1, false},
+            {"scenario-unit", US, TANK, UNIT_FLAG_SCENARIO, 1, false},
+            {"no-country", US, TANK, 0, 1, true},
+        };
+        for (const Case& c : cases) {
+            auto saved = std::make_shared<UnitRecord>();
+            player.Do([c, saved] {
+                UnitRecord* u = GetUnit(c.player, c.ix);
+                ASSERT_NE(u, nullptr);
+                *saved = *u;
+                PutRecord(c.ix);
+                u->flags = (u->flags & ~UNIT_FLAG_SCENARIO) | c.addFlags;
+                if (c.noCountry) u->country = 0;
+                gCampaignGame = c.campaign;
+                gInspectUnitPtr = u;
+                SetGameMode(MODE_INSPECT_UNIT, 1);
+            });
+            player.Move(OFF_X, OFF_Y + 1).Wait(10).Capture(std::string("6-") + c.what);
+            player.Do([c] {
+                SCOPED_TRACE(c.what);
+                ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT);
+                if (c.noCountry) {
+                    EXPECT_EQ(gInspectButtons[IE_FLAG].flags, 0);
+                    EXPECT_EQ(gInspectButtons[IE_FLAG].textId, -1);
+                    EXPECT_EQ(Inked(260, 95, 320, 140), 0) << "a flag was drawn";
+                    EXPECT_TRUE(ShowsText(336, 232, GuiString(433))) << "the record still shows";
+                } else {
+                    EXPECT_EQ(Inked(280, 228, 560, 350), 0) << "a record was drawn";
+                }
+            });
+            if (c.noCountry) {
+                player.Move(291, 110).Wait(8).Do([] {
+                    EXPECT_NE(gLastActiveButton, IE_FLAG);
+                    EXPECT_EQ(FloatingHelp(), GuiString(457));
+                });
+            }
+            player.Key(KEY_ESCAPE).Wait(10).Do([c, saved] {
+                EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+                *GetUnit(c.player, c.ix) = *saved;
+            });
         }
-    });
+    }
 
-    // 3. The help over every area, shown over the panel.
+    // Without a unit nothing of one is drawn or offered, and done still leads back.
+    void InspectNoUnit()
+    {
+        player.Do([] {
+            gInspectUnitPtr = nullptr;
+            SetGameMode(MODE_INSPECT_UNIT, 1);
+        });
+        player.Move(OFF_X, OFF_Y).Wait(10).Capture("7-no-unit");
+        player.Do([] {
+            ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT);
+            EXPECT_EQ(Inked(250, 90, 560, 470), 0) << "something of a unit was drawn";
+            EXPECT_EQ(gInspectButtons[IE_FLAG].flags, 0);
+            EXPECT_EQ(gInspectButtons[IE_LEADER].textId, -1);
+        });
+        player.Click(DONE_X, BUTTON_Y).Wait(10).Do([] {
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            gCampaignGame = 0;
+        });
+    }
+
     struct Hover {
         const char* what;
         int x, y;
         std::string help; // empty: none shown
     };
+    static constexpr size_t HOVERS = 17; // nine areas and the eight categories
+
+    HeadlessPlayer player{"UnitCardScreen"};
+    UnitRecord* tank = nullptr;
     std::vector<Hover> hovers;
-    constexpr size_t HOVERS = 17; // nine areas and the eight categories
-    player.Do([&] {
-        int fx = 0, fy = 0;
-        Middle(gInspectButtons[IE_FLAG].rect, fx, fy);
-        char grade[128];
-        FormatTextLine(grade, sizeof grade, GuiString(580 + GetUnitGrade(tank)).c_str(), "d", "%d",
-                       int(tank->experience));
-        const LeaderRecord* leader = GetUnitLeader(tank);
-        hovers = {
-            {"flag", fx, fy, GuiString(tank->country - 1)},
-            {"grade", 346, 110, grade},
-            {"leader", 346, 135,
-             GuiString(269 + leader->classPower) + "/" + GuiString(269 + leader->power)},
-            {"first attachment", 437, 110, GuiString(20)},
-            {"second attachment (none)", 437, 135, ""},
-            {"unit box", BOX_X, BOX_Y, GuiString(63)},
-            {"details", DETAILS_X, BUTTON_Y, GuiString(63)},
-            {"done", DONE_X, BUTTON_Y, GuiString(110)},
-            {"backdrop", OFF_X, OFF_Y, GuiString(457)},
-        };
-        for (int c = 0; c < 8; ++c)
-            hovers.push_back(
-                {"category", (c % 4) * 68 + 268 + 18, c < 4 ? 405 : 445, GuiString(492 + c)});
-        ASSERT_EQ(hovers.size(), HOVERS);
-        for (const Hover& h : hovers)
-            if (std::string(h.what).find("none") == std::string::npos) {
-                ASSERT_FALSE(h.help.empty()) << "no text for the " << h.what;
-            }
-    });
-    for (size_t i = 0; i < HOVERS; ++i) {
-        player.ClickWhere([&player, &hovers, i](int& x, int& y) {
-            if (i < hovers.size()) player.platform().window.PushMouseMove(hovers[i].x, hovers[i].y);
-            x = y = 0;
-            return false;
-        });
-        player.Wait(8);
-        if (i == 1) player.Capture("2-grade-help");
-        if (i == 9) player.Capture("2-category-help");
-        player.Do([&hovers, i] {
-            ASSERT_LT(i, hovers.size());
-            SCOPED_TRACE(hovers[i].what);
-            EXPECT_EQ(FloatingHelp(), hovers[i].help);
-        });
-    }
+};
 
-    // 4. Done goes back to the roster; details open the unit screen, whose close then
-    //    goes back past this screen to the roster.
-    player.Click(DONE_X, BUTTON_Y).Wait(10);
-    player.Do([] { EXPECT_EQ(gGameMode, MODE_FORCES); });
-    ChooseTankRow(player);
-    ClickEntry(player, gForcesButtons[FE_INSPECT]);
-    player.Click(DETAILS_X, BUTTON_Y).Wait(10).Capture("3-details");
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_UNIT_INFO) << "details do not open the unit screen";
-        EXPECT_EQ(gUnitScreenUnit, tank);
-        EXPECT_EQ(gLastGameMode, MODE_FORCES);
-    });
-    player.Click(DONE_X, BUTTON_Y).Wait(10);
-    player.Do([] { EXPECT_EQ(gGameMode, MODE_FORCES) << "the unit screen returns past inspect"; });
-    ClickEntry(player, gForcesButtons[FE_DONE]);
-
-    // 5. The key B on the main map inspects the active unit; Esc goes back.
-    player.Do([] { ASSERT_EQ(gGameMode, MODE_MAIN_MAP); });
-    player.Key('b').Wait(10).Capture("4-key-b");
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT) << "B does not open the screen";
-        EXPECT_EQ(gInspectUnitPtr, tank);
-        EXPECT_EQ(gLastGameMode, MODE_MAIN_MAP);
-    });
-    player.Key(KEY_ESCAPE).Wait(10);
-    player.Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
-
-    // 6. From the unit screen: its inspect button opens this screen, which returns to
-    //    the map under the unit screen; the unit box leads back to the unit screen, and
-    //    its close to the map.
-    RightClickTank(player);
-    player.Do([] { ASSERT_EQ(gGameMode, MODE_UNIT_INFO); });
-    player.Click(DETAILS_X, BUTTON_Y).Wait(10).Capture("5-from-unit-screen");
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT) << "the unit screen's inspect button";
-        EXPECT_EQ(gInspectUnitPtr, tank);
-        EXPECT_EQ(gLastGameMode, MODE_MAIN_MAP);
-    });
-    player.Click(BOX_X, BOX_Y).Wait(10);
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_UNIT_INFO) << "the unit box does not open the unit screen";
-        EXPECT_EQ(gLastGameMode, MODE_MAIN_MAP);
-    });
-    player.Click(DONE_X, BUTTON_Y).Wait(10);
-    player.Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
-    // A right click, even over the unit box, leaves the screen.
-    RightClickTank(player);
-    player.Click(DETAILS_X, BUTTON_Y).Wait(10);
-    player.Do([&player] {
-        ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT);
-        player.platform().window.PushRightClick(BOX_X, BOX_Y);
-    });
-    player.Wait(10).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "a right click"; });
-
-    // 7. Units that show no record: outside a campaign, another player's, one that came
-    //    with the scenario; and a unit without a country shows no flag and no help there.
-    struct Case {
-        const char* what;
-        int player, ix;
-        uint32_t addFlags;
-        uint8_t campaign;
-        bool noCountry;
-    };
-    const std::vector<Case> cases = {
-        {"outside-campaign", US, TANK, 0, 0, false},
-        {"other-player", THEM, SCOUT, 0, 1, false},
-        {"scenario-unit", US, TANK, UNIT_FLAG_SCENARIO, 1, false},
-        {"no-country", US, TANK, 0, 1, true},
-    };
-    for (const Case& c : cases) {
-        auto saved = std::make_shared<UnitRecord>();
-        player.Do([c, saved] {
-            UnitRecord* u = GetUnit(c.player, c.ix);
-            ASSERT_NE(u, nullptr);
-            *saved = *u;
-            PutRecord(c.ix);
-            u->flags = (u->flags & ~UNIT_FLAG_SCENARIO) | c.addFlags;
-            if (c.noCountry) u->country = 0;
-            gCampaignGame = c.campaign;
-            gInspectUnitPtr = u;
-            SetGameMode(MODE_INSPECT_UNIT, 1);
-        });
-        player.Move(OFF_X, OFF_Y + 1).Wait(10).Capture(std::string("6-") + c.what);
-        player.Do([c] {
-            SCOPED_TRACE(c.what);
-            ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT);
-            if (c.noCountry) {
-                EXPECT_EQ(gInspectButtons[IE_FLAG].flags, 0);
-                EXPECT_EQ(gInspectButtons[IE_FLAG].textId, -1);
-                EXPECT_EQ(Inked(260, 95, 320, 140), 0) << "a flag was drawn";
-                EXPECT_TRUE(ShowsText(336, 232, GuiString(433))) << "the record still shows";
-            } else {
-                EXPECT_EQ(Inked(280, 228, 560, 350), 0) << "a record was drawn";
-            }
-        });
-        if (c.noCountry) {
-            player.Move(291, 110).Wait(8).Do([] {
-                EXPECT_NE(gLastActiveButton, IE_FLAG);
-                EXPECT_EQ(FloatingHelp(), GuiString(457));
-            });
-        }
-        player.Key(KEY_ESCAPE).Wait(10).Do([c, saved] {
-            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-            *GetUnit(c.player, c.ix) = *saved;
-        });
-    }
-    // 8. Without a unit nothing of one is drawn or offered, and done still leads back.
-    player.Do([] {
-        gInspectUnitPtr = nullptr;
-        SetGameMode(MODE_INSPECT_UNIT, 1);
-    });
-    player.Move(OFF_X, OFF_Y).Wait(10).Capture("7-no-unit");
-    player.Do([] {
-        ASSERT_EQ(gGameMode, MODE_INSPECT_UNIT);
-        EXPECT_EQ(Inked(250, 90, 560, 470), 0) << "something of a unit was drawn";
-        EXPECT_EQ(gInspectButtons[IE_FLAG].flags, 0);
-        EXPECT_EQ(gInspectButtons[IE_LEADER].textId, -1);
-    });
-    player.Click(DONE_X, BUTTON_Y).Wait(10).Do([] {
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-        gCampaignGame = 0;
-    });
+TEST_F(UnitCardScreenWalk, APlayerInspectsAUnitFromTheRosterTheMapAndTheUnitScreen)
+{
+    GiveTheTankARecord();
+    InspectFromTheRoster();
+    ReadTheHelpOverEveryArea();
+    GoOnToTheUnitScreenAndBackToTheRoster();
+    InspectByTheKeyB();
+    InspectFromTheUnitScreen();
+    InspectUnitsWithoutARecordOrAFlag();
+    InspectNoUnit();
     EXPECT_EQ(player.Run(), 0);
 }

@@ -114,282 +114,337 @@ std::string FloatingHelp()
 
 } // namespace
 
-TEST(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
-{
-    HeadlessPlayer player("UnitScreen");
-    const std::string shots = player.artefacts();
+// The walk's player, started on a hot-seat scenario, with the text entries of its
+// renames, and what one stretch of the walk finds for a later one to check. The steps
+// only queue the script: it is played, and its checks run, when the test runs the player
+// at the end.
+class UnitScreen : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        const std::string shots = player.artefacts();
+        // The text entries of the renames: each clears the line, types its name (none for
+        // the empty rename), keeps a picture and ends with Enter.
+        player.OnPresent([this, shots] {
+            NullWindowSystem& w = player.platform().window;
+            if (gGameMode != MODE_TEXT_ENTRY || !w.queue.empty() || entry >= names.size()) return;
+            if (entryStage == 0) {
+                for (int i = 0; i < 24; ++i)
+                    w.PushKey(KEY_BACKSPACE);
+                w.PushText(names[entry].c_str());
+                entryStage = 1;
+            } else if (entryStage == 1) {
+                entryStage = 2; // one frame to show what was typed
+            } else {
+                WriteSurfacePng(gPrimarySurface,
+                                shots + "4-rename-" + std::to_string(entry) + ".png");
+                w.PushKey(KEY_RETURN);
+                entryStage = 0;
+                ++entry;
+            }
+        });
+        player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    }
 
-    // The text entries of the renames: each clears the line, types its name (none for
-    // the empty rename), keeps a picture and ends with Enter.
+    // Our tank is worn down and short of rounds and has a leader with both a class power
+    // and a drawn one; the second tank is worn down too, and the other side's scout
+    // stands in sight of it.
+    void WearDownTheTanksAndBringTheScout()
+    {
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+            ASSERT_EQ(int(gCurrentPlayer), US);
+            UnitRecord* tank = Unit(US, TANK);
+            UnitRecord* second = Unit(US, SECOND_TANK);
+            UnitRecord* scout = Unit(THEM, SCOUT);
+            ASSERT_TRUE(tank && second && scout);
+            ASSERT_EQ(int(tank->x), TANK_HEX.x);
+            ASSERT_EQ(int(tank->y), TANK_HEX.y);
+            ASSERT_EQ(int(second->x), SECOND_TANK_HEX.x);
+            ASSERT_EQ(int(second->y), SECOND_TANK_HEX.y);
+            tank->ammo = 2;
+            tank->strength = 6;
+            second->strength = 5;
+            PromoteLeader(tank, LEADER_POWER_FIRST, 0);
+            const LeaderRecord* leader = GetUnitLeader(tank);
+            ASSERT_NE(leader, nullptr);
+            ASSERT_NE(leader->classPower, 0) << "a tank's leader has the tank class power";
+            classPower = leader->classPower;
+            drawnPower = leader->power;
+            ASSERT_NE(classPower, drawnPower);
+            // A leader given at the start of the turn: the tank has its whole move, which
+            // the class power may have lengthened.
+            ResetMovePoints(tank);
+
+            ASSERT_EQ(gUnitMap[SCOUT_HEX.y][SCOUT_HEX.x].groundPlayer, 255);
+            scout->x = SCOUT_HEX.x;
+            scout->y = SCOUT_HEX.y;
+            int px = 0, py = 0;
+            HexToPixel(SCOUT_HEX.x, SCOUT_HEX.y, px, py);
+            gMapObjects[scout->mapObject].x = int16_t(px);
+            gMapObjects[scout->mapObject].y = int16_t(py);
+            RebuildUnitMap();
+            SetUnitSightLevel(*scout, 4);
+            DrawMapObjects(0, 1);
+            RequestScreenUpdate();
+        });
+        player.Wait(5);
+    }
+
+    // A right click on the tank opens its screen: every rating as the rules give it,
+    // resupply and reinforce offered, and the pointer then rests off the panel.
+    void ReadTheTanksRatings()
+    {
+        RightClickHex(player, TANK_HEX);
+        player.Move(790, 300).Wait(10).Capture("1-tank");
+        player.Do([] {
+            ASSERT_EQ(gGameMode, MODE_UNIT_INFO) << "a right click on an own unit opens its screen";
+            const UnitRecord* tank = Unit(US, TANK);
+            EXPECT_EQ(gUnitScreenUnit, tank);
+            EXPECT_TRUE(Active(US_RESUPPLY));
+            EXPECT_TRUE(Active(US_REINFORCE));
+            EXPECT_TRUE(Active(US_RENAME));
+            EXPECT_TRUE(Active(US_CLOSE));
+            // No aircraft can be sent; the unit may be inspected.
+            EXPECT_FALSE(Active(US_AIR_TRANSPORT));
+            EXPECT_TRUE(Active(US_INSPECT));
+
+            const EquipRecord* e = GetEquip(tank->currentEquip);
+            ASSERT_NE(e, nullptr);
+            auto num = [](int v) { return std::to_string(v); };
+            auto attack = [](int v, bool defensive) {
+                return defensive ? std::string("[").append(std::to_string(v)).append("]")
+                                 : std::to_string(v);
+            };
+            const struct {
+                std::string text;
+                int l, t, r, b;
+            } ratings[] = {
+                {num(tank->ammo / 2) + "/" + num(GetMaxAmmo(tank)), 397, 251, 440, 263},
+                {num(e->spotting), 453, 251, 496, 263},
+                {num(GetUnitProfile(tank)), 285, 310, 328, 322},
+                {num(e->move), 341, 310, 384, 322},
+                {num(e->range), 397, 310, 440, 322},
+                {attack(GetSoftAttack(tank), e->flags & EQUIP_DEF_SOFT_ATTACK), 453, 310, 496, 324},
+                {attack(GetCloseCombat(tank), e->flags & EQUIP_NO_CLOSE_ATTACK), 285, 370, 328,
+                 384},
+                {attack(GetHelicopterAttack(tank), e->flags & EQUIP_DEF_HELI_ATTACK), 341, 370, 384,
+                 384},
+                {attack(GetHardAttack(tank), e->flags & EQUIP_DEF_HARD_ATTACK), 397, 370, 440, 384},
+                {attack(GetAirAttack(tank), e->flags & EQUIP_DEF_AIR_ATTACK), 453, 370, 496, 384},
+                {num(GetCloseCombat(tank)), 285, 425, 328, 437},
+                {num(e->groundDefense), 341, 425, 384, 437},
+                {num(GetAirDefense(tank)), 397, 425, 440, 437},
+                {num(e->indirectDefense), 453, 425, 496, 437},
+            };
+            for (const auto& r : ratings)
+                EXPECT_TRUE(ScreenShowsInBox(r.text.c_str(), 9, r.l, r.t, r.r, r.b))
+                    << "\"" << r.text << "\" is not shown at " << r.l << "," << r.t;
+        });
+    }
+
+    // The help over the grade badge gives the experience; over the leader badge both of
+    // the leader's powers, the class power first; over an icon its rating's name.
+    void ReadTheHelpOverTheBadgesAndAnIcon()
+    {
+        player.Move(GRADE_X, GRADE_Y).Wait(10).Capture("2-grade-help");
+        player.Do([] {
+            const UnitRecord* tank = Unit(US, TANK);
+            const std::string format = GuiString(580 + GetUnitGrade(tank));
+            char expected[128];
+            FormatTextLine(expected, sizeof expected, format.c_str(), "d", "%d",
+                           int(tank->experience));
+            EXPECT_EQ(FloatingHelp(), expected);
+        });
+        player.Move(LEADER_X, LEADER_Y).Wait(10).Capture("2-leader-help");
+        player.Do([this] {
+            EXPECT_EQ(FloatingHelp(),
+                      GuiString(269 + classPower) + "/" + GuiString(269 + drawnPower));
+        });
+        player.Move(SOFT_ICON_X, SOFT_ICON_Y).Wait(10).Capture("2-soft-attack-help");
+        player.Do([] { EXPECT_EQ(FloatingHelp(), GuiString(88)); });
+    }
+
+    // A first name takes a text line of its own, a second goes into the same line, and
+    // an empty text keeps the name.
+    void RenameTwiceAndThenWithNothing()
+    {
+        player.Click(RENAME_X, BUTTON_Y).Wait(10);
+        player.Do([this] {
+            const UnitRecord* tank = Unit(US, TANK);
+            EXPECT_EQ(gGameMode, MODE_UNIT_INFO) << "the screen comes back after the entry";
+            EXPECT_STREQ(GetUnitName(tank), "Iron Wolves");
+            EXPECT_TRUE(tank->flags & UNIT_FLAG_USER_NAME);
+            tankLine = tank->nameIndex;
+            EXPECT_STREQ(GetText(TEXT_UNIT_NAMES, tankLine), "Iron Wolves");
+            EXPECT_TRUE(Active(US_RESUPPLY)) << "the buttons stay after a rename";
+            EXPECT_EQ(gRenamePending, 0);
+        });
+        player.Click(RENAME_X, BUTTON_Y).Wait(10);
+        player.Do([this] {
+            const UnitRecord* tank = Unit(US, TANK);
+            EXPECT_STREQ(GetUnitName(tank), "Grey Lancers");
+            EXPECT_EQ(int(tank->nameIndex), int(tankLine))
+                << "a second rename reuses the unit's line";
+        });
+        player.Click(RENAME_X, BUTTON_Y).Wait(10).Move(790, 300).Wait(10).Capture("4-renamed");
+        player.Do([this] {
+            const UnitRecord* tank = Unit(US, TANK);
+            EXPECT_STREQ(GetUnitName(tank), "Grey Lancers") << "an empty rename keeps the name";
+            EXPECT_EQ(int(tank->nameIndex), int(tankLine));
+            EXPECT_EQ(entry, names.size());
+        });
+    }
+
+    // Resupply fills the rounds and takes the unit's turn; the map comes back.
+    void ResupplyTheTank()
+    {
+        player.Do([this] { maxAmmo = GetMaxAmmo(Unit(US, TANK)); });
+        player.Click(RESUPPLY_X, BUTTON_Y).Wait(10).Capture("5-after-resupply");
+        player.Do([this] {
+            const UnitRecord* tank = Unit(US, TANK);
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_EQ(int(tank->ammo), 2 * maxAmmo);
+            EXPECT_EQ(int(tank->strength), 6);
+            EXPECT_TRUE(tank->flags & UNIT_FLAG_DONE);
+        });
+    }
+
+    // The tank's screen again: it has acted, so neither action is offered; the close
+    // button leaves it.
+    void SeeTheTankHasActedAndClose()
+    {
+        RightClickHex(player, TANK_HEX);
+        player.Do([] {
+            EXPECT_EQ(gGameMode, MODE_UNIT_INFO);
+            EXPECT_FALSE(Active(US_RESUPPLY));
+            EXPECT_FALSE(Active(US_REINFORCE));
+            EXPECT_TRUE(Active(US_RENAME));
+        });
+        player.Move(790, 300).Wait(10).Capture("6-tank-after-acting");
+        player.Click(CLOSE_X, BUTTON_Y).Wait(10);
+        player.Do(
+            [] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "the close button leaves the screen"; });
+    }
+
+    // Reinforce brings the second tank back to its full strength (replacements cost
+    // nothing in this game) and refills it; the map comes back.
+    void ReinforceTheSecondTank()
+    {
+        RightClickHex(player, SECOND_TANK_HEX);
+        player.Move(790, 300).Wait(10).Capture("7-second-tank");
+        player.Do([this] {
+            EXPECT_EQ(gGameMode, MODE_UNIT_INFO);
+            EXPECT_TRUE(Active(US_REINFORCE));
+            fullStrength = GetMaxStrength(Unit(US, SECOND_TANK));
+        });
+        player.Click(REINFORCE_X, BUTTON_Y).Wait(10).Capture("7-after-reinforce");
+        player.Do([this] {
+            const UnitRecord* second = Unit(US, SECOND_TANK);
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_EQ(int(second->strength), fullStrength);
+            EXPECT_EQ(int(second->replacements), 1);
+            EXPECT_EQ(int(second->ammo), 2 * GetMaxAmmo(second));
+            EXPECT_TRUE(second->flags & UNIT_FLAG_DONE);
+        });
+    }
+
+    // The enemy scout's screen: no action at all, and a right click closes it.
+    void LookAtTheEnemyScout()
+    {
+        RightClickHex(player, SCOUT_HEX);
+        player.Move(790, 300).Wait(10).Capture("8-enemy");
+        player.Do([] {
+            ASSERT_EQ(gGameMode, MODE_UNIT_INFO);
+            EXPECT_EQ(gUnitScreenUnit, Unit(THEM, SCOUT));
+            for (int b : {US_AIR_TRANSPORT, US_RESUPPLY, US_REINFORCE, US_RENAME, US_INSPECT})
+                EXPECT_FALSE(Active(b)) << "button " << b;
+            EXPECT_TRUE(Active(US_CLOSE));
+        });
+        player.Do([this] { player.platform().window.PushRightClick(600, 150); });
+        player.Wait(10).Capture("9-closed");
+        player.Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "a right click closes the screen"; });
+    }
+
+    // A unit given as a campaign's reward: the reward line and no unit name, no action,
+    // and closing goes on to the campaign's next step (here, back to the map).
+    void ShowARewardUnit()
+    {
+        player.Do([] {
+            gRewardUnitShown = 1;
+            OpenUnitScreen(Unit(US, 0));
+        });
+        player.Move(790, 300).Wait(10).Capture("10-reward");
+        player.Do([] {
+            ASSERT_EQ(gGameMode, MODE_UNIT_INFO);
+            for (int b : {US_AIR_TRANSPORT, US_RESUPPLY, US_REINFORCE, US_RENAME, US_INSPECT})
+                EXPECT_FALSE(Active(b)) << "button " << b;
+            // The name's line of the block stays bare.
+            const HotspotRect& r = gUnitScreenButtons[US_NAME_BLOCK].rect;
+            int drawn = 0;
+            for (int y = r.top; y < r.top + 12; ++y)
+                for (int x = r.left; x <= r.right; ++x)
+                    drawn += gPrimarySurface->row(y)[x] != gSavedScreenSurface->row(y)[x];
+            EXPECT_EQ(drawn, 0);
+        });
+        player.Click(CLOSE_X, BUTTON_Y).Wait(10);
+        player.Do([] {
+            EXPECT_EQ(gRewardUnitShown, 0);
+            EXPECT_NE(gGameMode, MODE_UNIT_INFO) << "the reward's screen leads on";
+        });
+        // Play begins with the between-turns screen; a click goes on to the map.
+        player.ClickWhere([](int& sx, int& sy) {
+            sx = 400;
+            sy = 300;
+            return gGameMode == MODE_WINNER;
+        });
+        player.Wait(5);
+    }
+
+    // Alt+S resupplies the selected unit, whichever unit the screen showed last.
+    void ResupplyTheSelectedUnitByTheKey()
+    {
+        constexpr int THIRD = 1;
+        player.Do([] {
+            UnitRecord* u = Unit(US, THIRD);
+            ASSERT_NE(u, nullptr);
+            u->ammo = 0;
+            Unit(US, 0)->ammo = 0;
+            ASSERT_TRUE(SetUnitActive(US, THIRD, true, false));
+            ASSERT_TRUE(UnitCanResupply(u));
+            ASSERT_NE(gUnitScreenUnit, u);
+        });
+        player.Key('s', KEYMOD_ALT).Wait(10);
+        player.Do([] {
+            const UnitRecord* u = Unit(US, THIRD);
+            EXPECT_EQ(int(u->ammo), 2 * GetMaxAmmo(u));
+            EXPECT_EQ(int(Unit(US, 0)->ammo), 0) << "the unit the screen showed last is left alone";
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+        });
+    }
+
+    HeadlessPlayer player{"UnitScreen"};
     std::vector<std::string> names = {"Iron Wolves", "Grey Lancers", ""};
     size_t entry = 0;
     int entryStage = 0;
-    player.OnPresent([&] {
-        NullWindowSystem& w = player.platform().window;
-        if (gGameMode != MODE_TEXT_ENTRY || !w.queue.empty() || entry >= names.size()) return;
-        if (entryStage == 0) {
-            for (int i = 0; i < 24; ++i)
-                w.PushKey(KEY_BACKSPACE);
-            w.PushText(names[entry].c_str());
-            entryStage = 1;
-        } else if (entryStage == 1) {
-            entryStage = 2; // one frame to show what was typed
-        } else {
-            WriteSurfacePng(gPrimarySurface, shots + "4-rename-" + std::to_string(entry) + ".png");
-            w.PushKey(KEY_RETURN);
-            entryStage = 0;
-            ++entry;
-        }
-    });
-
     int16_t tankLine = -1;
     uint16_t classPower = 0, drawnPower = 0;
-
-    // 1. The scenario starts; our tank is worn down and short of rounds and has a leader
-    //    with both a class power and a drawn one; the second tank is worn down too, and
-    //    the other side's scout stands in sight of it.
-    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
-        ASSERT_EQ(int(gCurrentPlayer), US);
-        UnitRecord* tank = Unit(US, TANK);
-        UnitRecord* second = Unit(US, SECOND_TANK);
-        UnitRecord* scout = Unit(THEM, SCOUT);
-        ASSERT_TRUE(tank && second && scout);
-        ASSERT_EQ(int(tank->x), TANK_HEX.x);
-        ASSERT_EQ(int(tank->y), TANK_HEX.y);
-        ASSERT_EQ(int(second->x), SECOND_TANK_HEX.x);
-        ASSERT_EQ(int(second->y), SECOND_TANK_HEX.y);
-        tank->ammo = 2;
-        tank->strength = 6;
-        second->strength = 5;
-        PromoteLeader(tank, LEADER_POWER_FIRST, 0);
-        const LeaderRecord* leader = GetUnitLeader(tank);
-        ASSERT_NE(leader, nullptr);
-        ASSERT_NE(leader->classPower, 0) << "a tank's leader has the tank class power";
-        classPower = leader->classPower;
-        drawnPower = leader->power;
-        ASSERT_NE(classPower, drawnPower);
-        // A leader given at the start of the turn: the tank has its whole move, which
-        // the class power may have lengthened.
-        ResetMovePoints(tank);
-
-        ASSERT_EQ(gUnitMap[SCOUT_HEX.y][SCOUT_HEX.x].groundPlayer, 255);
-        scout->x = SCOUT_HEX.x;
-        scout->y = SCOUT_HEX.y;
-        int px = 0, py = 0;
-        HexToPixel(SCOUT_HEX.x, SCOUT_HEX.y, px, py);
-        gMapObjects[scout->mapObject].x = int16_t(px);
-        gMapObjects[scout->mapObject].y = int16_t(py);
-        RebuildUnitMap();
-        SetUnitSightLevel(*scout, 4);
-        DrawMapObjects(0, 1);
-        RequestScreenUpdate();
-    });
-    player.Wait(5);
-
-    // 2. A right click on the tank opens its screen: every rating as the rules give it,
-    //    resupply and reinforce offered, and the pointer then rests off the panel.
-    RightClickHex(player, TANK_HEX);
-    player.Move(790, 300).Wait(10).Capture("1-tank");
-    player.Do([&] {
-        ASSERT_EQ(gGameMode, MODE_UNIT_INFO) << "a right click on an own unit opens its screen";
-        const UnitRecord* tank = Unit(US, TANK);
-        EXPECT_EQ(gUnitScreenUnit, tank);
-        EXPECT_TRUE(Active(US_RESUPPLY));
-        EXPECT_TRUE(Active(US_REINFORCE));
-        EXPECT_TRUE(Active(US_RENAME));
-        EXPECT_TRUE(Active(US_CLOSE));
-        // No aircraft can be sent; the unit may be inspected.
-        EXPECT_FALSE(Active(US_AIR_TRANSPORT));
-        EXPECT_TRUE(Active(US_INSPECT));
-
-        const EquipRecord* e = GetEquip(tank->currentEquip);
-        ASSERT_NE(e, nullptr);
-        auto num = [](int v) { return std::to_string(v); };
-        auto attack = [](int v, bool defensive) {
-            return defensive ? std::string("[").append(std::to_string(v)).append("]")
-                             : std::to_string(v);
-        };
-        const struct {
-            std::string text;
-            int l, t, r, b;
-        } ratings[] = {
-            {num(tank->ammo / 2) + "/" + num(GetMaxAmmo(tank)), 397, 251, 440, 263},
-            {num(e->spotting), 453, 251, 496, 263},
-            {num(GetUnitProfile(tank)), 285, 310, 328, 322},
-            {num(e->move), 341, 310, 384, 322},
-            {num(e->range), 397, 310, 440, 322},
-            {attack(GetSoftAttack(tank), e->flags & EQUIP_DEF_SOFT_ATTACK), 453, 310, 496, 324},
-            {attack(GetCloseCombat(tank), e->flags & EQUIP_NO_CLOSE_ATTACK), 285, 370, 328, 384},
-            {attack(GetHelicopterAttack(tank), e->flags & EQUIP_DEF_HELI_ATTACK), 341, 370, 384,
-             384},
-            {attack(GetHardAttack(tank), e->flags & EQUIP_DEF_HARD_ATTACK), 397, 370, 440, 384},
-            {attack(GetAirAttack(tank), e->flags & EQUIP_DEF_AIR_ATTACK), 453, 370, 496, 384},
-            {num(GetCloseCombat(tank)), 285, 425, 328, 437},
-            {num(e->groundDefense), 341, 425, 384, 437},
-            {num(GetAirDefense(tank)), 397, 425, 440, 437},
-            {num(e->indirectDefense), 453, 425, 496, 437},
-        };
-        for (const auto& r : ratings)
-            EXPECT_TRUE(ScreenShowsInBox(r.text.c_str(), 9, r.l, r.t, r.r, r.b))
-                << "\"" << r.text << "\" is not shown at " << r.l << "," << r.t;
-    });
-
-    // 3. The help over the grade badge gives the experience; over the leader badge both
-    //    of the leader's powers, the class power first; over an icon its rating's name.
-    player.Move(GRADE_X, GRADE_Y).Wait(10).Capture("2-grade-help");
-    player.Do([&] {
-        const UnitRecord* tank = Unit(US, TANK);
-        const std::string format = GuiString(580 + GetUnitGrade(tank));
-        char expected[128];
-        FormatTextLine(expected, sizeof expected, format.c_str(), "d", "%d", int(tank->experience));
-        EXPECT_EQ(FloatingHelp(), expected);
-    });
-    player.Move(LEADER_X, LEADER_Y).Wait(10).Capture("2-leader-help");
-    player.Do([&] {
-        EXPECT_EQ(FloatingHelp(), GuiString(269 + classPower) + "/" + GuiString(269 + drawnPower));
-    });
-    player.Move(SOFT_ICON_X, SOFT_ICON_Y).Wait(10).Capture("2-soft-attack-help");
-    player.Do([] { EXPECT_EQ(FloatingHelp(), GuiString(88)); });
-
-    // 4. Renames: a first name takes a text line of its own, a second goes into the same
-    //    line, and an empty text keeps the name.
-    player.Click(RENAME_X, BUTTON_Y).Wait(10);
-    player.Do([&] {
-        const UnitRecord* tank = Unit(US, TANK);
-        EXPECT_EQ(gGameMode, MODE_UNIT_INFO) << "the screen comes back after the entry";
-        EXPECT_STREQ(GetUnitName(tank), "Iron Wolves");
-        EXPECT_TRUE(tank->flags & UNIT_FLAG_USER_NAME);
-        tankLine = tank->nameIndex;
-        EXPECT_STREQ(GetText(TEXT_UNIT_NAMES, tankLine), "Iron Wolves");
-        EXPECT_TRUE(Active(US_RESUPPLY)) << "the buttons stay after a rename";
-        EXPECT_EQ(gRenamePending, 0);
-    });
-    player.Click(RENAME_X, BUTTON_Y).Wait(10);
-    player.Do([&] {
-        const UnitRecord* tank = Unit(US, TANK);
-        EXPECT_STREQ(GetUnitName(tank), "Grey Lancers");
-        EXPECT_EQ(int(tank->nameIndex), int(tankLine)) << "a second rename reuses the unit's line";
-    });
-    player.Click(RENAME_X, BUTTON_Y).Wait(10).Move(790, 300).Wait(10).Capture("4-renamed");
-    player.Do([&] {
-        const UnitRecord* tank = Unit(US, TANK);
-        EXPECT_STREQ(GetUnitName(tank), "Grey Lancers") << "an empty rename keeps the name";
-        EXPECT_EQ(int(tank->nameIndex), int(tankLine));
-        EXPECT_EQ(entry, names.size());
-    });
-
-    // 5. Resupply fills the rounds and takes the unit's turn; the map comes back.
     int maxAmmo = 0;
-    player.Do([&] { maxAmmo = GetMaxAmmo(Unit(US, TANK)); });
-    player.Click(RESUPPLY_X, BUTTON_Y).Wait(10).Capture("5-after-resupply");
-    player.Do([&] {
-        const UnitRecord* tank = Unit(US, TANK);
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-        EXPECT_EQ(int(tank->ammo), 2 * maxAmmo);
-        EXPECT_EQ(int(tank->strength), 6);
-        EXPECT_TRUE(tank->flags & UNIT_FLAG_DONE);
-    });
-
-    // 6. The tank's screen again: it has acted, so neither action is offered; the close
-    //    button leaves it.
-    RightClickHex(player, TANK_HEX);
-    player.Do([] {
-        EXPECT_EQ(gGameMode, MODE_UNIT_INFO);
-        EXPECT_FALSE(Active(US_RESUPPLY));
-        EXPECT_FALSE(Active(US_REINFORCE));
-        EXPECT_TRUE(Active(US_RENAME));
-    });
-    player.Move(790, 300).Wait(10).Capture("6-tank-after-acting");
-    player.Click(CLOSE_X, BUTTON_Y).Wait(10);
-    player.Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "the close button leaves the screen"; });
-
-    // 7. Reinforce brings the second tank back to its full strength (replacements cost
-    //    nothing in this game) and refills it; the map comes back.
-    RightClickHex(player, SECOND_TANK_HEX);
-    player.Move(790, 300).Wait(10).Capture("7-second-tank");
     int fullStrength = 0;
-    player.Do([&] {
-        EXPECT_EQ(gGameMode, MODE_UNIT_INFO);
-        EXPECT_TRUE(Active(US_REINFORCE));
-        fullStrength = GetMaxStrength(Unit(US, SECOND_TANK));
-    });
-    player.Click(REINFORCE_X, BUTTON_Y).Wait(10).Capture("7-after-reinforce");
-    player.Do([&] {
-        const UnitRecord* second = Unit(US, SECOND_TANK);
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-        EXPECT_EQ(int(second->strength), fullStrength);
-        EXPECT_EQ(int(second->replacements), 1);
-        EXPECT_EQ(int(second->ammo), 2 * GetMaxAmmo(second));
-        EXPECT_TRUE(second->flags & UNIT_FLAG_DONE);
-    });
+};
 
-    // 8. The enemy scout's screen: no action at all, and a right click closes it.
-    RightClickHex(player, SCOUT_HEX);
-    player.Move(790, 300).Wait(10).Capture("8-enemy");
-    player.Do([] {
-        ASSERT_EQ(gGameMode, MODE_UNIT_INFO);
-        EXPECT_EQ(gUnitScreenUnit, Unit(THEM, SCOUT));
-        for (int b : {US_AIR_TRANSPORT, US_RESUPPLY, US_REINFORCE, US_RENAME, US_INSPECT})
-            EXPECT_FALSE(Active(b)) << "button " << b;
-        EXPECT_TRUE(Active(US_CLOSE));
-    });
-    player.Do([&] { player.platform().window.PushRightClick(600, 150); });
-    player.Wait(10).Capture("9-closed");
-    player.Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "a right click closes the screen"; });
-
-    // 9. A unit given as a campaign's reward: the reward line and no unit name, no
-    //    action, and closing goes on to the campaign's next step (here, back to the map).
-    player.Do([] {
-        gRewardUnitShown = 1;
-        OpenUnitScreen(Unit(US, 0));
-    });
-    player.Move(790, 300).Wait(10).Capture("10-reward");
-    player.Do([] {
-        ASSERT_EQ(gGameMode, MODE_UNIT_INFO);
-        for (int b : {US_AIR_TRANSPORT, US_RESUPPLY, US_REINFORCE, US_RENAME, US_INSPECT})
-            EXPECT_FALSE(Active(b)) << "button " << b;
-        // The name's line of the block stays bare.
-        const HotspotRect& r = gUnitScreenButtons[US_NAME_BLOCK].rect;
-        int drawn = 0;
-        for (int y = r.top; y < r.top + 12; ++y)
-            for (int x = r.left; x <= r.right; ++x)
-                drawn += gPrimarySurface->row(y)[x] != gSavedScreenSurface->row(y)[x];
-        EXPECT_EQ(drawn, 0);
-    });
-    player.Click(CLOSE_X, BUTTON_Y).Wait(10);
-    player.Do([] {
-        EXPECT_EQ(gRewardUnitShown, 0);
-        EXPECT_NE(gGameMode, MODE_UNIT_INFO) << "the reward's screen leads on";
-    });
-    // Play begins with the between-turns screen; a click goes on to the map.
-    player.ClickWhere([](int& sx, int& sy) {
-        sx = 400;
-        sy = 300;
-        return gGameMode == MODE_WINNER;
-    });
-    player.Wait(5);
-
-    // 10. Alt+S resupplies the selected unit, whichever unit the screen showed last.
-    constexpr int THIRD = 1;
-    player.Do([] {
-        UnitRecord* u = Unit(US, THIRD);
-        ASSERT_NE(u, nullptr);
-        u->ammo = 0;
-        Unit(US, 0)->ammo = 0;
-        ASSERT_TRUE(SetUnitActive(US, THIRD, true, false));
-        ASSERT_TRUE(UnitCanResupply(u));
-        ASSERT_NE(gUnitScreenUnit, u);
-    });
-    player.Key('s', KEYMOD_ALT).Wait(10);
-    player.Do([] {
-        const UnitRecord* u = Unit(US, THIRD);
-        EXPECT_EQ(int(u->ammo), 2 * GetMaxAmmo(u));
-        EXPECT_EQ(int(Unit(US, 0)->ammo), 0) << "the unit the screen showed last is left alone";
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-    });
-
+TEST_F(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
+{
+    WearDownTheTanksAndBringTheScout();
+    ReadTheTanksRatings();
+    ReadTheHelpOverTheBadgesAndAnIcon();
+    RenameTwiceAndThenWithNothing();
+    ResupplyTheTank();
+    SeeTheTankHasActedAndClose();
+    ReinforceTheSecondTank();
+    LookAtTheEnemyScout();
+    ShowARewardUnit();
+    ResupplyTheSelectedUnitByTheKey();
     player.Close();
     EXPECT_EQ(player.Run(), 0);
     EXPECT_FALSE(player.scriptRanOut());
