@@ -277,98 +277,152 @@ Surface Enlarged(const Surface& s, int k)
     return big;
 }
 
-TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
-{
-    ASSERT_TRUE(texts);
-    ASSERT_TRUE(FontIsOpen() || FontOpen(FONT_SYSTEM_PATH)) << FontLastError();
-    ShapeSet start{}, buttons{}, gamefunc{};
-    ASSERT_EQ(LoadShapeFile("start.s16", &start), 1);
-    ASSERT_EQ(LoadShapeFile("button2.s16", &buttons), 1);
-    ASSERT_EQ(LoadShapeFile("gamefunc.s16", &gamefunc), 1);
-    const std::string folder = std::string(VARNHOLT_ARTEFACTS) + "/interface/";
-    std::filesystem::create_directories(folder);
+constexpr uint16_t GREEN = Rgb565(125, 255, 100), YELLOW = Rgb565(255, 255, 0),
+                   WHITE = Rgb565(255, 255, 255);
 
-    Surface screen;
-    screen.Allocate(800, 600);
-    SurfaceView view{0, 0, 799, 599, &screen};
-    auto draw = [&](const ShapeSet& set, int n, int x, int y) {
+// The pictures of the screens drawn as the screens draw them, for a reader to look at:
+// an 800x600 screen, the start, button and game-function pictures, and the folder the
+// PNG files go to.
+class ScreenPreviews {
+  public:
+    ScreenPreviews() { screen.Allocate(800, 600); }
+    ~ScreenPreviews()
+    {
+        FreeShapeSet(&start);
+        FreeShapeSet(&buttons);
+        FreeShapeSet(&gamefunc);
+    }
+    ScreenPreviews(const ScreenPreviews&) = delete;
+    ScreenPreviews& operator=(const ScreenPreviews&) = delete;
+
+    void LoadThePictures();
+    void DrawTheStartMenu();
+    void DrawTheEmailMenu();
+    void DrawTheNameEntry();
+    void DrawTheBetweenTurnsPanel();
+    void DrawTheTextPage();
+    void DrawTheButtonSheet();
+    void DrawTheMapMarks();
+
+  private:
+    void Draw(const ShapeSet& set, int n, int x, int y)
+    {
         DrawShapeImage(&view, &set, n, x, y, BLT_WAIT | BLT_KEYSRC, nullptr);
-    };
+    }
     // Text as the screen elements print it: a black shadow one pixel down-right.
-    auto print = [&](int line, int x1, int x2, int y, uint16_t colour, uint32_t align) {
-        const char* t = GetText(TEXT_GUI, line);
-        if (!t) return;
+    void Write(const char* t, int x1, int x2, int y, uint16_t colour, uint32_t align)
+    {
         const FontClip clip{0, 0, 799, 599};
         FontDrawText(screen, {x1 + 1, y + 1, x2 + 2, y + 15}, clip, t, std::strlen(t), align,
                      Rgb565(0, 0, 0));
         FontDrawText(screen, {x1, y, x2 + 1, y + 14}, clip, t, std::strlen(t), align, colour);
-    };
-    const uint16_t green = Rgb565(125, 255, 100), yellow = Rgb565(255, 255, 0),
-                   white = Rgb565(255, 255, 255);
-
-    // The start menu, button 1 pressed, button 3 under the mouse.
-    const int row[] = {28, 29, 31, 18, 32, 33, 0, 35, 36, 20};
-    draw(start, 0, 0, 0);
-    print(462, 5, 400, 5, green, FONT_ALIGN_LEFT);
-    for (int i = 0; i < 10; ++i)
-        draw(buttons, row[i] + (i == 1 ? 74 : 0), 370 + 38 * i, 543);
-    draw(buttons, 62, 370 + 38 * 3, 543);
-    print(57, 370 + 38 * 3 - 60, 500, 543 - 18, green, FONT_ALIGN_LEFT);
-    WritePng(folder + "start-menu.png", screen);
-
-    // The e-mail menu, "new game" chosen and under the mouse, OK active.
-    draw(start, 0, 0, 0);
-    DrawShapeImageBlended(&view, &gamefunc, 0, 194, 184, 60);
-    draw(gamefunc, 3, 215, 242);
-    draw(gamefunc, 1, 215, 242);
-    print(239, 215 + 19, 366, 242 + 2, yellow, FONT_ALIGN_LEFT);
-    draw(gamefunc, 2, 215, 207);
-    print(236, 215 + 19, 366, 207 + 2, green, FONT_ALIGN_LEFT);
-    draw(buttons, 30, 501, 287);
-    draw(buttons, 20, 540, 287);
-    WritePng(folder + "email-menu.png", screen);
-
-    // The same panel asking for a name, OK greyed.
-    draw(start, 0, 0, 0);
-    DrawShapeImageBlended(&view, &gamefunc, 0, 194, 184, 60);
-    print(322, 204, 581, 194, green, FONT_ALIGN_CENTRE);
-    print(462, 234, 581, 234, yellow, FONT_ALIGN_LEFT);
-    WritePng(folder + "name-entry.png", screen);
-
-    // The between-turns panel blended over a map-table ground, its lines printed as
-    // elements 172..182 print them (light grey 13, green 9).
+    }
+    // An interface text line, as Write prints it; nothing when the line is missing.
+    void Print(int line, int x1, int x2, int y, uint16_t colour, uint32_t align)
     {
-        ShapeSet brief{}, table{};
-        ASSERT_EQ(LoadShapeFile("brief.s16", &brief), 1);
-        ASSERT_EQ(LoadShapeFile("oldescen.s16", &table), 1);
-        draw(table, 0, 0, 0);
-        DrawShapeImageBlended(&view, &brief, 0, 134, 193, 60);
-        const uint16_t grey = Rgb565(200, 200, 200);
-        auto line = [&](const char* t, int x1, int x2, int y, uint16_t colour, uint32_t a) {
-            const FontClip clip{0, 0, 799, 599};
-            FontDrawText(screen, {x1 + 1, y + 1, x2 + 2, y + 15}, clip, t, std::strlen(t), a,
-                         Rgb565(0, 0, 0));
-            FontDrawText(screen, {x1, y, x2 + 1, y + 14}, clip, t, std::strlen(t), a, colour);
-        };
-        line("The Crossing at Holm", 176, 642, 214, grey, FONT_ALIGN_CENTRE);
-        const char* left[] = {"Northern Alliance: turn 3 of 12", "14 April 2026",
-                              "Fair weather, day"};
-        const char* mid[] = {"Brilliant victory", "Victory", "Minor victory"};
-        const char* right[] = {"4 turns", "7 turns", "9 turns"};
-        for (int i = 0; i < 3; ++i) {
-            line(left[i], 176, 398, 238 + 27 * i, grey, FONT_ALIGN_LEFT);
-            line(mid[i], 405, 552, 238 + 27 * i, grey, FONT_ALIGN_LEFT);
-            line(right[i], 562, 642, 238 + 27 * i, grey, FONT_ALIGN_RIGHT);
-        }
-        line("Air supremacy: 62 %", 176, 642, 319, green, FONT_ALIGN_LEFT);
-        WritePng(folder + "between-turns.png", screen);
-        FreeShapeSet(&brief);
-        FreeShapeSet(&table);
+        const char* t = GetText(TEXT_GUI, line);
+        if (!t) return;
+        Write(t, x1, x2, y, colour, align);
     }
 
-    // The text page.
-    draw(start, 0, 0, 0);
-    print(381, 86, 712, 4, green, FONT_ALIGN_CENTRE);
+    Surface screen;
+    SurfaceView view{0, 0, 799, 599, &screen};
+    ShapeSet start{}, buttons{}, gamefunc{};
+    const std::string folder = std::string(VARNHOLT_ARTEFACTS) + "/interface/";
+};
+
+TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
+{
+    ASSERT_TRUE(texts);
+    ASSERT_TRUE(FontIsOpen() || FontOpen(FONT_SYSTEM_PATH)) << FontLastError();
+    ScreenPreviews previews;
+    ASSERT_NO_FATAL_FAILURE(previews.LoadThePictures());
+    previews.DrawTheStartMenu();
+    previews.DrawTheEmailMenu();
+    previews.DrawTheNameEntry();
+    ASSERT_NO_FATAL_FAILURE(previews.DrawTheBetweenTurnsPanel());
+    previews.DrawTheTextPage();
+    previews.DrawTheButtonSheet();
+    previews.DrawTheMapMarks();
+}
+
+void ScreenPreviews::LoadThePictures()
+{
+    ASSERT_EQ(LoadShapeFile("start.s16", &start), 1);
+    ASSERT_EQ(LoadShapeFile("button2.s16", &buttons), 1);
+    ASSERT_EQ(LoadShapeFile("gamefunc.s16", &gamefunc), 1);
+    std::filesystem::create_directories(folder);
+}
+
+// The start menu, button 1 pressed, button 3 under the mouse.
+void ScreenPreviews::DrawTheStartMenu()
+{
+    const int row[] = {28, 29, 31, 18, 32, 33, 0, 35, 36, 20};
+    Draw(start, 0, 0, 0);
+    Print(462, 5, 400, 5, GREEN, FONT_ALIGN_LEFT);
+    for (int i = 0; i < 10; ++i)
+        Draw(buttons, row[i] + (i == 1 ? 74 : 0), 370 + 38 * i, 543);
+    Draw(buttons, 62, 370 + 38 * 3, 543);
+    Print(57, 370 + 38 * 3 - 60, 500, 543 - 18, GREEN, FONT_ALIGN_LEFT);
+    WritePng(folder + "start-menu.png", screen);
+}
+
+// The e-mail menu, "new game" chosen and under the mouse, OK active.
+void ScreenPreviews::DrawTheEmailMenu()
+{
+    Draw(start, 0, 0, 0);
+    DrawShapeImageBlended(&view, &gamefunc, 0, 194, 184, 60);
+    Draw(gamefunc, 3, 215, 242);
+    Draw(gamefunc, 1, 215, 242);
+    Print(239, 215 + 19, 366, 242 + 2, YELLOW, FONT_ALIGN_LEFT);
+    Draw(gamefunc, 2, 215, 207);
+    Print(236, 215 + 19, 366, 207 + 2, GREEN, FONT_ALIGN_LEFT);
+    Draw(buttons, 30, 501, 287);
+    Draw(buttons, 20, 540, 287);
+    WritePng(folder + "email-menu.png", screen);
+}
+
+// The same panel asking for a name, OK greyed.
+void ScreenPreviews::DrawTheNameEntry()
+{
+    Draw(start, 0, 0, 0);
+    DrawShapeImageBlended(&view, &gamefunc, 0, 194, 184, 60);
+    Print(322, 204, 581, 194, GREEN, FONT_ALIGN_CENTRE);
+    Print(462, 234, 581, 234, YELLOW, FONT_ALIGN_LEFT);
+    WritePng(folder + "name-entry.png", screen);
+}
+
+// The between-turns panel blended over a map-table ground, its lines printed as
+// elements 172..182 print them (light grey 13, green 9).
+void ScreenPreviews::DrawTheBetweenTurnsPanel()
+{
+    ShapeSet brief{}, table{};
+    ASSERT_EQ(LoadShapeFile("brief.s16", &brief), 1);
+    ASSERT_EQ(LoadShapeFile("oldescen.s16", &table), 1);
+    Draw(table, 0, 0, 0);
+    DrawShapeImageBlended(&view, &brief, 0, 134, 193, 60);
+    const uint16_t grey = Rgb565(200, 200, 200);
+    Write("The Crossing at Holm", 176, 642, 214, grey, FONT_ALIGN_CENTRE);
+    const char* left[] = {"Northern Alliance: turn 3 of 12", "14 April 2026",
+                          "Fair weather, day"};
+    const char* mid[] = {"Brilliant victory", "Victory", "Minor victory"};
+    const char* right[] = {"4 turns", "7 turns", "9 turns"};
+    for (int i = 0; i < 3; ++i) {
+        Write(left[i], 176, 398, 238 + 27 * i, grey, FONT_ALIGN_LEFT);
+        Write(mid[i], 405, 552, 238 + 27 * i, grey, FONT_ALIGN_LEFT);
+        Write(right[i], 562, 642, 238 + 27 * i, grey, FONT_ALIGN_RIGHT);
+    }
+    Write("Air supremacy: 62 %", 176, 642, 319, GREEN, FONT_ALIGN_LEFT);
+    WritePng(folder + "between-turns.png", screen);
+    FreeShapeSet(&brief);
+    FreeShapeSet(&table);
+}
+
+// The text page.
+void ScreenPreviews::DrawTheTextPage()
+{
+    Draw(start, 0, 0, 0);
+    Print(381, 86, 712, 4, GREEN, FONT_ALIGN_CENTRE);
     for (int e = 204; e <= 244; ++e) {
         if (e == 236) continue;
         int x1 = e < 231 ? 54 : 434, x2 = e < 231 ? 307 : 712, y = 0;
@@ -389,12 +443,15 @@ TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
         else
             y = 244 + (e - 243) * 15;
         const bool heading = e == 204 || e == 211 || e == 231 || e == 240;
-        print(e == 244 ? 447 : e + 178, x1, x2, y, heading ? white : green, FONT_ALIGN_LEFT);
+        Print(e == 244 ? 447 : e + 178, x1, x2, y, heading ? WHITE : GREEN, FONT_ALIGN_LEFT);
     }
-    draw(buttons, 30, 750, 550);
+    Draw(buttons, 30, 750, 550);
     WritePng(folder + "text-page.png", screen);
+}
 
-    // The buttons: normal, pressed and inactive rows, four times their size.
+// The buttons: normal, pressed and inactive rows, four times their size.
+void ScreenPreviews::DrawTheButtonSheet()
+{
     const int sheet[] = {28, 29, 31, 18, 32, 33, 0, 35, 36, 20, 30, 62, 1};
     Surface small;
     small.Allocate(13 * 30 + 5, 3 * 30 + 5);
@@ -405,44 +462,41 @@ TEST_F(InterfaceData, PreviewsOfTheScreensAreWritten)
             DrawShapeImage(&sv, &buttons, sheet[i] + 74 * s, 5 + 30 * i, 5 + 30 * s,
                            BLT_WAIT | BLT_KEYSRC, nullptr);
     WritePng(folder + "buttons.png", Enlarged(small, 4));
+}
 
-    // The map marks, the flags and the effects, twice their size.
-    {
-        const char* files[] = {"flags1.s16", "strngm.s16", "leaders.s16", "vicflags.s16",
-                               "hex.s16",    "mouse.s16",  "explode.s16", "fire.s16"};
-        Surface marks;
-        marks.Allocate(700, 520);
-        std::fill(marks.pixels.begin(), marks.pixels.end(), Rgb565(96, 120, 72));
-        SurfaceView mv{0, 0, marks.width - 1, marks.height - 1, &marks};
-        ShapeSet set2{};
-        int y = 2;
-        for (const char* f : files) {
-            ASSERT_EQ(LoadShapeFile(f, &set2), 1) << f;
-            int x = 2, rowH = 0;
-            for (uint32_t i = 0; i < set2.count && i < 264; ++i) {
-                if (std::string(f) == "flags1.s16" && i >= 40 && i < 80) continue;
-                if (std::string(f) == "strngm.s16" && i % 22 > 12) continue;
-                if (std::string(f) == "mouse.s16" && i > 1 && i != 35) continue;
-                // Of the firing frames, facing 4 (to the right) of each run.
-                if (std::string(f) == "fire.s16" &&
-                    !((i >= 40 && i < 50) || (i >= 130 && i < 140) || (i >= 212 && i < 220) ||
-                      (i >= 292 && i < 302)))
-                    continue;
-                const int w = set2.images[i].width, h = set2.images[i].height;
-                if (x + w > marks.width) x = 2, y += rowH + 2, rowH = 0;
-                DrawShapeImage(&mv, &set2, int(i), x, y, BLT_WAIT | BLT_KEYSRC, nullptr);
-                x += w + 2;
-                rowH = std::max(rowH, h);
-            }
-            y += rowH + 4;
-            FreeShapeSet(&set2);
+// The map marks, the flags and the effects, twice their size.
+void ScreenPreviews::DrawTheMapMarks()
+{
+    const char* files[] = {"flags1.s16", "strngm.s16", "leaders.s16", "vicflags.s16",
+                           "hex.s16",    "mouse.s16",  "explode.s16", "fire.s16"};
+    Surface marks;
+    marks.Allocate(700, 520);
+    std::fill(marks.pixels.begin(), marks.pixels.end(), Rgb565(96, 120, 72));
+    SurfaceView mv{0, 0, marks.width - 1, marks.height - 1, &marks};
+    ShapeSet set2{};
+    int y = 2;
+    for (const char* f : files) {
+        ASSERT_EQ(LoadShapeFile(f, &set2), 1) << f;
+        int x = 2, rowH = 0;
+        for (uint32_t i = 0; i < set2.count && i < 264; ++i) {
+            if (std::string(f) == "flags1.s16" && i >= 40 && i < 80) continue;
+            if (std::string(f) == "strngm.s16" && i % 22 > 12) continue;
+            if (std::string(f) == "mouse.s16" && i > 1 && i != 35) continue;
+            // Of the firing frames, facing 4 (to the right) of each run.
+            if (std::string(f) == "fire.s16" &&
+                !((i >= 40 && i < 50) || (i >= 130 && i < 140) || (i >= 212 && i < 220) ||
+                  (i >= 292 && i < 302)))
+                continue;
+            const int w = set2.images[i].width, h = set2.images[i].height;
+            if (x + w > marks.width) x = 2, y += rowH + 2, rowH = 0;
+            DrawShapeImage(&mv, &set2, int(i), x, y, BLT_WAIT | BLT_KEYSRC, nullptr);
+            x += w + 2;
+            rowH = std::max(rowH, h);
         }
-        WritePng(folder + "marks.png", Enlarged(marks, 2));
+        y += rowH + 4;
+        FreeShapeSet(&set2);
     }
-
-    FreeShapeSet(&start);
-    FreeShapeSet(&buttons);
-    FreeShapeSet(&gamefunc);
+    WritePng(folder + "marks.png", Enlarged(marks, 2));
 }
 
 } // namespace

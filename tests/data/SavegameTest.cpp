@@ -82,6 +82,9 @@ size_t UnitCountAt(const std::vector<uint8_t>& b)
     return at;
 }
 
+struct DamageCase;
+struct GameSnapshot;
+
 class SavegameTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite()
@@ -152,6 +155,11 @@ class SavegameTest : public ::testing::Test {
         ASSERT_TRUE(WriteGameFile(f, b.data(), b.size()));
         ASSERT_TRUE(CloseGameFile(f));
     }
+
+    // Writes the image with the case's damage as bad.sav: its load is refused, naming
+    // the case's message, and leaves the game as it was before.
+    static void ExpectRefusedAndNothingChanged(const std::vector<uint8_t>& image,
+                                               const DamageCase& c, const GameSnapshot& before);
 
     static TempDir* sUser;
     static bool sReady;
@@ -272,55 +280,80 @@ TEST_F(SavegameTest, AnEmailGameKeepsItsPlayersNames)
     EXPECT_STREQ(gEmailGameInfo.names[0], "");
 }
 
-TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
-{
-    const std::string good = SavePath("good.sav");
-    ASSERT_EQ(SaveGameFile(good.c_str(), false, false), 1);
-    const std::vector<uint8_t> image = HostBytes(good);
-    const size_t units = UnitCountAt(image);
-    ASSERT_LT(units + 2 + 65, image.size());
-    uint16_t unitCount;
-    std::memcpy(&unitCount, &image[units], 2);
-    ASSERT_GT(unitCount, 0);
-    const size_t unit0 = units + 2;
-
-    using Edit = std::function<void(std::vector<uint8_t>&)>;
-    auto cut = [](size_t n) { return Edit([n](std::vector<uint8_t>& b) { b.resize(n); }); };
-    auto put16 = [](size_t at, uint16_t v) {
-        return Edit([at, v](std::vector<uint8_t>& b) { std::memcpy(&b[at], &v, 2); });
-    };
-    auto header = [](size_t field) { return HEADER_AT + field; };
-    auto player = [](int p, size_t field) {
-        return HEADER_AT + offsetof(ScenarioHeader, players) + sizeof(ScenarioPlayer) * size_t(p) +
-               field;
-    };
-    auto hex = [](int x, int y) {
-        return HEADER_AT + offsetof(ScenarioHeader, hexMap) +
-               sizeof(HexRecord) * size_t(y * HEX_MAP_COLUMNS + x);
-    };
+// The good save the damaged copies are made from: its bytes and where its units are.
+struct GoodSave {
+    std::vector<uint8_t> image;
+    size_t units = 0; // the unit count
+    size_t unit0 = 0; // the first unit's record
     // A hex of the grid that lies past the edge of the game's map.
+    uint16_t offX = 0, offY = 0;
+};
+
+void FindTheUnits(const std::vector<uint8_t>& image, GoodSave& save)
+{
+    save.image = image;
+    save.units = UnitCountAt(image);
+    ASSERT_LT(save.units + 2 + 65, image.size());
+    uint16_t unitCount;
+    std::memcpy(&unitCount, &image[save.units], 2);
+    ASSERT_GT(unitCount, 0);
+    save.unit0 = save.units + 2;
     ASSERT_TRUE(gMapColumns < HEX_MAP_COLUMNS || gMapRows < HEX_MAP_ROWS);
-    const uint16_t offX = uint16_t(gMapColumns < HEX_MAP_COLUMNS ? gMapColumns : 0);
-    const uint16_t offY = uint16_t(gMapColumns < HEX_MAP_COLUMNS ? 0 : gMapRows);
-    struct Case {
-        const char* what;
-        Edit edit;
-        const char* message;
-        bool email = false;
-    };
-    const Case cases[] = {
-        {"empty", cut(0), "too short"},
-        {"cut in the header", cut(HEADER_AT + 100), "too short"},
-        {"cut in the text tables", cut(TEXTS_AT + 3), "ends in text table"},
-        {"cut in a unit", cut(unit0 + 30), "ends in unit 0"},
-        {"cut in the spotting map", cut(image.size() - 100), "spotting map"},
+    save.offX = uint16_t(gMapColumns < HEX_MAP_COLUMNS ? gMapColumns : 0);
+    save.offY = uint16_t(gMapColumns < HEX_MAP_COLUMNS ? 0 : gMapRows);
+}
+
+using Edit = std::function<void(std::vector<uint8_t>&)>;
+Edit Cut(size_t n)
+{
+    return Edit([n](std::vector<uint8_t>& b) { b.resize(n); });
+}
+Edit Put16(size_t at, uint16_t v)
+{
+    return Edit([at, v](std::vector<uint8_t>& b) { std::memcpy(&b[at], &v, 2); });
+}
+size_t HeaderAt(size_t field)
+{
+    return HEADER_AT + field;
+}
+size_t PlayerAt(int p, size_t field)
+{
+    return HEADER_AT + offsetof(ScenarioHeader, players) + sizeof(ScenarioPlayer) * size_t(p) +
+           field;
+}
+size_t HexAt(int x, int y)
+{
+    return HEADER_AT + offsetof(ScenarioHeader, hexMap) +
+           sizeof(HexRecord) * size_t(y * HEX_MAP_COLUMNS + x);
+}
+
+// A damaged copy of the good save: what was done to it, and what the refusal names.
+struct DamageCase {
+    const char* what;
+    Edit edit;
+    const char* message;
+    bool email = false;
+};
+
+// Blocks cut short or left out, counts and lines past their tables, names without an
+// end, and dossiers holding what no game records.
+std::vector<DamageCase> DamagedBlocks(const GoodSave& save)
+{
+    const std::vector<uint8_t>& image = save.image;
+    const size_t units = save.units, unit0 = save.unit0;
+    return {
+        {"empty", Cut(0), "too short"},
+        {"cut in the header", Cut(HEADER_AT + 100), "too short"},
+        {"cut in the text tables", Cut(TEXTS_AT + 3), "ends in text table"},
+        {"cut in a unit", Cut(unit0 + 30), "ends in unit 0"},
+        {"cut in the spotting map", Cut(image.size() - 100), "spotting map"},
         {"e-mail block missing", [](std::vector<uint8_t>&) {}, "e-mail block", true},
-        {"401 units", put16(units, 401), "401 units"},
-        {"a text line past the table", put16(TEXTS_AT + 2, 1000), "names line 1000"},
-        {"a text count past the table", put16(TEXTS_AT, 1001), "1001 entries"},
-        {"equipment not in the catalogue", put16(unit0 + 18, 999), "unit 0"},
-        {"a unit of player 7", [&](std::vector<uint8_t>& b) { b[unit0 + 34] = 7; }, "player 7"},
-        {"selected unit out of range", put16(TITLE_AT + 252, 100), "selected unit 100"},
+        {"401 units", Put16(units, 401), "401 units"},
+        {"a text line past the table", Put16(TEXTS_AT + 2, 1000), "names line 1000"},
+        {"a text count past the table", Put16(TEXTS_AT, 1001), "1001 entries"},
+        {"equipment not in the catalogue", Put16(unit0 + 18, 999), "unit 0"},
+        {"a unit of player 7", [=](std::vector<uint8_t>& b) { b[unit0 + 34] = 7; }, "player 7"},
+        {"selected unit out of range", Put16(TITLE_AT + 252, 100), "selected unit 100"},
         {"unterminated title",
          [](std::vector<uint8_t>& b) { std::memset(&b[TITLE_AT], 'A', SAVE_TITLE_BYTES); },
          "title is not terminated"},
@@ -361,80 +394,95 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
          "dossier of player 0 is refused: a medal state"},
         {"bytes after the last block", [](std::vector<uint8_t>& b) { b.resize(b.size() + 7); },
          "follow the last block"},
-        // The scenario header as a scenario file must hold it.
+    };
+}
+
+// The scenario header as a scenario file must hold it.
+std::vector<DamageCase> WhatAScenarioFileCannotHold(const GoodSave& save)
+{
+    const size_t unit0 = save.unit0;
+    const uint16_t offX = save.offX, offY = save.offY;
+    return {
         {"climate 200",
-         [&](std::vector<uint8_t>& b) { b[header(offsetof(ScenarioHeader, climate))] = 200; },
+         [=](std::vector<uint8_t>& b) { b[HeaderAt(offsetof(ScenarioHeader, climate))] = 200; },
          "climate is 200"},
-        {"month 0", put16(header(offsetof(ScenarioHeader, month)), 0), "month 0"},
-        {"month -300", put16(header(offsetof(ScenarioHeader, month)), uint16_t(-300)),
+        {"month 0", Put16(HeaderAt(offsetof(ScenarioHeader, month)), 0), "month 0"},
+        {"month -300", Put16(HeaderAt(offsetof(ScenarioHeader, month)), uint16_t(-300)),
          "month -300"},
         {"start weather 9",
-         [&](std::vector<uint8_t>& b) { b[header(offsetof(ScenarioHeader, startWeather))] = 9; },
+         [=](std::vector<uint8_t>& b) { b[HeaderAt(offsetof(ScenarioHeader, startWeather))] = 9; },
          "start weather is 9"},
         {"nation 255",
-         [&](std::vector<uint8_t>& b) {
-             b[player(1, offsetof(ScenarioPlayer, nations) + 2)] = 255;
+         [=](std::vector<uint8_t>& b) {
+             b[PlayerAt(1, offsetof(ScenarioPlayer, nations) + 2)] = 255;
          },
          "nation 255"},
         {"side 9",
-         [&](std::vector<uint8_t>& b) { b[player(0, offsetof(ScenarioPlayer, side))] = 9; },
+         [=](std::vector<uint8_t>& b) { b[PlayerAt(0, offsetof(ScenarioPlayer, side))] = 9; },
          "side 9"},
-        {"name line 9999", put16(header(offsetof(ScenarioHeader, nameText)), 9999),
+        {"name line 9999", Put16(HeaderAt(offsetof(ScenarioHeader, nameText)), 9999),
          "name line is 9999"},
-        {"hex flags all set", [&](std::vector<uint8_t>& b) { std::memset(&b[hex(3, 2)], 0xFF, 4); },
-         "hex 3,2"},
-        {"hex name 65535", put16(hex(5, 1) + 4, 65535), "hex 5,1"},
+        {"hex flags all set",
+         [=](std::vector<uint8_t>& b) { std::memset(&b[HexAt(3, 2)], 0xFF, 4); }, "hex 3,2"},
+        {"hex name 65535", Put16(HexAt(5, 1) + 4, 65535), "hex 5,1"},
         {"a unit past the map's own edge",
-         [&](std::vector<uint8_t>& b) {
+         [=](std::vector<uint8_t>& b) {
              b[unit0 + offsetof(UnitRecord, status)] = UNIT_STATUS_ON_MAP;
              std::memcpy(&b[unit0 + offsetof(UnitRecord, x)], &offX, 2);
              std::memcpy(&b[unit0 + offsetof(UnitRecord, y)], &offY, 2);
          },
          "off the"},
         {"strength 255 of at most 0",
-         [&](std::vector<uint8_t>& b) {
+         [=](std::vector<uint8_t>& b) {
              b[unit0 + offsetof(UnitRecord, strength)] = 255;
              b[unit0 + offsetof(UnitRecord, maxStrength)] = 0;
          },
          "strength 255 of at most 0"},
-        // What play alone changes, at values no play gives.
+    };
+}
+
+// What play alone changes, at values no play gives.
+std::vector<DamageCase> WhatNoPlayGives(const GoodSave& save)
+{
+    const size_t unit0 = save.unit0;
+    return {
         // Nobody on turn is a campaign's state between battles only.
-        {"no player on turn", put16(TITLE_AT + 250, uint16_t(-1)), "player on turn -1"},
+        {"no player on turn", Put16(TITLE_AT + 250, uint16_t(-1)), "player on turn -1"},
         {"the player on turn inactive",
-         [&](std::vector<uint8_t>& b) {
+         [=](std::vector<uint8_t>& b) {
              int16_t current;
              std::memcpy(&current, &b[TITLE_AT + 250], 2);
              b[PLAYERS_AT + 56 * size_t(current)] = 0;
          },
          "is not active"},
         {"no slot active",
-         [&](std::vector<uint8_t>& b) {
+         [=](std::vector<uint8_t>& b) {
              for (int p = 0; p < MAX_PLAYERS; ++p)
                  b[PLAYERS_AT + 56 * size_t(p)] = 0;
          },
          "no player slot is active"},
-        {"turn 0", put16(TURN_AT, 0), "turn 0"},
-        {"turn -2", put16(TURN_AT, uint16_t(-2)), "turn -2"},
+        {"turn 0", Put16(TURN_AT, 0), "turn 0"},
+        {"turn -2", Put16(TURN_AT, uint16_t(-2)), "turn -2"},
         {"total turns 0",
-         [&](std::vector<uint8_t>& b) { b[header(offsetof(ScenarioHeader, totalTurns))] = 0; },
+         [=](std::vector<uint8_t>& b) { b[HeaderAt(offsetof(ScenarioHeader, totalTurns))] = 0; },
          "no turns"},
         {"strength 0 of at most 0",
-         [&](std::vector<uint8_t>& b) {
+         [=](std::vector<uint8_t>& b) {
              b[unit0 + offsetof(UnitRecord, strength)] = 0;
              b[unit0 + offsetof(UnitRecord, maxStrength)] = 0;
          },
          "strength 0 of at most 0"},
         {"strength 0",
-         [&](std::vector<uint8_t>& b) { b[unit0 + offsetof(UnitRecord, strength)] = 0; },
+         [=](std::vector<uint8_t>& b) { b[unit0 + offsetof(UnitRecord, strength)] = 0; },
          "strength 0 of"},
         {"entrenchment 6",
-         [&](std::vector<uint8_t>& b) { b[unit0 + offsetof(UnitRecord, entrenchLevel)] = 6; },
+         [=](std::vector<uint8_t>& b) { b[unit0 + offsetof(UnitRecord, entrenchLevel)] = 6; },
          "entrenchment level"},
         {"sight level 5",
-         [&](std::vector<uint8_t>& b) { b[unit0 + offsetof(UnitRecord, sight)] = 0x05; },
+         [=](std::vector<uint8_t>& b) { b[unit0 + offsetof(UnitRecord, sight)] = 0x05; },
          "sight level"},
         {"a transport that is a rifle company",
-         [&](std::vector<uint8_t>& b) {
+         [=](std::vector<uint8_t>& b) {
              // The unit's own equipment as its transport, and riding its own.
              std::memcpy(&b[unit0 + offsetof(UnitRecord, equipIds) + 2],
                          &b[unit0 + offsetof(UnitRecord, equipIds)], 2);
@@ -443,20 +491,26 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
          },
          "no transport equipment"},
         {"a player's name on a line the file lacks",
-         [&](std::vector<uint8_t>& b) {
+         [=](std::vector<uint8_t>& b) {
              b[unit0 + offsetof(UnitRecord, flags) + 1] |= 0x02; // UNIT_FLAG_USER_NAME
              const uint16_t line = 500;
              std::memcpy(&b[unit0 + offsetof(UnitRecord, nameIndex)], &line, 2);
          },
          "no line of the unit names"},
         {"a scenario name on a line the file lacks",
-         [&](std::vector<uint8_t>& b) {
+         [=](std::vector<uint8_t>& b) {
              b[unit0 + offsetof(UnitRecord, flags) + 1] |= 0x04; // UNIT_FLAG_SCENARIO_NAME
              b[unit0 + offsetof(UnitRecord, flags) + 1] &= uint8_t(~0x02);
              const uint16_t line = 999;
              std::memcpy(&b[unit0 + offsetof(UnitRecord, nameIndex)], &line, 2);
          },
          "no line of the scenario's unit names"},
+    };
+}
+
+std::vector<DamageCase> AForeignFile()
+{
+    return {
         {"a foreign file",
          [](std::vector<uint8_t>& b) {
              std::mt19937 rng(7);
@@ -465,27 +519,57 @@ TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
          },
          ""},
     };
+}
 
-    const MachineState before = CaptureMachine();
+// What a refused load must leave as it was: the machine, the dossiers, the text tables
+// and the save's title.
+struct GameSnapshot {
+    MachineState machine;
     DossierRecord dossiers[DOSSIER_COUNT];
-    std::memcpy(dossiers, gDossiers, sizeof dossiers);
-    const std::vector<std::string> texts = SavedTexts();
-    const std::string title = gSaveTitle;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<uint8_t> bytes = image;
-        c.edit(bytes);
-        const std::string bad = SavePath("bad.sav");
-        PutBytes(bad, bytes);
-        ClearLoadError();
-        EXPECT_EQ(LoadGameFile(bad.c_str(), c.email), 0);
-        EXPECT_NE(std::string(gLastLoadError), "");
-        EXPECT_NE(std::string(gLastLoadError).find(c.message), std::string::npos) << gLastLoadError;
-        EXPECT_EQ(FirstDifference(before, CaptureMachine()), -1);
-        EXPECT_EQ(SavedTexts(), texts);
-        EXPECT_EQ(std::memcmp(dossiers, gDossiers, sizeof dossiers), 0);
-        EXPECT_EQ(title, gSaveTitle);
-    }
+    std::vector<std::string> texts;
+    std::string title;
+};
+
+GameSnapshot TakeSnapshot()
+{
+    GameSnapshot s;
+    s.machine = CaptureMachine();
+    std::memcpy(s.dossiers, gDossiers, sizeof s.dossiers);
+    s.texts = SavedTexts();
+    s.title = gSaveTitle;
+    return s;
+}
+
+void SavegameTest::ExpectRefusedAndNothingChanged(const std::vector<uint8_t>& image,
+                                                  const DamageCase& c, const GameSnapshot& before)
+{
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = image;
+    c.edit(bytes);
+    const std::string bad = SavePath("bad.sav");
+    PutBytes(bad, bytes);
+    ClearLoadError();
+    EXPECT_EQ(LoadGameFile(bad.c_str(), c.email), 0);
+    EXPECT_NE(std::string(gLastLoadError), "");
+    EXPECT_NE(std::string(gLastLoadError).find(c.message), std::string::npos) << gLastLoadError;
+    EXPECT_EQ(FirstDifference(before.machine, CaptureMachine()), -1);
+    EXPECT_EQ(SavedTexts(), before.texts);
+    EXPECT_EQ(std::memcmp(before.dossiers, gDossiers, sizeof before.dossiers), 0);
+    EXPECT_EQ(before.title, gSaveTitle);
+}
+
+TEST_F(SavegameTest, DamagedAndForeignFilesAreRefusedAndChangeNothing)
+{
+    const std::string good = SavePath("good.sav");
+    ASSERT_EQ(SaveGameFile(good.c_str(), false, false), 1);
+    GoodSave save;
+    ASSERT_NO_FATAL_FAILURE(FindTheUnits(HostBytes(good), save));
+    const GameSnapshot before = TakeSnapshot();
+    for (const std::vector<DamageCase>& part :
+         {DamagedBlocks(save), WhatAScenarioFileCannotHold(save), WhatNoPlayGives(save),
+          AForeignFile()})
+        for (const DamageCase& c : part)
+            ExpectRefusedAndNothingChanged(save.image, c, before);
     // The intact file still loads after all that.
     EXPECT_EQ(LoadGameFile(good.c_str(), false), 1) << gLastLoadError;
 }

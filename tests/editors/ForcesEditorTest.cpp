@@ -106,23 +106,73 @@ void ToPlayerEditor(HeadlessPlayer& player)
     });
 }
 
-TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
-{
-    HeadlessPlayer player(TestName());
+// The designer's walk through the forces and leader screens. The entry hook answers the
+// name entry with whatever a step has put in typed; the steps come back to the first
+// tank and its name line.
+class ForcesEditorWalk : public ::testing::Test {
+  protected:
+    static constexpr int32_t BUDGET = 20000;
+
+    void SetUp() override
+    {
+        player.OnPresent([this] {
+            NullWindowSystem& w = player.platform().window;
+            if (gTextEntryOpen && !typed.empty() && w.queue.empty()) {
+                w.PushKey(KEY_BACKSPACE);
+                w.PushText(typed.c_str());
+                w.PushKey(KEY_RETURN);
+                typed.clear();
+            }
+        });
+    }
+    void TearDown() override
+    {
+        ClearScenarioUnits();
+        gPlayerEditTool = TOOL_NONE;
+    }
+
+    void GiveThePlayerHisUnits();
+    void OpenTheForcesList();
+    void TurnTheListsPages();
+    void RaiseTheFirstTanksLevelAndStrength();
+    void RenameTheFirstTank();
+    void OpenTheLeaderScreen();
+    void GiveTheFirstTankALeaderAndTakeHimAway();
+    void GiveTheSecondTankALeaderAndFindHimLit();
+    void BringTheSecondTankDownToOnePoint();
+    void LeaveForThePlayerEditor();
+    void SaveAndLoadTheEnds();
+
+    // The pictures go in the folder named after the suite of the screen's other tests,
+    // where the tools that compare them look.
+    HeadlessPlayer player{std::string("ForcesEditor.") +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name()};
     std::string typed;
-    player.OnPresent([&] {
-        NullWindowSystem& w = player.platform().window;
-        if (gTextEntryOpen && !typed.empty() && w.queue.empty()) {
-            w.PushKey(KEY_BACKSPACE);
-            w.PushText(typed.c_str());
-            w.PushKey(KEY_RETURN);
-            typed.clear();
-        }
-    });
-    ToPlayerEditor(player);
-    constexpr int32_t BUDGET = 20000;
     int16_t tank = -1, nameLine = -1;
-    player.Do([&] {
+    int32_t before = 0; // the prestige before the first tank's strength went up
+};
+
+TEST_F(ForcesEditorWalk, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
+{
+    ToPlayerEditor(player);
+    GiveThePlayerHisUnits();
+    OpenTheForcesList();
+    TurnTheListsPages();
+    RaiseTheFirstTanksLevelAndStrength();
+    RenameTheFirstTank();
+    OpenTheLeaderScreen();
+    GiveTheFirstTankALeaderAndTakeHimAway();
+    GiveTheSecondTankALeaderAndFindHimLit();
+    BringTheSecondTankDownToOnePoint();
+    LeaveForThePlayerEditor();
+    SaveAndLoadTheEnds();
+    player.Run();
+    EXPECT_TRUE(player.scriptRanOut());
+}
+
+void ForcesEditorWalk::GiveThePlayerHisUnits()
+{
+    player.Do([this] {
         gScenarioPlayers[0].startPrestige = BUDGET;
         // 23 listed units: ten tanks, eight infantry, five artillery, one of them a
         // reinforcement of turn 3; a fort, a truck, a fighter and a destroyer, which the
@@ -141,6 +191,10 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
         first.nameIndex = nameLine;
         first.flags |= UNIT_FLAG_SCENARIO_NAME;
     });
+}
+
+void ForcesEditorWalk::OpenTheForcesList()
+{
     player.Click(FORCES_BUTTON_X, FORCES_BUTTON_Y).Wait(4).Do([] {
         ASSERT_EQ(gGameMode, MODE_EDIT_FORCES);
         EXPECT_EQ(gForcesListCount, 23);
@@ -159,7 +213,11 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
         EXPECT_TRUE(reinforcement);
     });
     player.Capture("list");
-    // Pages of ten: 10..19, then the last ten, 13..22; and back to the start.
+}
+
+// Pages of ten: 10..19, then the last ten, 13..22; and back to the start.
+void ForcesEditorWalk::TurnTheListsPages()
+{
     player.Click(ARROW_X, LIST_DOWN_Y).Wait(2).Do([] { EXPECT_EQ(gForcesListTop, 10); });
     player.Click(ARROW_X, LIST_DOWN_Y).Wait(2).Do([] {
         EXPECT_EQ(gForcesListTop, 13);
@@ -168,12 +226,15 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
     });
     player.Capture("last-page");
     player.Click(ARROW_X, LIST_UP_Y).Click(ARROW_X, LIST_UP_Y).Wait(2).Do([] { EXPECT_EQ(gForcesListTop, 0); });
+}
 
-    // The first tank: at its standard maximum strength the up button does nothing until
-    // experience allows more.
+// The first tank: at its standard maximum strength the up button does nothing until
+// experience allows more.
+void ForcesEditorWalk::RaiseTheFirstTanksLevelAndStrength()
+{
     int x = 0, y = 0;
     RowPoint(0, x, y);
-    player.Click(x, y).Wait(2).Do([&] {
+    player.Click(x, y).Wait(2).Do([this] {
         ASSERT_EQ(gSelectedUnitIx, tank);
         EXPECT_TRUE(gUnitWorkCopyValid);
         EXPECT_TRUE(Active(gForcesEditorButtons[FX_NAME]));
@@ -181,14 +242,13 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
         EXPECT_EQ(+Chosen()->maxStrength, 10);
     });
     player.Click(STRENGTH_UP_X, STRENGTH_UP_Y).Wait(2).Do([] { EXPECT_EQ(+Chosen()->maxStrength, 10); });
-    int32_t before = 0;
-    player.Click(EXPERIENCE_X, STRENGTH_UP_Y).Click(EXPERIENCE_X, STRENGTH_UP_Y).Wait(2).Do([&] {
+    player.Click(EXPERIENCE_X, STRENGTH_UP_Y).Click(EXPERIENCE_X, STRENGTH_UP_Y).Wait(2).Do([this] {
         EXPECT_EQ(+Chosen()->level, 2);
         EXPECT_EQ(+Chosen()->experience, 200);
         before = gPrestige[0];
     });
     player.Click(STRENGTH_UP_X, STRENGTH_UP_Y).Click(STRENGTH_UP_X, STRENGTH_UP_Y);
-    player.Click(STRENGTH_UP_X, STRENGTH_UP_Y).Wait(2).Do([&] {
+    player.Click(STRENGTH_UP_X, STRENGTH_UP_Y).Wait(2).Do([this] {
         const UnitRecord* u = Chosen();
         EXPECT_EQ(+u->maxStrength, 12) << "ten and two levels";
         EXPECT_EQ(+u->strength, 12);
@@ -215,10 +275,13 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
         EXPECT_EQ(+Chosen()->experience, 600);
         EXPECT_EQ(+Chosen()->maxStrength, 16);
     });
+}
 
-    // The rename: the one-character line takes a 20-character name in a buffer of its own.
-    player.Do([&] { typed = kLongName; });
-    player.Click(NAME_X, COMMAND_Y).Wait(6).Do([&] {
+// The rename: the one-character line takes a 20-character name in a buffer of its own.
+void ForcesEditorWalk::RenameTheFirstTank()
+{
+    player.Do([this] { typed = kLongName; });
+    player.Click(NAME_X, COMMAND_Y).Wait(6).Do([this] {
         EXPECT_TRUE(typed.empty()) << "the entry opened";
         const UnitRecord* u = Chosen();
         EXPECT_EQ(u->nameIndex, nameLine) << "the unit keeps its line";
@@ -228,8 +291,11 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
         EXPECT_STREQ(GetUnitName(&gUnitWorkCopy), kLongName);
     });
     player.Capture("renamed");
+}
 
-    // The leader screen: none, random, then the powers that suit a tank, ascending.
+// The leader screen: none, random, then the powers that suit a tank, ascending.
+void ForcesEditorWalk::OpenTheLeaderScreen()
+{
     player.Click(LEADER_X, COMMAND_Y).Wait(4).Do([] {
         ASSERT_EQ(gGameMode, MODE_EDIT_LEADERS);
         ASSERT_GE(gLeaderPowerCount, 3);
@@ -250,6 +316,10 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
     });
     player.Capture("leaders-page-2");
     player.Click(ARROW_X, POWERS_UP_Y).Wait(2).Do([] { EXPECT_EQ(gLeaderListTop, 0); });
+}
+
+void ForcesEditorWalk::GiveTheFirstTankALeaderAndTakeHimAway()
+{
     // Power 20 (a row of the first page for a tank) gives a leader.
     player.ClickWhere([](int& cx, int& cy) {
         for (int k = 0; k < LEADER_ROWS && k < gLeaderPowerCount; ++k)
@@ -288,14 +358,18 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
         EXPECT_EQ(+Chosen()->presetLeaderPower, 127);
     });
     // Esc goes back to the list, which keeps its unit.
-    player.Key(KEY_ESCAPE).Wait(4).Do([&] {
+    player.Key(KEY_ESCAPE).Wait(4).Do([this] {
         EXPECT_EQ(gGameMode, MODE_EDIT_FORCES);
         EXPECT_EQ(gSelectedUnitIx, tank);
         EXPECT_TRUE(gForcesEditorButtons[FE_ROW_FIRST].flags & HOTSPOT_SELECTED);
     });
     player.Capture("back-with-leader");
+}
 
-    // The second tank: given power 20, the leader screen opens with that row lit.
+// The second tank: given power 20, the leader screen opens with that row lit.
+void ForcesEditorWalk::GiveTheSecondTankALeaderAndFindHimLit()
+{
+    int x = 0, y = 0;
     RowPoint(1, x, y);
     player.Click(x, y).Click(LEADER_X, COMMAND_Y).Wait(4).ClickWhere([](int& cx, int& cy) {
         for (int k = 0; k < LEADER_ROWS && k < gLeaderPowerCount; ++k)
@@ -316,6 +390,10 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
         }
     });
     player.Capture("leader-20-lit");
+}
+
+void ForcesEditorWalk::BringTheSecondTankDownToOnePoint()
+{
     // Its strength down to one point, where the button stops.
     for (int k = 0; k < 10; ++k)
         player.Click(STRENGTH_UP_X, STRENGTH_DOWN_Y);
@@ -334,15 +412,22 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
         EXPECT_EQ(gPrestige[0], 0);
         EXPECT_STREQ(gFloatingTexts[0].active ? gFloatingTexts[0].text : "", GuiText(TEXT_STRENGTH_TOO_DEAR));
     });
-    // A right click anywhere leaves the leader screen; the forces screen's own button
-    // leads back to the player editor.
-    player.Do([&] { player.platform().window.PushRightClick(700, 560); }).Wait(4).Do([] {
+}
+
+// A right click anywhere leaves the leader screen; the forces screen's own button
+// leads back to the player editor.
+void ForcesEditorWalk::LeaveForThePlayerEditor()
+{
+    player.Do([this] { player.platform().window.PushRightClick(700, 560); }).Wait(4).Do([] {
         EXPECT_EQ(gGameMode, MODE_EDIT_FORCES);
     });
     player.Click(EXIT_X, COMMAND_Y).Wait(4).Do([] { EXPECT_EQ(gGameMode, MODE_EDIT_PLAYERS); });
+}
 
-    // Saved and loaded back, the ends the screens allow are as they were written.
-    player.Do([&] {
+// Saved and loaded back, the ends the screens allow are as they were written.
+void ForcesEditorWalk::SaveAndLoadTheEnds()
+{
+    player.Do([this] {
         const std::string path = player.userDir() + "ends.scn";
         char file[MAX_PATH_CHARS];
         std::snprintf(file, sizeof file, "%s", path.c_str());
@@ -369,10 +454,6 @@ TEST(ForcesEditor, TheDesignerEditsUnitsAndLeadersAndTheEndsSaveAndLoadBack)
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(+l->power, 20);
     });
-    player.Run();
-    EXPECT_TRUE(player.scriptRanOut());
-    ClearScenarioUnits();
-    gPlayerEditTool = TOOL_NONE;
 }
 
 // Who may have a leader: a unit that has one, or a ground unit that leads while one of

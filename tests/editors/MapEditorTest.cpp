@@ -73,10 +73,82 @@ void Push(HeadlessPlayer& player, WindowMessageType type, int column, int row)
     }
 }
 
-TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
+// The map editor walked from the scenario list to a painted map saved, opened again
+// and saved over. The prompts run a loop of their own: they are answered from the
+// frames they present. The question before a file is replaced gets the answer the
+// script holds in replace; the word that a save failed has one button.
+class MapEditorWalk : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        player.OnPresent([this] {
+            NullWindowSystem& w = player.platform().window;
+            if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
+            const std::string text = gPromptText;
+            auto keep = [this](const char* name) {
+                DrawCursorOverlay();
+                WriteScreenPng(player.artefacts() + name);
+                RestoreCursorOverlay();
+            };
+            if (text.find(GuiText(TEXT_REPLACE_FILE_QUESTION)) != std::string::npos) {
+                if (++replaceQuestions == 1) keep("replace-question.png");
+                w.PushClick(replace ? 513 : 552, 300);
+                return;
+            }
+            if (!gPromptTwoButtons) {
+                if (++notices == 1) keep("save-failed.png");
+                notice = text;
+                w.PushClick(400, 300);
+                return;
+            }
+            if (++prompts == 1) keep("unsaved-question.png");
+            w.PushClick(552, 300); // No
+        });
+    }
+
+    void EnterTheMapEditorOnceAMapIsLoaded();
+    void ChooseThePictureByTheKeys();
+    void ChooseTheTerrain();
+    void PaintByADrag();
+    void DrawRoadsByStrokes();
+    void SaveAndOpenThroughTheBoxes();
+    void AskBeforeLeavingUnsavedChanges();
+    void TellOfSavesThatFail();
+    void AskBeforeReplacingTheSavedMap();
+
+    // The pictures go in the folder named after the suite of the screen's other tests,
+    // where the tools that compare them look.
+    HeadlessPlayer player{std::string("MapEditor.") +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    std::unique_ptr<MapRecord> painted = std::make_unique<MapRecord>();
+    int rows = 0, firstRow = -1;
+    int prompts = 0, replaceQuestions = 0, notices = 0;
+    bool replace = false;
+    std::string notice;
+    bool savedAgain = false;
+};
+
+TEST_F(MapEditorWalk, AMapIsPaintedSavedAndLoadedBackHexForHex)
 {
-    HeadlessPlayer player(TestName());
-    auto painted = std::make_unique<MapRecord>();
+    EnterTheMapEditorOnceAMapIsLoaded();
+    ChooseThePictureByTheKeys();
+    ChooseTheTerrain();
+    PaintByADrag();
+    DrawRoadsByStrokes();
+    SaveAndOpenThroughTheBoxes();
+    AskBeforeLeavingUnsavedChanges();
+    TellOfSavesThatFail();
+    AskBeforeReplacingTheSavedMap();
+    // After the save Esc ends the program.
+    player.Key(KEY_ESCAPE).Wait(2);
+    EXPECT_EQ(player.Run(), 0);
+    EXPECT_TRUE(savedAgain) << "every step before the last ran";
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(player.scriptRanOut()) << "Esc ended the program";
+}
+
+void MapEditorWalk::EnterTheMapEditorOnceAMapIsLoaded()
+{
     player.Wait(2).Do([] {
         // The scenario list without a map: the key into the editor menu says why not.
         gMapPictureIndex = -1;
@@ -93,12 +165,14 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     player.Key('m').Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDITOR_MENU); });
     player.Move(774, 72).Wait(10).Capture("editor-menu");
     player.Click(774, 72).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_MAP); });
+}
 
-    // Dialog 119: the data set's four pictures (1 to 4), opened on row 0; picture 2
-    // chosen by the keys.
-    int rows = 0, firstRow = -1;
+// Dialog 119: the data set's four pictures (1 to 4), opened on row 0; picture 2
+// chosen by the keys.
+void MapEditorWalk::ChooseThePictureByTheKeys()
+{
     player.Click(MAP_EDITOR_BUTTON_X, ButtonY(3))
-        .Do([&] {
+        .Do([this] {
             rows = TopDialog()->ItemCount(1064);
             firstRow = TopDialog()->Selection(1064);
         })
@@ -108,13 +182,16 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         .Capture("picture-dialog")
         .Key(KEY_RETURN)
         .Wait(2)
-        .Do([&] {
+        .Do([this] {
             EXPECT_EQ(rows, 4);
             EXPECT_EQ(firstRow, 0);
             EXPECT_EQ(gMapPictureIndex, 2);
         });
+}
 
-    // "Select Terrain": Swamp then Cancel keeps Swamp; then Forest and OK.
+// "Select Terrain": Swamp then Cancel keeps Swamp; then Forest and OK.
+void MapEditorWalk::ChooseTheTerrain()
+{
     player.Click(MAP_EDITOR_BUTTON_X, ButtonY(0))
         .ClickWhere(Control(5008))
         .ClickWhere(Control(2))
@@ -126,9 +203,12 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         .ClickWhere(Control(1))
         .Wait(2)
         .Do([] { EXPECT_EQ(gMapEditTerrain, TERRAIN_FOREST); });
+}
 
-    // A drag paints at the press and on every hex passed.
-    player.Do([&] {
+// A drag paints at the press and on every hex passed.
+void MapEditorWalk::PaintByADrag()
+{
+    player.Do([this] {
         for (int row = 10; row <= 12; ++row)
             gMapRecord.hexes[row][12].terrain = TERRAIN_CLEAR;
         gMapRecord.hexes[12][13].terrain = TERRAIN_CLEAR;
@@ -146,9 +226,12 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         EXPECT_EQ(GetHexTerrain(13, 12), TERRAIN_CLEAR)
             << "a move without the button paints nothing";
     });
+}
 
-    // Roads: the first click sets the anchor, each next neighbour is linked both ways;
-    // a hex two away links nothing.
+// Roads: the first click sets the anchor, each next neighbour is linked both ways;
+// a hex two away links nothing.
+void MapEditorWalk::DrawRoadsByStrokes()
+{
     player.Click(MAP_EDITOR_BUTTON_X, ButtonY(7)).Wait(2).Do([] {
         ASSERT_EQ(gMapEditRoadMode, 1);
         gRoadAnchorX = gRoadAnchorY = -1;
@@ -161,11 +244,14 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         EXPECT_EQ(gMapRecord.hexes[17][8].roads, 0u);
     });
     player.Capture("painted");
+}
 
-    // Saved through the save box under a bare name: it opens in the scenario folder,
-    // where the map chooser lists the maps, and gives the name the lists' extension.
-    // Changed in memory, then loaded back through the open box.
-    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2).Do([&] {
+// Saved through the save box under a bare name: it opens in the scenario folder,
+// where the map chooser lists the maps, and gives the name the lists' extension.
+// Changed in memory, then loaded back through the open box.
+void MapEditorWalk::SaveAndOpenThroughTheBoxes()
+{
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2).Do([this] {
         EXPECT_TRUE(FileExists(player.userDir() + "scenario/made.map"))
             << "written in the user's scenario folder, in lower case";
         ScanMapFiles();
@@ -183,7 +269,7 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
     // A cancelled open box, then a move over the map: nothing is painted although the
     // press on the button was never released outside the box.
     player.Click(MAP_EDITOR_BUTTON_X, ButtonY(2)).Key(KEY_ESCAPE).Wait(2);
-    player.Do([&] { Push(player, WM_MOUSE_MOVE, 14, 14); }).Wait(2).Do([] {
+    player.Do([this] { Push(player, WM_MOUSE_MOVE, 14, 14); }).Wait(2).Do([] {
         EXPECT_EQ(gMouseButtonDown, 0);
         EXPECT_EQ(gMapRecord.hexes[14][14].roads, 0u);
         EXPECT_EQ(gMapRecord.hexes[10][12].terrain, TERRAIN_OCEAN);
@@ -193,85 +279,61 @@ TEST(MapEditor, AMapIsPaintedSavedAndLoadedBackHexForHex)
         .Type("made.map")
         .Key(KEY_RETURN)
         .Wait(2)
-        .Do([&] {
+        .Do([this] {
             EXPECT_EQ(std::memcmp(&gMapRecord, painted.get(), sizeof(MapRecord)), 0)
                 << "the map read back is the one saved";
             EXPECT_EQ(gMapRecord.mapPicture, 2);
         });
+}
 
-    // With changes not saved, Esc asks first; No stays. After a save Esc ends the program.
-    // The prompts run a loop of their own: they are answered from the frames they present.
-    // The question before a file is replaced gets the answer the script holds; the word
-    // that a save failed has one button.
-    int prompts = 0, replaceQuestions = 0, notices = 0;
-    bool replace = false;
-    std::string notice;
-    player.OnPresent([&] {
-        NullWindowSystem& w = player.platform().window;
-        if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
-        const std::string text = gPromptText;
-        auto keep = [&](const char* name) {
-            DrawCursorOverlay();
-            WriteScreenPng(player.artefacts() + name);
-            RestoreCursorOverlay();
-        };
-        if (text.find(GuiText(TEXT_REPLACE_FILE_QUESTION)) != std::string::npos) {
-            if (++replaceQuestions == 1) keep("replace-question.png");
-            w.PushClick(replace ? 513 : 552, 300);
-            return;
-        }
-        if (!gPromptTwoButtons) {
-            if (++notices == 1) keep("save-failed.png");
-            notice = text;
-            w.PushClick(400, 300);
-            return;
-        }
-        if (++prompts == 1) keep("unsaved-question.png");
-        w.PushClick(552, 300); // No
-    });
+// With changes not saved, Esc asks first; No stays.
+void MapEditorWalk::AskBeforeLeavingUnsavedChanges()
+{
     player.Click(MAP_EDITOR_BUTTON_X, ButtonY(7)).Wait(2).Do([] { ASSERT_EQ(gMapEditRoadMode, 0); });
     player.ClickWhere(Hex(2, 2)).Wait(2).Do([] { EXPECT_EQ(gMapEditChanged, 1); });
-    player.Key(KEY_ESCAPE).Wait(2).Do([&] {
+    player.Key(KEY_ESCAPE).Wait(2).Do([this] {
         EXPECT_EQ(prompts, 1);
         EXPECT_EQ(gGameMode, MODE_EDIT_MAP);
     });
-    // A write that fails says so and keeps the changes marked unsaved; so does a name
-    // too long for a scenario's map field, which is not written at all.
+}
+
+// A write that fails says so and keeps the changes marked unsaved; so does a name
+// too long for a scenario's map field, which is not written at all.
+void MapEditorWalk::TellOfSavesThatFail()
+{
     const std::string blocked = GamePath(player.userDir()) + "blocker\\made.map";
-    player.Do([&] { ASSERT_TRUE(WriteTextFile(player.userDir() + "blocker", "a file")); });
-    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN).Wait(2).Do([&] {
+    player.Do([this] { ASSERT_TRUE(WriteTextFile(player.userDir() + "blocker", "a file")); });
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN).Wait(2).Do([this] {
         EXPECT_EQ(notices, 1);
         EXPECT_EQ(notice, std::string("made.map ") + GuiText(TEXT_MAP_NOT_WRITTEN));
         EXPECT_EQ(gMapEditChanged, 1);
         EXPECT_EQ(gGameMode, MODE_EDIT_MAP);
     });
-    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("a_name_of_twenty_two").Key(KEY_RETURN).Wait(2).Do([&] {
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("a_name_of_twenty_two").Key(KEY_RETURN).Wait(2).Do([this] {
         EXPECT_EQ(notices, 2);
         EXPECT_NE(notice.find("a_name_of_twenty_two.map"), std::string::npos) << notice;
         EXPECT_FALSE(FileExists(player.userDir() + "scenario/a_name_of_twenty_two.map"));
         EXPECT_EQ(gMapEditChanged, 1);
     });
-    // Saving over the map saved before asks first: No opens the box again (Esc leaves it)
-    // and writes nothing; Yes replaces the file.
+}
+
+// Saving over the map saved before asks first: No opens the box again (Esc leaves it)
+// and writes nothing; Yes replaces the file.
+void MapEditorWalk::AskBeforeReplacingTheSavedMap()
+{
     player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2);
-    player.Do([&] {
+    player.Do([this] {
         EXPECT_EQ(replaceQuestions, 1);
         EXPECT_NE(TopDialog(), nullptr) << "No gives the box back for another name";
     });
-    player.Key(KEY_ESCAPE).Wait(2).Do([&] {
+    player.Key(KEY_ESCAPE).Wait(2).Do([this] {
         EXPECT_EQ(gMapEditChanged, 1) << "nothing was written";
         replace = true;
     });
-    bool savedAgain = false;
-    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2).Do([&] {
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2).Do([this] {
         EXPECT_EQ(replaceQuestions, 2);
         savedAgain = gMapEditChanged == 0;
     });
-    player.Key(KEY_ESCAPE).Wait(2);
-    EXPECT_EQ(player.Run(), 0);
-    EXPECT_TRUE(savedAgain) << "every step before the last ran";
-    EXPECT_EQ(prompts, 1);
-    EXPECT_FALSE(player.scriptRanOut()) << "Esc ended the program";
 }
 
 } // namespace

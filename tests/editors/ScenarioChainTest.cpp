@@ -91,26 +91,70 @@ std::function<bool(int&, int&)> City(bool last, int* hx, int* hy)
     };
 }
 
-TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
-{
-    HeadlessPlayer player(TestName());
+// The designer's way from a map to a played scenario. The hook answers every prompt and
+// message box, types what a step has put in typed into the name entry, and goes on past
+// the screen between the turns; the steps come back to the victory hexes, the unit given
+// a leader and the file saved.
+class ScenarioChain : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        player.OnPresent([this] {
+            NullWindowSystem& w = player.platform().window;
+            if (!w.queue.empty()) return;
+            if (gGameMode == MODE_PROMPT || gGameMode == MODE_MESSAGE_BOX) {
+                if (gGameMode == MODE_MESSAGE_BOX) CloseMessageBox();
+                else w.PushClick(400, 300);
+                return;
+            }
+            if (gTextEntryOpen && !typed.empty()) {
+                w.PushText(typed.c_str());
+                w.PushKey(KEY_RETURN);
+                typed.clear();
+            }
+            // Past the screen between the turns, as its own button would go on.
+            if (gGameMode == MODE_WINNER && gScenarioResult == RESULT_NONE) SetGameMode(MODE_MAIN_MAP, 1);
+        });
+    }
+    void TearDown() override { gPlayerEditTool = TOOL_NONE; }
+
+    void StartAScenarioOnTheMap();
+    void GivePlayerZeroACityAndUnits();
+    void RaiseAUnitAndGiveItALeader();
+    void GivePlayerOneACityAndUnits();
+    void SaveThroughTheSaveScreen();
+    void LoadItBackIntoTheEditor();
+    void RaiseAUnitInTheUnitEditor();
+    void FindItListedAndSavedAgainTheSame();
+    void LetTheComputerPlayBothSides();
+
+    HeadlessPlayer player{TestName()};
     std::string typed;
-    player.OnPresent([&] {
-        NullWindowSystem& w = player.platform().window;
-        if (!w.queue.empty()) return;
-        if (gGameMode == MODE_PROMPT || gGameMode == MODE_MESSAGE_BOX) {
-            if (gGameMode == MODE_MESSAGE_BOX) CloseMessageBox();
-            else w.PushClick(400, 300);
-            return;
-        }
-        if (gTextEntryOpen && !typed.empty()) {
-            w.PushText(typed.c_str());
-            w.PushKey(KEY_RETURN);
-            typed.clear();
-        }
-        // Past the screen between the turns, as its own button would go on.
-        if (gGameMode == MODE_WINNER && gScenarioResult == RESULT_NONE) SetGameMode(MODE_MAIN_MAP, 1);
-    });
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // the victory hexes of players 0 and 1
+    int16_t edited = -1;                // the unit given a leader
+    int32_t power = 0;                  // and its leader's power
+    int levelBefore = -1, strengthBefore = -1, firstUnit = -1;
+    const std::string file = player.userDir() + "userscen/chain.scn";
+};
+
+TEST_F(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
+{
+    StartAScenarioOnTheMap();
+    GivePlayerZeroACityAndUnits();
+    RaiseAUnitAndGiveItALeader();
+    GivePlayerOneACityAndUnits();
+    SaveThroughTheSaveScreen();
+    LoadItBackIntoTheEditor();
+    RaiseAUnitInTheUnitEditor();
+    FindItListedAndSavedAgainTheSame();
+    LetTheComputerPlayBothSides();
+    player.Run();
+}
+
+// From the start menu to a new scenario on dunmere.map, named and five turns long, and
+// on to the player editor of player 0.
+void ScenarioChain::StartAScenarioOnTheMap()
+{
     player.Wait(4).Do([] { gPlayerEditTool = TOOL_NONE; });
     player.Click(572, 555).Wait(4).Click(676, 540).Wait(4).Do([] {
         ASSERT_EQ(gGameMode, MODE_MAP_CHOOSER);
@@ -127,36 +171,51 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS);
         ASSERT_EQ(gCurrentPlayer, 0);
     });
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    player.Click(774, 105).ClickWhere(City(false, &x0, &y0)).Wait(2).Do([&] { GiveUnits(x0, y0); });
-    // The forces editor: the first unit one level up and one point stronger, with a
-    // leader of the first power the list offers after none and random.
+}
+
+void ScenarioChain::GivePlayerZeroACityAndUnits()
+{
+    player.Click(774, 105).ClickWhere(City(false, &x0, &y0)).Wait(2).Do([this] {
+        GiveUnits(x0, y0);
+    });
+}
+
+// The forces editor: the first unit one level up and one point stronger, with a
+// leader of the first power the list offers after none and random.
+void ScenarioChain::RaiseAUnitAndGiveItALeader()
+{
     player.Click(774, 394).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_FORCES); });
     player.Click(378, 92).Wait(2).Click(533, 512).Click(480, 512).Wait(2);
     player.Click(422, 521).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_LEADERS); });
-    int16_t edited = -1;
-    int32_t power = 0;
-    player.Click(444, 73 + 29 * 2 + 13).Wait(2).Do([&] {
+    player.Click(444, 73 + 29 * 2 + 13).Wait(2).Do([this] {
         edited = gSelectedUnitIx;
         power = gLeaderPowerList[2];
         EXPECT_EQ(+gUnits[0][edited].presetLeaderPower, power);
     });
     player.Capture("leader-screen");
-    player.Click(566, 521).Wait(4).Click(566, 521).Wait(4).Do([&] {
+    player.Click(566, 521).Wait(4).Click(566, 521).Wait(4).Do([this] {
         ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS);
         const UnitRecord& u = gUnits[0][edited];
         EXPECT_EQ(+u.level, 1);
         EXPECT_EQ(+u.maxStrength, GetMaxStrength(&u) + 1);
         EXPECT_NE(GetUnitLeader(&u), nullptr);
     });
+}
+
+void ScenarioChain::GivePlayerOneACityAndUnits()
+{
     player.Click(774, 539).Wait(4).Do([] { ASSERT_EQ(gCurrentPlayer, 1); });
-    player.ClickWhere(City(true, &x1, &y1)).Wait(2).Do([&] {
+    player.ClickWhere(City(true, &x1, &y1)).Wait(2).Do([this] {
         GiveUnits(x1, y1);
         EXPECT_EQ(HexOwner(gHexMap[y0][x0].hexFlags), 0);
         EXPECT_EQ(HexOwner(gHexMap[y1][x1].hexFlags), 1);
         EXPECT_EQ(ValidateScenario(), 0);
     });
-    player.Click(774, 539).Wait(6).Do([&] {
+}
+
+void ScenarioChain::SaveThroughTheSaveScreen()
+{
+    player.Click(774, 539).Wait(6).Do([this] {
         ASSERT_EQ(gGameMode, MODE_SAVE_SCENARIO);
         typed = "chain";
     });
@@ -167,15 +226,17 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         y = (r.top + r.bottom) / 2;
         return true;
     });
-    const std::string file = player.userDir() + "userscen/chain.scn";
-    player.Wait(10).Do([&] {
+    player.Wait(10).Do([this] {
         EXPECT_TRUE(typed.empty()) << "the name entry opened";
         ASSERT_TRUE(std::filesystem::exists(file)) << file;
     });
+}
 
-    // Saved mid-edit and loaded back by the player editor's load key, the scenario opens
-    // the hex-property editor for player 0 with the edit as it was saved.
-    player.Do([&] {
+// Saved mid-edit and loaded back by the player editor's load key, the scenario opens
+// the hex-property editor for player 0 with the edit as it was saved.
+void ScenarioChain::LoadItBackIntoTheEditor()
+{
+    player.Do([this] {
         ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS) << "the save screen returns to the editor";
         gHexMap[y0][x0].hexFlags = 0; // an edit after the save, which the load undoes
     });
@@ -196,7 +257,7 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         y = (r.top + r.bottom) / 2;
         return true;
     });
-    player.Wait(6).Do([&] {
+    player.Wait(6).Do([this] {
         EXPECT_EQ(gGameMode, MODE_EDIT_HEX);
         EXPECT_EQ(gHexEditLayer, HEX_LAYER_OWNER);
         EXPECT_EQ(gInEditor, 1);
@@ -210,11 +271,13 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         EXPECT_TRUE(led) << "the unit with its leader, level and strength is back";
     });
     player.Capture("loaded-back");
+}
 
-    // The unit editor from there: player 0's two units, the first one raised a level and
-    // a strength point, and OK back to the hex-property editor with the change kept.
-    int levelBefore = -1, strengthBefore = -1, firstUnit = -1;
-    player.Click(622, 262).Wait(4).Do([&] {
+// The unit editor from there: player 0's two units, the first one raised a level and
+// a strength point, and OK back to the hex-property editor with the change kept.
+void ScenarioChain::RaiseAUnitInTheUnitEditor()
+{
+    player.Click(622, 262).Wait(4).Do([this] {
         ASSERT_EQ(gGameMode, MODE_EDIT_UNIT);
         ASSERT_EQ(gForcesListCount, 2);
         firstUnit = gForcesList[0].unitIx;
@@ -222,7 +285,7 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         strengthBefore = gUnits[0][firstUnit].maxStrength;
     });
     player.Click(377, 91).Click(468, 91).Wait(2).Capture("unit-editor");
-    player.Click(563, 442).Wait(4).Do([&] {
+    player.Click(563, 442).Wait(4).Do([this] {
         ASSERT_EQ(gGameMode, MODE_EDIT_HEX);
         ASSERT_GE(firstUnit, 0);
         EXPECT_EQ(+gUnits[0][firstUnit].level, (levelBefore + 1) % 6);
@@ -230,10 +293,13 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         EXPECT_EQ(+gUnits[0][firstUnit].maxStrength, strengthBefore >= 10 ? 1 : strengthBefore + 1);
         EXPECT_EQ(+gUnits[0][firstUnit].strength, +gUnits[0][firstUnit].maxStrength);
     });
+}
 
-    // The saved scenario is listed; loaded and saved again with no change it is the same
-    // file byte for byte.
-    player.Do([&] {
+// The saved scenario is listed; loaded and saved again with no change it is the same
+// file byte for byte.
+void ScenarioChain::FindItListedAndSavedAgainTheSame()
+{
+    player.Do([this] {
         BuildScenarioList(0);
         bool listed = false;
         for (int i = 0; i < gScenarioCount; ++i)
@@ -263,9 +329,12 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
                 break;
             }
     });
+}
 
-    // The file written loads, and the computer plays both sides to the scenario's end.
-    player.Do([&] {
+// The file written loads, and the computer plays both sides to the scenario's end.
+void ScenarioChain::LetTheComputerPlayBothSides()
+{
+    player.Do([this] {
         gInEditor = 0;
         SetGameMode(MODE_START_MENU, 1);
         ASSERT_EQ(LoadScenarioFile(file.c_str(), false, true), 1) << gLastLoadError;
@@ -287,8 +356,6 @@ TEST(ScenarioChain, AMapBecomesAScenarioThatIsSavedListedAndPlayed)
         EXPECT_GE(gTurnNumber, 3) << "the computer played its turns";
         EXPECT_NE(gScenarioResult, RESULT_NONE) << "still running on turn " << gTurnNumber;
     });
-    player.Run();
-    gPlayerEditTool = TOOL_NONE;
 }
 
 } // namespace

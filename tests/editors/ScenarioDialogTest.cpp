@@ -153,11 +153,41 @@ TEST(CreateArmy, AFieldTheLoaderWouldNotKeepIsNamedWithItsRange)
     gMapRows = rows;
 }
 
-// The extremes the two dialogs allow, typed as a designer would, saved from the dialog
-// and from the screen's Save button, and loaded back through the game's loader.
-TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
+// The top bar names the hex under the pointer and nothing of the game played before:
+// left and right of the hex's name it is bare.
+bool TopBarIsBare()
 {
-    HeadlessPlayer player(TestName());
+    const uint16_t bar = gBackSurface->row(10)[90];
+    for (int y = 3; y < 18; ++y)
+        for (int x = 90; x < 710; ++x)
+            if ((x < 300 || x >= 500) && gBackSurface->row(y)[x] != bar) return false;
+    return true;
+}
+
+// The extremes the two dialogs allow, typed as a designer would, saved from the dialog
+// and from the screen's Save button, and loaded back through the game's loader. The
+// steps note what the screens showed and what loaded back; the checks read it after
+// the run.
+class ScenarioDialogWalk : public ::testing::Test {
+  protected:
+    void SetUp() override;
+
+    void OpenTheHexDataScreen();
+    void FillTheScenarioDialogToItsExtremes();
+    void MakeTheStrongestUnitOnTheLastHex();
+    void MarkAHexWithEverythingSetHexDataOffers();
+    void SaveFromTheScreenOnceWellAndOnceNot();
+    void LoadBothSavesBack();
+
+    void ExpectTheTopBarBare() const;
+    void ExpectEachRefusalNamed() const;
+    void ExpectTheExtremesLoadedBack() const;
+    void ExpectTheDescriptionFilesWritten() const;
+
+    // The pictures go in the folder named after the suite of the screen's other tests,
+    // where the tools that compare them look.
+    HeadlessPlayer player{std::string("ScenarioDialog.") +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name()};
     const std::string user = GamePath(player.userDir());
     const std::string fromDialog = user + "farridge.scn", fromButton = user + "farridge2.scn",
                       blocked = user + "blocked.scn";
@@ -167,23 +197,51 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     const std::string mapOutside = user + "elsewhere.map",
                       mapTooLong = scenarioFolder + "a-name-too-long1.map", // 20 characters
         mapHere = scenarioFolder + "dunmere.map";
+    const std::string longName = std::string(250, 'a') + "ridge";
+
     std::vector<std::string> messages;
-    auto note = [&] { messages.push_back(Message()); };
+    const std::function<void()> note = [this] { messages.push_back(Message()); };
+    bool barBare = false, barBareAtEnd = false;
     int focusAfterRefusal = 0, dialogAfterRefusal = 0;
     bool playerChosen = false;
     int16_t caPlayer = -1;
     int columns = 0, rows = 0;
-    ScenarioHeader loaded{};
+    std::string markedName;
     std::string title;
     int16_t nameText = -2;
     bool unitFound = false;
-    UnitRecord unit{};
     std::vector<uint8_t> ply, ply2;
     uint8_t load1 = 0, load2 = 0;
-    HexRecord loadedHex{};
     std::string loadedHexName;
+    // The records are packed: kept on a word boundary, as a local one would lie, their
+    // fields can be read in place.
+    alignas(8) HexRecord marked{};
+    alignas(8) ScenarioHeader loaded{};
+    alignas(8) UnitRecord unit{};
+    alignas(8) HexRecord loadedHex{};
+};
 
-    player.Wait(2).Do([&] {
+TEST_F(ScenarioDialogWalk, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
+{
+    OpenTheHexDataScreen();
+    FillTheScenarioDialogToItsExtremes();
+    MakeTheStrongestUnitOnTheLastHex();
+    MarkAHexWithEverythingSetHexDataOffers();
+    SaveFromTheScreenOnceWellAndOnceNot();
+    LoadBothSavesBack();
+    player.Run();
+
+    ExpectTheTopBarBare();
+    ASSERT_NO_FATAL_FAILURE(ExpectEachRefusalNamed());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheExtremesLoadedBack());
+    ExpectTheDescriptionFilesWritten();
+}
+
+// The dunmere scenario with its picture, the maps for Load Map in place, and a name
+// text the last save cannot write.
+void ScenarioDialogWalk::SetUp()
+{
+    player.Wait(2).Do([this] {
         char path[MAX_PATH_CHARS];
         ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
         ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
@@ -207,23 +265,22 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
         ASSERT_EQ(mkdir((player.userDir() + "blocked_m.txt").c_str(), 0700), 0);
         SetGameMode(MODE_EDITOR_MENU, 1);
     });
-    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
-    // The top bar names the hex under the pointer and nothing of the game played
-    // before: left and right of the hex's name it is bare.
-    auto barIsBare = [] {
-        const uint16_t bar = gBackSurface->row(10)[90];
-        for (int y = 3; y < 18; ++y)
-            for (int x = 90; x < 710; ++x)
-                if ((x < 300 || x >= 500) && gBackSurface->row(y)[x] != bar) return false;
-        return true;
-    };
-    bool barBare = false, barBareAtEnd = false;
-    player.Move(400, 300).Wait(2).Capture("hex-data-screen").Do([&] { barBare = barIsBare(); });
+}
 
+void ScenarioDialogWalk::OpenTheHexDataScreen()
+{
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
+    player.Move(400, 300).Wait(2).Capture("hex-data-screen").Do([this] {
+        barBare = TopBarIsBare();
+    });
+}
+
+void ScenarioDialogWalk::FillTheScenarioDialogToItsExtremes()
+{
     // The scenario dialog: a turn count the loader cannot hold is refused, on that field.
     player.Click(HEX_DATA_BUTTON_X, ButtonY(0));
     Retype(player, SD_TURNS, "256");
-    player.ClickWhere(Control(SD_QUIT)).Do(note).Capture("turns-refused").Key(KEY_RETURN).Do([&] {
+    player.ClickWhere(Control(SD_QUIT)).Do(note).Capture("turns-refused").Key(KEY_RETURN).Do([this] {
         dialogAfterRefusal = TopDialogId();
         focusAfterRefusal = TopDialog() ? TopDialog()->FocusId() : 0;
     });
@@ -249,10 +306,13 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     player.Capture("scenario-dialog-extremes");
     player.ClickWhere(Control(SD_SAVE)).Type(fromDialog.c_str()).Key(KEY_RETURN);
     player.ClickWhere(Control(SD_QUIT)).Wait(2);
+}
 
-    // Create Army opens on a player; a level the loader drops is refused, the highest
-    // it keeps is taken, with a replacement on the map's last hex.
-    player.Click(HEX_DATA_BUTTON_X, ButtonY(3)).Do([&] {
+// Create Army opens on a player; a level the loader drops is refused, the highest
+// it keeps is taken, with a replacement on the map's last hex.
+void ScenarioDialogWalk::MakeTheStrongestUnitOnTheLastHex()
+{
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(3)).Do([this] {
         playerChosen = TopDialog() && TopDialog()->Checked(CA_PLAYER_0);
         caPlayer = gCurrentPlayer;
     });
@@ -262,23 +322,23 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     Retype(player, CA_LEVEL, "6");
     Retype(player, CA_STRENGTH, "255");
     Retype(player, CA_TURN, "255");
-    player.Do([&] {
+    player.Do([this] {
         TopDialog()->SetInt(CA_X, columns - 1);
         TopDialog()->SetInt(CA_Y, rows - 1);
     });
     player.ClickWhere(Control(CA_ADD));
     // One hex past the map's edge is refused for the unit just made.
-    player.Do([&] { TopDialog()->SetInt(CA_X, columns); })
+    player.Do([this] { TopDialog()->SetInt(CA_X, columns); })
         .ClickWhere(Control(CA_REPLACE))
         .Do(note)
         .Key(KEY_RETURN);
     player.ClickWhere(Control(CA_QUIT)).Wait(2);
+}
 
-    // Set Hex Data with every mark it offers at its last choice and the longest name.
-    const std::string longName = std::string(250, 'a') + "ridge";
-    HexRecord marked{};
-    std::string markedName;
-    player.Do([&] {
+// Set Hex Data with every mark it offers at its last choice and the longest name.
+void ScenarioDialogWalk::MarkAHexWithEverythingSetHexDataOffers()
+{
+    player.Do([this] {
         int x = 0, y = 0;
         ASSERT_TRUE(HexScreenPoint(2, 2, x, y));
         player.platform().window.PushRightClick(x, y);
@@ -286,22 +346,28 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     for (int id : {5018, 200, 201, 103, 2003, 205, 206, 208, 209})
         player.ClickWhere(Control(id));
     player.ClickWhere(Control(1146)).Type(longName.c_str()).ClickWhere(Control(1056)).Wait(2);
-    player.Do([&] {
+    player.Do([this] {
         marked = gHexMap[2][2];
         const char* name = GetHexName(2, 2);
         markedName = name ? name : "";
     });
+}
 
-    // The screen's Save writes the scenario and its description; a failed one says so.
+// The screen's Save writes the scenario and its description; a failed one says so.
+void ScenarioDialogWalk::SaveFromTheScreenOnceWellAndOnceNot()
+{
     player.Click(HEX_DATA_BUTTON_X, ButtonY(1)).Type(fromButton.c_str()).Key(KEY_RETURN);
     player.Wait(2);
     player.Click(HEX_DATA_BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN);
     player.Do(note).Capture("save-failed").Key(KEY_RETURN).Wait(2);
-    player.Move(400, 300).Wait(4).Capture("hex-data-screen-after").Do([&] {
-        barBareAtEnd = barIsBare();
+    player.Move(400, 300).Wait(4).Capture("hex-data-screen-after").Do([this] {
+        barBareAtEnd = TopBarIsBare();
     });
+}
 
-    player.Do([&] {
+void ScenarioDialogWalk::LoadBothSavesBack()
+{
+    player.Do([this] {
         char plyPath[MAX_PATH_CHARS];
         ply = ReadHostFile(KernelResolveRead(MakeUserScenPath("farridge.ply", plyPath)));
         ply2 = ReadHostFile(KernelResolveRead(MakeUserScenPath("farridge2.ply", plyPath)));
@@ -322,10 +388,16 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
                 unit = u;
             }
     });
-    player.Run();
+}
 
+void ScenarioDialogWalk::ExpectTheTopBarBare() const
+{
     EXPECT_TRUE(barBare) << "no turn or weather line is left in the top bar";
     EXPECT_TRUE(barBareAtEnd) << "nor after the dialogs";
+}
+
+void ScenarioDialogWalk::ExpectEachRefusalNamed() const
+{
     ASSERT_EQ(messages.size(), 6u);
     EXPECT_EQ(messages[0], "Total Turns must be a number from 1 to 255.");
     EXPECT_EQ(dialogAfterRefusal, 114) << "the refusal keeps the dialog open";
@@ -338,7 +410,10 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     EXPECT_EQ(messages[4], "X must be a number from 0 to " + std::to_string(columns - 1) + ".");
     EXPECT_NE(messages[5].find("blocked.scn could not be written"), std::string::npos)
         << messages[5];
+}
 
+void ScenarioDialogWalk::ExpectTheExtremesLoadedBack() const
+{
     ASSERT_EQ(load1, 1) << "the dialog's save loads";
     EXPECT_EQ(title, "Far Ridge") << "the name is the list's title line";
     EXPECT_EQ(nameText, 0);
@@ -363,8 +438,11 @@ TEST(ScenarioDialog, TheExtremesTheDialogsAllowAreSavedAndLoadBackUnchanged)
     EXPECT_EQ(unit.maxStrength, 255);
     EXPECT_EQ(unit.x, columns - 1);
     EXPECT_EQ(unit.y, rows - 1);
+}
 
-    // Each save wrote its description file: the text, then nothing but zeros.
+// Each save wrote its description file: the text, then nothing but zeros.
+void ScenarioDialogWalk::ExpectTheDescriptionFilesWritten() const
+{
     for (const std::vector<uint8_t>* file : {&ply, &ply2}) {
         ASSERT_EQ(file->size(), size_t(SCENARIO_DESCRIPTION_SIZE));
         const std::string text = "A ridge far off.";
