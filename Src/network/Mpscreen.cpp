@@ -643,11 +643,11 @@ namespace {
 char* EntryTarget(int* capacity, int* limit)
 {
     switch (gEntryPanelKind) {
-    case 0:
+    case ENTRY_SESSION_NAME:
         *capacity = int(sizeof gSessionName);
         *limit = SESSION_NAME_CHARS;
         return gSessionName;
-    case 1:
+    case ENTRY_PLAYER_NAME:
         *capacity = int(sizeof gPlayerName);
         *limit = PLAYER_NAME_CHARS;
         return gPlayerName;
@@ -671,7 +671,7 @@ void RunPanelEntry()
 {
     int capacity = 0, limit = 0;
     char* target = EntryTarget(&capacity, &limit);
-    if (gEntryPanelKind == 2) target[0] = 0;
+    if (gEntryPanelKind == ENTRY_ADDRESS) target[0] = 0;
     InputText(int16_t(limit), 0, target, DrawMultiPlayEntryText);
     if (!gTextEntryCancelled) {
         std::snprintf(target, size_t(capacity), "%.*s", limit, gTextEntryBuffer);
@@ -685,9 +685,9 @@ void RunPanelEntry()
     ReplayDeferredClick();
 }
 
-void OpenEntryPanel(int panel, int kind, bool push)
+void OpenEntryPanel(int panel, EntryPanelKind kind, bool push)
 {
-    gEntryPanelKind = uint8_t(kind);
+    gEntryPanelKind = kind;
     ShowMultiPlayPanel(panel, push);
     RedrawWhole();
     RunPanelEntry();
@@ -706,11 +706,11 @@ void ConnectToTcpAddress()
 void ContinueFromEntry()
 {
     switch (gEntryPanelKind) {
-    case 0:
+    case ENTRY_SESSION_NAME:
         if (!gSessionName[0]) return Refuse(TEXT_TYPE_NAME);
         OpenPlayerNamePanel(true);
         break;
-    case 1:
+    case ENTRY_PLAYER_NAME:
         if (!gPlayerName[0]) return Refuse(TEXT_TYPE_NAME);
         if (!gJoining)
             OpenPlayerCountPanel(true);
@@ -862,17 +862,17 @@ void OpenConnectionPanel(bool push)
 
 void OpenSessionNamePanel(bool push)
 {
-    OpenEntryPanel(PANEL_SESSION_NAME, 0, push);
+    OpenEntryPanel(PANEL_SESSION_NAME, ENTRY_SESSION_NAME, push);
 }
 
 void OpenPlayerNamePanel(bool push)
 {
-    OpenEntryPanel(PANEL_PLAYER_NAME, 1, push);
+    OpenEntryPanel(PANEL_PLAYER_NAME, ENTRY_PLAYER_NAME, push);
 }
 
 void OpenAddressPanel(bool push)
 {
-    OpenEntryPanel(PANEL_ADDRESS, 2, push);
+    OpenEntryPanel(PANEL_ADDRESS, ENTRY_ADDRESS, push);
 }
 
 void OpenPlayerCountPanel(bool push)

@@ -583,7 +583,7 @@ void MainBarButton()
         ToggleChatWindow();
         break;
     case MB_OPTIONS:
-        SwitchMainPanel(0);
+        SwitchMainPanel(SWITCH_OPTIONS_PANEL);
         RefreshStatusAfterCommand();
         break;
     case MB_FULL_MAP:
@@ -628,7 +628,7 @@ void OptionsPanelButton()
         SetGameMode(MODE_TEXT_PAGE, 1);
         break;
     case OP_AUDIO:
-        SwitchMainPanel(1);
+        SwitchMainPanel(SWITCH_OPTIONS_AUDIO);
         RefreshStatusAfterCommand();
         break;
     case OP_HIDE_UNITS:
@@ -646,7 +646,7 @@ void OptionsPanelButton()
         UpdateOptionsPanel();
         break;
     case OP_CLOSE:
-        SwitchMainPanel(0);
+        SwitchMainPanel(SWITCH_OPTIONS_PANEL);
         RefreshStatusAfterCommand();
         break;
     default:
@@ -664,7 +664,7 @@ void AudioPanelButton()
         ToggleSoundEffects();
         break;
     case AP_BACK:
-        SwitchMainPanel(1);
+        SwitchMainPanel(SWITCH_OPTIONS_AUDIO);
         break;
     default:
         break;
@@ -701,10 +701,10 @@ void UpdateAudioPanel()
 void SwitchMainPanel(int how)
 {
     switch (how) {
-    case 0:
+    case SWITCH_OPTIONS_PANEL:
         gPanelFlags ^= PANEL_OPTIONS;
         break;
-    case 1:
+    case SWITCH_OPTIONS_AUDIO:
         if (!(gPanelFlags & PANEL_AUDIO)) {
             gPanelFlags = uint16_t((gPanelFlags & ~PANEL_OPTIONS) | PANEL_AUDIO);
             // The knobs show the volumes as they are now, also the program's defaults
@@ -714,7 +714,7 @@ void SwitchMainPanel(int how)
             gPanelFlags = uint16_t((gPanelFlags & ~PANEL_AUDIO) | PANEL_OPTIONS);
         }
         break;
-    case 3:
+    case SWITCH_FULL_MAP_PANEL:
         gPanelFlags ^= PANEL_FULL_MAP;
         InitMainScreen();
         return;
@@ -729,7 +729,7 @@ void SwitchMainPanel(int how)
 void ToggleFullMapPanel()
 {
     gDirtyOverflow = 1;
-    SwitchMainPanel(3);
+    SwitchMainPanel(SWITCH_FULL_MAP_PANEL);
     RefreshHover();
     InvalidateScreen(1);
 }

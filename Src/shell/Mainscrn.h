@@ -51,7 +51,12 @@ void UpdateOptionsPanel();
 void UpdateAudioPanel();
 
 // --- Panels and toggles -----------------------------------------------------------------
-// how: 0 toggles the options panel, 1 swaps options and audio, 3 toggles the full map.
+// What SwitchMainPanel does (the numbers are the switch's own).
+enum MainPanelSwitch : int {
+    SWITCH_OPTIONS_PANEL = 0,  // shows or hides the options panel
+    SWITCH_OPTIONS_AUDIO = 1,  // swaps the options panel and the audio panel
+    SWITCH_FULL_MAP_PANEL = 3, // shows or hides the full-map panel
+};
 void SwitchMainPanel(int how);
 void ToggleFullMapPanel();
 void CloseMainPanels();

@@ -7,17 +7,13 @@
   coming subsystem, so that the work that builds it deletes one file.
 - A global declared (extern) in two or more headers: each has one home.
 - An include outside the layer table: each folder of Src is a layer and includes only
-  the layers below it (LAYERS), save the few edges EXTRA_EDGES names with their reason
-  and the upward includes PENDING_EDGES lists until they move (an entry whose include
-  is gone is named, so the list only shrinks).
+  the layers below it (LAYERS), save the few edges EXTRA_EDGES names with their reason.
 - Given each layer's library (--layer), a call of one of its objects into what only a
   layer it may not include defines: the call that does not link, each library linking
-  only the layers below it. The calls PENDING_CALLS lists pass until they move; an
-  entry the libraries no longer make is named, and so is a pending link edge of the
-  build (--pending-link) that no pending call needs, so that both lists only shrink.
+  only the layers below it. A program's link finds such a call only when nothing else
+  pulled in the object that defines it, and names a missing symbol, not the layer.
 
 Usage: check_tree.py --src SRC [--nm NM] [--lib LIB ...] [--layer NAME=LIB ...]
-                     [--pending-link LAYER=ABOVE ...]
        check_tree.py --self-test
 Exits 1 with one line per fault, 0 when the tree is clean.
 """
@@ -55,16 +51,6 @@ LAYERS = {
 # (file that includes, header it includes, why). None is needed today.
 EXTRA_EDGES: list[tuple[str, str, str]] = []
 
-# Upward includes not yet moved behind an interface of their own layer. The check lets
-# these through so that no new one comes, and names an entry whose include is gone, so
-# the list only shrinks. None today.
-PENDING_EDGES: list[tuple[str, str]] = [
-]
-# Upward calls not yet moved behind an interface of their own layer: (the calling
-# source file, the symbol it calls, as nm -C names it). The build links the layers they
-# need while they stand (CMakeLists.txt's VARNHOLT_PENDING_LINKS). None today.
-PENDING_CALLS: list[tuple[str, str]] = [
-]
 WEAK_TYPES = set("WV")
 
 
@@ -142,7 +128,7 @@ def layer_faults(path, text):
     layer = path.split("/")[0]
     if layer not in LAYERS:
         return [f"{path}: in no layer of the table"] if "/" in path else []
-    extra = {(f, h) for f, h, _ in EXTRA_EDGES} | set(PENDING_EDGES)
+    extra = {(f, h) for f, h, _ in EXTRA_EDGES}
     faults = []
     for inc in quoted_includes(text):
         to = inc.split("/")[0]
@@ -154,25 +140,13 @@ def layer_faults(path, text):
     return faults
 
 
-def stale_pending(files):
-    """The entries of PENDING_EDGES whose include the tree no longer makes."""
-    return [f"{f}: no longer includes {h}: take it off PENDING_EDGES"
-            for f, h in PENDING_EDGES if h not in quoted_includes(files.get(f, ""))]
-
-
-def layer_call_faults(defined, undefined, pending_links=(), pending_calls=None):
+def layer_call_faults(defined, undefined):
     """defined: {layer: set of symbols its library defines}; undefined: {layer: {source
-    file: set of symbols its object needs}}; pending_links: (layer, layer above) edges
-    the build links for the pending calls. A symbol an object needs that its layer does
+    file: set of symbols its object needs}}. A symbol an object needs that its layer does
     not define and that only layers it may not include define is a call upwards; an
-    extra edge of the table lets its file call the layer it includes. Also names the
-    PENDING_CALLS entries no object makes any more and the pending links no pending
-    call needs. pending_calls stands in for PENDING_CALLS (the self-test's)."""
-    if pending_calls is None:
-        pending_calls = PENDING_CALLS
+    extra edge of the table lets its file call the layer it includes."""
     extra = {(f, h.split("/")[0]) for f, h, _ in EXTRA_EDGES}
-    pending = set(pending_calls)
-    faults, made = [], set()
+    faults = []
     for layer, objects in sorted(undefined.items()):
         allowed = LAYERS.get(layer, set())
         for path, needs in sorted(objects.items()):
@@ -180,28 +154,7 @@ def layer_call_faults(defined, undefined, pending_links=(), pending_calls=None):
                 homes = {l for l, syms in defined.items() if sym in syms and l != layer}
                 if not homes or homes & allowed or {(path, l) for l in homes} & extra:
                     continue
-                if (path, sym) in pending:
-                    made.add((path, sym, frozenset(homes)))
-                    continue
                 faults.append(f"{path}: calls {sym} of {', '.join(sorted(homes))}")
-    # An entry stands while its object still makes the call across the layers; one
-    # whose call is gone, or whose symbol now sits where the caller may reach, is named.
-    standing = {(path, sym) for path, sym, _ in made}
-    for path, sym in pending_calls:
-        if (path, sym) not in standing:
-            faults.append(f"{path}: no longer calls {sym} above its layer: take it off"
-                          " PENDING_CALLS")
-    links = set(pending_links)
-    needed = set()
-    for path, sym, homes in sorted(made, key=lambda m: m[:2]):
-        layer = path.split("/")[0]
-        needed |= {(layer, h) for h in homes}
-        if not {(layer, h) for h in homes} & links:
-            faults.append(f"{path}: calls {sym} of {', '.join(sorted(homes))}, which"
-                          f" {layer} does not link: add it to VARNHOLT_PENDING_LINKS")
-    for layer, above in sorted(links - needed):
-        faults.append(f"{layer} links {above} for no pending call: take it off"
-                      " VARNHOLT_PENDING_LINKS")
     return faults
 
 
@@ -287,15 +240,6 @@ def self_test():
         "rules/Stand.cpp: weak definition outside a stand-in file",
         "gMouseX: declared in engine/Gui.h, shell/Main.h",
     ], faults
-    # A pending edge passes while its include stands, and is named once it is gone.
-    PENDING_EDGES.append(("rules/Hex.cpp", "engine/Draw.h"))
-    try:
-        assert layer_faults("rules/Hex.cpp", '#include "engine/Draw.h"\n') == []
-        assert stale_pending({"rules/Hex.cpp": '#include "rules/Hex.h"\n'})[-1:] == [
-            "rules/Hex.cpp: no longer includes engine/Draw.h: take it off PENDING_EDGES"]
-    finally:
-        PENDING_EDGES.pop()
-
     # An edge of the extra table passes; the same include from another file does not.
     EXTRA_EDGES.append(("ai/AiMove.cpp", "engine/Mapobj.h", "the self-test's"))
     try:
@@ -331,38 +275,11 @@ def self_test():
                                "rules/Hex.cpp": {"Deploy"}},
                      "ai": {"ai/AiMove.cpp": {"Mapobj"}, "ai/AiPlan.cpp": {"Mapobj"}},
                      "engine": {"engine/Draw.cpp": {"Own"}}}
-        # A pending call passes while it stands, with its link edge; an entry whose call is
-        # gone, or whose symbol now sits in a layer the caller may call, is named, and so is
-        # a pending link edge that no pending call needs any more.
-        pending = [("rules/Place.cpp", "Draw"), ("rules/Hex.cpp", "Deploy"),
-                   ("rules/Unit.cpp", "Draw"), ("rules/Place.cpp", "Shared")]
-        assert layer_call_faults(defined, undefined, [], []) == [
+        assert layer_call_faults(defined, undefined) == [
             "ai/AiPlan.cpp: calls Mapobj of engine",
             "rules/Hex.cpp: calls Deploy of shell",
             "rules/Place.cpp: calls Draw of engine",
         ]
-        calls = layer_call_faults(defined, undefined,
-                                  [("rules", "engine"), ("rules", "shell"), ("gamefile", "shell")],
-                                  pending)
-        assert calls == [
-            "ai/AiPlan.cpp: calls Mapobj of engine",
-            "rules/Unit.cpp: no longer calls Draw above its layer: take it off PENDING_CALLS",
-            "rules/Place.cpp: no longer calls Shared above its layer: take it off PENDING_CALLS",
-            "gamefile links shell for no pending call: take it off VARNHOLT_PENDING_LINKS",
-        ], calls
-        # A pending call whose layer the build does not link is named too.
-        assert layer_call_faults(defined, undefined, [("rules", "engine")], pending)[-1] == (
-            "rules/Hex.cpp: calls Deploy of shell, which rules does not link: add it to"
-            " VARNHOLT_PENDING_LINKS")
-        undefined["rules"]["rules/Hex.cpp"] = set()
-        calls = layer_call_faults(defined, undefined, [("rules", "engine"), ("rules", "shell")],
-                                  pending)
-        assert calls[1:] == [
-            "rules/Hex.cpp: no longer calls Deploy above its layer: take it off PENDING_CALLS",
-            "rules/Unit.cpp: no longer calls Draw above its layer: take it off PENDING_CALLS",
-            "rules/Place.cpp: no longer calls Shared above its layer: take it off PENDING_CALLS",
-            "rules links shell for no pending call: take it off VARNHOLT_PENDING_LINKS",
-        ], calls
     finally:
         EXTRA_EDGES.pop()
     print("self-test passed")
@@ -376,8 +293,6 @@ def main():
     ap.add_argument("--lib", action="append", default=[])
     ap.add_argument("--layer", action="append", default=[],
                     help="NAME=LIB: the library of one layer")
-    ap.add_argument("--pending-link", action="append", default=[],
-                    help="LAYER=ABOVE: a link edge the build keeps for pending calls")
     ap.add_argument("--self-test", action="store_true")
     args = ap.parse_args()
     if args.self_test:
@@ -386,7 +301,7 @@ def main():
         ap.error("--src is required")
 
     tree = read_tree(args.src)
-    faults = tree_faults(tree) + stale_pending(tree)
+    faults = tree_faults(tree)
     libs = [l for l in args.lib if l]
     for lib in libs:
         if not os.path.exists(lib):
@@ -409,8 +324,7 @@ def main():
         for path, n in needs.items():
             undefined.setdefault(name, {}).setdefault(path, set()).update(n)
     if args.layer:
-        links = [tuple(spec.split("=", 1)) for spec in args.pending_link]
-        faults.extend(layer_call_faults(defined, undefined, links))
+        faults.extend(layer_call_faults(defined, undefined))
     for f in faults:
         print(f)
     return 1 if faults else 0
