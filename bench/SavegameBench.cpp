@@ -47,6 +47,9 @@ struct FullGame {
                 u.status = UNIT_STATUS_WAITING;
             }
         }
+        // A game in play: slot 0 is on turn (a scenario just loaded has nobody on turn,
+        // which only a campaign's save may hold).
+        gCurrentPlayer = 0;
         char savePath[MAX_PATH_CHARS];
         MakeSavePath("bench.sav", savePath);
         save = savePath;
