@@ -4,12 +4,14 @@
 
 #include <utility>
 
-#include "AiActWorld.h"
 #include "ai/Ai.h"
 #include "rules/Combat.h"
 #include "rules/Spotting.h"
+#include "support/CatalogueTest.h"
 
 namespace {
+
+using namespace ai_act_catalogue;
 
 struct GradeCase {
     const char* what;
@@ -198,11 +200,11 @@ TEST_F(AiActAttack, AttackAfterTheMoveIsCheckedAgain)
         SCOPED_TRACE(river ? "river" : "clear");
         SetUp();
         const int terrain = river ? TERRAIN_RIVER : TERRAIN_CLEAR;
-        SetTerrain(8, 10, terrain);
-        SetTerrain(8, 11, terrain);
+        World().Terrain(8, 10, terrain);
+        World().Terrain(8, 11, terrain);
         // The target's other sides are water: the attack can only come from column 8.
         for (const auto& [x, y] : {std::pair{9, 9}, {9, 11}, {10, 10}, {10, 11}})
-            SetTerrain(x, y, TERRAIN_OCEAN);
+            World().Terrain(x, y, TERRAIN_OCEAN);
         // Strong enough that even from the river the prediction is worth taking.
         gEquipment[EQ_AI_INFANTRY].softAttack = 30;
         UnitRecord* a = Place(0, EQ_AI_INFANTRY, 7, 10);

@@ -2,10 +2,13 @@
 // The computer opponent's movement passes and positioning.
 #include <gtest/gtest.h>
 
-#include "AiActWorld.h"
 #include "ai/Ai.h"
+#include "gamefile/Scenario.h"
 #include "rules/Random.h"
 #include "rules/Supply.h"
+#include "support/CatalogueTest.h"
+
+using namespace ai_act_catalogue;
 
 class AiActMove : public AiActWorld {
   protected:
@@ -61,7 +64,7 @@ TEST_F(AiActMove, HexThreatByHand)
     // A terrain number from outside the table reads as clear.
     UnitRecord* tank = Place(1, EQ_AI_TANK, 10, 11);
     ASSERT_TRUE(tank);
-    SetTerrain(10, 10, 77);
+    World().Terrain(10, 10, 77);
     EXPECT_EQ(RateHexThreat(u, 10, 10, 0), 4);
 }
 
@@ -76,7 +79,7 @@ TEST_F(AiActMove, UnreachableTargetWithCoverFourStays)
         UnitRecord* u = Place(0, EQ_AI_INFANTRY, 10, 10);
         UnitRecord* blocker = Place(1, EQ_AI_TANK, 10, 8);
         ASSERT_TRUE(u && blocker);
-        SetTerrain(9, 10, TERRAIN_CITY); // next to the unit, 2 from the target: cover 6
+        World().Terrain(9, 10, TERRAIN_CITY); // next to the unit, 2 from the target: cover 6
         u->entrenchLevel = uint8_t(level);
         u->ammo = 0; // nothing to fire first
         Order(u, AI_ORDER_OBJECTIVE, 10, 8);
@@ -102,7 +105,7 @@ TEST_F(AiActMove, FreeUnitHeadsForItsTargetFields)
     ASSERT_EQ(int(u->aiOrder), AI_ORDER_NONE);
     ASSERT_EQ(int(u->aiTargetX), 0);
     ASSERT_EQ(int(u->aiTargetY), 0);
-    SetTerrain(2, 2, TERRAIN_FOREST);
+    World().Terrain(2, 2, TERRAIN_FOREST);
     SweepRemainingAiUnits(0);
     EXPECT_EQ(int(u->x), 2);
     EXPECT_EQ(int(u->y), 2);

@@ -1,9 +1,11 @@
 // Covers Src/ai/AiBuy.cpp.
 // The computer opponent's deployment and purchases: where its waiting units go, which
 // equipment it prefers, and what it buys for its supply objectives and where it puts it.
-#include "AiPlanWorld.h"
+#include "support/CatalogueTest.h"
 
 namespace {
+
+using namespace ai_plan_catalogue;
 
 constexpr int EQ_CHEAP_TANK = 58;
 
@@ -24,7 +26,7 @@ class AiBuyTest : public AiPlanTest {
         gScenarioHeader.year = 5;
         gScenarioHeader.month = 5;
         gScenarioPlayers[0].stance = STANCE_DEFENSIVE;
-        // The unit world's own Chinese infantry is kept out of the computer's lists.
+        // The unit catalogue's own Chinese infantry is kept out of the computer's lists.
         gEquipment[EQ_CHINESE_INFANTRY].flags |= EQUIP_NO_AI_BUY;
         gDiceReplay = 1; // rolls come from the table, so a test sees each one
         gDiceIndex = 0;
@@ -40,7 +42,7 @@ class AiBuyTest : public AiPlanTest {
     static AiObjective& SupplyObjective(int x, int y, int value, int needed,
                                         const uint8_t* weights = gAiWeightsOpen)
     {
-        Own(x, y, 0, true);
+        World().Own(x, y, 0, true, true);
         AiObjective& o = Objective(0, x, y, value, needed, weights);
         o.supplyHex = 1;
         return o;
@@ -51,7 +53,7 @@ TEST_F(AiBuyTest, DeploysOnTheLastPlaceableHexAndGrantsNoAction)
 {
     // The placeable hexes are the supply hex (4, 4) and its six neighbours; the last in
     // column order is (5, 4), then (5, 3).
-    Own(4, 4, 0, true);
+    World().Own(4, 4, 0, true, true);
     UnitRecord& first = Waiting(0, 0, EQ_AI_INFANTRY);
     UnitRecord& later = Waiting(0, 1, EQ_AI_INFANTRY, 3);
     UnitRecord& second = Waiting(0, 2, EQ_AI_TANK);
@@ -67,7 +69,7 @@ TEST_F(AiBuyTest, DeploysOnTheLastPlaceableHexAndGrantsNoAction)
     EXPECT_EQ(int(gUnitMap[4][5].groundUnit), 0);
 
     // Nowhere to go: it keeps waiting.
-    Own(4, 4, 1, true);
+    World().Own(4, 4, 1, true, true);
     UnitRecord& stranded = Waiting(0, 3, EQ_AI_INFANTRY);
     AiDeployUnit(&stranded);
     EXPECT_EQ(int(stranded.status), UNIT_STATUS_WAITING);
@@ -137,7 +139,7 @@ TEST_F(AiBuyTest, WeakGarrisonGetsAntitankFirstThenInfantryOnTheFirstFreeNeighbo
     // The antitank gun cannot move, so once bought it adds nothing to the rating and the
     // next pass buys again. The hex above the objective is water, closed to infantry.
     gEquipment[EQ_AI_ANTITANK].move = 0;
-    SetTerrain(5, 4, TERRAIN_OCEAN);
+    World().Terrain(5, 4, TERRAIN_OCEAN);
     AiObjective& o = SupplyObjective(5, 5, 2, 1);
     gPrestige[0] = 350; // an antitank gun (200) and infantry (150)
 
@@ -170,7 +172,7 @@ TEST_F(AiBuyTest, WeakGarrisonGetsAntitankFirstThenInfantryOnTheFirstFreeNeighbo
 
 TEST_F(AiBuyTest, CloseTerrainGetsInfantryAndTheOuterRingIsSkipped)
 {
-    SetTerrain(0, 5, TERRAIN_CITY);
+    World().Terrain(0, 5, TERRAIN_CITY);
     AiObjective& o = SupplyObjective(0, 5, 2, 1, gAiWeightsClose);
     gPrestige[0] = 150;
     AiBuyUnits(0);

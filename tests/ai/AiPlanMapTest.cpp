@@ -2,12 +2,14 @@
 // The computer opponent's picture of the map: objective values and their table, the
 // forces objectives need, garrison ratings, the threat map with its concentrations, and
 // the target hexes with their pruning.
-#include "AiPlanWorld.h"
+#include "support/CatalogueTest.h"
 
 #include <set>
 #include <utility>
 
 namespace {
+
+using namespace ai_plan_catalogue;
 
 using HexSet = std::set<std::pair<int, int>>;
 
@@ -40,7 +42,7 @@ HexSet MarkedHexes(int layer)
 
 TEST_F(AiPlanTest, RateObjectiveHexByOwnerSideAndBits)
 {
-    MapSize(20, 20);
+    World().Map(20, 20);
     struct Case {
         const char* what;
         int owner; // -1 none
@@ -72,9 +74,9 @@ TEST_F(AiPlanTest, RateObjectiveHexByOwnerSideAndBits)
 
 TEST_F(AiPlanTest, ObjectiveTableKeepsValueOrderAndDropsTheLastWhenFull)
 {
-    MapSize(40, 20);
-    SetTerrain(7, 1, TERRAIN_CITY);
-    Own(7, 1, 0, true);
+    World().Map(40, 20);
+    World().Terrain(7, 1, TERRAIN_CITY);
+    World().Own(7, 1, 0, true, true);
     // With room: a new hex goes after those of equal value.
     EXPECT_EQ(AddAiObjective(1, 1, 3, 0), 0);
     EXPECT_EQ(AddAiObjective(2, 1, 1, 0), 1);
@@ -107,7 +109,7 @@ TEST_F(AiPlanTest, ObjectiveTableKeepsValueOrderAndDropsTheLastWhenFull)
 
 TEST_F(AiPlanTest, BuildObjectivesTakesOwnFlagHexesBestFirst)
 {
-    MapSize(20, 20);
+    World().Map(20, 20);
     Flags(2, 6, 0, 0);                    // value 1
     Flags(4, 3, 0, HEX_SUPPLY);           // value 2
     Flags(9, 9, 0, HEX_VICTORY);          // value 3
@@ -123,7 +125,7 @@ TEST_F(AiPlanTest, BuildObjectivesTakesOwnFlagHexesBestFirst)
 
 TEST_F(AiPlanTest, ObjectiveThreatsCountFightingEnemiesWithinFive)
 {
-    MapSize(20, 20);
+    World().Map(20, 20);
     Objective(0, 5, 5, 2, 0);
     Unit(1, 0, EQ_AI_ENEMY_TANK, 9, 5);      // distance 4: near and nearest
     Unit(1, 1, EQ_AI_ENEMY_INFANTRY, 11, 5); // distance 6: neither
@@ -168,7 +170,7 @@ TEST_F(AiPlanTest, ObjectiveForcesByStanceValueAndThreat)
 
 TEST_F(AiPlanTest, GarrisonRatingCountsOnlyUsableUnitsOnTheMap)
 {
-    MapSize(20, 20);
+    World().Map(20, 20);
     EquipRecord& towed = DefineMover(55, CLASS_ANTI_TANK, COUNTRY_CHINA, MOVE_MODE_TRACKED, 0);
     (void)towed;
     struct Case {
@@ -227,7 +229,7 @@ TEST_F(AiPlanTest, GarrisonRatingCountsOnlyUsableUnitsOnTheMap)
 
 TEST_F(AiPlanTest, ThreatMapMarksTheNineteenHexesWithinTwoOfALoneUnit)
 {
-    MapSize(25, 20);
+    World().Map(25, 20);
     Unit(1, 0, EQ_AI_ENEMY_TANK, 6, 8); // even column: the enemy layer
     Unit(0, 0, EQ_AI_TANK, 15, 8);      // odd column: the own layer
     Unit(0, 1, EQ_AI_FORT, 20, 15);     // forts mark nothing
@@ -249,7 +251,7 @@ TEST_F(AiPlanTest, ThreatMapMarksTheNineteenHexesWithinTwoOfALoneUnit)
 
 TEST_F(AiPlanTest, ThreatMapListsTheFirstHexOfAConcentration)
 {
-    MapSize(25, 20);
+    World().Map(25, 20);
     // Three enemy tanks in one column: the first hex in column order that all three
     // reach is (4, 8), two columns to the left (distance 2 from (6, 7), (6, 8), (6, 9));
     // the other hexes they all reach lie within five columns and rows of it.
@@ -304,7 +306,7 @@ TEST_F(AiPlanTest, ConcentrationsMergeWithinFiveColumnsAndRows)
 
 TEST_F(AiPlanTest, TargetHexesByStance)
 {
-    MapSize(30, 20);
+    World().Map(30, 20);
     Flags(3, 3, 0, HEX_VICTORY);                      // own victory hex
     Flags(4, 4, 0, HEX_SUPPLY | HEX_AI_NAVAL_TARGET); // own fresh supply hex
     Flags(5, 5, 0, HEX_SUPPLY | HEX_CAPTURED);        // taken once: no target
@@ -347,7 +349,7 @@ TEST_F(AiPlanTest, TargetHexesByStance)
 
 TEST_F(AiPlanTest, PruningDropsUnclaimedTargetsOnTheWayOfFourUnits)
 {
-    MapSize(20, 40);
+    World().Map(20, 40);
     gPlayerTable[0].stance = STANCE_DEFENSIVE;
     struct Case {
         const char* what;

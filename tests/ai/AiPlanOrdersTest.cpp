@@ -1,13 +1,15 @@
 // Covers Src/ai/AiOrders.cpp.
 // The orders the computer opponent gives its units: refits, airfields, objective
 // garrisons and reserves, the mover of an objective, and the dispatch to target hexes.
-#include "AiPlanWorld.h"
+#include "support/CatalogueTest.h"
 
 #include <vector>
 
+using namespace ai_plan_catalogue;
+
 TEST_F(AiPlanTest, ResetOrdersSendsDamagedUnitsToRefitButNotAircraftWithoutAirfield)
 {
-    AddAlly();
+    World().Player(2, 0, COUNTRY_CHINA);
     UnitRecord& fighter = Unit(0, 0, EQ_AI_FIGHTER, 3, 3);
     fighter.strength = 2;
     UnitRecord& battered = Unit(0, 1, EQ_AI_INFANTRY, 4, 4);
@@ -142,7 +144,7 @@ TEST_F(AiPlanTest, GarrisonOfAWorthierObjectiveStaysWhereItIsStrong)
 
 TEST_F(AiPlanTest, ObjectiveUnitsByOwnWeightsThenFilledUp)
 {
-    AddAlly();
+    World().Player(2, 0, COUNTRY_CHINA);
     EquipRecord& longAd = DefineMover(56, CLASS_AIR_DEFENSE, COUNTRY_CHINA, MOVE_MODE_TRACKED, 3);
     longAd.range = 5;
     AiObjective& o = Objective(0, 5, 5, 3, 3);
@@ -172,7 +174,7 @@ TEST_F(AiPlanTest, ObjectiveUnitsByOwnWeightsThenFilledUp)
 
 TEST_F(AiPlanTest, ReservesComeFromWithinOneMove)
 {
-    MapSize(22, 10);
+    World().Map(22, 10);
     // Objective A lacks its unit: anything that weighs and arrives in one move.
     AiObjective& a = Objective(0, 5, 5, 2, 1);
     UnitRecord& slowInfantry = Unit(0, 0, EQ_AI_INFANTRY, 9, 5); // 4 away, 3 points
@@ -201,7 +203,7 @@ TEST_F(AiPlanTest, ReservesComeFromWithinOneMove)
 
 TEST_F(AiPlanTest, ObjectiveMoverIsTheHeaviestOwnUnitThatArrives)
 {
-    AddAlly();
+    World().Player(2, 0, COUNTRY_CHINA);
     UnitRecord& gone = Unit(0, 0, EQ_AI_ANTITANK, 5, 6);
     gone.status = UNIT_STATUS_FREE; // destroyed earlier in the turn
     UnitRecord& allyAt = Unit(2, 0, EQ_AI_ANTITANK, 6, 5);
@@ -225,8 +227,8 @@ TEST_F(AiPlanTest, ObjectiveMoverIsTheHeaviestOwnUnitThatArrives)
 
 TEST_F(AiPlanTest, DispatchRunsTheTargetCursorOnAndShipsAlternateNavalTargets)
 {
-    MapSize(20, 20);
-    AddAlly();
+    World().Map(20, 20);
+    World().Player(2, 0, COUNTRY_CHINA);
     struct Case {
         const char* what;
         bool naval;

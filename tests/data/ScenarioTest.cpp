@@ -23,11 +23,13 @@
 #include "rules/Place.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
-#include "rules/UnitWorld.h"
 #include "shell/Kolvar97.h"
+#include "support/CatalogueTest.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+using namespace unit_catalogue;
 
 constexpr size_t HEADER = sizeof(ScenarioHeader);
 constexpr size_t RECORD = sizeof(UnitRecord);
@@ -60,7 +62,7 @@ class ScenarioFile : public ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(InitDataPaths());
-        ResetUnitWorld();
+        UnitWorldTest::Reset();
         FreeScenarioText();
         gCampaignScenarioIndex = 0;
         folders.program.write("scenario/small.map", MapBytes());
@@ -68,7 +70,7 @@ class ScenarioFile : public ::testing::Test {
     void TearDown() override
     {
         FreeScenarioText();
-        ResetUnitWorld();
+        UnitWorldTest::Reset();
     }
 
     std::string Path(const std::string& name) const
@@ -185,7 +187,7 @@ class ScenarioFile : public ::testing::Test {
     }
     void ClearGame()
     {
-        ResetUnitWorld();
+        UnitWorldTest::Reset();
         FreeScenarioText();
     }
 

@@ -19,14 +19,16 @@
 #include "platform/Platform.h"
 #include "platform/Window.h"
 #include "rules/Hex.h"
-#include "rules/MoveWorld.h"
 #include "rules/Moves.h"
 #include "rules/Unit.h"
 #include "shell/Kolvar97.h"
+#include "support/CatalogueTest.h"
 #include "support/ScreenPng.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+using namespace move_catalogue;
 
 class MapObjects : public MoveWorldTest {
   protected:
@@ -43,7 +45,7 @@ class MapObjects : public MoveWorldTest {
                 row[x] = uint16_t((x * 7 + y * 13) & 0x7FFF);
         }
         clean = gMapSurface->pixels;
-        Fill(TERRAIN_CLEAR);
+        World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
         gViewerSide = 0;
     }
     void TearDown() override

@@ -27,15 +27,17 @@
 #include "platform/Platform.h"
 #include "rules/Airmission.h"
 #include "rules/Hex.h"
-#include "rules/MoveWorld.h"
 #include "rules/Moves.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
+#include "support/CatalogueTest.h"
 #include "support/ScreenPng.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+using namespace move_catalogue;
 
 constexpr uint16_t GROUND = 0x4208;
 constexpr int UNIT_SHAPE = 5;
@@ -149,7 +151,7 @@ class MapDrawing : public MoveWorldTest {
         SetMapViewport(0, 22, 760, 571, 0);
         gMapPixelWidth = gMapPixelHeight = 1920;
         gScrollX = gScrollY = 0;
-        Fill(TERRAIN_CLEAR);
+        World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
         gViewerSide = 0;
         gCurrentPlayer = 0;
         gShowUnitMarkers = 1;

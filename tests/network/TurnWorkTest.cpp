@@ -14,10 +14,12 @@
 #include "network/lobby.h"
 #include "platform/null/NullNetwork.h"
 #include "platform/null/NullPlatform.h"
-#include "rules/DeployWorld.h"
 #include "rules/Moves.h"
+#include "support/CatalogueTest.h"
 
 namespace {
+
+using namespace deploy_catalogue;
 
 constexpr int EQ_AMPHIBIAN = 33; // a tank that swims
 
@@ -85,7 +87,7 @@ class TurnWork : public DeployWorldTest {
 // ship there as everywhere, and no machine tells the others of it.
 TEST_F(TurnWork, AnArrivalAtSeaBoardsItsShipWithoutAMessage)
 {
-    SetTerrain(4, 4, TERRAIN_OCEAN);
+    World().Terrain(4, 4, TERRAIN_OCEAN);
     UnitRecord& u = Waiting(1, 3, EQ_AMPHIBIAN, 2, 4, 4);
     gTurnNumber = 2;
     ArriveReinforcements(1);
@@ -167,7 +169,7 @@ TEST_F(TurnWork, APlacedUnitTakesTheFacingItsMessageCarries)
     for (const Case c : {Case{5, 9, true}, Case{6, 16, false}}) {
         SCOPED_TRACE(c.facing);
         UnitRecord& u = Waiting(1, c.ix, EQ_ARMOUR, 0, 6, 4 + c.ix - 5);
-        Own(6, 4 + c.ix - 5, 1, true);
+        World().Own(6, 4 + c.ix - 5, 1, true, true);
         PlaceUnitMsg m{6, int16_t(4 + c.ix - 5), 1, int16_t(c.ix), 0, uint8_t(c.facing)};
         PeerSend(MSG_PLACE_UNIT, &m, sizeof m, ++number);
         ReceiveMessages();

@@ -1,8 +1,10 @@
 // Air points: the roll at scenario load, spending, the refund at a new turn and the
 // mission experience of tac bombers; the supremacy shares and the slider's bounds.
-#include "DeployWorld.h"
+#include "support/CatalogueTest.h"
 
 namespace {
+
+using namespace deploy_catalogue;
 
 class AirpowerTest : public DeployWorldTest {
   protected:

@@ -14,10 +14,12 @@
 #include "rules/Moves.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
+#include "support/CatalogueTest.h"
 #include "support/RulesActions.h"
-#include "UnitWorld.h"
 
 namespace {
+
+using namespace unit_catalogue;
 
 // Writes down the events it hears, one line each.
 class Recorder final : public RulesListener {

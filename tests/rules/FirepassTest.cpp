@@ -18,10 +18,12 @@
 #include "rules/Spotting.h"
 #include "rules/Transport.h"
 #include "rules/Unitmove.h"
+#include "support/CatalogueTest.h"
 #include "support/RulesActions.h"
-#include "UnitWorld.h"
 
 namespace {
+
+using namespace unit_catalogue;
 
 constexpr int EQ_INF = 20;
 constexpr int EQ_ART = 21;

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "data/Text.h"
-#include "rules/LeaderWorld.h"
+#include "support/CatalogueTest.h"
 
 namespace {
 
-using namespace leader_world;
+using namespace leader_catalogue;
 
 class Leaders : public LeaderWorldTest {};
 
@@ -66,7 +66,7 @@ TEST_F(Leaders, AllocTakesTheFirstSlotNoUnitNamesAndNamesItByNation)
     Place(0, 5, EQ_INFANTRY, 1, 1, UNIT_STATUS_FREE).leaderSlot = 3;
     Place(0, 6, EQ_INFANTRY).leaderSlot = 200;
 
-    ReplayDice({5});
+    World().ReplayDice({5});
     EXPECT_EQ(AllocLeader(0), 0);
     EXPECT_EQ(gLeaders[0][0].leaderFlags & LEADER_IN_USE, LEADER_IN_USE);
     EXPECT_EQ(int(gLeaders[0][0].leaderName), 163 + 5 - 1);
@@ -77,7 +77,7 @@ TEST_F(Leaders, AllocTakesTheFirstSlotNoUnitNamesAndNamesItByNation)
             EXPECT_EQ(int(l.leaderFlags), 0);
 
     // Until a unit names it, the slot just taken is free again at the next allocation.
-    ReplayDice({1});
+    World().ReplayDice({1});
     EXPECT_EQ(AllocLeader(0), 0);
     EXPECT_EQ(int(gLeaders[0][0].leaderName), 163);
 }
@@ -125,14 +125,14 @@ TEST_F(Leaders, ChanceIsLeaderPointsPlusTen)
     // 30 points: a roll of 40 wins, 41 fails.
     UnitRecord& u = Place(0, 0, EQ_INFANTRY);
     u.leaderPoints = 30;
-    ReplayDice({41, 7});
+    World().ReplayDice({41, 7});
     PromoteLeader(&u, 0, 0);
     EXPECT_EQ(u.leaderSlot, 0);
     EXPECT_EQ(u.leaderPoints, 37) << "a failure adds a roll of 1..10";
     EXPECT_EQ(gDiceIndex, 2);
 
     u.leaderPoints = 30;
-    ReplayDice({40, 5, 1});
+    World().ReplayDice({40, 5, 1});
     PromoteLeader(&u, 0, 0);
     ASSERT_EQ(u.leaderSlot, 1);
     const LeaderRecord& l = gLeaders[0][0];
@@ -159,9 +159,9 @@ TEST_F(Leaders, PresetPowerAlwaysPromotes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        ResetLeaderWorld();
+        Reset();
         UnitRecord& u = Place(0, 0, c.equipment);
-        ReplayDice({100, 1, c.powerRoll});
+        World().ReplayDice({100, 1, c.powerRoll});
         PromoteLeader(&u, c.preset, 0);
         ASSERT_EQ(u.leaderSlot, 1);
         EXPECT_EQ(gLeaders[0][0].classPower, c.classPower);
@@ -176,10 +176,10 @@ TEST_F(Leaders, OnlyLandUnitsWithAClassPowerWinLeaders)
              EQ_FIGHTER, EQ_TAC_BOMBER, EQ_AIR_TRANSPORT, EQ_FORT, EQ_SUBMARINE, EQ_BATTLESHIP,
              EQ_CARRIER, EQ_TRUCK, EQ_FLAK, EQ_SUPPLY_BASE, 30, 0}) {
         SCOPED_TRACE(equipment);
-        ResetLeaderWorld();
+        Reset();
         DefineFieldEquip(30, CLASS_INFANTRY).flags |= EQUIP_CSB;
         UnitRecord& u = Place(0, 0, equipment);
-        ReplayDice({1, 1, 1});
+        World().ReplayDice({1, 1, 1});
         PromoteLeader(&u, 127, 0);
         EXPECT_EQ(u.leaderSlot, 0);
         EXPECT_EQ(gDiceIndex, 0) << "no roll for a unit that cannot win";
@@ -190,13 +190,13 @@ TEST_F(Leaders, OnlyLandUnitsWithAClassPowerWinLeaders)
     rider.currentEquip = EQ_TRUCK;
     rider.equip = EQ_TRUCK;
     rider.equipIds[1] = EQ_TRUCK;
-    ReplayDice({1, 1, 2});
+    World().ReplayDice({1, 1, 2});
     PromoteLeader(&rider, 0, 0);
     EXPECT_EQ(rider.leaderSlot, 1);
     EXPECT_EQ(gLeaders[0][0].classPower, 1);
 
     // A unit that has a leader is left alone.
-    ReplayDice({1, 1, 1});
+    World().ReplayDice({1, 1, 1});
     PromoteLeader(&rider, 127, 0);
     EXPECT_EQ(rider.leaderSlot, 1);
     EXPECT_EQ(gDiceIndex, 0);
@@ -208,7 +208,7 @@ TEST_F(Leaders, FullLeaderTableGivesNoLeaderAndKeepsThePoints)
         Place(0, i, EQ_INFANTRY).leaderSlot = uint8_t(i);
     UnitRecord& u = Place(0, 0, EQ_INFANTRY);
     u.leaderPoints = 30;
-    ReplayDice({1, 9, 9});
+    World().ReplayDice({1, 9, 9});
     PromoteLeader(&u, 0, 1);
     EXPECT_EQ(u.leaderSlot, 0);
     EXPECT_EQ(u.leaderPoints, 30);
@@ -219,7 +219,7 @@ TEST_F(Leaders, DrawRejectsPowersThatDoNotSuitTheUnit)
 {
     // 17 + 8 = 25 is for aircraft only, 34 + 8 = 42 for artillery only; 1 + 8 = 9 suits all.
     UnitRecord& u = Place(0, 0, EQ_INFANTRY);
-    ReplayDice({1, 1, 17, 34, 1});
+    World().ReplayDice({1, 1, 17, 34, 1});
     PromoteLeader(&u, 0, 0);
     ASSERT_EQ(u.leaderSlot, 1);
     EXPECT_EQ(gLeaders[0][0].power, 9);
@@ -235,9 +235,9 @@ TEST_F(Leaders, DrawEndsWhenTheDiceKeepShowingARefusedPower)
     } cases[] = {{EQ_INFANTRY, 26}, {EQ_ARTILLERY, 27}, {EQ_HELICOPTER, 25}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.equipment);
-        ResetLeaderWorld();
+        Reset();
         UnitRecord& u = Place(0, 0, c.equipment);
-        ReplayDice({1, 1});
+        World().ReplayDice({1, 1});
         for (int i = 2; i < DICE_TABLE_SIZE; ++i)
             gDiceTable[i] = 17;
         PromoteLeader(&u, 0, 0);
@@ -247,7 +247,7 @@ TEST_F(Leaders, DrawEndsWhenTheDiceKeepShowingARefusedPower)
 
     // Past the end of a replayed table every roll is the mean: 100 / 2 = 50 wins at
     // chance 100, the name is roll 41 of 83, the power roll 17 again.
-    ResetLeaderWorld();
+    Reset();
     UnitRecord& u = Place(0, 0, EQ_INFANTRY);
     u.leaderPoints = 90;
     gDiceReplay = 1;
@@ -343,7 +343,7 @@ TEST_F(Leaders, NameLinesByNation)
         const int count = c.last - c.first + 1;
         // The lowest and highest roll, then rolls no die of that size shows, as a
         // replayed table from another machine could hold them.
-        ReplayDice({1, count, count + 500, -7});
+        World().ReplayDice({1, count, count + 500, -7});
         int16_t index = -1;
         PickLeaderNameIndex(index, c.nation);
         EXPECT_EQ(index, c.first);
@@ -361,7 +361,7 @@ TEST_F(Leaders, LeaderNameIsTheLineOfTheNamesTable)
     static char name[] = "Hans Brenner";
     char* const saved = gTextTables[TEXT_NAMES][164];
     gTextTables[TEXT_NAMES][164] = name;
-    ReplayDice({2, 3});
+    World().ReplayDice({2, 3});
     EXPECT_STREQ(GetLeaderName(8), "Hans Brenner");
     gTextTables[TEXT_NAMES][164] = saved;
     // A names file without that line gives an empty name, not a null.

@@ -10,11 +10,13 @@
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "rules/Unit.h"
-#include "rules/UnitWorld.h"
 #include "rules/Victory.h"
 #include "shell/Forces.h"
+#include "support/CatalogueTest.h"
 
 namespace {
+
+using namespace unit_catalogue;
 
 class PhaseTest : public UnitWorldTest {
   protected:
@@ -481,7 +483,7 @@ TEST_F(PhaseTest, UnitCycling)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.why);
-        ResetUnitWorld();
+        Reset();
         ClearPlayerTable();
         Slot(0, 0);
         Slot(1, 1);

@@ -1,14 +1,16 @@
 // The place table, the placement tests, placing and picking up, and the scheduled
 // arrivals (rules/Place); the deployment list's rows (shell/DeployPlace).
-#include "DeployWorld.h"
 #include "rules/Events.h"
 #include "rules/Phase.h"
 #include "shell/DeployPlace.h"
 #include "shell/Mainscrn.h"
+#include "support/CatalogueTest.h"
 
 #include <vector>
 
 namespace {
+
+using namespace deploy_catalogue;
 
 constexpr int EQ_AMPHIBIAN = 33; // a tank that swims (move mode 7)
 
@@ -69,8 +71,8 @@ TEST_F(PlaceTest, TheTableListsUnitsPlacedByHandInClassOrder)
 TEST_F(PlaceTest, PlaceableHexes)
 {
     OnMap(0, 0, EQ_ARMOUR, 5, 5);
-    SetTerrain(7, 7, TERRAIN_OCEAN);
-    SetTerrain(3, 6, TERRAIN_MOUNTAIN);
+    World().Terrain(7, 7, TERRAIN_OCEAN);
+    World().Terrain(3, 6, TERRAIN_MOUNTAIN);
     struct Case {
         int equipment, x, y, condition;
         bool expected;
@@ -107,9 +109,9 @@ class PlacementRulesTest : public PlaceTest {
     void SetUp() override
     {
         PlaceTest::SetUp();
-        Own(6, 5, 1, true);
+        World().Own(6, 5, 1, true, true);
         OwnAirfield(2, 2, 1);
-        Own(3, 7, 0, true);
+        World().Own(3, 7, 0, true, true);
         OnMap(1, 20, EQ_SUPPLY_TRUCK, 9, 8);
         gHexMap[2][9].hexFlags = SetHexDeployPlayer(0, 1);
         gHexMap[3][9].hexFlags = SetHexDeployPlayer(0, 0);
@@ -172,7 +174,7 @@ TEST_F(PlacementRulesTest, AtTheFirstDeployment)
 
 TEST_F(PlacementRulesTest, TheEditorRelaxesAllButTheHexRules)
 {
-    SetTerrain(8, 4, TERRAIN_OCEAN);
+    World().Terrain(8, 4, TERRAIN_OCEAN);
     for (int32_t mode : {MODE_EDIT_DEPLOY, MODE_EDIT_HEX_DEPLOY}) {
         SCOPED_TRACE(mode);
         gGameMode = mode;
@@ -246,7 +248,7 @@ TEST_F(PlaceTest, ARefusedPlacementChangesNothing)
 TEST_F(PlaceTest, PickingUpGivesTheTransportUpAndListsTheUnitOnce)
 {
     gCurrentPlayer = 1;
-    SetTerrain(5, 5, TERRAIN_OCEAN);
+    World().Terrain(5, 5, TERRAIN_OCEAN);
     UnitRecord& marines = OnMap(1, 4, EQ_MARINES, 5, 5);
     Rides(marines, EQ_US_SHIP);
     Waiting(1, 6, EQ_ARMOUR);
@@ -504,7 +506,7 @@ TEST_F(ArrivalTest, ATakenHexSendsTheUnitToTheFirstFreeNeighbour)
 {
     // (2,2) is an even column: neighbours (2,1) (3,1) (3,2) (2,3) (1,2) (1,1).
     OnMap(0, 0, EQ_ARMOUR, 2, 2);
-    SetTerrain(2, 1, TERRAIN_OCEAN);
+    World().Terrain(2, 1, TERRAIN_OCEAN);
     UnitRecord& u = Waiting(1, 7, EQ_ARMOUR, 3, 2, 2);
     ArriveReinforcements(1);
     EXPECT_EQ(+u.status, UNIT_STATUS_ON_MAP);
@@ -515,7 +517,7 @@ TEST_F(ArrivalTest, ATakenHexSendsTheUnitToTheFirstFreeNeighbour)
     UnitRecord& v = Waiting(1, 8, EQ_ARMOUR, 3, 8, 4);
     OnMap(0, 1, EQ_ARMOUR, 8, 4);
     for (auto [x, y] : {std::pair{8, 3}, {9, 3}, {9, 4}, {8, 5}, {7, 4}, {7, 3}})
-        SetTerrain(x, y, TERRAIN_OCEAN);
+        World().Terrain(x, y, TERRAIN_OCEAN);
     ArriveReinforcements(1);
     EXPECT_EQ(+v.status, UNIT_STATUS_WAITING);
     EXPECT_EQ(+gArrivedReinforcements[1].pending, 0);
@@ -535,7 +537,7 @@ TEST_F(ArrivalTest, AnEleventhArrivalIsPlacedButNotListed)
 
 TEST_F(ArrivalTest, AGroundUnitArrivingAtSeaBoardsAShip)
 {
-    SetTerrain(4, 4, TERRAIN_OCEAN);
+    World().Terrain(4, 4, TERRAIN_OCEAN);
     UnitRecord& u = Waiting(1, 3, EQ_AMPHIBIAN, 2, 4, 4);
     ArriveReinforcements(1);
     ASSERT_EQ(+u.status, UNIT_STATUS_ON_MAP);
@@ -543,7 +545,7 @@ TEST_F(ArrivalTest, AGroundUnitArrivingAtSeaBoardsAShip)
     EXPECT_EQ(+u.currentEquip, EQ_US_SHIP);
     EXPECT_EQ(+u.movePoints, 7);
 
-    SetTerrain(6, 6, TERRAIN_OCEAN);
+    World().Terrain(6, 6, TERRAIN_OCEAN);
     UnitRecord& jet = Waiting(1, 4, EQ_JET, 2, 6, 6);
     ArriveReinforcements(1);
     ASSERT_EQ(+jet.status, UNIT_STATUS_ON_MAP);

@@ -1,6 +1,8 @@
 #include <string>
 
-#include "UnitWorld.h"
+#include "support/CatalogueTest.h"
+
+using namespace unit_catalogue;
 
 using UnitRatings = UnitWorldTest;
 

@@ -2,17 +2,19 @@
 // end of a unit's action, on small hand-made maps.
 #include <cstring>
 
-#include "MoveWorld.h"
 #include "rules/Phase.h"
+#include "support/CatalogueTest.h"
 
 namespace {
+
+using namespace move_catalogue;
 
 class SpottingTest : public MoveWorldTest {
   protected:
     void SetUp() override
     {
         MoveWorldTest::SetUp();
-        Fill(TERRAIN_CLEAR);
+        World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
     }
     static SpotCell& Cell(int x, int y) { return gSpottingMap[y][x]; }
 };
@@ -130,7 +132,7 @@ TEST_F(SpottingTest, SightLevelFromTheMarginBetweenHideAndSpot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        SetTerrain(5, 5, c.terrain);
+        World().Terrain(5, 5, c.terrain);
         gEquipment[EQ_INFANTRY].profile = 2;
         UnitRecord& u = Put(1, 0, EQ_INFANTRY, 5, 5);
         u.level = 1;
@@ -146,7 +148,7 @@ TEST_F(SpottingTest, SightLevelFromTheMarginBetweenHideAndSpot)
     gEquipment[EQ_INFANTRY].profile = 1;
     UnitRecord& small = Put(1, 0, EQ_INFANTRY, 5, 5);
     small.level = 1;
-    SetTerrain(5, 5, TERRAIN_CLEAR);
+    World().Terrain(5, 5, TERRAIN_CLEAR);
     Cell(5, 5).spot[0] = 7;
     Cell(5, 5).cover[1] = 0;
     EXPECT_EQ(ComputeUnitSpotState(&small, 5, 5, false, false), 3);
@@ -194,9 +196,9 @@ TEST_F(SpottingTest, RecomputeSpottingSeesNeighboursOfUnitsAndOfOwnedCities)
     UnitRecord& byCity = Put(1, 2, EQ_INFANTRY, 8, 6);
     UnitRecord& byEnemyCity = Put(1, 3, EQ_INFANTRY, 2, 6);
     far.sight = 3;
-    SetTerrain(8, 5, TERRAIN_CITY);
+    World().Terrain(8, 5, TERRAIN_CITY);
     gHexMap[5][8].hexFlags = SetHexOwner(0, 0);
-    SetTerrain(2, 5, TERRAIN_CITY);
+    World().Terrain(2, 5, TERRAIN_CITY);
     gHexMap[5][2].hexFlags = SetHexOwner(HEX_SIDE, 1);
     Cell(5, 8).spot[0] = 50; // last turn's view is wiped
 
@@ -250,7 +252,7 @@ TEST_F(SpottingTest, Entrenchment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        SetTerrain(5, 5, c.terrain);
+        World().Terrain(5, 5, c.terrain);
         UnitRecord& u = Put(0, 0, c.equipment, 5, 5);
         u.level = uint8_t(c.experienceLevel);
         u.entrenchLevel = uint8_t(c.level);
@@ -358,7 +360,7 @@ TEST_F(SpottingTest, RemovedUnitLeavesTheTablesTheMapAndTheSelection)
 
 TEST_F(SpottingTest, RemovingAnotherUnitRefillsTheActiveUnitsMap)
 {
-    Fill(TERRAIN_CLEAR);
+    World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
     UnitRecord& active = Put(0, 0, EQ_INFANTRY, 5, 2);
     gActiveUnit = 0;
     UnitRecord& blocker = Put(1, 0, EQ_INFANTRY, 5, 4);
@@ -458,7 +460,7 @@ TEST_F(EndUnitActionTest, PointsLeftAndFlagsAfterAMove)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Reset();
-        Fill(TERRAIN_CLEAR);
+        World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
         UnitRecord& u = MoveDown(c.equipment, c.toY);
         EXPECT_EQ(u.movePoints, c.points);
         EXPECT_EQ(bool(uint32_t(u.flags) & UNIT_FLAG_MOVED), c.moved);
@@ -477,7 +479,7 @@ TEST_F(EndUnitActionTest, TheMoveSpotsFromEveryHexOfItsPath)
     EXPECT_EQ(gUndoAvailable, 0) << "a move that showed an enemy cannot be taken back";
 
     Reset();
-    Fill(TERRAIN_CLEAR);
+    World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
     Put(1, 0, EQ_INFANTRY, 9, 8).sight = 0;
     MoveDown(EQ_INFANTRY, 3);
     EXPECT_EQ(gUndoAvailable, 1);
@@ -485,7 +487,7 @@ TEST_F(EndUnitActionTest, TheMoveSpotsFromEveryHexOfItsPath)
 
 TEST_F(EndUnitActionTest, AirUnitsSpotFromTheirEndHexOnly)
 {
-    Fill(TERRAIN_OCEAN);
+    World().Map(MAP_W, MAP_H, TERRAIN_OCEAN);
     UnitRecord& enemy = Put(1, 0, EQ_INFANTRY, 4, 1);
     enemy.sight = 0;
     UnitRecord& f = MoveDown(EQ_FIGHTER, 5);

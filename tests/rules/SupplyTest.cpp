@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "rules/LeaderWorld.h"
+#include "support/CatalogueTest.h"
 
 namespace {
 
-using namespace leader_world;
+using namespace leader_catalogue;
 
 class Supply : public LeaderWorldTest {};
 
@@ -53,10 +53,10 @@ TEST_F(Supply, OwnSupplySourceIsAnAirfieldWhoseHolderIsOfThePlayersSide)
     EXPECT_FALSE(IsOwnSupplySource(11, 10, 0)) << "not in the airfield list";
 
     // An airfield without an owner belongs to whoever holds the neighbour named for it.
-    SetTerrain(20, 20, TERRAIN_AIRFIELD);
+    World().Terrain(20, 20, TERRAIN_AIRFIELD);
     gAirfieldList[gAirfieldCount++] = AirfieldEntry{20, 20, 21, 20};
     EXPECT_FALSE(IsOwnSupplySource(20, 20, 1)) << "holder has no owner";
-    SetHexOwnerPlayer(21, 20, 1);
+    World().Own(21, 20, 1);
     EXPECT_TRUE(IsOwnSupplySource(20, 20, 1));
 
     // Entries and counts come from derived tables of loaded files: off-map holders and
@@ -162,8 +162,8 @@ TEST_F(Supply, GroundUnitIsResuppliedWhereItStands)
     } cases[] = {{TERRAIN_CLEAR, 12}, {TERRAIN_SAND, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.terrain);
-        ResetLeaderWorld();
-        SetTerrain(10, 10, c.terrain);
+        Reset();
+        World().Terrain(10, 10, c.terrain);
         UnitRecord& u = Place(0, 0, EQ_INFANTRY, 10, 10);
         u.ammo = 4;
         u.flags = UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
@@ -178,7 +178,7 @@ TEST_F(Supply, GroundUnitIsResuppliedWhereItStands)
 TEST_F(Supply, FighterGetsTheFullAmountOnlyNextToItsAirfield)
 {
     AddOwnAirfield(12, 10, 0);
-    SetTerrain(11, 10, TERRAIN_SAND);
+    World().Terrain(11, 10, TERRAIN_SAND);
     UnitRecord& far = Place(0, 0, EQ_FIGHTER, 10, 10);
     EXPECT_FALSE(CanResupplyUnit(&far));
     ResupplyUnit(&far, false);
@@ -205,9 +205,9 @@ TEST_F(Supply, ShipsNeedAPortOfTheirSide)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        ResetLeaderWorld();
-        SetTerrain(5, 5, c.terrain);
-        if (c.owner >= 0) SetHexOwnerPlayer(5, 5, c.owner);
+        Reset();
+        World().Terrain(5, 5, c.terrain);
+        if (c.owner >= 0) World().Own(5, 5, c.owner);
         UnitRecord& ship = Place(0, 0, EQ_BATTLESHIP, 5, 5);
         ship.ammo = 2;
         ship.strength = 5;
@@ -238,7 +238,7 @@ TEST_F(Supply, TurnUsedOrMovedAwayFromSupplyStopsBoth)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        ResetLeaderWorld();
+        Reset();
         if (c.baseX) Place(0, 1, EQ_SUPPLY_BASE, c.baseX, 10);
         UnitRecord& u = Place(0, 0, EQ_INFANTRY, 10, 10, c.status);
         u.flags = c.flags;
@@ -357,8 +357,8 @@ TEST_F(Supply, Replacements)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        ResetLeaderWorld();
-        if (c.where != ANYWHERE) SetTerrain(10, 10, TERRAIN_SAND);
+        Reset();
+        if (c.where != ANYWHERE) World().Terrain(10, 10, TERRAIN_SAND);
         gInEditor = c.where == SAND_IN_EDITOR;
         gScenarioStartReview = c.where == SAND_IN_REVIEW;
         UnitRecord& u = Place(0, 0, c.equipment, 10, 10);
@@ -404,7 +404,7 @@ TEST_F(Supply, ReinforcementDilutesExperience)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.experience);
-        ResetLeaderWorld();
+        Reset();
         gPrestige[0] = 500;
         UnitRecord& u = Place(0, 0, EQ_INFANTRY);
         u.flags = c.gradeFlag | UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
@@ -510,18 +510,18 @@ class RewardUnit : public Supply {
 TEST_F(RewardUnit, ChanceGrowsByTwentyAtEachRoll)
 {
     DefineTanks();
-    ReplayDice({20});
+    World().ReplayDice({20});
     EXPECT_EQ(RandomUnitEvent(), 0) << "the roll must lie below the chance";
     EXPECT_EQ(int(gCampaignState.bonusChance), 20);
     EXPECT_EQ(gDiceIndex, 1);
 
-    ReplayDice({39, 1, 1, 1, 1, 1});
+    World().ReplayDice({39, 1, 1, 1, 1, 1});
     EXPECT_NE(RandomUnitEvent(), 0);
     EXPECT_EQ(int(gCampaignState.bonusChance), 0) << "a reward resets the chance";
 
     // The chance stops at the top of its field instead of wrapping negative.
     gCampaignState.bonusChance = 32760;
-    ReplayDice({100, 1, 1, 1, 1, 1});
+    World().ReplayDice({100, 1, 1, 1, 1, 1});
     EXPECT_NE(RandomUnitEvent(), 0);
 }
 
@@ -544,7 +544,7 @@ TEST_F(RewardUnit, NewestPrototypesCompeteByRoll)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         gCampaignState.bonusChance = 0;
-        ReplayDice({19, 1});
+        World().ReplayDice({19, 1});
         for (size_t i = 0; i < c.rolls.size(); ++i)
             gDiceTable[2 + i] = int16_t(c.rolls[i]);
         EXPECT_EQ(RandomUnitEvent(), c.choice);
@@ -562,12 +562,12 @@ TEST_F(RewardUnit, ClassesAreTriedFromARandomPlaceAndWrap)
     for (int start : {7, 2, 1}) {
         SCOPED_TRACE(start);
         gCampaignState.bonusChance = 0;
-        ReplayDice({1, start, 300});
+        World().ReplayDice({1, start, 300});
         EXPECT_EQ(RandomUnitEvent(), 50);
     }
     gEquipment[50] = EquipRecord{};
     gCampaignState.bonusChance = 0;
-    ReplayDice({1, 3});
+    World().ReplayDice({1, 3});
     EXPECT_EQ(RandomUnitEvent(), 0);
     EXPECT_EQ(int(gCampaignState.bonusChance), 20) << "nothing found: the chance stays raised";
     EXPECT_EQ(gDiceIndex, 2);

@@ -1,9 +1,11 @@
 // Boarding and landing with the transport pools, and taking a move back.
-#include "DeployWorld.h"
+#include "support/CatalogueTest.h"
 
 #include <vector>
 
 namespace {
+
+using namespace deploy_catalogue;
 
 class TransportTest : public DeployWorldTest {
   protected:
@@ -41,8 +43,8 @@ TEST_F(TransportTest, BoardingDependsOnHexPoolAndTransportType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        ResetDeployWorld();
-        SetTerrain(5, 5, c.terrain);
+        Reset();
+        World().Terrain(5, 5, c.terrain);
         if (c.ownAirfield) OwnAirfield(5, 5, 1);
         gScenarioPlayers[1].airTransports = c.airPool;
         gScenarioPlayers[1].seaTransports = c.seaPool;
@@ -75,7 +77,7 @@ TEST_F(TransportTest, BoardingIsRefusedWhenTheUnitCannotActOrTheAirLayerIsTaken)
 // A country with no ship of its own would board equipment 0.
 TEST_F(TransportTest, ACountryWithoutTransportsCannotBoard)
 {
-    SetTerrain(5, 5, TERRAIN_PORT);
+    World().Terrain(5, 5, TERRAIN_PORT);
     gScenarioPlayers[1].seaTransports = 3;
     UnitRecord& u = OnMap(1, 0, EQ_JAPAN_MARINES, 5, 5);
     u.country = COUNTRY_JAPAN;
@@ -87,7 +89,7 @@ TEST_F(TransportTest, ACountryWithoutTransportsCannotBoard)
 
 TEST_F(TransportTest, EmbarkTakesTheCountrysTransportFromThePool)
 {
-    SetTerrain(5, 5, TERRAIN_PORT);
+    World().Terrain(5, 5, TERRAIN_PORT);
     OwnAirfield(7, 5, 1);
     gScenarioPlayers[1].seaTransports = 2;
     gScenarioPlayers[1].airTransports = 2;
@@ -138,7 +140,7 @@ TEST_F(TransportTest, LandingHexesByTransportAndTroops)
     gUnits[1][1].x = 5;
     gUnits[1][1].y = 6;
     Rides(paras, EQ_US_PLANE);
-    SetTerrain(6, 5, TERRAIN_OCEAN);
+    World().Terrain(6, 5, TERRAIN_OCEAN);
     ASSERT_TRUE(FindDisembarkHexes(&paras));
     EXPECT_EQ(Landings(),
               (std::vector<std::pair<int, int>>{{5, 5}, {5, 4}, {6, 6}, {4, 6}, {4, 5}}));
@@ -151,10 +153,10 @@ TEST_F(TransportTest, AShipLandsItsTroopsOnLandInsideTheOuterRing)
     // A ship at (1,2) (odd column): neighbours (1,1) (2,2) (2,3) (1,3) (0,3) (0,2);
     // column 0 is the outer ring; the ship's own hex is ocean.
     for (int y = 0; y < WORLD_ROWS; ++y) {
-        SetTerrain(0, y, TERRAIN_CLEAR);
-        SetTerrain(1, y, TERRAIN_OCEAN);
+        World().Terrain(0, y, TERRAIN_CLEAR);
+        World().Terrain(1, y, TERRAIN_OCEAN);
     }
-    SetTerrain(2, 3, TERRAIN_OCEAN);
+    World().Terrain(2, 3, TERRAIN_OCEAN);
     UnitRecord& marines = OnMap(1, 0, EQ_MARINES, 1, 2);
     Rides(marines, EQ_US_SHIP);
     ASSERT_TRUE(FindDisembarkHexes(&marines));
@@ -163,7 +165,7 @@ TEST_F(TransportTest, AShipLandsItsTroopsOnLandInsideTheOuterRing)
 
 TEST_F(TransportTest, DisembarkGivesTheShipBackAndEndsTheUnitsTurn)
 {
-    SetTerrain(5, 5, TERRAIN_OCEAN);
+    World().Terrain(5, 5, TERRAIN_OCEAN);
     gScenarioPlayers[1].seaTransports = 0;
     UnitRecord& marines = OnMap(1, 0, EQ_MARINES, 5, 5);
     Rides(marines, EQ_US_SHIP);
@@ -222,7 +224,7 @@ TEST_F(TransportTest, DisembarkFromTheAirReturnsTheAircraft)
 // nothing at all: no pool grows, no cell of the unit map is written.
 TEST_F(TransportTest, ALandingOutsideTheListChangesNothing)
 {
-    SetTerrain(5, 5, TERRAIN_OCEAN);
+    World().Terrain(5, 5, TERRAIN_OCEAN);
     gScenarioPlayers[1].seaTransports = 0;
     UnitRecord& marines = OnMap(1, 0, EQ_MARINES, 5, 5);
     Rides(marines, EQ_US_SHIP);
@@ -270,7 +272,7 @@ class UndoMoveTest : public TransportTest {
         gMapObjects[u.mapObject].facing = 5;
         gActiveUnit = 3;
         gPrestige[0] = 100;
-        Own(6, 4, 1, true);
+        World().Own(6, 4, 1, true, true);
         SaveUndoState(&u);
     }
     UnitRecord& Mover() { return gUnits[0][3]; }
@@ -296,7 +298,7 @@ class UndoMoveTest : public TransportTest {
             gMoveUndo.capturedY = uint16_t(y);
             gMoveUndo.capturePrestige = 25;
             gMoveUndo.capturedBefore = gHexMap[y][x];
-            Own(x, y, 0, true);
+            World().Own(x, y, 0, true, true);
             gHexMap[y][x].hexFlags |= HEX_CAPTURED;
             gPrestige[0] = uint16_t(gPrestige[0] + 25);
         }

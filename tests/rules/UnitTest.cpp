@@ -1,9 +1,11 @@
 #include <cstring>
 
-#include "UnitWorld.h"
 #include "rules/Events.h"
 #include "rules/Phase.h"
 #include "rules/Spotting.h"
+#include "support/CatalogueTest.h"
+
+using namespace unit_catalogue;
 
 using UnitTable = UnitWorldTest;
 
@@ -420,7 +422,7 @@ TEST_F(UnitTable, RemoveAllUnitsKeepsOnlyAHumanPlayersOwnArmy)
 {
     for (bool keep : {true, false}) {
         SCOPED_TRACE(keep);
-        ResetUnitWorld();
+        Reset();
         gPlayerTable[0].active = 1;
         gPlayerTable[1].active = 1;
         gPlayerTable[1].computer = 1;

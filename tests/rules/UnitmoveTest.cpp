@@ -1,7 +1,9 @@
 // Movement maps, paths and moves on small hand-made maps.
-#include "MoveWorld.h"
+#include "support/CatalogueTest.h"
 
 namespace {
+
+using namespace move_catalogue;
 
 class UnitmoveTest : public MoveWorldTest {
   protected:
@@ -9,15 +11,15 @@ class UnitmoveTest : public MoveWorldTest {
     // no land unit may enter. An extra clear hex can be opened beside it.
     static void Corridor()
     {
-        Fill(TERRAIN_OCEAN);
+        World().Map(MAP_W, MAP_H, TERRAIN_OCEAN);
         for (int y = 1; y <= 8; ++y)
-            SetTerrain(5, y, TERRAIN_CLEAR);
+            World().Terrain(5, y, TERRAIN_CLEAR);
     }
 };
 
 TEST_F(UnitmoveTest, PointsFallByTerrainCostAndTheOuterRingIsClosed)
 {
-    Fill(TERRAIN_CLEAR);
+    World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
     UnitRecord& u = Put(0, 0, EQ_INFANTRY, 5, 4);
     FillMoveMaps(&u, 255, 255);
     struct Case {
@@ -62,9 +64,9 @@ TEST_F(UnitmoveTest, CostsBeyondThePointsCanOnlyBeTheFirstStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Reset();
-        Fill(TERRAIN_CLEAR);
-        SetTerrain(5, 5, c.terrain55);
-        SetTerrain(5, 6, c.terrain56);
+        World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
+        World().Terrain(5, 5, c.terrain55);
+        World().Terrain(5, 6, c.terrain56);
         gGroundCondition = uint8_t(c.condition);
         UnitRecord& tank = Put(0, 0, EQ_TANK, 5, 4);
         tank.movePoints = uint8_t(c.points);
@@ -90,7 +92,7 @@ TEST_F(UnitmoveTest, TerrainRulesOfLeadersAndEngineers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Reset();
-        Fill(c.terrain);
+        World().Map(MAP_W, MAP_H, c.terrain);
         UnitRecord& tank = Put(0, 0, EQ_TANK, 5, 4);
         if (c.leaderPower) GiveLeaderPower(tank, uint8_t(c.leaderPower));
         tank.attachments[0] = uint8_t(c.attachment);
@@ -101,7 +103,7 @@ TEST_F(UnitmoveTest, TerrainRulesOfLeadersAndEngineers)
 
 TEST_F(UnitmoveTest, RoadStepsCostTheRoadRate)
 {
-    Fill(TERRAIN_FOREST);
+    World().Map(MAP_W, MAP_H, TERRAIN_FOREST);
     UnitRecord& tank = Put(0, 0, EQ_TANK, 5, 2);
     FillMoveMaps(&tank, 255, 255);
     EXPECT_EQ(GetHexMoveValue(5, 3), 0);
@@ -129,7 +131,7 @@ TEST_F(UnitmoveTest, SeenEnemyZoneEndsMovementUnlessTheMoverIsLightInfantry)
         SCOPED_TRACE(c.why);
         Reset();
         Corridor();
-        SetTerrain(6, 5, TERRAIN_CLEAR);
+        World().Terrain(6, 5, TERRAIN_CLEAR);
         Put(1, 0, EQ_INFANTRY, 6, 5); // its zone covers (5, 4) and (5, 5)
         UnitRecord& u = Put(0, 0, c.equipment, 5, 1);
         u.movePoints = 6;
@@ -162,7 +164,7 @@ TEST_F(UnitmoveTest, AMoveStopsAtAHiddenEnemy)
         SCOPED_TRACE(c.why);
         Reset();
         Corridor();
-        SetTerrain(6, 5, TERRAIN_CLEAR);
+        World().Terrain(6, 5, TERRAIN_CLEAR);
         gFogOfWar = c.fog;
         Put(1, 3, EQ_INFANTRY, c.enemyX, c.enemyY).sight = c.sight;
         UnitRecord& u = Put(0, 0, c.equipment, 5, 1);
@@ -191,7 +193,7 @@ TEST_F(UnitmoveTest, AMoveStopsAtAHiddenEnemy)
 
 TEST_F(UnitmoveTest, AFlierStoppedByAHiddenEnemyRaisesTheAirStop)
 {
-    Fill(TERRAIN_OCEAN);
+    World().Map(MAP_W, MAP_H, TERRAIN_OCEAN);
     Put(1, 0, EQ_FIGHTER, 5, 5).sight = 0;
     UnitRecord& f = Put(0, 0, EQ_FIGHTER, 5, 1);
     FillMoveMaps(&f, 255, 255);
@@ -222,8 +224,8 @@ TEST_F(UnitmoveTest, FriendlyUnitsOfTheLayerAreCrossedButNotEndedOn)
 
 TEST_F(UnitmoveTest, ShipsNeedOpenWaterAndBigShipsKeepTheirDistance)
 {
-    Fill(TERRAIN_OCEAN);
-    SetTerrain(6, 5, TERRAIN_CLEAR);
+    World().Map(MAP_W, MAP_H, TERRAIN_OCEAN);
+    World().Terrain(6, 5, TERRAIN_CLEAR);
     Put(0, 1, EQ_DESTROYER, 7, 2);
     struct Case {
         int x, y, destroyer, battleship;
@@ -249,7 +251,7 @@ TEST_F(UnitmoveTest, ShipsNeedOpenWaterAndBigShipsKeepTheirDistance)
 
 TEST_F(UnitmoveTest, AUnitThatMayNotMoveGetsNoValues)
 {
-    Fill(TERRAIN_CLEAR);
+    World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
     for (uint32_t flags :
          {UNIT_FLAG_MAY_ACT | UNIT_FLAG_MOVED, UNIT_FLAG_MAY_ACT | UNIT_FLAG_DONE, 0u}) {
         UnitRecord& u = Put(0, 0, EQ_INFANTRY, 5, 4);
@@ -270,9 +272,9 @@ TEST_F(UnitmoveTest, AUnitThatMayNotMoveGetsNoValues)
 
 TEST_F(UnitmoveTest, ValuesOutsideTheTablesReadAsImpassable)
 {
-    Fill(TERRAIN_CLEAR);
-    SetTerrain(5, 5, 300);
-    SetTerrain(4, 4, -3);
+    World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
+    World().Terrain(5, 5, 300);
+    World().Terrain(4, 4, -3);
     UnitRecord& tank = Put(0, 0, EQ_TANK, 5, 4);
     FillMoveMaps(&tank, 255, 255);
     EXPECT_EQ(GetHexMoveValue(5, 5), 255);
@@ -314,7 +316,7 @@ TEST_F(UnitmoveTest, FrontierTakesMostPointsFirstAndEqualPointsInInsertionOrder)
 
 TEST_F(UnitmoveTest, PathRunsFromTheTargetBackToTheUnit)
 {
-    Fill(TERRAIN_CLEAR);
+    World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
     UnitRecord& u = Put(0, 0, EQ_RECON, 5, 1);
     FillMoveMaps(&u, 255, 255);
     ASSERT_EQ(GetUnitPath(5, 4, 5, 1, &u, false), PATH_COMPLETE);
@@ -331,7 +333,7 @@ TEST_F(UnitmoveTest, PathRunsFromTheTargetBackToTheUnit)
 
 TEST_F(UnitmoveTest, PathOverAFillForAnotherUnitOrABrokenMapGivesUp)
 {
-    Fill(TERRAIN_CLEAR);
+    World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
     UnitRecord& a = Put(0, 0, EQ_RECON, 5, 2);
     UnitRecord& b = Put(0, 1, EQ_RECON, 8, 6);
     FillMoveMaps(&a, 255, 255);
@@ -349,7 +351,7 @@ TEST_F(UnitmoveTest, PathOverAFillForAnotherUnitOrABrokenMapGivesUp)
 
 TEST_F(UnitmoveTest, ReportRefillsTheActiveUnitsMapOnce)
 {
-    Fill(TERRAIN_CLEAR);
+    World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
     UnitRecord& u = Put(0, 0, EQ_INFANTRY, 5, 2);
     gActiveUnit = 0;
     ClearUnitMap(); // a stale map: nothing reached
@@ -359,7 +361,7 @@ TEST_F(UnitmoveTest, ReportRefillsTheActiveUnitsMapOnce)
 
 TEST_F(UnitmoveTest, MoveUnitChecksItsUnitAndMovesDirectlyWhenAsked)
 {
-    Fill(TERRAIN_CLEAR);
+    World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
     UnitRecord& u = Put(0, 0, EQ_INFANTRY, 5, 4);
     EXPECT_EQ(MoveUnit(4, 0, 5, 5, true, false, false), 0);
     EXPECT_EQ(MoveUnit(0, 100, 5, 5, true, false, false), 0);

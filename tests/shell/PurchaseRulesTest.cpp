@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "rules/PurchaseRules.h"
-#include "rules/UnitWorld.h"
+#include "support/CatalogueTest.h"
 
 namespace {
 
-// Catalogue numbers of this file's own entries (the unit world holds 10..15).
+using namespace unit_catalogue;
+
+// Catalogue numbers of this file's own entries (the unit catalogue holds 10..15).
 constexpr int EQ_VALUE_12 = 30;  // US tank of value 12
 constexpr int EQ_VALUE_7 = 31;   // US tank of value 7
 constexpr int EQ_BOMBER = 32;    // tactical bomber, value 40
@@ -28,10 +30,7 @@ class PurchaseRulesTest : public UnitWorldTest {
     void SetUp() override
     {
         UnitWorldTest::SetUp();
-        gPlayerTable[0].active = 1;
-        gPlayerTable[0].side = 0;
-        gPlayerTable[1].active = 1;
-        gPlayerTable[1].side = 1;
+        World().Player(0, 0).Player(1, 1);
         DefineEquip(EQ_VALUE_12, CLASS_TANK, COUNTRY_US).value = 12;
         DefineEquip(EQ_VALUE_7, CLASS_TANK, COUNTRY_US).value = 7;
         DefineEquip(EQ_BOMBER, CLASS_TAC_BOMBER, COUNTRY_US).value = 40;
@@ -84,7 +83,7 @@ TEST_F(PurchaseRulesTest, BuyChargesGradeAndAttachmentPrices)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        ResetUnitWorld();
+        Reset();
         SetUp();
         gPrestige[c.player] = 1000;
         const int16_t ix = BuyUnit(Request(c.equipment, c.player, c.grade, c.a1, c.a2));
@@ -301,7 +300,7 @@ TEST_F(PurchaseRulesTest, RefusedPurchasesChangeNothing)
     auto before = std::make_unique<GameState>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        ResetUnitWorld();
+        Reset();
         SetUp();
         gPrestige[0] = uint16_t(c.prestige);
         if (c.fillSlots)
@@ -314,7 +313,7 @@ TEST_F(PurchaseRulesTest, RefusedPurchasesChangeNothing)
         EXPECT_EQ(AllocatedObjects(), objects);
     }
     // The exact price is enough.
-    ResetUnitWorld();
+    Reset();
     SetUp();
     gPrestige[0] = 206;
     EXPECT_GE(BuyUnit(Request(EQ_VALUE_12, 0, 1, ATTACHMENT_CAV)), 0);

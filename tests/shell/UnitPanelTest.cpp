@@ -4,15 +4,17 @@
 
 #include <string>
 
-#include "rules/UnitWorld.h"
 #include "shell/UnitPanel.h"
+#include "support/CatalogueTest.h"
 #include "support/World.h"
 
 namespace {
 
+using namespace unit_catalogue;
+
 class UnitPanel : public ::testing::Test {
   protected:
-    void SetUp() override { ResetUnitWorld(); }
+    void SetUp() override { UnitWorldTest::Reset(); }
     void TearDown() override
     {
         for (int line : storedLines)

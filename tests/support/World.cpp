@@ -125,6 +125,12 @@ World& World::ReplayDice(std::initializer_list<int> rolls)
     return *this;
 }
 
+World& World::Catalogue(void (*lay)())
+{
+    lay();
+    return *this;
+}
+
 EquipRecord& DefineEquip(int number, uint8_t equipClass, uint8_t country)
 {
     EquipRecord& e = gEquipment[number];

@@ -1,6 +1,8 @@
 // The game a test starts from, built on the global game state: one reset that every
 // test's game begins with, then a builder that lays the map, sets up the player slots,
-// the turn and the weather, defines catalogue entries and puts units on the map.
+// the turn and the weather, lays one of the hand-made catalogues (support/Catalogues.h)
+// or defines catalogue entries one by one, and puts units on the map. The fixtures that
+// play on a hand-made catalogue are in support/CatalogueTest.h.
 //
 // Neighbours on the grid: from an even column x the six neighbours of (x, y) are
 // (x, y±1), (x+1, y-1), (x+1, y), (x-1, y-1), (x-1, y); from an odd column (x, y±1),
@@ -59,6 +61,8 @@ class World {
     World& Own(int x, int y, int player, bool supply = false, bool startSide = false);
     // The next rolls come from this table, in order, as if another machine had sent it.
     World& ReplayDice(std::initializer_list<int> rolls);
+    // The catalogue that `lay` fills, one of support/Catalogues.h: unit_catalogue::Lay.
+    World& Catalogue(void (*lay)());
 };
 
 // Catalogue entry `number`: defined, of that class and country, all else zero.
