@@ -15,6 +15,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/InterfaceShapes.h"
+#include "engine/MapLoad.h"
 #include "engine/Mapobj.h"
 #include "engine/Modal.h"
 #include "engine/Movie.h"
@@ -150,6 +151,9 @@ void FreeAllShapes()
         FreeShapeSet(&set);
     for (const InterfaceShapeFile& f : gInterfaceShapeFiles)
         FreeShapeSet(f.set);
+    // The loaded map's object pictures: a set left pointing at released surfaces would
+    // be released again by the next map load, whatever surface had taken their place.
+    FreeShapeSet(&gMapObjectShapes);
 }
 
 void ReleaseDirectDrawObjects()

@@ -13,6 +13,9 @@
 #include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/MapLoad.h"
+#include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "platform/InstanceLock.h"
@@ -23,6 +26,7 @@
 #include "shell/Mainmenu.h"
 #include "shell/Settings.h"
 #include "support/HeadlessPlayer.h"
+#include "support/HotSeatStart.h"
 #include "support/TestName.h"
 
 namespace {
@@ -150,6 +154,25 @@ TEST(Startup, ClosingTheWindowEndsInOrder)
     player.Wait(2).Close();
     EXPECT_EQ(player.Run(), EXIT_QUIT);
     EXPECT_TRUE(KernelFileExists((GamePath(player.userDir()) + SETTINGS_FILE_NAME).c_str()));
+}
+
+// Whatever the run loaded is given back with its surfaces when it ends: a shape set left
+// holding released surfaces is released again by the next run's first load, whatever
+// surface has taken the place of one of them by then.
+TEST(Startup, TheRunGivesBackTheShapesOfTheMapItPlayed)
+{
+    HeadlessPlayer player(TestName());
+    uint32_t objectPictures = 0;
+    player.Wait(2)
+        .Do([] { ASSERT_TRUE(StartHotSeatScenario()); })
+        .Wait(5)
+        .Do([&] { objectPictures = gMapObjectShapes.count; })
+        .Close();
+    EXPECT_EQ(player.Run(), EXIT_QUIT);
+    EXPECT_GT(objectPictures, 0u) << "the default scenario's map has bridges and ports";
+    EXPECT_EQ(gMapObjectShapes.count, 0u);
+    EXPECT_EQ(gMapObjectShapes.images, nullptr);
+    EXPECT_EQ(gShapesMainbar.count, 0u);
 }
 
 TEST(Startup, EnteringTheStartMenuKeepsTheEmailGameOnlyAfterAnOverlay)
