@@ -445,6 +445,13 @@ void EndEntryByClick(const WindowMessage& m)
 {
     gTextEntryOpen = 0;
     gTextEntryClickedAway = 1;
+    // The press went on to the screen underneath, which marked the button held; the
+    // release ends here, so the button is up again, else the screen takes the pointer's
+    // moves for a drag (a pressed look on every button passed over, the map editor's brush).
+    if (m.type == WM_LEFT_UP)
+        gMouseButtonDown = 0;
+    else
+        gRightButtonDown = 0;
     gDeferredClickMsg = m.type == WM_LEFT_UP ? SCAN_LEFT_UP : SCAN_RIGHT_UP;
     gDeferredClickX = int16_t(gMouseX);
     gDeferredClickY = int16_t(gMouseY);

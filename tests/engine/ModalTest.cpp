@@ -229,6 +229,9 @@ TEST_F(Overlay, InputTextEndsOnEnterEscOrAClickThatIsReplayedOnce)
     EXPECT_EQ(gTextEntryClickedAway, 1);
     EXPECT_EQ(gDeferredClickX, 300);
     EXPECT_EQ(gDeferredClickY, 200);
+    // The press reached the screen underneath; the release that ended the entry leaves
+    // the button up.
+    EXPECT_EQ(gMouseButtonDown, 0);
     ReplayDeferredClick();
     EXPECT_EQ(gDeferredClickMsg, 0u);
     EXPECT_EQ(ReplayDeferredClick(), 1);
