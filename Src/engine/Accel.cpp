@@ -2,7 +2,6 @@
 // current mode.
 #include "engine/Accel.h"
 
-#include "gamefile/Savegame.h"
 #include "engine/EngineHooks.h"
 #include "platform/Window.h"
 #include "rules/Phase.h"

@@ -29,17 +29,19 @@ NM_LINE = re.compile(r"^(.*?):\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(.+)$")
 
 # The layers from the ground up, and what each may include of ours besides itself.
 _BELOW_RULES = {"data", "ground", "platform"}
-_GAME = {"gamefile", "rules"} | _BELOW_RULES
-_SCREENS = {"shell", "engine", "ai"} | _GAME
+_RULES = {"rules"} | _BELOW_RULES
+_SCREENS = {"shell", "engine", "ai", "gamefile"} | _RULES
 LAYERS = {
     "platform": set(),
     "ground": {"platform"},
     "data": {"ground", "platform"},
     "rules": _BELOW_RULES,
-    # the files that fill and save the game state
-    "gamefile": {"rules"} | _BELOW_RULES,
-    "ai": _GAME,
-    "engine": _GAME,
+    # the files that fill and save the game state: a layer above the rules, which only
+    # the screens and those above them reach (the display hears of loads through the
+    # game files' hooks, which the installer gives them)
+    "gamefile": _RULES,
+    "ai": _RULES,
+    "engine": _RULES,
     "shell": _SCREENS - {"shell"},
     "network": _SCREENS,
     "editors": _SCREENS,
