@@ -29,6 +29,7 @@
 #include "shell/Init.h"
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
+#include "support/PrestigeSteps.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
@@ -265,18 +266,7 @@ class CampaignScreenWalk : public ::testing::Test {
     // Prestige in steps of 25: 100 up to 500, one more wraps to 0, one down wraps to 500.
     void StepThePrestige()
     {
-        for (int i = 0; i < 16; ++i)
-            player.Click(PRESTIGE_X, UP_0_Y).Wait(1);
-        player.Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 500); });
-        player.Click(PRESTIGE_X, UP_0_Y).Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 0); });
-        player.Click(PRESTIGE_X, DOWN_0_Y).Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 500); });
-        player.Click(PRESTIGE_X, DOWN_1_Y).Wait(2).Do([] {
-            EXPECT_EQ(gPrestigeMod[1], 75);
-            EXPECT_EQ(gPrestigeMod[0], 500) << "slot 1's button changed slot 0";
-        });
-        player.Click(PRESTIGE_X, UP_1_Y).Click(PRESTIGE_X, UP_1_Y).Wait(2).Do([] {
-            EXPECT_EQ(gPrestigeMod[1], 125);
-        });
+        ::StepThePrestige(player, {PRESTIGE_X, UP_0_Y, DOWN_0_Y, UP_1_Y, DOWN_1_Y});
     }
 
     // The help line: the start button's help, and empty over an arrow that has none.

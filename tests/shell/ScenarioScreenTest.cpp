@@ -29,6 +29,7 @@
 #include "shell/Init.h"
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
+#include "support/PrestigeSteps.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
@@ -227,18 +228,7 @@ TEST(ScenarioScreen, APlayerPicksEachScenarioSetsTheSidesAndGoesBack)
     player.Wait(3).Do([] { EXPECT_EQ(gDescriptionScroll, 0); });
 
     // Prestige in steps of 25: 100 up to 500, one more wraps to 0, one down wraps to 500.
-    for (int i = 0; i < 16; ++i)
-        player.Click(PRESTIGE_X, UP_0_Y).Wait(1);
-    player.Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 500); });
-    player.Click(PRESTIGE_X, UP_0_Y).Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 0); });
-    player.Click(PRESTIGE_X, DOWN_0_Y).Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[0], 500); });
-    player.Click(PRESTIGE_X, DOWN_1_Y).Wait(2).Do([] {
-        EXPECT_EQ(gPrestigeMod[1], 75);
-        EXPECT_EQ(gPrestigeMod[0], 500) << "slot 1's button changed slot 0";
-    });
-    player.Click(PRESTIGE_X, UP_1_Y).Click(PRESTIGE_X, UP_1_Y).Wait(2).Do([] {
-        EXPECT_EQ(gPrestigeMod[1], 125);
-    });
+    StepThePrestige(player, {PRESTIGE_X, UP_0_Y, DOWN_0_Y, UP_1_Y, DOWN_1_Y});
 
     // Person and computer: each pair keeps exactly one of its two buttons down.
     player.Click(COMPUTER_X, SLOT_0_Y).Wait(2).Do([] {
