@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "data/Files.h"
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
+#include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/ScreenState.h"
 #include "engine/Sound.h"
 #include "gamefile/Scenario.h"
 #include "network/Mpscreen.h"
@@ -20,6 +23,7 @@
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
+#include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
 #include "shell/Scenscrn.h"
 
@@ -46,6 +50,52 @@ void CopyPlayerName(char (&out)[PLAYER_NAME_SIZE], const char* name)
 {
     std::memset(out, 0, sizeof out);
     if (name) std::strncpy(out, name, PLAYER_NAME_SIZE - 1);
+}
+
+void TrimSpaces(char* text)
+{
+    if (!text) return;
+    size_t start = 0, end = std::strlen(text);
+    while (start < end && text[start] == ' ')
+        ++start;
+    while (end > start && text[end - 1] == ' ')
+        --end;
+    std::memmove(text, text + start, end - start);
+    text[end - start] = 0;
+}
+
+namespace {
+
+// Another used slot's player is seated under that name already (case aside).
+bool SeatNameTaken(const char* name, int slot)
+{
+    for (int s = 0; s < NET_SLOTS; ++s)
+        if (s != slot && gMultiPlayerTable[s].used &&
+            strcasecmp(gMultiPlayerTable[s].name, name) == 0)
+            return true;
+    return false;
+}
+
+constexpr int TEXT_PLAYER_NUMBER = 873;
+
+} // namespace
+
+void MakeSeatName(int slot, const char* wanted, char (&out)[PLAYER_NAME_SIZE])
+{
+    char base[PLAYER_NAME_SIZE];
+    CopyPlayerName(base, wanted);
+    TrimSpaces(base);
+    if (!base[0]) std::snprintf(base, sizeof base, "%s %d", GuiText(TEXT_PLAYER_NUMBER), slot + 1);
+    CopyPlayerName(out, base);
+    // Four seats need at most three marks; the bound only keeps the loop finite.
+    for (int n = 2; SeatNameTaken(out, slot) && n < 100; ++n) {
+        char mark[8];
+        std::snprintf(mark, sizeof mark, " (%d)", n);
+        const int room = PLAYER_NAME_SIZE - 1 - int(std::strlen(mark));
+        char candidate[PLAYER_NAME_SIZE * 2];
+        std::snprintf(candidate, sizeof candidate, "%.*s%s", room, base, mark);
+        CopyPlayerName(out, candidate);
+    }
 }
 
 void SetMultiPlayerUsed(int slot, int32_t id, const char* name, bool fromMessage)
@@ -224,6 +274,22 @@ void ClearChatLines()
     gChatOffset = 0;
 }
 
+void BeginNetworkGameChat()
+{
+    ClearChatLines();
+    gChatWindowOpen = 0;
+    gChatBlink = 0;
+    gChatReopen = 0;
+    gMainBarButtons[MB_CHAT].flags &= ~HOTSPOT_SELECTED;
+    // The window's picture is drawn anew: it held the last game's lines.
+    DrawChatWindow();
+}
+
+void SetSessionInPlay(bool inPlay)
+{
+    if (gIsHost && NetworkOpen()) gNetTransport->SetSessionInPlay(inPlay);
+}
+
 void SetNetworkGameOptions()
 {
     gFogOfWar = 1;
@@ -276,6 +342,8 @@ bool StartMPlayGame()
     }
     MessageSetSeed(seed);
     SendStartMessage(fileName);
+    SetSessionInPlay(true);
+    BeginNetworkGameChat();
     StartScenarioPlay(true, 1);
     return true;
 }

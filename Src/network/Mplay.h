@@ -76,6 +76,19 @@ void AddChatLine(const char* text, int slot);
 void ClearChatLines();
 // Copies a name into a record's field: at most 29 characters, always terminated.
 void CopyPlayerName(char (&out)[PLAYER_NAME_SIZE], const char* name);
+// Takes the spaces off both ends of a typed name or address, in place.
+void TrimSpaces(char* text);
+// The name a joiner is seated under in a slot: its own, trimmed; "Player N" for one that
+// is blank; and one seated already, compared without regard to case, is told apart by
+// " (2)", " (3)" ... (the name cut to leave room), so that every seat of a room reads
+// differently.
+void MakeSeatName(int slot, const char* wanted, char (&out)[PLAYER_NAME_SIZE]);
+// A network game begins on this machine: the chat shows no line of an earlier game, its
+// window is closed and nothing blinks or reopens; the host's session tells the network
+// that its game is under way.
+void BeginNetworkGameChat();
+// Whether the host's session takes joiners: not while its game is under way.
+void SetSessionInPlay(bool inPlay);
 
 // Fog of war, weather and limited ammunition: every network game is played with them, on
 // every machine alike.

@@ -519,6 +519,7 @@ bool PlayStartMsg(int size, const uint8_t* p)
     }
     if (gGameMode == MODE_TEXT_ENTRY) CancelTextEntry();
     SetNetworkGameOptions();
+    BeginNetworkGameChat();
     PlayScenarioMusic();
     std::memcpy(gPlayerTable, p, START_TABLE_SIZE);
     StartScenarioPlay(true, 1);
@@ -773,7 +774,11 @@ bool PlayChat(int, const uint8_t* p)
     char text[sizeof m.text];
     std::memcpy(text, m.text, sizeof text);
     text[sizeof text - 1] = 0;
-    if (m.kind == 5) return AddInGameChatLine(text, m.senderSlot, true) != 0;
+    if (m.kind == 5) {
+        // A line of a game's chat that reaches the room was said in a game already over.
+        if (InGameRoom()) return false;
+        return AddInGameChatLine(text, m.senderSlot, true) != 0;
+    }
     if (m.kind == 19) {
         AddChatLine(text, m.senderSlot);
         return true;

@@ -78,6 +78,7 @@ constexpr int AP_MUSIC = 0, AP_MUSIC_KNOB = 1, AP_MUSIC_TRACK = 2, AP_SOUND = 3,
 
 constexpr int16_t SHAPE_END_TURN = 77, SHAPE_EXIT = 98;
 constexpr int16_t TEXT_END_TURN = 53, TEXT_EXIT = 440;
+constexpr int16_t TEXT_CHAT = 51, TEXT_CHAT_ALONE = 872;
 // The air layer's first entry: the main bar is the list whose first entry has it.
 constexpr int16_t SHAPE_AIR_MISSIONS = 105;
 
@@ -500,6 +501,8 @@ void UpdateMainBarButtons()
             SetActive(t, i, mine);
         SetActive(t, MB_MAP, true);
         SetActive(t, MB_CHAT, gNetworkGame != 0);
+        // Greyed outside a network game, the chat button's help says why.
+        t[MB_CHAT].textId = gNetworkGame ? TEXT_CHAT : TEXT_CHAT_ALONE;
         if (gNetworkGame) {
             SetActive(t, MB_LAYER, true);
             SetActive(t, MB_GAME_MENU, true);

@@ -37,7 +37,9 @@
 //   report WHAT                     mode, slot, host, players, names, chat, open (also as
 //                                   hosting), built,
 //                                   message (the last one shown), turn, scenario,
-//                                   timelimit, prestige, current (the slot on turn)
+//                                   timelimit, prestige, current (the slot on turn),
+//                                   chatwindow (the map's chat window is open),
+//                                   laterchat (the chat again, a second time)
 //   close
 //
 // OUTFILE gets the reports as "WHAT value", "shown MODE NS" whenever a frame of another
@@ -62,6 +64,7 @@
 #include "data/Scenario.h"
 #include "engine/Mapobj.h"
 #include "engine/Modal.h"
+#include "engine/ScreenState.h"
 #include "gamefile/Scenario.h"
 #include "network/Mplay.h"
 #include "network/comm.h"
@@ -217,7 +220,9 @@ std::string Report(const std::string& what)
         }
         return s;
     }
-    if (what == "chat") {
+    if (what == "chatwindow") return std::to_string(gChatWindowOpen);
+    // The chat as it stands at a later point of the script than "chat".
+    if (what == "chat" || what == "laterchat") {
         std::string s;
         for (int i = 0; i < gChatIx && i < CHAT_LINE_COUNT; ++i)
             s.append(i ? "|" : "")

@@ -100,6 +100,9 @@ std::string HostScript(int players, const std::string& shot)
         s << "until chat back from " + Name(i) + " within 40000";
     s << "until active 69 within 5000" << Button(START) << "until playing within 20000"
       << "report second"
+      << "report chatwindow"
+      << "report laterchat"
+      << "capture " + shot + "-second"
       << "until told " + InterfaceText(326) + " within 40000"
       << "report message"
       << "capture " + shot + "-left"
@@ -129,7 +132,9 @@ std::string JoinerScript(int copy, int players, bool killed, const std::string& 
       << "report open";
     ChatInRoom(s, "back from " + Name(copy));
     s << "until playing within 40000"
-      << "report second";
+      << "report second"
+      << "report chatwindow"
+      << "report laterchat";
     if (killed)
         s << "wait 6000"; // the test kills it here
     else
@@ -176,6 +181,10 @@ void ExpectPlayedAlike(const Session& session)
         }
         EXPECT_EQ(c.Reported("open"), "1") << "the session did not stand after the quit";
         EXPECT_FALSE(c.Reported("second").empty()) << "no second game";
+        // The second game's map opens on a closed chat with no line of the first game.
+        EXPECT_EQ(c.Reported("chatwindow"), "0");
+        EXPECT_EQ(c.Reported("laterchat").find("turn "), std::string::npos)
+            << c.Reported("laterchat");
         if (i + 1 < players) {
             const std::vector<std::string> told = Starting(c.Lines(), "message ");
             ASSERT_FALSE(told.empty());

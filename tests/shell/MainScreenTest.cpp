@@ -536,3 +536,23 @@ TEST(MainScreen, TheRestingMapIsNotPresentedAgainUntilSomethingChanges)
     EXPECT_LE(rested - settled, 1u) << "presents in a second of rest";
     EXPECT_GT(moved, rested) << "the pointer's move is shown";
 }
+
+// Outside a network game the chat button is greyed, and its help says why rather than
+// offering a chat there is no one to have.
+TEST(MainScreen, TheGreyedChatButtonSaysWhyOutsideANetworkGame)
+{
+    HeadlessPlayer player(TestName());
+    StartScenario(player)
+        .Move(COLUMN_X, ButtonY(329))
+        .Wait(8)
+        .Do([] {
+            ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_FALSE(Active(gMainBarButtons, MB_CHAT));
+            EXPECT_EQ(gLastActiveButton, MB_CHAT);
+            EXPECT_TRUE(gFloatingTexts[0].active);
+            EXPECT_STREQ(gFloatingTexts[0].text,
+                         "Chat is for network games: no one else to talk to");
+        })
+        .Capture("chat-greyed-says-why");
+    player.Run();
+}
