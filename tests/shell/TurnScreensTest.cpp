@@ -615,3 +615,31 @@ TEST(TurnScreens, AWaitingBetweenTurnsScreenSaysHowItGoesOnAndTakesTheKeys)
     player.Run();
     EXPECT_FALSE(player.scriptRanOut() && HasFailure());
 }
+
+// 29 February of year 100: the turn calendar gives the day, and the between-turns
+// screen writes its date.
+TEST(TurnScreens, TheLeapDayOfYearHundredHasItsDate)
+{
+    HeadlessPlayer player("TurnScreensLeapDay");
+    ClosePrompts(player);
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        ASSERT_EQ(DaysInMonth(2, 100), 29);
+        gScenarioHeader.day = 29;
+        gScenarioHeader.month = 2;
+        gScenarioHeader.year = 100;
+        OpenScenarioStatus();
+    });
+    player.Wait(8).Capture("1-leap-day").Do([] {
+        ASSERT_EQ(gGameMode, MODE_WINNER);
+        // The date's line, between the turn's and the weather's, holds letters.
+        const uint16_t green = TextColourToPixel16(TEXT_COLOUR_GREEN);
+        int ink = 0;
+        for (int y = 265; y <= 278; ++y)
+            for (int x = 176; x <= 398; ++x)
+                ink += gPrimarySurface->row(y)[x] == green;
+        EXPECT_GT(ink, 30) << "the date is blank";
+    });
+    player.Run();
+    EXPECT_FALSE(player.scriptRanOut() && HasFailure());
+}
