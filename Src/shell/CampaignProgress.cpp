@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/Campaign.h"
 #include "data/CampaignProgress.h"
@@ -371,10 +372,19 @@ void ShowCampaignIntroText()
         ContinueFromCampaignBriefing();
         return;
     }
-    OpenCampaignTextBox(text, BRIEFING_LINE_HEIGHT);
+    // The box says under its text how it goes on: a click, or one of the keys.
+    std::string shown = text;
+    shown += "\n\n";
+    shown += GuiText(TEXT_CONTINUE_HINT);
+    OpenCampaignTextBox(shown.c_str(), BRIEFING_LINE_HEIGHT);
     FreeCampaignTextFile();
     SetHotspotList(gCampaignBriefingButtons);
     PlayMusicFile(block->openVoice);
+}
+
+bool CampaignBriefingShown()
+{
+    return gGameMode == MODE_MESSAGE_BOX && gHotspotTable == gCampaignBriefingButtons;
 }
 
 void ContinueFromCampaignBriefing()

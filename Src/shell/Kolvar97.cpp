@@ -39,6 +39,7 @@
 #include "shell/Mapclick.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/Winner.h"
 
 uint32_t gLastMessage = 0;
 MainLoopStats gMainLoopStats;
@@ -383,6 +384,8 @@ int32_t DefaultWndProc(const WindowMessage& m)
         break;
     case WM_KEY_DOWN:
         if (m.key == KEY_F11) CaptureScreenToBmp();
+        // Return is no key command: the screens that wait for a click take it here.
+        if (m.key == KEY_RETURN || m.key == KEY_KP_ENTER) PressContinueKey();
         break;
     case WM_MOUSE_MOVE:
         gMouseX = m.x;

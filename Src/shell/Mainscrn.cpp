@@ -53,6 +53,7 @@ namespace {
 
 // Interface texts the screen prints besides the buttons' help.
 constexpr int TEXT_TURN = 172;
+constexpr int16_t TEXT_CHAT = 51;
 constexpr int TEXT_WEATHER_FIRST = 317;
 constexpr int TEXT_DAY_FIRST = 481;
 // The one-button prompt over the first unit that arrived this turn. The line the
@@ -78,7 +79,7 @@ constexpr int AP_MUSIC = 0, AP_MUSIC_KNOB = 1, AP_MUSIC_TRACK = 2, AP_SOUND = 3,
 
 constexpr int16_t SHAPE_END_TURN = 77, SHAPE_EXIT = 98;
 constexpr int16_t TEXT_END_TURN = 53, TEXT_EXIT = 440;
-constexpr int16_t TEXT_CHAT = 51, TEXT_CHAT_ALONE = 872;
+constexpr int16_t TEXT_CHAT = 51;
 // The air layer's first entry: the main bar is the list whose first entry has it.
 constexpr int16_t SHAPE_AIR_MISSIONS = 105;
 
@@ -141,7 +142,7 @@ HotspotRecord gMainBarButtons[] = {
     BarButton(221, 89, 46, BAR_BUTTON_FLAGS),
     BarButton(257, 76, 47, BAR_BUTTON_FLAGS),
     BarButton(293, 75, 48, BAR_BUTTON_FLAGS),
-    BarButton(329, 87, 51, uint16_t(BAR_BUTTON_FLAGS | HOTSPOT_BLINK)),
+    BarButton(329, 87, TEXT_CHAT, uint16_t(BAR_BUTTON_FLAGS | HOTSPOT_BLINK)),
     BarButton(365, 90, 50, BAR_BUTTON_FLAGS),
     BarButton(401, 91, 60, BAR_BUTTON_FLAGS),
     BarButton(437, 77, 53, BAR_BUTTON_FLAGS),
@@ -502,7 +503,7 @@ void UpdateMainBarButtons()
         SetActive(t, MB_MAP, true);
         SetActive(t, MB_CHAT, gNetworkGame != 0);
         // Greyed outside a network game, the chat button's help says why.
-        t[MB_CHAT].textId = gNetworkGame ? TEXT_CHAT : TEXT_CHAT_ALONE;
+        t[MB_CHAT].textId = int16_t(gNetworkGame ? TEXT_CHAT : TEXT_CHAT_NETWORK_ONLY);
         if (gNetworkGame) {
             SetActive(t, MB_LAYER, true);
             SetActive(t, MB_GAME_MENU, true);
@@ -922,6 +923,12 @@ void RefreshStatusLine()
     gStatusLineHexY = -1;
     gStatusLineDirty = 1;
     DrawStatusLine();
+}
+
+void ShowStatusNotice(const char* text)
+{
+    if (!text || !*text) return;
+    PrintInElement(ELEMENT_HEX, " %s", text);
 }
 
 void DrawStatusLine()

@@ -107,6 +107,10 @@ void DrawStartBackdrop()
 {
     DrawShape(&gBackView, &gShapesStart, START_BACKDROP_IMAGE, 0, 0);
     DrawShapeBlended(&gBackView, &gShapesGamefunc, GAMEFUNC_PANEL, 194, 184);
+    // The choices and the name prompt stand in a well, so that no line of the world map
+    // under the panel shows through their words; the blend stays in the frame.
+    static constexpr PanelWellRect kPanelWell[] = {{202, 192, 585, 319}};
+    DrawPanelWells(&gBackView, kPanelWell);
     SaveScreenBackground();
 }
 
