@@ -9,6 +9,7 @@
 
 #include "data/Map.h"
 #include "data/Scenario.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
 #include "editors/Editmap.h"
 #include "editors/Editscen.h"
@@ -22,6 +23,7 @@
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "rules/Unit.h"
+#include "shell/Scenscrn.h"
 #include "support/DialogWalk.h"
 #include "support/HeadlessPlayer.h"
 #include "support/ScreenPng.h"
@@ -250,6 +252,49 @@ TEST(UnsavedWork, TheScenarioDialogAsksBeforeLoadingOverUnsavedWork)
     EXPECT_EQ(topAfterMapNo, 114);
     EXPECT_EQ(+gScenarioHeader.totalTurns, 17) << "the edit stays";
     EXPECT_EQ(gMapEditChanged, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A scenario opened from the list and only looked at, screen after screen, holds no
+// work to lose: none of the screens changes what a save would write.
+TEST(UnsavedWork, LookingThroughTheScreensChangesNothing)
+{
+    HeadlessPlayer player(TestName());
+    std::vector<int32_t> unsavedOn;
+    const auto check = [&unsavedOn] {
+        if (EditorWorkUnsaved()) unsavedOn.push_back(gGameMode);
+    };
+    player.Wait(2).Do([] {
+        ClearScenarioUnits();
+        ResetScenarioSettings();
+        BeginEditorWorkAfresh();
+        SetGameMode(MODE_EDIT_SCENARIO, 1);
+    });
+    player.Wait(2).Do([] {
+        for (int i = 0; i < gScenarioCount; ++i)
+            if (std::string(gScenarioList[i].fileName) == "dunmere.scn")
+                gSelectedScenario = int16_t(i);
+        ASSERT_GE(gSelectedScenario, 0);
+    });
+    player.Click(676, 539)
+        .Wait(4)
+        .Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_GAME_CONFIG); })
+        .Do(check);
+    player.Do([] { SetGameMode(MODE_EDIT_SIDES, 1); }).Wait(3).Do(check);
+    player.Do([] {
+        gCurrentPlayer = 0;
+        SetGameMode(MODE_EDIT_PLAYERS, 1);
+    });
+    player.Wait(3).Do(check);
+    player.Do([] { SetGameMode(MODE_EDITOR_MENU, 1); }).Wait(3).Do(check);
+    player.Do([] { EnterHexDataMode(); }).Wait(3).Do(check);
+    player.Do([] { EnterMapEditor(); }).Wait(3).Do(check);
+    player.Run();
+    EXPECT_TRUE(player.scriptRanOut());
+    EXPECT_TRUE(unsavedOn.empty()) << "unsaved on mode " << unsavedOn.front();
 }
 
 } // namespace
