@@ -244,20 +244,6 @@ void DrawMapEditorScreen()
     PrintModeLabels();
 }
 
-namespace {
-
-// Esc and F12 end the program; with changes not saved they ask first.
-void EndFromMapEditor()
-{
-    if (gMapEditChanged && !AskYesNo(GuiText(TEXT_MAP_EDITOR_UNSAVED_QUIT), 1)) {
-        InvalidateScreen(1);
-        return;
-    }
-    endgame(__LINE__, __FILE__);
-}
-
-} // namespace
-
 int32_t MapEditorWndProc(const WindowMessage& m)
 {
     gLastMessage = m.type;
@@ -267,7 +253,8 @@ int32_t MapEditorWndProc(const WindowMessage& m)
         return 0;
     case WM_KEY_DOWN:
         if (m.key == KEY_SHIFT) gRoadEraseKey = 1;
-        if (m.key == KEY_ESCAPE || m.key == KEY_F12) EndFromMapEditor();
+        // Esc and F12 end the program; with work not saved they ask first.
+        if (m.key == KEY_ESCAPE || m.key == KEY_F12) EndProgramFromEditor();
         return 0;
     case WM_KEY_UP:
         if (m.key == KEY_SHIFT) gRoadEraseKey = 0;

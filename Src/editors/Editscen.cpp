@@ -8,6 +8,7 @@
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "editors/Editmap.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -133,6 +134,7 @@ void InitScenarioEditor()
         ClearScenarioUnits();
         ResetScenarioSettings();
         gMapPictureIndex = -1;
+        BeginEditorWorkAfresh();
     }
     gEditorScenarioKept = 0;
     gScenarioListTop = 0;
@@ -243,17 +245,29 @@ void ScenarioListScrollDown()
 
 void ScenarioEditorOkButton()
 {
+    // Both a new scenario and another one's load replace what is in memory.
+    if (!ConfirmLosingEditorWork(TEXT_OPEN_OTHER_SCENARIO)) return;
     if (gSelectedScenario == -1) {
         ClearScenarioUnits();
         ResetScenarioSettings();
         gMapPictureIndex = -1;
+        BeginEditorWorkAfresh();
         FreeScenarioList();
         SetGameMode(MODE_MAP_CHOOSER, 1);
         return;
     }
     // Loads the scenario with its map and opens the settings; a refused load keeps
     // this screen with the list built again.
-    if (StartSelectedScenario()) SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
+    if (StartSelectedScenario()) {
+        BeginEditorWorkAfresh();
+        SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
+    }
+}
+
+void BeginEditorWorkAfresh()
+{
+    MarkScenarioSaved();
+    gMapEditChanged = 0;
 }
 
 void ScenarioEditorHover()

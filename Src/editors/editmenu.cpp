@@ -28,6 +28,7 @@
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "gamefile/Scenario.h"
 #include "ground/Debug.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -118,6 +119,26 @@ void EditorMenuClick()
 
 void EditorMenuRightClick()
 {
+    EndProgramFromEditor();
+}
+
+bool EditorWorkUnsaved()
+{
+    return gMapEditChanged != 0 || ScenarioChangedSinceSaved();
+}
+
+bool ConfirmLosingEditorWork(int question)
+{
+    if (!EditorWorkUnsaved()) return true;
+    const bool yes = AskYesNo(GuiText(question), 1) != 0;
+    // The screen comes back whole from under the question, whatever the answer.
+    InvalidateScreen(1);
+    return yes;
+}
+
+void EndProgramFromEditor()
+{
+    if (!ConfirmLosingEditorWork(TEXT_MAP_EDITOR_UNSAVED_QUIT)) return;
     endgame(__LINE__, __FILE__);
 }
 

@@ -95,6 +95,9 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
     player.Click(HEX_DATA_BUTTON_X, ButtonY(0));
     Retype(player, 1009, "14");
     Retype(player, 1120, "3");
+    // Every turn the scenario names comes within the 14.
+    for (int id : {600, 601, 602, 700, 701})
+        Retype(player, id, "14");
     player.Capture("scenario-dialog")
         .ClickWhere(Control(4))
         .Type(saved.c_str())
@@ -107,9 +110,10 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
             gScenarioHeader.month = 1;
             gHexMap[5][5] = HexRecord{};
         });
-    // Loaded back through the dialog's open box.
+    // Loaded back through the dialog's open box, over the changes (yes to the question).
     player.Click(HEX_DATA_BUTTON_X, ButtonY(0))
         .ClickWhere(Control(3))
+        .Key(KEY_RETURN)
         .Type(saved.c_str())
         .Key(KEY_RETURN)
         .Do([&] {

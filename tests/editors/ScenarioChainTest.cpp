@@ -103,8 +103,11 @@ class ScenarioChain : public ::testing::Test {
             NullWindowSystem& w = player.platform().window;
             if (!w.queue.empty()) return;
             if (gGameMode == MODE_PROMPT || gGameMode == MODE_MESSAGE_BOX) {
-                if (gGameMode == MODE_MESSAGE_BOX) CloseMessageBox();
-                else w.PushClick(400, 300);
+                // A question (the load over an edit not saved) is answered yes.
+                if (gGameMode == MODE_MESSAGE_BOX)
+                    CloseMessageBox();
+                else
+                    w.PushClick(gPromptTwoButtons ? 513 : 400, 300);
                 return;
             }
             if (gTextEntryOpen && !typed.empty()) {
