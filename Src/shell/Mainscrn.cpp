@@ -79,7 +79,6 @@ constexpr int AP_MUSIC = 0, AP_MUSIC_KNOB = 1, AP_MUSIC_TRACK = 2, AP_SOUND = 3,
 
 constexpr int16_t SHAPE_END_TURN = 77, SHAPE_EXIT = 98;
 constexpr int16_t TEXT_END_TURN = 53, TEXT_EXIT = 440;
-constexpr int16_t TEXT_CHAT = 51;
 // The air layer's first entry: the main bar is the list whose first entry has it.
 constexpr int16_t SHAPE_AIR_MISSIONS = 105;
 
