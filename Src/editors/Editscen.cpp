@@ -191,13 +191,15 @@ void DrawScenarioListItem(int16_t entry)
     if (entry < NEW_ROW || entry > LAST_ROW) return;
     const HotspotRect& r = gScenarioEditorButtons[entry].rect;
     const char* text = nullptr;
+    char rowTitle[TEXT_MAX_LINE + 32];
     bool selected = false;
     if (entry == NEW_ROW) {
         text = GuiText(TEXT_NEW_ROW);
         selected = gSelectedScenario == -1;
     } else {
         const int index = entry - FIRST_ROW + gScenarioListTop;
-        if (index >= 0 && index < gScenarioCount) text = gScenarioList[index].title;
+        ScenarioRowTitle(index, rowTitle, sizeof rowTitle);
+        text = rowTitle;
         selected = index == gSelectedScenario;
     }
     if (text && *text) {
