@@ -5,7 +5,10 @@
 // of the hex data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "data/Scenario.h"
@@ -26,6 +29,7 @@
 #include "support/HeadlessPlayer.h"
 #include "support/ScreenPng.h"
 #include "support/TestName.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -194,6 +198,47 @@ TEST(ScenarioList, PagesByElevenAndClearingHexDataReleasesOnlyTheNamesLines)
     EXPECT_EQ(+gHexMap[4][5].hexFlags, 0u);
     EXPECT_EQ(+gHexMap[6][7].nameNumber, 0);
     FreeScenarioText();
+}
+
+// Two files of one title are told apart by their file names, in the editor's list and
+// the scenario screen's; a title of its own is shown alone.
+TEST(ScenarioList, TitlesThatRepeatCarryTheirFileNames)
+{
+    HeadlessPlayer player(TestName());
+    std::vector<std::string> rows, screenRows;
+    player.Wait(2).Do([&] {
+        // The data set's scenario saved again by the designer under another name.
+        const std::string from = DatasetDir() + "scenario/", to = player.userDir() + "userscen/";
+        std::filesystem::create_directories(to);
+        std::filesystem::copy_file(from + "dunmere.scn", to + "ridge.scn");
+        std::filesystem::copy_file(from + "dunmere_m.txt", to + "ridge_m.txt");
+        SetGameMode(MODE_START_MENU, 1);
+        SetGameMode(MODE_EDIT_SCENARIO, 1);
+    });
+    player.Wait(4).Capture("repeated-titles").Do([&] {
+        char text[TEXT_MAX_LINE + 32];
+        for (int i = 0; i < gScenarioCount; ++i) {
+            ScenarioRowTitle(i, text, sizeof text);
+            rows.push_back(text);
+        }
+        SetGameMode(MODE_SCENARIO_SELECT, 1);
+    });
+    player.Wait(4).Capture("repeated-titles-scenario-screen").Do([&] {
+        char text[TEXT_MAX_LINE + 32];
+        for (int i = 0; i < gScenarioCount; ++i) {
+            ScenarioRowTitle(i, text, sizeof text);
+            screenRows.push_back(text);
+        }
+    });
+    player.Run();
+    auto count = [&](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
+    EXPECT_EQ(count("Dunmere Crossing (dunmere.scn)"), 1);
+    EXPECT_EQ(count("Dunmere Crossing (ridge.scn)"), 1);
+    EXPECT_EQ(count("Dunmere Crossing"), 0);
+    for (const std::string& row : rows)
+        if (row.rfind("Dunmere Crossing", 0) != 0)
+            EXPECT_EQ(row.find(".scn"), std::string::npos) << "a title of its own: " << row;
+    EXPECT_EQ(std::count(screenRows.begin(), screenRows.end(), "Dunmere Crossing (ridge.scn)"), 1);
 }
 
 } // namespace
