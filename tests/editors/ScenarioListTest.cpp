@@ -22,6 +22,7 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
+#include "engine/PanelWell.h"
 #include "engine/Modal.h"
 #include "gamefile/Scenario.h"
 #include "rules/GameState.h"
@@ -239,6 +240,42 @@ TEST(ScenarioList, TitlesThatRepeatCarryTheirFileNames)
         if (row.rfind("Dunmere Crossing", 0) != 0)
             EXPECT_EQ(row.find(".scn"), std::string::npos) << "a title of its own: " << row;
     EXPECT_EQ(std::count(screenRows.begin(), screenRows.end(), "Dunmere Crossing (ridge.scn)"), 1);
+}
+
+// A scenario's description stands on a well over the backdrop's world map, and the
+// new row's choice gives the backdrop back whole, without the last scenario's text.
+TEST(ScenarioList, TheDescriptionStandsOnAWellAndGoesWithItsRow)
+{
+    HeadlessPlayer player(TestName());
+    int ground = 0, other = 0;
+    bool emptyAfterNewRow = false;
+    std::vector<uint16_t> onEntry;
+    auto box = [] {
+        const ScreenElement& e = gScreenElements[270];
+        std::vector<uint16_t> out;
+        for (int y = e.y1; y <= e.y2; ++y)
+            out.insert(out.end(), gBackSurface->row(y) + e.x1, gBackSurface->row(y) + e.x2 + 1);
+        return out;
+    };
+    player.Wait(2).Do([] {
+        SetGameMode(MODE_START_MENU, 1);
+        SetGameMode(MODE_EDIT_SCENARIO, 1);
+    });
+    player.Wait(4).Do([&] { onEntry = box(); });
+    player.Click(ROW_X, FIRST_ROW_Y).Wait(4).Capture("description").Do([&] {
+        ASSERT_EQ(gSelectedScenario, 0);
+        ASSERT_TRUE(gScenarioList[0].description);
+        for (uint16_t p : box())
+            (p == PANEL_WELL_GROUND ? ground : other)++;
+    });
+    player.Click(ROW_X, NEW_ROW_Y).Wait(4).Capture("new-row").Do([&] {
+        emptyAfterNewRow = box() == onEntry;
+    });
+    player.Run();
+    // Letters cover a small part of the box; the rest is the well's ground.
+    EXPECT_GT(ground, 3 * other) << ground << " ground, " << other << " other";
+    EXPECT_GT(other, 0) << "the description is printed";
+    EXPECT_TRUE(emptyAfterNewRow);
 }
 
 } // namespace
