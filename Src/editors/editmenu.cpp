@@ -65,7 +65,7 @@ HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1] = {
     EditorColumnUnused(762, 787, 10),
     EditorColumnUnused(762, 787, 11),
     EditorColumnUnused(762, 787, 12),
-    EditorColumnButton(762, 787, EM_PLAY, EDITOR_BUTTON, FACE_PLAY, -1, EditorMenuClick,
+    EditorColumnButton(762, 787, EM_PLAY, EDITOR_BUTTON, FACE_PLAY, TEXT_PLAY_HELP, EditorMenuClick,
                        EditorMenuRightClick),
     MapAreaHotspot(0, MapRightClick, DrawStatusLine, nullptr),
     HOTSPOT_TABLE_END,
@@ -76,6 +76,12 @@ void InitEditorMenu()
     // Every unit is shown from here on.
     gFogOfWar = 0;
     SetHotspotList(gEditorMenuButtons);
+    // Drawn again now: the counters on the map were drawn under the fog, or taken off
+    // by the map editor, which paints the bare map.
+    if (gMapPictureIndex >= 0) {
+        DrawMapObjects(0, 0);
+        gRedrawAll = 1;
+    }
 }
 
 void DrawEditorMenu()

@@ -14,7 +14,11 @@
 #include "data/Files.h"
 #include "editors/editmenu.h"
 #include "engine/Gui.h"
+#include "engine/Mapobj.h"
 #include "engine/Mapview.h"
+#include "engine/TextDraw.h"
+#include "gamefile/Scenario.h"
+#include "rules/Unit.h"
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "support/HeadlessPlayer.h"
@@ -203,6 +207,46 @@ TEST(EditorMenu, CampaignCompilerShowsItsRemarksAndSavesOnlyWhatThePlayFinds)
     EXPECT_EQ(saveBox.caption, "Save Campaign File");
     ASSERT_EQ(ReadAll(files.file("mine.cam")).size(), sizeof(CampaignImage));
     EXPECT_NE(found.find("userscen\\qa_ridge.scn"), std::string::npos) << found;
+}
+
+// The units of the scenario in memory are drawn on the editor menu's map, also when
+// the designer comes back from the map editor, which takes them off its own map.
+TEST(EditorMenu, ShowsTheScenariosUnitsAgainAfterTheMapEditor)
+{
+    HeadlessPlayer player(TestName());
+    int onMap = 0, before = -1, after = -1;
+    std::string playHelp;
+    auto drawn = [] {
+        int n = 0;
+        for (const MapObject& o : gMapObjects)
+            if (o.kind == OBJECT_KIND_UNIT && (o.flags & OBJECT_ALLOCATED) &&
+                (o.flags & OBJECT_DRAWN))
+                ++n;
+        return n;
+    };
+    player.Wait(2).Do([&] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        for (const auto& units : gUnits)
+            for (const UnitRecord& u : units)
+                if (u.status == UNIT_STATUS_ON_MAP) ++onMap;
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Wait(4).Capture("menu-before").Do([&] { before = drawn(); });
+    // The play button has a help line of its own, in place of the one shown before.
+    player.Move(MENU_X, MenuY(3)).Wait(6).Move(MENU_X, 432).Wait(6).Capture("play-help").Do([&] {
+        playHelp = gFloatingTexts[0].active ? gFloatingTexts[0].text : "";
+    });
+    player.Click(MENU_X, MenuY(1)).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_MAP); });
+    player.Click(621, 432).Wait(6).Capture("menu-after-map-editor").Do([&] {
+        ASSERT_EQ(gGameMode, MODE_EDITOR_MENU);
+        after = drawn();
+    });
+    player.Run();
+    ASSERT_GT(onMap, 0);
+    EXPECT_EQ(before, onMap);
+    EXPECT_EQ(after, onMap) << "the units are back on the map";
+    EXPECT_EQ(playHelp, "Play the scenario in memory");
 }
 
 } // namespace
