@@ -7,6 +7,7 @@
 // is missing or declared twice stops the compile.
 #include "data/Campaign.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -571,6 +572,45 @@ bool IsBlockOrEnd(int value, int count)
 }
 
 } // namespace
+
+bool CampaignDiagnosticStopsPlay(CampaignDiagnosticKind kind)
+{
+    switch (kind) {
+    case CD_DUPLICATE_LABEL:
+    case CD_MISSING_LABEL:
+    case CD_NO_BLOCKS:
+    case CD_NO_SCENARIO:
+    case CD_SCENARIO_NOT_FOUND:
+        return true;
+    default:
+        return false;
+    }
+}
+
+char* MakeCampaignScenarioPath(const char* name, char* out)
+{
+    MakeScenarioPath(name, out);
+    if (!name || !name[0] || !out[0] || KernelFileExists(out)) return out;
+    char user[MAX_PATH_CHARS];
+    MakeUserScenPath(name, user);
+    if (user[0] && KernelFileExists(user)) std::memcpy(out, user, sizeof user);
+    return out;
+}
+
+void CheckCampaignScenarioFiles()
+{
+    const int count = std::min<int>(gCampaign.scenarioCount, CAMPAIGN_MAX_SCENARIOS);
+    for (int i = 0; i < count; ++i) {
+        const char* name = gCampaign.scenarios[i].scenario;
+        if (!name[0] || !std::memchr(name, 0, CAMPAIGN_NAME_BYTES)) continue;
+        char path[MAX_PATH_CHARS];
+        if (KernelFileExists(MakeCampaignScenarioPath(name, path))) continue;
+        Diagnose(CD_SCENARIO_NOT_FOUND, gCampaignLabelLines[i],
+                 "the game will not find the scenario %s: neither the scenario folder nor "
+                 "the user scenario folder holds it",
+                 name);
+    }
+}
 
 uint8_t CheckCampaignImage(const CampaignImage& image)
 {

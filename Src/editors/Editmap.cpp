@@ -23,6 +23,7 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 
 uint16_t gMapEditTerrain = 0;
@@ -480,6 +481,9 @@ void SaveMapButton()
             AskYesNoFormatted(0, "%s %s", file, GuiText(TEXT_MAP_NAME_TOO_LONG));
         } else if (WriteEditedMapFile(path)) {
             gMapEditChanged = 0;
+            char text[FILE_BOX_PATH_CHARS + 64];
+            FormatSavedText(text, sizeof text, file);
+            AskYesNoFormatted(0, "%s", text);
         } else {
             AskYesNoFormatted(0, "%s %s", file, GuiText(TEXT_MAP_NOT_WRITTEN));
         }

@@ -18,6 +18,7 @@
 #include "editors/Editscen.h"
 #include "editors/Editmap.h"
 #include "editors/Filedlg.h"
+#include "editors/Editplay.h"
 #include "editors/NumberFields.h"
 #include "editors/Vocabulary.h"
 #include "editors/editmenu.h"
@@ -38,6 +39,7 @@
 #include "rules/Rating.h"
 #include "rules/Victory.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 
 HexRecord gHexBrush = {};
@@ -170,7 +172,9 @@ void SaveScenarioHandler()
 {
     FlipToGDI();
     char path[FILE_BOX_PATH_CHARS];
-    if (ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO)) SaveEditedScenario(path);
+    // Refused before the box opens, so no name is asked for a scenario not written.
+    if (ScenarioReadyToSave() && ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO))
+        SaveEditedScenario(path);
     InvalidateScreen(1);
 }
 
@@ -689,30 +693,39 @@ const char* CheckScenarioEditorDialog(const Dialog& d, int* badField)
     return CheckDialogNumbers(d, fields, badField);
 }
 
-uint8_t SaveEditedScenario(char* path)
+bool ScenarioReadyToSave()
 {
+    // The scenario editor's own check first: what it would not let through its save
+    // screen is not written from here either.
+    if (const int16_t problem = ValidateScenario()) {
+        Refuse("The scenario is not saved: %s", GuiText(problem));
+        return false;
+    }
     // What the game would refuse to load is not written.
     if (!CheckScenarioHeader(gScenarioHeader)) {
         char why[sizeof gLastLoadError];
         std::snprintf(why, sizeof why, "%s", gLastLoadError);
         Refuse("The scenario is not saved: %s. Set it in the scenario dialog first.", why);
+        return false;
+    }
+    return true;
+}
+
+uint8_t SaveEditedScenario(char* path)
+{
+    if (!ScenarioReadyToSave()) return 0;
+    char why[FILE_BOX_PATH_CHARS + 64];
+    if (!WriteEditorScenario(path, why, sizeof why)) {
+        Refuse("%s", why);
         return 0;
     }
-    // The description takes the scenario file's own name in the user's scenario folder,
-    // as the scenario editor's save names it, so no two scenarios share one.
-    char stem[FILE_BOX_PATH_CHARS];
-    if (!GetFileNamePart(path, stem, sizeof stem)) return 0;
-    StripExtension(stem);
-    std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);
-    std::memcpy(gScenarioDescName, stem, std::min(std::strlen(stem), sizeof gScenarioDescName - 1));
-    gScenarioHeader.descIsUserFile = 1;
-    char shown[FILE_BOX_PATH_CHARS];
-    std::snprintf(shown, sizeof shown, "%s", path);
-    if (SaveScenarioFile(path, true)) return 1;
     char name[FILE_BOX_PATH_CHARS];
-    if (!GetFileNamePart(shown, name, sizeof name)) std::snprintf(name, sizeof name, "%s", shown);
-    Refuse("%s could not be written; the files that were there are kept.", name);
-    return 0;
+    if (!GetFileNamePart(path, name, sizeof name)) std::snprintf(name, sizeof name, "%s", path);
+    char text[FILE_BOX_PATH_CHARS + 64];
+    FormatSavedText(text, sizeof text, name);
+    // The words of the editor's save screen, in the box this screen's refusals use.
+    RunMessageDialog("Saved", text, false);
+    return 1;
 }
 
 void OpenScenarioEditorDialog()

@@ -82,6 +82,8 @@ extern int32_t gNextEditorMode;
 // Interface text lines of our own: the scenario list's key into the editor menu, its
 // refusal without a map, and the map editor's question before ending with changes.
 constexpr int TEXT_EDITOR_MENU_KEY_HELP = 930;
+// The help line of the editor menu's play button.
+constexpr int TEXT_PLAY_HELP = 951;
 constexpr int TEXT_EDITOR_MENU_NEEDS_MAP = 931;
 constexpr int TEXT_MAP_EDITOR_UNSAVED_QUIT = 932;
 // The questions before work in memory is thrown away: opening another scenario (or a

@@ -290,7 +290,7 @@ uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result)
     const int next = gCampaignScenarioIndex;
     const CampaignScenario* block = Block(next);
     char path[MAX_PATH_CHARS] = {};
-    if (block && UsableName(block->scenario)) MakeScenarioPath(block->scenario, path);
+    if (block && UsableName(block->scenario)) MakeCampaignScenarioPath(block->scenario, path);
     if (!path[0] || !LoadScenarioFile(path, true, true)) {
         const char* name =
             block && std::memchr(block->scenario, 0, CAMPAIGN_NAME_BYTES) ? block->scenario : "";

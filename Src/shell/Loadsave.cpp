@@ -11,6 +11,7 @@
 #include <utility>
 #include <strings.h>
 
+#include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
@@ -213,7 +214,9 @@ int32_t AfterSaveMode()
 void ReportSavedAndLeave(const char* fileName)
 {
     const int32_t back = AfterSaveMode();
-    AskYesNoFormatted(0, "%s %s", fileName, GuiText(TEXT_SAVED));
+    char text[MAX_PATH_CHARS + 64];
+    FormatSavedText(text, sizeof text, fileName);
+    AskYesNoFormatted(0, "%s", text);
     gRedrawBackground = 1;
     SetGameMode(back, 1);
 }
@@ -611,17 +614,11 @@ uint8_t EnterSaveName()
         return 0;
     }
     if (Editor()) {
-        // The description file takes the scenario's own name, in the user folder.
-        std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);
-        std::memcpy(gScenarioDescName, typed,
-                    std::min(std::strlen(typed), sizeof gScenarioDescName - 1));
-        gScenarioHeader.descIsUserFile = 1;
         char path[MAX_PATH_CHARS];
         MakeUserScenPath(fileName, path);
-        if (!SaveScenarioFile(path, true)) {
-            // The files of the set are written apart and put in place together, so a
-            // failure leaves the old scenario as it was.
-            AskYesNoFormatted(0, "%s %s", fileName, SCENARIO_NOT_WRITTEN);
+        char why[MAX_PATH_CHARS + 64];
+        if (!WriteEditorScenario(path, why, sizeof why)) {
+            AskYesNoFormatted(0, "%s", why);
             Redraw();
             return 0;
         }
@@ -804,4 +801,35 @@ void HoverSaveList()
     }
     ShowHotspotHelp();
     SetHoverHotspot(now);
+}
+
+void FormatSavedText(char* out, size_t size, const char* fileName)
+{
+    if (!out || size == 0) return;
+    std::snprintf(out, size, "%s %s", fileName ? fileName : "", GuiText(TEXT_SAVED));
+}
+
+uint8_t WriteEditorScenario(const char* path, char* notWritten, size_t size)
+{
+    char name[MAX_PATH_CHARS] = "";
+    if (!path || !GetFileNamePart(path, name, sizeof name) || !name[0]) {
+        if (notWritten && size)
+            std::snprintf(notWritten, size, "%s %s", path ? path : "", SCENARIO_NOT_WRITTEN);
+        return 0;
+    }
+    // The description file takes the scenario's own name, in the user folder, so no two
+    // scenarios share one.
+    char stem[MAX_PATH_CHARS];
+    std::snprintf(stem, sizeof stem, "%s", name);
+    StripExtension(stem);
+    std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);
+    std::memcpy(gScenarioDescName, stem, std::min(std::strlen(stem), sizeof gScenarioDescName - 1));
+    gScenarioHeader.descIsUserFile = 1;
+    char target[MAX_PATH_CHARS];
+    std::snprintf(target, sizeof target, "%s", path);
+    if (SaveScenarioFile(target, true)) return 1;
+    // The files of the set are written apart and put in place together, so a failure
+    // leaves the old scenario as it was.
+    if (notWritten && size) std::snprintf(notWritten, size, "%s %s", name, SCENARIO_NOT_WRITTEN);
+    return 0;
 }

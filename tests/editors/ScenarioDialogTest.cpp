@@ -403,6 +403,7 @@ void ScenarioDialogWalk::FillTheScenarioDialogToItsExtremes()
     player.ClickWhere(Control(SD_LOAD_MAP)).Type(mapHere.c_str()).Key(KEY_RETURN);
     player.Capture("scenario-dialog-extremes");
     player.ClickWhere(Control(SD_SAVE)).Type(fromDialog.c_str()).Key(KEY_RETURN);
+    player.Do(note).Capture("saved-from-dialog").Key(KEY_RETURN);
     player.ClickWhere(Control(SD_QUIT)).Wait(2);
 }
 
@@ -455,7 +456,7 @@ void ScenarioDialogWalk::MarkAHexWithEverythingSetHexDataOffers()
 void ScenarioDialogWalk::SaveFromTheScreenOnceWellAndOnceNot()
 {
     player.Click(HEX_DATA_BUTTON_X, ButtonY(1)).Type(fromButton.c_str()).Key(KEY_RETURN);
-    player.Wait(2);
+    player.Do(note).Key(KEY_RETURN).Wait(2);
     player.Click(HEX_DATA_BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN);
     player.Do(note).Capture("save-failed").Key(KEY_RETURN).Wait(2);
     player.Move(400, 300).Wait(4).Capture("hex-data-screen-after").Do([this] {
@@ -496,18 +497,21 @@ void ScenarioDialogWalk::ExpectTheTopBarBare() const
 
 void ScenarioDialogWalk::ExpectEachRefusalNamed() const
 {
-    ASSERT_EQ(messages.size(), 6u);
+    ASSERT_EQ(messages.size(), 8u);
     EXPECT_EQ(messages[0], "Total Turns must be a number from 1 to 255.");
     EXPECT_EQ(dialogAfterRefusal, 114) << "the refusal keeps the dialog open";
     EXPECT_EQ(focusAfterRefusal, SD_TURNS);
     EXPECT_NE(messages[1].find("scenario folder"), std::string::npos) << messages[1];
     EXPECT_NE(messages[2].find("too long"), std::string::npos) << messages[2];
+    // Each save says so, in the words of the editor's save screen.
+    EXPECT_EQ(messages[3], "farridge.scn saved.");
     EXPECT_TRUE(playerChosen);
     EXPECT_EQ(caPlayer, 0);
-    EXPECT_EQ(messages[3], "Exp Level must be a number from 0 to 6.");
-    EXPECT_EQ(messages[4], "X must be a number from 0 to " + std::to_string(columns - 1) + ".");
-    EXPECT_NE(messages[5].find("blocked.scn could not be written"), std::string::npos)
-        << messages[5];
+    EXPECT_EQ(messages[4], "Exp Level must be a number from 0 to 6.");
+    EXPECT_EQ(messages[5], "X must be a number from 0 to " + std::to_string(columns - 1) + ".");
+    EXPECT_EQ(messages[6], "farridge2.scn saved.");
+    EXPECT_NE(messages[7].find("blocked.scn could not be written"), std::string::npos)
+        << messages[7];
 }
 
 void ScenarioDialogWalk::ExpectTheExtremesLoadedBack() const
