@@ -69,6 +69,10 @@ const char* KernelLastError();
 // reading and writing, as it stands: never through a symbolic link, and never a
 // folder, a FIFO or a device. A descriptor, or -1 (KernelLastError says why).
 int KernelOpenPlainForWriting(const std::string& hostPath);
+// True when a host path names a regular file (through links), for a library that
+// opens the file itself: a folder, a FIFO or a device would make it fail late or wait
+// for ever. False otherwise, KernelLastError saying why.
+bool KernelIsRegularFile(const std::string& hostPath);
 // Bytes read (0 at the end), or -1 on an error.
 long KernelRead(KFile f, void* buffer, size_t length);
 // True when all length bytes were written.

@@ -142,7 +142,7 @@ class SavegameTest : public ::testing::Test {
     static std::vector<uint8_t> HostBytes(const std::string& gamePath)
     {
         uint32_t size = 0;
-        uint8_t* data = LoadDataFile(gamePath.c_str(), FOLDER_FULL_PATH, &size);
+        uint8_t* data = LoadDataFile(gamePath.c_str(), FOLDER_FULL_PATH, &size, nullptr, 1u << 24);
         std::vector<uint8_t> out;
         if (data) out.assign(data, data + size);
         std::free(data);

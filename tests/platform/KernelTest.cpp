@@ -408,6 +408,8 @@ TEST_F(Kernel, AFifoAFolderOrADeviceInAFilesPlaceIsRefusedAtOnce)
             std::vector<uint8_t> bytes;
             return refused(!KernelReadHostFile(host, bytes));
         }));
+        // What the font and music libraries are asked before they open a file.
+        EXPECT_TRUE(refused(!KernelIsRegularFile(host)));
         // A link in its place is replaced by the commit, never written through, so only
         // what is no link is refused here.
         if (std::string(s.kind) != "device")

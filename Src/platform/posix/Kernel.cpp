@@ -667,6 +667,20 @@ const char* KernelLastError()
     return gLastError.c_str();
 }
 
+bool KernelIsRegularFile(const std::string& hostPath)
+{
+    struct stat st;
+    if (::stat(hostPath.c_str(), &st) != 0) {
+        SetError(std::strerror(errno));
+        return false;
+    }
+    if (const char* why = NotAFile(st.st_mode)) {
+        SetError(why);
+        return false;
+    }
+    return true;
+}
+
 int KernelOpenPlainForWriting(const std::string& hostPath)
 {
     // Judged before the open, so that no link is followed and no device sees an open;
