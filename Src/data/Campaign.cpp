@@ -507,10 +507,12 @@ uint8_t ReadCampaignScriptFile(const char* path)
 {
     FreeCampaignScript();
     uint32_t size = 0;
-    gScriptBuffer = path ? LoadDataFile(path, FOLDER_FULL_PATH, &size) : nullptr;
+    gScriptBuffer =
+        path ? LoadDataFile(path, FOLDER_FULL_PATH, &size, nullptr, PARSE_FILE_MAX_BYTES) : nullptr;
     if (!gScriptBuffer) {
         DebugOutput("ERROR : Failed to load campaign script \n");
-        return uint8_t(LoadFail("cannot read the campaign script %s", path ? path : "(none)"));
+        return uint8_t(LoadFail("cannot read the campaign script %s (%s)", path ? path : "(none)",
+                                DataFileRefusal()));
     }
     SetParseText(gScriptBuffer, size);
     return 1;

@@ -617,9 +617,10 @@ void ChooseScenarioDescription(Dialog& d)
     char name[FILE_BOX_PATH_CHARS];
     if (!ChosenName(path, name)) return;
     uint32_t size = 0;
-    char* text = reinterpret_cast<char*>(LoadDataFile(path, FOLDER_FULL_PATH, &size));
+    char* text = reinterpret_cast<char*>(
+        LoadDataFile(path, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES));
     if (!text) {
-        Refuse("%s cannot be read.", name);
+        Refuse("%s cannot be read: %s.", name, DataFileRefusal());
         return;
     }
     std::memset(gScenarioDescription, 0, sizeof gScenarioDescription);

@@ -33,6 +33,10 @@ uint8_t gScenarioJustLoaded;
 namespace {
 
 constexpr size_t UNIT_RECORD_SIZE = sizeof(UnitRecord);
+// The most a scenario file holds: its header and both unit lists of every player at
+// the largest count their 16-bit fields give.
+constexpr uint32_t SCENARIO_FILE_MAX_BYTES =
+    uint32_t(sizeof(ScenarioHeader) + SCENARIO_PLAYERS * 2 * INT16_MAX * UNIT_RECORD_SIZE);
 
 // A copy of a path in a buffer of its own; false when it does not fit.
 bool CopyPath(const char* path, char* out)
@@ -189,8 +193,10 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     char scnPath[MAX_PATH_CHARS];
     if (!CopyPath(path, scnPath)) return uint8_t(LoadFail("the scenario path is too long"));
     uint32_t size = 0;
-    uint8_t* bytes = LoadDataFile(scnPath, FOLDER_FULL_PATH, &size);
-    if (!bytes) return uint8_t(LoadFail("cannot read the scenario %s", scnPath));
+    uint8_t* bytes =
+        LoadDataFile(scnPath, FOLDER_FULL_PATH, &size, nullptr, SCENARIO_FILE_MAX_BYTES);
+    if (!bytes)
+        return uint8_t(LoadFail("cannot read the scenario %s (%s)", scnPath, DataFileRefusal()));
     auto image = std::make_unique<ScenarioImage>();
     const uint8_t parsed = ParseScenarioImage(bytes, size, *image, scnPath);
     std::free(bytes);

@@ -288,7 +288,8 @@ uint8_t LoadLocalizedTextFile(const char* name)
         AddLanguageExtension(gScratchText);
     }
     uint32_t size = 0;
-    uint8_t* bytes = LoadDataFile(gScratchText, FOLDER_FULL_PATH, &size);
+    uint8_t* bytes =
+        LoadDataFile(gScratchText, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES);
     gLocalizedText = reinterpret_cast<char*>(bytes);
     return bytes ? 1 : 0;
 }

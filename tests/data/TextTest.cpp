@@ -483,6 +483,32 @@ void ExpectLines(int table, int first, int last, size_t maxChars)
     }
 }
 
+// An interface file is judged by its size before it is read: a full table of the
+// longest lines loads, one byte more is refused, naming the file and its size.
+TEST_F(TextTables, AnInterfaceFileLargerThanAFullTableIsRefusedUnread)
+{
+    TestFolders folders;
+    folders.program.write("equip97.txt", "(null)\r\nRifles\r\n");
+    folders.program.write("names.txt", "Chen Wenhao\r\n");
+    folders.program.write("misc026.txt", "Clear\r\n");
+    folders.program.write("tips97.txt", "Dig in.\r\n");
+    // 1000 lines of 255 characters, each with CR LF: 257000 bytes.
+    std::string full;
+    for (int i = 0; i < 1000; ++i)
+        full += std::string(255, char('A' + i % 26)) + "\r\n";
+    ASSERT_EQ(full.size(), 257000u);
+    folders.user.write("gui026.txt", full);
+    ASSERT_EQ(InitDataPaths(), 1);
+    ASSERT_EQ(InitGlobalText(), 1) << gLastLoadError;
+    EXPECT_EQ(std::strlen(GetText(TEXT_GUI, 999)), 255u);
+
+    folders.user.write("gui026.txt", full + "\n");
+    EXPECT_EQ(InitGlobalText(), 0);
+    const std::string why = gLastLoadError;
+    EXPECT_NE(why.find(folders.user.path() + "gui026.txt"), std::string::npos) << why;
+    EXPECT_NE(why.find("257001 bytes"), std::string::npos) << why;
+}
+
 TEST_F(TextTables, DatasetHoldsTheLinesTheGameUses)
 {
     ASSERT_TRUE(LoadDatasetStem("gui026", TEXT_GUI));
