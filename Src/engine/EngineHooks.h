@@ -20,6 +20,9 @@ struct EngineHooks {
     void (*clearScreenBars)() = nullptr;
     // The orderly shut-down and the fatal exit; neither returns into the caller's step.
     void (*endGame)(int line, const char* file) = nullptr;
+    // The player's wish to end the program (the window's close, the quit key): it ends
+    // it, or returns when the player chose to stay in the game in play.
+    void (*requestQuit)(int line, const char* file) = nullptr;
     void (*exitError)(const char* text) = nullptr;
     // The network's.
     void (*receiveMessages)() = nullptr;
@@ -35,6 +38,9 @@ uint8_t CallCheckEdgeScroll();
 void CallDrawMainScreen();
 void CallClearScreenBars();
 void CallEndGame(int line, const char* file);
+// The installed request; without one the orderly shut-down, and without that the quit
+// message for the loop that owns the program's end.
+void CallRequestQuit(int line, const char* file);
 // The fatal exit: the installed one, else the text on standard error and an abort.
 [[noreturn]] void CallExitError(const char* text);
 void CallReceiveMessages();

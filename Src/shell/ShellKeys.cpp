@@ -186,7 +186,7 @@ void MainMapCommand(uint16_t command)
         }
         break;
     case IDM_QUICK_SAVE:
-        if (local) QuickSave();
+        if (local) QuickSaveFromMap(true);
         break;
     case IDM_WEATHER_OPTION:
         if (local) gWeatherEffects = gWeatherEffects ? 0 : 1;

@@ -93,6 +93,7 @@ void InstallShellScreens()
     gEngineHooks.drawMainScreen = DrawMainScreen;
     gEngineHooks.clearScreenBars = ClearScreenBars;
     gEngineHooks.endGame = endgame;
+    gEngineHooks.requestQuit = RequestProgramEnd;
     gEngineHooks.exitError = ExitError;
 }
 
