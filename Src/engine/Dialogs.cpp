@@ -50,9 +50,9 @@ void DialogOther(const WindowMessage& m)
     CallMainWndProc(m);
 }
 
-void DialogClosing()
+bool DialogClosing()
 {
-    CallRequestQuit(__LINE__, __FILE__);
+    return CallRequestQuit(__LINE__, __FILE__);
 }
 
 bool DialogPrintable(uint8_t byte)

@@ -43,14 +43,12 @@ void CallEndGame(int line, const char* file)
     if (gEngineHooks.endGame) gEngineHooks.endGame(line, file);
 }
 
-void CallRequestQuit(int line, const char* file)
+bool CallRequestQuit(int line, const char* file)
 {
-    if (gEngineHooks.requestQuit)
-        gEngineHooks.requestQuit(line, file);
-    else if (gEngineHooks.endGame)
-        gEngineHooks.endGame(line, file);
-    else if (gPlatform.window)
-        gPlatform.window->PostQuit(0);
+    if (gEngineHooks.requestQuit && gEngineHooks.requestQuit(line, file)) return true;
+    if (gEngineHooks.endGame) gEngineHooks.endGame(line, file);
+    if (gPlatform.window) gPlatform.window->PostQuit(0);
+    return false;
 }
 
 void CallExitError(const char* text)

@@ -1129,8 +1129,7 @@ intptr_t RunDialog(const DialogTemplate& layout, DialogProc proc, void* user)
                 break;
             }
             if (m.type == WM_DESTROY) {
-                if (gDialogHost.closing) {
-                    gDialogHost.closing();
+                if (gDialogHost.closing && gDialogHost.closing()) {
                     dirty = true;
                     continue;
                 }

@@ -371,8 +371,9 @@ void MapLeftClick()
         FillMoveMaps(selected, 255, 255);
         if (GetHexMoveValue(column, row) != 255) {
             moved = MoveUnitComplete(selected, column, row, true, false) != 0;
-            // The unit stands short of the hex asked for: the player is told why.
-            stoppedShort = moved && (selected->x != column || selected->y != row);
+            // The hex was in reach, yet the unit is not on it: a hidden enemy stopped it
+            // on the way (or at its first step, or fought it there). The player is told.
+            stoppedShort = selected->x != column || selected->y != row;
         }
         // A hex out of reach with no unit the player sees there: the click was a move.
         else if (!refusal && (!found || FogHidden(found)))
