@@ -466,14 +466,13 @@ TEST_F(UnitScreen, AGreyedSupplyButtonSaysWhy)
         {"its action is over", [](UnitRecord& u) { u.flags |= UNIT_FLAG_DONE; },
          "its action is over for this turn", "its action is over for this turn"},
         {"it has moved", [](UnitRecord& u) { u.flags |= UNIT_FLAG_MOVED; },
-         "it has moved and no supply unit is near", "it has moved and no supply unit is near"},
+         "it moved, with no supply unit near", "it moved, with no supply unit near"},
         {"full of rounds and men",
          [](UnitRecord& u) {
              u.ammo = uint8_t(2 * GetMaxAmmo(&u) > 255 ? 255 : 2 * GetMaxAmmo(&u));
              u.strength = uint8_t(GetMaxStrength(&u));
          },
-         "its ammunition is full",
-         "no replacements can join it (full strength, or too little prestige)"},
+         "its ammunition is full", "full strength, or prestige too low"},
     };
     int n = 0;
     for (const Case& c : cases) {
