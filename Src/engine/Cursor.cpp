@@ -300,6 +300,8 @@ void StopCursorTimer()
     HideMouseCursor();
 }
 
+uint8_t gCursorTimerPumping = 0;
+
 void CursorTimerProc()
 {
     if (!gCursorTimerId || !IsWaitFrame(gCursorShape)) return;
@@ -320,7 +322,11 @@ void CursorTimerProc()
         const bool input = m.type == WM_LEFT_DOWN || m.type == WM_LEFT_UP ||
                            m.type == WM_RIGHT_DOWN || m.type == WM_RIGHT_UP || m.type == WM_CHAR ||
                            m.type == WM_KEY_UP || (m.type == WM_KEY_DOWN && m.key != KEY_F11);
-        if (!input) CallMainWndProc(m);
+        if (!input) {
+            gCursorTimerPumping = 1;
+            CallMainWndProc(m);
+            gCursorTimerPumping = 0;
+        }
     }
     UpdateScreen();
 }

@@ -80,6 +80,9 @@ void StopCursorTimer();
 // shows the next wait frame, takes the waiting messages (clicks and keys are dropped,
 // so no button acts inside a half-done load) and draws one frame.
 void CursorTimerProc();
+// Set while CursorTimerProc hands on the messages it took: a handler then runs in the
+// middle of a half-done load.
+extern uint8_t gCursorTimerPumping;
 
 // --- The clock thread -----------------------------------------------------------------
 extern std::atomic<int32_t> gTurnClockOn; // the minutes the clock was started with, 0 off

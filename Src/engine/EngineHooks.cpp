@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Platform.h"
+
 EngineHooks gEngineHooks;
 
 int32_t CallMainWndProc(const WindowMessage& message)
@@ -39,6 +41,14 @@ void CallClearScreenBars()
 void CallEndGame(int line, const char* file)
 {
     if (gEngineHooks.endGame) gEngineHooks.endGame(line, file);
+}
+
+bool CallRequestQuit(int line, const char* file)
+{
+    if (gEngineHooks.requestQuit && gEngineHooks.requestQuit(line, file)) return true;
+    if (gEngineHooks.endGame) gEngineHooks.endGame(line, file);
+    if (gPlatform.window) gPlatform.window->PostQuit(0);
+    return false;
 }
 
 void CallExitError(const char* text)

@@ -240,7 +240,9 @@ int32_t WaitWndProc(const WindowMessage& m)
         gMouseY = m.y;
         return 0;
     case WM_DESTROY:
-        if (gPlatform.window) gPlatform.window->PostQuit(0);
+        // The program's own close: it asks when a game would be lost, and the wait
+        // goes on when the player stays.
+        CallRequestQuit(__LINE__, __FILE__);
         return 0;
     default:
         break;
@@ -617,7 +619,8 @@ int32_t TextEntryWndProc(const WindowMessage& m)
         EndEntryByClick(m);
         return 0;
     case WM_DESTROY:
-        if (gPlatform.window) gPlatform.window->PostQuit(0);
+        // As in the wait: the entry goes on when the player stays.
+        CallRequestQuit(__LINE__, __FILE__);
         return 0;
     default:
         break;

@@ -5,6 +5,7 @@
 #include "gamefile/Savegame.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -593,9 +594,13 @@ uint8_t SaveGame(GameFile file, bool campaignBlock, bool emailBlock)
 
 uint8_t SaveGameFile(const char* path, bool campaignBlock, bool emailBlock)
 {
+    errno = 0;
     GameFile f = CreateGameFile(path);
-    if (f == GAMEFILE_NONE)
-        return uint8_t(LoadFail("saved game: unable to create %s", path ? path : "(none)"));
+    if (f == GAMEFILE_NONE) {
+        const int why = errno;
+        return uint8_t(LoadFail("saved game: the file cannot be made (%s)",
+                                why ? std::strerror(why) : "refused"));
+    }
     if (!SaveGame(f, campaignBlock, emailBlock)) {
         AbandonGameFile(f);
         return uint8_t(LoadFail("saved game: %s could not be written; the old file stays", path));
@@ -603,6 +608,7 @@ uint8_t SaveGameFile(const char* path, bool campaignBlock, bool emailBlock)
     if (!CloseGameFile(f))
         return uint8_t(LoadFail("saved game: %s could not be written; the old file stays", path));
     gSaveKind = campaignBlock ? SAVE_KIND_CAMPAIGN : emailBlock ? SAVE_KIND_EMAIL : SAVE_KIND_SAV;
+    NoteGameStateKept();
     return 1;
 }
 
@@ -622,6 +628,9 @@ uint8_t LoadGame(GameFile file, bool emailGame)
     }
     CommitSave(*img);
     ClearLoadError();
+    // The loaded game is in play, and all of it is in the file it came from.
+    NoteScenarioStarted();
+    NoteGameStateKept();
     return 1;
 }
 

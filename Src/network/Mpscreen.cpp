@@ -506,6 +506,8 @@ void InitMultiplayerScreen()
         return;
     }
     gMultiplayerScreen = {};
+    // A game left for the set-up screen is no longer in play here.
+    NoteScenarioLeft();
     gSelectedSession = -1;
     gSelectedSessionName[0] = 0;
     gSelectedSessionKnown = 0;

@@ -116,6 +116,7 @@ uint8_t SetPlayerSlot(int slot, int side, int stance)
 
 void StartScenarioPlay(bool checkEnd, uint8_t screenArg)
 {
+    NoteScenarioStarted();
     gScenarioResult = RESULT_NONE;
     gWinningSide = 2; // no side yet: the last game's winner is not this one's
     // A result forced by a player who left an earlier game must not end this one.

@@ -70,3 +70,9 @@ uint8_t LoadSelectedGame();
 uint8_t WriteEditorScenario(const char* path, char* notWritten, size_t size);
 // The text that confirms a saved file: its name and "saved".
 void FormatSavedText(char* out, size_t size, const char* fileName);
+// The map screen's quick save (the key, and the end of a turn): written under a title of
+// its own, the scenario and its turn; a failure is said on screen, and so is a success
+// when confirm is set. 1 when the file was written.
+uint8_t QuickSaveFromMap(bool confirm);
+// Says on screen that the save named fileName was not written, and why.
+void ReportSaveFailed(const char* fileName);

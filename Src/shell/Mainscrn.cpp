@@ -603,7 +603,7 @@ void MainBarButton()
             gReturnMode = gGameMode;
             SetGameMode(MODE_SAVE_GAME, 1);
         } else {
-            if (!gNetworkGame) QuickSave();
+            if (!gNetworkGame) QuickSaveFromMap(false);
             EndPlayerTurn(false);
         }
         UpdateMainBarButtons();

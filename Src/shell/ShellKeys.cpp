@@ -187,7 +187,7 @@ void MainMapCommand(uint16_t command)
         }
         break;
     case IDM_QUICK_SAVE:
-        if (local) QuickSave();
+        if (local) QuickSaveFromMap(true);
         break;
     // A rule switched by one key says so on the status line, and to what.
     case IDM_WEATHER_OPTION:

@@ -43,6 +43,8 @@ constexpr int ELEMENT_CHOICE_LOAD = 259;
 constexpr int ELEMENT_NAME_ENTRY = 263;
 constexpr int TEXT_NAME_PROMPT = 322;
 constexpr int TEXT_NAME_REFUSED = 444;
+// An empty name is no name: the entry opens again.
+constexpr int TEXT_NAME_NEEDED = 626;
 
 // The screen a choice leads to.
 int32_t ChoiceTarget(int choice)
@@ -217,14 +219,23 @@ uint8_t OpenNameEntry()
 {
     SetScreenElementRect(ELEMENT_NAME_ENTRY, 234, 234, 581, 254);
     SetCursorShape(0);
-    DrawStartBackdrop();
-    // The field the name is typed into: a well round the entry's line, in the saved
-    // screen too, which repaints the line as the name grows.
-    static constexpr PanelWellRect kField[] = {{229, 229, 586, 258}};
-    DrawPanelWells(&gSavedScreenView, kField);
-    DrawPanelWells(&gBackView, kField);
-    PrintInBoxCentered(204, 194, 581, 214, &gBackView, "%s", GuiText(TEXT_NAME_PROMPT));
-    InputText(EMAIL_NAME_CHARS, 0, nullptr, DrawNameEntry);
+    for (;;) {
+        DrawStartBackdrop();
+        // The field the name is typed into: a well round the entry's line, in the saved
+        // screen too, which repaints the line as the name grows.
+        static constexpr PanelWellRect kField[] = {{229, 229, 586, 258}};
+        DrawPanelWells(&gSavedScreenView, kField);
+        DrawPanelWells(&gBackView, kField);
+        PrintInBoxCentered(204, 194, 581, 214, &gBackView, "%s", GuiText(TEXT_NAME_PROMPT));
+        InputText(EMAIL_NAME_CHARS, 0, nullptr, DrawNameEntry);
+        if (gTextEntryCancelled) break;
+        // A commander goes by a name: one of spaces alone is none.
+        bool blank = true;
+        for (const char* c = gTextEntryBuffer; *c && blank; ++c)
+            blank = *c == ' ';
+        if (!blank) break;
+        ShowRefusal(GuiText(TEXT_NAME_NEEDED));
+    }
     return 1;
 }
 
