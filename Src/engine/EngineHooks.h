@@ -18,6 +18,8 @@ struct EngineHooks {
     uint8_t (*checkEdgeScroll)() = nullptr;
     void (*drawMainScreen)() = nullptr;
     void (*clearScreenBars)() = nullptr;
+    // A modal loop's pass: a window left open does not keep a turn whose time is up.
+    void (*serveModalTimeUp)() = nullptr;
     // The orderly shut-down and the fatal exit; neither returns into the caller's step.
     void (*endGame)(int line, const char* file) = nullptr;
     void (*exitError)(const char* text) = nullptr;
@@ -34,6 +36,7 @@ DDResult CallRestoreLostSurfaces();
 uint8_t CallCheckEdgeScroll();
 void CallDrawMainScreen();
 void CallClearScreenBars();
+void CallServeModalTimeUp();
 void CallEndGame(int line, const char* file);
 // The fatal exit: the installed one, else the text on standard error and an abort.
 [[noreturn]] void CallExitError(const char* text);

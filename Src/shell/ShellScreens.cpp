@@ -92,6 +92,7 @@ void InstallShellScreens()
     gEngineHooks.checkEdgeScroll = CheckEdgeScroll;
     gEngineHooks.drawMainScreen = DrawMainScreen;
     gEngineHooks.clearScreenBars = ClearScreenBars;
+    gEngineHooks.serveModalTimeUp = ServeModalTimeUp;
     gEngineHooks.endGame = endgame;
     gEngineHooks.exitError = ExitError;
 }
