@@ -100,7 +100,7 @@ std::string HostScript(int players, const std::string& shot)
         s << "until chat back from " + Name(i) + " within 40000";
     s << "until active 69 within 5000" << Button(START) << "until playing within 20000"
       << "report second"
-      << "until told " + InterfaceText(326) + " within 40000"
+      << "until told " + InterfaceText(326) + " Joiner within 40000"
       << "report message"
       << "capture " + shot + "-left"
       << "close";
@@ -133,7 +133,7 @@ std::string JoinerScript(int copy, int players, bool killed, const std::string& 
     if (killed)
         s << "wait 6000"; // the test kills it here
     else
-        s << "until told " + InterfaceText(326) + " within 40000"
+        s << "until told " + InterfaceText(326) + " Joiner within 40000"
           << "report message"
           << "capture " + shot + "-left";
     s << "close";
@@ -179,8 +179,9 @@ void ExpectPlayedAlike(const Session& session)
         if (i + 1 < players) {
             const std::vector<std::string> told = Starting(c.Lines(), "message ");
             ASSERT_FALSE(told.empty());
+            // The player who left, by name.
             EXPECT_EQ(told.back(), "message " + InterfaceText(326) + " " +
-                                       std::to_string(std::stoi(session.killedSlot) + 1) + " ");
+                                       Name(session.players - 1) + " " + InterfaceText(446) + " ");
             EXPECT_TRUE(c.ShownAfter("second", MODE_START_MENU)) << "not sent to the start menu";
         }
     }
