@@ -100,7 +100,8 @@ TEST(TimeLimit, AChatEntryLeftOpenDoesNotKeepTheTurn)
                                    "until current 1 within 20000\n"
                                    "until current 0 within 40000\n"
                                    "report turn\n"
-                                   "wait 100\n"
+                                   // The joiner looks at his chat after the turn passed.
+                                   "wait 400\n"
                                    "close\n";
     const std::string joinerScript = IntoTheRoom(false) +
                                      "until playing within 40000\n"
@@ -112,8 +113,8 @@ TEST(TimeLimit, AChatEntryLeftOpenDoesNotKeepTheTurn)
                                      "mark passed\n"
                                      "escape\n" +
                                      // The chat button closes the window and opens it again.
-                                     Button(MAP_CHAT) + "wait 10\n" + Button(MAP_CHAT) +
-                                     "wait 10\n"
+                                     Button(MAP_CHAT) + "wait 30\n" + Button(MAP_CHAT) +
+                                     "wait 30\n"
                                      "report turn\n"
                                      "close\n";
     host.Start(port, hostScript, TestName());
