@@ -4,7 +4,7 @@
 // buttons: the host and the joiners meet in the game room and chat there, the host swaps
 // two players, raises a prestige, sets a time limit and starts; all play three turns
 // with in-game chat. Then the host quits by the options menu and the others are told,
-// see the scenario end and the score screen, and come back to the game room of the same
+// see the scenario end and the notice over the score screen, and come back to the game room of the same
 // session; a second game starts in the same processes; at last a joiner is killed and
 // every other copy lands on the start menu with the notice of the slot that left.
 #include <gtest/gtest.h>
@@ -123,6 +123,8 @@ std::string JoinerScript(int copy, int players, bool killed, const std::string& 
       << "report chat";
     s << "until told Host " + InterfaceText(446) + " within 60000"
       << "report message"
+      << "wait 5"
+      << "capture " + shot + "-told-over-score"
       << "clickuntil 15 within 20000"
       << "capture " + shot + "-score"
       << "clickuntil 19 within 20000"
