@@ -3,10 +3,10 @@
 // its own user folder, played through the screens by clicks on the set-up screen's
 // buttons: the host and the joiners meet in the game room and chat there, the host swaps
 // two players, raises a prestige, sets a time limit and starts; all play three turns
-// with in-game chat. Then the host quits by the options menu and the others are told,
-// see the scenario end and the notice over the score screen, and come back to the game room of the same
-// session; a second game starts in the same processes; at last a joiner is killed and
-// every other copy lands on the start menu with the notice of the slot that left.
+// with in-game chat. Then the host quits by the options menu and the others see the
+// scenario end with the notice over the score screen, and come back to the game room of
+// the same session; a second game starts in the same processes; at last a joiner is
+// killed and every other copy lands on the start menu with the notice naming him.
 #include <gtest/gtest.h>
 
 #include <chrono>
