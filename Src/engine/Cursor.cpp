@@ -443,8 +443,11 @@ void PublishClockInputs()
         gClockWake.notify_all();
     }
     gClockTurnCounts = (gNetworkGame && int(gMyPlayerSlot) == int(gCurrentPlayer)) ? 1 : 0;
-    gClockShowsTime = (gGameMode == MODE_MAIN_MAP || gGameMode == MODE_AIR_MISSION_FLIGHT ||
-                       gGameMode == MODE_AIR_MISSION_TARGET)
+    // The clock stands in the top bar of the map screens, also while a prompt, an entry
+    // (the chat's) or a notice is up over one of them: the turn runs on under those.
+    const int32_t screen = IsOverlayMode(gGameMode) ? gLastGameMode : gGameMode;
+    gClockShowsTime = (screen == MODE_MAIN_MAP || screen == MODE_AIR_MISSION_FLIGHT ||
+                       screen == MODE_AIR_MISSION_TARGET)
                           ? 1
                           : 0;
     const bool valid = gHotspotTable && gActiveButton >= 0 && gActiveButton < gHotspotCount;
@@ -463,12 +466,20 @@ void PublishClockInputs()
 
 void ServeClockRequests()
 {
-    if (gTurnClockRedraw.exchange(0) && gClockShowsTime) {
-        DrawElement(3);
-        PrintInElement(10, "%d:%02d", int(gTurnClockMinutes), int(gTurnClockSeconds));
-    }
+    if (gTurnClockRedraw.exchange(0) && gClockShowsTime) DrawTurnClock();
     if (gChatButtonRedraw.exchange(0) && gClockChatButtonShown)
         DrawHotspot(gHotspotTable, MAIN_BAR_CHAT_BUTTON);
+}
+
+void DrawTurnClock()
+{
+    DrawElement(3);
+    PrintInElement(10, "%d:%02d", int(gTurnClockMinutes), int(gTurnClockSeconds));
+}
+
+bool TurnClockRunsHere()
+{
+    return gNetworkGame && gTurnClockOn && int(gMyPlayerSlot) == int(gCurrentPlayer);
 }
 
 void StartClockThread(WindowSystem* window)

@@ -109,6 +109,11 @@ void SetTurnClock(int32_t minutes);
 void PublishClockInputs();
 // Main thread: draws what the clock thread asked for.
 void ServeClockRequests();
+// Main thread: the clock's minutes and seconds in the top bar (screen elements 3 and 10).
+void DrawTurnClock();
+// The turn clock counts on this machine: a network game, a limit, and this machine's
+// player on turn.
+bool TurnClockRunsHere();
 // One pass of the clock thread at time now, with the pause the last pass left; returns
 // the pause before the next pass. The thread's body; tests call it with their own clock.
 uint32_t ClockThreadPass(uint32_t now, uint32_t pause);

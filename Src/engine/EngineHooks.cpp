@@ -38,6 +38,11 @@ void CallClearScreenBars()
     if (gEngineHooks.clearScreenBars) gEngineHooks.clearScreenBars();
 }
 
+void CallServeModalTimeUp()
+{
+    if (gEngineHooks.serveModalTimeUp) gEngineHooks.serveModalTimeUp();
+}
+
 void CallEndGame(int line, const char* file)
 {
     if (gEngineHooks.endGame) gEngineHooks.endGame(line, file);

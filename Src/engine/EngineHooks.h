@@ -18,6 +18,8 @@ struct EngineHooks {
     uint8_t (*checkEdgeScroll)() = nullptr;
     void (*drawMainScreen)() = nullptr;
     void (*clearScreenBars)() = nullptr;
+    // A modal loop's pass: a window left open does not keep a turn whose time is up.
+    void (*serveModalTimeUp)() = nullptr;
     // The orderly shut-down and the fatal exit; neither returns into the caller's step.
     void (*endGame)(int line, const char* file) = nullptr;
     // The player's wish to end the program (the window's close, the quit key): it ends
@@ -38,6 +40,7 @@ DDResult CallRestoreLostSurfaces();
 uint8_t CallCheckEdgeScroll();
 void CallDrawMainScreen();
 void CallClearScreenBars();
+void CallServeModalTimeUp();
 void CallEndGame(int line, const char* file);
 // The installed request; true when the program goes on. Otherwise (nothing installed,
 // or no program running) the orderly shut-down when there is one, then the quit message

@@ -145,6 +145,7 @@ bool PromptKey(const WindowMessage& m, int32_t& keyDown)
 
 void ModalIdleFrame(uint32_t maxRestMs)
 {
+    CallServeModalTimeUp();
     const uint32_t now = timeGetTime();
     // A pass that follows input shows its effect at once; at rest the frame repeats about
     // sixty times a second, which keeps the pointer and a caret live.

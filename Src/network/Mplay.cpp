@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <iterator>
 
 #include "data/Files.h"
 #include "data/Scenario.h"
@@ -15,6 +16,7 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/ScreenState.h"
+#include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "gamefile/Scenario.h"
 #include "network/Mpscreen.h"
@@ -41,9 +43,13 @@ int16_t gSelectedSession = -1;
 char gSelectedSessionName[255] = {};
 uint8_t gTimeLimitShown = 0;
 
+uint8_t gSeatInRoom[NET_SLOTS] = {1, 1, 1, 1};
+
 namespace {
 // The scenario the host chose last in this session.
 char gHostScenario[64] = {};
+// The host's refusal of a start while a player is still on the last game's result.
+constexpr int16_t TEXT_NOT_BACK_YET = 633;
 } // namespace
 
 void CopyPlayerName(char (&out)[PLAYER_NAME_SIZE], const char* name)
@@ -117,6 +123,7 @@ void SwapMultiPlayer(int slotA, int slotB, bool fromMessage)
     if (!gMultiPlayerTable[slotA].used || !gMultiPlayerTable[slotB].used) return;
     std::swap(gMultiPlayerTable[slotA], gMultiPlayerTable[slotB]);
     std::swap(gLastReceived[slotA], gLastReceived[slotB]);
+    std::swap(gSeatInRoom[slotA], gSeatInRoom[slotB]);
     // Receipts still owed follow their players to the new slots.
     for (ReceiptEntry& r : gReceiptTable)
         if (r.pending) std::swap(r.got[slotA], r.got[slotB]);
@@ -147,6 +154,8 @@ void FreeMultiPlayerSlot(int slot)
     ForgetPlayerMessages(gMultiPlayerTable[slot].playerID);
     gMultiPlayerTable[slot] = MultiPlayerRecord{};
     gLastReceived[slot] = 0;
+    // The next player to take the seat takes it in the room.
+    gSeatInRoom[slot] = 1;
     // Receipts the player still owed will never come: what only it owed is done.
     for (ReceiptEntry& r : gReceiptTable) {
         if (!r.pending) continue;
@@ -184,6 +193,39 @@ bool AllMultiPlayersJoined()
     return true;
 }
 
+void FormatSeatFreedNotice(char* out, size_t size, int slot)
+{
+    const char* name = slot >= 0 && slot < NET_SLOTS ? gMultiPlayerTable[slot].name : "";
+    std::snprintf(out, size, "%s %s %s ", name, GuiText(TEXT_HAS_LEFT), GuiText(TEXT_SEAT_FREE));
+}
+
+void TakeSeatsOutOfRoom()
+{
+    std::fill(std::begin(gSeatInRoom), std::end(gSeatInRoom), uint8_t(0));
+}
+
+void TellBackInRoom()
+{
+    if (gMyPlayerSlot >= NET_SLOTS) return;
+    gSeatInRoom[gMyPlayerSlot] = 1;
+    MessageInRoom(gMyPlayerSlot);
+}
+
+bool AllSeatsInRoom(int* away)
+{
+    for (int s = 0; s < NET_SLOTS; ++s)
+        if (gMultiPlayerTable[s].used && !gSeatInRoom[s]) {
+            if (away) *away = s;
+            return false;
+        }
+    return true;
+}
+
+bool RoomReadyToStart()
+{
+    return AllMultiPlayersJoined() && AllSeatsInRoom();
+}
+
 void ResetMultiPlayState()
 {
     if (!gKeepNetSession) {
@@ -197,6 +239,7 @@ void ResetMultiPlayState()
         gUseTcpIp = 0;
         gNumPlayersInGame = 0;
         gHostScenario[0] = 0;
+        std::fill(std::begin(gSeatInRoom), std::end(gSeatInRoom), uint8_t(1));
         // Numbers, both caches and the receipt table together: a machine that played
         // an earlier session in this run must number and expect from 1 again.
         ResetMessageState();
@@ -344,6 +387,7 @@ bool StartMPlayGame()
     SendStartMessage(fileName);
     SetSessionInPlay(true);
     BeginNetworkGameChat();
+    TakeSeatsOutOfRoom();
     StartScenarioPlay(true, 1);
     return true;
 }
@@ -352,6 +396,14 @@ void StartMPlayGameCommand()
 {
     // Only the game room starts a game, and only as its Start button would.
     if (MultiPlayTopPanel() != PANEL_GAME_ROOM || !AllMultiPlayersJoined()) return;
+    int away = NET_SLOTS;
+    if (!AllSeatsInRoom(&away)) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%s %s", gMultiPlayerTable[away].name,
+                      GuiText(TEXT_NOT_BACK_YET));
+        ShowRefusal(text);
+        return;
+    }
     StartMPlayGame();
 }
 

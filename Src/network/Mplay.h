@@ -56,6 +56,28 @@ void LeaveTextEntryForNotice();
 int FindFreeMultiPlayerSlot();
 // On the host: every slot below gNumPlayersInGame is used.
 bool AllMultiPlayersJoined();
+
+// The notices of a player who is gone name him. Interface texts: the game is over (before
+// the name), has left the game (after it), the seat is free again.
+constexpr int16_t TEXT_GAME_OVER = 326;
+constexpr int16_t TEXT_HAS_LEFT = 446;
+constexpr int16_t TEXT_SEAT_FREE = 631;
+// The notice of the game room when the player of a slot left it, made before the seat is
+// freed: his name, that he has left and that the seat is free.
+void FormatSeatFreedNotice(char* out, size_t size, int slot);
+
+// Which seats' players stand in the game room. A seat taken in the room is there; a
+// game's start takes every seat out of the room, and each player's machine says when it
+// is back (MSG_IN_ROOM). The host starts only when every seat is there.
+extern uint8_t gSeatInRoom[NET_SLOTS];
+void TakeSeatsOutOfRoom();
+// This machine is back in the game room after a game: its seat counts as there, and the
+// others are told.
+void TellBackInRoom();
+// Every used seat is in the room; otherwise the first seat that is not, in *away.
+bool AllSeatsInRoom(int* away = nullptr);
+// The host may start: every seat taken and every player in the room.
+bool RoomReadyToStart();
 // A fresh start for the set-up screen: unless the session is kept, the table, the own
 // slot and id, the counts, the message numbers, both caches and the receipt table.
 void ResetMultiPlayState();

@@ -151,6 +151,8 @@ constexpr int COLOUR_LISTED = 9;
 // On the dark rows and fields: the chosen session, the chat being typed, a marked player.
 constexpr int COLOUR_ON_DARK = 0;
 constexpr int COLOUR_MARKED = 11;
+// Beside the name of a player who is not back in the room from the last game.
+constexpr int16_t TEXT_NOT_BACK = 632;
 
 constexpr uint32_t LONGEST_SESSION_NAME = 200;
 // A session row's tag (seats, full, in play) stands this far inside the row's right
@@ -489,6 +491,18 @@ void DrawClosedPlates()
 
 HotspotRecord gMultiPlayButtons[MULTIPLAY_BUTTONS + 1];
 
+namespace {
+
+// The room's description and chat are drawn while the screen is up, under its own chat
+// entry, and under a notice (which lies clear of both).
+bool RoomShowsItsText()
+{
+    return gGameMode == MODE_MULTIPLAYER || gGameMode == MODE_TEXT_ENTRY ||
+           (gGameMode == MODE_MESSAGE_BOX && gLastGameMode == MODE_MULTIPLAYER);
+}
+
+} // namespace
+
 uint8_t MultiPlayTopPanel()
 {
     return gPanelTop >= 0 && gPanelTop < MULTIPLAY_PANELS ? gPanelStack[gPanelTop] : NO_PANEL;
@@ -545,7 +559,7 @@ void DrawMultiplayerScreen()
         if (panel == PANEL_SESSION_LIST) MarkSessionRows();
         if (panel == PANEL_GAME_ROOM) {
             // Players join while the room is up: Start follows.
-            Activate(MP_START, AllMultiPlayersJoined());
+            Activate(MP_START, RoomReadyToStart());
             MarkScenarioRows();
             // Under a notice, an entry or a prompt the saved screen is the overlay's (the
             // room as it stood, the notice's frame): the ground is drawn, not saved over it.
@@ -566,6 +580,10 @@ void DrawMultiplayerScreen()
     if (MultiPlayTopPanel() == PANEL_GAME_ROOM) {
         DrawMultiScenarioDescription();
         DrawGameRoomChat();
+        // A notice over the room keeps the room live under it: players come and go and
+        // lines arrive while it stands. Its frame goes on again over the room as it is
+        // now, and the notice's own drawing then shows that.
+        if (gGameMode == MODE_MESSAGE_BOX) DrawMessageFrame();
     }
 }
 
@@ -626,7 +644,7 @@ void SetupMultiPlayButton(int button)
     } else if (in(MP_SCENARIO_ROW_0, MP_SCENARIOS_DOWN) || button == MP_TIME_LIMIT) {
         Activate(button, Hosting());
     } else if (button == MP_START) {
-        Activate(button, AllMultiPlayersJoined());
+        Activate(button, RoomReadyToStart());
     } else if (in(MP_PLAYER_ROW_0, MP_TIME_LIMIT - 1) || button == MP_TIME_FRAME ||
                button == MP_TIME_VALUE) {
         Hide(button);
@@ -956,7 +974,7 @@ void ScrollDescription(int delta)
 
 void StartFromGameRoom()
 {
-    if (!AllMultiPlayersJoined()) return;
+    if (!RoomReadyToStart()) return;
     if (!StartMPlayGame() && gGameMode == MODE_MULTIPLAYER && gScenarioCount > 0 &&
         SelectedScenario())
         Refuse(TEXT_NOT_LOADED);
@@ -1013,6 +1031,8 @@ void OpenSessionListPanel(bool push)
 void OpenGameRoomPanel(bool push)
 {
     InitGameRoom();
+    // Back from a game (or a lobby's start): the host waits for this seat to be here.
+    TellBackInRoom();
     ShowMultiPlayPanel(PANEL_GAME_ROOM, push);
     RefreshGameRoom();
 }
@@ -1029,6 +1049,15 @@ void RestoreMultiPlayButtonBackground(int16_t index)
     if (left > right || top > bottom) return;
     const int panel = PanelOfButton(index);
     if (panel == PANEL_GAME_ROOM) {
+        if (gGameMode == MODE_MESSAGE_BOX) {
+            // The saved screen is the notice's (the room as it stood, with the frame):
+            // the ground comes from its picture.
+            SurfaceView part;
+            SetBackSurfaceView(&part, left, top, right, bottom);
+            DrawShape(&part, &gShapesStart, GAME_ROOM_GROUND, -left, -top);
+            AddDirtyRect(left, top, right, bottom);
+            return;
+        }
         if (!gSavedScreenSurface) return;
         BlitCopy(*gBackSurface, left, top, *gSavedScreenSurface,
                  PixelRect{left, top, right + 1, bottom + 1}, 0);
@@ -1098,6 +1127,16 @@ void DrawPlayerRow(int slot)
     view.bottom += TEXT_LINE_HEIGHT; // the element is the name's top; its line goes below
     SetTextColour(gMarkedPlayerRow == slot ? COLOUR_MARKED : gChatColours[slot]);
     PrintXY(0, 0, &view, "%s", p.name);
+    if (!gSeatInRoom[slot]) {
+        // Still on the last game's result: the start waits for this player, and the
+        // room says so beside the name, or under it when the name is long.
+        const char* away = GuiText(TEXT_NOT_BACK);
+        const int x = GetTextWidth(p.name) + 6;
+        const bool beside = x + GetTextWidth(away) <= view.right - view.left;
+        if (!beside) view.bottom += TEXT_LINE_HEIGHT;
+        SetTextColour(COLOUR_LISTED);
+        PrintXY(beside ? x : 0, beside ? 0 : TEXT_LINE_HEIGHT, &view, "%s", away);
+    }
     SetTextColour(0);
 }
 
@@ -1308,7 +1347,7 @@ void RefreshGameRoom()
     const ScenarioListEntry* entry = SelectedScenario();
     for (int s = 0; s < NET_SLOTS; ++s)
         ShowPlayerRow(s, entry && entry->players[s].nations[0] != 0);
-    Activate(MP_START, AllMultiPlayersJoined());
+    Activate(MP_START, RoomReadyToStart());
     // Every other seat reads the host's time limit, and each change of it, in the frame
     // the host sets it in; only the host's arrows act.
     if (!Hosting()) {
@@ -1426,7 +1465,7 @@ void DecreaseTimeLimit()
 
 void DrawMultiScenarioDescription()
 {
-    if (gGameMode != MODE_MULTIPLAYER && gGameMode != MODE_TEXT_ENTRY) return;
+    if (!RoomShowsItsText()) return;
     DrawElement(GAME_ROOM_DESCRIPTION_ELEMENT);
     const ScenarioListEntry* entry = SelectedScenario();
     if (!entry || !entry->description) return;
@@ -1486,7 +1525,7 @@ void InputGameRoomChat()
 
 void DrawGameRoomChat()
 {
-    if (gGameMode != MODE_MULTIPLAYER && gGameMode != MODE_TEXT_ENTRY) return;
+    if (!RoomShowsItsText()) return;
     if (MultiPlayTopPanel() != PANEL_GAME_ROOM) return;
     DrawElement(GAME_ROOM_CHAT_ELEMENT);
     const SurfaceView area = ElementView(GAME_ROOM_CHAT_ELEMENT);

@@ -253,6 +253,7 @@ void HandleSystemMessage(const NetMessage& message)
             MakeSeatName(slot, name, r.name);
             r.used = 1;
             r.playerID = message.playerId;
+            gSeatInRoom[slot] = 1; // a seat is taken in the room
         }
         MessageSetAllPlayers();
         for (int s = 0; s < NET_SLOTS; ++s)
@@ -277,19 +278,20 @@ void HandleSystemMessage(const NetMessage& message)
         // A player who never held a seat here, or one already gone by its own quit,
         // leaves no game behind: nothing changes.
         if (slot == NET_SLOTS) break;
+        // The notice names the player who is gone, read before the seat is freed.
+        char text[256];
         if (InGameRoom() && message.playerId != gHostPlayerId) {
             // Before the start a lost connection only frees its seat.
             LeaveTextEntryForNotice();
+            FormatSeatFreedNotice(text, sizeof text, slot);
             FreeMultiPlayerSlot(slot);
-            char text[256];
-            std::snprintf(text, sizeof text, "%s %d ", GuiText(326), slot + 1);
             ShowMessage(text);
             break;
         }
+        std::snprintf(text, sizeof text, "%s %s %s ", GuiText(TEXT_GAME_OVER),
+                      gMultiPlayerTable[slot].name, GuiText(TEXT_HAS_LEFT));
         SetGameMode(MODE_START_MENU, 1);
         gSessionLost = 1;
-        char text[256];
-        std::snprintf(text, sizeof text, "%s %d ", GuiText(326), slot + 1);
         ShowMessage(text);
         CloseNetworkSession();
         break;

@@ -218,8 +218,10 @@ int16_t NextPlayerTurn(uint8_t screenArg)
     gActiveUnit = FindNextUnit();
     // Every machine plays the turn change and makes this same selection: nothing to send.
     SetUnitActive(next, gActiveUnit, true, true);
-    NotifyRules(&RulesListener::PlayerOnTurn, screenArg);
+    // The turn's clock runs from here: the screen that tells the player he is on turn
+    // may wait for him (a notice of arrivals), and that wait is part of his turn.
     NotifyRules(&RulesListener::PlayerTurnStarted);
+    NotifyRules(&RulesListener::PlayerOnTurn, screenArg);
     return next;
 }
 

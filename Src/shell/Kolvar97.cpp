@@ -119,18 +119,63 @@ bool ShutDown()
     return true;
 }
 
-// The forced end of turn is served only where it still means something: in a running
-// network scenario on the local player's turn. While a move animation runs it waits.
+// The player whose turn the clock ended is told so.
+constexpr int16_t TEXT_TURN_TIME_UP = 630;
+
+// A turn clock that ran out still means something: a running network scenario on the
+// local player's turn.
+bool TurnTimeUpCounts()
+{
+    return gNetworkGame && gScenarioResult == 255 && IsLocalPlayersTurn();
+}
+
+// The forced end of turn is served only where it still means something. While a move
+// animation runs it waits.
 void ServeTurnTimeUp()
 {
     if (!gTurnTimeUp.load()) return;
     if (gAnimationBusy) return;
     gTurnTimeUp.store(0);
-    if (!gNetworkGame || gScenarioResult != 255 || !IsLocalPlayersTurn()) return;
+    if (!TurnTimeUpCounts()) return;
     SetGameMode(MODE_MAIN_MAP, 1);
     gActiveButton = 11;
     MainBarButton();
+    // The turn has gone to the next player; on the map that follows, the player learns
+    // why (the last turn's end leads to the score screen, which says enough).
+    if (gGameMode == MODE_MAIN_MAP && gScenarioResult == 255)
+        AskYesNo(GuiText(TEXT_TURN_TIME_UP), 0);
 }
+
+} // namespace
+
+// Every pass of a modal loop: a prompt, an entry or a wait open on the machine on turn
+// does not keep the turn once its time is up. The window closes (a prompt as if
+// cancelled) and the main loop, reached as the loops unwind, ends the turn. What was
+// typed into the chat is kept for its next entry.
+void ServeModalTimeUp()
+{
+    if (!gTurnTimeUp.load() || !TurnTimeUpCounts()) return;
+    switch (gGameMode) {
+    case MODE_TEXT_ENTRY:
+        if (!gTextEntryOpen) return;
+        if (gChatWindowOpen && gLastGameMode == MODE_MAIN_MAP && !gNumberEntryOpen)
+            std::snprintf(gChatKeptText, sizeof gChatKeptText, "%.*s", CHAT_LINE_TEXT - 1,
+                          gTextEntryBuffer);
+        CancelTextEntry();
+        return;
+    case MODE_PROMPT:
+        gPromptAnswer = 0;
+        gModalOpen = 0;
+        return;
+    case MODE_WAIT:
+        gWaitActive = 0;
+        return;
+    default:
+        return;
+    }
+}
+
+namespace {
 
 // The modes whose screens run a procedure of their own get their messages there; they
 // have none yet, so the shared handling serves them.
@@ -277,6 +322,7 @@ void ResetProgramState()
     gMouseButtonDown = gRightButtonDown = 0;
     gTurnTimeUp.store(0);
     gRepeatPress.store(0);
+    gChatKeptText[0] = 0;
     gHotspotTable = nullptr;
     gHotspotCount = 0;
     gActiveButton = gPressedButton = gLastActiveButton = -1;

@@ -36,6 +36,9 @@ uint8_t ActivateRunningInstance();
 int WinMain();
 // What the main loop does when a computer turn has returned: the next slot's turn.
 void PassOnComputerTurn();
+// Called on every pass of the modal loops: once the turn's time is up on the machine on
+// turn, the prompt, entry or wait that is open closes, so that the main loop ends the turn.
+void ServeModalTimeUp();
 
 // The window procedures: MainWndProc routes by mode; DefaultWndProc is the shared
 // handling.

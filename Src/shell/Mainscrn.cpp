@@ -344,6 +344,9 @@ void PrintTurnState()
         if (n >= 1 && n <= 20) nation = GuiText(n - 1);
     }
     PrintInElement(ELEMENT_TURN, "%s %s %d", nation, GuiText(TEXT_TURN), int(gTurnNumber));
+    // The running clock takes the turn's place there, as its every second does: a bar
+    // drawn afresh must not go without it until the next second.
+    if (TurnClockRunsHere()) DrawTurnClock();
 }
 
 } // namespace

@@ -44,6 +44,7 @@ ChatLine gChatLines[CHAT_LINE_COUNT] = {};
 int16_t gChatIx = 0;
 int16_t gChatOffset = 0;
 uint8_t gChatReopen = 0;
+char gChatKeptText[CHAT_LINE_TEXT] = {};
 
 static_assert(BRIDGE_MARKER_COUNT == MAP_OBJECTS_PER_PICTURE);
 
@@ -518,7 +519,10 @@ void ChatInputLoop()
         if (gChatReopen) {
             std::memcpy(initial, gTextEntryBuffer, 256);
             gChatReopen = 0;
+        } else if (gChatKeptText[0]) {
+            std::snprintf(initial, sizeof initial, "%s", gChatKeptText);
         }
+        gChatKeptText[0] = 0;
         const int32_t screen = gGameMode;
         // A chat line carries 99 characters and its terminator: the entry takes no
         // more, so nothing typed is lost on the way out.

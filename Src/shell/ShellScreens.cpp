@@ -93,6 +93,7 @@ void InstallShellScreens()
     gEngineHooks.checkEdgeScroll = CheckEdgeScroll;
     gEngineHooks.drawMainScreen = DrawMainScreen;
     gEngineHooks.clearScreenBars = ClearScreenBars;
+    gEngineHooks.serveModalTimeUp = ServeModalTimeUp;
     gEngineHooks.endGame = endgame;
     gEngineHooks.requestQuit = [](int line, const char* file) {
         if (!gDisplayMade) return false;

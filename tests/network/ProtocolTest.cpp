@@ -221,8 +221,9 @@ TEST_F(Protocol, ASessionLostDuringTheSendCacheWaitEndsTheWaitAtOnce)
         bool machineHosts;
         std::string notice;
     };
-    // The slot that left counted from 1 behind text 326; text 327 alone.
-    for (const Case& c : {Case{true, std::string(GuiText(326)) + " 2 "}, Case{false, GuiText(327)}}) {
+    // The player who left named between texts 326 and 446; text 327 alone.
+    for (const Case& c : {Case{true, std::string(GuiText(326)) + " Peer " + GuiText(446) + " "},
+                          Case{false, GuiText(327)}}) {
         SCOPED_TRACE(c.machineHosts ? "the joiner left" : "the host left");
         if (c.machineHosts) {
             HostWithPeer();
@@ -344,9 +345,9 @@ TEST_F(Protocol, ALeavingPlayerSendsEveryoneToTheStartMenu)
     gGameMode = MODE_MAIN_MAP;
     peer->Close();
     ReceiveMessages();
-    // The start menu, with the message over it naming the slot that left (counted from 1).
+    // The start menu, with the message over it naming the player who left.
     EXPECT_EQ(gLastGameMode, MODE_START_MENU);
-    EXPECT_NE(std::strstr(gMessageText, " 2"), nullptr) << gMessageText;
+    EXPECT_EQ(std::string(gMessageText), std::string(GuiText(326)) + " Peer " + GuiText(446) + " ");
     EXPECT_TRUE(gSessionLost);
     EXPECT_FALSE(NetworkOpen());
 }

@@ -233,6 +233,19 @@ int GreenTextPixels(int x, int y, int w, int h)
     return n;
 }
 
+// Pixels of a slot's player-name line in that slot's chat colour, as the screen shows them
+// (the front buffer: what the last frame presented).
+int NameRowPixels(int slot)
+{
+    const ScreenElement& e = gScreenElements[size_t(PLAYER_NAME_ELEMENT_0 + slot)];
+    const uint16_t ink = TextColourToPixel16(gChatColours[slot]);
+    int n = 0;
+    for (int row = e.y1; row <= e.y2 + TEXT_LINE_HEIGHT && row < 600; ++row)
+        for (int col = e.x1; col <= e.x2; ++col)
+            n += gPrimarySurface->row(row)[col] == ink;
+    return n;
+}
+
 constexpr int CLOSED_PLATE = 293, TIME_FRAME = 296;
 int PixelsOffTheClosedPlate(int x, int y, int w, int h, int px, int py)
 {
@@ -716,7 +729,8 @@ TEST(SetupScreen, APlayerWhoLeavesTheRoomFreesTheSeatAndTheOthersStay)
     walk.player.Do([&] {
         EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
         EXPECT_EQ(gLastGameMode, MODE_MULTIPLAYER) << "the room stays under the notice";
-        EXPECT_EQ(std::string(gMessageText), std::string("Bo ") + GuiText(446) + " ");
+        EXPECT_EQ(std::string(gMessageText),
+                  std::string("Bo ") + GuiText(446) + " " + GuiText(631) + " ");
         EXPECT_TRUE(NetworkOpen());
         EXPECT_FALSE(gSessionLost);
         EXPECT_EQ(int{gMultiPlayerTable[1].used}, 0) << "the seat is free";
@@ -732,16 +746,29 @@ TEST(SetupScreen, APlayerWhoLeavesTheRoomFreesTheSeatAndTheOthersStay)
     });
     walk.player.Wait(5);
     walk.Look("2-cyd-lost");
+    int deeRowBefore = -1;
     walk.player.Do([&] {
         EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
         EXPECT_EQ(gLastGameMode, MODE_MULTIPLAYER);
-        EXPECT_EQ(std::string(gMessageText), std::string(GuiText(326)) + " 3 ");
+        // A lost connection names the player as a Leave does, and says the seat is free.
+        EXPECT_EQ(std::string(gMessageText),
+                  std::string("Cyd ") + GuiText(446) + " " + GuiText(631) + " ");
         EXPECT_EQ(int{gMultiPlayerTable[2].used}, 0);
         EXPECT_TRUE(NetworkOpen());
+        deeRowBefore = NameRowPixels(1);
+        // Dee comes while the notice still stands.
+        ASSERT_TRUE(dee.Join());
     });
-    walk.player.Click(400, 300).Wait(3).Do([&] { ASSERT_TRUE(dee.Join()); });
     walk.player.Wait(5);
-    walk.Look("3-dee-seated");
+    walk.Look("3-dee-seated-under-the-notice");
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX) << "the notice went without a click";
+        EXPECT_EQ(int32_t{gMultiPlayerTable[1].playerID}, dee.id);
+        EXPECT_EQ(deeRowBefore, 0) << "slot 2's row held a name before Dee came";
+        EXPECT_GT(NameRowPixels(1), 20) << "the room under the notice does not show Dee";
+    });
+    walk.player.Click(400, 300).Wait(3);
+    walk.Look("4-dee-seated");
     walk.player.Do([&] {
         EXPECT_EQ(gGameMode, MODE_MULTIPLAYER);
         EXPECT_EQ(int32_t{gMultiPlayerTable[1].playerID}, dee.id) << "the first free seat";
@@ -882,6 +909,64 @@ TEST(SetupScreen, OnlyTheTopCardOfTheStackReadsBright)
         EXPECT_LT(first * 2, top) << "the first card is in the shade";
     });
     walk.Run();
+}
+
+// After a game the host is back in the room before the others: the next game waits
+// until every seated player is back (the room says who is not, and so does Esc), and a
+// player's machine says when it is.
+TEST(SetupScreen, ANewGameWaitsForEveryPlayerToBeBackInTheRoom)
+{
+    SetupWalk walk(TestName());
+    bool walkedToTheEnd = false;
+    HandPeer bo(walk.hub, "Bo");
+    walk.everyFrame = [&] { bo.Pump(SlotOfPlayer(bo.id)); };
+    walk.player.Wait(3).Do([&] {
+        ASSERT_TRUE(GetServiceProvider(0));
+        gNumPlayersInGame = 2;
+        std::strcpy(gSessionName, "Two Rivers");
+        std::strcpy(gPlayerName, "Ana");
+        ASSERT_TRUE(CreateNewSession());
+        gKeepNetSession = 1;
+        SetGameMode(MODE_MULTIPLAYER, 1);
+        ASSERT_TRUE(bo.Join());
+    });
+    walk.player.Wait(5).Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        EXPECT_TRUE(Acts(MP_START)) << "a player who takes a seat takes it in the room";
+        ASSERT_TRUE(StartMPlayGame());
+    });
+    // The game is over; the host leaves its result screen for the room of the session.
+    walk.player.Wait(10).Do([&] {
+        EXPECT_NE(gGameMode, MODE_MULTIPLAYER);
+        gKeepNetSession = 1;
+        SetGameMode(MODE_MULTIPLAYER, 1);
+    });
+    walk.Look("1-bo-not-back");
+    walk.player.Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        EXPECT_EQ(int{gMultiPlayerTable[1].used}, 1);
+        EXPECT_FALSE(Acts(MP_START)) << "Bo still looks at the last result";
+        EXPECT_GE(bo.Count(MSG_IN_ROOM), 1) << "the host did not say it is back";
+        walk.prompts.clear();
+    });
+    walk.player.Key(KEY_ESCAPE).Wait(5).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MULTIPLAYER) << "Esc started the game without Bo";
+        ASSERT_EQ(walk.prompts.size(), 1u) << "the refusal was not shown";
+        EXPECT_EQ(walk.prompts[0], std::string("Bo ") + GuiText(633));
+        // Bo's machine is back in the room.
+        InRoomMsg back{1};
+        bo.Send(MSG_IN_ROOM, &back, sizeof back, 1, 1);
+    });
+    walk.player.Wait(5);
+    walk.Look("2-bo-back");
+    walk.player.Do([&] {
+        EXPECT_TRUE(Acts(MP_START));
+        EXPECT_TRUE(gSeatInRoom[1]);
+        walk.everyFrame = nullptr;
+        walkedToTheEnd = true;
+    });
+    walk.Run();
+    EXPECT_TRUE(walkedToTheEnd);
 }
 
 // The online service's launcher is started from the program folder, with no
