@@ -718,7 +718,8 @@ TEST_F(SavegameTest, AFailedWriteKeepsTheOldSave)
     ClearLoadError();
     // A folder that cannot be made: its place is taken by the old save itself.
     EXPECT_EQ(SaveGameFile(SavePath("keep.sav/inner.sav").c_str(), false, false), 0);
-    EXPECT_NE(std::string(gLastLoadError).find("unable to create"), std::string::npos)
+    EXPECT_NE(std::string(gLastLoadError).find("cannot be made (Not a directory)"),
+              std::string::npos)
         << gLastLoadError;
 }
 
