@@ -174,7 +174,14 @@ TEST(HexData, SaveRefusesWhatTheScenarioEditorsCheckRefuses)
         int16_t line; // the check's message
     };
     const std::vector<Case> cases = {
-        {"no-victory-hex", [] { ClearVictoryHexes(); }, 375},
+        {"no-victory-hex",
+         [] {
+             // As the screen's clear leaves the map, without its question.
+             for (auto& row : gHexMap)
+                 for (HexRecord& h : row)
+                     h.hexFlags &= ~HEX_VICTORY;
+         },
+         375},
         {"player-without-units",
          [] {
              for (UnitRecord& u : gUnits[1])
