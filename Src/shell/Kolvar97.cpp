@@ -330,6 +330,9 @@ void ResetProgramState()
     gLastHoverTime = gLastFullFrameTime = gLastSmallFrameTime = gLastBusyTime = 0;
     gMainLoopStats = {};
     gQuitQuestionOpen = 0;
+    // A run that ended from inside a text or number entry left it marked open.
+    gTextEntryOpen = 0;
+    gNumberEntryOpen = 0;
     gCloseRequestPending = false;
     gCursorTimerPumping = 0;
     NoteScenarioLeft();

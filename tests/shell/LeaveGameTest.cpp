@@ -232,6 +232,12 @@ TEST(LeaveGame, EveryCloseWritesTheSettingsAndClosesTheSession)
     };
     static int closes = 0;
     int n = 0;
+    // The session's close is counted here, and put back for the tests that follow.
+    const auto realClose = gNetworkSession.close;
+    struct PutBack {
+        decltype(gNetworkSession.close) close;
+        ~PutBack() { gNetworkSession.close = close; }
+    } putBack{realClose};
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.why);
         closes = 0;
