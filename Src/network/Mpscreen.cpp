@@ -1222,7 +1222,7 @@ void ClickPlayerRow(int slot)
         const int other = gMarkedPlayerRow;
         gMarkedPlayerRow = -1;
         SetHotspotSelected(B(MP_PLAYER_ROW_0 + other), false);
-        SwapMultiPlayer(other, slot, false);
+        SwapMultiPlayer(other, slot, MADE_HERE);
         RedrawWhole();
         return;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rules/Player.h"
+#include "rules/CallFlags.h"
 #include "rules/Unit.h"
 
 enum AirMissionType : uint8_t {

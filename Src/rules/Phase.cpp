@@ -182,7 +182,7 @@ int16_t NewTurn(bool checkEnd, uint8_t screenArg)
 
     gActiveUnit = FindNextUnit();
     // Every machine plays the turn change and makes this same selection: nothing to send.
-    SetUnitActive(gCurrentPlayer, gActiveUnit, true, true);
+    SetUnitActive(gCurrentPlayer, gActiveUnit, SCROLL_TO_UNIT, FROM_MESSAGE);
 
     if (checkEnd) {
         if (CheckEndOfScenario()) {
@@ -216,7 +216,7 @@ int16_t NextPlayerTurn(uint8_t screenArg)
     gActiveUnit = NO_UNIT;
     gActiveUnit = FindNextUnit();
     // Every machine plays the turn change and makes this same selection: nothing to send.
-    SetUnitActive(next, gActiveUnit, true, true);
+    SetUnitActive(next, gActiveUnit, SCROLL_TO_UNIT, FROM_MESSAGE);
     NotifyRules(&RulesListener::PlayerOnTurn, screenArg);
     NotifyRules(&RulesListener::PlayerTurnStarted);
     return next;

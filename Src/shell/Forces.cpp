@@ -792,7 +792,7 @@ void ScrollForcesRosterDown()
 void ShowForcesUnitOnMap()
 {
     UnitRecord* unit = ChosenUnit();
-    if (!unit || !SetUnitActive(gCurrentPlayer, unit->unitIx, true, false)) return;
+    if (!unit || !SetUnitActive(gCurrentPlayer, unit->unitIx, SCROLL_TO_UNIT, MADE_HERE)) return;
     const EquipRecord* e = UnitEquip(unit);
     const bool air = e && e->medium == MEDIUM_AIR;
     if (air != (gAirLayer != 0)) {
