@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
-#include <unistd.h>
 #include <utility>
 
 #include "data/Files.h"
@@ -1359,7 +1358,7 @@ bool LaunchMPlayer()
 {
     const std::string folder = KernelProgramDir();
     const std::string program = folder + "mplaynow.exe";
-    if (access(program.c_str(), F_OK) != 0) {
+    if (!KernelHostFileExists(program)) {
         Refuse(TEXT_NO_LAUNCHER);
         return false;
     }

@@ -90,6 +90,8 @@ extern void (*gKernelCommitStepHook)(int step);
 
 bool KernelFileExists(const char* gamePath);
 bool KernelDeleteFile(const char* gamePath);
+// Whether anything stands at a host path (the outside launcher beside the program).
+bool KernelHostFileExists(const std::string& hostPath);
 // Reads a whole file by host path (tools and tests); false when it cannot.
 bool KernelReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out);
 // Writes a whole file by host path through a temporary file and a rename.

@@ -1,4 +1,4 @@
-// The forces roster (mode 25) and the rules it owns: the display order of a player's
+// The forces roster (MODE_FORCES) and the rules it owns: the display order of a player's
 // units, a unit's worth and the price of a strength point.
 #include "shell/Forces.h"
 

@@ -51,8 +51,7 @@ namespace {
 
 // The cursor frames of "mouse.s16" that the map clicks show.
 
-// The main bar's chat button, chat status line and chat entry line.
-constexpr int MAIN_BAR_CHAT_BUTTON = 8;
+// The main bar's chat status line and chat entry line.
 constexpr int MAIN_BAR_CHAT_STATUS = 13;
 constexpr int MAIN_BAR_CHAT_ENTRY = 14;
 

@@ -720,6 +720,11 @@ bool KernelDeleteFile(const char* gamePath)
     return ::unlink(host.c_str()) == 0;
 }
 
+bool KernelHostFileExists(const std::string& hostPath)
+{
+    return !hostPath.empty() && Exists(hostPath);
+}
+
 bool KernelReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out)
 {
     std::ifstream in(hostPath, std::ios::binary);
