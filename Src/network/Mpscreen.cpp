@@ -60,7 +60,7 @@ struct MultiplayerScreenState {
 };
 MultiplayerScreenState gMultiplayerScreen;
 
-// Texts of the screen: the Parts' own interface lines and a few of ours.
+// Texts of the screen: lines of the interface text file and a few of ours.
 enum : int {
     TEXT_BACK = 111,
     TEXT_START = 162,
