@@ -109,13 +109,7 @@ void PruneAiTargetHexes(int player);
 
 // ---- Unit orders (AiOrders.cpp) -----------------------------------------------------
 
-enum AiOrder : uint8_t {
-    AI_ORDER_NONE = 0,
-    AI_ORDER_OBJECTIVE = 1,
-    AI_ORDER_TARGET = 4,
-    AI_ORDER_REINFORCE = 5,
-    AI_ORDER_RESUPPLY = 6,
-};
+// AiOrder, the orders of UnitRecord::aiOrder, stands beside the record (rules/Unit.h).
 
 extern const uint8_t gAiWeightsClose[AI_CLASS_COUNT];
 extern const uint8_t gAiWeightsOpen[AI_CLASS_COUNT];

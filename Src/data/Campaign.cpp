@@ -7,6 +7,7 @@
 // is missing or declared twice stops the compile.
 #include "data/Campaign.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -506,10 +507,12 @@ uint8_t ReadCampaignScriptFile(const char* path)
 {
     FreeCampaignScript();
     uint32_t size = 0;
-    gScriptBuffer = path ? LoadDataFile(path, FOLDER_FULL_PATH, &size) : nullptr;
+    gScriptBuffer =
+        path ? LoadDataFile(path, FOLDER_FULL_PATH, &size, nullptr, PARSE_FILE_MAX_BYTES) : nullptr;
     if (!gScriptBuffer) {
         DebugOutput("ERROR : Failed to load campaign script \n");
-        return uint8_t(LoadFail("cannot read the campaign script %s", path ? path : "(none)"));
+        return uint8_t(LoadFail("cannot read the campaign script %s (%s)", path ? path : "(none)",
+                                DataFileRefusal()));
     }
     SetParseText(gScriptBuffer, size);
     return 1;
@@ -571,6 +574,45 @@ bool IsBlockOrEnd(int value, int count)
 }
 
 } // namespace
+
+bool CampaignDiagnosticStopsPlay(CampaignDiagnosticKind kind)
+{
+    switch (kind) {
+    case CD_DUPLICATE_LABEL:
+    case CD_MISSING_LABEL:
+    case CD_NO_BLOCKS:
+    case CD_NO_SCENARIO:
+    case CD_SCENARIO_NOT_FOUND:
+        return true;
+    default:
+        return false;
+    }
+}
+
+char* MakeCampaignScenarioPath(const char* name, char* out)
+{
+    MakeScenarioPath(name, out);
+    if (!name || !name[0] || !out[0] || KernelFileExists(out)) return out;
+    char user[MAX_PATH_CHARS];
+    MakeUserScenPath(name, user);
+    if (user[0] && KernelFileExists(user)) std::memcpy(out, user, sizeof user);
+    return out;
+}
+
+void CheckCampaignScenarioFiles()
+{
+    const int count = std::min<int>(gCampaign.scenarioCount, CAMPAIGN_MAX_SCENARIOS);
+    for (int i = 0; i < count; ++i) {
+        const char* name = gCampaign.scenarios[i].scenario;
+        if (!name[0] || !std::memchr(name, 0, CAMPAIGN_NAME_BYTES)) continue;
+        char path[MAX_PATH_CHARS];
+        if (KernelFileExists(MakeCampaignScenarioPath(name, path))) continue;
+        Diagnose(CD_SCENARIO_NOT_FOUND, gCampaignLabelLines[i],
+                 "the game will not find the scenario %s: neither the scenario folder nor "
+                 "the user scenario folder holds it",
+                 name);
+    }
+}
 
 uint8_t CheckCampaignImage(const CampaignImage& image)
 {

@@ -117,24 +117,29 @@ extern const char* const gCampaignKeywords[CAMPAIGN_KEYWORD_COUNT];
 // What a compile met that a script's author must hear of. Only the first two stop the
 // compile; after the others the image holds what was understood.
 enum CampaignDiagnosticKind : uint8_t {
-    CD_DUPLICATE_LABEL,   // two blocks of one label
-    CD_MISSING_LABEL,     // "begin_campaign" with nothing after it
-    CD_TOO_MANY_BLOCKS,   // a 51st block: not compiled
-    CD_NO_BLOCKS,         // the script declares no block
-    CD_UNKNOWN_WORD,      // a word that is no keyword: skipped
-    CD_MISPLACED_KEYWORD, // a keyword where it does nothing: skipped
-    CD_UNDECLARED_LABEL,  // a label no "begin_campaign" declares: nothing stored
-    CD_MISSING_END,       // an outcome opened while one is open, or "end" with none
-    CD_UNCLOSED_BLOCK,    // another "begin_campaign" or the end of the script in a block
-    CD_TOO_MANY_BRANCHES, // a sixth branch of one outcome: not stored
-    CD_LONG_NAME,         // a file name over 19 characters: not stored
-    CD_BAD_NAME,          // a file name with a folder in it: not stored
-    CD_BAD_NUMBER,        // a number that is not one, or does not fit its field
-    CD_UNKNOWN_NATION,    // a "player_nation" code that is no nation: not stored
-    CD_MISSING_ARGUMENT,  // the script ends where an argument should stand
-    CD_NO_SCENARIO,       // a block that names no scenario file
-    CD_FIRST_BLOCK_IF,    // "if" naming the first block, which reads as no condition
+    CD_DUPLICATE_LABEL,    // two blocks of one label
+    CD_MISSING_LABEL,      // "begin_campaign" with nothing after it
+    CD_TOO_MANY_BLOCKS,    // a 51st block: not compiled
+    CD_NO_BLOCKS,          // the script declares no block
+    CD_UNKNOWN_WORD,       // a word that is no keyword: skipped
+    CD_MISPLACED_KEYWORD,  // a keyword where it does nothing: skipped
+    CD_UNDECLARED_LABEL,   // a label no "begin_campaign" declares: nothing stored
+    CD_MISSING_END,        // an outcome opened while one is open, or "end" with none
+    CD_UNCLOSED_BLOCK,     // another "begin_campaign" or the end of the script in a block
+    CD_TOO_MANY_BRANCHES,  // a sixth branch of one outcome: not stored
+    CD_LONG_NAME,          // a file name over 19 characters: not stored
+    CD_BAD_NAME,           // a file name with a folder in it: not stored
+    CD_BAD_NUMBER,         // a number that is not one, or does not fit its field
+    CD_UNKNOWN_NATION,     // a "player_nation" code that is no nation: not stored
+    CD_MISSING_ARGUMENT,   // the script ends where an argument should stand
+    CD_NO_SCENARIO,        // a block that names no scenario file
+    CD_FIRST_BLOCK_IF,     // "if" naming the first block, which reads as no condition
+    CD_SCENARIO_NOT_FOUND, // a block's scenario file is in neither scenario folder
 };
+
+// Whether a diagnostic of this kind leaves a campaign that stops when played (or does
+// not compile at all): such a campaign is not saved.
+bool CampaignDiagnosticStopsPlay(CampaignDiagnosticKind kind);
 
 struct CampaignDiagnostic {
     int line; // 1-based line of the script
@@ -175,6 +180,15 @@ uint8_t CompileCampaignText(const char* text, size_t size);
 uint8_t CompileCampaignScriptFile(const char* path);
 
 // --- Files ----------------------------------------------------------------------------
+
+// The path of a campaign block's scenario file: the scenario folder's file when it is
+// there, else the user-scenario folder's (where the scenario editor saves) when it is
+// there, else the scenario folder's path, which then names no file. out holds
+// MAX_PATH_CHARS bytes; returns out.
+char* MakeCampaignScenarioPath(const char* name, char* out);
+// Notes, as CD_SCENARIO_NOT_FOUND diagnostics, each block of gCampaign whose scenario
+// file neither folder holds.
+void CheckCampaignScenarioFiles();
 
 // Checks an image as a loader must before use: every name terminated and a bare file
 // name or empty, 1..50 blocks, every branch's indexes inside them, a nation 0..20.

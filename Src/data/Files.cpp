@@ -269,9 +269,19 @@ bool CommitFileSet(GameFileSet& set)
     return ok;
 }
 
+namespace {
+char gDataFileRefusal[160] = "";
+}
+
+const char* DataFileRefusal()
+{
+    return gDataFileRefusal;
+}
+
 uint8_t* LoadDataFile(const char* name, int kind, uint32_t* outSize, void* buffer,
                       uint32_t capacity)
 {
+    std::snprintf(gDataFileRefusal, sizeof gDataFileRefusal, "no file is named");
     if (!name || !*name) return nullptr;
     char path[MAX_PATH_CHARS];
     switch (kind) {
@@ -295,22 +305,30 @@ uint8_t* LoadDataFile(const char* name, int kind, uint32_t* outSize, void* buffe
         break;
     }
     GameFile f = OpenGameFile(path);
-    if (f == GAMEFILE_NONE) return nullptr;
+    if (f == GAMEFILE_NONE) {
+        std::snprintf(gDataFileRefusal, sizeof gDataFileRefusal, "%s", KernelLastError());
+        return nullptr;
+    }
 
     long long size = GameFileSize(f);
-    // The whole file and its NUL must fit a 32-bit count.
-    if (size <= 0 || size >= 0xFFFFFFFFll) {
+    if (size <= 0) {
+        std::snprintf(gDataFileRefusal, sizeof gDataFileRefusal, "%s",
+                      size == 0 ? "it is empty" : "its size cannot be read");
+        CloseGameFile(f);
+        return nullptr;
+    }
+    // Judged by its size before it is read: no file larger than its kind can be is
+    // read, nor one whose NUL would not fit a 32-bit count. The size is reported
+    // either way, so a caller can say how large the refused file was.
+    if (size > (long long)capacity || size >= 0xFFFFFFFFll) {
+        if (outSize) *outSize = size >= 0xFFFFFFFFll ? 0xFFFFFFFFu : uint32_t(size);
+        std::snprintf(gDataFileRefusal, sizeof gDataFileRefusal,
+                      "it holds %lld bytes, more than the %u of its kind", size,
+                      unsigned(capacity));
         CloseGameFile(f);
         return nullptr;
     }
     uint32_t bytes = uint32_t(size);
-    // Into a caller's buffer only when the file fits it; the size is reported either way,
-    // so a caller can say how large the refused file was.
-    if (buffer && bytes > capacity) {
-        if (outSize) *outSize = bytes;
-        CloseGameFile(f);
-        return nullptr;
-    }
     if (outSize) *outSize = bytes;
     uint8_t* out = static_cast<uint8_t*>(buffer);
     bool allocated = false;
@@ -325,9 +343,11 @@ uint8_t* LoadDataFile(const char* name, int kind, uint32_t* outSize, void* buffe
     bool ok = ReadGameFile(f, out, bytes);
     CloseGameFile(f);
     if (!ok) {
+        std::snprintf(gDataFileRefusal, sizeof gDataFileRefusal, "it cannot be read whole");
         if (allocated) std::free(out);
         return nullptr;
     }
+    gDataFileRefusal[0] = 0;
     return out;
 }
 

@@ -85,11 +85,17 @@ bool WriteSetFile(GameFileSet& set, const char* path, const void* data, size_t l
 // Puts every file of the set in place, or, for a failed set, none; false then.
 bool CommitFileSet(GameFileSet& set);
 
-// Reads a whole file. Without a buffer it allocates size + 1 zeroed bytes (text ends
-// in a NUL; the caller frees it); with one, it reads only when the file fits the
-// capacity. Null for a missing, empty, over-large or unreadable file.
-uint8_t* LoadDataFile(const char* name, int kind, uint32_t* outSize, void* buffer = nullptr,
-                      uint32_t capacity = 0);
+// Reads a whole file of at most capacity bytes, the most a file of its kind can hold:
+// a larger one is refused before a byte of it is read. Without a buffer it allocates
+// size + 1 zeroed bytes (text ends in a NUL; the caller frees it); with one, the
+// buffer holds capacity bytes. Null for a missing, empty, over-large or unreadable
+// file, or one that is no regular file; outSize then holds the size of an over-large
+// one, and DataFileRefusal() says why.
+uint8_t* LoadDataFile(const char* name, int kind, uint32_t* outSize, void* buffer,
+                      uint32_t capacity);
+// Why the last LoadDataFile refused its file, as a clause: "a pipe stands in its
+// place", "it holds 3000000 bytes, more than the 257000 of its kind".
+const char* DataFileRefusal();
 // Reads a whole archive member (no terminating NUL; the caller frees it).
 uint8_t* LoadPackedFile(const char* member, uint32_t* outSize, void* buffer = nullptr,
                         uint32_t capacity = 0);

@@ -28,9 +28,7 @@ namespace {
 // The buffer ReadParseFile allocated; gParseText points into it while it is read.
 uint8_t* gParseBuffer = nullptr;
 
-// An import file of a full catalogue is some hundred kilobytes; anything far beyond
-// that is not an import file.
-constexpr long long MAX_PARSE_FILE = 16 * 1024 * 1024;
+constexpr long long MAX_PARSE_FILE = PARSE_FILE_MAX_BYTES;
 
 bool UpperHalfLanguage()
 {

@@ -11,6 +11,9 @@
 // A token holds at most PARSE_TOKEN_SIZE - 1 characters; the rest of a longer one is
 // passed over.
 constexpr int PARSE_TOKEN_SIZE = 1500;
+// An import file of a full catalogue, or a campaign script, is some hundred kilobytes;
+// anything far beyond that is neither.
+constexpr uint32_t PARSE_FILE_MAX_BYTES = 16 * 1024 * 1024;
 
 extern const uint8_t* gParseText; // the text being read, null when none
 extern uint32_t gParsePos;        // the next byte to read

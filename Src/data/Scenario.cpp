@@ -87,11 +87,13 @@ char* LoadScenarioDescription(const char* path, uint8_t* outUserFlag)
     char* text = nullptr;
     if (userFile) {
         std::snprintf(name, sizeof name, "%s.ply", stem);
-        text = reinterpret_cast<char*>(LoadDataFile(name, FOLDER_USERSCEN, &size));
+        text = reinterpret_cast<char*>(
+            LoadDataFile(name, FOLDER_USERSCEN, &size, nullptr, TEXT_FILE_MAX_BYTES));
     } else {
         std::snprintf(name, sizeof name, "%s", stem);
         AddLanguageExtension(name);
-        text = reinterpret_cast<char*>(LoadDataFile(name, FOLDER_SCENARIO, &size));
+        text = reinterpret_cast<char*>(
+            LoadDataFile(name, FOLDER_SCENARIO, &size, nullptr, TEXT_FILE_MAX_BYTES));
     }
     if (!text) return nullptr;
     // A description holds at most 500 characters and its terminator.

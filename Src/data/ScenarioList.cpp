@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <strings.h>
 
 #include "data/Files.h"
 #include "data/Text.h"
@@ -136,6 +137,22 @@ void SortScenarioList()
                 b = t;
             }
         }
+}
+
+void ScenarioRowTitle(int index, char* out, size_t size)
+{
+    if (!out || size == 0) return;
+    out[0] = 0;
+    if (index < 0 || index >= gScenarioCount || !gScenarioList[index].title) return;
+    const ScenarioListEntry& e = gScenarioList[index];
+    bool repeated = false;
+    for (int i = 0; i < gScenarioCount && !repeated; ++i)
+        repeated = i != index && gScenarioList[i].title &&
+                   strcasecmp(gScenarioList[i].title, e.title) == 0;
+    if (repeated && e.fileName)
+        std::snprintf(out, size, "%s (%s)", e.title, e.fileName);
+    else
+        std::snprintf(out, size, "%s", e.title);
 }
 
 void FreeScenarioList()

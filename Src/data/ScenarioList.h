@@ -1,6 +1,7 @@
 // The scenario list: the scenarios the scenario screens offer, read from the headers,
 // titles and descriptions of the game's and the user's scenario folders.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "data/Scenario.h"
@@ -31,3 +32,7 @@ extern char gScenarioListRefusedReason[128];
 void BuildScenarioList(int players, bool userFolderOnly = false);
 void SortScenarioList();
 void FreeScenarioList();
+// The text of entry index's row: its title, followed by its file name in brackets when
+// another entry of the list has the same title (letter case aside), so that the two
+// are told apart. Empty for an index outside the list or an entry without a title.
+void ScenarioRowTitle(int index, char* out, size_t size);

@@ -102,7 +102,7 @@ enum class TextFile { Missing, Empty, Read };
 // one, because the scenario writer makes such a file for a table without lines.
 TextFile ReadTextFile(const char* path, uint8_t** bytes, uint32_t* size)
 {
-    *bytes = LoadDataFile(path, FOLDER_FULL_PATH, size);
+    *bytes = LoadDataFile(path, FOLDER_FULL_PATH, size, nullptr, TEXT_FILE_MAX_BYTES);
     if (*bytes) return TextFile::Read;
     GameFile f = OpenGameFile(path);
     if (f == GAMEFILE_NONE) return TextFile::Missing;
@@ -244,12 +244,13 @@ uint8_t InitGlobalText()
         std::snprintf(name, sizeof name, "%s", file.stem);
         AddLanguageExtension(name);
         uint32_t size = 0;
-        uint8_t* bytes = LoadDataFile(name, FOLDER_PROGRAM, &size);
+        uint8_t* bytes = LoadDataFile(name, FOLDER_PROGRAM, &size, nullptr, TEXT_FILE_MAX_BYTES);
         char path[MAX_PATH_CHARS];
         MakeProgramPath(name, path);
         if (!bytes) {
             DebugOutput("failure to load %s \n", path);
-            return uint8_t(LoadFail("failure to load %s", ShownPath(path).c_str()));
+            return uint8_t(
+                LoadFail("failure to load %s (%s)", ShownPath(path).c_str(), DataFileRefusal()));
         }
         // A text file holds printable bytes, tabs and line ends only; any other control
         // byte means a damaged or foreign file, whose lines would be shown as words.
@@ -277,8 +278,10 @@ uint8_t LoadEquipText(const char* path)
     gEquipTextCount = 0;
     if (!path) return 0;
     uint32_t size = 0;
-    uint8_t* bytes = LoadDataFile(path, FOLDER_FULL_PATH, &size);
-    if (!bytes) return uint8_t(LoadFail("cannot read the equipment names %s", path));
+    uint8_t* bytes = LoadDataFile(path, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES);
+    if (!bytes)
+        return uint8_t(
+            LoadFail("cannot read the equipment names %s (%s)", path, DataFileRefusal()));
     int stored = 0;
     const bool ok = SplitInto(TEXT_EQUIP, bytes, size, 0, &stored);
     std::free(bytes);
@@ -358,7 +361,7 @@ uint8_t ReadScenarioTitle(const char* path, char* out)
     char tagged[MAX_PATH_CHARS];
     if (!MakeScenarioTextPath(path, "_m", tagged)) return 0;
     uint32_t size = 0;
-    uint8_t* bytes = LoadDataFile(tagged, FOLDER_FULL_PATH, &size);
+    uint8_t* bytes = LoadDataFile(tagged, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES);
     if (!bytes) return 0;
     uint32_t pos = 0;
     while (pos < size && !IsPrintableByte(bytes[pos]))
@@ -384,8 +387,9 @@ uint8_t LoadCampaignText(const char* path)
     std::strcpy(name, path);
     ReplaceWithLanguageExtension(name);
     uint32_t size = 0;
-    uint8_t* bytes = LoadDataFile(name, FOLDER_FULL_PATH, &size);
-    if (!bytes) return uint8_t(LoadFail("cannot read the campaign text %s", name));
+    uint8_t* bytes = LoadDataFile(name, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES);
+    if (!bytes)
+        return uint8_t(LoadFail("cannot read the campaign text %s (%s)", name, DataFileRefusal()));
     uint32_t run = 0;
     while (run < size && run < uint32_t(TEXT_MAX_LINE) && IsPrintableByte(bytes[run]))
         ++run;

@@ -7,6 +7,9 @@ struct GameFileSet;
 constexpr int TEXT_TABLE_COUNT = 9;
 constexpr int TEXT_TABLE_LINES = 1000;
 constexpr int TEXT_MAX_LINE = 255;
+// The most a text file holds: a full table of lines of the longest kind, each with its
+// CR LF. A larger file is refused before it is read.
+constexpr uint32_t TEXT_FILE_MAX_BYTES = uint32_t(TEXT_TABLE_LINES) * (TEXT_MAX_LINE + 2);
 
 enum TextTable : uint8_t {
     TEXT_EQUIP = 0,

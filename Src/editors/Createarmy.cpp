@@ -11,6 +11,7 @@
 #include "data/Text.h"
 #include "editors/editmenu.h"
 #include "editors/Filedlg.h"
+#include "editors/NumberFields.h"
 #include "editors/Vocabulary.h"
 #include "ground/Debug.h"
 #include "engine/Dialogs.h"
@@ -90,12 +91,6 @@ std::string UnitListName(const UnitRecord& unit)
     return name && *name ? std::string(name) : std::string("no unit name\n");
 }
 
-long EditNumber(const Dialog& d, int id)
-{
-    // Text that is not a number reads as 0.
-    return std::strtol(d.Text(id).c_str(), nullptr, 10);
-}
-
 void FillUnitRows(Dialog& d, int player)
 {
     d.ResetItems(CA_UNITS);
@@ -149,34 +144,22 @@ void Add(Dialog& d)
 
 const char* CheckCreateArmyFields(const Dialog& d, int* badField)
 {
-    static char why[128];
-    struct Field {
-        int id;
-        const char* label;
-        int low, high;
-    };
     // The scenario loader keeps levels 0..6, and a unit of strength 0 would come back
     // with 10; a replacement arrives on its hex, which must lie on the map.
-    const Field fields[] = {
+    const DialogNumberField unit[] = {
         {CA_LEVEL, "Exp Level", 0, MAX_UNIT_LEVEL},
         {CA_STRENGTH, "Under Strength", 1, 255},
-        {CA_TURN, "Replacement Turn", 0, 255},
+        // Left empty, the unit is no replacement.
+        {CA_TURN, "Replacement Turn", 0, 255, {}, true},
+    };
+    if (const char* why = CheckDialogNumbers(d, unit, badField)) return why;
+    // The hex is only read for a unit that arrives as a replacement.
+    if (DialogNumber(d, CA_TURN) == 0) return nullptr;
+    const DialogNumberField hex[] = {
         {CA_X, "X", 0, MapExtent(gMapColumns, HEX_MAP_COLUMNS) - 1},
         {CA_Y, "Y", 0, MapExtent(gMapRows, HEX_MAP_ROWS) - 1},
     };
-    const bool arrives = EditNumber(d, CA_TURN) != 0;
-    for (const Field& f : fields) {
-        // The hex is only read for a unit that arrives as a replacement.
-        if ((f.id == CA_X || f.id == CA_Y) && !arrives) continue;
-        const long value = EditNumber(d, f.id);
-        if (value >= f.low && value <= f.high) continue;
-        if (badField) *badField = f.id;
-        std::snprintf(why, sizeof why, "%s must be a number from %d to %d.", f.label, f.low,
-                      f.high);
-        return why;
-    }
-    if (badField) *badField = 0;
-    return nullptr;
+    return CheckDialogNumbers(d, hex, badField);
 }
 
 int LeaderPowerOfRow(int row)
@@ -206,6 +189,19 @@ void OpenCreateArmyDialog()
     // A modal box swallows the release of the button that opened it.
     ClearMouseButtons();
 }
+
+namespace {
+
+// Deleting a whole army asks first, over the dialog, when the player has any unit.
+bool ConfirmDeleteArmy(int player)
+{
+    bool any = false;
+    for (const UnitRecord& u : gUnits[player])
+        any = any || u.status != UNIT_STATUS_FREE;
+    return !any || RunMessageDialog("Delete Army", GuiText(TEXT_DELETE_ARMY), true) == 1;
+}
+
+} // namespace
 
 bool CreateArmyDlgProc(Dialog& d, DialogMessage message, int id, int notify)
 {
@@ -242,7 +238,7 @@ bool CreateArmyDlgProc(Dialog& d, DialogMessage message, int id, int notify)
         }
         break;
     case CA_DELETE_ARMY:
-        if (player) {
+        if (player && ConfirmDeleteArmy(gCurrentPlayer)) {
             DeleteCreateArmyArmy(d, gCurrentPlayer);
             ShowCreateArmyBudget(d);
         }
@@ -496,8 +492,8 @@ void StoreCreateArmyUnitFields(Dialog& d)
     u->attachments[1] = uint8_t(a2 >= 0 && a2 < ATTACHMENT_NAMES ? a2 : 0);
     const int power = LeaderPowerOfRow(d.Selection(CA_LEADER));
     u->presetLeaderPower = uint8_t(power < 0 ? 0 : power);
-    u->strength = u->maxStrength = uint8_t(EditNumber(d, CA_STRENGTH));
-    const uint8_t level = uint8_t(EditNumber(d, CA_LEVEL));
+    u->strength = u->maxStrength = uint8_t(DialogNumber(d, CA_STRENGTH));
+    const uint8_t level = uint8_t(DialogNumber(d, CA_LEVEL));
     u->level = u->bestLevel = level;
     u->experience = uint16_t(level * 100);
     u->flags &= ~UNIT_FLAG_GRADE_2;
@@ -505,10 +501,10 @@ void StoreCreateArmyUnitFields(Dialog& d)
         u->flags |= UNIT_FLAG_GRADE_1;
     else
         u->flags &= ~UNIT_FLAG_GRADE_1;
-    u->arrivalTurn = uint8_t(EditNumber(d, CA_TURN));
+    u->arrivalTurn = uint8_t(DialogNumber(d, CA_TURN));
     if (u->arrivalTurn != 0) {
-        u->x = uint16_t(EditNumber(d, CA_X));
-        u->y = uint16_t(EditNumber(d, CA_Y));
+        u->x = uint16_t(DialogNumber(d, CA_X));
+        u->y = uint16_t(DialogNumber(d, CA_Y));
     }
 }
 

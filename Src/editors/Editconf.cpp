@@ -456,7 +456,9 @@ void EditScenarioDescription()
         InputText(SCENARIO_DESCRIPTION_CHARS, 0, prompt ? "" : gScenarioDescription,
                   DrawSettingsEntryBack);
         const bool ended = gTextEntryCancelled || gTextEntryClickedAway;
-        if (!gTextEntryCancelled && gTextEntryBuffer[0])
+        // Esc ends the editing, but what was typed in the line stays: it is the
+        // designer's text, not an answer to cancel.
+        if (gTextEntryBuffer[0])
             std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%.*s",
                           SCENARIO_DESCRIPTION_CHARS, gTextEntryBuffer);
         if (ended) break;

@@ -23,6 +23,7 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 
 uint16_t gMapEditTerrain = 0;
@@ -244,20 +245,6 @@ void DrawMapEditorScreen()
     PrintModeLabels();
 }
 
-namespace {
-
-// Esc and F12 end the program; with changes not saved they ask first.
-void EndFromMapEditor()
-{
-    if (gMapEditChanged && !AskYesNo(GuiText(TEXT_MAP_EDITOR_UNSAVED_QUIT), 1)) {
-        InvalidateScreen(1);
-        return;
-    }
-    endgame(__LINE__, __FILE__);
-}
-
-} // namespace
-
 int32_t MapEditorWndProc(const WindowMessage& m)
 {
     gLastMessage = m.type;
@@ -267,7 +254,8 @@ int32_t MapEditorWndProc(const WindowMessage& m)
         return 0;
     case WM_KEY_DOWN:
         if (m.key == KEY_SHIFT) gRoadEraseKey = 1;
-        if (m.key == KEY_ESCAPE || m.key == KEY_F12) EndFromMapEditor();
+        // Esc and F12 end the program; with work not saved they ask first.
+        if (m.key == KEY_ESCAPE || m.key == KEY_F12) EndProgramFromEditor();
         return 0;
     case WM_KEY_UP:
         if (m.key == KEY_SHIFT) gRoadEraseKey = 0;
@@ -493,6 +481,9 @@ void SaveMapButton()
             AskYesNoFormatted(0, "%s %s", file, GuiText(TEXT_MAP_NAME_TOO_LONG));
         } else if (WriteEditedMapFile(path)) {
             gMapEditChanged = 0;
+            char text[FILE_BOX_PATH_CHARS + 64];
+            FormatSavedText(text, sizeof text, file);
+            AskYesNoFormatted(0, "%s", text);
         } else {
             AskYesNoFormatted(0, "%s %s", file, GuiText(TEXT_MAP_NOT_WRITTEN));
         }

@@ -9,6 +9,7 @@
 #include "data/Text.h"
 #include "editors/Editforce.h"
 #include "editors/Editmap.h"
+#include "editors/Editscen.h"
 #include "editors/editmenu.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
@@ -20,6 +21,7 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "gamefile/Scenario.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Unit.h"
@@ -192,6 +194,11 @@ void InitPlayerEditor()
     gInEditor = 1;
     SetHotspotList(gPlayerEditorButtons);
     SetShadeCallback(ShadeAllCallback);
+    // A scenario loaded from the load screen is, with its map, the one on disk.
+    if (gLastGameMode == MODE_LOAD_GAME && gScenarioJustLoaded) {
+        gScenarioJustLoaded = 0;
+        BeginEditorWorkAfresh();
+    }
     if (gLastGameMode != MODE_WAIT && gLastGameMode != MODE_TEXT_ENTRY) {
         RebuildUnitMap();
         gPlayerEditorNationSlot = 0;
@@ -548,6 +555,9 @@ void PlayerEditorNextButton()
 
 void PlayerEditorLoadCommand()
 {
+    // The scenario loaded there replaces the one in memory.
+    if (!ConfirmLosingEditorWork(TEXT_OPEN_OTHER_SCENARIO)) return;
+    gScenarioJustLoaded = 0;
     LeaveViews();
     gReturnMode = MODE_EDIT_PLAYERS;
     SetGameMode(MODE_LOAD_GAME, 1);

@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "editors/Editmap.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
+#include "engine/PanelWell.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
@@ -131,6 +134,7 @@ void InitScenarioEditor()
         ClearScenarioUnits();
         ResetScenarioSettings();
         gMapPictureIndex = -1;
+        BeginEditorWorkAfresh();
     }
     gEditorScenarioKept = 0;
     gScenarioListTop = 0;
@@ -169,16 +173,29 @@ void UpdateScenarioListRows()
         RedrawHotspotOf(gScenarioEditorButtons, int16_t(FIRST_ROW + k));
     }
     SetRowSelected(NEW_ROW, gSelectedScenario == -1);
-    if (gSelectedScenario != -1) ShowScenarioDescription();
+    // Drawn for the new row too: its box is then empty, not the last scenario's text.
+    ShowScenarioDescription();
     RedrawHotspotOf(gScenarioEditorButtons, NEW_ROW);
 }
 
 void ShowScenarioDescription()
 {
-    DrawElement(DESCRIPTION_ELEMENT);
-    if (gSelectedScenario < 0 || gSelectedScenario >= gScenarioCount) return;
-    const char* text = gScenarioList[gSelectedScenario].description;
+    if (!IsScreenElement(DESCRIPTION_ELEMENT)) return;
+    const ScreenElement& e = gScreenElements[size_t(DESCRIPTION_ELEMENT)];
+    // The box lies over the world map and the title of the backdrop: a description
+    // stands on a well, where no coastline runs through its words, and without one the
+    // backdrop shows whole again.
+    const PanelWellRect well{int16_t(e.x1 - 4), int16_t(e.y1 - 3), int16_t(e.x2 + 4),
+                             int16_t(e.y2 + 3)};
+    SurfaceView view;
+    SetBackSurfaceView(&view, well.left, well.top, well.right, well.bottom);
+    DrawShape(&view, &gShapesStart, 0, -well.left, -well.top);
+    const char* text = gSelectedScenario >= 0 && gSelectedScenario < gScenarioCount
+                           ? gScenarioList[gSelectedScenario].description
+                           : nullptr;
     if (!text || !*text) return;
+    SetBackSurfaceView(&view, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+    DrawPanelWells(&view, std::span(&well, 1));
     SetTextColour(TEXT_COLOUR_GREEN);
     PrintLastLines(0, text, &gTextBoxRect, 0);
     SetTextColour(TEXT_COLOUR_DEFAULT);
@@ -189,13 +206,15 @@ void DrawScenarioListItem(int16_t entry)
     if (entry < NEW_ROW || entry > LAST_ROW) return;
     const HotspotRect& r = gScenarioEditorButtons[entry].rect;
     const char* text = nullptr;
+    char rowTitle[TEXT_MAX_LINE + 32];
     bool selected = false;
     if (entry == NEW_ROW) {
         text = GuiText(TEXT_NEW_ROW);
         selected = gSelectedScenario == -1;
     } else {
         const int index = entry - FIRST_ROW + gScenarioListTop;
-        if (index >= 0 && index < gScenarioCount) text = gScenarioList[index].title;
+        ScenarioRowTitle(index, rowTitle, sizeof rowTitle);
+        text = rowTitle;
         selected = index == gSelectedScenario;
     }
     if (text && *text) {
@@ -218,9 +237,9 @@ void SelectNewScenarioRow()
 {
     if (gSelectedScenario == -1) return;
     gSelectedScenario = -1;
+    // The description of the scenario left goes with it: the rows' update leaves its
+    // box empty.
     UpdateScenarioListRows();
-    // The description of the scenario left goes with it.
-    DrawElement(DESCRIPTION_ELEMENT);
 }
 
 void ScenarioListScrollUp()
@@ -241,17 +260,29 @@ void ScenarioListScrollDown()
 
 void ScenarioEditorOkButton()
 {
+    // Both a new scenario and another one's load replace what is in memory.
+    if (!ConfirmLosingEditorWork(TEXT_OPEN_OTHER_SCENARIO)) return;
     if (gSelectedScenario == -1) {
         ClearScenarioUnits();
         ResetScenarioSettings();
         gMapPictureIndex = -1;
+        BeginEditorWorkAfresh();
         FreeScenarioList();
         SetGameMode(MODE_MAP_CHOOSER, 1);
         return;
     }
     // Loads the scenario with its map and opens the settings; a refused load keeps
     // this screen with the list built again.
-    if (StartSelectedScenario()) SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
+    if (StartSelectedScenario()) {
+        BeginEditorWorkAfresh();
+        SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
+    }
+}
+
+void BeginEditorWorkAfresh()
+{
+    MarkScenarioSaved();
+    gMapEditChanged = 0;
 }
 
 void ScenarioEditorHover()

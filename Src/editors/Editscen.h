@@ -41,3 +41,6 @@ void ClearScenarioHexData();
 // The settings a new scenario starts from: two players (the first of nation 1 on side
 // 1, the second of nation 3 on side 0), 10 turns from day 7 of month 5 of year 5.
 void ResetScenarioSettings();
+// The scenario and the map now in memory count as saved: after the editor has begun a
+// new scenario or loaded one with its map.
+void BeginEditorWorkAfresh();

@@ -10,6 +10,7 @@
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/Modal.h"
 #include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
@@ -233,6 +234,27 @@ void DropPlayer(int p)
             changed = true;
         }
     if (changed) ReloadEditorMap();
+}
+
+// Fewer players drop the slots from n on: asked first when one of them has units or
+// owns hexes.
+bool ConfirmDroppingPlayers(int n)
+{
+    bool loses = false;
+    for (int p = n; p < PLAYERS; ++p) {
+        if (!gPlayerTable[p].active) continue;
+        for (const UnitRecord& u : gUnits[p])
+            loses = loses || u.status != UNIT_STATUS_FREE;
+        for (int y = 0; y < gMapRows && y < HEX_MAP_ROWS; ++y)
+            for (int x = 0; x < gMapColumns && x < HEX_MAP_COLUMNS; ++x)
+                loses =
+                    loses || ((gHexMap[y][x].hexFlags & HEX_OWNER_MASK) >> 5) == uint32_t(p + 1);
+    }
+    if (!loses) return true;
+    const bool yes = AskYesNo(GuiText(TEXT_DROP_PLAYERS), 1) != 0;
+    // The screen comes back whole from under the question, whatever the answer.
+    InvalidateScreen(1);
+    return yes;
 }
 
 } // namespace
@@ -463,6 +485,7 @@ void SetPlayerCountButton()
 {
     const int n = gActiveButton - COUNT_FIRST + 1;
     if (n < 1 || n > PLAYERS) return;
+    if (!ConfirmDroppingPlayers(n)) return;
     for (int p = 0; p < PLAYERS; ++p) {
         if (p < n) {
             gPlayerTable[p].active = 1;

@@ -34,10 +34,18 @@ constexpr FileKindRow FILE_KINDS[5] = {
 // The folder a box of the kind opens in: where the game lists and loads that kind from.
 // Maps and compiled campaigns lie in the scenario folder (the map chooser and the
 // campaign list look there), scenarios in the user-scenario folder (where the editor's
-// save screen writes them), the catalogue and text files in the program folder. Under
-// the program folder everything written lands in the user's data folder.
+// save screen writes them), the catalogue in the program folder. Under the program
+// folder everything written lands in the user's data folder. Text files (equipment
+// tables, campaign scripts, descriptions) are the designer's own: they open in the
+// user's data folder itself, not among the program's files.
 std::string KindFolder(int kind)
 {
+    if (kind == FILE_KIND_TEXT && !KernelUserDir().empty()) {
+        std::string user = KernelUserDir();
+        for (char& c : user)
+            if (c == '/') c = '\\';
+        return user;
+    }
     const char* folder = kind == FILE_KIND_MAP || kind == FILE_KIND_CAMPAIGN ? gScenarioDir
                          : kind == FILE_KIND_SCENARIO                        ? gUserScenDir
                                                                              : gExeDir;
@@ -80,11 +88,17 @@ bool AtTop(const std::string& folder)
     return ParentFolder(folder) == folder;
 }
 
+// The folder as the machine names it: for a folder of the program's, the user's data
+// folder that overlays it, where a file saved from the box lands (the list shows the
+// files of both).
 std::string ShownFolder(const std::string& folder)
 {
     constexpr size_t ROOM = 60;
-    if (folder.size() <= ROOM) return folder;
-    return "..." + folder.substr(folder.size() - (ROOM - 3));
+    std::string shown = KernelResolveWrite(folder.c_str());
+    if (shown.empty()) shown = folder;
+    if (!shown.empty() && shown.back() != '/' && shown.back() != '\\') shown += '/';
+    if (shown.size() <= ROOM) return shown;
+    return "..." + shown.substr(shown.size() - (ROOM - 3));
 }
 
 void FillList(Dialog& d, FileBox& box)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/Files.h"
 #include "data/LoadError.h"
@@ -17,6 +18,8 @@
 #include "editors/Editscen.h"
 #include "editors/Editmap.h"
 #include "editors/Filedlg.h"
+#include "editors/Editplay.h"
+#include "editors/NumberFields.h"
 #include "editors/Vocabulary.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
@@ -33,8 +36,10 @@
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
+#include "rules/Rating.h"
 #include "rules/Victory.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 
 HexRecord gHexBrush = {};
@@ -54,7 +59,7 @@ constexpr int NAME_LINES = TEXT_TABLE_LINES;
 
 void EndGame()
 {
-    endgame(__LINE__, __FILE__);
+    EndProgramFromEditor();
 }
 
 // The table-5 line a hex names, or -1: a number outside the table names nothing.
@@ -167,7 +172,9 @@ void SaveScenarioHandler()
 {
     FlipToGDI();
     char path[FILE_BOX_PATH_CHARS];
-    if (ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO)) SaveEditedScenario(path);
+    // Refused before the box opens, so no name is asked for a scenario not written.
+    if (ScenarioReadyToSave() && ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO))
+        SaveEditedScenario(path);
     InvalidateScreen(1);
 }
 
@@ -177,8 +184,27 @@ void ToggleHexDataOverlayHandler()
     ToggleHexDataOverlay();
 }
 
+namespace {
+
+// Before a clear of the whole map: asked only when some hex holds what it takes away.
+bool ConfirmClear(uint32_t flags, bool names, int question)
+{
+    bool any = false;
+    for (const auto& row : gHexMap)
+        for (const HexRecord& h : row)
+            any = any || (h.hexFlags & flags) != 0 || (names && h.nameNumber != 0);
+    if (!any) return true;
+    const bool yes = AskYesNo(GuiText(question), 1) != 0;
+    // The screen comes back whole from under the question, whatever the answer.
+    InvalidateScreen(1);
+    return yes;
+}
+
+} // namespace
+
 void ClearHexDataHandler()
 {
+    if (!ConfirmClear(~0u, true, TEXT_CLEAR_HEX_DATA)) return;
     ClearScenarioHexData();
     // The name lines went with the hexes: the brush must not paint one of them again.
     gHexBrush.nameNumber = 0;
@@ -186,6 +212,7 @@ void ClearHexDataHandler()
 
 void ClearVictoryHexes()
 {
+    if (!ConfirmClear(HEX_VICTORY, false, TEXT_CLEAR_VICTORY_HEXES)) return;
     for (auto& row : gHexMap)
         for (HexRecord& h : row)
             h.hexFlags &= ~HEX_VICTORY;
@@ -502,11 +529,6 @@ constexpr int GROUND_TEXT = 170; // interface lines 170 and 171
 // names of 1 to 18 characters into it.
 constexpr int FILE_NAME_CHARS = 18;
 
-long Number(const Dialog& d, int id)
-{
-    return std::strtol(d.Text(id).c_str(), nullptr, 10);
-}
-
 // A list's selection as a byte field: no selection stores 255.
 uint8_t ListByte(const Dialog& d, int id)
 {
@@ -560,6 +582,9 @@ bool ChosenName(const char* path, char (&name)[FILE_BOX_PATH_CHARS])
 // lookup finds again is taken.
 void ChooseScenarioMap(Dialog& d)
 {
+    // The map chosen is loaded over the one in memory when the dialog closes.
+    if (gMapEditChanged && RunMessageDialog("Load Map", GuiText(TEXT_LOAD_OTHER_MAP), true) != 1)
+        return;
     char path[FILE_BOX_PATH_CHARS];
     if (!ChooseOpenFile(nullptr, path, FILE_KIND_MAP)) return;
     char name[FILE_BOX_PATH_CHARS];
@@ -592,9 +617,10 @@ void ChooseScenarioDescription(Dialog& d)
     char name[FILE_BOX_PATH_CHARS];
     if (!ChosenName(path, name)) return;
     uint32_t size = 0;
-    char* text = reinterpret_cast<char*>(LoadDataFile(path, FOLDER_FULL_PATH, &size));
+    char* text = reinterpret_cast<char*>(
+        LoadDataFile(path, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES));
     if (!text) {
-        Refuse("%s cannot be read.", name);
+        Refuse("%s cannot be read: %s.", name, DataFileRefusal());
         return;
     }
     std::memset(gScenarioDescription, 0, sizeof gScenarioDescription);
@@ -616,73 +642,91 @@ void TakeScenarioDescription(const char* path)
     std::free(text);
 }
 
-struct NumberField {
-    int id;
-    const char* label;
-    int low, high;
-};
+const char* const kSideNames[2] = {"Eastern Side", "Western Side"};
+const char* const kLimitRows[3] = {"Brilliant", "Norm", "Minor"};
 
 } // namespace
 
 const char* CheckScenarioEditorDialog(const Dialog& d, int* badField)
 {
-    static char why[160];
-    // The date is checked month and year first: the days a month has depend on both.
-    const NumberField fields[] = {
+    // The date and the turns first: the days a month has depend on its month and year,
+    // and every turn the scenario names must come within its total.
+    const DialogNumberField first[] = {
         {SD_TURNS, "Total Turns", 1, 255},
         {SD_MONTH, "Month", 1, 12},
         {SD_YEAR, "Year", 1, 127},
-        {SD_DAY, "Day", 1, 31},
+    };
+    if (const char* why = CheckDialogNumbers(d, first, badField)) return why;
+    const long turns = DialogNumber(d, SD_TURNS);
+    const int month = int(DialogNumber(d, SD_MONTH)), year = int(DialogNumber(d, SD_YEAR));
+    const int days = DaysInMonth(month, year);
+    char daysWhy[64];
+    std::snprintf(daysWhy, sizeof daysWhy, "month %d of year %d has %d days", month, year, days);
+    char turnsWhy[64];
+    std::snprintf(turnsWhy, sizeof turnsWhy, "no later than the %ld Total Turns", turns);
+
+    std::vector<DialogNumberField> fields = {
+        {SD_DAY, "Day", 1, days, daysWhy},
         {SD_AIR_LEVEL, "Starting Air Level", 0, 100},
     };
-    int month = 1, year = 1;
-    for (NumberField f : fields) {
-        bool ok = false;
-        const long value = d.GetInt(f.id, &ok);
-        if (f.id == SD_DAY) f.high = DaysInMonth(month, year);
-        if (ok && value >= f.low && value <= f.high) {
-            if (f.id == SD_MONTH) month = int(value);
-            if (f.id == SD_YEAR) year = int(value);
-            continue;
-        }
-        if (badField) *badField = f.id;
-        if (f.id == SD_DAY)
-            std::snprintf(why, sizeof why,
-                          "Day must be a number from 1 to %d: month %d of year %d has %d days.",
-                          f.high, month, year, f.high);
-        else
-            std::snprintf(why, sizeof why, "%s must be a number from %d to %d.", f.label, f.low,
-                          f.high);
-        return why;
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+        const std::string player = " of Player " + std::to_string(p + 1);
+        // The purse a slot starts with is cut to the game's limit; air points are
+        // counted in three digits.
+        fields.push_back({SD_PRESTIGE_0 + p, "Starting Prestige" + player, 0, PRESTIGE_LIMIT});
+        fields.push_back({SD_AIR_POINTS[p], "Max Air Points" + player, 0, 999});
     }
-    if (badField) *badField = 0;
-    return nullptr;
+    for (int side = 0; side < 2; ++side) {
+        const std::string of = std::string(" of the ") + kSideNames[side];
+        fields.push_back({SD_AIR_COST_0 + side, "Air Cost" + of, 0, 255});
+        fields.push_back({SD_TRIGGER_TURN_0 + side, "Turn Trigger Ends" + of, 0, turns, turnsWhy});
+        fields.push_back({SD_TRIGGER_PRESTIGE_0 + side, "Trigger Prestige" + of, 0, 32767});
+    }
+    for (int i = 0; i < 3; ++i) {
+        fields.push_back(
+            {SD_TURN_LIMIT_0 + i, std::string(kLimitRows[i]) + " # Turns", 0, turns, turnsWhy});
+        fields.push_back({SD_VICTORY_0 + i, std::string(kLimitRows[i]) + " # Victory", 0, 255});
+    }
+    // The place of the scenario's mark on the scenario screen, whose map is the screen.
+    const char* screen = "the mark stands on the 800 x 600 scenario screen";
+    fields.push_back({SD_LOC_X, "Location x", 0, SCREEN_WIDTH - 1, screen});
+    fields.push_back({SD_LOC_Y, "Location y", 0, SCREEN_HEIGHT - 1, screen});
+    return CheckDialogNumbers(d, fields, badField);
 }
 
-uint8_t SaveEditedScenario(char* path)
+bool ScenarioReadyToSave()
 {
+    // The scenario editor's own check first: what it would not let through its save
+    // screen is not written from here either.
+    if (const int16_t problem = ValidateScenario()) {
+        Refuse("The scenario is not saved: %s", GuiText(problem));
+        return false;
+    }
     // What the game would refuse to load is not written.
     if (!CheckScenarioHeader(gScenarioHeader)) {
         char why[sizeof gLastLoadError];
         std::snprintf(why, sizeof why, "%s", gLastLoadError);
         Refuse("The scenario is not saved: %s. Set it in the scenario dialog first.", why);
+        return false;
+    }
+    return true;
+}
+
+uint8_t SaveEditedScenario(char* path)
+{
+    if (!ScenarioReadyToSave()) return 0;
+    char why[FILE_BOX_PATH_CHARS + 64];
+    if (!WriteEditorScenario(path, why, sizeof why)) {
+        Refuse("%s", why);
         return 0;
     }
-    // The description takes the scenario file's own name in the user's scenario folder,
-    // as the scenario editor's save names it, so no two scenarios share one.
-    char stem[FILE_BOX_PATH_CHARS];
-    if (!GetFileNamePart(path, stem, sizeof stem)) return 0;
-    StripExtension(stem);
-    std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);
-    std::memcpy(gScenarioDescName, stem, std::min(std::strlen(stem), sizeof gScenarioDescName - 1));
-    gScenarioHeader.descIsUserFile = 1;
-    char shown[FILE_BOX_PATH_CHARS];
-    std::snprintf(shown, sizeof shown, "%s", path);
-    if (SaveScenarioFile(path, true)) return 1;
     char name[FILE_BOX_PATH_CHARS];
-    if (!GetFileNamePart(shown, name, sizeof name)) std::snprintf(name, sizeof name, "%s", shown);
-    Refuse("%s could not be written; the files that were there are kept.", name);
-    return 0;
+    if (!GetFileNamePart(path, name, sizeof name)) std::snprintf(name, sizeof name, "%s", path);
+    char text[FILE_BOX_PATH_CHARS + 64];
+    FormatSavedText(text, sizeof text, name);
+    // The words of the editor's save screen, in the box this screen's refusals use.
+    RunMessageDialog("Saved", text, false);
+    return 1;
 }
 
 void OpenScenarioEditorDialog()
@@ -697,7 +741,9 @@ void OpenScenarioEditorDialog()
     if (gScenarioJustLoaded || gScenarioMapChanged) {
         gScenarioJustLoaded = 0;
         gScenarioMapChanged = 0;
-        if (!LoadMapFile(gScenarioMapName, true)) {
+        if (LoadMapFile(gScenarioMapName, true)) {
+            gMapEditChanged = 0;
+        } else {
             // The map in memory stays, its picture restored, and the user is told.
             char why[sizeof gLastLoadError];
             std::snprintf(why, sizeof why, "%s", gLastLoadError);
@@ -731,9 +777,16 @@ bool ScenarioEditorDlgProc(Dialog& d, DialogMessage message, int id, int)
     int bad = 0;
     switch (id) {
     case SD_LOAD:
+        // The scenario loaded, and its map when the dialog closes, replace those in
+        // memory.
+        if (EditorWorkUnsaved() &&
+            RunMessageDialog("Load Scenario", GuiText(TEXT_OPEN_OTHER_SCENARIO), true) != 1)
+            break;
         if (ChooseOpenFile(nullptr, path, FILE_KIND_SCENARIO)) {
             if (LoadScenarioFile(path, false, false)) {
                 TakeScenarioDescription(path);
+                // The scenario with its own description is the one on disk.
+                MarkScenarioSaved();
             } else {
                 char why[sizeof gLastLoadError];
                 std::snprintf(why, sizeof why, "%s", gLastLoadError);
@@ -858,15 +911,15 @@ void ReadScenarioEditorDialog(Dialog& d)
         for (int k = 0; k < SCENARIO_NATIONS; ++k)
             pl.nations[k] = ListByte(d, SD_NATION_0 + 5 * p + k);
         pl.stance = ListByte(d, SD_STANCE_0 + p);
-        pl.startPrestige = int32_t(Number(d, SD_PRESTIGE_0 + p));
+        pl.startPrestige = int32_t(DialogNumber(d, SD_PRESTIGE_0 + p));
         pl.side = d.Checked(SD_WESTERN_0 + p) ? 1 : 0;
-        pl.baseAirPoints = int16_t(Number(d, SD_AIR_POINTS[p]));
+        pl.baseAirPoints = int16_t(DialogNumber(d, SD_AIR_POINTS[p]));
     }
     for (int side = 0; side < 2; ++side) {
         s.offense[side] = d.Checked(SD_OFFENSE_0 + side) ? 1 : 0;
-        s.airCost[side] = uint8_t(Number(d, SD_AIR_COST_0 + side));
-        s.triggerEndTurn[side] = uint8_t(Number(d, SD_TRIGGER_TURN_0 + side));
-        s.triggerPrestige[side] = int16_t(Number(d, SD_TRIGGER_PRESTIGE_0 + side));
+        s.airCost[side] = uint8_t(DialogNumber(d, SD_AIR_COST_0 + side));
+        s.triggerEndTurn[side] = uint8_t(DialogNumber(d, SD_TRIGGER_TURN_0 + side));
+        s.triggerPrestige[side] = int16_t(DialogNumber(d, SD_TRIGGER_PRESTIGE_0 + side));
     }
     s.hidden = d.Checked(SD_HIDDEN) ? 1 : 0;
     const std::string name = d.Text(SD_NAME);
@@ -882,16 +935,16 @@ void ReadScenarioEditorDialog(Dialog& d)
     s.startWeather = ListByte(d, SD_SKY);
     s.climate = ListByte(d, SD_CLIMATE);
     s.groundCondition = ListByte(d, SD_GROUND);
-    s.day = int16_t(Number(d, SD_DAY));
-    s.month = int16_t(Number(d, SD_MONTH));
-    s.year = int16_t(Number(d, SD_YEAR));
-    s.players[0].locationX = int16_t(Number(d, SD_LOC_X));
-    s.players[0].locationY = int16_t(Number(d, SD_LOC_Y));
-    s.totalTurns = uint8_t(Number(d, SD_TURNS));
-    s.startAirSupremacy = uint8_t(Number(d, SD_AIR_LEVEL));
+    s.day = int16_t(DialogNumber(d, SD_DAY));
+    s.month = int16_t(DialogNumber(d, SD_MONTH));
+    s.year = int16_t(DialogNumber(d, SD_YEAR));
+    s.players[0].locationX = int16_t(DialogNumber(d, SD_LOC_X));
+    s.players[0].locationY = int16_t(DialogNumber(d, SD_LOC_Y));
+    s.totalTurns = uint8_t(DialogNumber(d, SD_TURNS));
+    s.startAirSupremacy = uint8_t(DialogNumber(d, SD_AIR_LEVEL));
     for (int i = 0; i < 3; ++i) {
-        s.turnLimit[i] = uint8_t(Number(d, SD_TURN_LIMIT_0 + i));
-        s.victoryHexes[i] = uint8_t(Number(d, SD_VICTORY_0 + i));
+        s.turnLimit[i] = uint8_t(DialogNumber(d, SD_TURN_LIMIT_0 + i));
+        s.victoryHexes[i] = uint8_t(DialogNumber(d, SD_VICTORY_0 + i));
     }
     s.firstTurnDay = d.Checked(SD_FIRST_DAY) ? 1 : 0;
 }

@@ -64,7 +64,11 @@ bool ScenarioHasDescription(const Dialog& dialog);
 // makes no date), naming the field and its range, and that field's id; null when all
 // of them can.
 const char* CheckScenarioEditorDialog(const Dialog& dialog, int* badField);
-// Saves the scenario in memory to path with its description file, named after the
-// scenario file as the scenario editor's save names it; a header the game would
-// refuse, or a failed write, is told on screen and gives 0.
+// Whether the scenario in memory may be saved: the scenario editor's own check and
+// the loader's check of the header. A refusal is told on screen.
+bool ScenarioReadyToSave();
+// Saves the scenario in memory to path by the scenario editor's save, with its
+// description file named after the scenario file, and confirms it in that save's
+// words. A scenario ScenarioReadyToSave refuses, or a failed write, is told on screen
+// and gives 0.
 uint8_t SaveEditedScenario(char* path);

@@ -229,6 +229,7 @@ void LoadChosenMap()
     const char* name = gScenarioList[gMapChooserSelection].fileName;
     if (!name || std::strlen(name) + 1 > MAP_NAME_ROOM) return;
     if (!LoadMapFile(name, true)) return;
+    gMapEditChanged = 0;
     std::memset(gScenarioMapName, 0, MAP_NAME_ROOM);
     std::memcpy(gScenarioMapName, name, std::strlen(name));
     FreeMapFileList();

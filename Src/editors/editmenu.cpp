@@ -1,7 +1,10 @@
 // The editor menu and the compile steps it starts.
 #include "editors/editmenu.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "data/Campaign.h"
 #include "data/Equip.h"
@@ -28,7 +31,9 @@
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "gamefile/Scenario.h"
 #include "ground/Debug.h"
+#include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Phase.h"
@@ -61,7 +66,7 @@ HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1] = {
     EditorColumnUnused(762, 787, 10),
     EditorColumnUnused(762, 787, 11),
     EditorColumnUnused(762, 787, 12),
-    EditorColumnButton(762, 787, EM_PLAY, EDITOR_BUTTON, FACE_PLAY, -1, EditorMenuClick,
+    EditorColumnButton(762, 787, EM_PLAY, EDITOR_BUTTON, FACE_PLAY, TEXT_PLAY_HELP, EditorMenuClick,
                        EditorMenuRightClick),
     MapAreaHotspot(0, MapRightClick, DrawStatusLine, nullptr),
     HOTSPOT_TABLE_END,
@@ -72,6 +77,12 @@ void InitEditorMenu()
     // Every unit is shown from here on.
     gFogOfWar = 0;
     SetHotspotList(gEditorMenuButtons);
+    // Drawn again now: the counters on the map were drawn under the fog, or taken off
+    // by the map editor, which paints the bare map.
+    if (gMapPictureIndex >= 0) {
+        DrawMapObjects(0, 0);
+        gRedrawAll = 1;
+    }
 }
 
 void DrawEditorMenu()
@@ -118,6 +129,26 @@ void EditorMenuClick()
 
 void EditorMenuRightClick()
 {
+    EndProgramFromEditor();
+}
+
+bool EditorWorkUnsaved()
+{
+    return gMapEditChanged != 0 || ScenarioChangedSinceSaved();
+}
+
+bool ConfirmLosingEditorWork(int question)
+{
+    if (!EditorWorkUnsaved()) return true;
+    const bool yes = AskYesNo(GuiText(question), 1) != 0;
+    // The screen comes back whole from under the question, whatever the answer.
+    InvalidateScreen(1);
+    return yes;
+}
+
+void EndProgramFromEditor()
+{
+    if (!ConfirmLosingEditorWork(TEXT_MAP_EDITOR_UNSAVED_QUIT)) return;
     endgame(__LINE__, __FILE__);
 }
 
@@ -364,11 +395,74 @@ uint8_t ImportEquipmentFile()
     return 1;
 }
 
+namespace {
+
+// The lines of the report a box can show; the rest are counted, and all are in the log.
+constexpr int REPORT_LINES = 12;
+
+// Whether the compile met anything that leaves a campaign the game stops in.
+bool CompileStopsPlay()
+{
+    const int kept = std::min(gCampaignDiagnosticCount, MAX_CAMPAIGN_DIAGNOSTICS);
+    for (int i = 0; i < kept; ++i)
+        if (CampaignDiagnosticStopsPlay(gCampaignDiagnostics[i].kind)) return true;
+    return false;
+}
+
+// The compile's diagnostics on screen, each with its line, headed by whether the
+// campaign can be saved. Nothing when the compile met nothing.
+void ShowCampaignReport(bool refused, const char* why)
+{
+    if (gCampaignDiagnosticCount == 0 && !why) return;
+    std::string text = refused ? "The campaign is not saved: the game would stop in it."
+                               : "The campaign compiled, with these remarks:";
+    if (why && *why) text += std::string("\n") + why;
+    const int kept = std::min(gCampaignDiagnosticCount, MAX_CAMPAIGN_DIAGNOSTICS);
+    const int shown = std::min(kept, REPORT_LINES);
+    for (int i = 0; i < shown; ++i) {
+        const CampaignDiagnostic& d = gCampaignDiagnostics[i];
+        char line[sizeof d.text + 32];
+        if (d.line > 0)
+            std::snprintf(line, sizeof line, "\nline %d: %s", d.line, d.text);
+        else
+            std::snprintf(line, sizeof line, "\n%s", d.text);
+        text += line;
+    }
+    if (gCampaignDiagnosticCount > shown) {
+        char more[96];
+        std::snprintf(more, sizeof more, "\n... and %d more (all of them are in the log)",
+                      gCampaignDiagnosticCount - shown);
+        text += more;
+    }
+    RunMessageDialog(refused ? "Campaign not saved" : "Campaign script", text.c_str(), false);
+}
+
+} // namespace
+
 uint8_t SaveCompiledCampaign()
 {
+    // The check the campaign list makes before it plays a campaign, and the scenarios it
+    // will look for: a campaign the game would refuse or stop in is not written.
+    if (!CheckCampaignImage(gCampaign)) {
+        char why[sizeof gLastLoadError];
+        std::snprintf(why, sizeof why, "%s",
+                      gCampaign.scenarioCount == 0 ? "No campaign script has been compiled."
+                                                   : gLastLoadError);
+        RunMessageDialog("Campaign not saved", why, false);
+        InvalidateScreen(1);
+        return 0;
+    }
+    const int before = gCampaignDiagnosticCount;
+    CheckCampaignScenarioFiles();
+    if (gCampaignDiagnosticCount > before) {
+        ShowCampaignReport(true, nullptr);
+        InvalidateScreen(1);
+        return 0;
+    }
     char path[MAX_PATH_CHARS];
     if (!ChooseSaveFile(nullptr, path, FILE_KIND_CAMPAIGN)) return 0;
     const uint8_t written = WriteCompiledCampaign(path);
+    if (!written) RunMessageDialog("ERROR", gLastLoadError, false);
     InvalidateScreen(1);
     return written;
 }
@@ -378,6 +472,25 @@ uint8_t CompileCampaignScript()
     PauseMusic();
     char path[MAX_PATH_CHARS];
     if (!ChooseOpenFile(nullptr, path, FILE_KIND_TEXT)) return 0;
-    if (!CompileCampaignScriptFile(path)) return 0;
+    const uint8_t compiled = CompileCampaignScriptFile(path);
+    if (compiled) CheckCampaignScenarioFiles();
+    bool onlyTwice = gCampaignDiagnosticCount > 0;
+    for (int i = 0; i < std::min(gCampaignDiagnosticCount, MAX_CAMPAIGN_DIAGNOSTICS); ++i)
+        onlyTwice = onlyTwice && gCampaignDiagnostics[i].kind == CD_DUPLICATE_LABEL;
+    if (!compiled) {
+        // A label declared twice has had its own box already.
+        if (!onlyTwice)
+            ShowCampaignReport(true, gCampaignDiagnosticCount == 0 ? gLastLoadError : nullptr);
+        // Nothing of a failed compile is left to be saved by the menu's save button.
+        std::memset(&gCampaign, 0, sizeof gCampaign);
+        return 0;
+    }
+    const bool stops = CompileStopsPlay();
+    ShowCampaignReport(stops, nullptr);
+    if (stops) {
+        std::memset(&gCampaign, 0, sizeof gCampaign);
+        InvalidateScreen(1);
+        return 0;
+    }
     return SaveCompiledCampaign();
 }

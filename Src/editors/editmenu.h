@@ -82,8 +82,19 @@ extern int32_t gNextEditorMode;
 // Interface text lines of our own: the scenario list's key into the editor menu, its
 // refusal without a map, and the map editor's question before ending with changes.
 constexpr int TEXT_EDITOR_MENU_KEY_HELP = 930;
+// The help line of the editor menu's play button.
+constexpr int TEXT_PLAY_HELP = 951;
 constexpr int TEXT_EDITOR_MENU_NEEDS_MAP = 931;
 constexpr int TEXT_MAP_EDITOR_UNSAVED_QUIT = 932;
+// The questions before work in memory is thrown away: opening another scenario (or a
+// new one), loading another map, dropping players with their units and hexes, deleting
+// a player's whole army, clearing every victory hex, clearing the data of every hex.
+constexpr int TEXT_OPEN_OTHER_SCENARIO = 740;
+constexpr int TEXT_LOAD_OTHER_MAP = 741;
+constexpr int TEXT_DROP_PLAYERS = 742;
+constexpr int TEXT_DELETE_ARMY = 743;
+constexpr int TEXT_CLEAR_VICTORY_HEXES = 744;
+constexpr int TEXT_CLEAR_HEX_DATA = 745;
 // Said after a map file's name: the write failed; the name is too long for a scenario.
 constexpr int TEXT_MAP_NOT_WRITTEN = 956;
 constexpr int TEXT_MAP_NAME_TOO_LONG = 957;
@@ -114,6 +125,18 @@ void EditorMenuExitCommand();
 // The scenario list's key into the editor menu ('m'): only with a map loaded; the
 // scenario list is freed first, as on every switch away from that screen.
 void ScenarioListEditorMenuKey();
+
+// Work in the editors that no file holds yet: the map's edits since it was loaded or
+// saved, or any change to the scenario (settings, sides, hex data, forces, texts) since
+// it was loaded, saved or begun afresh.
+bool EditorWorkUnsaved();
+// Before a step that throws away the work in memory: true at once when nothing is
+// unsaved, else the question (a gui026 line) with Yes and No, the screen redrawn
+// after it; true for Yes.
+bool ConfirmLosingEditorWork(int question);
+// Ends the program (the editors' right clicks, the map editor's Esc and F12), asking
+// first when work in the editors is unsaved.
+void EndProgramFromEditor();
 
 // Sets gRedrawBackground to 2 and gRedrawAll, and returns the current table unchanged.
 HotspotRecord* ForceScreenRedraw();

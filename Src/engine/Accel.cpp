@@ -88,7 +88,9 @@ void InstallKeyCommands(std::span<const KeyCommandModeRow> rows)
 namespace {
 
 // A scenario is being played on these screens: there, keys act only on the local
-// player's turn. The menus before and after a game take keys whoever played last.
+// player's turn. The menus before and after a game take keys whoever played last, and
+// so does the revealed map, which shows a scenario already over: whichever slot played
+// its last turn, its Esc must lead out.
 bool InScenarioScreen(int32_t mode)
 {
     switch (mode) {
@@ -97,7 +99,6 @@ bool InScenarioScreen(int32_t mode)
     case MODE_UPGRADE:
     case MODE_OPTIONS_MENU:
     case MODE_POPUP_MENU:
-    case MODE_REVEALED_MAP:
     case MODE_DOSSIER:
     case MODE_INSPECT_UNIT:
     case MODE_DEPLOY:
@@ -128,5 +129,5 @@ void HandleMenuCommand(uint16_t command)
         return;
     }
     if (row.command) row.command(command);
-    if (command == IDM_QUIT) CallEndGame(__LINE__, __FILE__);
+    if (command == IDM_QUIT) CallRequestQuit(__LINE__, __FILE__);
 }

@@ -300,6 +300,8 @@ void StopCursorTimer()
     HideMouseCursor();
 }
 
+uint8_t gCursorTimerPumping = 0;
+
 void CursorTimerProc()
 {
     if (!gCursorTimerId || !IsWaitFrame(gCursorShape)) return;
@@ -320,7 +322,11 @@ void CursorTimerProc()
         const bool input = m.type == WM_LEFT_DOWN || m.type == WM_LEFT_UP ||
                            m.type == WM_RIGHT_DOWN || m.type == WM_RIGHT_UP || m.type == WM_CHAR ||
                            m.type == WM_KEY_UP || (m.type == WM_KEY_DOWN && m.key != KEY_F11);
-        if (!input) CallMainWndProc(m);
+        if (!input) {
+            gCursorTimerPumping = 1;
+            CallMainWndProc(m);
+            gCursorTimerPumping = 0;
+        }
     }
     UpdateScreen();
 }
@@ -436,8 +442,11 @@ void PublishClockInputs()
         gClockWake.notify_all();
     }
     gClockTurnCounts = (gNetworkGame && int(gMyPlayerSlot) == int(gCurrentPlayer)) ? 1 : 0;
-    gClockShowsTime = (gGameMode == MODE_MAIN_MAP || gGameMode == MODE_AIR_MISSION_FLIGHT ||
-                       gGameMode == MODE_AIR_MISSION_TARGET)
+    // The clock stands in the top bar of the map screens, also while a prompt, an entry
+    // (the chat's) or a notice is up over one of them: the turn runs on under those.
+    const int32_t screen = IsOverlayMode(gGameMode) ? gLastGameMode : gGameMode;
+    gClockShowsTime = (screen == MODE_MAIN_MAP || screen == MODE_AIR_MISSION_FLIGHT ||
+                       screen == MODE_AIR_MISSION_TARGET)
                           ? 1
                           : 0;
     const bool valid = gHotspotTable && gActiveButton >= 0 && gActiveButton < gHotspotCount;
@@ -456,12 +465,20 @@ void PublishClockInputs()
 
 void ServeClockRequests()
 {
-    if (gTurnClockRedraw.exchange(0) && gClockShowsTime) {
-        DrawElement(3);
-        PrintInElement(10, "%d:%02d", int(gTurnClockMinutes), int(gTurnClockSeconds));
-    }
+    if (gTurnClockRedraw.exchange(0) && gClockShowsTime) DrawTurnClock();
     if (gChatButtonRedraw.exchange(0) && gClockChatButtonShown)
         DrawHotspot(gHotspotTable, MAIN_BAR_CHAT_BUTTON);
+}
+
+void DrawTurnClock()
+{
+    DrawElement(3);
+    PrintInElement(10, "%d:%02d", int(gTurnClockMinutes), int(gTurnClockSeconds));
+}
+
+bool TurnClockRunsHere()
+{
+    return gNetworkGame && gTurnClockOn && int(gMyPlayerSlot) == int(gCurrentPlayer);
 }
 
 void StartClockThread(WindowSystem* window)

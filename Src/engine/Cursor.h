@@ -80,6 +80,9 @@ void StopCursorTimer();
 // shows the next wait frame, takes the waiting messages (clicks and keys are dropped,
 // so no button acts inside a half-done load) and draws one frame.
 void CursorTimerProc();
+// Set while CursorTimerProc hands on the messages it took: a handler then runs in the
+// middle of a half-done load.
+extern uint8_t gCursorTimerPumping;
 
 // --- The clock thread -----------------------------------------------------------------
 extern std::atomic<int32_t> gTurnClockOn; // the minutes the clock was started with, 0 off
@@ -108,6 +111,11 @@ void SetTurnClock(int32_t minutes);
 void PublishClockInputs();
 // Main thread: draws what the clock thread asked for.
 void ServeClockRequests();
+// Main thread: the clock's minutes and seconds in the top bar (screen elements 3 and 10).
+void DrawTurnClock();
+// The turn clock counts on this machine: a network game, a limit, and this machine's
+// player on turn.
+bool TurnClockRunsHere();
 // One pass of the clock thread at time now, with the pause the last pass left; returns
 // the pause before the next pass. The thread's body; tests call it with their own clock.
 uint32_t ClockThreadPass(uint32_t now, uint32_t pause);

@@ -50,6 +50,11 @@ void DialogOther(const WindowMessage& m)
     CallMainWndProc(m);
 }
 
+bool DialogClosing()
+{
+    return CallRequestQuit(__LINE__, __FILE__);
+}
+
 bool DialogPrintable(uint8_t byte)
 {
     return IsPrintableByte(byte);
@@ -69,6 +74,7 @@ void InstallDialogHost()
     gDialogHost.pass = DialogPass;
     gDialogHost.idle = DialogIdle;
     gDialogHost.other = DialogOther;
+    gDialogHost.closing = DialogClosing;
     gDialogHost.printable = DialogPrintable;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Platform.h"
+
 EngineHooks gEngineHooks;
 
 int32_t CallMainWndProc(const WindowMessage& message)
@@ -36,9 +38,22 @@ void CallClearScreenBars()
     if (gEngineHooks.clearScreenBars) gEngineHooks.clearScreenBars();
 }
 
+void CallServeModalTimeUp()
+{
+    if (gEngineHooks.serveModalTimeUp) gEngineHooks.serveModalTimeUp();
+}
+
 void CallEndGame(int line, const char* file)
 {
     if (gEngineHooks.endGame) gEngineHooks.endGame(line, file);
+}
+
+bool CallRequestQuit(int line, const char* file)
+{
+    if (gEngineHooks.requestQuit && gEngineHooks.requestQuit(line, file)) return true;
+    if (gEngineHooks.endGame) gEngineHooks.endGame(line, file);
+    if (gPlatform.window) gPlatform.window->PostQuit(0);
+    return false;
 }
 
 void CallExitError(const char* text)

@@ -18,8 +18,14 @@ struct EngineHooks {
     uint8_t (*checkEdgeScroll)() = nullptr;
     void (*drawMainScreen)() = nullptr;
     void (*clearScreenBars)() = nullptr;
+    // A modal loop's pass: a window left open does not keep a turn whose time is up.
+    void (*serveModalTimeUp)() = nullptr;
     // The orderly shut-down and the fatal exit; neither returns into the caller's step.
     void (*endGame)(int line, const char* file) = nullptr;
+    // The player's wish to end the program (the window's close, the quit key): it ends
+    // it, or returns true when the program goes on (the player chose to stay in the game
+    // in play); false when no program runs that it could end.
+    bool (*requestQuit)(int line, const char* file) = nullptr;
     void (*exitError)(const char* text) = nullptr;
     // The network's.
     void (*receiveMessages)() = nullptr;
@@ -34,7 +40,12 @@ DDResult CallRestoreLostSurfaces();
 uint8_t CallCheckEdgeScroll();
 void CallDrawMainScreen();
 void CallClearScreenBars();
+void CallServeModalTimeUp();
 void CallEndGame(int line, const char* file);
+// The installed request; true when the program goes on. Otherwise (nothing installed,
+// or no program running) the orderly shut-down when there is one, then the quit message
+// for the loop that owns the program's end, and false.
+bool CallRequestQuit(int line, const char* file);
 // The fatal exit: the installed one, else the text on standard error and an abort.
 [[noreturn]] void CallExitError(const char* text);
 void CallReceiveMessages();

@@ -16,6 +16,7 @@ HotspotRecord* gHotspotTable = nullptr;
 int16_t gHotspotCount = 0;
 int16_t gActiveButton = -1;
 int16_t gPressedButton = -1;
+uint8_t gHotspotRepeatPress = 0;
 int16_t gLastActiveButton = -1;
 int16_t gButtonNormalOffset = 0;
 int16_t gButtonPressedOffset = 0;
@@ -121,7 +122,11 @@ Outcome Dispatch(uint32_t message, int index)
         if ((h.flags & HOTSPOT_REPEAT) && h.click) h.click();
         return Outcome::Taken;
     case SCAN_REPEAT_PRESS:
-        if ((h.flags & HOTSPOT_REPEAT) && h.click) h.click();
+        if ((h.flags & HOTSPOT_REPEAT) && h.click) {
+            gHotspotRepeatPress = 1;
+            h.click();
+            gHotspotRepeatPress = 0;
+        }
         return Outcome::Taken;
     case SCAN_LEFT_UP:
         // A press that began on another entry (held on it by HOTSPOT_KEEP_PRESSED)

@@ -109,6 +109,9 @@ extern HotspotRecord* gHotspotTable;
 extern int16_t gHotspotCount;
 extern int16_t gActiveButton;     // entry hit by the last scanbuttons call, -1 none
 extern int16_t gPressedButton;    // entry shown pressed, -1 none
+// Set while a held button's auto-repeat runs its click, so that a click can tell a
+// fresh press from the button held down.
+extern uint8_t gHotspotRepeatPress;
 extern int16_t gLastActiveButton; // entry whose help text or highlight shows
 // The state offsets of the picture set last chosen by GetButtonShape.
 extern int16_t gButtonNormalOffset;

@@ -145,6 +145,7 @@ bool PromptKey(const WindowMessage& m, int32_t& keyDown)
 
 void ModalIdleFrame(uint32_t maxRestMs)
 {
+    CallServeModalTimeUp();
     const uint32_t now = timeGetTime();
     // A pass that follows input shows its effect at once; at rest the frame repeats about
     // sixty times a second, which keeps the pointer and a caret live.
@@ -240,7 +241,9 @@ int32_t WaitWndProc(const WindowMessage& m)
         gMouseY = m.y;
         return 0;
     case WM_DESTROY:
-        if (gPlatform.window) gPlatform.window->PostQuit(0);
+        // The program's own close: it asks when a game would be lost, and the wait
+        // goes on when the player stays.
+        CallRequestQuit(__LINE__, __FILE__);
         return 0;
     default:
         break;
@@ -617,7 +620,8 @@ int32_t TextEntryWndProc(const WindowMessage& m)
         EndEntryByClick(m);
         return 0;
     case WM_DESTROY:
-        if (gPlatform.window) gPlatform.window->PostQuit(0);
+        // As in the wait: the entry goes on when the player stays.
+        CallRequestQuit(__LINE__, __FILE__);
         return 0;
     default:
         break;

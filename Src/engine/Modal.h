@@ -118,7 +118,8 @@ uint8_t ShowMouseCursor();
 // without one the answer is yes).
 uint8_t AskDebugYesNo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// One idle pass of a modal loop: a full frame when the frame decision asks for one,
-// else the cursor overlay and the dirty rectangles, right after input and then once a
+// One idle pass of a modal loop: first the shell's look at a turn whose time is up
+// (which may end the loop's prompt, entry or wait), then a full frame when the frame decision asks
+// for one, else the cursor overlay and the dirty rectangles, right after input and then once a
 // frame; then a rest until the next frame is due (at most maxRestMs), which input ends.
 void ModalIdleFrame(uint32_t maxRestMs = 16);

@@ -4,6 +4,8 @@
 // game changes: a refused file leaves the game exactly as it was.
 #include "gamefile/Savegame.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +48,10 @@ constexpr int TABLE1_CHARS = 20;
 constexpr int MAX_SAVED_UNITS = MAX_PLAYERS * MAX_UNITS_PER_PLAYER;
 // No sound save comes near this; a larger file is refused before it is read.
 constexpr long long MAX_SAVE_BYTES = 1 << 20;
+// The view's top left corner, in map pixels, lies on the largest map picture: 3 × 4
+// tiles of 640 × 480. The screen clamps it to the picture it shows.
+constexpr int16_t MAX_SCROLL_X = 3 * 640 - 1;
+constexpr int16_t MAX_SCROLL_Y = 4 * 480 - 1;
 constexpr int SAVED_TEXT_TABLES[3] = {TEXT_SCENARIO, TEXT_SCENARIO_UNITS, TEXT_UNIT_NAMES};
 
 static_assert(sizeof(gPlayerTable) == 224);
@@ -284,6 +290,14 @@ const char* CheckSavedUnit(const UnitRecord& u, const SaveImage& img)
 // scenario in place.
 void BringIntoRange(UnitRecord& u)
 {
+    // The computer's working notes: a value that is no order, or no path slot, is
+    // none, and the computer gives a new order, or the unit a new path, when it next
+    // acts.
+    const uint8_t order = u.aiOrder;
+    if (order != AI_ORDER_NONE && order != AI_ORDER_OBJECTIVE && order != AI_ORDER_TARGET &&
+        order != AI_ORDER_REINFORCE && order != AI_ORDER_RESUPPLY)
+        u.aiOrder = AI_ORDER_NONE;
+    if (u.pathSlot > MOVE_PATH_SLOTS) u.pathSlot = MOVE_PATH_SLOTS;
     const uint8_t ammo = ClampByte(2 * GetMaxAmmo(&u));
     if (u.ammo > ammo) u.ammo = ammo;
     // An aircraft on a mission flies with up to 45 points of its own.
@@ -342,6 +356,21 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     if (img.turnNumber < (img.currentPlayer < 0 ? 0 : 1))
         return LoadFail("saved game: turn %d (turns count from 1)", int(img.turnNumber));
     if (img.scenario.totalTurns == 0) return LoadFail("saved game: the scenario has no turns");
+    // Past its last turn a scenario has ended. A campaign save may be made between its
+    // battles, where the last battle's turn stands beside the next battle's header
+    // until that battle starts, so only a game of one scenario is judged by it.
+    if (!img.campaignGame && img.turnNumber > img.scenario.totalTurns)
+        return LoadFail("saved game: turn %d of a scenario of %d turns", int(img.turnNumber),
+                        int(img.scenario.totalTurns));
+    if (img.scenario.airSupremacy > 100 || img.scenario.startAirSupremacy > 100)
+        return LoadFail("saved game: air supremacy %d%% (from %d%%), outside 0..100%%",
+                        int(img.scenario.airSupremacy), int(img.scenario.startAirSupremacy));
+    // The view and the weather spell's count are brought into range: a spell counted
+    // below 0 ends at the next turn as one at 0 does, and the screen shows a view of
+    // the map however far off its corner was.
+    if (img.weatherCounter < 0) img.weatherCounter = 0;
+    img.scrollX = std::clamp<int16_t>(img.scrollX, 0, MAX_SCROLL_X);
+    img.scrollY = std::clamp<int16_t>(img.scrollY, 0, MAX_SCROLL_Y);
     if (img.viewerSide > 2) return LoadFail("saved game: viewing side %d", int(img.viewerSide));
     if (img.campaignGame > 1)
         return LoadFail("saved game: campaign flag %d", int(img.campaignGame));
@@ -565,9 +594,13 @@ uint8_t SaveGame(GameFile file, bool campaignBlock, bool emailBlock)
 
 uint8_t SaveGameFile(const char* path, bool campaignBlock, bool emailBlock)
 {
+    errno = 0;
     GameFile f = CreateGameFile(path);
-    if (f == GAMEFILE_NONE)
-        return uint8_t(LoadFail("saved game: unable to create %s", path ? path : "(none)"));
+    if (f == GAMEFILE_NONE) {
+        const int why = errno;
+        return uint8_t(LoadFail("saved game: the file cannot be made (%s)",
+                                why ? std::strerror(why) : "refused"));
+    }
     if (!SaveGame(f, campaignBlock, emailBlock)) {
         AbandonGameFile(f);
         return uint8_t(LoadFail("saved game: %s could not be written; the old file stays", path));
@@ -575,6 +608,7 @@ uint8_t SaveGameFile(const char* path, bool campaignBlock, bool emailBlock)
     if (!CloseGameFile(f))
         return uint8_t(LoadFail("saved game: %s could not be written; the old file stays", path));
     gSaveKind = campaignBlock ? SAVE_KIND_CAMPAIGN : emailBlock ? SAVE_KIND_EMAIL : SAVE_KIND_SAV;
+    NoteGameStateKept();
     return 1;
 }
 
@@ -594,6 +628,9 @@ uint8_t LoadGame(GameFile file, bool emailGame)
     }
     CommitSave(*img);
     ClearLoadError();
+    // The loaded game is in play, and all of it is in the file it came from.
+    NoteScenarioStarted();
+    NoteGameStateKept();
     return 1;
 }
 

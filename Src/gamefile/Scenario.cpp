@@ -33,6 +33,10 @@ uint8_t gScenarioJustLoaded;
 namespace {
 
 constexpr size_t UNIT_RECORD_SIZE = sizeof(UnitRecord);
+// The most a scenario file holds: its header and both unit lists of every player at
+// the largest count their 16-bit fields give.
+constexpr uint32_t SCENARIO_FILE_MAX_BYTES =
+    uint32_t(sizeof(ScenarioHeader) + SCENARIO_PLAYERS * 2 * INT16_MAX * UNIT_RECORD_SIZE);
 
 // A copy of a path in a buffer of its own; false when it does not fit.
 bool CopyPath(const char* path, char* out)
@@ -189,8 +193,10 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     char scnPath[MAX_PATH_CHARS];
     if (!CopyPath(path, scnPath)) return uint8_t(LoadFail("the scenario path is too long"));
     uint32_t size = 0;
-    uint8_t* bytes = LoadDataFile(scnPath, FOLDER_FULL_PATH, &size);
-    if (!bytes) return uint8_t(LoadFail("cannot read the scenario %s", scnPath));
+    uint8_t* bytes =
+        LoadDataFile(scnPath, FOLDER_FULL_PATH, &size, nullptr, SCENARIO_FILE_MAX_BYTES);
+    if (!bytes)
+        return uint8_t(LoadFail("cannot read the scenario %s (%s)", scnPath, DataFileRefusal()));
     auto image = std::make_unique<ScenarioImage>();
     const uint8_t parsed = ParseScenarioImage(bytes, size, *image, scnPath);
     std::free(bytes);
@@ -343,6 +349,7 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     CallGameFileHook(gGameFileHooks.loadEnds);
     gAirSupremacy = gScenarioHeader.startAirSupremacy;
     RollAirMissionPoints();
+    MarkScenarioSaved();
     return 1;
 }
 
@@ -419,7 +426,58 @@ uint8_t SaveScenarioFile(char* path, bool writeDescription)
             files.failed = true;
         }
     }
-    return CommitFileSet(files) ? 1 : 0;
+    if (!CommitFileSet(files)) return 0;
+    MarkScenarioSaved();
+    return 1;
+}
+
+namespace {
+
+// What the scenario in memory held when it was last loaded, saved or begun afresh.
+std::vector<uint8_t> gSavedScenarioImage;
+bool gSavedScenarioKnown = false;
+
+// Everything of the scenario in memory that a save writes: the header, every unit as
+// the file holds it, the scenario's texts and its description. What the game works out
+// afresh (the unit counts the save sets, the air points and the air share rolled at
+// the start) is left out, so that only the designer's own edits count.
+std::vector<uint8_t> ScenarioWorkImage()
+{
+    ByteWriter out;
+    ScenarioHeader h = gScenarioHeader;
+    for (ScenarioPlayer& p : h.players) {
+        p.unitsWithoutFlag = p.unitsWithFlag = 0;
+        p.airPoints = 0;
+    }
+    h.airSupremacy = 0;
+    out.record(h);
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p)
+        for (const UnitRecord& u : gUnits[p]) {
+            if (u.status == UNIT_STATUS_FREE) continue;
+            out.u8(uint8_t(p));
+            out.record(FileUnit(u));
+        }
+    for (int table : {int(TEXT_SCENARIO), int(TEXT_SCENARIO_UNITS)})
+        for (int line = 0; line < TEXT_TABLE_LINES; ++line)
+            if (const char* text = GetText(table, line)) {
+                out.u16(uint16_t(line));
+                out.bytes(text, std::strlen(text) + 1);
+            }
+    out.bytes(gScenarioDescription, strnlen(gScenarioDescription, sizeof gScenarioDescription));
+    return out.data();
+}
+
+} // namespace
+
+void MarkScenarioSaved()
+{
+    gSavedScenarioImage = ScenarioWorkImage();
+    gSavedScenarioKnown = true;
+}
+
+bool ScenarioChangedSinceSaved()
+{
+    return gSavedScenarioKnown && ScenarioWorkImage() != gSavedScenarioImage;
 }
 
 void SetStartPrestige(bool keepArmy)

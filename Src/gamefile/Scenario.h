@@ -23,6 +23,12 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap);
 // set: either all of them replace the old files or none does. On return path holds
 // the "_u" text path (path holds 260 bytes).
 uint8_t SaveScenarioFile(char* path, bool writeDescription);
+// The scenario in memory as it was last loaded or saved (both mark it themselves), or
+// as the editor begins a new one: MarkScenarioSaved takes it as it stands, and
+// ScenarioChangedSinceSaved tells whether anything a save would write (settings, hex
+// data, units, texts, description) has changed since. False before the first mark.
+void MarkScenarioSaved();
+bool ScenarioChangedSinceSaved();
 // Drops the scenario strings that nothing names and renumbers the rest.
 void PackScenarioStrings();
 // The purse each active slot starts the scenario with, less the price of the army it

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <unistd.h>
+
 #include "platform/Kernel.h"
 
 bool gDebugTrace = std::getenv("VARNHOLT_TRACE") != nullptr;
@@ -86,9 +88,22 @@ bool OpenDebugLog(const std::string& hostPath)
 {
     std::lock_guard<std::mutex> hold(gLogLock);
     if (gLogFile) std::fclose(gLogFile);
-    gLogFile = std::fopen(hostPath.c_str(), "w");
+    gLogFile = nullptr;
+    // A link, a FIFO or a device in the log's place is refused rather than followed,
+    // written through or waited on.
+    const int fd = KernelOpenPlainForWriting(hostPath);
+    if (fd >= 0) {
+        gLogFile = fdopen(fd, "w");
+        if (!gLogFile)
+            close(fd);
+        else if (ftruncate(fd, 0) != 0) {
+            std::fclose(gLogFile);
+            gLogFile = nullptr;
+        }
+    }
     if (!gLogFile) {
-        std::fprintf(stderr, "cannot write the log %s\n", hostPath.c_str());
+        std::fprintf(stderr, "cannot write the log %s (%s)\n", hostPath.c_str(),
+                     fd < 0 ? KernelLastError() : "it cannot be emptied");
         return false;
     }
     return true;

@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
+#include <iterator>
 
 #include "data/Files.h"
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
+#include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/ScreenState.h"
+#include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "gamefile/Scenario.h"
 #include "network/Mpscreen.h"
@@ -20,6 +25,7 @@
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
+#include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
 #include "shell/Scenscrn.h"
 
@@ -37,15 +43,65 @@ int16_t gSelectedSession = -1;
 char gSelectedSessionName[255] = {};
 uint8_t gTimeLimitShown = 0;
 
+uint8_t gSeatInRoom[NET_SLOTS] = {1, 1, 1, 1};
+
 namespace {
 // The scenario the host chose last in this session.
 char gHostScenario[64] = {};
+// The host's refusal of a start while a player is still on the last game's result.
+constexpr int16_t TEXT_NOT_BACK_YET = 633;
 } // namespace
 
 void CopyPlayerName(char (&out)[PLAYER_NAME_SIZE], const char* name)
 {
     std::memset(out, 0, sizeof out);
     if (name) std::strncpy(out, name, PLAYER_NAME_SIZE - 1);
+}
+
+void TrimSpaces(char* text)
+{
+    if (!text) return;
+    size_t start = 0, end = std::strlen(text);
+    while (start < end && text[start] == ' ')
+        ++start;
+    while (end > start && text[end - 1] == ' ')
+        --end;
+    std::memmove(text, text + start, end - start);
+    text[end - start] = 0;
+}
+
+namespace {
+
+// Another used slot's player is seated under that name already (case aside).
+bool SeatNameTaken(const char* name, int slot)
+{
+    for (int s = 0; s < NET_SLOTS; ++s)
+        if (s != slot && gMultiPlayerTable[s].used &&
+            strcasecmp(gMultiPlayerTable[s].name, name) == 0)
+            return true;
+    return false;
+}
+
+constexpr int TEXT_PLAYER_NUMBER = 873;
+
+} // namespace
+
+void MakeSeatName(int slot, const char* wanted, char (&out)[PLAYER_NAME_SIZE])
+{
+    char base[PLAYER_NAME_SIZE];
+    CopyPlayerName(base, wanted);
+    TrimSpaces(base);
+    if (!base[0]) std::snprintf(base, sizeof base, "%s %d", GuiText(TEXT_PLAYER_NUMBER), slot + 1);
+    CopyPlayerName(out, base);
+    // Four seats need at most three marks; the bound only keeps the loop finite.
+    for (int n = 2; SeatNameTaken(out, slot) && n < 100; ++n) {
+        char mark[8];
+        std::snprintf(mark, sizeof mark, " (%d)", n);
+        const int room = PLAYER_NAME_SIZE - 1 - int(std::strlen(mark));
+        char candidate[PLAYER_NAME_SIZE * 2];
+        std::snprintf(candidate, sizeof candidate, "%.*s%s", room, base, mark);
+        CopyPlayerName(out, candidate);
+    }
 }
 
 void SetMultiPlayerUsed(int slot, int32_t id, const char* name, bool fromMessage)
@@ -67,6 +123,7 @@ void SwapMultiPlayer(int slotA, int slotB, bool fromMessage)
     if (!gMultiPlayerTable[slotA].used || !gMultiPlayerTable[slotB].used) return;
     std::swap(gMultiPlayerTable[slotA], gMultiPlayerTable[slotB]);
     std::swap(gLastReceived[slotA], gLastReceived[slotB]);
+    std::swap(gSeatInRoom[slotA], gSeatInRoom[slotB]);
     // Receipts still owed follow their players to the new slots.
     for (ReceiptEntry& r : gReceiptTable)
         if (r.pending) std::swap(r.got[slotA], r.got[slotB]);
@@ -97,6 +154,8 @@ void FreeMultiPlayerSlot(int slot)
     ForgetPlayerMessages(gMultiPlayerTable[slot].playerID);
     gMultiPlayerTable[slot] = MultiPlayerRecord{};
     gLastReceived[slot] = 0;
+    // The next player to take the seat takes it in the room.
+    gSeatInRoom[slot] = 1;
     // Receipts the player still owed will never come: what only it owed is done.
     for (ReceiptEntry& r : gReceiptTable) {
         if (!r.pending) continue;
@@ -134,6 +193,39 @@ bool AllMultiPlayersJoined()
     return true;
 }
 
+void FormatSeatFreedNotice(char* out, size_t size, int slot)
+{
+    const char* name = slot >= 0 && slot < NET_SLOTS ? gMultiPlayerTable[slot].name : "";
+    std::snprintf(out, size, "%s %s %s ", name, GuiText(TEXT_HAS_LEFT), GuiText(TEXT_SEAT_FREE));
+}
+
+void TakeSeatsOutOfRoom()
+{
+    std::fill(std::begin(gSeatInRoom), std::end(gSeatInRoom), uint8_t(0));
+}
+
+void TellBackInRoom()
+{
+    if (gMyPlayerSlot >= NET_SLOTS) return;
+    gSeatInRoom[gMyPlayerSlot] = 1;
+    MessageInRoom(gMyPlayerSlot);
+}
+
+bool AllSeatsInRoom(int* away)
+{
+    for (int s = 0; s < NET_SLOTS; ++s)
+        if (gMultiPlayerTable[s].used && !gSeatInRoom[s]) {
+            if (away) *away = s;
+            return false;
+        }
+    return true;
+}
+
+bool RoomReadyToStart()
+{
+    return AllMultiPlayersJoined() && AllSeatsInRoom();
+}
+
 void ResetMultiPlayState()
 {
     if (!gKeepNetSession) {
@@ -147,6 +239,7 @@ void ResetMultiPlayState()
         gUseTcpIp = 0;
         gNumPlayersInGame = 0;
         gHostScenario[0] = 0;
+        std::fill(std::begin(gSeatInRoom), std::end(gSeatInRoom), uint8_t(1));
         // Numbers, both caches and the receipt table together: a machine that played
         // an earlier session in this run must number and expect from 1 again.
         ResetMessageState();
@@ -224,6 +317,22 @@ void ClearChatLines()
     gChatOffset = 0;
 }
 
+void BeginNetworkGameChat()
+{
+    ClearChatLines();
+    gChatWindowOpen = 0;
+    gChatBlink = 0;
+    gChatReopen = 0;
+    gMainBarButtons[MB_CHAT].flags &= ~HOTSPOT_SELECTED;
+    // The window's picture is drawn anew: it held the last game's lines.
+    DrawChatWindow();
+}
+
+void SetSessionInPlay(bool inPlay)
+{
+    if (gIsHost && NetworkOpen()) gNetTransport->SetSessionInPlay(inPlay);
+}
+
 void SetNetworkGameOptions()
 {
     gFogOfWar = 1;
@@ -276,6 +385,9 @@ bool StartMPlayGame()
     }
     MessageSetSeed(seed);
     SendStartMessage(fileName);
+    SetSessionInPlay(true);
+    BeginNetworkGameChat();
+    TakeSeatsOutOfRoom();
     StartScenarioPlay(true, 1);
     return true;
 }
@@ -284,6 +396,14 @@ void StartMPlayGameCommand()
 {
     // Only the game room starts a game, and only as its Start button would.
     if (MultiPlayTopPanel() != PANEL_GAME_ROOM || !AllMultiPlayersJoined()) return;
+    int away = NET_SLOTS;
+    if (!AllSeatsInRoom(&away)) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%s %s", gMultiPlayerTable[away].name,
+                      GuiText(TEXT_NOT_BACK_YET));
+        ShowRefusal(text);
+        return;
+    }
     StartMPlayGame();
 }
 

@@ -57,6 +57,28 @@ void LeaveTextEntryForNotice();
 int FindFreeMultiPlayerSlot();
 // On the host: every slot below gNumPlayersInGame is used.
 bool AllMultiPlayersJoined();
+
+// The notices of a player who is gone name him. Interface texts: the game is over (before
+// the name), has left the game (after it), the seat is free again.
+constexpr int16_t TEXT_GAME_OVER = 326;
+constexpr int16_t TEXT_HAS_LEFT = 446;
+constexpr int16_t TEXT_SEAT_FREE = 631;
+// The notice of the game room when the player of a slot left it, made before the seat is
+// freed: his name, that he has left and that the seat is free.
+void FormatSeatFreedNotice(char* out, size_t size, int slot);
+
+// Which seats' players stand in the game room. A seat taken in the room is there; a
+// game's start takes every seat out of the room, and each player's machine says when it
+// is back (MSG_IN_ROOM). The host starts only when every seat is there.
+extern uint8_t gSeatInRoom[NET_SLOTS];
+void TakeSeatsOutOfRoom();
+// This machine is back in the game room after a game: its seat counts as there, and the
+// others are told.
+void TellBackInRoom();
+// Every used seat is in the room; otherwise the first seat that is not, in *away.
+bool AllSeatsInRoom(int* away = nullptr);
+// The host may start: every seat taken and every player in the room.
+bool RoomReadyToStart();
 // A fresh start for the set-up screen: unless the session is kept, the table, the own
 // slot and id, the counts, the message numbers, both caches and the receipt table.
 void ResetMultiPlayState();
@@ -77,6 +99,19 @@ void AddChatLine(const char* text, int slot);
 void ClearChatLines();
 // Copies a name into a record's field: at most 29 characters, always terminated.
 void CopyPlayerName(char (&out)[PLAYER_NAME_SIZE], const char* name);
+// Takes the spaces off both ends of a typed name or address, in place.
+void TrimSpaces(char* text);
+// The name a joiner is seated under in a slot: its own, trimmed; "Player N" for one that
+// is blank; and one seated already, compared without regard to case, is told apart by
+// " (2)", " (3)" ... (the name cut to leave room), so that every seat of a room reads
+// differently.
+void MakeSeatName(int slot, const char* wanted, char (&out)[PLAYER_NAME_SIZE]);
+// A network game begins on this machine: the chat shows no line of an earlier game, its
+// window is closed and nothing blinks or reopens; the host's session tells the network
+// that its game is under way.
+void BeginNetworkGameChat();
+// Whether the host's session takes joiners: not while its game is under way.
+void SetSessionInPlay(bool inPlay);
 
 // Fog of war, weather and limited ammunition: every network game is played with them, on
 // every machine alike.

@@ -57,6 +57,7 @@ struct MultiplayerScreenState {
     char chatShown[TEXT_ENTRY_CHARS + 1] = {};
     int16_t chatCursorShown = -1;
     uint32_t chatDrawnAt = 0;
+    bool entryFull = false; // the open entry's field is full, and the help line says so
 };
 MultiplayerScreenState gMultiplayerScreen;
 
@@ -106,6 +107,15 @@ enum : int {
     TEXT_DESCRIPTION_DOWN = 970,
     TEXT_CHAT_FIELD = 971,
     TEXT_SCENARIO_ROW = 972,
+    TEXT_SESSION_FULL = 860,
+    TEXT_SESSION_IN_PLAY = 861,
+    TEXT_PORT_IN_USE = 862,
+    TEXT_TAG_FULL = 866,
+    TEXT_TAG_IN_PLAY = 867,
+    TEXT_TAG_OF = 868,
+    TEXT_TYPE_ADDRESS = 869,
+    TEXT_LINE_FULL = 870,
+    TEXT_FIELD_FULL = 871,
 };
 
 // Pictures (button shape numbers).
@@ -140,8 +150,13 @@ constexpr int COLOUR_LISTED = 9;
 // On the dark rows and fields: the chosen session, the chat being typed, a marked player.
 constexpr int COLOUR_ON_DARK = 0;
 constexpr int COLOUR_MARKED = 11;
+// Beside the name of a player who is not back in the room from the last game.
+constexpr int16_t TEXT_NOT_BACK = 632;
 
 constexpr uint32_t LONGEST_SESSION_NAME = 200;
+// A session row's tag (seats, full, in play) stands this far inside the row's right
+// end, the name clipped this far before it.
+constexpr int SESSION_TAG_MARGIN = 8, SESSION_TAG_GAP = 6;
 
 // Sizes of the pictures the table is laid out for.
 constexpr int BUTTON = 27;  // Next, Back, Start, Leave, the time-limit button
@@ -424,6 +439,24 @@ SurfaceView ElementView(int element)
     return v;
 }
 
+// A card below the top one: its pixels at a third of their light.
+void ShadeCard(const HotspotRect& r)
+{
+    if (!gBackSurface) return;
+    const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
+    const int right = std::min<int>(r.right, gBackSurface->width - 1);
+    const int bottom = std::min<int>(r.bottom, gBackSurface->height - 1);
+    for (int y = top; y <= bottom; ++y) {
+        uint16_t* row = gBackSurface->row(y);
+        for (int x = left; x <= right; ++x) {
+            const uint16_t p = row[x];
+            const int red = (p >> 11) / 3, green = ((p >> 5) & 63) / 3, blue = (p & 31) / 3;
+            row[x] = uint16_t(red << 11 | green << 5 | blue);
+        }
+    }
+    AddDirtyRect(left, top, right, bottom);
+}
+
 // The closed plate, clipped to a rectangle (inclusive) of the screen, its corner at (x, y).
 void DrawClosedPlate(int left, int top, int right, int bottom, int x, int y)
 {
@@ -457,6 +490,18 @@ void DrawClosedPlates()
 
 HotspotRecord gMultiPlayButtons[MULTIPLAY_BUTTONS + 1];
 
+namespace {
+
+// The room's description and chat are drawn while the screen is up, under its own chat
+// entry, and under a notice (which lies clear of both).
+bool RoomShowsItsText()
+{
+    return gGameMode == MODE_MULTIPLAYER || gGameMode == MODE_TEXT_ENTRY ||
+           (gGameMode == MODE_MESSAGE_BOX && gLastGameMode == MODE_MULTIPLAYER);
+}
+
+} // namespace
+
 uint8_t MultiPlayTopPanel()
 {
     return gPanelTop >= 0 && gPanelTop < MULTIPLAY_PANELS ? gPanelStack[gPanelTop] : NO_PANEL;
@@ -474,6 +519,8 @@ void InitMultiplayerScreen()
         return;
     }
     gMultiplayerScreen = {};
+    // A game left for the set-up screen is no longer in play here.
+    NoteScenarioLeft();
     gSelectedSession = -1;
     gSelectedSessionName[0] = 0;
     gSelectedSessionKnown = 0;
@@ -511,7 +558,7 @@ void DrawMultiplayerScreen()
         if (panel == PANEL_SESSION_LIST) MarkSessionRows();
         if (panel == PANEL_GAME_ROOM) {
             // Players join while the room is up: Start follows.
-            Activate(MP_START, AllMultiPlayersJoined());
+            Activate(MP_START, RoomReadyToStart());
             MarkScenarioRows();
             // Under a notice, an entry or a prompt the saved screen is the overlay's (the
             // room as it stood, the notice's frame): the ground is drawn, not saved over it.
@@ -524,10 +571,18 @@ void DrawMultiplayerScreen()
         for (int b = first; b <= gPanelButtonRanges[panel][1]; ++b)
             DrawHotspot(gMultiPlayButtons, int16_t(b));
         if (panel == PANEL_GAME_ROOM) DrawClosedPlates();
+        // A card the player has gone on from lies in the shade under the next, so that
+        // only the card on top reads as the question asked now.
+        if (i < gPanelTop && panel != PANEL_GAME_ROOM)
+            ShadeCard(B(gPanelButtonRanges[panel][0]).rect);
     }
     if (MultiPlayTopPanel() == PANEL_GAME_ROOM) {
         DrawMultiScenarioDescription();
         DrawGameRoomChat();
+        // A notice over the room keeps the room live under it: players come and go and
+        // lines arrive while it stands. Its frame goes on again over the room as it is
+        // now, and the notice's own drawing then shows that.
+        if (gGameMode == MODE_MESSAGE_BOX) DrawMessageFrame();
     }
 }
 
@@ -588,7 +643,7 @@ void SetupMultiPlayButton(int button)
     } else if (in(MP_SCENARIO_ROW_0, MP_SCENARIOS_DOWN) || button == MP_TIME_LIMIT) {
         Activate(button, Hosting());
     } else if (button == MP_START) {
-        Activate(button, AllMultiPlayersJoined());
+        Activate(button, RoomReadyToStart());
     } else if (in(MP_PLAYER_ROW_0, MP_TIME_LIMIT - 1) || button == MP_TIME_FRAME ||
                button == MP_TIME_VALUE) {
         Hide(button);
@@ -657,8 +712,52 @@ char* EntryTarget(int* capacity, int* limit)
     }
 }
 
+// Room the text cursor takes after the last letter.
+constexpr int CURSOR_ROOM = 4;
+
+// Takes back what the entry's last keys typed beyond the width its field shows (the
+// letters before the cursor go first, as they were the last typed); whether the field
+// is full now: no more characters, or no room for another wide letter.
+bool KeepEntryWithin(int width)
+{
+    while (gTextEntryLength > 0 && GetTextWidth(gTextEntryBuffer) > width) {
+        const int at = gTextEntryCursor > 0 ? gTextEntryCursor - 1 : gTextEntryLength - 1;
+        std::memmove(gTextEntryBuffer + at, gTextEntryBuffer + at + 1,
+                     size_t(gTextEntryLength - at));
+        --gTextEntryLength;
+        if (gTextEntryCursor > at) --gTextEntryCursor;
+    }
+    char probe[TEXT_ENTRY_CHARS + 2];
+    std::snprintf(probe, sizeof probe, "%sW", gTextEntryBuffer);
+    return gTextEntryLength >= gTextEntryMaxLength || GetTextWidth(probe) > width;
+}
+
+// The help line says the open entry's field is full while it is; cleared when not.
+void ShowEntryFull(bool full, int line)
+{
+    MultiplayerScreenState& m = gMultiplayerScreen;
+    if (full == m.entryFull) return;
+    m.entryFull = full;
+    m.helpShown = -1;
+    if (gGameMode != MODE_MULTIPLAYER && gGameMode != MODE_TEXT_ENTRY) return;
+    if (full) {
+        SetTextColour(COLOUR_MARKED);
+        PrintInElement(MULTIPLAY_HELP_ELEMENT, "%s", GuiText(line));
+        SetTextColour(0);
+    } else {
+        DrawElement(MULTIPLAY_HELP_ELEMENT);
+    }
+}
+
+int EntryFieldWidth()
+{
+    const HotspotRect& r = B(MP_ENTRY_FIELD).rect;
+    return r.right - r.left + 1 - 6 - CURSOR_ROOM;
+}
+
 void DrawMultiPlayEntryText(const char*)
 {
+    ShowEntryFull(KeepEntryWithin(EntryFieldWidth()), TEXT_FIELD_FULL);
     Redraw(MP_ENTRY_FIELD);
 }
 
@@ -670,10 +769,14 @@ void RunPanelEntry()
 {
     int capacity = 0, limit = 0;
     char* target = EntryTarget(&capacity, &limit);
-    if (gEntryPanelKind == ENTRY_ADDRESS) target[0] = 0;
+    // The entry opens on the text as it stands, the address too, so that a slip is
+    // mended rather than typed again whole.
     InputText(int16_t(limit), 0, target, DrawMultiPlayEntryText);
+    ShowEntryFull(false, TEXT_FIELD_FULL);
     if (!gTextEntryCancelled) {
         std::snprintf(target, size_t(capacity), "%.*s", limit, gTextEntryBuffer);
+        // Spaces around a name or an address are no part of it; spaces alone are none.
+        TrimSpaces(target);
         if (gGameMode == MODE_MULTIPLAYER && !gTextEntryClickedAway) {
             Redraw(MP_ENTRY_FIELD);
             ContinueFromEntry();
@@ -694,7 +797,7 @@ void OpenEntryPanel(int panel, EntryPanelKind kind, bool push)
 
 void ConnectToTcpAddress()
 {
-    if (!gTcpAddress[0]) return;
+    if (!gTcpAddress[0]) return Refuse(TEXT_TYPE_ADDRESS);
     if (!BuildTcpAddress(gTcpAddress)) {
         Refuse(TEXT_BAD_ADDRESS);
         return;
@@ -773,7 +876,10 @@ void ChooseHostOrJoin()
 void HostNewSession()
 {
     if (gNumPlayersInGame < 2 || gNumPlayersInGame > NET_SLOTS) return Refuse(TEXT_CHOOSE_COUNT);
-    if (!CreateNewSession()) return Refuse(TEXT_NOT_CREATED);
+    if (!CreateNewSession()) {
+        const bool portTaken = gNetTransport && gNetTransport->lastFailure == NetFailure::PortInUse;
+        return Refuse(portTaken ? TEXT_PORT_IN_USE : TEXT_NOT_CREATED);
+    }
     OpenGameRoomPanel(true);
 }
 
@@ -806,9 +912,31 @@ void ScrollSessionList(int delta)
         Redraw(MP_SESSION_ROW_0 + r);
 }
 
+// What the list showed of the chosen row's game: full, or its game begun.
+const NetSessionDesc* ChosenListedSession()
+{
+    for (int i = 0; i < gNameCount; ++i)
+        if (std::strcmp(gNameList[i].name, gSelectedSessionName) == 0 &&
+            (!gSelectedSessionKnown ||
+             std::memcmp(gNameList[i].session.instance, gSelectedSessionInstance,
+                         NET_INSTANCE_SIZE) == 0))
+            return &gNameList[i].session;
+    return nullptr;
+}
+
+bool SessionFull(const NetSessionDesc& d)
+{
+    return d.maxPlayers > 0 && d.currentPlayers >= d.maxPlayers;
+}
+
 void JoinSelectedSession()
 {
     if (gSelectedSession < 0 || !gSelectedSessionName[0]) return Refuse(TEXT_CHOOSE_SESSION);
+    // The list says so already: no join is tried that the host would refuse.
+    if (const NetSessionDesc* listed = ChosenListedSession()) {
+        if (listed->inPlay) return Refuse(TEXT_SESSION_IN_PLAY);
+        if (SessionFull(*listed)) return Refuse(TEXT_SESSION_FULL);
+    }
     if (JoinSessionByName(gSelectedSessionName)) {
         OpenGameRoomPanel(true);
         return;
@@ -845,7 +973,7 @@ void ScrollDescription(int delta)
 
 void StartFromGameRoom()
 {
-    if (!AllMultiPlayersJoined()) return;
+    if (!RoomReadyToStart()) return;
     if (!StartMPlayGame() && gGameMode == MODE_MULTIPLAYER && gScenarioCount > 0 &&
         SelectedScenario())
         Refuse(TEXT_NOT_LOADED);
@@ -902,6 +1030,8 @@ void OpenSessionListPanel(bool push)
 void OpenGameRoomPanel(bool push)
 {
     InitGameRoom();
+    // Back from a game (or a lobby's start): the host waits for this seat to be here.
+    TellBackInRoom();
     ShowMultiPlayPanel(PANEL_GAME_ROOM, push);
     RefreshGameRoom();
 }
@@ -918,6 +1048,15 @@ void RestoreMultiPlayButtonBackground(int16_t index)
     if (left > right || top > bottom) return;
     const int panel = PanelOfButton(index);
     if (panel == PANEL_GAME_ROOM) {
+        if (gGameMode == MODE_MESSAGE_BOX) {
+            // The saved screen is the notice's (the room as it stood, with the frame):
+            // the ground comes from its picture.
+            SurfaceView part;
+            SetBackSurfaceView(&part, left, top, right, bottom);
+            DrawShape(&part, &gShapesStart, GAME_ROOM_GROUND, -left, -top);
+            AddDirtyRect(left, top, right, bottom);
+            return;
+        }
         if (!gSavedScreenSurface) return;
         BlitCopy(*gBackSurface, left, top, *gSavedScreenSurface,
                  PixelRect{left, top, right + 1, bottom + 1}, 0);
@@ -987,6 +1126,16 @@ void DrawPlayerRow(int slot)
     view.bottom += TEXT_LINE_HEIGHT; // the element is the name's top; its line goes below
     SetTextColour(gMarkedPlayerRow == slot ? COLOUR_MARKED : gChatColours[slot]);
     PrintXY(0, 0, &view, "%s", p.name);
+    if (!gSeatInRoom[slot]) {
+        // Still on the last game's result: the start waits for this player, and the
+        // room says so beside the name, or under it when the name is long.
+        const char* away = GuiText(TEXT_NOT_BACK);
+        const int x = GetTextWidth(p.name) + 6;
+        const bool beside = x + GetTextWidth(away) <= view.right - view.left;
+        if (!beside) view.bottom += TEXT_LINE_HEIGHT;
+        SetTextColour(COLOUR_LISTED);
+        PrintXY(beside ? x : 0, beside ? 0 : TEXT_LINE_HEIGHT, &view, "%s", away);
+    }
     SetTextColour(0);
 }
 
@@ -1013,9 +1162,26 @@ void DrawMultiPlayElement(int16_t index)
     } else if (index >= MP_SESSION_ROW_0 && index < MP_SESSION_ROW_0 + SESSION_ROWS) {
         const int entry = gSessionListTop + index - MP_SESSION_ROW_0;
         if (entry < 0 || entry >= gNameCount) return;
-        const char* name = gNameList[entry].name;
-        const bool chosen = gSelectedSessionName[0] && strcasecmp(name, gSelectedSessionName) == 0;
-        PrintIn(r, 28, chosen ? COLOUR_ON_DARK : COLOUR_LISTED, name);
+        const NameListEntry& e = gNameList[entry];
+        const bool chosen =
+            gSelectedSessionName[0] && strcasecmp(e.name, gSelectedSessionName) == 0;
+        // At the row's right end: whether the game takes a player, and how many it seats.
+        char tag[40];
+        const bool closed = e.session.inPlay || SessionFull(e.session);
+        if (e.session.inPlay)
+            std::snprintf(tag, sizeof tag, "%s", GuiText(TEXT_TAG_IN_PLAY));
+        else if (closed)
+            std::snprintf(tag, sizeof tag, "%s", GuiText(TEXT_TAG_FULL));
+        else
+            std::snprintf(tag, sizeof tag, "%d %s %d", int(e.session.currentPlayers),
+                          GuiText(TEXT_TAG_OF), int(e.session.maxPlayers));
+        const int tagWidth = GetTextWidth(tag);
+        const int tagLeft = r.right - r.left + 1 - SESSION_TAG_MARGIN - tagWidth;
+        HotspotRect nameRect = r;
+        nameRect.right = int16_t(r.left + tagLeft - SESSION_TAG_GAP);
+        PrintIn(nameRect, 28, chosen ? COLOUR_ON_DARK : COLOUR_LISTED, e.name);
+        PrintIn(r, tagLeft, closed ? COLOUR_MARKED : (chosen ? COLOUR_ON_DARK : COLOUR_LISTED),
+                tag);
     } else if (index >= MP_SCENARIO_ROW_0 && index < MP_SCENARIO_ROW_0 + GAME_ROOM_SCENARIO_ROWS) {
         const int entry = gScenarioListTop + index - MP_SCENARIO_ROW_0;
         if (entry < 0 || entry >= gScenarioCount || entry >= MAX_SCENARIO_LIST) return;
@@ -1153,6 +1319,8 @@ void MultiplayerButton()
 void InitGameRoom()
 {
     gNetworkGame = 1;
+    // Back in the room, the host's session takes joiners again.
+    SetSessionInPlay(false);
     SetNetworkGameOptions();
     BuildGameRoomScenarioList(gNumPlayersInGame);
     gScenarioListTop = 0;
@@ -1178,7 +1346,14 @@ void RefreshGameRoom()
     const ScenarioListEntry* entry = SelectedScenario();
     for (int s = 0; s < NET_SLOTS; ++s)
         ShowPlayerRow(s, entry && entry->players[s].nations[0] != 0);
-    Activate(MP_START, AllMultiPlayersJoined());
+    Activate(MP_START, RoomReadyToStart());
+    // Every other seat reads the host's time limit, and each change of it, in the frame
+    // the host sets it in; only the host's arrows act.
+    if (!Hosting()) {
+        B(MP_TIME_FRAME).flags = kSpecs[MP_TIME_FRAME].flags;
+        B(MP_TIME_VALUE).flags = kSpecs[MP_TIME_VALUE].flags;
+        gTimeLimitShown = 1;
+    }
     RedrawWhole();
 }
 
@@ -1289,7 +1464,7 @@ void DecreaseTimeLimit()
 
 void DrawMultiScenarioDescription()
 {
-    if (gGameMode != MODE_MULTIPLAYER && gGameMode != MODE_TEXT_ENTRY) return;
+    if (!RoomShowsItsText()) return;
     DrawElement(GAME_ROOM_DESCRIPTION_ELEMENT);
     const ScenarioListEntry* entry = SelectedScenario();
     if (!entry || !entry->description) return;
@@ -1309,6 +1484,10 @@ constexpr uint32_t CURSOR_BLINK_MS = 100;
 void DrawGameRoomChatEntry(const char* text)
 {
     MultiplayerScreenState& m = gMultiplayerScreen;
+    // The line takes what its field shows and stops there, the help line saying so.
+    const ScreenElement& e = gScreenElements[GAME_ROOM_CHAT_ENTRY_ELEMENT];
+    ShowEntryFull(KeepEntryWithin(e.x2 - e.x1 + 1 - CURSOR_ROOM), TEXT_LINE_FULL);
+    text = gTextEntryBuffer;
     const uint32_t now = timeGetTime();
     const char* t = text ? text : "";
     if (std::strcmp(m.chatShown, t) == 0 && m.chatCursorShown == gTextEntryCursor &&
@@ -1326,6 +1505,7 @@ void InputGameRoomChat()
 {
     for (;;) {
         InputText(GAME_ROOM_CHAT_CHARS, 0, "", DrawGameRoomChatEntry);
+        ShowEntryFull(false, TEXT_LINE_FULL);
         Redraw(MP_CHAT_FIELD);
         if (gTextEntryCancelled || gGameMode != MODE_MULTIPLAYER) return;
         if (gTextEntryClickedAway) {
@@ -1344,7 +1524,7 @@ void InputGameRoomChat()
 
 void DrawGameRoomChat()
 {
-    if (gGameMode != MODE_MULTIPLAYER && gGameMode != MODE_TEXT_ENTRY) return;
+    if (!RoomShowsItsText()) return;
     if (MultiPlayTopPanel() != PANEL_GAME_ROOM) return;
     DrawElement(GAME_ROOM_CHAT_ELEMENT);
     const SurfaceView area = ElementView(GAME_ROOM_CHAT_ELEMENT);

@@ -91,10 +91,11 @@ constexpr int GAME_ROOM_DESCRIPTION_ELEMENT = 117;
 constexpr int GAME_ROOM_CHAT_ENTRY_ELEMENT = 118;
 // Text lengths of the entries.
 constexpr int SESSION_NAME_CHARS = 20;
-// Room for the default "Varnholt Player" and more; a name record holds 29.
-constexpr int PLAYER_NAME_CHARS = 20;
+// What a name record holds, typed here as a lobby hands it over.
+constexpr int PLAYER_NAME_CHARS = 29;
 constexpr int ADDRESS_CHARS = 30;
-constexpr int GAME_ROOM_CHAT_CHARS = 22;
+// A chat line's text; the room's entry stops sooner where its field is full.
+constexpr int GAME_ROOM_CHAT_CHARS = 99;
 // Prestige moves in steps of 10 in the game room; the turn time limit is 0..59 minutes.
 constexpr int ROOM_PRESTIGE_STEP = 10;
 constexpr int TIME_LIMIT_MAX = 59;

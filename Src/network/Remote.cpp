@@ -484,6 +484,15 @@ int VDemolish(const uint8_t* p, int size, uint8_t slot)
     return 0;
 }
 
+int VInRoom(const uint8_t* p, int size, uint8_t slot)
+{
+    if (size != int(sizeof(InRoomMsg))) return FAULT_SIZE;
+    const auto m = Read<InRoomMsg>(p);
+    if (!SlotOk(m.slot)) return 1;
+    if (m.slot != slot) return FAULT_OWNER;
+    return 0;
+}
+
 int VSupply(const uint8_t* p, int size, uint8_t slot)
 {
     return VUnitRef(p, size, slot);
@@ -517,10 +526,18 @@ bool PlayStartMsg(int size, const uint8_t* p)
         ShowMessage(GuiText(944));
         return false;
     }
-    if (gGameMode == MODE_TEXT_ENTRY) CancelTextEntry();
+    if (gGameMode == MODE_TEXT_ENTRY) {
+        // A room chat line half typed is not lost: the game's chat entry starts with it.
+        if (gLastGameMode == MODE_MULTIPLAYER && gTextEntryBuffer[0])
+            std::snprintf(gChatKeptText, sizeof gChatKeptText, "%.*s", CHAT_LINE_TEXT - 1,
+                          gTextEntryBuffer);
+        CancelTextEntry();
+    }
     SetNetworkGameOptions();
+    BeginNetworkGameChat();
     PlayScenarioMusic();
     std::memcpy(gPlayerTable, p, START_TABLE_SIZE);
+    TakeSeatsOutOfRoom();
     StartScenarioPlay(true, 1);
     return true;
 }
@@ -774,7 +791,11 @@ bool PlayChat(int, const uint8_t* p)
     char text[sizeof m.text];
     std::memcpy(text, m.text, sizeof text);
     text[sizeof text - 1] = 0;
-    if (m.kind == 5) return AddInGameChatLine(text, m.senderSlot, true) != 0;
+    if (m.kind == 5) {
+        // A line of a game's chat that reaches the room was said in a game already over.
+        if (InGameRoom()) return false;
+        return AddInGameChatLine(text, m.senderSlot, true) != 0;
+    }
     if (m.kind == 19) {
         AddChatLine(text, m.senderSlot);
         return true;
@@ -818,7 +839,8 @@ bool PlayPlayerQuit(int, const uint8_t* p)
 {
     const auto m = Read<PlayerQuitMsg>(p);
     char text[256];
-    std::snprintf(text, sizeof text, "%s %s ", gMultiPlayerTable[m.slot].name, GuiText(446));
+    std::snprintf(text, sizeof text, "%s %s ", gMultiPlayerTable[m.slot].name,
+                  GuiText(TEXT_HAS_LEFT));
     // Where this machine stands is decided before the notice goes up over it.
     if (InGameRoom()) {
         LeaveTextEntryForNotice();
@@ -829,18 +851,20 @@ bool PlayPlayerQuit(int, const uint8_t* p)
             ShowMessage(text);
         } else {
             // Nothing has started: the seat is free again and the others stay in the room.
+            FormatSeatFreedNotice(text, sizeof text, m.slot);
             FreeMultiPlayerSlot(m.slot);
             ShowMessage(text);
             return true;
         }
     } else {
-        ShowMessage(text);
         gSessionLost = uint8_t(m.leavesSession);
         const int side = gPlayerTable[m.slot].side;
         gForcedResult[0] = uint8_t(1 - side);
         gForcedResult[1] = 0;
         EndScenarioForSide(1 - side);
         gForcedResult[0] = 255;
+        // The notice stands over the result it brought, not under it.
+        ShowMessage(text);
     }
     if (gSessionLost) CloseNetworkSession();
     return true;
@@ -895,6 +919,13 @@ bool PlayGoodTrigger(int, const uint8_t* p)
     return true;
 }
 
+bool PlayInRoom(int, const uint8_t* p)
+{
+    gSeatInRoom[Read<InRoomMsg>(p).slot] = 1;
+    gRedrawAll = 1;
+    return true;
+}
+
 bool PlayDemolishBridge(int, const uint8_t* p)
 {
     const auto m = Read<DemolishBridgeMsg>(p);
@@ -938,6 +969,7 @@ const MessageTypeInfo gMessageTypes[GAME_MESSAGE_TYPES] = {
     /* MSG_FIRE_HIDDEN_ADA  */ {405, OWNER_ACTOR, VHiddenAda, PlayFireHiddenADA},
     /* MSG_TRIGGER          */ {409, OWNER_ACTOR, VTrigger, PlayGoodTrigger},
     /* MSG_DEMOLISH_BRIDGE  */ {7, OWNER_ACTOR, VDemolish, PlayDemolishBridge},
+    /* MSG_IN_ROOM          */ {1, OWNER_ACTOR, VInRoom, PlayInRoom},
 };
 
 int ValidateGameMessage(int type, const uint8_t* payload, int size, uint8_t senderSlot,
@@ -1201,4 +1233,11 @@ void MessageDemolishBridge(const UnitRecord* unit, int column, int row)
     if (!unit) return;
     DemolishBridgeMsg m{unit->player, unit->unitIx, int16_t(column), int16_t(row)};
     SendToAll(MSG_DEMOLISH_BRIDGE, &m, sizeof m);
+}
+
+void MessageInRoom(int slot)
+{
+    if (slot < 0 || slot >= NET_SLOTS) return;
+    InRoomMsg m{uint8_t(slot)};
+    SendToAll(MSG_IN_ROOM, &m, sizeof m);
 }

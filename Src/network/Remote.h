@@ -160,6 +160,9 @@ struct DemolishBridgeMsg {
     int16_t unitIx;
     int16_t column, row;
 };
+struct InRoomMsg {
+    uint8_t slot; // the sender's own slot
+};
 #pragma pack(pop)
 
 static_assert(sizeof(MoveUnitMsg) == 8);
@@ -189,6 +192,7 @@ static_assert(sizeof(AirMissionMsg) == 420 && offsetof(AirMissionMsg, entryX) ==
 static_assert(sizeof(FireHiddenAdaMsg) == 405);
 static_assert(sizeof(TriggerMsg) == 409);
 static_assert(sizeof(DemolishBridgeMsg) == 7);
+static_assert(sizeof(InRoomMsg) == 1);
 
 // Whose a message type may be.
 enum MessageOwner : uint8_t {
@@ -245,3 +249,4 @@ void MessageAirMission(int player, int type, int cargoIx, int x, int y);
 void MessageFireHiddenADA(int player, int unitIx, int recon);
 void MessageGoodTrigger(int x, int y, const UnitRecord* unit, int diceFollow);
 void MessageDemolishBridge(const UnitRecord* unit, int column, int row);
+void MessageInRoom(int slot);

@@ -55,8 +55,11 @@ enum GameMessageType : int16_t {
     MSG_FIRE_HIDDEN_ADA = 29,
     MSG_TRIGGER = 30,
     MSG_DEMOLISH_BRIDGE = 31,
+    // A player's machine is back in the game room after a game (the host starts the next
+    // only when every seat is): payload the sender's own slot.
+    MSG_IN_ROOM = 32,
 };
-constexpr int GAME_MESSAGE_TYPES = 32;
+constexpr int GAME_MESSAGE_TYPES = 33;
 
 constexpr int MESSAGE_HEADER_SIZE = int(sizeof(GameMessageHeader));
 constexpr int MESSAGE_BUFFER_SIZE = 1000;                       // the sender's zeroed buffer

@@ -128,6 +128,10 @@ bool EnumSessions()
 
 namespace {
 
+constexpr int16_t TEXT_NOT_JOINED = 461;
+constexpr int16_t TEXT_SESSION_FULL = 860;
+constexpr int16_t TEXT_SESSION_IN_PLAY = 861;
+
 // Joins the listed session; a refused join is told the player only when asked.
 bool JoinListedSession(int index, bool tellRefusal)
 {
@@ -135,7 +139,7 @@ bool JoinListedSession(int index, bool tellRefusal)
     std::memcpy(gSessionInstance, gNameList[index].session.instance, NET_INSTANCE_SIZE);
     if (!gNetTransport->OpenJoin(gSessionInstance)) {
         if (tellRefusal) {
-            AskYesNo(GuiText(461), 0);
+            AskYesNo(GuiText(JoinRefusalLine(gNetTransport->lastFailure)), 0);
             InvalidateScreen(1);
         }
         return false;
@@ -145,17 +149,38 @@ bool JoinListedSession(int index, bool tellRefusal)
     gNumPlayersInGame = desc.maxPlayers;
     int32_t id = 0;
     if (!gNetTransport->CreatePlayer(gPlayerName, id)) {
+        // The seats filled, or the game began, since the session was listed.
+        const NetFailure why = gNetTransport->lastFailure;
         gNetTransport->Close();
+        gNetTransport->lastFailure = why;
+        if (tellRefusal && why != NetFailure::None) {
+            AskYesNo(GuiText(JoinRefusalLine(why)), 0);
+            InvalidateScreen(1);
+        }
         return false;
     }
     gMyPlayerId = id;
     // The host's id: the one sender whose host messages this machine plays.
     if (gNetTransport->GetSessionDesc(desc)) gHostPlayerId = desc.hostPlayerId;
     gIsHost = 0;
+    // The room shows the host's time limit: none until the host's own comes.
+    gTimeLimit = 0;
     return true;
 }
 
 } // namespace
+
+int16_t JoinRefusalLine(NetFailure why)
+{
+    switch (why) {
+    case NetFailure::Full:
+        return TEXT_SESSION_FULL;
+    case NetFailure::InPlay:
+        return TEXT_SESSION_IN_PLAY;
+    default:
+        return TEXT_NOT_JOINED;
+    }
+}
 
 bool JoinSessionIx(int index)
 {
@@ -224,9 +249,11 @@ void HandleSystemMessage(const NetMessage& message)
         const int slot = FindFreeMultiPlayerSlot();
         if (slot < NET_SLOTS) {
             MultiPlayerRecord& r = gMultiPlayerTable[slot];
+            // Every seat of the room reads differently, and none blank.
+            MakeSeatName(slot, name, r.name);
             r.used = 1;
             r.playerID = message.playerId;
-            CopyPlayerName(r.name, name);
+            gSeatInRoom[slot] = 1; // a seat is taken in the room
         }
         MessageSetAllPlayers();
         for (int s = 0; s < NET_SLOTS; ++s)
@@ -251,19 +278,20 @@ void HandleSystemMessage(const NetMessage& message)
         // A player who never held a seat here, or one already gone by its own quit,
         // leaves no game behind: nothing changes.
         if (slot == NET_SLOTS) break;
+        // The notice names the player who is gone, read before the seat is freed.
+        char text[256];
         if (InGameRoom() && message.playerId != gHostPlayerId) {
             // Before the start a lost connection only frees its seat.
             LeaveTextEntryForNotice();
+            FormatSeatFreedNotice(text, sizeof text, slot);
             FreeMultiPlayerSlot(slot);
-            char text[256];
-            std::snprintf(text, sizeof text, "%s %d ", GuiText(326), slot + 1);
             ShowMessage(text);
             break;
         }
+        std::snprintf(text, sizeof text, "%s %s %s ", GuiText(TEXT_GAME_OVER),
+                      gMultiPlayerTable[slot].name, GuiText(TEXT_HAS_LEFT));
         SetGameMode(MODE_START_MENU, 1);
         gSessionLost = 1;
-        char text[256];
-        std::snprintf(text, sizeof text, "%s %d ", GuiText(326), slot + 1);
         ShowMessage(text);
         CloseNetworkSession();
         break;
@@ -314,6 +342,9 @@ bool HasControlByte(const char* text)
 constexpr int16_t TEXT_LOBBY_REFUSED = 962;
 constexpr int16_t TEXT_ADDRESS_UNKNOWN = 963;
 constexpr int16_t TEXT_LOBBY_NO_SESSION = 964;
+constexpr int16_t TEXT_LOBBY_PORT_IN_USE = 863;
+constexpr int16_t TEXT_LOBBY_IN_PLAY = 864;
+constexpr int16_t TEXT_LOBBY_FULL = 865;
 
 uint8_t LobbyRefused(const char* why, int16_t line = TEXT_LOBBY_REFUSED)
 {
@@ -341,7 +372,11 @@ uint8_t ConnectUsingLobby()
         return LobbyRefused("VARNHOLT_LOBBY_SESSION is empty or longer than 31 characters");
     if (HasControlByte(session))
         return LobbyRefused("VARNHOLT_LOBBY_SESSION holds a control character");
-    if (!player[0]) return LobbyRefused("VARNHOLT_LOBBY_PLAYER is empty");
+    char name[PLAYER_NAME_SIZE];
+    CopyPlayerName(name, player);
+    TrimSpaces(name);
+    // A name of spaces alone would show as an empty seat.
+    if (!name[0]) return LobbyRefused("VARNHOLT_LOBBY_PLAYER is empty or only spaces");
     // The name is drawn in the game room and sent to every peer.
     if (HasControlByte(player))
         return LobbyRefused("VARNHOLT_LOBBY_PLAYER holds a control character");
@@ -353,15 +388,18 @@ uint8_t ConnectUsingLobby()
 
     gKeepNetSession = 0;
     ResetMultiPlayState();
-    char name[PLAYER_NAME_SIZE];
-    CopyPlayerName(name, player);
     std::snprintf(gPlayerName, sizeof gPlayerName, "%s", name);
     if (!GetServiceProvider(0)) return LobbyRefused("the network cannot be used");
     if (host) {
         std::snprintf(gSessionName, sizeof gSessionName, "%s", session);
         gNumPlayersInGame = uint8_t(most);
         if (!CreateNewSession()) {
+            const bool portTaken = gNetTransport->lastFailure == NetFailure::PortInUse;
             gNetTransport->Close();
+            if (portTaken)
+                return LobbyRefused("the session cannot be hosted: its UDP port is in use on this "
+                                    "machine (another copy may host a game there)",
+                                    TEXT_LOBBY_PORT_IN_USE);
             return LobbyRefused("the session cannot be hosted");
         }
         return 0;
@@ -369,11 +407,14 @@ uint8_t ConnectUsingLobby()
     if (!BuildTcpAddress(session)) return LobbyRefused("the address cannot be used");
     // The host may still be starting: its session is looked for a while.
     const uint32_t start = timeGetTime();
+    NetFailure refused = NetFailure::None;
     do {
         if (EnumSessions()) {
             gSelectedSessionKnown = 0;
-            // No prompt: a lobby's start that fails is an ordinary start.
+            // No prompt: a lobby's start that fails is an ordinary start, told over the
+            // start menu.
             if (JoinListedSession(0, false)) return 0;
+            refused = gNetTransport->lastFailure;
             break;
         }
         // A name that resolves to no machine will not start to: no use waiting.
@@ -384,6 +425,10 @@ uint8_t ConnectUsingLobby()
     ResetMultiPlayState();
     if (gSessionQueryFailed)
         return LobbyRefused("the address names no machine", TEXT_ADDRESS_UNKNOWN);
+    if (refused == NetFailure::InPlay)
+        return LobbyRefused("the game at that address has already begun", TEXT_LOBBY_IN_PLAY);
+    if (refused == NetFailure::Full)
+        return LobbyRefused("the game at that address is full", TEXT_LOBBY_FULL);
     return LobbyRefused("no session of this game could be joined at that address",
                         TEXT_LOBBY_NO_SESSION);
 }

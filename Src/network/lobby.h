@@ -36,6 +36,8 @@ bool EnumSessions();
 extern uint8_t gSessionQueryFailed;
 void SortNameList();
 bool JoinSessionIx(int index);
+// The interface line that tells the player why a join was refused.
+int16_t JoinRefusalLine(NetFailure why);
 bool JoinSessionByName(const char* name);
 bool CreateNewSession();
 void RefreshSessionList();

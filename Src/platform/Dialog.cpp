@@ -1101,6 +1101,19 @@ intptr_t RunDialog(const DialogTemplate& layout, DialogProc proc, void* user)
     ++gDepth;
     Dialog* outer = gTop;
     gTop = &d;
+    // Put back however the loop is left: the program's end leaves it by an exception.
+    struct Unnest {
+        Dialog* outer;
+        OpenDialog& open;
+        ~Unnest()
+        {
+            --gDepth;
+            gTop = outer;
+            // What an outer dialog shows again is its own picture, recomposed on its
+            // next pass.
+            if (gDepth > 0) gFrame = open.backdrop;
+        }
+    } unnest{outer, open};
     d.Init();
     WindowSystem* window = gPlatform.window;
     if (!window) d.End(-1);
@@ -1116,6 +1129,10 @@ intptr_t RunDialog(const DialogTemplate& layout, DialogProc proc, void* user)
                 break;
             }
             if (m.type == WM_DESTROY) {
+                if (gDialogHost.closing && gDialogHost.closing()) {
+                    dirty = true;
+                    continue;
+                }
                 window->PostQuit(0);
                 d.End(-1);
                 break;
@@ -1137,10 +1154,6 @@ intptr_t RunDialog(const DialogTemplate& layout, DialogProc proc, void* user)
         WindowMessage peek;
         if (!window->PeekMessage(peek, false)) window->WaitMessage(CARET_BLINK_MS / 2);
     }
-    --gDepth;
-    gTop = outer;
-    // What an outer dialog shows again is its own picture, recomposed on its next pass.
-    if (gDepth > 0) gFrame = open.backdrop;
     return d.result;
 }
 

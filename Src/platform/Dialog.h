@@ -196,6 +196,11 @@ struct DialogHost {
     void (*idle)() = nullptr;
     // A window message the dialog does not take (activation).
     void (*other)(const WindowMessage& message) = nullptr;
+    // The window's close: the program's own answer to it, which ends the program (this
+    // call then does not return) or returns true when the player chose to stay, and the
+    // dialog goes on. Null or false: the dialog ends and the quit is left for the main
+    // loop.
+    bool (*closing)() = nullptr;
     // The bytes a text edit takes; null: 0x20..0x7E.
     bool (*printable)(uint8_t byte) = nullptr;
 };

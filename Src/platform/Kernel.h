@@ -53,13 +53,26 @@ using KFile = int; // a handle, KFILE_NONE for none
 constexpr KFile KFILE_NONE = -1;
 
 // Opens an existing file for reading. Installed data may be read-only, so reading
-// never asks for write access.
+// never asks for write access. Only a regular file opens: a folder, a FIFO or a device
+// of the name is refused at once, without waiting on it (KernelLastError says why).
 KFile KernelOpenRead(const char* gamePath);
 // Creates a file for writing. The bytes go to a temporary file in the same folder;
 // KernelCloseFile renames it over the old one only when every write succeeded, so a
 // failed save never destroys the previous file. KernelAbandonFile throws it away.
-// Temporary files of the same name that a killed run left behind are removed.
+// Temporary files of the same name that a killed run left behind are removed. A
+// folder, a FIFO or a device where the file should go is refused at once.
 KFile KernelCreate(const char* gamePath);
+// Why the last open, create or mapping of this thread was refused ("a folder stands
+// in its place", the system's own words for a missing file), for the player's message.
+const char* KernelLastError();
+// Opens or makes a file the program keeps open for itself (the log, the lock) for
+// reading and writing, as it stands: never through a symbolic link, and never a
+// folder, a FIFO or a device. A descriptor, or -1 (KernelLastError says why).
+int KernelOpenPlainForWriting(const std::string& hostPath);
+// True when a host path names a regular file (through links), for a library that
+// opens the file itself: a folder, a FIFO or a device would make it fail late or wait
+// for ever. False otherwise, KernelLastError saying why.
+bool KernelIsRegularFile(const std::string& hostPath);
 // Bytes read (0 at the end), or -1 on an error.
 long KernelRead(KFile f, void* buffer, size_t length);
 // True when all length bytes were written.
@@ -74,11 +87,15 @@ void KernelAbandonFile(KFile f);
 // every file is written out under its temporary name first, and only when all of
 // them are complete are they renamed over their old files, in order, and their
 // folders synced. When any write failed none is renamed and every old file stays.
-// The handles are closed either way; false when the set was not committed whole.
+// The handles are closed either way; false when the set was not committed whole, or
+// when it holds more than KERNEL_COMMIT_MAX_FILES files.
+constexpr size_t KERNEL_COMMIT_MAX_FILES = 8;
 bool KernelCommitFiles(const KFile* files, size_t count);
 // Start-up, before anything is read: a set commit that a killed run left half done
 // (its journal of renames in the user folder) is finished, so the new set stands
-// whole. Returns the number of files it put in place.
+// whole. Returns the number of files it put in place. A journal that is larger than
+// a set's can be, damaged, or names a file outside the user folder is set aside as
+// "commit.vhjournal.bad" with a line on standard error, and nothing is renamed.
 int KernelFinishPendingCommit();
 // Start-up, after KernelFinishPendingCommit: removes the temporary files of our own
 // naming that killed saves left anywhere in the user folder (not those this run has
@@ -92,8 +109,10 @@ bool KernelFileExists(const char* gamePath);
 bool KernelDeleteFile(const char* gamePath);
 // Whether anything stands at a host path (the outside launcher beside the program).
 bool KernelHostFileExists(const std::string& hostPath);
-// Reads a whole file by host path (tools and tests); false when it cannot.
-bool KernelReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out);
+// Reads a whole file by host path (tools and tests); false when it cannot, when it is
+// no regular file, or when it holds more than maxBytes.
+bool KernelReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out,
+                        size_t maxBytes = SIZE_MAX);
 // Writes a whole file by host path through a temporary file and a rename.
 bool KernelWriteHostFile(const std::string& hostPath, const void* data, size_t length);
 
@@ -135,5 +154,6 @@ struct KMapping {
     size_t size = 0;
     void* token = nullptr; // the layer's own state
 };
+// Maps a regular file of at least one byte; anything else is refused at once.
 bool KernelMapFile(const char* gamePath, KMapping& out);
 void KernelUnmapFile(KMapping& m);

@@ -19,6 +19,7 @@
 // - the link is serviced on a thread of the layer's own, so that a main thread busy for
 //   seconds does not time anyone out; messages reach the caller only in Receive.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -48,12 +49,27 @@ struct NetMessage {
     uint8_t data[NET_MAX_PACKET];
 };
 
+// The description a session query answers with, as the wire carries it between copies.
 struct NetSessionDesc {
     uint8_t instance[NET_INSTANCE_SIZE] = {};
     char name[NET_NAME_SIZE] = {};
     uint8_t maxPlayers = 0;
     uint8_t currentPlayers = 0;
+    // 1 while the host's players are in a game (no one joins then), else 0. A copy that
+    // does not know the byte sends 0 here, as it sends its padding.
+    uint8_t inPlay = 0;
+    uint8_t spare = 0;
     int32_t hostPlayerId = 0; // the host's player, once it has one (0 before)
+};
+static_assert(sizeof(NetSessionDesc) == 56 && offsetof(NetSessionDesc, hostPlayerId) == 52);
+
+// Why the last OpenCreate or OpenJoin failed, where the layer can tell.
+enum class NetFailure : uint8_t {
+    None,
+    PortInUse, // hosting: another program (another copy hosting) holds the port
+    Full,      // joining: every seat of the session is taken
+    InPlay,    // joining: the session's game has begun
+    Other,
 };
 
 enum class NetResult { Ok, NoMessages, Error };
@@ -112,8 +128,12 @@ class NetworkTransport {
     virtual NetResult Receive(NetMessage& out) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
+    // The host tells whether its players are in a game: session queries say so, and a
+    // join is refused meanwhile (NetFailure::InPlay).
+    virtual void SetSessionInPlay(bool inPlay) = 0;
 
     NetworkSettings settings;
+    NetFailure lastFailure = NetFailure::None;
 };
 
 // The transport the game uses; none until the program or a test sets one.

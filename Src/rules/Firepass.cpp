@@ -261,8 +261,9 @@ uint8_t FireDefensiveArtillery(int attackerSlot, int defenderSlot, uint8_t predi
                 !UnitLeaderHasAbility(unit, POWER_ARTILLERY_FIRES_AGAIN))
                 continue;
             // Strictly nearer replaces: the first in player and unit order wins a tie.
+            // The dice are looked at only once the nearest is known: a suppressed gun
+            // nearest the attacker keeps the others silent.
             if (best && distance >= bestDistance) continue;
-            if (!LoadsWithDice(unit)) continue;
             best = unit;
             bestDistance = distance;
         }
@@ -340,8 +341,8 @@ uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, uint8_t predictio
                 !UnitLeaderHasAbility(unit, POWER_ARTILLERY_FIRES_AGAIN))
                 continue;
             // An equal distance replaces: the last in player and unit order wins a tie.
+            // As with defensive fire, only the nearest gun's dice decide.
             if (best && distance > bestDistance) continue;
-            if (!LoadsWithDice(unit)) continue;
             best = unit;
             bestDistance = distance;
         }

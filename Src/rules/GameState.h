@@ -116,3 +116,13 @@ inline bool IsActiveSlot(int player)
 {
     return IsValidPlayer(player) && gPlayerTable[player].active;
 }
+
+// What ending the program now would lose. A scenario is in play from its start (or the
+// load of a save) until the player leaves it for the menus; its progress is kept once
+// it is saved or loaded, and lost again by any change to the shared state after that.
+// The dice are left out: a preview of an attack rolls them, and that loses nothing.
+extern uint8_t gScenarioInPlay;
+void NoteScenarioStarted(); // play begins: nothing of it is saved yet
+void NoteScenarioLeft();    // back on the menus: nothing is in play
+void NoteGameStateKept();   // the state as it stands is in a save
+bool GameStateChangedSinceKept();

@@ -116,6 +116,7 @@ uint8_t SetPlayerSlot(int slot, int side, int stance)
 
 void StartScenarioPlay(bool checkEnd, uint8_t screenArg)
 {
+    NoteScenarioStarted();
     gScenarioResult = RESULT_NONE;
     gWinningSide = 2; // no side yet: the last game's winner is not this one's
     // A result forced by a player who left an earlier game must not end this one.
@@ -217,8 +218,10 @@ int16_t NextPlayerTurn(uint8_t screenArg)
     gActiveUnit = FindNextUnit();
     // Every machine plays the turn change and makes this same selection: nothing to send.
     SetUnitActive(next, gActiveUnit, SCROLL_TO_UNIT, FROM_MESSAGE);
-    NotifyRules(&RulesListener::PlayerOnTurn, screenArg);
+    // The turn's clock runs from here: the screen that tells the player he is on turn
+    // may wait for him (a notice of arrivals), and that wait is part of his turn.
     NotifyRules(&RulesListener::PlayerTurnStarted);
+    NotifyRules(&RulesListener::PlayerOnTurn, screenArg);
     return next;
 }
 

@@ -41,13 +41,16 @@ bool InHexMap(int x, int y)
     return x >= 0 && y >= 0 && x < HEX_MAP_COLUMNS && y < HEX_MAP_ROWS;
 }
 
-// A port (terrain 12) whose owner is of the given side.
+} // namespace
+
 bool IsOwnPort(int x, int y, int side)
 {
     if (!InHexMap(x, y) || GetHexTerrain(x, y) != TERRAIN_PORT) return false;
     const uint32_t flags = gHexMap[y][x].hexFlags;
     return HexOwner(flags) >= 0 && HexSide(flags) == side;
 }
+
+namespace {
 
 // Whether (x, y) is the unit's hex or one of its six neighbours.
 bool IsOnOrNextTo(int x, int y, int hx, int hy)

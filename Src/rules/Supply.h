@@ -20,6 +20,8 @@ bool IsOwnSupplySource(int x, int y, int player);
 bool IsNearOwnAirfield(const UnitRecord* unit);
 // A friendly supply base (EQUIP_CSB) stands within 2 hexes; the unit itself counts.
 bool IsNearSupplyUnit(const UnitRecord* unit);
+// A port (terrain 12) whose owner is of the given side.
+bool IsOwnPort(int x, int y, int side);
 
 // The half units of ammunition a resupply brings: 0 at or above max; else max, a
 // quarter of it on sand away from a base, at least 1 and at most what is missing.

@@ -59,6 +59,16 @@ constexpr uint32_t UNIT_FLAG_GRADE_2 = 0x800000;
 constexpr uint32_t UNIT_FLAG_GRADE_1 = 0x1000000;
 constexpr uint32_t UNIT_FLAG_NO_END_SPOT = 0x2000000;
 
+// The computer's order of a unit (UnitRecord::aiOrder): what its action passes steer
+// it to. No other value is an order.
+enum AiOrder : uint8_t {
+    AI_ORDER_NONE = 0,
+    AI_ORDER_OBJECTIVE = 1,
+    AI_ORDER_TARGET = 4,
+    AI_ORDER_REINFORCE = 5,
+    AI_ORDER_RESUPPLY = 6,
+};
+
 #pragma pack(push, 1)
 // One unit: 65 bytes, the same image in memory and in files, except `equip`, which
 // in memory holds the equipment number of currentEquip (so that copies of the game

@@ -13,6 +13,7 @@
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapview.h"
+#include "engine/PanelWell.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/Airpower.h"
@@ -137,6 +138,10 @@ void InitAirMissionScreen()
     DrawAnimationLayer();
     SaveScreenBackground();
     DrawShapeImageBlended(&gSavedScreenView, &gShapesAirset, PANEL_IMAGE, PANEL_X, PANEL_Y, 60);
+    // The mission rows and the buttons under them stand in one well, so that no map
+    // line or unit shows through their words; the blend stays in the panel's margins.
+    static constexpr PanelWellRect kWells[] = {{270, 117, 596, 529}};
+    DrawPanelWells(&gSavedScreenView, kWells);
     UpdateAirMissionButtons(gCurrentPlayer);
     HighlightSelectedMissionButton();
     ComputeAirPointsLeft();

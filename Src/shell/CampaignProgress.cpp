@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/Campaign.h"
 #include "data/CampaignProgress.h"
@@ -287,7 +288,7 @@ uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result)
     const int next = gCampaignScenarioIndex;
     const CampaignScenario* block = Block(next);
     char path[MAX_PATH_CHARS] = {};
-    if (block && UsableName(block->scenario)) MakeScenarioPath(block->scenario, path);
+    if (block && UsableName(block->scenario)) MakeCampaignScenarioPath(block->scenario, path);
     if (!path[0] || !LoadScenarioFile(path, true, true)) {
         const char* name =
             block && std::memchr(block->scenario, 0, CAMPAIGN_NAME_BYTES) ? block->scenario : "";
@@ -369,10 +370,19 @@ void ShowCampaignIntroText()
         ContinueFromCampaignBriefing();
         return;
     }
-    OpenCampaignTextBox(text, BRIEFING_LINE_HEIGHT);
+    // The box says under its text how it goes on: a click, or one of the keys.
+    std::string shown = text;
+    shown += "\n\n";
+    shown += GuiText(TEXT_CONTINUE_HINT);
+    OpenCampaignTextBox(shown.c_str(), BRIEFING_LINE_HEIGHT);
     FreeCampaignTextFile();
     SetHotspotList(gCampaignBriefingButtons);
     PlayMusicFile(block->openVoice);
+}
+
+bool CampaignBriefingShown()
+{
+    return gGameMode == MODE_MESSAGE_BOX && gHotspotTable == gCampaignBriefingButtons;
 }
 
 void ContinueFromCampaignBriefing()

@@ -18,5 +18,7 @@ uint8_t AdvanceCampaign(int16_t scenarioIndex, int16_t result);
 void ShowCampaignIntroText();
 void ShowCampaignResultText(int16_t result);
 void ContinueFromCampaignBriefing();
+// Whether the briefing's box is up, waiting for the player to go on.
+bool CampaignBriefingShown();
 void ShowCampaignRewards();
 void PlayBrilliantVictoryMovie(int16_t result);

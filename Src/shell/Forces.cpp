@@ -495,9 +495,12 @@ void InitForcesScreen()
         gHotspotDrawSuspended = 0;
         return;
     }
-    // Back from the rename entry or the disband question the roster keeps its place
-    // and its chosen unit; a unit that has gone meanwhile is no longer chosen.
-    if (gLastGameMode != MODE_TEXT_ENTRY && gLastGameMode != MODE_PROMPT) {
+    // Back from the rename entry or the disband question, and from the dossier or the
+    // inspect-unit screen that only looked, the roster keeps its place and its chosen
+    // unit; a unit that has gone meanwhile is no longer chosen.
+    const bool keepsChoice = gLastGameMode == MODE_TEXT_ENTRY || gLastGameMode == MODE_PROMPT ||
+                             gLastGameMode == MODE_DOSSIER || gLastGameMode == MODE_INSPECT_UNIT;
+    if (!keepsChoice) {
         SortForcesRoster();
         SelectActiveUnitInRoster();
         SetButtonsForReview();

@@ -171,11 +171,7 @@ void DoGameOption()
         SetGameMode(MODE_SAVE_GAME, 1);
         break;
     case GO_EXIT:
-        if (AskYesNo(GuiText(TEXT_ASK_EXIT), 1)) {
-            // Sent ahead of the close, which flushes it before leaving the session.
-            gNetworkSession.sendPlayerQuit(gMyPlayerSlot, 1);
-            endgame(__LINE__, __FILE__);
-        }
+        if (AskYesNo(GuiText(TEXT_ASK_EXIT), 1)) LeaveForDesktop(__LINE__, __FILE__);
         break;
     default:
         break;

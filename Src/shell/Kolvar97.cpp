@@ -30,6 +30,7 @@
 #include "rules/Hex.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
+#include "rules/Victory.h"
 #include "shell/Deploy.h"
 #include "shell/EditorEntries.h"
 #include "shell/Highscore.h"
@@ -39,9 +40,11 @@
 #include "shell/Mapclick.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/Winner.h"
 
 uint32_t gLastMessage = 0;
 MainLoopStats gMainLoopStats;
+uint8_t gQuitQuestionOpen = 0;
 
 namespace {
 
@@ -58,6 +61,11 @@ constexpr uint32_t FRAME_INTERVAL_MS = 16;
 constexpr uint32_t IDLE_WAIT_MS = 1;
 constexpr uint32_t LONG_IDLE_AFTER_MS = 50;
 constexpr uint32_t LONG_IDLE_WAIT_MS = 16;
+
+// The question whether to leave the game, as the game menu's exit asks it.
+constexpr int TEXT_ASK_EXIT = 265;
+// A close that came while a long load ran: asked once the load is done.
+bool gCloseRequestPending = false;
 
 uint32_t gLastHoverTime = 0;
 uint32_t gLastFullFrameTime = 0;
@@ -111,18 +119,63 @@ bool ShutDown()
     return true;
 }
 
-// The forced end of turn is served only where it still means something: in a running
-// network scenario on the local player's turn. While a move animation runs it waits.
+// The player whose turn the clock ended is told so.
+constexpr int16_t TEXT_TURN_TIME_UP = 630;
+
+// A turn clock that ran out still means something: a running network scenario on the
+// local player's turn.
+bool TurnTimeUpCounts()
+{
+    return gNetworkGame && gScenarioResult == 255 && IsLocalPlayersTurn();
+}
+
+// The forced end of turn is served only where it still means something. While a move
+// animation runs it waits.
 void ServeTurnTimeUp()
 {
     if (!gTurnTimeUp.load()) return;
     if (gAnimationBusy) return;
     gTurnTimeUp.store(0);
-    if (!gNetworkGame || gScenarioResult != 255 || !IsLocalPlayersTurn()) return;
+    if (!TurnTimeUpCounts()) return;
     SetGameMode(MODE_MAIN_MAP, 1);
     gActiveButton = 11;
     MainBarButton();
+    // The turn has gone to the next player; on the map that follows, the player learns
+    // why (the last turn's end leads to the score screen, which says enough).
+    if (gGameMode == MODE_MAIN_MAP && gScenarioResult == 255)
+        AskYesNo(GuiText(TEXT_TURN_TIME_UP), 0);
 }
+
+} // namespace
+
+// Every pass of a modal loop: a prompt, an entry or a wait open on the machine on turn
+// does not keep the turn once its time is up. The window closes (a prompt as if
+// cancelled) and the main loop, reached as the loops unwind, ends the turn. What was
+// typed into the chat is kept for its next entry.
+void ServeModalTimeUp()
+{
+    if (!gTurnTimeUp.load() || !TurnTimeUpCounts()) return;
+    switch (gGameMode) {
+    case MODE_TEXT_ENTRY:
+        if (!gTextEntryOpen) return;
+        if (gChatWindowOpen && gLastGameMode == MODE_MAIN_MAP && !gNumberEntryOpen)
+            std::snprintf(gChatKeptText, sizeof gChatKeptText, "%.*s", CHAT_LINE_TEXT - 1,
+                          gTextEntryBuffer);
+        CancelTextEntry();
+        return;
+    case MODE_PROMPT:
+        gPromptAnswer = 0;
+        gModalOpen = 0;
+        return;
+    case MODE_WAIT:
+        gWaitActive = 0;
+        return;
+    default:
+        return;
+    }
+}
+
+namespace {
 
 // The modes whose screens run a procedure of their own get their messages there; they
 // have none yet, so the shared handling serves them.
@@ -132,12 +185,52 @@ bool RoutedToOwnProcedure(int32_t mode)
            mode == MODE_EDIT_MAP || mode == MODE_MOVIE;
 }
 
+// The game's question over the screen as it stands, whichever loop runs it. A prompt
+// already up (a refusal, the replace question) gives way for it and comes back with
+// its own words and buttons when the player stays. True for a yes.
+bool AskToLeaveGame()
+{
+    struct PromptState {
+        char text[PROMPT_TEXT_CHARS + 1];
+        uint8_t twoButtons, open, answer;
+    } outer{};
+    const bool overPrompt = gGameMode == MODE_PROMPT;
+    std::memcpy(outer.text, gPromptText, sizeof outer.text);
+    outer.twoButtons = gPromptTwoButtons;
+    outer.open = gModalOpen;
+    outer.answer = gPromptAnswer;
+    // The overlay the question interrupts keeps the screen it stands over.
+    const int32_t base = gModalBaseMode;
+    if (overPrompt) {
+        gGameMode = gLastGameMode;
+        gLastGameMode = base;
+    }
+    gQuitQuestionOpen = 1;
+    const uint8_t yes = AskYesNo(GuiText(TEXT_ASK_EXIT), 1);
+    gQuitQuestionOpen = 0;
+    if (yes) return true;
+    if (overPrompt) {
+        std::memcpy(gPromptText, outer.text, sizeof outer.text);
+        gPromptTwoButtons = outer.twoButtons;
+        SetGameMode(MODE_PROMPT, 1);
+        gModalOpen = outer.open;
+        gPromptAnswer = outer.answer;
+    }
+    gModalBaseMode = base;
+    InvalidateScreen(0);
+    return false;
+}
+
 int MainLoop()
 {
     WindowSystem* window = gPlatform.window;
     for (;;) {
         ++gMainLoopStats.passes;
         bool busy = false;
+        if (gCloseRequestPending) {
+            gCloseRequestPending = false;
+            RequestProgramEnd(__LINE__, __FILE__);
+        }
         ServeTurnTimeUp();
         if (gGameMode != MODE_MOVIE_DSHOW && gGameMode != MODE_MOVIE) UpdateMusic();
         // No machine of a network game plays a computer turn: the slots there are
@@ -154,7 +247,12 @@ int MainLoop()
         WindowMessage m;
         if (window && window->PeekMessage(m, true)) {
             busy = true;
-            if (m.type == WM_QUIT) return m.code;
+            if (m.type == WM_QUIT) {
+                // A quit posted without the shut-down (the map editor's close) still
+                // writes the settings and closes the session.
+                ShutDown();
+                return m.code;
+            }
             // A key of the accelerator table becomes its command (handled at once);
             // the screens with procedures of their own take their keys themselves.
             if (!RoutedToOwnProcedure(gGameMode) && TranslateAccelerator(m))
@@ -224,12 +322,17 @@ void ResetProgramState()
     gMouseButtonDown = gRightButtonDown = 0;
     gTurnTimeUp.store(0);
     gRepeatPress.store(0);
+    gChatKeptText[0] = 0;
     gHotspotTable = nullptr;
     gHotspotCount = 0;
     gActiveButton = gPressedButton = gLastActiveButton = -1;
     gLanguage = LANGUAGE_ENGLISH;
     gLastHoverTime = gLastFullFrameTime = gLastSmallFrameTime = gLastBusyTime = 0;
     gMainLoopStats = {};
+    gQuitQuestionOpen = 0;
+    gCloseRequestPending = false;
+    gCursorTimerPumping = 0;
+    NoteScenarioLeft();
     ForgetShownFrame();
     // A run that ended inside a move or a combat animation must not leave the next one
     // waiting for it: every map click would be taken for a wish to hurry it.
@@ -374,7 +477,7 @@ int32_t DefaultWndProc(const WindowMessage& m)
     gLastMessage = m.type;
     switch (m.type) {
     case WM_DESTROY:
-        endgame(__LINE__, __FILE__);
+        RequestProgramEnd(__LINE__, __FILE__);
         break;
     case WM_ACTIVATE:
         gAppActive = m.active;
@@ -383,6 +486,8 @@ int32_t DefaultWndProc(const WindowMessage& m)
         break;
     case WM_KEY_DOWN:
         if (m.key == KEY_F11) CaptureScreenToBmp();
+        // Return is no key command: the screens that wait for a click take it here.
+        if (m.key == KEY_RETURN || m.key == KEY_KP_ENTER) PressContinueKey();
         break;
     case WM_MOUSE_MOVE:
         gMouseX = m.x;
@@ -495,6 +600,37 @@ void endgame(int line, const char* file)
     DebugLog("endgame from %d of %s\n", line, file ? file : "?");
     if (!ShutDown()) return;
     throw ProgramExit{EXIT_QUIT};
+}
+
+bool GameInPlayUnsaved()
+{
+    if (!gScenarioInPlay || gInEditor || gScenarioResult != RESULT_NONE) return false;
+    // A network game has no save: all of it would be lost.
+    if (gNetworkGame) return true;
+    return GameStateChangedSinceKept();
+}
+
+void LeaveForDesktop(int line, const char* file)
+{
+    // Sent ahead of the close, which flushes it before leaving the session.
+    gNetworkSession.sendPlayerQuit(gMyPlayerSlot, 1);
+    endgame(line, file);
+}
+
+void RequestProgramEnd(int line, const char* file)
+{
+    // A second close while the question is up: the answer decides.
+    if (gQuitQuestionOpen) return;
+    if (!gDisplayMade || !GameInPlayUnsaved()) {
+        endgame(line, file);
+        return;
+    }
+    // A long load is half done: the question comes once it is over.
+    if (gCursorTimerPumping) {
+        gCloseRequestPending = true;
+        return;
+    }
+    if (AskToLeaveGame()) LeaveForDesktop(line, file);
 }
 
 void ExitError(const char* text)

@@ -36,6 +36,9 @@ uint8_t ActivateRunningInstance();
 int WinMain();
 // What the main loop does when a computer turn has returned: the next slot's turn.
 void PassOnComputerTurn();
+// Called on every pass of the modal loops: once the turn's time is up on the machine on
+// turn, the prompt, entry or wait that is open closes, so that the main loop ends the turn.
+void ServeModalTimeUp();
 
 // The window procedures: MainWndProc routes by mode; DefaultWndProc is the shared
 // handling.
@@ -49,6 +52,17 @@ DDResult RestoreLostSurfaces();
 // display and every loaded file released; then the program ends with code 0. Returns
 // at once when the display is already gone.
 void endgame(int line, const char* file);
+// The player asks to end the program (the window's close, Ctrl+Q, F12 in a movie).
+// While a scenario is in play with progress no save holds, the game's own question
+// comes first and the window stays until it is answered; a yes leaves the game as the
+// game menu's exit does. Otherwise, and on a yes, endgame. Returns when the player
+// chose to stay. During a long load the question waits for the load to finish.
+void RequestProgramEnd(int line, const char* file);
+// The game menu's exit, once it was agreed to: the others are told, then endgame.
+void LeaveForDesktop(int line, const char* file);
+// A scenario is in play here, and ending the program now would lose some of it.
+bool GameInPlayUnsaved();
+extern uint8_t gQuitQuestionOpen; // the question of RequestProgramEnd is up
 // endgame, then the program ends with EXIT_FATAL_ERROR; the text goes to standard error.
 [[noreturn]] void ExitError(const char* text);
 

@@ -4,6 +4,7 @@
 #include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
+#include "engine/Hotspot.h"
 #include "engine/InterfaceShapes.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
@@ -71,9 +72,10 @@ void StepDescriptionScroll(const char* description, int delta)
 
 void StepPrestigeMod(int slot, int delta)
 {
+    const bool held = gHotspotRepeatPress != 0;
     gPrestigeMod[slot] += delta;
-    if (gPrestigeMod[slot] > PRESTIGE_MOD_MAX) gPrestigeMod[slot] = 0;
-    if (gPrestigeMod[slot] < 0) gPrestigeMod[slot] = PRESTIGE_MOD_MAX;
+    if (gPrestigeMod[slot] > PRESTIGE_MOD_MAX) gPrestigeMod[slot] = held ? PRESTIGE_MOD_MAX : 0;
+    if (gPrestigeMod[slot] < 0) gPrestigeMod[slot] = held ? 0 : PRESTIGE_MOD_MAX;
 }
 
 void DrawPrestigeNumber(const HotspotRect& box, int slot)

@@ -41,7 +41,9 @@ void DrawListDescription(const char* description);
 void StepDescriptionScroll(const char* description, int delta);
 
 // A prestige arrow of both selection screens: the slot's percentage moves by delta,
-// wrapping round between 0 and PRESTIGE_MOD_MAX.
+// wrapping round between 0 and PRESTIGE_MOD_MAX on a press. A held arrow stops at the
+// end it reaches, so that holding it never runs through the whole range again; the
+// next press goes round.
 void StepPrestigeMod(int slot, int delta);
 // The prestige number of a slot (0, 1) on its box, the box at the entry's rectangle.
 void DrawPrestigeNumber(const HotspotRect& box, int slot);

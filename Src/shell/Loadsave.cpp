@@ -11,6 +11,7 @@
 #include <utility>
 #include <strings.h>
 
+#include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
@@ -50,7 +51,10 @@ uint32_t gSaveClickTime = 0;
 namespace {
 
 constexpr int TEXT_SAVE = 235, TEXT_LOAD = 236, TEXT_SAVE_SCENARIO = 121, TEXT_CANCEL = 110,
-              TEXT_SAVED = 241, TEXT_NOT_LOADED = 900;
+              TEXT_SAVED = 241, TEXT_NOT_LOADED = 900, TEXT_NOT_SAVED = 610;
+// The quick saves' names, and the title a quick save is listed under (the scenario, its
+// turn and the scenario's length).
+constexpr int TEXT_QUICK_SAVE_NAME = 449, TEXT_QUICK_CAMPAIGN_SAVE_NAME = 450, TEXT_TURN_OF = 220;
 // The new-file row of the save list, and what stands for the title of a selection
 // that has none.
 constexpr int TEXT_NEW_FILE = 242, TEXT_NO_TITLE = 243;
@@ -70,6 +74,10 @@ struct LoadSaveScreenState {
 LoadSaveScreenState gLoadSaveScreen;
 // The title box's words while an entry runs: what a name may hold, what the title is.
 constexpr int TEXT_NAME_ENTRY_HINT = 920, TEXT_TITLE_ENTRY_LABEL = 921;
+// A name typed empty, an entry that takes no more, a load list with nothing in it, and the
+// heading of the save at the end of an e-mail turn.
+constexpr int TEXT_NAME_NEEDED = 613, TEXT_ENTRY_FULL = 614, TEXT_NOTHING_TO_LOAD = 611,
+              TEXT_EMAIL_SAVE_HEADING = 627;
 constexpr int TITLE_LABEL_HEIGHT = 18;
 
 bool Editor()
@@ -151,19 +159,44 @@ void DrawSaveTitleBox(int16_t)
     const bool nameEntry = gTextEntryOpen && gLoadSaveScreen.editRow >= 0 && gSaveMode;
     const char* text = titleEntry ? gTextEntryBuffer : gSaveTitle;
     // The name entry explains itself in the box; the title entry is labelled over what
-    // is typed, so the player knows which field takes his keys.
-    const char* label = nameEntry    ? GuiText(TEXT_NAME_ENTRY_HINT)
+    // is typed, so the player knows which field takes his keys. An entry that is full
+    // says so, since the keys typed past its end are not taken. An empty load list says
+    // why OK cannot load; the save at the end of an e-mail turn says what it is for.
+    std::string label = nameEntry    ? GuiText(TEXT_NAME_ENTRY_HINT)
                         : titleEntry ? GuiText(TEXT_TITLE_ENTRY_LABEL)
                                      : "";
-    const int textTop = titleEntry && label[0] ? TITLE_LABEL_HEIGHT : 0;
+    if ((nameEntry || titleEntry) && gTextEntryLength >= gTextEntryMaxLength) {
+        char full[PROMPT_TEXT_CHARS + 1];
+        FormatTextLine(full, sizeof full, GuiText(TEXT_ENTRY_FULL), "d",
+                       "No more fits: at most %d characters.", int(gTextEntryMaxLength));
+        label += nameEntry ? " " : "\n";
+        label += full;
+    }
+    if (!gTextEntryOpen && !gSaveMode && gSaveListCount == 0) label = GuiText(TEXT_NOTHING_TO_LOAD);
+    if (!gTextEntryOpen && gSaveMode && gEmailGame && !Editor()) {
+        char heading[PROMPT_TEXT_CHARS * 2];
+        const char* name =
+            IsValidPlayer(gCurrentPlayer) ? gEmailGameInfo.names[gCurrentPlayer] : "";
+        FormatTextLine(heading, sizeof heading, GuiText(TEXT_EMAIL_SAVE_HEADING), "sd",
+                       "End of %s's turn %d. Save it and send the file to the next player.", name,
+                       int(gTurnNumber));
+        label = heading;
+    }
+    int textTop = 0;
+    if ((titleEntry || !gTextEntryOpen) && !label.empty()) {
+        const TextRect wrap{0, 0, r.right - r.left - 12, 600};
+        int w = 0, h = 0;
+        MeasureText(label.c_str(), &w, &h, nullptr, &wrap);
+        textTop = std::max(TITLE_LABEL_HEIGHT, h + 5);
+    }
     SurfaceView shadow, box;
     SetBackSurfaceView(&shadow, r.left + 7, r.top + 6, r.right - 5, r.bottom - 4);
     SetBackSurfaceView(&box, r.left + 6, r.top + 5, r.right - 6, r.bottom - 5);
-    if (label[0]) {
+    if (!label.empty()) {
         SetTextColour(TEXT_COLOUR_BLACK);
-        DrawTextInRect(0, 0, label, &shadow, 0);
+        DrawTextInRect(0, 0, label.c_str(), &shadow, 0);
         SetTextColour(11);
-        DrawTextInRect(0, 0, label, &box, 0);
+        DrawTextInRect(0, 0, label.c_str(), &box, 0);
     }
     if (nameEntry) {
         SetTextColour(0);
@@ -213,7 +246,9 @@ int32_t AfterSaveMode()
 void ReportSavedAndLeave(const char* fileName)
 {
     const int32_t back = AfterSaveMode();
-    AskYesNoFormatted(0, "%s %s", fileName, GuiText(TEXT_SAVED));
+    char text[MAX_PATH_CHARS + 64];
+    FormatSavedText(text, sizeof text, fileName);
+    AskYesNoFormatted(0, "%s", text);
     gRedrawBackground = 1;
     SetGameMode(back, 1);
 }
@@ -222,7 +257,10 @@ uint8_t WriteSave(const char* fileName)
 {
     char path[MAX_PATH_CHARS];
     MakeSavePath(fileName, path);
-    return SaveGameFile(path, ListedKind() == SAVE_KIND_CAMPAIGN, ListedKind() == SAVE_KIND_EMAIL);
+    if (SaveGameFile(path, ListedKind() == SAVE_KIND_CAMPAIGN, ListedKind() == SAVE_KIND_EMAIL))
+        return 1;
+    ReportSaveFailed(fileName);
+    return 0;
 }
 
 void EchoName(const char*)
@@ -584,20 +622,29 @@ uint8_t EnterSaveName()
             Redraw();
             return 0;
         }
-        if (!gTextEntryClickedAway) break; // Enter
-        const EntryClick click = NameEntryClick(editRow);
-        // The click is spent here: nothing replays it.
-        gTextEntryClickedAway = 0;
-        gDeferredClickMsg = 0;
-        if (click == EntryClick::FINISH) break;
-        if (click == EntryClick::CONTINUE) continue;
-        gLoadSaveScreen.editRow = -1;
-        if (click == EntryClick::CANCEL) {
-            LeaveLoadSaveScreen();
-            return 0;
+        if (gTextEntryClickedAway) {
+            const EntryClick click = NameEntryClick(editRow);
+            // The click is spent here: nothing replays it.
+            gTextEntryClickedAway = 0;
+            gDeferredClickMsg = 0;
+            if (click == EntryClick::CONTINUE) continue;
+            if (click != EntryClick::FINISH) {
+                gLoadSaveScreen.editRow = -1;
+                if (click == EntryClick::CANCEL) {
+                    LeaveLoadSaveScreen();
+                    return 0;
+                }
+                Redraw();
+                return 0;
+            }
         }
+        // A name with nothing before its extension names no file: the player is told,
+        // and the entry opens again.
+        const char* stemEnd = std::strrchr(typed, '.');
+        if ((stemEnd ? stemEnd - typed : long(std::strlen(typed))) > 0) break;
         Redraw();
-        return 0;
+        ShowRefusal(GuiText(TEXT_NAME_NEEDED));
+        Redraw();
     }
     gLoadSaveScreen.editRow = -1;
     char* dot = std::strrchr(typed, '.');
@@ -611,17 +658,11 @@ uint8_t EnterSaveName()
         return 0;
     }
     if (Editor()) {
-        // The description file takes the scenario's own name, in the user folder.
-        std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);
-        std::memcpy(gScenarioDescName, typed,
-                    std::min(std::strlen(typed), sizeof gScenarioDescName - 1));
-        gScenarioHeader.descIsUserFile = 1;
         char path[MAX_PATH_CHARS];
         MakeUserScenPath(fileName, path);
-        if (!SaveScenarioFile(path, true)) {
-            // The files of the set are written apart and put in place together, so a
-            // failure leaves the old scenario as it was.
-            AskYesNoFormatted(0, "%s %s", fileName, SCENARIO_NOT_WRITTEN);
+        char why[MAX_PATH_CHARS + 64];
+        if (!WriteEditorScenario(path, why, sizeof why)) {
+            AskYesNoFormatted(0, "%s", why);
             Redraw();
             return 0;
         }
@@ -711,6 +752,53 @@ uint8_t LoadEditorScenario(const char* name)
 }
 
 } // namespace
+
+void ReportSaveFailed(const char* fileName)
+{
+    char name[MAX_PATH_CHARS];
+    std::snprintf(name, sizeof name, "%s", fileName ? fileName : "");
+    char why[PROMPT_TEXT_CHARS + 1];
+    LoadErrorForPlayer(why, sizeof why, "saved game: ");
+    char text[PROMPT_TEXT_CHARS + 1];
+    FormatTextLine(text, sizeof text, GuiText(TEXT_NOT_SAVED), "ss", "%s was not saved: %s", name,
+                   why);
+    ShowRefusal(text);
+    gRedrawAll = 1;
+    gRedrawBackground = 1;
+}
+
+uint8_t QuickSaveFromMap(bool confirm)
+{
+    const bool campaign = gCampaignGame != 0;
+    // The file's name as QuickSave makes it, for the words on screen.
+    char fileName[MAX_PATH_CHARS];
+    std::snprintf(fileName, sizeof fileName, "%s%s",
+                  GuiText(campaign ? TEXT_QUICK_CAMPAIGN_SAVE_NAME : TEXT_QUICK_SAVE_NAME),
+                  gSaveExtensions[campaign ? SAVE_KIND_CAMPAIGN : SAVE_KIND_SAV]);
+    // Its own title, not the one last typed for another save; the typed one is kept for
+    // the save screen.
+    char kept[SAVE_TITLE_BYTES];
+    std::memcpy(kept, gSaveTitle, sizeof kept);
+    const ScenarioHeader& h = gScenarioHeader;
+    const char* scenario = h.nameText >= 0 && h.nameText < TEXT_TABLE_LINES
+                               ? GetText(TEXT_SCENARIO, h.nameText)
+                               : nullptr;
+    FormatTextLine(gSaveTitle, sizeof gSaveTitle, GuiText(TEXT_TURN_OF), "sdd",
+                   "%s  -  turn %d of %d", scenario ? scenario : "", int(gTurnNumber),
+                   int(h.totalTurns));
+    const uint8_t saved = QuickSave();
+    std::memcpy(gSaveTitle, kept, sizeof kept);
+    if (!saved) {
+        ReportSaveFailed(fileName);
+        return 0;
+    }
+    if (confirm) {
+        AskYesNoFormatted(0, "%s %s", fileName, GuiText(TEXT_SAVED));
+        gRedrawAll = 1;
+        gRedrawBackground = 1;
+    }
+    return 1;
+}
 
 uint8_t LoadSelectedGame()
 {
@@ -804,4 +892,35 @@ void HoverSaveList()
     }
     ShowHotspotHelp();
     SetHoverHotspot(now);
+}
+
+void FormatSavedText(char* out, size_t size, const char* fileName)
+{
+    if (!out || size == 0) return;
+    std::snprintf(out, size, "%s %s", fileName ? fileName : "", GuiText(TEXT_SAVED));
+}
+
+uint8_t WriteEditorScenario(const char* path, char* notWritten, size_t size)
+{
+    char name[MAX_PATH_CHARS] = "";
+    if (!path || !GetFileNamePart(path, name, sizeof name) || !name[0]) {
+        if (notWritten && size)
+            std::snprintf(notWritten, size, "%s %s", path ? path : "", SCENARIO_NOT_WRITTEN);
+        return 0;
+    }
+    // The description file takes the scenario's own name, in the user folder, so no two
+    // scenarios share one.
+    char stem[MAX_PATH_CHARS];
+    std::snprintf(stem, sizeof stem, "%s", name);
+    StripExtension(stem);
+    std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);
+    std::memcpy(gScenarioDescName, stem, std::min(std::strlen(stem), sizeof gScenarioDescName - 1));
+    gScenarioHeader.descIsUserFile = 1;
+    char target[MAX_PATH_CHARS];
+    std::snprintf(target, sizeof target, "%s", path);
+    if (SaveScenarioFile(target, true)) return 1;
+    // The files of the set are written apart and put in place together, so a failure
+    // leaves the old scenario as it was.
+    if (notWritten && size) std::snprintf(notWritten, size, "%s %s", name, SCENARIO_NOT_WRITTEN);
+    return 0;
 }

@@ -2,6 +2,7 @@
 // scenario save (MODE_SAVE_SCENARIO). Eight rows of the sorted list of saves of one kind, the
 // selected save's title, scroll arrows, OK and Cancel.
 #pragma once
+#include <cstddef>
 #include <array>
 #include <cstdint>
 
@@ -61,3 +62,17 @@ uint8_t EnterSaveName();
 uint8_t EnterSaveTitle();
 void SaveGameFromScreen();
 uint8_t LoadSelectedGame();
+
+// The scenario editor's save of the scenario in memory to path (every editor screen
+// that saves a scenario comes here): the description file takes the scenario file's
+// own name in the user's scenario folder, and the set is written whole. 1 when
+// written; else the old files stay and the text that says so is in notWritten.
+uint8_t WriteEditorScenario(const char* path, char* notWritten, size_t size);
+// The text that confirms a saved file: its name and "saved".
+void FormatSavedText(char* out, size_t size, const char* fileName);
+// The map screen's quick save (the key, and the end of a turn): written under a title of
+// its own, the scenario and its turn; a failure is said on screen, and so is a success
+// when confirm is set. 1 when the file was written.
+uint8_t QuickSaveFromMap(bool confirm);
+// Says on screen that the save named fileName was not written, and why.
+void ReportSaveFailed(const char* fileName);

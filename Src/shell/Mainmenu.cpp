@@ -125,6 +125,8 @@ void EnterStartScreen()
     // chosen before them stays, and they redraw it themselves.
     if (gLastGameMode == MODE_WAIT || gLastGameMode == MODE_TEXT_ENTRY) return;
     gEmailGame = 0;
+    // Whatever game was played, it has been left.
+    NoteScenarioLeft();
     DrawStartScreen();
 }
 

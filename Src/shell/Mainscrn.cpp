@@ -53,6 +53,7 @@ namespace {
 
 // Interface texts the screen prints besides the buttons' help.
 constexpr int TEXT_TURN = 172;
+constexpr int16_t TEXT_CHAT = 51;
 constexpr int TEXT_WEATHER_FIRST = 317;
 constexpr int TEXT_DAY_FIRST = 481;
 // The one-button prompt over the first unit that arrived this turn. The line the
@@ -140,7 +141,7 @@ HotspotRecord gMainBarButtons[] = {
     BarButton(221, 89, 46, BAR_BUTTON_FLAGS),
     BarButton(257, 76, 47, BAR_BUTTON_FLAGS),
     BarButton(293, 75, 48, BAR_BUTTON_FLAGS),
-    BarButton(329, 87, 51, uint16_t(BAR_BUTTON_FLAGS | HOTSPOT_BLINK)),
+    BarButton(329, 87, TEXT_CHAT, uint16_t(BAR_BUTTON_FLAGS | HOTSPOT_BLINK)),
     BarButton(365, 90, 50, BAR_BUTTON_FLAGS),
     BarButton(401, 91, 60, BAR_BUTTON_FLAGS),
     BarButton(437, 77, 53, BAR_BUTTON_FLAGS),
@@ -346,6 +347,9 @@ void PrintTurnState()
         if (n >= 1 && n <= 20) nation = GuiText(n - 1);
     }
     PrintInElement(ELEMENT_TURN, "%s %s %d", nation, GuiText(TEXT_TURN), int(gTurnNumber));
+    // The running clock takes the turn's place there, as its every second does: a bar
+    // drawn afresh must not go without it until the next second.
+    if (TurnClockRunsHere()) DrawTurnClock();
 }
 
 } // namespace
@@ -503,6 +507,8 @@ void UpdateMainBarButtons()
             SetActive(t, i, mine);
         SetActive(t, MB_MAP, true);
         SetActive(t, MB_CHAT, gNetworkGame != 0);
+        // Greyed outside a network game, the chat button's help says why.
+        t[MB_CHAT].textId = int16_t(gNetworkGame ? TEXT_CHAT : TEXT_CHAT_NETWORK_ONLY);
         if (gNetworkGame) {
             SetActive(t, MB_LAYER, true);
             SetActive(t, MB_GAME_MENU, true);
@@ -603,7 +609,7 @@ void MainBarButton()
             gReturnMode = gGameMode;
             SetGameMode(MODE_SAVE_GAME, 1);
         } else {
-            if (!gNetworkGame) QuickSave();
+            if (!gNetworkGame) QuickSaveFromMap(false);
             EndPlayerTurn(false);
         }
         UpdateMainBarButtons();
@@ -922,6 +928,12 @@ void RefreshStatusLine()
     gStatusLineHexY = -1;
     gStatusLineDirty = 1;
     DrawStatusLine();
+}
+
+void ShowStatusNotice(const char* text)
+{
+    if (!text || !*text) return;
+    PrintInElement(ELEMENT_HEX, " %s", text);
 }
 
 void DrawStatusLine()

@@ -98,3 +98,11 @@ void RestoreMainHotspotBackground(int16_t entry);
 void UpdateMainBarButtons();
 // Forgets the hex described, so that the status line is drawn afresh.
 void RefreshStatusLine();
+// A short notice in the status line's middle, where the hex name stands; the next hex
+// the pointer describes takes its place again.
+void ShowStatusNotice(const char* text);
+// The grey chat button's help outside a network game.
+constexpr int TEXT_CHAT_NETWORK_ONLY = 872;
+// The notices of the rule keys W and L.
+constexpr int TEXT_WEATHER_EFFECTS_ON = 601, TEXT_WEATHER_EFFECTS_OFF = 602,
+              TEXT_LIMITED_AMMO_ON = 603, TEXT_LIMITED_AMMO_OFF = 604;

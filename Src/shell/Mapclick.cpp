@@ -44,6 +44,7 @@ ChatLine gChatLines[CHAT_LINE_COUNT] = {};
 int16_t gChatIx = 0;
 int16_t gChatOffset = 0;
 uint8_t gChatReopen = 0;
+char gChatKeptText[CHAT_LINE_TEXT] = {};
 
 static_assert(BRIDGE_MARKER_COUNT == MAP_OBJECTS_PER_PICTURE);
 
@@ -122,6 +123,8 @@ constexpr int TEXT_NO_AMMUNITION = 987, TEXT_HAS_FIRED = 988, TEXT_IN_RIVER = 98
               TEXT_OUT_OF_RANGE = 990, TEXT_NO_LINE_OF_FIRE = 991, TEXT_NO_SOFT_ATTACK = 992,
               TEXT_DEFENCE_ONLY = 996, TEXT_SUBMARINE = 997, TEXT_CANNOT_ATTACK = 945,
               TEXT_CANNOT_MOVE_AGAIN = 946, TEXT_OUT_OF_REACH = 947;
+// A move that ended before the hex clicked: a hidden enemy was met on the way.
+constexpr int TEXT_STOPPED_BY_HIDDEN = 615;
 
 // Why the selected unit may not attack the target: the first test of CanAttack's (an
 // attack of its own, neither an ambush nor close combat) that refuses, in CanAttack's
@@ -364,11 +367,15 @@ void MapLeftClick()
     if (found && IsAirUnit(found) == (gAirLayer != 0) &&
         (!selected || found->side == selected->side))
         moveWanted = false;
-    bool moved = false;
+    bool moved = false, stoppedShort = false;
     if (moveWanted && selected && !(selected->x == column && selected->y == row)) {
         FillMoveMaps(selected, 255, 255);
-        if (GetHexMoveValue(column, row) != 255)
+        if (GetHexMoveValue(column, row) != 255) {
             moved = MoveUnitComplete(selected, column, row, SEND_MESSAGE, MADE_HERE) != 0;
+            // The hex was in reach, yet the unit is not on it: a hidden enemy stopped it
+            // on the way (or at its first step, or fought it there). The player is told.
+            stoppedShort = selected->x != column || selected->y != row;
+        }
         // A hex out of reach with no unit the player sees there: the click was a move.
         else if (!refusal && (!found || FogHidden(found)))
             refusal = MoveRefusal(selected, column, row);
@@ -403,7 +410,10 @@ void MapLeftClick()
         }
     }
     UpdateMainBarButtons();
-    if (!moved && !chosen) ShowMapRefusal(refusal);
+    if (stoppedShort)
+        ShowMapRefusal(GuiText(TEXT_STOPPED_BY_HIDDEN));
+    else if (!moved && !chosen)
+        ShowMapRefusal(refusal);
 }
 
 void MapRightClick()
@@ -510,7 +520,10 @@ void ChatInputLoop()
         if (gChatReopen) {
             std::memcpy(initial, gTextEntryBuffer, 256);
             gChatReopen = 0;
+        } else if (gChatKeptText[0]) {
+            std::snprintf(initial, sizeof initial, "%s", gChatKeptText);
         }
+        gChatKeptText[0] = 0;
         const int32_t screen = gGameMode;
         // A chat line carries 99 characters and its terminator: the entry takes no
         // more, so nothing typed is lost on the way out.

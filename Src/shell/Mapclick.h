@@ -58,6 +58,9 @@ extern ChatLine gChatLines[CHAT_LINE_COUNT];
 extern int16_t gChatIx;     // lines held, 0..25
 extern int16_t gChatOffset; // the first line shown
 extern uint8_t gChatReopen; // a remote end of turn closed the entry; reopen it
+// What was typed into the chat entry when the turn's time ran out and closed it: the
+// next chat entry starts with it. Empty when nothing waits.
+extern char gChatKeptText[CHAT_LINE_TEXT];
 
 // The player slot 0..3 whose name and colour a line is drawn with; -1 for none.
 int ChatLineSender(const ChatLine& line);

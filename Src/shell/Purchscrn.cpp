@@ -270,9 +270,13 @@ void ShowTopText(const char* text)
     ShowFloatingText(HELP_CENTRE_X - GetTextWidth(text) / 2, HELP_Y, 0, text);
 }
 
+// The bottom bar's message is a refusal (in the warning colour) or, after a purchase
+// that went through, a plain note of what the next one would need.
+bool sMessageIsNote = false;
+
 void PrintBottomMessage()
 {
-    SetTextColour(TEXT_COLOUR_ORANGE);
+    SetTextColour(sMessageIsNote ? TEXT_COLOUR_DEFAULT : TEXT_COLOUR_ORANGE);
     PrintInElement(ELEMENT_BOTTOM_BAR, "%s", gPurchaseMessage);
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
@@ -280,9 +284,22 @@ void PrintBottomMessage()
 // A refusal: said in the top bar at once and kept in the bottom bar.
 void SayWhy(const char* text)
 {
+    sMessageIsNote = false;
     std::snprintf(gPurchaseMessage, sizeof gPurchaseMessage, "%s", text ? text : "");
     PrintBottomMessage();
     ShowTopText(gPurchaseMessage);
+}
+
+// After a purchase that left too little for another of the same: the bottom bar says
+// what the next one would cost, as a note and not as a refusal of what was just done.
+void SayNextPurchaseNeeds(int price, int prestige)
+{
+    char line[128];
+    FormatTextLine(line, sizeof line, GetText(TEXT_GUI, TEXT_PURCHASE_NEXT_NEEDS), "dd",
+                   "Bought. Another costs %d prestige, %d at hand", price, prestige);
+    sMessageIsNote = true;
+    std::snprintf(gPurchaseMessage, sizeof gPurchaseMessage, "%s", line);
+    PrintBottomMessage();
 }
 
 void SayNoPrestige(int price, int prestige)
@@ -1166,7 +1183,10 @@ void ConfirmPurchase()
     const int left = GetCandidatePrice(gPurchaseEquipment, 0);
     SetActive(PB_CONFIRM, left < 0 || left <= int(gPrestige[player]));
     Redraw(PB_CONFIRM);
-    ExplainBuyButton(left);
+    if (left > int(gPrestige[player]))
+        SayNextPurchaseNeeds(left, gPrestige[player]);
+    else
+        ClearMessage();
     PrintPrestigeLine();
     UpdatePurchasedRows(false);
 }

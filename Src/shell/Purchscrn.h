@@ -79,6 +79,7 @@ extern int16_t gAttachmentPriceTotal;
 
 // The screen's own messages: why a purchase did not happen. Interface text lines.
 constexpr int TEXT_PURCHASE_NO_PRESTIGE = 760; // "%d" needed, "%d" at hand
+constexpr int TEXT_PURCHASE_NEXT_NEEDS = 600;  // "%d" the next costs, "%d" at hand
 constexpr int TEXT_PURCHASE_NO_SLOT = 761;
 constexpr int TEXT_PURCHASE_NOT_YET = 762;
 constexpr int TEXT_PURCHASE_FAILED = 763;

@@ -249,7 +249,9 @@ void DrawScenarioScreenHotspot(int16_t index)
     if (index < SCENARIO_ROWS) {
         const int item = gScenarioListTop + index;
         if (item < 0 || item >= gScenarioCount || !gScenarioList[item].title) return;
-        DrawListRowTitle(h.rect, gScenarioList[item].title, item == gSelectedScenario);
+        char title[TEXT_MAX_LINE + 32];
+        ScenarioRowTitle(item, title, sizeof title);
+        DrawListRowTitle(h.rect, title, item == gSelectedScenario);
         return;
     }
     if (index == SCENARIO_FLAG_0 || index == SCENARIO_FLAG_1) {

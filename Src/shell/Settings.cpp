@@ -100,13 +100,24 @@ uint8_t SaveInitFile()
     gSettings.showHexGrid = gHexGridOn;
     char path[MAX_PATH_CHARS];
     MakeProgramPath(SETTINGS_FILE_NAME, path);
+    // The settings are written as the run ends, when no screen is left to say so:
+    // a failure goes to standard error, where the one who started the game looks.
     const GameFile f = CreateGameFile(path);
-    if (f == GAMEFILE_NONE) return 0;
-    if (!WriteGameFile(f, &gSettings, sizeof gSettings)) {
+    bool ok = f != GAMEFILE_NONE;
+    std::string why = ok ? "" : KernelLastError();
+    if (ok && !WriteGameFile(f, &gSettings, sizeof gSettings)) {
+        why = "it could not be written whole";
         AbandonGameFile(f);
-        return 0;
+        ok = false;
+    } else if (ok && !CloseGameFile(f)) {
+        why = "it could not be put in place";
+        ok = false;
     }
-    return CloseGameFile(f) ? 1 : 0;
+    if (!ok)
+        ReportToUser("the settings file %s cannot be written (%s); the settings of this run "
+                     "are lost",
+                     KernelResolveWrite(path).c_str(), why.c_str());
+    return ok ? 1 : 0;
 }
 
 uint8_t LoadLanguageConfigFile()

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/Text.h"
 #include "gamefile/Savegame.h"
 #include "engine/Accel.h"
 #include "engine/Draw.h"
@@ -186,13 +187,21 @@ void MainMapCommand(uint16_t command)
         }
         break;
     case IDM_QUICK_SAVE:
-        if (local) QuickSave();
+        if (local) QuickSaveFromMap(true);
         break;
+    // A rule switched by one key says so on the status line, and to what.
     case IDM_WEATHER_OPTION:
-        if (local) gWeatherEffects = gWeatherEffects ? 0 : 1;
+        if (local) {
+            gWeatherEffects = gWeatherEffects ? 0 : 1;
+            ShowStatusNotice(
+                GuiText(gWeatherEffects ? TEXT_WEATHER_EFFECTS_ON : TEXT_WEATHER_EFFECTS_OFF));
+        }
         break;
     case IDM_AMMO_OPTION:
-        if (local) gLimitedAmmo = gLimitedAmmo ? 0 : 1;
+        if (local) {
+            gLimitedAmmo = gLimitedAmmo ? 0 : 1;
+            ShowStatusNotice(GuiText(gLimitedAmmo ? TEXT_LIMITED_AMMO_ON : TEXT_LIMITED_AMMO_OFF));
+        }
         break;
     case IDM_DOSSIER:
         gShownHighScore = -1; // the own dossier, whatever the high-score screen showed last
@@ -308,6 +317,17 @@ void MainMapEscape()
     PressMainBarButton(MB_GAME_MENU);
 }
 
+// The screens that wait for a click to go on take Space (and Esc) as the click.
+void ContinueScreenCommand(uint16_t command)
+{
+    if (command == IDM_CENTER_UNIT) PressContinueKey();
+}
+
+void ContinueScreenEscape()
+{
+    PressContinueKey();
+}
+
 // clang-format off
 const KeyCommandModeRow kShellKeys[] = {
     {MODE_START_MENU,         {StartMenuCommand, StartMenuEscape}},
@@ -321,7 +341,8 @@ const KeyCommandModeRow kShellKeys[] = {
     {MODE_LOAD_GAME,          {SaveListCommand, LeaveLoadSaveScreen}},
     {MODE_SAVE_SCENARIO,      {SaveListCommand, LeaveLoadSaveScreen}},
     {MODE_OPTIONS_MENU,       {.escape = LeaveGameOptionsMenu}},
-    {MODE_WINNER,             {.escape = FullScreenButton}},
+    {MODE_WINNER,             {ContinueScreenCommand, FullScreenButton}},
+    {MODE_MESSAGE_BOX,        {ContinueScreenCommand, ContinueScreenEscape}},
     {MODE_SCORE,              {.escape = FullScreenButton}},
     {MODE_REVEALED_MAP,       {.escape = LeaveFinishedScenario}},
     {MODE_DOSSIER,            {.escape = LeaveDossierScreen}},

@@ -18,6 +18,7 @@
 #include "shell/Forces.h"
 #include "shell/Gameopts.h"
 #include "shell/Highscore.h"
+#include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
@@ -92,7 +93,13 @@ void InstallShellScreens()
     gEngineHooks.checkEdgeScroll = CheckEdgeScroll;
     gEngineHooks.drawMainScreen = DrawMainScreen;
     gEngineHooks.clearScreenBars = ClearScreenBars;
+    gEngineHooks.serveModalTimeUp = ServeModalTimeUp;
     gEngineHooks.endGame = endgame;
+    gEngineHooks.requestQuit = [](int line, const char* file) {
+        if (!gDisplayMade) return false;
+        RequestProgramEnd(line, file);
+        return true;
+    };
     gEngineHooks.exitError = ExitError;
 }
 

@@ -43,6 +43,8 @@ constexpr int ELEMENT_CHOICE_LOAD = 259;
 constexpr int ELEMENT_NAME_ENTRY = 263;
 constexpr int TEXT_NAME_PROMPT = 322;
 constexpr int TEXT_NAME_REFUSED = 444;
+// An empty name is no name: the entry opens again.
+constexpr int TEXT_NAME_NEEDED = 626;
 
 // The screen a choice leads to.
 int32_t ChoiceTarget(int choice)
@@ -107,6 +109,10 @@ void DrawStartBackdrop()
 {
     DrawShape(&gBackView, &gShapesStart, START_BACKDROP_IMAGE, 0, 0);
     DrawShapeBlended(&gBackView, &gShapesGamefunc, GAMEFUNC_PANEL, 194, 184);
+    // The choices and the name prompt stand in a well, so that no line of the world map
+    // under the panel shows through their words; the blend stays in the frame.
+    static constexpr PanelWellRect kPanelWell[] = {{202, 192, 585, 319}};
+    DrawPanelWells(&gBackView, kPanelWell);
     SaveScreenBackground();
 }
 
@@ -213,14 +219,23 @@ uint8_t OpenNameEntry()
 {
     SetScreenElementRect(ELEMENT_NAME_ENTRY, 234, 234, 581, 254);
     SetCursorShape(0);
-    DrawStartBackdrop();
-    // The field the name is typed into: a well round the entry's line, in the saved
-    // screen too, which repaints the line as the name grows.
-    static constexpr PanelWellRect kField[] = {{229, 229, 586, 258}};
-    DrawPanelWells(&gSavedScreenView, kField);
-    DrawPanelWells(&gBackView, kField);
-    PrintInBoxCentered(204, 194, 581, 214, &gBackView, "%s", GuiText(TEXT_NAME_PROMPT));
-    InputText(EMAIL_NAME_CHARS, 0, nullptr, DrawNameEntry);
+    for (;;) {
+        DrawStartBackdrop();
+        // The field the name is typed into: a well round the entry's line, in the saved
+        // screen too, which repaints the line as the name grows.
+        static constexpr PanelWellRect kField[] = {{229, 229, 586, 258}};
+        DrawPanelWells(&gSavedScreenView, kField);
+        DrawPanelWells(&gBackView, kField);
+        PrintInBoxCentered(204, 194, 581, 214, &gBackView, "%s", GuiText(TEXT_NAME_PROMPT));
+        InputText(EMAIL_NAME_CHARS, 0, nullptr, DrawNameEntry);
+        if (gTextEntryCancelled) break;
+        // A commander goes by a name: one of spaces alone is none.
+        bool blank = true;
+        for (const char* c = gTextEntryBuffer; *c && blank; ++c)
+            blank = *c == ' ';
+        if (!blank) break;
+        ShowRefusal(GuiText(TEXT_NAME_NEEDED));
+    }
     return 1;
 }
 
@@ -284,7 +299,8 @@ uint8_t LoadLocalizedTextFile(const char* name)
         AddLanguageExtension(gScratchText);
     }
     uint32_t size = 0;
-    uint8_t* bytes = LoadDataFile(gScratchText, FOLDER_FULL_PATH, &size);
+    uint8_t* bytes =
+        LoadDataFile(gScratchText, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES);
     gLocalizedText = reinterpret_cast<char*>(bytes);
     return bytes ? 1 : 0;
 }

@@ -24,6 +24,7 @@
 #include "rules/Leader.h"
 #include "rules/Phase.h"
 #include "rules/PurchaseRules.h"
+#include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"
@@ -231,11 +232,39 @@ void DrawNameBlock(const HotspotRecord& h, const UnitRecord* u)
 
 // The help text of an entry: the grade and the leader's powers are worked out from the
 // unit; the rest come from the text table. False for none.
+// Why a greyed resupply or reinforcement cannot be had for the unit now: the line of
+// the reason, in the order the rules test them.
+int SupplyRefusalLine(const UnitRecord* u, bool reinforce)
+{
+    constexpr int NOT_YOURS = 625, ACTION_OVER = 618, MOVED_AWAY = 619, ENEMY_BESIDE = 620,
+                  NO_AIRFIELD = 621, NO_PORT = 622, AMMO_FULL = 623, NO_REPLACEMENTS = 624;
+    if (!u || u->player != gCurrentPlayer || !IsLocalPlayersTurn() ||
+        (gLastGameMode != MODE_MAIN_MAP && !gRenamePending))
+        return NOT_YOURS;
+    if (u->flags & (UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED | UNIT_FLAG_FREE_ACTION))
+        return ACTION_OVER;
+    const bool moved = (u->flags & UNIT_FLAG_MOVED) || u->movePoints < GetMaxMovePoints(u);
+    if (moved && !IsNearSupplyUnit(u)) return MOVED_AWAY;
+    if (FindAdjacentEnemy(u->x, u->y, u) > 0) return ENEMY_BESIDE;
+    const int c = reinforce ? OwnEquipClass(u) : CurrentEquipClass(u);
+    if (IsAirClass(c) && !IsNearOwnAirfield(u)) return NO_AIRFIELD;
+    if (IsNavalClass(c) && !IsOwnPort(u->x, u->y, u->side)) return NO_PORT;
+    return reinforce ? NO_REPLACEMENTS : AMMO_FULL;
+}
+
 bool HelpText(int entry, char* out, size_t size)
 {
     const HotspotRecord& h = gUnitScreenButtons[entry];
     if (h.textId < 0 || (h.flags & HOTSPOT_PASS_THROUGH)) return false;
     const UnitRecord* u = Shown();
+    // A greyed action says why it cannot be had, not only what it would do.
+    if ((entry == US_RESUPPLY || entry == US_REINFORCE) && !IsActive(entry)) {
+        const bool reinforce = entry == US_REINFORCE;
+        const char* why = GuiText(SupplyRefusalLine(u, reinforce));
+        FormatTextLine(out, size, GuiText(reinforce ? 617 : 616), "s",
+                       reinforce ? "Reinforce not possible: %s" : "Resupply not possible: %s", why);
+        return true;
+    }
     if (entry == US_GRADE_BADGE && u) return FormatGradeText(u, out, size);
     if (entry == US_LEADER_BADGE && u && GetUnitLeader(u)) return FormatLeaderPowers(u, out, size);
     const char* text = GetText(TEXT_GUI, h.textId);

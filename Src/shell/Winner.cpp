@@ -82,6 +82,9 @@ constexpr int SCORE_RULE_TOP_Y = 220, SCORE_RULE_BOTTOM_Y = 294;
 constexpr int SCORE_RESULT_Y = 236, SCORE_WINNER_Y = 260;
 constexpr int SCORE_SIDE_NAME_Y = 288, SCORE_SIDE_COUNT_Y = 303;
 constexpr int SCORE_SIDE_HALF_WIDTH = 70;
+// The continue hint: at the right end of the air supremacy's line, the last of the
+// panel, where no other line reaches.
+constexpr int CONTINUE_HINT_LEFT = 400, CONTINUE_HINT_RIGHT = 643, CONTINUE_HINT_TOP = 319;
 constexpr int BACKDROP_X = 134;
 constexpr int BACKDROP_Y = 193;
 // A scenario's name table holds at most this many lines.
@@ -96,6 +99,9 @@ struct ScoreScreenState {
     uint8_t testDue = 0;
 };
 ScoreScreenState gScoreScreen;
+
+// Set while the between-turns screen waits only for its delayed press.
+bool gWinnerGoesOnByItself = false;
 
 void PrintText(int element, const char* text)
 {
@@ -150,6 +156,8 @@ HotspotRecord gScoreButtons[3] = {
 void OpenWinnerScreen(int autoContinue)
 {
     gWinnerContinues = 1;
+    // Opened to go on by itself a second later, the screen does not ask for a click.
+    gWinnerGoesOnByItself = autoContinue || (gNetworkGame && gCurrentPlayer != gMyPlayerSlot);
     if (gGameMode == MODE_WINNER) {
         // A turn passed while the screen showed: it is entered afresh for the new player.
         EnterWinnerScreen();
@@ -160,9 +168,23 @@ void OpenWinnerScreen(int autoContinue)
     if (autoContinue || (gNetworkGame && gCurrentPlayer != gMyPlayerSlot)) DoDelayedPress();
 }
 
+bool PressContinueKey()
+{
+    if (gGameMode == MODE_WINNER) {
+        FullScreenButton();
+        return true;
+    }
+    if (CampaignBriefingShown()) {
+        ContinueFromCampaignBriefing();
+        return true;
+    }
+    return false;
+}
+
 void OpenScenarioStatus()
 {
     gWinnerContinues = 0;
+    gWinnerGoesOnByItself = false;
     SetGameMode(MODE_WINNER, 1);
 }
 
@@ -259,6 +281,14 @@ void DrawWinnerScreen()
     PrintText(ELEMENT_AIR, line);
 
     if (gCampaignGame) PrintCampaignLines();
+
+    // A screen that waits says how it goes on.
+    if (!gWinnerGoesOnByItself) {
+        SetTextColour(TEXT_COLOUR_DEFAULT);
+        PrintInBoxRight(CONTINUE_HINT_LEFT, CONTINUE_HINT_TOP, CONTINUE_HINT_RIGHT,
+                        CONTINUE_HINT_TOP + 13, &gBackView, "%s", GuiText(TEXT_CONTINUE_HINT));
+        SetTextColour(TEXT_COLOUR_GREEN);
+    }
 
     if (gShowTips && gTipIndex >= 0) {
         const char* tip = GetText(TEXT_TIPS, gTipIndex);
@@ -495,10 +525,10 @@ bool FormatLongDate(int day, int month, int year, int language, char* out, size_
         "janvier", "f\351vrier", "mars",      "avril",   "mai",      "juin",
         "juillet", "ao\373t",    "septembre", "octobre", "novembre", "d\351cembre"};
     if (month < 1 || month > 12 || day < 1 || year < 0) return false;
+    // The calendar that moves the turns on decides which days exist, so every date
+    // the game can reach has its text.
+    if (day > DaysInMonth(month, year)) return false;
     const int fullYear = year + 2000;
-    const bool leap = (fullYear % 4 == 0 && fullYear % 100 != 0) || fullYear % 400 == 0;
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
     if (language == LANGUAGE_GERMAN)
         std::snprintf(out, size, "%d. %s %d", day, kGerman[month - 1], fullYear);
     else if (language == LANGUAGE_FRENCH)

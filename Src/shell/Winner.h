@@ -49,6 +49,11 @@ void FullScreenButton();
 // Waits a second, keeping the window served, then FullScreenButton. The program's quit
 // ends the wait and is left for the main loop, with no press.
 void DoDelayedPress();
+// Return, Esc or Space on a screen that waits for a click to go on: the between-turns
+// screen and the campaign's briefing. True when the key went on.
+bool PressContinueKey();
+// The line those screens show under their text to say how they go on.
+constexpr int TEXT_CONTINUE_HINT = 605;
 void RevealMapClick();
 void DrawWinnerBackdrop();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "data/Campaign.h"
+#include "data/Files.h"
 #include "editors/editmenu.h"
 #include "data/LoadError.h"
 #include "ground/Debug.h"
@@ -394,6 +396,12 @@ TEST_F(CampaignFile, ABadFileIsRefusedAndChangesNothing)
 TEST_F(CampaignFile, TheEditorCommandKeepsTheImageWhenNothingIsWritten)
 {
     dir.write("tour.txt", std::string("begin_campaign a scenario q.scn end_campaign"));
+    // The scenario the campaign names, in the scenario folder where the game finds it:
+    // a campaign naming a file the game would not find is not offered for saving.
+    dir.write("q.scn", std::string("x"));
+    char scenarioDir[MAX_PATH_CHARS];
+    std::memcpy(scenarioDir, gScenarioDir, sizeof scenarioDir);
+    std::snprintf(gScenarioDir, sizeof gScenarioDir, "%s", GamePath(dir.path()).c_str());
     // The open box cancelled; a name the box refuses, then cancelled; the script, then
     // the save box cancelled.
     DialogScript boxes;
@@ -407,6 +415,7 @@ TEST_F(CampaignFile, TheEditorCommandKeepsTheImageWhenNothingIsWritten)
     EXPECT_EQ(CompileCampaignScript(), 0) << "the output name was not given";
     EXPECT_TRUE(boxes.finished());
     EXPECT_EQ(boxes.unanswered(), 0);
+    std::memcpy(gScenarioDir, scenarioDir, sizeof scenarioDir);
     EXPECT_EQ(gCampaign.scenarioCount, 1);
     EXPECT_STREQ(gCampaign.scenarios[0].scenario, "q.scn");
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +61,7 @@ class Files : public ::testing::Test {
 std::string Load(const char* name, int kind)
 {
     uint32_t size = 0;
-    uint8_t* p = LoadDataFile(name, kind, &size);
+    uint8_t* p = LoadDataFile(name, kind, &size, nullptr, 1u << 20);
     if (!p) return "<none>";
     std::string s(reinterpret_cast<char*>(p), size);
     std::free(p);
@@ -191,7 +194,7 @@ TEST_F(Files, LoadDataFileEndsTextInANulAndRefusesAnEmptyFile)
     folders.program.write("empty.txt", std::string());
 
     uint32_t size = 77;
-    uint8_t* text = LoadDataFile("gui026.txt", FOLDER_PROGRAM, &size);
+    uint8_t* text = LoadDataFile("gui026.txt", FOLDER_PROGRAM, &size, nullptr, 14);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(size, 14u);
     EXPECT_EQ(text[14], 0);
@@ -199,10 +202,41 @@ TEST_F(Files, LoadDataFileEndsTextInANulAndRefusesAnEmptyFile)
     std::free(text);
 
     size = 77;
-    EXPECT_EQ(LoadDataFile("empty.txt", FOLDER_PROGRAM, &size), nullptr);
+    EXPECT_EQ(LoadDataFile("empty.txt", FOLDER_PROGRAM, &size, nullptr, 14), nullptr);
     EXPECT_EQ(size, 77u);
-    EXPECT_EQ(LoadDataFile(nullptr, FOLDER_PROGRAM, &size), nullptr);
-    EXPECT_EQ(LoadDataFile("", FOLDER_PROGRAM, &size), nullptr);
+    EXPECT_EQ(LoadDataFile(nullptr, FOLDER_PROGRAM, &size, nullptr, 14), nullptr);
+    EXPECT_EQ(LoadDataFile("", FOLDER_PROGRAM, &size, nullptr, 14), nullptr);
+}
+
+// Every whole-file read is bounded by the most its kind can hold and judged before a
+// byte is read; a FIFO in a file's place is refused at once. Each says why.
+TEST_F(Files, LoadDataFileRefusesWhatItsKindCannotHoldWithItsReason)
+{
+    ASSERT_EQ(InitDataPaths(), 1);
+    folders.program.write("eleven.txt", std::string("01234567890"));
+    uint32_t size = 0;
+    uint8_t* fits = LoadDataFile("eleven.txt", FOLDER_PROGRAM, &size, nullptr, 11);
+    ASSERT_NE(fits, nullptr);
+    EXPECT_EQ(size, 11u);
+    std::free(fits);
+    EXPECT_EQ(LoadDataFile("eleven.txt", FOLDER_PROGRAM, &size, nullptr, 10), nullptr);
+    EXPECT_EQ(size, 11u) << "the refused size is told";
+    EXPECT_NE(std::strstr(DataFileRefusal(), "11 bytes"), nullptr) << DataFileRefusal();
+    EXPECT_NE(std::strstr(DataFileRefusal(), "10"), nullptr) << DataFileRefusal();
+
+    ASSERT_EQ(mkfifo(folders.user.file("pipe.txt").c_str(), 0644), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(5);
+        uint32_t n = 0;
+        const bool refused = !LoadDataFile("pipe.txt", FOLDER_PROGRAM, &n, nullptr, 100) &&
+                             std::strstr(DataFileRefusal(), "pipe");
+        _exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "refused at once, with why";
 }
 
 TEST_F(Files, LoadDataFileIntoABufferNeverReadsPastItsCapacity)
@@ -221,7 +255,7 @@ TEST_F(Files, LoadDataFileIntoABufferNeverReadsPastItsCapacity)
     std::memset(buf, '#', sizeof buf);
     EXPECT_EQ(LoadDataFile(path.c_str(), FOLDER_FULL_PATH, &size, buf, 9), nullptr);
     EXPECT_EQ(buf[0], '#');
-    EXPECT_EQ(LoadDataFile(path.c_str(), FOLDER_FULL_PATH, &size, buf), nullptr);
+    EXPECT_EQ(LoadDataFile(path.c_str(), FOLDER_FULL_PATH, &size, buf, 0), nullptr);
 }
 
 TEST_F(Files, SavedFilesLandInTheUserFolderAndAreReadBackFirst)

@@ -24,6 +24,7 @@
 #include "data/Text.h"
 #include "engine/Gui.h"
 #include "FileSizeLimit.h"
+#include "gamefile/Hooks.h"
 #include "gamefile/Savegame.h"
 #include "gamefile/Scenario.h"
 #include "platform/Kernel.h"
@@ -142,7 +143,7 @@ class SavegameTest : public ::testing::Test {
     static std::vector<uint8_t> HostBytes(const std::string& gamePath)
     {
         uint32_t size = 0;
-        uint8_t* data = LoadDataFile(gamePath.c_str(), FOLDER_FULL_PATH, &size);
+        uint8_t* data = LoadDataFile(gamePath.c_str(), FOLDER_FULL_PATH, &size, nullptr, 1u << 24);
         std::vector<uint8_t> out;
         if (data) out.assign(data, data + size);
         std::free(data);
@@ -462,6 +463,23 @@ std::vector<DamageCase> WhatNoPlayGives(const GoodSave& save)
          },
          "no player slot is active"},
         {"turn 0", Put16(TURN_AT, 0), "turn 0"},
+        {"turn 30000", Put16(TURN_AT, 30000), "turn 30000 of a scenario of"},
+        {"one turn past the last",
+         [=](std::vector<uint8_t>& b) {
+             const uint16_t past = uint16_t(b[HeaderAt(offsetof(ScenarioHeader, totalTurns))] + 1);
+             std::memcpy(&b[TURN_AT], &past, 2);
+         },
+         "of a scenario of"},
+        {"air supremacy 250 %",
+         [=](std::vector<uint8_t>& b) {
+             b[HeaderAt(offsetof(ScenarioHeader, airSupremacy))] = 250;
+         },
+         "air supremacy 250%"},
+        {"air supremacy 101 % at the start",
+         [=](std::vector<uint8_t>& b) {
+             b[HeaderAt(offsetof(ScenarioHeader, startAirSupremacy))] = 101;
+         },
+         "(from 101%)"},
         {"turn -2", Put16(TURN_AT, uint16_t(-2)), "turn -2"},
         {"total turns 0",
          [=](std::vector<uint8_t>& b) { b[HeaderAt(offsetof(ScenarioHeader, totalTurns))] = 0; },
@@ -611,6 +629,60 @@ TEST_F(SavegameTest, AmmunitionMovementAndExperienceBeyondTheirMaximaAreBroughtD
     EXPECT_EQ(gUnits[saved.player][saved.unitIx].ammo, saved.ammo);
     EXPECT_EQ(gUnits[saved.player][saved.unitIx].experience, saved.experience);
     EXPECT_EQ(gUnits[saved.player][saved.unitIx].movePoints, saved.movePoints);
+}
+
+// What the game keeps in range of its own comes back in range: the view's corner onto
+// the largest map picture, a weather spell counted below 0 as one at its end, and a
+// computer order or path slot that is none of theirs as none.
+TEST_F(SavegameTest, TheViewTheWeatherSpellAndTheComputersNotesAreBroughtIntoRange)
+{
+    const std::string good = SavePath("notes.sav");
+    ASSERT_EQ(SaveGameFile(good.c_str(), false, false), 1);
+    std::vector<uint8_t> bytes = HostBytes(good);
+    const size_t unit0 = UnitCountAt(bytes) + 2;
+    UnitRecord saved;
+    std::memcpy(&saved, &bytes[unit0], sizeof saved);
+    static int16_t sx, sy;
+    const auto oldScroll = gGameFileHooks.setScroll;
+    gGameFileHooks.setScroll = [](int16_t x, int16_t y) {
+        sx = x;
+        sy = y;
+    };
+    struct Case {
+        const char* what;
+        int16_t scrollX, scrollY, counter;
+        uint8_t order, pathSlot;
+        int16_t wantX, wantY, wantCounter;
+        uint8_t wantOrder, wantPathSlot;
+    };
+    // 1919 and 1919: the last pixel of 3 x 640 and of 4 x 480; 10 path slots, slot 10
+    // meaning none; the orders are 0, 1, 4, 5 and 6.
+    constexpr Case kCases[] = {
+        {"far off the map", 32000, -32000, -7, 3, 200, 1919, 0, 0, 0, 10},
+        {"just past the largest picture", 1920, 1920, -1, 7, 11, 1919, 1919, 0, 0, 10},
+        {"in range, as they were", 640, 480, 3, 5, 9, 640, 480, 3, 5, 9},
+        {"no path, kept", 0, 0, 0, 6, 10, 0, 0, 0, 6, 10},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::memcpy(&bytes[11880], &c.scrollX, 2);
+        std::memcpy(&bytes[11882], &c.scrollY, 2);
+        std::memcpy(&bytes[11896], &c.counter, 2); // after the turn, weather and spell kind
+        UnitRecord u = saved;
+        u.aiOrder = c.order;
+        u.pathSlot = c.pathSlot;
+        std::memcpy(&bytes[unit0], &u, sizeof u);
+        const std::string path = SavePath("notes-edited.sav");
+        PutBytes(path, bytes);
+        sx = sy = -99;
+        ASSERT_EQ(LoadGameFile(path.c_str(), false), 1) << gLastLoadError;
+        EXPECT_EQ(sx, c.wantX);
+        EXPECT_EQ(sy, c.wantY);
+        EXPECT_EQ(gWeatherCounter, c.wantCounter);
+        EXPECT_EQ(gUnits[saved.player][saved.unitIx].aiOrder, c.wantOrder);
+        EXPECT_EQ(gUnits[saved.player][saved.unitIx].pathSlot, c.wantPathSlot);
+    }
+    gGameFileHooks.setScroll = oldScroll;
 }
 
 // A shorter title typed over a longer one leaves nothing of the longer in the file.

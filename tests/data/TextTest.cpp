@@ -483,6 +483,32 @@ void ExpectLines(int table, int first, int last, size_t maxChars)
     }
 }
 
+// An interface file is judged by its size before it is read: a full table of the
+// longest lines loads, one byte more is refused, naming the file and its size.
+TEST_F(TextTables, AnInterfaceFileLargerThanAFullTableIsRefusedUnread)
+{
+    TestFolders folders;
+    folders.program.write("equip97.txt", "(null)\r\nRifles\r\n");
+    folders.program.write("names.txt", "Chen Wenhao\r\n");
+    folders.program.write("misc026.txt", "Clear\r\n");
+    folders.program.write("tips97.txt", "Dig in.\r\n");
+    // 1000 lines of 255 characters, each with CR LF: 257000 bytes.
+    std::string full;
+    for (int i = 0; i < 1000; ++i)
+        full += std::string(255, char('A' + i % 26)) + "\r\n";
+    ASSERT_EQ(full.size(), 257000u);
+    folders.user.write("gui026.txt", full);
+    ASSERT_EQ(InitDataPaths(), 1);
+    ASSERT_EQ(InitGlobalText(), 1) << gLastLoadError;
+    EXPECT_EQ(std::strlen(GetText(TEXT_GUI, 999)), 255u);
+
+    folders.user.write("gui026.txt", full + "\n");
+    EXPECT_EQ(InitGlobalText(), 0);
+    const std::string why = gLastLoadError;
+    EXPECT_NE(why.find(folders.user.path() + "gui026.txt"), std::string::npos) << why;
+    EXPECT_NE(why.find("257001 bytes"), std::string::npos) << why;
+}
+
 TEST_F(TextTables, DatasetHoldsTheLinesTheGameUses)
 {
     ASSERT_TRUE(LoadDatasetStem("gui026", TEXT_GUI));
@@ -508,10 +534,10 @@ TEST_F(TextTables, DatasetHoldsTheLinesTheGameUses)
     const struct {
         int line;
         const char* conversions;
-    } formats[] = {{218, "s"},  {219, "ds"}, {220, "sdd"}, {316, "ss"}, {509, "d"},
-                   {575, "dd"}, {580, "d"},  {581, "d"},   {582, "d"},  {760, "dd"},
-                   {900, "ss"}, {901, "s"},  {903, "s"},   {918, "ds"}, {949, "d"},
-                   {961, "s"},  {998, "s"}};
+    } formats[] = {{218, "s"}, {219, "ds"}, {220, "sdd"}, {316, "ss"}, {509, "d"},  {575, "dd"},
+                   {580, "d"}, {581, "d"},  {582, "d"},   {600, "dd"}, {610, "ss"}, {614, "d"},
+                   {616, "s"}, {617, "s"},  {627, "sd"},  {760, "dd"}, {900, "ss"}, {901, "s"},
+                   {903, "s"}, {918, "ds"}, {949, "d"},   {961, "s"},  {998, "s"}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.line);
         const char* text = GetText(TEXT_GUI, f.line);

@@ -98,7 +98,12 @@ TEST(CreateArmy, UnitsAreAddedByNationAndClassRenamedSetAndDeleted)
     });
     // Esc and the close box leave it open.
     player.Key(KEY_ESCAPE).Do([&] { openAfterEsc = TopDialog() != nullptr; });
-    player.ClickWhere(Control(CA_DELETE_ARMY)).Do([&] {
+    // Delete Army asks first: No (Esc) keeps the army, Yes deletes it.
+    player.ClickWhere(Control(CA_DELETE_ARMY))
+        .Capture("delete-army-question")
+        .Key(KEY_ESCAPE)
+        .Do([&] { EXPECT_EQ(TopDialog()->ItemCount(CA_UNITS), 1) << "No keeps the army"; });
+    player.ClickWhere(Control(CA_DELETE_ARMY)).Key(KEY_RETURN).Do([&] {
         budgetAfterArmy = TopDialog()->Text(CA_BUDGET_0);
         EXPECT_EQ(TopDialog()->ItemCount(CA_UNITS), 0);
     });

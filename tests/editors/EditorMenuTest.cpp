@@ -4,15 +4,21 @@
 // through the save box, and a faulty file of each reported on screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "data/Campaign.h"
 #include "data/Equip.h"
+#include "data/Files.h"
 #include "editors/editmenu.h"
 #include "engine/Gui.h"
+#include "engine/Mapobj.h"
 #include "engine/Mapview.h"
+#include "engine/TextDraw.h"
+#include "gamefile/Scenario.h"
+#include "rules/Unit.h"
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "support/HeadlessPlayer.h"
@@ -113,6 +119,134 @@ TEST(EditorMenu, CompilesEquipmentAndCampaignsAndReportsFaultyFiles)
     ASSERT_EQ(cam.size(), sizeof(CampaignImage));
     std::string written = ReadAll(player.userDir() + "equip97.eqp");
     EXPECT_GT(written.size(), 2u) << "the imported catalogue is saved";
+}
+
+// The campaign compiler tells on screen what it met. A campaign the game would stop in
+// (a block with no scenario, a scenario file neither scenario folder holds) is not
+// saved: no save box opens. Remarks that leave it playable are shown before the save
+// box; a scenario the designer saved in the user-scenario folder is found.
+TEST(EditorMenu, CampaignCompilerShowsItsRemarksAndSavesOnlyWhatThePlayFinds)
+{
+    HeadlessPlayer player(TestName());
+    TempDir files;
+    files.write("noscenario.txt",
+                std::string("begin_campaign a\nbrilliant_victory\nbranch b\nend\nend_campaign\n"
+                            "begin_campaign b\nscenario dunmere.scn\nend_campaign\n"));
+    files.write("missing.txt",
+                std::string("begin_campaign a\nscenario nothere.scn\nend_campaign\n"));
+    files.write("mine.txt",
+                std::string("begin_campaign a\nscenario qa_ridge.scn\nbrilliant_victory\n"
+                            "branch nowhere\nend\nfanfare\nend_campaign\n"));
+    const std::string dir = GamePath(files.path());
+    Shown noScenario, missing, remarks, saveBox, emptySave;
+    bool boxAfterNoScenario = true, boxAfterMissing = true;
+    std::string found;
+
+    player.Wait(2).Do([&] {
+        // The designer's own scenario, where the scenario editor's save puts it.
+        std::filesystem::create_directories(player.userDir() + "userscen");
+        std::filesystem::copy_file(std::string(DatasetDir()) + "scenario/dunmere.scn",
+                                   player.userDir() + "userscen/qa_ridge.scn");
+        gMapPictureIndex = 1;
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Click(MENU_X, MenuY(4))
+        .Type((dir + "noscenario.txt").c_str())
+        .Key(KEY_RETURN)
+        .Do([&] { noScenario = TopMessage(); })
+        .Capture("campaign-no-scenario")
+        .Key(KEY_RETURN)
+        .Wait(2)
+        .Do([&] { boxAfterNoScenario = TopDialog() != nullptr; });
+    // The menu's own save button has nothing left to save.
+    player.Click(MENU_X, MenuY(5)).Do([&] { emptySave = TopMessage(); }).Key(KEY_RETURN).Wait(2);
+    player.Click(MENU_X, MenuY(4))
+        .Type((dir + "missing.txt").c_str())
+        .Key(KEY_RETURN)
+        .Do([&] { missing = TopMessage(); })
+        .Capture("campaign-scenario-missing")
+        .Key(KEY_RETURN)
+        .Wait(2)
+        .Do([&] { boxAfterMissing = TopDialog() != nullptr; });
+    player.Click(MENU_X, MenuY(4))
+        .Type((dir + "mine.txt").c_str())
+        .Key(KEY_RETURN)
+        .Do([&] { remarks = TopMessage(); })
+        .Capture("campaign-remarks")
+        .Key(KEY_RETURN)
+        .Do([&] {
+            saveBox = {TopDialog() ? TopDialog()->layout.caption : "", ""};
+        })
+        .Type((dir + "mine").c_str())
+        .Key(KEY_RETURN)
+        .Wait(2)
+        .Do([&] {
+            // The campaign's scenario is found where the designer saved it.
+            char path[MAX_PATH_CHARS];
+            found = MakeCampaignScenarioPath("qa_ridge.scn", path);
+        });
+    player.Run();
+    EXPECT_TRUE(player.scriptRanOut());
+
+    EXPECT_EQ(noScenario.caption, "Campaign not saved");
+    EXPECT_NE(noScenario.text.find("line 1: block a names no scenario file"), std::string::npos)
+        << noScenario.text;
+    EXPECT_FALSE(boxAfterNoScenario) << "no save box for a campaign that stops";
+    EXPECT_EQ(emptySave.caption, "Campaign not saved");
+    EXPECT_EQ(missing.caption, "Campaign not saved");
+    EXPECT_NE(missing.text.find("nothere.scn"), std::string::npos) << missing.text;
+    EXPECT_FALSE(boxAfterMissing);
+    EXPECT_FALSE(std::filesystem::exists(files.file("noscenario.cam")));
+    EXPECT_FALSE(std::filesystem::exists(files.file("missing.cam")));
+    // Remarks that leave the campaign playable: each with its line, then the save box.
+    EXPECT_EQ(remarks.caption, "Campaign script");
+    EXPECT_NE(remarks.text.find("line 4:"), std::string::npos) << remarks.text;
+    EXPECT_NE(remarks.text.find("nowhere"), std::string::npos) << remarks.text;
+    EXPECT_NE(remarks.text.find("line 6:"), std::string::npos) << remarks.text;
+    EXPECT_NE(remarks.text.find("fanfare"), std::string::npos) << remarks.text;
+    EXPECT_EQ(saveBox.caption, "Save Campaign File");
+    ASSERT_EQ(ReadAll(files.file("mine.cam")).size(), sizeof(CampaignImage));
+    EXPECT_NE(found.find("userscen\\qa_ridge.scn"), std::string::npos) << found;
+}
+
+// The units of the scenario in memory are drawn on the editor menu's map, also when
+// the designer comes back from the map editor, which takes them off its own map.
+TEST(EditorMenu, ShowsTheScenariosUnitsAgainAfterTheMapEditor)
+{
+    HeadlessPlayer player(TestName());
+    int onMap = 0, before = -1, after = -1;
+    std::string playHelp;
+    auto drawn = [] {
+        int n = 0;
+        for (const MapObject& o : gMapObjects)
+            if (o.kind == OBJECT_KIND_UNIT && (o.flags & OBJECT_ALLOCATED) &&
+                (o.flags & OBJECT_DRAWN))
+                ++n;
+        return n;
+    };
+    player.Wait(2).Do([&] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        for (const auto& units : gUnits)
+            for (const UnitRecord& u : units)
+                if (u.status == UNIT_STATUS_ON_MAP) ++onMap;
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Wait(4).Capture("menu-before").Do([&] { before = drawn(); });
+    // The play button has a help line of its own, in place of the one shown before.
+    player.Move(MENU_X, MenuY(3)).Wait(6).Move(MENU_X, 432).Wait(6).Capture("play-help").Do([&] {
+        playHelp = gFloatingTexts[0].active ? gFloatingTexts[0].text : "";
+    });
+    player.Click(MENU_X, MenuY(1)).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_MAP); });
+    player.Click(621, 432).Wait(6).Capture("menu-after-map-editor").Do([&] {
+        ASSERT_EQ(gGameMode, MODE_EDITOR_MENU);
+        after = drawn();
+    });
+    player.Run();
+    ASSERT_GT(onMap, 0);
+    EXPECT_EQ(before, onMap);
+    EXPECT_EQ(after, onMap) << "the units are back on the map";
+    EXPECT_EQ(playHelp, "Play the scenario in memory");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "data/Files.h"
 #include "editors/Filedlg.h"
 #include "platform/Dialog.h"
+#include "platform/Kernel.h"
 #include "support/DialogScript.h"
 #include "support/TestSupport.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 // Runs the box with the game's folders in a folder of the test's own: the scenario
 // folder (maps and campaigns) is the test's folder, the user-scenario folder its "sub",
-// the program folder one of its own. The process stands in yet another folder, which no
-// box may open in.
+// the program folder and the user's data folder laid over it folders of their own. The
+// process stands in yet another folder, which no box may open in.
 class FileBox : public ::testing::Test {
   protected:
     void SetUp() override
@@ -31,6 +32,12 @@ class FileBox : public ::testing::Test {
         dir.write("notes.txt", std::string("x"));
         dir.write("sub/inner.map", std::string("x"));
         program.write("equip.eqp", std::string("x"));
+        // What a build leaves beside the program, which is none of the designer's.
+        program.write("CMakeFiles/rules.txt", std::string("x"));
+        program.write("build-notes.txt", std::string("x"));
+        program.write("userscen/shipped.scn", std::string("x"));
+        user.write("tour.txt", std::string("x"));
+        KernelSetFolders(program.path(), user.path());
         elsewhere.write("stray.map", std::string("x"));
         std::memcpy(folders[0], gScenarioDir, MAX_PATH_CHARS);
         std::memcpy(folders[1], gUserScenDir, MAX_PATH_CHARS);
@@ -45,6 +52,7 @@ class FileBox : public ::testing::Test {
         std::memcpy(gScenarioDir, folders[0], MAX_PATH_CHARS);
         std::memcpy(gUserScenDir, folders[1], MAX_PATH_CHARS);
         std::memcpy(gExeDir, folders[2], MAX_PATH_CHARS);
+        KernelSetFolders("", "");
         ASSERT_EQ(chdir(saved), 0);
     }
     static void Set(char* folder, const std::string& value)
@@ -67,7 +75,7 @@ class FileBox : public ::testing::Test {
     {
         return folder.substr(folder.size() > 40 ? folder.size() - 40 : 0);
     }
-    TempDir dir, program, elsewhere;
+    TempDir dir, program, user, elsewhere;
     char saved[4096] = {};
     char folders[3][MAX_PATH_CHARS] = {};
 };
@@ -91,14 +99,17 @@ TEST_F(FileBox, OpensInTheKindsOwnFolderOnTheKindsRowAndListsItsFilesWhateverThe
     EXPECT_STREQ(path, "") << "a cancelled box leaves the buffer empty";
     EXPECT_EQ(caption, "Open Map File");
     EXPECT_EQ(type, ".MAP files (*.map)");
-    EXPECT_EQ(Tail(folder), Tail(Here())) << "maps lie in the scenario folder";
+    // The folder is shown as the machine names it, not in the game's own form.
+    EXPECT_EQ(Tail(folder), Tail(dir.path())) << "maps lie in the scenario folder";
     EXPECT_EQ(rows, (std::vector<std::string>{"..", "[sub]", "A.MAP", "b.map", "c.Map"}));
 
     // The equipment kind opens on its own row in the program folder; the save box has
-    // its own title; scenarios open in the user-scenario folder, campaigns beside the
-    // maps.
+    // its own title; text files open in the user's data folder, among the designer's
+    // own files and not the build's; scenarios open in the user-scenario folder,
+    // campaigns beside the maps.
     DialogScript again;
     std::string textFolder, scenarioFolder, campaignFolder;
+    std::vector<std::string> textRows;
     again
         .Do([&] {
             type = TopDialog()->Text(FILE_BOX_TYPE);
@@ -108,6 +119,7 @@ TEST_F(FileBox, OpensInTheKindsOwnFolderOnTheKindsRowAndListsItsFilesWhateverThe
         .Do([&] {
             caption = TopDialog()->layout.caption;
             textFolder = Folder();
+            textRows = Rows();
         })
         .Key(KEY_ESCAPE)
         .Do([&] { scenarioFolder = Folder(); })
@@ -116,15 +128,40 @@ TEST_F(FileBox, OpensInTheKindsOwnFolderOnTheKindsRowAndListsItsFilesWhateverThe
         .Key(KEY_ESCAPE);
     EXPECT_EQ(ChooseOpenFile(nullptr, path, FILE_KIND_EQUIPMENT), 0);
     EXPECT_EQ(type, ".EQP files (*.eqp)");
-    EXPECT_EQ(rows, (std::vector<std::string>{"..", "equip.eqp"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"..", "[CMakeFiles]", "[userscen]", "equip.eqp"}));
     EXPECT_EQ(ChooseSaveFile(nullptr, path, FILE_KIND_TEXT), 0);
     EXPECT_EQ(caption, "Save Text File?");
-    EXPECT_EQ(Tail(textFolder), Tail(GamePath(program.path())));
+    EXPECT_EQ(Tail(textFolder), Tail(user.path()));
+    EXPECT_EQ(textRows, (std::vector<std::string>{"..", "tour.txt"}));
     EXPECT_EQ(ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO), 0);
-    EXPECT_EQ(Tail(scenarioFolder), Tail(Here() + "sub\\"));
+    EXPECT_EQ(Tail(scenarioFolder), Tail(dir.path() + "sub/"));
     EXPECT_EQ(ChooseOpenFile(nullptr, path, FILE_KIND_CAMPAIGN), 0);
-    EXPECT_EQ(Tail(campaignFolder), Tail(Here()));
+    EXPECT_EQ(Tail(campaignFolder), Tail(dir.path()));
     EXPECT_EQ(again.unanswered(), 0);
+}
+
+// A folder of the program's is listed with the user's data folder laid over it: the box
+// names the user's folder, where a file saved from it lands, and lists the files of both.
+TEST_F(FileBox, NamesTheUserFolderOfAProgramFolderWhereItsSavesLand)
+{
+    Set(gUserScenDir, GamePath(program.path()) + "userscen\\");
+    user.write("userscen/mine.scn", std::string("x"));
+    DialogScript script;
+    std::string folder;
+    std::vector<std::string> rows;
+    script
+        .Do([&] {
+            folder = Folder();
+            rows = Rows();
+        })
+        .Capture("FileBox", "user-folder")
+        .Key(KEY_ESCAPE);
+    char path[FILE_BOX_PATH_CHARS] = "";
+    EXPECT_EQ(ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO), 0);
+    EXPECT_EQ(Tail(folder), Tail(user.path() + "userscen/"));
+    EXPECT_EQ(folder.find('\\'), std::string::npos) << folder;
+    EXPECT_EQ(rows, (std::vector<std::string>{"..", "mine.scn", "shipped.scn"}));
+    EXPECT_EQ(script.unanswered(), 0);
 }
 
 TEST_F(FileBox, ChoosesByRowTypedNameAndFolderWalk)

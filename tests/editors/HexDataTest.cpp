@@ -6,17 +6,20 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "data/Files.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
+#include "data/Text.h"
 #include "editors/Hexdata.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "gamefile/Scenario.h"
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
+#include "rules/Unit.h"
 #include "support/HeadlessPlayer.h"
 #include "support/DialogWalk.h"
 #include "support/MapPoint.h"
@@ -35,7 +38,7 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
     HeadlessPlayer player(TestName());
     const std::string saved = GamePath(player.userDir()) + "valley.scn";
     HexRecord first{}, painted{}, cleared{};
-    std::string firstName, nameAfterClear;
+    std::string firstName, nameAfterClear, savedMessage;
     bool openAfterEsc = false;
     int turnsAfterLoad = -1, monthAfterLoad = -1, nationAfterLoad = -1;
     uint32_t flagsAfterLoad = 0;
@@ -95,9 +98,17 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
     player.Click(HEX_DATA_BUTTON_X, ButtonY(0));
     Retype(player, 1009, "14");
     Retype(player, 1120, "3");
+    // Every turn the scenario names comes within the 14.
+    for (int id : {600, 601, 602, 700, 701})
+        Retype(player, id, "14");
     player.Capture("scenario-dialog")
         .ClickWhere(Control(4))
         .Type(saved.c_str())
+        .Key(KEY_RETURN)
+        .Do([&] {
+            if (TopDialog() && !TopDialog()->controls.empty())
+                savedMessage = TopDialog()->controls[0].text;
+        })
         .Key(KEY_RETURN)
         .ClickWhere(Control(1056))
         .Wait(2)
@@ -107,9 +118,10 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
             gScenarioHeader.month = 1;
             gHexMap[5][5] = HexRecord{};
         });
-    // Loaded back through the dialog's open box.
+    // Loaded back through the dialog's open box, over the changes (yes to the question).
     player.Click(HEX_DATA_BUTTON_X, ButtonY(0))
         .ClickWhere(Control(3))
+        .Key(KEY_RETURN)
         .Type(saved.c_str())
         .Key(KEY_RETURN)
         .Do([&] {
@@ -138,11 +150,70 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
     EXPECT_EQ(HexNation(cleared.hexFlags), 0);
     EXPECT_EQ(cleared.nameNumber, 0);
     EXPECT_EQ(nameAfterClear, "Hill 112") << "the other hex keeps the shared name";
+    EXPECT_EQ(savedMessage, "valley.scn saved.")
+        << "the save says so, as the editor's save screen does";
     EXPECT_EQ(turnsAfterLoad, 14);
     EXPECT_EQ(monthAfterLoad, 3);
     EXPECT_EQ(nationAfterLoad, 8);
     EXPECT_TRUE(flagsAfterLoad & HEX_VICTORY);
     EXPECT_TRUE(player.scriptRanOut());
+}
+
+} // namespace
+
+namespace {
+
+// The screen's Save asks the scenario editor's own check first: a scenario that its
+// save screen would not take is refused on screen, before a file name is asked for,
+// and nothing is written.
+TEST(HexData, SaveRefusesWhatTheScenarioEditorsCheckRefuses)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int16_t line; // the check's message
+    };
+    const std::vector<Case> cases = {
+        {"no-victory-hex", [] { ClearVictoryHexes(); }, 375},
+        {"player-without-units",
+         [] {
+             for (UnitRecord& u : gUnits[1])
+                 u.status = UNIT_STATUS_FREE;
+         },
+         373},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessPlayer player(TestName() + "." + c.name);
+        std::string caption, text, expected;
+        bool boxAfter = true;
+        player.Wait(2).Do([&] {
+            char path[MAX_PATH_CHARS];
+            ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+            ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+            c.spoil();
+            expected = std::string("The scenario is not saved: ") + GuiText(c.line);
+            SetGameMode(MODE_EDITOR_MENU, 1);
+        });
+        player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2);
+        player.Click(HEX_DATA_BUTTON_X, ButtonY(1))
+            .Do([&] {
+                if (const Dialog* d = TopDialog()) {
+                    caption = d->layout.caption;
+                    if (!d->controls.empty()) text = d->controls[0].text;
+                }
+            })
+            .Capture("refused")
+            .Key(KEY_RETURN)
+            .Wait(2)
+            .Do([&] { boxAfter = TopDialog() != nullptr; });
+        player.Run();
+        EXPECT_EQ(caption, "Error") << "the refusal comes first, not the save box";
+        EXPECT_EQ(text, expected);
+        EXPECT_GT(expected.size(), 30u) << "the check's own words follow";
+        EXPECT_FALSE(boxAfter) << "no save box follows the refusal";
+        EXPECT_TRUE(player.scriptRanOut());
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
@@ -96,7 +97,8 @@ class MapEditorWalk : public ::testing::Test {
                 return;
             }
             if (!gPromptTwoButtons) {
-                if (++notices == 1) keep("save-failed.png");
+                if (++notices == 1) keep("saved-notice.png");
+                if (notices == 2) keep("save-failed.png");
                 notice = text;
                 w.PushClick(400, 300);
                 return;
@@ -126,6 +128,7 @@ class MapEditorWalk : public ::testing::Test {
     bool replace = false;
     std::string notice;
     bool savedAgain = false;
+    int darkX = -1, darkY = -1; // a map pixel of a hex the shading darkens
 };
 
 TEST_F(MapEditorWalk, AMapIsPaintedSavedAndLoadedBackHexForHex)
@@ -251,7 +254,23 @@ void MapEditorWalk::DrawRoadsByStrokes()
 // Changed in memory, then loaded back through the open box.
 void MapEditorWalk::SaveAndOpenThroughTheBoxes()
 {
-    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2).Do([this] {
+    // A hex of another terrain than the current one, shaded dark before the save.
+    player.Do([this] {
+        for (int y = 1; y < gMapRows && darkX < 0; ++y)
+            for (int x = 1; x < gMapColumns && darkX < 0; ++x)
+                if (gMapRecord.hexes[y][x].terrain != gMapEditTerrain) {
+                    HexToPixel(x, y, darkX, darkY);
+                }
+        ASSERT_GE(darkX, 0);
+        EXPECT_TRUE(IsPixelShaded(0, darkX, darkY));
+    });
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2);
+    player.Capture("saved").Do([this] {
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(notice, "made.map saved.") << "the save says so, as the other saves do";
+        EXPECT_TRUE(IsPixelShaded(0, darkX, darkY)) << "the current terrain stays lit";
+    });
+    player.Do([this] {
         EXPECT_TRUE(FileExists(player.userDir() + "scenario/made.map"))
             << "written in the user's scenario folder, in lower case";
         ScanMapFiles();
@@ -303,18 +322,26 @@ void MapEditorWalk::TellOfSavesThatFail()
 {
     const std::string blocked = GamePath(player.userDir()) + "blocker\\made.map";
     player.Do([this] { ASSERT_TRUE(WriteTextFile(player.userDir() + "blocker", "a file")); });
-    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN).Wait(2).Do([this] {
-        EXPECT_EQ(notices, 1);
-        EXPECT_EQ(notice, std::string("made.map ") + GuiText(TEXT_MAP_NOT_WRITTEN));
-        EXPECT_EQ(gMapEditChanged, 1);
-        EXPECT_EQ(gGameMode, MODE_EDIT_MAP);
-    });
-    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("a_name_of_twenty_two").Key(KEY_RETURN).Wait(2).Do([this] {
-        EXPECT_EQ(notices, 2);
-        EXPECT_NE(notice.find("a_name_of_twenty_two.map"), std::string::npos) << notice;
-        EXPECT_FALSE(FileExists(player.userDir() + "scenario/a_name_of_twenty_two.map"));
-        EXPECT_EQ(gMapEditChanged, 1);
-    });
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1))
+        .Type(blocked.c_str())
+        .Key(KEY_RETURN)
+        .Wait(2)
+        .Do([this] {
+            EXPECT_EQ(notices, 2);
+            EXPECT_EQ(notice, std::string("made.map ") + GuiText(TEXT_MAP_NOT_WRITTEN));
+            EXPECT_EQ(gMapEditChanged, 1);
+            EXPECT_EQ(gGameMode, MODE_EDIT_MAP);
+        });
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1))
+        .Type("a_name_of_twenty_two")
+        .Key(KEY_RETURN)
+        .Wait(2)
+        .Do([this] {
+            EXPECT_EQ(notices, 3);
+            EXPECT_NE(notice.find("a_name_of_twenty_two.map"), std::string::npos) << notice;
+            EXPECT_FALSE(FileExists(player.userDir() + "scenario/a_name_of_twenty_two.map"));
+            EXPECT_EQ(gMapEditChanged, 1);
+        });
 }
 
 // Saving over the map saved before asks first: No opens the box again (Esc leaves it)
@@ -384,6 +411,48 @@ TEST(MapEditor, OpensNamedAndKeepsItsHighlightAndLabelsInPlace)
     player.Click(MAP_EDITOR_BUTTON_X, ButtonY(4)).Wait(6).Capture("labels");
     player.Do([] { CenterViewOnHex(30, 10); }).Wait(6).Capture("labels-scrolled");
     player.Run();
+}
+
+} // namespace
+
+namespace {
+
+// Saved in terrain mode, the map says so and keeps the current terrain lit: the map
+// area after the notice is as it was before the save.
+TEST(MapEditor, ASaveSaysSoAndKeepsTheCurrentTerrainLit)
+{
+    HeadlessPlayer player(TestName());
+    std::string notice;
+    std::vector<uint16_t> before, after;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
+        notice = gPromptText;
+        WriteScreenPng(player.artefacts() + "saved-notice.png");
+        w.PushClick(400, 300);
+    });
+    auto mapArea = [] {
+        std::vector<uint16_t> out;
+        for (int y = 40; y < 560; ++y)
+            out.insert(out.end(), gBackSurface->row(y), gBackSurface->row(y) + 600);
+        return out;
+    };
+    player.Wait(2).Do([] {
+        ASSERT_EQ(LoadMapFile("dunmere.map", true), 1);
+        gMapEditTerrain = TERRAIN_FOREST;
+        gMapEditRoadMode = 0;
+        gMapEditTerrainLabels = 0;
+        gMapPictureIndex = 1;
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Wait(2).Click(774, 72).Move(700, 590).Wait(6).Capture("before-save").Do([&] {
+        before = mapArea();
+    });
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("lit").Key(KEY_RETURN).Wait(4);
+    player.Move(700, 590).Wait(6).Capture("after-save").Do([&] { after = mapArea(); });
+    player.Run();
+    EXPECT_EQ(notice, "lit.map saved.");
+    EXPECT_TRUE(before == after) << "the map shows as it did before the save";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "data/Files.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
@@ -21,12 +22,17 @@
 #include "engine/Cursor.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
+#include "gamefile/Scenario.h"
 #include "rules/GameState.h"
+#include "rules/Phase.h"
 #include "rules/Hex.h"
 #include "rules/Unit.h"
+#include "rules/Victory.h"
+#include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/MapPoint.h"
 #include "support/ScreenPng.h"
@@ -265,6 +271,67 @@ TEST(PlayerEditorWalk, FromTheStartMenuToThePlayerEditorAndItsRefusal)
     player.Run();
     EXPECT_TRUE(player.scriptRanOut());
     gPlayerEditTool = TOOL_NONE;
+}
+
+} // namespace
+
+namespace {
+
+// The unit counters drawn in the last drawing pass.
+int DrawnUnits()
+{
+    int n = 0;
+    for (const MapObject& o : gMapObjects)
+        if (o.kind == OBJECT_KIND_UNIT && (o.flags & OBJECT_ALLOCATED) && (o.flags & OBJECT_DRAWN))
+            ++n;
+    return n;
+}
+
+// After a scenario has been played, the player editor on a scenario opened for editing
+// shows every unit of it, as it does in a fresh run.
+TEST(PlayerEditorAfterPlay, ShowsTheUnitsOfTheScenarioOpened)
+{
+    HeadlessPlayer player(TestName());
+    int onMap = 0, drawn = -1;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode == MODE_PROMPT && w.queue.empty()) w.PushClick(400, 300);
+        // Past the screen between the turns, as its own button would go on.
+        if (gGameMode == MODE_WINNER && gScenarioResult == RESULT_NONE)
+            SetGameMode(MODE_MAIN_MAP, 1);
+    });
+    player.Wait(2).Do([] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        for (int p = 0; p < 2; ++p)
+            SetPlayerSlot(p, gScenarioPlayers[p].side, gScenarioPlayers[p].stance);
+        gPlayerTable[1].computer = 1;
+        gMyPlayerSlot = 0;
+        StartScenarioPlay(true, 0);
+    });
+    player.Wait(20).Do([] {
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "the scenario is in play";
+        SetGameMode(MODE_START_MENU, 1);
+    });
+    // Into the editor, the data set's first scenario opened, on to player 0's editor.
+    player.Wait(4).Click(572, 555).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_SCENARIO);
+        for (int i = 0; i < gScenarioCount; ++i)
+            if (gScenarioList[i].fileName &&
+                std::strcmp(gScenarioList[i].fileName, "dunmere.scn") == 0)
+                gSelectedScenario = int16_t(i);
+    });
+    player.Click(676, 540).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_GAME_CONFIG); });
+    player.Click(768, 560).Wait(4).Click(645, 492).Wait(6).Capture("player-editor").Do([&] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS);
+        for (int p = 0; p < 4; ++p)
+            for (const UnitRecord& u : gUnits[p])
+                if (u.status == UNIT_STATUS_ON_MAP) ++onMap;
+        drawn = DrawnUnits();
+    });
+    player.Run();
+    ASSERT_GT(onMap, 0);
+    EXPECT_EQ(drawn, onMap) << "every unit on the map is drawn";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 #include <string>
 
+#include "data/Campaign.h"
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
@@ -27,7 +28,9 @@
 #include "editors/Loadmap.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Mapview.h"
 #include "engine/Modal.h"
+#include "gamefile/Map.h"
 #include "gamefile/Scenario.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -37,8 +40,11 @@
 #include "rules/Place.h"
 #include "rules/Unit.h"
 #include "rules/Victory.h"
+#include "shell/CampaignProgress.h"
 #include "shell/Forces.h"
 #include "shell/Loadsave.h"
+#include "platform/Dialog.h"
+#include "support/DialogWalk.h"
 #include "support/HeadlessPlayer.h"
 #include "support/MapPoint.h"
 #include "support/TestName.h"
@@ -103,8 +109,11 @@ class ScenarioChain : public ::testing::Test {
             NullWindowSystem& w = player.platform().window;
             if (!w.queue.empty()) return;
             if (gGameMode == MODE_PROMPT || gGameMode == MODE_MESSAGE_BOX) {
-                if (gGameMode == MODE_MESSAGE_BOX) CloseMessageBox();
-                else w.PushClick(400, 300);
+                // A question (the load over an edit not saved) is answered yes.
+                if (gGameMode == MODE_MESSAGE_BOX)
+                    CloseMessageBox();
+                else
+                    w.PushClick(gPromptTwoButtons ? 513 : 400, 300);
                 return;
             }
             if (gTextEntryOpen && !typed.empty()) {
@@ -356,6 +365,113 @@ void ScenarioChain::LetTheComputerPlayBothSides()
         EXPECT_GE(gTurnNumber, 3) << "the computer played its turns";
         EXPECT_NE(gScenarioResult, RESULT_NONE) << "still running on turn " << gTurnNumber;
     });
+}
+
+// The designer's whole chain: a map painted and saved in the map editor, a scenario made
+// on it and saved by the editor's save screen, saved again from the hex data screen, a
+// campaign script naming it compiled and saved from the editor menu, and the campaign
+// begun from its file: it plays the designer's own scenario on his own map.
+TEST_F(ScenarioChain, ADesignersMapScenarioAndCampaignArePlayedTogether)
+{
+    int px = 0, py = 0; // the hex painted in the map editor
+    std::string hexDataSaved, compileBox, played;
+    int16_t terrainPlayed = -1;
+    int32_t modeAfterStart = -1;
+
+    // The map: dunmere's map loaded, one clear hex painted forest, saved as qa_vale.
+    player.Wait(4).Do([&] {
+        gPlayerEditTool = TOOL_NONE;
+        ASSERT_EQ(LoadMapFile("dunmere.map", true), 1);
+        ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+        gMapEditTerrain = TERRAIN_FOREST;
+        gMapEditRoadMode = 0;
+        gMapEditTerrainLabels = 0;
+        for (int y = 3; y < 9 && !px; ++y)
+            for (int x = 3; x < 12 && !px; ++x)
+                if (GetHexTerrain(x, y) == TERRAIN_CLEAR) {
+                    px = x;
+                    py = y;
+                }
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Click(774, 72).Wait(6).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_MAP); });
+    player.ClickWhere([&](int& x, int& y) { return HexScreenPoint(px, py, x, y); }).Wait(2);
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("qa_vale").Key(KEY_RETURN).Wait(6);
+    player.Capture("map-saved").Do([this] {
+        EXPECT_TRUE(std::filesystem::exists(player.userDir() + "scenario/qa_vale.map"));
+    });
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(13)).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDITOR_MENU);
+    });
+
+    // The scenario: a new one on that map, through the editor's screens to its save.
+    player.Key(KEY_ESCAPE).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_SCENARIO); });
+    player.Click(676, 540).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAP_CHOOSER);
+        for (int i = 0; i < gEditorListCount; ++i)
+            if (std::strcmp(gScenarioList[i].fileName, "qa_vale.map") == 0)
+                gMapChooserSelection = int16_t(i);
+        ASSERT_GE(gMapChooserSelection, 0) << "the saved map is offered";
+    });
+    player.Click(676, 528).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_GAME_CONFIG);
+        EXPECT_STREQ(gScenarioMapName, "qa_vale.map");
+        gScenarioHeader.nameText = StoreTextLine(TEXT_SCENARIO, 0, "Ford of the Vale", 31);
+        gScenarioHeader.totalTurns = 5;
+    });
+    player.Click(768, 560).Wait(4).Click(645, 492).Wait(4).Do(
+        [] { ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS); });
+    GivePlayerZeroACityAndUnits();
+    GivePlayerOneACityAndUnits();
+    SaveThroughTheSaveScreen();
+
+    // The hex data screen saves it again under the campaign's name, and says so.
+    player.Click(129, 45).Wait(4).Key('m').Wait(4).Do(
+        [] { ASSERT_EQ(gGameMode, MODE_EDITOR_MENU); });
+    player.Click(774, 102).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(1)).Type("qa_ridge").Key(KEY_RETURN);
+    player.Capture("hex-data-saved").Do([&] {
+        if (const Dialog* d = TopDialog(); d && !d->controls.empty())
+            hexDataSaved = d->controls[0].text;
+    });
+    player.Key(KEY_RETURN).Wait(2).Click(HEX_DATA_BUTTON_X, ButtonY(13)).Wait(4);
+
+    // The campaign: its script among the designer's files, compiled and saved.
+    player.Do([this] {
+        ASSERT_EQ(gGameMode, MODE_EDITOR_MENU);
+        std::ofstream(player.userDir() + "qa.txt")
+            << "begin_campaign first\nscenario qa_ridge.scn\nend_campaign\n";
+    });
+    player.Click(774, 162).Type("qa.txt").Key(KEY_RETURN).Do([&] {
+        compileBox = TopDialog() ? TopDialog()->layout.caption : "";
+    });
+    player.Capture("campaign-save-box").Type("qa").Key(KEY_RETURN).Wait(4).Do([this] {
+        EXPECT_TRUE(std::filesystem::exists(player.userDir() + "scenario/qa.cam"));
+    });
+
+    // Played: the campaign begun from its file plays the designer's scenario and map.
+    player.Do([&] {
+        gInEditor = 0;
+        SetGameMode(MODE_START_MENU, 1);
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadCampaignFile(MakeScenarioPath("qa.cam", path)), 1) << gLastLoadError;
+        gScenarioHeader.nameText = -1;
+        StartCampaign();
+        modeAfterStart = gGameMode;
+        if (const char* t = gScenarioHeader.nameText >= 0
+                                ? GetText(TEXT_SCENARIO, gScenarioHeader.nameText)
+                                : nullptr)
+            played = t;
+        terrainPlayed = GetHexTerrain(px, py);
+    });
+    player.Wait(10).Capture("campaign-played");
+    player.Run();
+
+    EXPECT_EQ(hexDataSaved, "qa_ridge.scn saved.");
+    EXPECT_EQ(compileBox, "Save Campaign File") << "no remark stops the campaign";
+    EXPECT_NE(modeAfterStart, MODE_START_MENU) << "the campaign does not stop at its first battle";
+    EXPECT_EQ(played, "Ford of the Vale");
+    EXPECT_EQ(terrainPlayed, TERRAIN_FOREST) << "on the map as the designer painted it";
 }
 
 } // namespace

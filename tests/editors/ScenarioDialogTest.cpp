@@ -21,10 +21,13 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "editors/Createarmy.h"
+#include "editors/Editmap.h"
+#include "editors/Editscen.h"
 #include "editors/Hexdata.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
+#include "engine/Modal.h"
 #include "gamefile/Scenario.h"
 #include "platform/Dialog.h"
 #include "platform/Kernel.h"
@@ -97,6 +100,12 @@ TEST(ScenarioDialog, ANumberTheLoaderWouldRefuseIsNamedWithItsRange)
     const DialogTemplate* t = FindDialogTemplate(114);
     ASSERT_NE(t, nullptr);
     Dialog d(*t, nullptr, nullptr);
+    // The other fields hold a new scenario's values, its turns within the fewest
+    // total turns of the cases.
+    ResetScenarioSettings();
+    InitScenarioEditorDialog(d, true);
+    for (int id : {600, 601, 602, 700, 701})
+        d.SetText(id, "1");
     for (const DateCase& c : kDates) {
         SCOPED_TRACE(std::string(c.turns) + " " + c.month + "/" + c.day + "/" + c.year + " air " +
                      c.air);
@@ -110,6 +119,91 @@ TEST(ScenarioDialog, ANumberTheLoaderWouldRefuseIsNamedWithItsRange)
         EXPECT_EQ(bad, c.bad);
         EXPECT_EQ(std::string(why ? why : ""), std::string(c.says ? c.says : ""));
     }
+}
+
+// Every other number of the dialog, against what its field holds and the game uses,
+// on a new scenario of 10 turns: each bad value is refused with its range, the field
+// keeps the focus, and nothing is stored.
+TEST(ScenarioDialog, EveryNumberIsRefusedOutsideWhatItsFieldHolds)
+{
+    const DialogTemplate* t = FindDialogTemplate(114);
+    ASSERT_NE(t, nullptr);
+    Dialog d(*t, nullptr, nullptr);
+    ResetScenarioSettings();
+    InitScenarioEditorDialog(d, true);
+    ASSERT_EQ(CheckScenarioEditorDialog(d, nullptr), nullptr) << "a new scenario's values";
+    const std::string turns = ": no later than the 10 Total Turns.";
+    const std::string screen = ": the mark stands on the 800 x 600 scenario screen.";
+    struct Case {
+        int id;
+        const char* typed;
+        std::string says; // empty: taken
+    } cases[] = {
+        {552, "99999", "Max Air Points of Player 1 must be a number from 0 to 999."},
+        {557, "-1", "Max Air Points of Player 4 must be a number from 0 to 999."},
+        {553, "12x", "Max Air Points of Player 2 must be a number from 0 to 999."},
+        {552, "999", ""},
+        {550, "300", "Air Cost of the Eastern Side must be a number from 0 to 255."},
+        {551, "255", ""},
+        {700, "-1", "Turn Trigger Ends of the Eastern Side must be a number from 0 to 10" + turns},
+        {701, "11", "Turn Trigger Ends of the Western Side must be a number from 0 to 10" + turns},
+        {701, "10", ""},
+        {702, "70000", "Trigger Prestige of the Eastern Side must be a number from 0 to 32767."},
+        {703, "32767", ""},
+        {600, "300", "Brilliant # Turns must be a number from 0 to 10" + turns},
+        {602, "11", "Minor # Turns must be a number from 0 to 10" + turns},
+        {601, "0", ""},
+        {1200, "256", "Brilliant # Victory must be a number from 0 to 255."},
+        {554, "-5", "Location x must be a number from 0 to 799" + screen},
+        {555, "600", "Location y must be a number from 0 to 599" + screen},
+        {554, "799", ""},
+        {500, "abc", "Starting Prestige of Player 1 must be a number from 0 to 60000."},
+        {503, "60001", "Starting Prestige of Player 4 must be a number from 0 to 60000."},
+        {502, "", "Starting Prestige of Player 3 must be a number from 0 to 60000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.typed);
+        const std::string before = d.Text(c.id);
+        d.SetText(c.id, c.typed);
+        int bad = -1;
+        const char* why = CheckScenarioEditorDialog(d, &bad);
+        EXPECT_EQ(std::string(why ? why : ""), c.says);
+        EXPECT_EQ(bad, c.says.empty() ? 0 : c.id);
+        d.SetText(c.id, before);
+    }
+}
+
+// On screen: a Max Air Points the field would wrap is refused over the dialog, which
+// stays open on it with the value in memory untouched; a good one is then stored.
+TEST(ScenarioDialog, AValueItsFieldCannotHoldIsRefusedOnScreen)
+{
+    HeadlessPlayer player(TestName());
+    std::string said;
+    int16_t pointsAfterRefusal = -1;
+    int dialogAfterRefusal = 0, focusAfterRefusal = 0;
+    player.Wait(2).Do([] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+        gScenarioPlayers[0].baseAirPoints = 12;
+        EnterHexDataMode();
+    });
+    player.Wait(2).Click(HEX_DATA_BUTTON_X, ButtonY(0));
+    Retype(player, 552, "99999");
+    player.ClickWhere(Control(SD_QUIT)).Do([&] { said = Message(); }).Capture("air-points-refused");
+    player.Key(KEY_RETURN).Do([&] {
+        pointsAfterRefusal = gScenarioPlayers[0].baseAirPoints;
+        dialogAfterRefusal = TopDialogId();
+        focusAfterRefusal = TopDialog() ? TopDialog()->FocusId() : 0;
+    });
+    Retype(player, 552, "40");
+    player.ClickWhere(Control(SD_QUIT)).Wait(2);
+    player.Run();
+    EXPECT_EQ(said, "Max Air Points of Player 1 must be a number from 0 to 999.");
+    EXPECT_EQ(pointsAfterRefusal, 12);
+    EXPECT_EQ(dialogAfterRefusal, 114);
+    EXPECT_EQ(focusAfterRefusal, 552);
+    EXPECT_EQ(gScenarioPlayers[0].baseAirPoints, 40);
 }
 
 TEST(CreateArmy, AFieldTheLoaderWouldNotKeepIsNamedWithItsRange)
@@ -130,6 +224,9 @@ TEST(CreateArmy, AFieldTheLoaderWouldNotKeepIsNamedWithItsRange)
         {"0", "1", "0", "45", "99", 0, nullptr}, // no replacement: the hex is not read
         {"7", "10", "0", "", "", CA_LEVEL, "Exp Level must be a number from 0 to 6."},
         {"-1", "10", "0", "", "", CA_LEVEL, "Exp Level must be a number from 0 to 6."},
+        {"abc", "10", "0", "", "", CA_LEVEL, "Exp Level must be a number from 0 to 6."},
+        {"3", "", "0", "", "", CA_STRENGTH, "Under Strength must be a number from 1 to 255."},
+        {"3", "10", "4", "x", "5", CA_X, "X must be a number from 0 to 29."},
         {"3", "0", "0", "", "", CA_STRENGTH, "Under Strength must be a number from 1 to 255."},
         {"3", "256", "0", "", "", CA_STRENGTH, "Under Strength must be a number from 1 to 255."},
         {"3", "10", "256", "1", "1", CA_TURN, "Replacement Turn must be a number from 0 to 255."},
@@ -245,6 +342,7 @@ void ScenarioDialogWalk::SetUp()
         char path[MAX_PATH_CHARS];
         ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
         ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+        gMapEditChanged = 0; // the map in memory is the file's: Load Map asks nothing
         columns = gMapColumns;
         rows = gMapRows;
         // The header names another line than 0 for its title, as a file may.
@@ -305,6 +403,7 @@ void ScenarioDialogWalk::FillTheScenarioDialogToItsExtremes()
     player.ClickWhere(Control(SD_LOAD_MAP)).Type(mapHere.c_str()).Key(KEY_RETURN);
     player.Capture("scenario-dialog-extremes");
     player.ClickWhere(Control(SD_SAVE)).Type(fromDialog.c_str()).Key(KEY_RETURN);
+    player.Do(note).Capture("saved-from-dialog").Key(KEY_RETURN);
     player.ClickWhere(Control(SD_QUIT)).Wait(2);
 }
 
@@ -357,7 +456,7 @@ void ScenarioDialogWalk::MarkAHexWithEverythingSetHexDataOffers()
 void ScenarioDialogWalk::SaveFromTheScreenOnceWellAndOnceNot()
 {
     player.Click(HEX_DATA_BUTTON_X, ButtonY(1)).Type(fromButton.c_str()).Key(KEY_RETURN);
-    player.Wait(2);
+    player.Do(note).Key(KEY_RETURN).Wait(2);
     player.Click(HEX_DATA_BUTTON_X, ButtonY(1)).Type(blocked.c_str()).Key(KEY_RETURN);
     player.Do(note).Capture("save-failed").Key(KEY_RETURN).Wait(2);
     player.Move(400, 300).Wait(4).Capture("hex-data-screen-after").Do([this] {
@@ -398,18 +497,21 @@ void ScenarioDialogWalk::ExpectTheTopBarBare() const
 
 void ScenarioDialogWalk::ExpectEachRefusalNamed() const
 {
-    ASSERT_EQ(messages.size(), 6u);
+    ASSERT_EQ(messages.size(), 8u);
     EXPECT_EQ(messages[0], "Total Turns must be a number from 1 to 255.");
     EXPECT_EQ(dialogAfterRefusal, 114) << "the refusal keeps the dialog open";
     EXPECT_EQ(focusAfterRefusal, SD_TURNS);
     EXPECT_NE(messages[1].find("scenario folder"), std::string::npos) << messages[1];
     EXPECT_NE(messages[2].find("too long"), std::string::npos) << messages[2];
+    // Each save says so, in the words of the editor's save screen.
+    EXPECT_EQ(messages[3], "farridge.scn saved.");
     EXPECT_TRUE(playerChosen);
     EXPECT_EQ(caPlayer, 0);
-    EXPECT_EQ(messages[3], "Exp Level must be a number from 0 to 6.");
-    EXPECT_EQ(messages[4], "X must be a number from 0 to " + std::to_string(columns - 1) + ".");
-    EXPECT_NE(messages[5].find("blocked.scn could not be written"), std::string::npos)
-        << messages[5];
+    EXPECT_EQ(messages[4], "Exp Level must be a number from 0 to 6.");
+    EXPECT_EQ(messages[5], "X must be a number from 0 to " + std::to_string(columns - 1) + ".");
+    EXPECT_EQ(messages[6], "farridge2.scn saved.");
+    EXPECT_NE(messages[7].find("blocked.scn could not be written"), std::string::npos)
+        << messages[7];
 }
 
 void ScenarioDialogWalk::ExpectTheExtremesLoadedBack() const
@@ -466,6 +568,11 @@ TEST(ScenarioDialog, TheEditedMapStaysAndClearedValuesMustBeSetAgain)
     std::vector<std::string> messages;
     auto note = [&] { messages.push_back(Message()); };
     int monthAfter = 0;
+    // The clear of every hex's data asks first: yes.
+    player.OnPresent([&player] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode == MODE_PROMPT && gPromptTwoButtons && w.queue.empty()) w.PushClick(513, 300);
+    });
 
     player.Wait(2).Do([&] {
         char path[MAX_PATH_CHARS];
@@ -505,9 +612,11 @@ TEST(ScenarioDialog, TheEditedMapStaysAndClearedValuesMustBeSetAgain)
     });
     player.Click(HEX_DATA_BUTTON_X, ButtonY(6)).Wait(2).Do([&] { brushAfter = gHexBrush.nameNumber; });
 
-    // The dialog loads the copy; its map is missing, so the map in memory stays.
+    // The dialog loads the copy over the edits (yes to the question); its map is
+    // missing, so the map in memory stays.
     player.Click(HEX_DATA_BUTTON_X, ButtonY(0))
         .ClickWhere(Control(SD_LOAD))
+        .Key(KEY_RETURN)
         .Type(noMap.c_str())
         .Key(KEY_RETURN)
         .ClickWhere(Control(SD_QUIT))

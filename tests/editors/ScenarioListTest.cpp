@@ -5,7 +5,10 @@
 // of the hex data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "data/Scenario.h"
@@ -19,6 +22,7 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
+#include "engine/PanelWell.h"
 #include "engine/Modal.h"
 #include "gamefile/Scenario.h"
 #include "rules/GameState.h"
@@ -26,6 +30,7 @@
 #include "support/HeadlessPlayer.h"
 #include "support/ScreenPng.h"
 #include "support/TestName.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -194,6 +199,83 @@ TEST(ScenarioList, PagesByElevenAndClearingHexDataReleasesOnlyTheNamesLines)
     EXPECT_EQ(+gHexMap[4][5].hexFlags, 0u);
     EXPECT_EQ(+gHexMap[6][7].nameNumber, 0);
     FreeScenarioText();
+}
+
+// Two files of one title are told apart by their file names, in the editor's list and
+// the scenario screen's; a title of its own is shown alone.
+TEST(ScenarioList, TitlesThatRepeatCarryTheirFileNames)
+{
+    HeadlessPlayer player(TestName());
+    std::vector<std::string> rows, screenRows;
+    player.Wait(2).Do([&] {
+        // The data set's scenario saved again by the designer under another name.
+        const std::string from = DatasetDir() + "scenario/", to = player.userDir() + "userscen/";
+        std::filesystem::create_directories(to);
+        std::filesystem::copy_file(from + "dunmere.scn", to + "ridge.scn");
+        std::filesystem::copy_file(from + "dunmere_m.txt", to + "ridge_m.txt");
+        SetGameMode(MODE_START_MENU, 1);
+        SetGameMode(MODE_EDIT_SCENARIO, 1);
+    });
+    player.Wait(4).Capture("repeated-titles").Do([&] {
+        char text[TEXT_MAX_LINE + 32];
+        for (int i = 0; i < gScenarioCount; ++i) {
+            ScenarioRowTitle(i, text, sizeof text);
+            rows.push_back(text);
+        }
+        SetGameMode(MODE_SCENARIO_SELECT, 1);
+    });
+    player.Wait(4).Capture("repeated-titles-scenario-screen").Do([&] {
+        char text[TEXT_MAX_LINE + 32];
+        for (int i = 0; i < gScenarioCount; ++i) {
+            ScenarioRowTitle(i, text, sizeof text);
+            screenRows.push_back(text);
+        }
+    });
+    player.Run();
+    auto count = [&](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
+    EXPECT_EQ(count("Dunmere Crossing (dunmere.scn)"), 1);
+    EXPECT_EQ(count("Dunmere Crossing (ridge.scn)"), 1);
+    EXPECT_EQ(count("Dunmere Crossing"), 0);
+    for (const std::string& row : rows)
+        if (row.rfind("Dunmere Crossing", 0) != 0)
+            EXPECT_EQ(row.find(".scn"), std::string::npos) << "a title of its own: " << row;
+    EXPECT_EQ(std::count(screenRows.begin(), screenRows.end(), "Dunmere Crossing (ridge.scn)"), 1);
+}
+
+// A scenario's description stands on a well over the backdrop's world map, and the
+// new row's choice gives the backdrop back whole, without the last scenario's text.
+TEST(ScenarioList, TheDescriptionStandsOnAWellAndGoesWithItsRow)
+{
+    HeadlessPlayer player(TestName());
+    int ground = 0, other = 0;
+    bool emptyAfterNewRow = false;
+    std::vector<uint16_t> onEntry;
+    auto box = [] {
+        const ScreenElement& e = gScreenElements[270];
+        std::vector<uint16_t> out;
+        for (int y = e.y1; y <= e.y2; ++y)
+            out.insert(out.end(), gBackSurface->row(y) + e.x1, gBackSurface->row(y) + e.x2 + 1);
+        return out;
+    };
+    player.Wait(2).Do([] {
+        SetGameMode(MODE_START_MENU, 1);
+        SetGameMode(MODE_EDIT_SCENARIO, 1);
+    });
+    player.Wait(4).Do([&] { onEntry = box(); });
+    player.Click(ROW_X, FIRST_ROW_Y).Wait(4).Capture("description").Do([&] {
+        ASSERT_EQ(gSelectedScenario, 0);
+        ASSERT_TRUE(gScenarioList[0].description);
+        for (uint16_t p : box())
+            (p == PANEL_WELL_GROUND ? ground : other)++;
+    });
+    player.Click(ROW_X, NEW_ROW_Y).Wait(4).Capture("new-row").Do([&] {
+        emptyAfterNewRow = box() == onEntry;
+    });
+    player.Run();
+    // Letters cover a small part of the box; the rest is the well's ground.
+    EXPECT_GT(ground, 3 * other) << ground << " ground, " << other << " other";
+    EXPECT_GT(other, 0) << "the description is printed";
+    EXPECT_TRUE(emptyAfterNewRow);
 }
 
 } // namespace

@@ -277,12 +277,18 @@ TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
     // The description's prompt is no part of the description: typing replaces it.
     player.Click(500, 160).Wait(4).Do([&] {
         EXPECT_TRUE(entry.empty());
-        EXPECT_STREQ(gScenarioDescription, "Hold the ford.\n") << "Esc keeps what Enter closed";
+        EXPECT_STREQ(gScenarioDescription, "Hold the ford.\nThen the town.")
+            << "Esc keeps what Enter closed and what was typed after it";
     });
-    typing({Text("Then the town."), Press(KEY_RETURN), Press(KEY_ESCAPE)});
+    typing({Press(KEY_RETURN), Press(KEY_ESCAPE)});
     player.Click(500, 160).Wait(4).Do([&] {
         EXPECT_STREQ(gScenarioDescription, "Hold the ford.\nThen the town.\n");
         EXPECT_EQ(gGameMode, MODE_EDIT_GAME_CONFIG);
+    });
+    // Esc in the middle of a line ends the editing and keeps the words typed.
+    typing({Text("Then the bridge."), Press(KEY_ESCAPE)});
+    player.Click(500, 160).Wait(4).Do([&] {
+        EXPECT_STREQ(gScenarioDescription, "Hold the ford.\nThen the town.\nThen the bridge.");
         std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", longText.c_str());
     });
     typing({Text("yz"), Press(KEY_RETURN), Press(KEY_ESCAPE)});
@@ -301,6 +307,31 @@ TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
     player.Run();
     EXPECT_TRUE(player.scriptRanOut());
     FreeScenarioText();
+}
+
+} // namespace
+
+namespace {
+
+// Each label of the left column's choice rows stands above its own row, as far above it
+// as "Climate" stands above the climate row (the rows' tops are those of their buttons).
+TEST(SettingsEditorLayout, EachChoiceLabelStandsWithItsOwnRow)
+{
+    constexpr int CLIMATE_LABEL = 128, CLIMATE_ROW_TOP = 306;
+    // The records are packed: their fields are copied out before use.
+    auto top = [](int element) { return int(kScreenElementLayout[size_t(element)].y1); };
+    const int gap = CLIMATE_ROW_TOP - top(CLIMATE_LABEL);
+    ASSERT_GT(gap, 0);
+    const struct {
+        const char* name;
+        int element, rowTop;
+    } rows[] = {{"weather at the start", 120, 366}, {"ground", 130, 428}, {"first turn", 129, 488}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.rowTop - top(r.element), gap);
+    }
+    // The second label of the first-turn row stays under it.
+    EXPECT_GT(top(131), 513);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapview.h"
+#include "engine/Modal.h"
 #include "engine/PanelWell.h"
 #include "gamefile/Map.h"
 #include "rules/GameState.h"
@@ -63,6 +64,14 @@ TEST(SidesEditor, AirPointsAndBudgetStepAndWrapAtTheirEnds)
 TEST(SidesEditor, NationsStayPackedAndADroppedPlayerLeavesNothingBehind)
 {
     HeadlessPlayer player(TestName());
+    // Dropping players who hold units and hexes asks first: yes.
+    int questions = 0;
+    player.OnPresent([&player, &questions] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode != MODE_PROMPT || !gPromptTwoButtons || !w.queue.empty()) return;
+        ++questions;
+        w.PushClick(513, 300);
+    });
     player.Wait(2).Do([] {
         ClearScenarioUnits();
         ResetScenarioSettings();
@@ -116,7 +125,8 @@ TEST(SidesEditor, NationsStayPackedAndADroppedPlayerLeavesNothingBehind)
         RefreshSidesAfterChange();
     });
     player.Move(SlotX(0), RowY(2)).Wait(6).Capture("four-players");
-    player.Click(132, RowY(1)).Wait(2).Do([] {
+    player.Click(132, RowY(1)).Wait(2).Do([&questions] {
+        EXPECT_EQ(questions, 1);
         EXPECT_EQ(gPlayerTable[2].active, 0);
         EXPECT_EQ(gPlayerTable[3].active, 0);
         EXPECT_EQ(+gScenarioPlayers[3].nations[0], 0);

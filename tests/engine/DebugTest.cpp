@@ -1,6 +1,10 @@
 // Diagnostics: the log file, the result names, the network trace gate and long texts.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "engine/DirectDraw.h"
@@ -71,6 +75,35 @@ TEST_F(DebugLogFile, UnwritableLogStillLeavesTheSinksWorking)
     DebugPrintf("to standard error only\n");
     ShowDebugMessage("too many objects on map %s", "\n");
     EXPECT_EQ(gLastDebugMessage, "too many objects on map \n");
+}
+
+// A link in the log's place is not followed (its target would be emptied and
+// overwritten), and a FIFO there does not hold start-up: both are refused with their
+// reason on standard error.
+TEST_F(DebugLogFile, ALinkOrAFifoInTheLogsPlaceIsRefused)
+{
+    TempDir outside;
+    outside.write("precious.txt", std::string("keep me"));
+    ASSERT_EQ(symlink(outside.file("precious.txt").c_str(), dir.file("varnholt.log").c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(OpenDebugLog());
+    DebugPrintf("never in the target\n");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("link"), std::string::npos);
+    const auto kept = outside.read("precious.txt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "keep me");
+
+    ASSERT_EQ(unlink(dir.file("varnholt.log").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("varnholt.log").c_str(), 0644), 0);
+    // In a child with a few seconds for it: an open that waits for a reader never ends.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(5);
+        _exit(OpenDebugLog() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "refused at once";
 }
 
 } // namespace

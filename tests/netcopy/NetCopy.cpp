@@ -16,6 +16,8 @@
 //   answer TEXT | escape            what the next text entry that opens gets: TEXT and
 //                                   Return, or Esc (entries run loops of their own, so
 //                                   they are answered from the frames they present)
+//   holdentry TEXT                  the next text entry gets TEXT typed and is left open;
+//                                   once it shows TEXT the turn clock is wound (as wind)
 //   play TURNS within MS            plays as a player would until turn TURNS is over and
 //                                   the map is up (or the game ended under it): past the
 //                                   between-turns screen, one chat line a turn ("turn T from NAME")
@@ -37,10 +39,13 @@
 //   report WHAT                     mode, slot, host, players, names, chat, open (also as
 //                                   hosting), built,
 //                                   message (the last one shown), turn, scenario,
-//                                   timelimit, prestige, current (the slot on turn)
+//                                   timelimit, prestige, current (the slot on turn),
+//                                   chatwindow (the map's chat window is open),
+//                                   laterchat (the chat again, a second time)
 //   close
 //
-// OUTFILE gets the reports as "WHAT value", "shown MODE NS" whenever a frame of another
+// OUTFILE gets the reports as "WHAT value", "entry TEXT" with the text each text entry
+// opens with, "shown MODE NS" whenever a frame of another
 // game mode than the last one is presented (NS: the steady clock, the same in every
 // process), "prompt TEXT" for every prompt (each is closed with a click, as the turn's
 // notices are), "timeout WHAT" when an until ran out, and "exit CODE" at the end. A timed-out
@@ -62,6 +67,7 @@
 #include "data/Scenario.h"
 #include "engine/Mapobj.h"
 #include "engine/Modal.h"
+#include "engine/ScreenState.h"
 #include "gamefile/Scenario.h"
 #include "network/Mplay.h"
 #include "network/comm.h"
@@ -115,6 +121,12 @@ const HotspotRecord* ActiveEntry(int n)
 // What the next open text entry gets: a text followed by Return, or Esc alone.
 std::deque<std::string> gAnswers;
 constexpr const char* ESCAPE_ANSWER = "\x1b";
+// An answer that starts with this is typed and the entry left open ("holdentry").
+constexpr char HOLD_MARK = '\x02';
+// The text a held entry is to show before the turn clock is wound; empty none.
+std::string gWindWhenShown;
+// A held entry is open: it gets no other answer until it closes.
+bool gHolding = false;
 
 NullWindowSystem* gWindow = nullptr;
 // The picture to take of the next text entry as it opens ("entryshot"), and where.
@@ -123,11 +135,18 @@ std::string gPictureFolder;
 
 void FeedTextEntry()
 {
-    if (!gWindow || !gWindow->queue.empty() || !gTextEntryOpen || gAnswers.empty()) return;
+    if (!gWindow || !gWindow->queue.empty() || !gTextEntryOpen || gAnswers.empty() || gHolding)
+        return;
     const std::string answer = gAnswers.front();
     gAnswers.pop_front();
     if (answer == ESCAPE_ANSWER) {
         gWindow->PushKey(KEY_ESCAPE);
+        return;
+    }
+    if (!answer.empty() && answer[0] == HOLD_MARK) {
+        gHolding = true;
+        gWindWhenShown = answer.substr(1);
+        gWindow->PushText(gWindWhenShown.c_str());
         return;
     }
     // An entry may open on the text it edits: that goes first, as a player erases it.
@@ -217,7 +236,9 @@ std::string Report(const std::string& what)
         }
         return s;
     }
-    if (what == "chat") {
+    if (what == "chatwindow") return std::to_string(gChatWindowOpen);
+    // The chat as it stands at a later point of the script than "chat".
+    if (what == "chat" || what == "laterchat") {
         std::string s;
         for (int i = 0; i < gChatIx && i < CHAT_LINE_COUNT; ++i)
             s.append(i ? "|" : "")
@@ -296,6 +317,10 @@ bool LoadScript(const char* path, HeadlessPlayer& player)
             std::string text = ESCAPE_ANSWER;
             if (step == "answer") std::getline(words >> std::ws, text);
             player.Do([text] { gAnswers.push_back(text); });
+        } else if (step == "holdentry") {
+            std::string text;
+            std::getline(words >> std::ws, text);
+            player.Do([text] { gAnswers.push_back(HOLD_MARK + text); });
         } else if (step == "entryshot") {
             std::string name;
             words >> name;
@@ -393,10 +418,21 @@ int main(int argc, char** argv)
     gWindow = &player.platform().window;
     int lastShown = -1;
     gPictureFolder = ArtefactFolder(argc > 5 ? argv[5] : "net_copy");
-    player.OnPresent([&lastShown] {
-        if (!gEntryShot.empty() && gTextEntryOpen && gGameMode == MODE_TEXT_ENTRY) {
+    bool entryWasOpen = false;
+    player.OnPresent([&lastShown, &entryWasOpen] {
+        const bool entryOpen = gTextEntryOpen && gGameMode == MODE_TEXT_ENTRY;
+        if (entryOpen && !entryWasOpen) Line("entry %s", gTextEntryBuffer);
+        if (!entryOpen) gHolding = false;
+        entryWasOpen = entryOpen;
+        if (!gEntryShot.empty() && entryOpen) {
             WriteScreenPng(gPictureFolder + gEntryShot + ".png");
             gEntryShot.clear();
+        }
+        if (entryOpen && !gWindWhenShown.empty() && gWindWhenShown == gTextEntryBuffer) {
+            gWindWhenShown.clear();
+            WriteScreenPng(gPictureFolder + "held-entry.png");
+            gTurnClockMinutes = 0;
+            gTurnClockSeconds = 1;
         }
         FeedTextEntry();
         // The turn's notices (reinforcements, a scenario's messages) are read and closed.

@@ -99,9 +99,16 @@ class CountingTransport : public NetworkTransport {
     bool OpenCreate(const char* n, int m) override
     {
         inner->settings = settings;
-        return inner->OpenCreate(n, m);
+        const bool ok = inner->OpenCreate(n, m);
+        lastFailure = inner->lastFailure;
+        return ok;
     }
-    bool OpenJoin(const uint8_t i[NET_INSTANCE_SIZE]) override { return inner->OpenJoin(i); }
+    bool OpenJoin(const uint8_t i[NET_INSTANCE_SIZE]) override
+    {
+        const bool ok = inner->OpenJoin(i);
+        lastFailure = inner->lastFailure;
+        return ok;
+    }
     bool GetSessionDesc(NetSessionDesc& d) override { return inner->GetSessionDesc(d); }
     bool CreatePlayer(const char* n, int32_t& id) override { return inner->CreatePlayer(n, id); }
     bool DestroyPlayer(int32_t id) override { return inner->DestroyPlayer(id); }
@@ -117,6 +124,7 @@ class CountingTransport : public NetworkTransport {
     NetResult Receive(NetMessage& m) override { return inner->Receive(m); }
     void Close() override { inner->Close(); }
     bool IsOpen() const override { return inner->IsOpen(); }
+    void SetSessionInPlay(bool inPlay) override { inner->SetSessionInPlay(inPlay); }
 
     std::unique_ptr<NetworkTransport> inner;
     uint32_t sentTypes = 0;

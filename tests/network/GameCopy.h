@@ -1,6 +1,7 @@
 // A whole copy of the game in a process of its own (tests/netcopy), played by a script
 // the test writes; see NetCopy.cpp for the steps and what the copy reports.
 #pragma once
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -91,13 +92,16 @@ inline ChildProcess::Environment LobbyFacts(const std::string& role, const std::
 }
 
 #ifdef VARNHOLT_CONTENT
-// An interface text as the data set has it, for the notices the copies show.
+// An interface text as the data set has it, for the notices the copies show: the line
+// of that number in any of the interface text's fragments.
 inline std::string InterfaceText(int line)
 {
-    std::ifstream in(VARNHOLT_CONTENT "/text/gui026/network.txt");
     const std::string key = std::to_string(line) + "\t";
-    for (std::string l; std::getline(in, l);)
-        if (l.rfind(key, 0) == 0) return l.substr(key.size());
+    for (const auto& f : std::filesystem::directory_iterator(VARNHOLT_CONTENT "/text/gui026")) {
+        std::ifstream in(f.path());
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind(key, 0) == 0) return l.substr(key.size());
+    }
     return "?";
 }
 #endif

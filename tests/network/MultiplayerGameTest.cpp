@@ -3,10 +3,10 @@
 // its own user folder, played through the screens by clicks on the set-up screen's
 // buttons: the host and the joiners meet in the game room and chat there, the host swaps
 // two players, raises a prestige, sets a time limit and starts; all play three turns
-// with in-game chat. Then the host quits by the options menu and the others are told,
-// see the scenario end and the score screen, and come back to the game room of the same
-// session; a second game starts in the same processes; at last a joiner is killed and
-// every other copy lands on the start menu with the notice of the slot that left.
+// with in-game chat. Then the host quits by the options menu and the others see the
+// scenario end with the notice over the score screen, and come back to the game room of
+// the same session; a second game starts in the same processes; at last a joiner is
+// killed and every other copy lands on the start menu with the notice naming him.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -100,7 +100,10 @@ std::string HostScript(int players, const std::string& shot)
         s << "until chat back from " + Name(i) + " within 40000";
     s << "until active 69 within 5000" << Button(START) << "until playing within 20000"
       << "report second"
-      << "until told " + InterfaceText(326) + " within 40000"
+      << "report chatwindow"
+      << "report laterchat"
+      << "capture " + shot + "-second"
+      << "until told " + InterfaceText(326) + " Joiner within 40000"
       << "report message"
       << "capture " + shot + "-left"
       << "close";
@@ -123,17 +126,21 @@ std::string JoinerScript(int copy, int players, bool killed, const std::string& 
       << "report chat";
     s << "until told Host " + InterfaceText(446) + " within 60000"
       << "report message"
+      << "wait 5"
+      << "capture " + shot + "-told-over-score"
       << "clickuntil 15 within 20000"
       << "capture " + shot + "-score"
       << "clickuntil 19 within 20000"
       << "report open";
     ChatInRoom(s, "back from " + Name(copy));
     s << "until playing within 40000"
-      << "report second";
+      << "report second"
+      << "report chatwindow"
+      << "report laterchat";
     if (killed)
         s << "wait 6000"; // the test kills it here
     else
-        s << "until told " + InterfaceText(326) + " within 40000"
+        s << "until told " + InterfaceText(326) + " Joiner within 40000"
           << "report message"
           << "capture " + shot + "-left";
     s << "close";
@@ -176,11 +183,16 @@ void ExpectPlayedAlike(const Session& session)
         }
         EXPECT_EQ(c.Reported("open"), "1") << "the session did not stand after the quit";
         EXPECT_FALSE(c.Reported("second").empty()) << "no second game";
+        // The second game's map opens on a closed chat with no line of the first game.
+        EXPECT_EQ(c.Reported("chatwindow"), "0");
+        EXPECT_EQ(c.Reported("laterchat").find("turn "), std::string::npos)
+            << c.Reported("laterchat");
         if (i + 1 < players) {
             const std::vector<std::string> told = Starting(c.Lines(), "message ");
             ASSERT_FALSE(told.empty());
+            // The player who left, by name.
             EXPECT_EQ(told.back(), "message " + InterfaceText(326) + " " +
-                                       std::to_string(std::stoi(session.killedSlot) + 1) + " ");
+                                       Name(session.players - 1) + " " + InterfaceText(446) + " ");
             EXPECT_TRUE(c.ShownAfter("second", MODE_START_MENU)) << "not sent to the start menu";
         }
     }

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/ScenarioList.h"
 #include "data/Text.h"
@@ -219,8 +221,9 @@ TEST_F(Protocol, ASessionLostDuringTheSendCacheWaitEndsTheWaitAtOnce)
         bool machineHosts;
         std::string notice;
     };
-    // The slot that left counted from 1 behind text 326; text 327 alone.
-    for (const Case& c : {Case{true, std::string(GuiText(326)) + " 2 "}, Case{false, GuiText(327)}}) {
+    // The player who left named between texts 326 and 446; text 327 alone.
+    for (const Case& c : {Case{true, std::string(GuiText(326)) + " Peer " + GuiText(446) + " "},
+                          Case{false, GuiText(327)}}) {
         SCOPED_TRACE(c.machineHosts ? "the joiner left" : "the host left");
         if (c.machineHosts) {
             HostWithPeer();
@@ -342,9 +345,9 @@ TEST_F(Protocol, ALeavingPlayerSendsEveryoneToTheStartMenu)
     gGameMode = MODE_MAIN_MAP;
     peer->Close();
     ReceiveMessages();
-    // The start menu, with the message over it naming the slot that left (counted from 1).
+    // The start menu, with the message over it naming the player who left.
     EXPECT_EQ(gLastGameMode, MODE_START_MENU);
-    EXPECT_NE(std::strstr(gMessageText, " 2"), nullptr) << gMessageText;
+    EXPECT_EQ(std::string(gMessageText), std::string(GuiText(326)) + " Peer " + GuiText(446) + " ");
     EXPECT_TRUE(gSessionLost);
     EXPECT_FALSE(NetworkOpen());
 }
@@ -415,6 +418,48 @@ TEST_F(Protocol, LeavingTheGameRoomLeavesTheSessionAndKeepsNothing)
     ResetMultiPlayState();
     EXPECT_FALSE(gMultiPlayerTable[0].used);
     EXPECT_EQ(gMyPlayerSlot, NO_SLOT);
+}
+
+// The host seats every joiner under a name of its own: one already seated (case aside,
+// spaces around it dropped) is told apart by a number, a blank one is the seat's
+// "Player N", and every machine gets those names in the host's table.
+TEST_F(Protocol, TheHostSeatsJoinersUnderNamesThatReadDifferently)
+{
+    // The word the data set gives a blank seat's name.
+    char word[] = "Player";
+    char* const before = gTextTables[TEXT_GUI][873];
+    gTextTables[TEXT_GUI][873] = word;
+    HostWithPeer(4);
+    std::vector<std::unique_ptr<NullNetEndpoint>> more;
+    for (const char* name : {"  mine  ", "   "}) {
+        more.push_back(hub.CreateEndpoint());
+        NetSessionDesc found[1];
+        int32_t id = 0;
+        ASSERT_TRUE(more.back()->InitializeConnection(0));
+        ASSERT_EQ(more.back()->EnumSessions(found, 1), 1);
+        ASSERT_TRUE(more.back()->OpenJoin(found[0].instance));
+        ASSERT_TRUE(more.back()->CreatePlayer(name, id));
+        ReceiveMessages();
+    }
+    EXPECT_STREQ(gMultiPlayerTable[0].name, "Mine");
+    EXPECT_STREQ(gMultiPlayerTable[1].name, "Peer");
+    EXPECT_STREQ(gMultiPlayerTable[2].name, "mine (2)");
+    EXPECT_STREQ(gMultiPlayerTable[3].name, "Player 4");
+    // The last table the peer got names them so.
+    SetAllPlayersMsg table{};
+    for (const Wire& w : PeerRead())
+        if (w.header.type == MSG_SET_ALL_PLAYERS)
+            std::memcpy(&table, w.payload.data(), sizeof table);
+    EXPECT_STREQ(table.entries[2].name, "mine (2)");
+    EXPECT_STREQ(table.entries[3].name, "Player 4");
+
+    // A name as long as a record holds is cut to leave room for its mark.
+    const std::string longest(PLAYER_NAME_SIZE - 1, 'a');
+    CopyPlayerName(gMultiPlayerTable[0].name, longest.c_str());
+    char seat[PLAYER_NAME_SIZE];
+    MakeSeatName(1, std::string(PLAYER_NAME_SIZE - 1, 'A').c_str(), seat);
+    EXPECT_EQ(std::string(seat), std::string(PLAYER_NAME_SIZE - 5, 'A') + " (2)");
+    gTextTables[TEXT_GUI][873] = before;
 }
 
 TEST_F(Protocol, ASessionWithAFullTableRefusesAnotherJoiner)
@@ -524,6 +569,7 @@ TEST_F(Lobby, MalformedFactsAreToldAndLeaveNothingOpen)
         {"host", "", "Ann", "2", "no session"},
         {"host", tooLong.c_str(), "Ann", "2", "a session name over 31 characters"},
         {"join", "127.0.0.1", "", "2", "no player"},
+        {"join", "127.0.0.1", "   ", "2", "a name of spaces alone"},
         {"host", "Game", "Ann", "5", "five players"},
         {"host", "Game", "Ann", "1", "one player"},
         {"host", "Game", "Ann", "2x", "not a number"},
@@ -543,6 +589,34 @@ TEST_F(Lobby, MalformedFactsAreToldAndLeaveNothingOpen)
         EXPECT_FALSE(gIsHost) << c.why;
         EXPECT_EQ(gLobbyRefusalLine, 962) << c.why;
     }
+}
+
+// A lobby's join to a game that has begun, or to a full one, says which.
+TEST_F(Lobby, AJoinToAGameUnderWayOrAFullOneSaysWhich)
+{
+    ASSERT_TRUE(peer->InitializeConnection(0));
+    ASSERT_TRUE(peer->OpenCreate("Peer Game", 2));
+    ASSERT_TRUE(peer->CreatePlayer("Peer", peerId));
+    peer->SetSessionInPlay(true);
+    const LobbyFacts facts("join", "127.0.0.1", "Guest", "2");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ConnectUsingLobby(), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("begun"), std::string::npos);
+    EXPECT_EQ(gLobbyRefusalLine, 864);
+    EXPECT_FALSE(NetworkOpen());
+
+    peer->SetSessionInPlay(false);
+    std::unique_ptr<NullNetEndpoint> other = hub.CreateEndpoint();
+    NetSessionDesc found[1];
+    int32_t id = 0;
+    ASSERT_TRUE(other->InitializeConnection(0));
+    ASSERT_EQ(other->EnumSessions(found, 1), 1);
+    ASSERT_TRUE(other->OpenJoin(found[0].instance) && other->CreatePlayer("Other", id));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ConnectUsingLobby(), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("full"), std::string::npos);
+    EXPECT_EQ(gLobbyRefusalLine, 865);
+    EXPECT_FALSE(NetworkOpen());
 }
 
 TEST_F(Lobby, TheHostsFactsOpenTheSessionWithThisMachineInSlotZero)

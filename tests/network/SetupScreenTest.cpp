@@ -23,9 +23,11 @@
 #include "data/ScenarioList.h"
 #include "data/Text.h"
 #include "engine/Draw.h"
+#include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
+#include "engine/TextDraw.h"
 #include "network/Mplay.h"
 #include "network/Mpscreen.h"
 #include "network/Remote.h"
@@ -48,8 +50,9 @@ namespace {
 // typed text and a key; or a click on a button instead of the key.
 struct Answer {
     std::string text;
-    int32_t key = KEY_RETURN;
+    int32_t key = KEY_RETURN; // 0: the entry is left open on the text
     int clickButton = -1;
+    bool wipe = true; // the entry's text is erased first
 };
 
 void Centre(int button, int& x, int& y)
@@ -97,6 +100,18 @@ class SetupWalk {
     SetupWalk& TypeThenPress(std::string text, int button)
     {
         player.Do([this, text, button] { answers.push_back({text, 0, button}); });
+        return *this;
+    }
+    // Ends the entry as it stands with a key.
+    SetupWalk& EndEntry(int32_t key = KEY_RETURN)
+    {
+        player.Do([this, key] { answers.push_back({"", key, -1, false}); });
+        return *this;
+    }
+    // Types into the entry as it stands and leaves it open; the next answer goes on.
+    SetupWalk& TypeOn(std::string text, bool wipe = false)
+    {
+        player.Do([this, text, wipe] { answers.push_back({text, 0, -1, wipe}); });
         return *this;
     }
     SetupWalk& Look(const std::string& picture)
@@ -162,14 +177,14 @@ class SetupWalk {
         entriesOpenedWith.push_back(gTextEntryBuffer);
         const Answer a = answers.front();
         answers.pop_front();
-        for (int i = 0; i < gTextEntryLength; ++i)
+        for (int i = 0; a.wipe && i < gTextEntryLength; ++i)
             w.PushKey(KEY_BACKSPACE);
         w.PushText(a.text.c_str());
         if (a.clickButton >= 0) {
             int x = 0, y = 0;
             Centre(a.clickButton, x, y);
             w.PushClick(x, y);
-        } else {
+        } else if (a.key != 0) {
             w.PushKey(a.key);
         }
     }
@@ -215,6 +230,19 @@ int GreenTextPixels(int x, int y, int w, int h)
             const uint16_t p = gBackSurface->row(row)[col];
             n += ((p >> 5) & 63) >= 48 && (p >> 11) <= 20 && (p & 31) <= 20;
         }
+    return n;
+}
+
+// Pixels of a slot's player-name line in that slot's chat colour, as the screen shows them
+// (the front buffer: what the last frame presented).
+int NameRowPixels(int slot)
+{
+    const ScreenElement& e = gScreenElements[size_t(PLAYER_NAME_ELEMENT_0 + slot)];
+    const uint16_t ink = TextColourToPixel16(gChatColours[slot]);
+    int n = 0;
+    for (int row = e.y1; row <= e.y2 + TEXT_LINE_HEIGHT && row < 600; ++row)
+        for (int col = e.x1; col <= e.x2; ++col)
+            n += gPrimarySurface->row(row)[col] == ink;
     return n;
 }
 
@@ -497,12 +525,23 @@ TEST(SetupScreen, AnAddressThatNamesNoMachineIsToldAndCanBeTypedAgain)
         ASSERT_EQ(walk.prompts.size(), 1u);
         EXPECT_EQ(walk.prompts[0], GuiText(963));
     });
-    walk.Type("fjord.example").Press(MP_ENTRY_FIELD).Look("2-the-game-found");
+    // A click on the field opens the entry on the address as typed, to be mended; Enter
+    // on nothing says what is missing.
+    walk.Type("", KEY_RETURN).Press(MP_ENTRY_FIELD).Look("2-told-what-is-missing");
+    walk.player.Do([&] {
+        ASSERT_EQ(walk.entriesOpenedWith.size(), 3u);
+        EXPECT_EQ(walk.entriesOpenedWith[2], "fjord.invalid") << "the text is kept for editing";
+        EXPECT_EQ(MultiPlayTopPanel(), PANEL_ADDRESS);
+        ASSERT_EQ(walk.prompts.size(), 2u);
+        EXPECT_EQ(walk.prompts[1], GuiText(869));
+    });
+    walk.Type("  fjord.example ").Press(MP_ENTRY_FIELD).Look("3-the-game-found");
     walk.player.Do([&] {
         EXPECT_EQ(MultiPlayTopPanel(), PANEL_SESSION_LIST);
+        EXPECT_STREQ(gTcpAddress, "fjord.example");
         ASSERT_EQ(gNameCount, 1);
         EXPECT_STREQ(gNameList[0].name, "Fjord");
-        EXPECT_EQ(walk.prompts.size(), 1u);
+        EXPECT_EQ(walk.prompts.size(), 2u);
     });
     walk.Run();
     EXPECT_TRUE(walk.answers.empty());
@@ -690,7 +729,8 @@ TEST(SetupScreen, APlayerWhoLeavesTheRoomFreesTheSeatAndTheOthersStay)
     walk.player.Do([&] {
         EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
         EXPECT_EQ(gLastGameMode, MODE_MULTIPLAYER) << "the room stays under the notice";
-        EXPECT_EQ(std::string(gMessageText), std::string("Bo ") + GuiText(446) + " ");
+        EXPECT_EQ(std::string(gMessageText),
+                  std::string("Bo ") + GuiText(446) + " " + GuiText(631) + " ");
         EXPECT_TRUE(NetworkOpen());
         EXPECT_FALSE(gSessionLost);
         EXPECT_EQ(int{gMultiPlayerTable[1].used}, 0) << "the seat is free";
@@ -706,21 +746,222 @@ TEST(SetupScreen, APlayerWhoLeavesTheRoomFreesTheSeatAndTheOthersStay)
     });
     walk.player.Wait(5);
     walk.Look("2-cyd-lost");
+    int deeRowBefore = -1;
     walk.player.Do([&] {
         EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
         EXPECT_EQ(gLastGameMode, MODE_MULTIPLAYER);
-        EXPECT_EQ(std::string(gMessageText), std::string(GuiText(326)) + " 3 ");
+        // A lost connection names the player as a Leave does, and says the seat is free.
+        EXPECT_EQ(std::string(gMessageText),
+                  std::string("Cyd ") + GuiText(446) + " " + GuiText(631) + " ");
         EXPECT_EQ(int{gMultiPlayerTable[2].used}, 0);
         EXPECT_TRUE(NetworkOpen());
+        deeRowBefore = NameRowPixels(1);
+        // Dee comes while the notice still stands.
+        ASSERT_TRUE(dee.Join());
     });
-    walk.player.Click(400, 300).Wait(3).Do([&] { ASSERT_TRUE(dee.Join()); });
     walk.player.Wait(5);
-    walk.Look("3-dee-seated");
+    walk.Look("3-dee-seated-under-the-notice");
+    walk.player.Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX) << "the notice went without a click";
+        EXPECT_EQ(int32_t{gMultiPlayerTable[1].playerID}, dee.id);
+        EXPECT_EQ(deeRowBefore, 0) << "slot 2's row held a name before Dee came";
+        EXPECT_GT(NameRowPixels(1), 20) << "the room under the notice does not show Dee";
+    });
+    walk.player.Click(400, 300).Wait(3);
+    walk.Look("4-dee-seated");
     walk.player.Do([&] {
         EXPECT_EQ(gGameMode, MODE_MULTIPLAYER);
         EXPECT_EQ(int32_t{gMultiPlayerTable[1].playerID}, dee.id) << "the first free seat";
         EXPECT_STREQ(gMultiPlayerTable[1].name, "Dee");
         EXPECT_GE(dee.Count(MSG_SET_ALL_PLAYERS), 1);
+        walk.everyFrame = nullptr;
+        walkedToTheEnd = true;
+    });
+    walk.Run();
+    EXPECT_TRUE(walkedToTheEnd);
+}
+
+// Names as the host types them: spaces alone are no name (said, and the panel stays),
+// spaces around one are dropped, and the field takes what a name record holds (as a
+// lobby's name is kept) or, of wide letters, what it shows, saying that it is full.
+TEST(SetupScreen, BlankNamesAreRefusedAndTheNameFieldStopsWhereItIsFull)
+{
+    SetupWalk walk(TestName());
+    const int fieldWidth = 230 - 22 + 1 - 6;
+    // What the open entry held once the keys were typed, seen from its own frames.
+    std::vector<std::string> held;
+    walk.everyFrame = [&] {
+        if (gGameMode != MODE_TEXT_ENTRY || gTextEntryLength == 0 || !walk.answers.empty() ||
+            !walk.player.platform().window.queue.empty() || held.size() >= 2)
+            return;
+        held.push_back(gTextEntryBuffer);
+        WriteScreenPng(ArtefactFolder(TestName()) + std::to_string(held.size()) +
+                       "-name-field.png");
+        if (held.size() == 1)
+            walk.answers.push_back({"   "});
+        else
+            walk.answers.push_back({"  Ana Varga  "});
+    };
+    walk.Enter().Press(MP_TCPIP).Press(MP_CONNECTION_NEXT).Press(MP_HOST);
+    walk.Type("   ").Press(MP_HOSTJOIN_NEXT);
+    walk.player.Do([&] {
+        ASSERT_EQ(walk.prompts.size(), 1u);
+        EXPECT_EQ(walk.prompts[0], GuiText(940));
+        EXPECT_EQ(MultiPlayTopPanel(), PANEL_SESSION_NAME);
+    });
+    // The session name, then a name of narrow letters longer than a record, spaces
+    // alone for it, and one of wide letters.
+    walk.Type("Harbour Night").TypeOn(std::string(40, 'l'), true).Press(MP_ENTRY_FIELD);
+    walk.player.Do([&] {
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_EQ(held[0], std::string(29, 'l')) << "what a record holds";
+        ASSERT_EQ(walk.prompts.size(), 2u);
+        EXPECT_EQ(walk.prompts[1], GuiText(940)) << "spaces alone are no name";
+        EXPECT_EQ(MultiPlayTopPanel(), PANEL_PLAYER_NAME);
+    });
+    walk.TypeOn(std::string(40, 'W')).Press(MP_ENTRY_FIELD);
+    walk.player.Do([&] {
+        ASSERT_EQ(held.size(), 2u);
+        const std::string& kept = held[1];
+        EXPECT_LT(kept.size(), 29u) << "wide letters fill the field first";
+        EXPECT_EQ(kept, std::string(kept.size(), 'W'));
+        EXPECT_LE(GetTextWidth(kept.c_str()), fieldWidth) << "all of it shows";
+        EXPECT_GT(GetTextWidth((kept + "W").c_str()), fieldWidth - 4)
+            << "the entry stopped where it was full";
+        EXPECT_STREQ(gSessionName, "Harbour Night");
+        EXPECT_STREQ(gPlayerName, "Ana Varga") << "the spaces around it go";
+        EXPECT_EQ(MultiPlayTopPanel(), PANEL_PLAYER_COUNT);
+    });
+    walk.Run();
+    EXPECT_TRUE(walk.answers.empty());
+}
+
+// The session list says of each game whether it takes a player (its seats) or not (full,
+// in play), and a join to one that does not says which; so does a join the host refuses
+// because its game began after the list was read.
+TEST(SetupScreen, TheListTellsFullAndRunningGamesAndTheirRefusalSaysWhich)
+{
+    SetupWalk walk(TestName());
+    HandPeer open(walk.hub, "Alder"), full(walk.hub, "Birch"), running(walk.hub, "Cedar");
+    HandPeer seated(walk.hub, "Seated");
+    ASSERT_TRUE(open.Host(2) && full.Host(2) && running.Host(3));
+    {
+        NetSessionDesc found[4];
+        ASSERT_TRUE(seated.end->InitializeConnection(0));
+        ASSERT_EQ(seated.end->EnumSessions(found, 4), 3);
+        ASSERT_TRUE(seated.end->OpenJoin(found[1].instance) &&
+                    seated.end->CreatePlayer("Seated", seated.id));
+    }
+    running.end->SetSessionInPlay(true);
+    walk.Enter().Press(MP_TCPIP).Press(MP_CONNECTION_NEXT).Press(MP_JOIN);
+    walk.Type("Bo").Type("10.0.0.7").Press(MP_HOSTJOIN_NEXT).Look("1-list-with-full-and-running");
+    walk.player.Do([&] {
+        ASSERT_EQ(gNameCount, 3);
+        EXPECT_STREQ(gNameList[1].name, "Birch");
+        EXPECT_EQ(int{gNameList[1].session.currentPlayers}, 2);
+        EXPECT_EQ(int{gNameList[2].session.inPlay}, 1);
+    });
+    walk.Press(MP_SESSION_ROW_0 + 1).Press(MP_SESSIONS_JOIN);
+    walk.Press(MP_SESSION_ROW_0 + 2).Press(MP_SESSIONS_JOIN);
+    walk.player.Do([&] {
+        ASSERT_EQ(walk.prompts.size(), 2u);
+        EXPECT_EQ(walk.prompts[0], GuiText(860));
+        EXPECT_EQ(walk.prompts[1], GuiText(861));
+        EXPECT_EQ(MultiPlayTopPanel(), PANEL_SESSION_LIST);
+        // The open game begins while the list still shows it open.
+        open.end->SetSessionInPlay(true);
+    });
+    walk.Press(MP_SESSION_ROW_0).Press(MP_SESSIONS_JOIN);
+    walk.player.Do([&] {
+        ASSERT_EQ(walk.prompts.size(), 3u);
+        EXPECT_EQ(walk.prompts[2], GuiText(861)) << "the host's refusal says why";
+        EXPECT_EQ(MultiPlayTopPanel(), PANEL_SESSION_LIST);
+        EXPECT_FALSE(NetworkOpen());
+    });
+    walk.Run();
+    EXPECT_TRUE(walk.answers.empty());
+}
+
+// The cards a player has gone on from lie shaded under the card on top: their old
+// captions no longer read as the question asked now.
+TEST(SetupScreen, OnlyTheTopCardOfTheStackReadsBright)
+{
+    SetupWalk walk(TestName());
+    HandPeer host(walk.hub, "Fjord");
+    ASSERT_TRUE(host.Host(2));
+    walk.Enter().Press(MP_TCPIP).Press(MP_CONNECTION_NEXT).Press(MP_JOIN);
+    walk.Type("Bo").Type("10.0.0.7").Press(MP_HOSTJOIN_NEXT).Look("1-stack");
+    walk.player.Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_SESSION_LIST);
+        ASSERT_GE(gPanelTop, 1);
+        // The light of a card's caption strip, which every card has alike.
+        const auto light = [](int button) {
+            const HotspotRect& r = gMultiPlayButtons[button].rect;
+            long sum = 0;
+            for (int y = r.top; y <= r.bottom; ++y)
+                for (int x = r.left; x < r.left + 80; ++x) {
+                    const uint16_t p = gBackSurface->row(y)[x];
+                    sum += (p >> 11) + ((p >> 5) & 63) / 2 + (p & 31);
+                }
+            return sum;
+        };
+        const long top = light(MP_SESSIONS_CAPTION), first = light(MP_CONNECTION_CAPTION);
+        EXPECT_LT(first * 2, top) << "the first card is in the shade";
+    });
+    walk.Run();
+}
+
+// After a game the host is back in the room before the others: the next game waits
+// until every seated player is back (the room says who is not, and so does Esc), and a
+// player's machine says when it is.
+TEST(SetupScreen, ANewGameWaitsForEveryPlayerToBeBackInTheRoom)
+{
+    SetupWalk walk(TestName());
+    bool walkedToTheEnd = false;
+    HandPeer bo(walk.hub, "Bo");
+    walk.everyFrame = [&] { bo.Pump(SlotOfPlayer(bo.id)); };
+    walk.player.Wait(3).Do([&] {
+        ASSERT_TRUE(GetServiceProvider(0));
+        gNumPlayersInGame = 2;
+        std::strcpy(gSessionName, "Two Rivers");
+        std::strcpy(gPlayerName, "Ana");
+        ASSERT_TRUE(CreateNewSession());
+        gKeepNetSession = 1;
+        SetGameMode(MODE_MULTIPLAYER, 1);
+        ASSERT_TRUE(bo.Join());
+    });
+    walk.player.Wait(5).Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        EXPECT_TRUE(Acts(MP_START)) << "a player who takes a seat takes it in the room";
+        ASSERT_TRUE(StartMPlayGame());
+    });
+    // The game is over; the host leaves its result screen for the room of the session.
+    walk.player.Wait(10).Do([&] {
+        EXPECT_NE(gGameMode, MODE_MULTIPLAYER);
+        gKeepNetSession = 1;
+        SetGameMode(MODE_MULTIPLAYER, 1);
+    });
+    walk.Look("1-bo-not-back");
+    walk.player.Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        EXPECT_EQ(int{gMultiPlayerTable[1].used}, 1);
+        EXPECT_FALSE(Acts(MP_START)) << "Bo still looks at the last result";
+        EXPECT_GE(bo.Count(MSG_IN_ROOM), 1) << "the host did not say it is back";
+        walk.prompts.clear();
+    });
+    walk.player.Key(KEY_ESCAPE).Wait(5).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MULTIPLAYER) << "Esc started the game without Bo";
+        ASSERT_EQ(walk.prompts.size(), 1u) << "the refusal was not shown";
+        EXPECT_EQ(walk.prompts[0], std::string("Bo ") + GuiText(633));
+        // Bo's machine is back in the room.
+        InRoomMsg back{1};
+        bo.Send(MSG_IN_ROOM, &back, sizeof back, 1, 1);
+    });
+    walk.player.Wait(5);
+    walk.Look("2-bo-back");
+    walk.player.Do([&] {
+        EXPECT_TRUE(Acts(MP_START));
+        EXPECT_TRUE(gSeatInRoom[1]);
         walk.everyFrame = nullptr;
         walkedToTheEnd = true;
     });
@@ -897,7 +1138,11 @@ TEST(SetupScreen, TheJoinersRoomNeverShowsTheHostsControlsActing)
             EXPECT_EQ(host.Count(type), 0) << "message " << type;
         EXPECT_EQ(gSelectedScenario, scenarioBefore);
         EXPECT_EQ(gPrestigeMod[1], 120);
-        EXPECT_EQ(int{gTimeLimitShown}, 0);
+        // The host's limit stands in its frame for the joiner to read; its arrows,
+        // which only the host works, do not show.
+        EXPECT_EQ(int{gTimeLimitShown}, 1);
+        EXPECT_TRUE(Shown(MP_TIME_FRAME) && Shown(MP_TIME_VALUE));
+        EXPECT_FALSE(Shown(MP_TIME_PLUS) || Shown(MP_TIME_MINUS));
         EXPECT_EQ(gMarkedPlayerRow, -1);
         EXPECT_EQ(gGameMode, MODE_MULTIPLAYER);
         walk.everyFrame = nullptr;
@@ -910,6 +1155,57 @@ TEST(SetupScreen, TheJoinersRoomNeverShowsTheHostsControlsActing)
     EXPECT_GT(roomFrames, 20);
     for (size_t i = 0; i < faults.size() && i < 10; ++i)
         ADD_FAILURE() << faults[i];
+}
+
+// The room's chat entry takes what its line shows, well past a couple of words, and
+// stops there with the help line saying so; the line sent is the one shown.
+TEST(SetupScreen, TheRoomsChatEntryTakesWhatItsLineShowsAndStopsThereVisibly)
+{
+    SetupWalk walk(TestName());
+    HandPeer host(walk.hub, "Fjord");
+    ASSERT_TRUE(host.Host(2));
+    const std::string typed =
+        "the river crossing at dawn, then the long road north to the pass and beyond it";
+    std::string shown;
+    int yellow = -1;
+    walk.everyFrame = [&] {
+        host.Pump(0);
+        if (gGameMode != MODE_TEXT_ENTRY || gTextEntryMaxLength != GAME_ROOM_CHAT_CHARS ||
+            gTextEntryLength == 0 || !walk.answers.empty() ||
+            !walk.player.platform().window.queue.empty() || !shown.empty())
+            return;
+        shown = gTextEntryBuffer;
+        // The help line across the top holds the notice, in yellow where the help texts
+        // are green.
+        yellow = 0;
+        for (int y = 2; y < 20; ++y)
+            for (int x = 86; x <= 712; ++x) {
+                const uint16_t p = gBackSurface->row(y)[x];
+                yellow += (p >> 11) >= 26 && ((p >> 5) & 63) >= 52 && (p & 31) <= 8;
+            }
+        WriteScreenPng(ArtefactFolder(TestName()) + "1-chat-line-full.png");
+        // Sent with Enter as it stands; the next entry is left with Esc.
+        walk.answers.push_back({"", KEY_RETURN, -1, false});
+        walk.answers.push_back({"", KEY_ESCAPE});
+    };
+    int32_t number = 0;
+    JoinTheOnlyGame(walk);
+    walk.player.Do([&] { SeatTheJoiner(host, number); });
+    walk.TypeOn(typed).Press(MP_CHAT_FIELD);
+    walk.player.Wait(3).Do([&] {
+        const ScreenElement& e = gScreenElements[GAME_ROOM_CHAT_ENTRY_ELEMENT];
+        EXPECT_GT(shown.size(), 22u);
+        EXPECT_LT(shown.size(), typed.size());
+        EXPECT_EQ(typed.compare(0, shown.size(), shown), 0) << shown;
+        EXPECT_LE(GetTextWidth(shown.c_str()), e.x2 - e.x1 + 1) << "all of it shows";
+        EXPECT_GT(yellow, 20) << "the full line is said";
+        ASSERT_GE(gChatIx, 1);
+        EXPECT_EQ(std::string(gChatLines[gChatIx - 1].text), shown);
+        EXPECT_EQ(host.Count(MSG_CHAT), 1);
+    });
+    walk.Press(MP_LEAVE);
+    walk.Run();
+    EXPECT_TRUE(walk.answers.empty());
 }
 
 // The host's session of two, opened as after a lobby's start: straight into its room.

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "network/GameCopy.h"
 #include "support/TestName.h"
@@ -80,6 +81,59 @@ TEST(TimeLimit, ATurnWhoseTimeRunsOutEndsByItselfOnEveryCopy)
     // Each copy's turn ended with its clock, nobody clicked: the second turn began on both.
     EXPECT_EQ(host.Reported("turn"), "2") << host.Trouble();
     EXPECT_EQ(joiner.Reported("turn"), "2") << joiner.Trouble();
+    EXPECT_TRUE(Starting(host.Lines(), "timeout").empty()) << host.Trouble();
+    EXPECT_TRUE(Starting(joiner.Lines(), "timeout").empty()) << joiner.Trouble();
+}
+
+// The joiner keeps the chat entry open with half a line typed when his time runs out:
+// the entry closes, the turn passes on both copies, he is told why, and the half line
+// waits in his next chat entry.
+TEST(TimeLimit, AChatEntryLeftOpenDoesNotKeepTheTurn)
+{
+    const uint16_t port = FreePort();
+    GameCopy host, joiner;
+    const std::string hostScript = "report built\n" + IntoTheRoom(true) + Button(TIME_LIMIT) +
+                                   Button(TIME_PLUS) + Button(TIME_LIMIT) +
+                                   "until active 69 within 5000\n" + Button(START) +
+                                   "until playing within 20000\n"
+                                   "wind\n"
+                                   "until current 1 within 20000\n"
+                                   "until current 0 within 40000\n"
+                                   "report turn\n"
+                                   // The joiner looks at his chat after the turn passed.
+                                   "wait 400\n"
+                                   "close\n";
+    const std::string joinerScript = IntoTheRoom(false) +
+                                     "until playing within 40000\n"
+                                     "until current 1 within 40000\n"
+                                     "holdentry half a li\n"
+                                     // The chat window opens with the room's entry held.
+                                     + Button(MAP_CHAT) +
+                                     "until current 0 within 20000\n"
+                                     "mark passed\n"
+                                     "escape\n" +
+                                     // The chat button closes the window and opens it again.
+                                     Button(MAP_CHAT) + "wait 30\n" + Button(MAP_CHAT) +
+                                     "wait 30\n"
+                                     "report turn\n"
+                                     "close\n";
+    host.Start(port, hostScript, TestName());
+    if (host.AwaitReport("built", 20) == "0") GTEST_SKIP() << "the game room is not built";
+    ASSERT_EQ(host.AwaitReport("hosting", 30), "1") << host.Trouble();
+    joiner.Start(port, joinerScript, TestName());
+    EXPECT_EQ(joiner.Wait(150), 0) << joiner.Trouble();
+    EXPECT_EQ(host.Wait(60), 0) << host.Trouble();
+    EXPECT_EQ(host.Reported("turn"), "2") << host.Trouble();
+    EXPECT_EQ(joiner.Reported("turn"), "2") << joiner.Trouble();
+    const std::vector<std::string> lines = joiner.Lines();
+    bool told = false, passed = false, kept = false;
+    for (const std::string& l : lines) {
+        told = told || l == "prompt " + InterfaceText(630);
+        passed = passed || l.rfind("mark passed", 0) == 0;
+        kept = kept || (passed && l == "entry half a li");
+    }
+    EXPECT_TRUE(told) << "the joiner was not told his time ran out; " << joiner.Trouble();
+    EXPECT_TRUE(kept) << "the half line was not kept; " << joiner.Trouble();
     EXPECT_TRUE(Starting(host.Lines(), "timeout").empty()) << host.Trouble();
     EXPECT_TRUE(Starting(joiner.Lines(), "timeout").empty()) << joiner.Trouble();
 }

@@ -476,3 +476,47 @@ TEST(Transport, AFloodOfJunkAndForgedRequestsLeavesTheRoomOpenToARealJoiner)
 }
 
 } // namespace
+
+namespace {
+
+// A refused host or join says why: a second host at a port in use; a join to a full
+// session and to one whose game has begun, which the session query tells beforehand;
+// the same session takes its joiner again once its game is over.
+TEST(Transport, RefusalsSayWhyAndTheQueryTellsAGameUnderWay)
+{
+    const uint16_t port = FreePort();
+    std::unique_ptr<NetworkTransport> host = Host(port, 2);
+    ASSERT_TRUE(host);
+
+    std::unique_ptr<NetworkTransport> second = CreateEnetTransport();
+    second->settings.port = port;
+    ASSERT_TRUE(second->InitializeConnection(0));
+    EXPECT_FALSE(second->OpenCreate("Room Too", 2));
+    EXPECT_EQ(second->lastFailure, NetFailure::PortInUse);
+
+    std::unique_ptr<NetworkTransport> late = CreateEnetTransport();
+    late->settings.port = port;
+    late->settings.queryTimeoutMs = 200;
+    ASSERT_TRUE(late->InitializeConnection(0) && late->SetAddress("127.0.0.1"));
+    NetSessionDesc found[4];
+
+    host->SetSessionInPlay(true);
+    ASSERT_EQ(late->EnumSessions(found, 4), 1);
+    EXPECT_EQ(int{found[0].inPlay}, 1);
+    EXPECT_EQ(int{found[0].currentPlayers}, 1);
+    EXPECT_FALSE(late->OpenJoin(found[0].instance)) << "a game under way takes no one";
+    EXPECT_EQ(late->lastFailure, NetFailure::InPlay);
+
+    host->SetSessionInPlay(false);
+    ASSERT_EQ(late->EnumSessions(found, 4), 1);
+    EXPECT_EQ(int{found[0].inPlay}, 0);
+    std::unique_ptr<NetworkTransport> joiner = Joiner(port, "Bo");
+    ASSERT_TRUE(joiner) << "over, the session takes its joiner again";
+
+    ASSERT_TRUE(Eventually(
+        2000, [&] { return late->EnumSessions(found, 4) == 1 && found[0].currentPlayers == 2; }));
+    EXPECT_FALSE(late->OpenJoin(found[0].instance));
+    EXPECT_EQ(late->lastFailure, NetFailure::Full);
+}
+
+} // namespace

@@ -332,8 +332,8 @@ void KillOneAndExpect(bool killHost, const std::string& notice)
 
 TEST(TwoProcesses, AKilledJoinerSendsTheHostToTheStartMenu)
 {
-    // The slot that left, counted from 1.
-    KillOneAndExpect(false, InterfaceText(326) + " 2 ");
+    // The player who left, by name.
+    KillOneAndExpect(false, InterfaceText(326) + " Joiner " + InterfaceText(446) + " ");
 }
 
 TEST(TwoProcesses, AKilledHostSendsTheJoinerToTheStartMenu)

@@ -12,8 +12,10 @@
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Scenario.h"
+#include "data/Text.h"
 #include "data/ScenarioList.h"
 #include "engine/Gui.h"
+#include "engine/Modal.h"
 #include "gamefile/Scenario.h"
 #include "shell/Scenscrn.h"
 #include "rules/Random.h"
@@ -400,6 +402,19 @@ TEST_F(Validation, APumpInsideAMessagesPlayTakesOnlyReceipts)
     EXPECT_STREQ(gChatLines[0].text, "after the move");
     SetPlatformServices(platform.Services());
     gFogOfWar = 1;
+}
+
+// A player who quits during a game ends it for his side; the notice that he left stands
+// over the result screen it brought, not hidden under it.
+TEST_F(Validation, AQuitInAGameIsToldOverTheResult)
+{
+    PlayerQuitMsg quit{1, 0};
+    PeerSendMessage(MSG_PLAYER_QUIT, &quit, sizeof quit, 1);
+    ReceiveMessages();
+    EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
+    EXPECT_EQ(gLastGameMode, MODE_SCORE) << "the result is not under the notice";
+    EXPECT_EQ(std::string(gMessageText), std::string("Peer ") + GuiText(446) + " ");
+    EXPECT_TRUE(NetworkOpen()) << "a quit of the game alone keeps the session";
 }
 
 // The host's start: refused while a scenario slot is not held; then the seed goes

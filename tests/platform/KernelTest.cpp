@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/InstanceLock.h"
 #include "platform/Kernel.h"
 #include "support/TestSupport.h"
 
@@ -64,6 +65,40 @@ std::vector<std::string> FileNamesUnder(const std::string& folder)
         if (e.is_regular_file()) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Runs what in a child that has a few seconds for it: true when it returned true in
+// time, false when it returned false, crashed or hung on the way.
+template <typename Fn> bool DoneInTime(Fn what)
+{
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        alarm(5);
+        _exit(what() ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// What can stand in a file's place and must never be waited on or written through.
+struct Stand_in {
+    const char* kind;
+    const char* reasonWord; // a word the reason must hold
+};
+constexpr Stand_in kStandIns[] = {
+    {"fifo", "pipe"},
+    {"folder", "folder"},
+    {"device", "device"}, // a link to /dev/zero: reads would never end
+};
+
+void MakeStandIn(const std::string& host, const std::string& kind)
+{
+    std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+    if (kind == "fifo") ASSERT_EQ(mkfifo(host.c_str(), 0644), 0);
+    if (kind == "folder") ASSERT_TRUE(std::filesystem::create_directory(host));
+    if (kind == "device") ASSERT_EQ(symlink("/dev/zero", host.c_str()), 0);
 }
 
 // The game form of the program folder ("\tmp\...\").
@@ -269,6 +304,141 @@ TEST_F(Kernel, AJournalNamingOtherFilesIsIgnored)
     EXPECT_FALSE(std::filesystem::exists(folders.user.path() + "commit.vhjournal"));
 }
 
+// Journals no commit of this layer writes: each is set aside with a line on standard
+// error, renames nothing, and the next start meets it no more.
+TEST_F(Kernel, ADamagedOrForeignJournalIsSetAsideAndRenamesNothing)
+{
+    const std::string user = folders.user.path();
+    TempDir outside;
+    const std::string nul(1, '\0');
+    auto pair = [&](const std::string& final) {
+        return final + ".vhtmpAAAAAA" + nul + final + nul;
+    };
+    std::filesystem::create_directories(user + "save");
+    ASSERT_EQ(symlink(outside.path().c_str(), (user + "save/away").c_str()), 0);
+    struct Case {
+        const char* why;
+        std::string bytes;
+        const std::string victim; // the host file the journal would replace
+    };
+    const Case cases[] = {
+        {"outside every folder of the game", pair(outside.path() + "victim.txt"),
+         outside.path() + "victim.txt"},
+        {"out of the user folder by ..",
+         pair(user + "save/../../" +
+              std::filesystem::path(outside.path()).parent_path().filename().string() +
+              "/victim.txt"),
+         outside.path() + "victim.txt"},
+        {"out through a link in the user folder", pair(user + "save/away/victim.txt"),
+         outside.path() + "victim.txt"},
+        {"a name without its NUL", pair(user + "victim.txt") + "dangling", user + "victim.txt"},
+        {"an odd number of names", pair(user + "victim.txt") + user + "x" + nul,
+         user + "victim.txt"},
+        {"an empty name", nul + nul, user + "victim.txt"},
+        {"nothing at all", "", user + "victim.txt"},
+        {"a name longer than a path", pair(user + std::string(5000, 'n')), user + "victim.txt"},
+        {"more pairs than a set holds",
+         [&] {
+             std::string b;
+             for (int i = 0; i < 9; ++i)
+                 b += pair(user + "victim.txt");
+             return b;
+         }(),
+         user + "victim.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::create_directories(std::filesystem::path(c.victim).parent_path());
+        ASSERT_TRUE(KernelWriteHostFile(c.victim, "keep me", 7));
+        ASSERT_TRUE(KernelWriteHostFile(c.victim + ".vhtmpAAAAAA", "evil", 4));
+        ASSERT_TRUE(KernelWriteHostFile(outside.path() + "victim.txt.vhtmpAAAAAA", "evil", 4));
+        ASSERT_TRUE(KernelWriteHostFile(user + "commit.vhjournal", c.bytes.data(), c.bytes.size()));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(KernelFinishPendingCommit(), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        std::vector<uint8_t> kept;
+        ASSERT_TRUE(KernelReadHostFile(c.victim, kept));
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "keep me");
+        EXPECT_FALSE(std::filesystem::exists(user + "commit.vhjournal"));
+        EXPECT_TRUE(std::filesystem::exists(user + "commit.vhjournal.bad"));
+        EXPECT_NE(said.find("commit.vhjournal"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+// A journal of any size is judged by its size first: a huge one is set aside at once
+// and start-up goes on (it used to be read whole and split into one string per NUL).
+TEST_F(Kernel, AJournalLargerThanAnySetIsSetAsideUnread)
+{
+    const std::string journal = folders.user.path() + "commit.vhjournal";
+    {
+        FILE* f = std::fopen(journal.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    // 1 GB of NULs, sparse on disk.
+    ASSERT_EQ(truncate(journal.c_str(), 1ll << 30), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(DoneInTime([] { return KernelFinishPendingCommit() == 0; }));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_TRUE(std::filesystem::exists(journal + ".bad"));
+    EXPECT_NE(said.find("larger"), std::string::npos) << said;
+}
+
+// A FIFO, a folder or a device named like a game file is refused at once, by every
+// way the game reads or maps a file and by a create, with its reason.
+TEST_F(Kernel, AFifoAFolderOrADeviceInAFilesPlaceIsRefusedAtOnce)
+{
+    for (const Stand_in& s : kStandIns) {
+        SCOPED_TRACE(s.kind);
+        TestFolders own;
+        const std::string host = own.user.path() + "corvex.dat";
+        MakeStandIn(host, s.kind);
+        auto refused = [&](bool failed) {
+            return failed && std::strstr(KernelLastError(), s.reasonWord) != nullptr;
+        };
+        EXPECT_TRUE(
+            DoneInTime([&] { return refused(KernelOpenRead("corvex.dat") == KFILE_NONE); }));
+        EXPECT_TRUE(DoneInTime([&] {
+            KMapping m;
+            return refused(!KernelMapFile("corvex.dat", m));
+        }));
+        EXPECT_TRUE(DoneInTime([&] {
+            std::vector<uint8_t> bytes;
+            return refused(!KernelReadHostFile(host, bytes));
+        }));
+        // What the font and music libraries are asked before they open a file.
+        EXPECT_TRUE(refused(!KernelIsRegularFile(host)));
+        // A link in its place is replaced by the commit, never written through, so only
+        // what is no link is refused here.
+        if (std::string(s.kind) != "device")
+            EXPECT_TRUE(
+                DoneInTime([&] { return refused(KernelCreate("corvex.dat") == KFILE_NONE); }));
+    }
+}
+
+// The lock file is never followed through a link: its note would overwrite whatever
+// the link points at.
+TEST_F(Kernel, TheLockFileIsNotFollowedThroughALink)
+{
+    TempDir outside;
+    outside.write("precious.txt", std::string("keep me"));
+    const std::string lock = folders.user.path() + INSTANCE_LOCK_FILE;
+    ASSERT_EQ(symlink(outside.file("precious.txt").c_str(), lock.c_str()), 0);
+    long holder = 0;
+    EXPECT_TRUE(
+        DoneInTime([&] { return KernelLockInstance(&holder) == INSTANCE_LOCK_UNAVAILABLE; }));
+    const auto kept = outside.read("precious.txt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "keep me");
+
+    // A FIFO in its place does not hold start-up either.
+    ASSERT_EQ(unlink(lock.c_str()), 0);
+    ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0);
+    EXPECT_TRUE(
+        DoneInTime([&] { return KernelLockInstance(&holder) == INSTANCE_LOCK_UNAVAILABLE; }));
+}
+
 TEST_F(Kernel, StartUpRemovesTheTemporaryFilesKilledSavesLeftInTheUserFolder)
 {
     folders.user.write("save/game.sav.vhtmpAb12Cd", std::string("half a save"));
@@ -357,11 +527,10 @@ TEST_F(Kernel, CreateFailsWhereNoFileCanBe)
     EXPECT_EQ(KernelCreate((ProgramGameDir() + "blocker\\x.sav").c_str()), KFILE_NONE);
     EXPECT_EQ(KernelCreate(""), KFILE_NONE);
     EXPECT_EQ(KernelCreate(nullptr), KFILE_NONE);
-    // An existing folder cannot be replaced by a file: the commit fails, the folder stays.
+    // An existing folder cannot be replaced by a file: it is refused before a byte is
+    // written, and the folder stays.
     std::filesystem::create_directories(folders.user.path() + "save");
-    KFile f = KernelCreate((ProgramGameDir() + "save").c_str());
-    ASSERT_NE(f, KFILE_NONE);
-    EXPECT_FALSE(KernelCloseFile(f));
+    EXPECT_EQ(KernelCreate((ProgramGameDir() + "save").c_str()), KFILE_NONE);
     EXPECT_TRUE(std::filesystem::is_directory(folders.user.path() + "save"));
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "data/Scenario.h"
@@ -977,6 +978,41 @@ TEST_F(FireWorld, CounterBatteryAnswersOnlyArtilleryOutsideAnAmbush)
             uint8_t expected = attackerEquip == EQ_ART && !ambush;
             EXPECT_EQ(FireCounterBattery(0, 1, RESOLVE, ambush), expected);
             EXPECT_EQ(SupportFired(gun), expected == 1);
+        }
+    }
+}
+
+// The nearest gun is chosen before its dice are looked at: when it is fully
+// suppressed, the pass stays silent rather than handing the fire to a farther gun.
+TEST_F(FireWorld, ASuppressedNearestGunSilencesThePass)
+{
+    struct SilencedCase {
+        const char* why;
+        int attackerEquip;
+        Hex defenderAt;
+        Hex nearGun, farGun;
+        bool counterBattery;
+    };
+    const SilencedCase cases[] = {
+        {"defensive fire", EQ_INF, {10, 11}, {12, 10}, {10, 13}, false},
+        {"counter-battery", EQ_ART, {10, 12}, {11, 10}, {10, 13}, true},
+    };
+    for (const SilencedCase& c : cases) {
+        for (bool suppressed : {false, true}) {
+            SCOPED_TRACE(std::string(c.why) + (suppressed ? ", suppressed" : ", fresh"));
+            SetUp();
+            UnitRecord& attacker = Put(0, 0, c.attackerEquip, 10, 10);
+            UnitRecord& defender = Put(1, 0, EQ_INF, c.defenderAt.x, c.defenderAt.y);
+            UnitRecord& nearGun = Put(1, 1, EQ_ART, c.nearGun.x, c.nearGun.y);
+            UnitRecord& farGun = Put(1, 2, EQ_ART, c.farGun.x, c.farGun.y);
+            if (suppressed) nearGun.suppression = nearGun.strength;
+            LoadPair(attacker, defender);
+            uint8_t fired = c.counterBattery ? FireCounterBattery(0, 1, RESOLVE, NO_AMBUSH)
+                                             : FireDefensiveArtillery(0, 1, RESOLVE, NO_AMBUSH,
+                                                                      NOT_CLOSE_COMBAT);
+            EXPECT_EQ(fired, suppressed ? 0 : 1);
+            EXPECT_EQ(SupportFired(nearGun), !suppressed);
+            EXPECT_FALSE(SupportFired(farGun)) << "the farther gun never answers";
         }
     }
 }

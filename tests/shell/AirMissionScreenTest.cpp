@@ -14,6 +14,7 @@
 #include "data/Scenario.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/PanelWell.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "platform/Window.h"
@@ -204,6 +205,14 @@ TEST(AirMissionScreen, APlayerPlansAndFliesReconStrikeAttackAndPatrol)
     player.Key('m').Wait(6);
     player.Do([] { EXPECT_EQ(gAirMissionSelected, ROW_RECON); });
     player.Move(MISSION_BUTTON_X, MissionButtonY(ROW_RECON)).Wait(8).Capture("2-mission-screen");
+    // The rows stand on a solid ground: between two of them nothing of the map shows.
+    player.Do([] {
+        int ground = 0, all = 0;
+        for (int y = 215; y <= 232; ++y)
+            for (int x = 420; x <= 590; ++x, ++all)
+                ground += gPrimarySurface->row(y)[x] == PANEL_WELL_GROUND;
+        EXPECT_EQ(ground, all);
+    });
     player.Click(FLY_X, ACTION_Y).Wait(6);
     player.Do([] {
         ASSERT_EQ(gGameMode, MODE_AIR_MISSION_TARGET);

@@ -13,6 +13,7 @@
 #include "data/Campaign.h"
 #include "data/CampaignProgress.h"
 #include "data/Scenario.h"
+#include "data/Text.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "platform/Window.h"
@@ -24,6 +25,7 @@
 #include "shell/Highscore.h"
 #include "shell/Unitcard.h"
 #include "shell/Unitscrn.h"
+#include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
 #include "support/RulesActions.h"
 #include "support/ScreenPng.h"
@@ -182,7 +184,8 @@ class CampaignPlayWalk : public ::testing::Test {
     // closing it goes on to the battle.
     void CloseTheRewardUnitsScreen()
     {
-        player.Click(400, 300).Wait(8).Do([] {
+        // Esc goes on from the briefing as a click does.
+        player.Key(KEY_ESCAPE).Wait(8).Do([] {
             ASSERT_EQ(gGameMode, MODE_UNIT_INFO)
                 << "the second battle's date leaves a reward to find";
             const UnitRecord* u = gUnitScreenUnit;
@@ -349,9 +352,12 @@ TEST(CampaignPlay, TheDefaultCampaignBeginsFromTheCampaignScreen)
         EXPECT_EQ(gPrestige[0], gCampaign.startPrestige);
         ASSERT_EQ(gGameMode, MODE_MESSAGE_BOX);
         EXPECT_NE(std::strstr(gMessageText, "VANGUARD CORPS"), nullptr);
+        // The box says under its text how it goes on.
+        EXPECT_NE(std::strstr(gMessageText, GuiText(TEXT_CONTINUE_HINT)), nullptr);
     });
     player.Capture("2-briefing");
-    player.Click(400, 300).Wait(8).Do([] {
+    // Return goes on as a click does.
+    player.Key(KEY_RETURN).Wait(8).Do([] {
         ASSERT_EQ(gGameMode, MODE_WINNER);
         EXPECT_EQ(gTurnNumber, 1);
         EXPECT_EQ(gPlayerTable[0].computer, 0);

@@ -12,6 +12,7 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
+#include "data/Text.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -19,6 +20,7 @@
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
+#include "engine/Modal.h"
 #include "engine/TextDraw.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
@@ -463,6 +465,13 @@ TEST(DeployPanel, LeavingTheDeploymentAnyOtherWayClosesThePanel)
     for (const bool clock : {true, false}) {
         SCOPED_TRACE(clock ? "the turn clock" : "the end of the scenario");
         HeadlessPlayer player(clock ? "DeployPanelTurnClock" : "DeployPanelScenarioEnd");
+        bool told = false; // the player whose time ran out is told so, and answers
+        player.OnPresent([&] {
+            NullWindowSystem& w = player.platform().window;
+            if (!w.queue.empty() || gGameMode != MODE_PROMPT) return;
+            told = told || GuiText(630) == std::string(gPromptText);
+            w.PushClick(400, 300);
+        });
         player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20);
         player.Do([&] {
             ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
@@ -490,10 +499,11 @@ TEST(DeployPanel, LeavingTheDeploymentAnyOtherWayClosesThePanel)
                 EndScenarioForSide(1);
             }
         });
-        player.Wait(10).Do([clock] {
+        player.Wait(10).Do([clock, &told] {
             EXPECT_NE(gGameMode, MODE_DEPLOY);
             if (clock) {
                 EXPECT_NE(int(gCurrentPlayer), WEST) << "the turn passed on";
+                EXPECT_TRUE(told) << "the player was not told his time is up";
             }
             EXPECT_EQ(gDeployPanelOpen, 0);
             EXPECT_EQ(gViewRight, DEPLOY_PANEL_RIGHT) << "the map view is whole again";

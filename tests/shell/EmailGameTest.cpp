@@ -17,6 +17,8 @@
 #include "data/ScenarioList.h"
 #include "data/Text.h"
 #include "engine/Gui.h"
+#include "engine/Draw.h"
+#include "engine/PanelWell.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
 #include "gamefile/Savegame.h"
@@ -161,7 +163,15 @@ void LoadThroughEmailMenu(HeadlessPlayer& player, const std::string& file)
     player.Click(EMAIL_BUTTON_X, BUTTON_Y).Wait(4).Do([] {
         ASSERT_EQ(gGameMode, MODE_EMAIL_MENU);
         EXPECT_EQ(gEmailGame, 1);
+        // The menu's words stand on a solid ground: between the choices and OK nothing of
+        // the world map under the panel shows.
+        int ground = 0, all = 0;
+        for (int y = 265; y <= 280; ++y)
+            for (int x = 380; x <= 490; ++x, ++all)
+                ground += gPrimarySurface->row(y)[x] == PANEL_WELL_GROUND;
+        EXPECT_EQ(ground, all);
     });
+    player.Capture("0-email-menu");
     player.Click(CHOICE_X, LOAD_GAME_Y).Wait(40).Click(CHOICE_OK_X, CHOICE_OK_Y).Wait(4);
     player.Do([] {
         ASSERT_EQ(gGameMode, MODE_LOAD_GAME);

@@ -272,6 +272,29 @@ class ForcesScreenWalk : public ::testing::Test {
         });
     }
 
+    // The dossier, opened from the roster and left by Esc, gives the roster back as it
+    // was: the same unit chosen, in view, and its details in the panel.
+    void VisitTheDossierAndComeBack()
+    {
+        player.ClickWhere([](int& x, int& y) {
+            const HotspotRect& r = gForcesButtons[FE_DOSSIER].rect;
+            x = (r.left + r.right) / 2;
+            y = (r.top + r.bottom) / 2;
+            return true;
+        });
+        player.Wait(8).Do([] { ASSERT_EQ(gGameMode, MODE_DOSSIER); });
+        player.Key(KEY_ESCAPE).Wait(8).Capture("3c-back-from-dossier");
+        player.Do([this] {
+            ASSERT_EQ(gGameMode, MODE_FORCES);
+            EXPECT_EQ(gSelectedUnitIx, chosen);
+            EXPECT_EQ(gForcesListTop, 3);
+            EXPECT_TRUE(gUnitWorkCopyValid);
+            EXPECT_EQ(int(gUnitWorkCopy.unitIx), chosen);
+            EXPECT_TRUE(gForcesButtons[FE_ROW_FIRST + 3].flags & HOTSPOT_SELECTED);
+            EXPECT_EQ(gForcesButtons[FE_TARGET_TYPE].textId, 71) << "the detail panel is blank";
+        });
+    }
+
     // Rename: the entry starts from the present name; the typed name is kept.
     void RenameTheChosenUnit()
     {
@@ -388,6 +411,7 @@ TEST_F(ForcesScreenWalk, DuringPlayThePlayerBrowsesRenamesShowsAndDisbandsWithou
     ScrollTenAtATime();
     ChooseTheFourthRow();
     HoverACommandAndTheBadges();
+    VisitTheDossierAndComeBack();
     RenameTheChosenUnit();
     DisbandWithoutRefund();
     ShowAUnitOnTheMap();

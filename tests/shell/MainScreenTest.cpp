@@ -13,6 +13,7 @@
 
 #include "data/Text.h"
 #include "engine/Draw.h"
+#include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
@@ -377,6 +378,64 @@ TEST(MainScreen, TheStatusLineNamesTheHexAndItsTerrainWhileUnitsAreHidden)
     EXPECT_EQ(player.Run(), 0);
 }
 
+namespace {
+
+// Whether the status line's middle shows exactly this text: printing it again over
+// what is there changes no pixel.
+bool StatusMiddleShows(const char* text)
+{
+    const ScreenElement e = gScreenElements[2];
+    std::vector<uint16_t> before;
+    for (int y = e.y1; y <= e.y2; ++y)
+        for (int x = e.x1; x <= e.x2 + 1; ++x)
+            before.push_back(gBackSurface->row(y)[x]);
+    PrintInElement(2, " %s", text);
+    size_t i = 0;
+    bool same = true;
+    for (int y = e.y1; y <= e.y2; ++y)
+        for (int x = e.x1; x <= e.x2 + 1; ++x)
+            same = same && gBackSurface->row(y)[x] == before[i++];
+    return same;
+}
+
+} // namespace
+
+// W and L switch a rule of play; each switch says on the status line which rule it
+// was and what it is now, and the next hex the pointer reaches takes the line back.
+TEST(MainScreen, TheRuleKeysSayWhatTheySwitchedAndToWhat)
+{
+    HeadlessPlayer player(TestName());
+    uint8_t weather = 0, ammo = 0;
+    StartScenario(player).Do([&] {
+        weather = gWeatherEffects;
+        ammo = gLimitedAmmo;
+    });
+    struct KeyCase {
+        int32_t key;
+        const char* shot;
+    };
+    for (KeyCase k : {KeyCase{'w', "1-weather-off"}, KeyCase{'w', "2-weather-on"},
+                      KeyCase{'l', "3-ammo-off"}, KeyCase{'l', "4-ammo-on"}}) {
+        player.Key(k.key).Wait(3).Capture(k.shot).Do([&, k] {
+            if (k.key == 'w') {
+                weather = weather ? 0 : 1;
+                EXPECT_EQ(gWeatherEffects, weather);
+                EXPECT_TRUE(StatusMiddleShows(
+                    GuiText(weather ? TEXT_WEATHER_EFFECTS_ON : TEXT_WEATHER_EFFECTS_OFF)));
+            } else {
+                ammo = ammo ? 0 : 1;
+                EXPECT_EQ(gLimitedAmmo, ammo);
+                EXPECT_TRUE(StatusMiddleShows(
+                    GuiText(ammo ? TEXT_LIMITED_AMMO_ON : TEXT_LIMITED_AMMO_OFF)));
+            }
+        });
+    }
+    player.Move(300, 250).Wait(4).Do([] {
+        EXPECT_FALSE(StatusMiddleShows(GuiText(TEXT_LIMITED_AMMO_ON))) << "the hex name is back";
+    });
+    EXPECT_EQ(player.Run(), 0);
+}
+
 TEST(MainScreen, ARestingScreenSendsDirtyRectanglesAndAScrollOneViewPerFrame)
 {
     HeadlessPlayer player(TestName());
@@ -425,7 +484,9 @@ TEST(MainScreen, EveryPictureAndTextOfTheScreenIsInTheDataSet)
         // The screen's button tables are checked with every screen's (ScreenTablesTest);
         // these are what it picks itself: the end-of-turn button's exit form, the status
         // line's words and the prompt.
-        for (int line : {440, 172, 317, 318, 319, 320, 481, 482, 424}) {
+        for (int line : {440, 172, 317, 318, 319, 320, 481, 482, 424, TEXT_CHAT_NETWORK_ONLY,
+                         TEXT_WEATHER_EFFECTS_ON, TEXT_WEATHER_EFFECTS_OFF, TEXT_LIMITED_AMMO_ON,
+                         TEXT_LIMITED_AMMO_OFF}) {
             const char* text = GetText(TEXT_GUI, line);
             ASSERT_TRUE(text) << line;
             EXPECT_STRNE(text, "-") << line;
@@ -535,4 +596,24 @@ TEST(MainScreen, TheRestingMapIsNotPresentedAgainUntilSomethingChanges)
     EXPECT_EQ(player.Run(), 0);
     EXPECT_LE(rested - settled, 1u) << "presents in a second of rest";
     EXPECT_GT(moved, rested) << "the pointer's move is shown";
+}
+
+// Outside a network game the chat button is greyed, and its help says why rather than
+// offering a chat there is no one to have.
+TEST(MainScreen, TheGreyedChatButtonSaysWhyOutsideANetworkGame)
+{
+    HeadlessPlayer player(TestName());
+    StartScenario(player)
+        .Move(COLUMN_X, ButtonY(329))
+        .Wait(8)
+        .Do([] {
+            ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_FALSE(Active(gMainBarButtons, MB_CHAT));
+            EXPECT_EQ(gLastActiveButton, MB_CHAT);
+            EXPECT_TRUE(gFloatingTexts[0].active);
+            EXPECT_STREQ(gFloatingTexts[0].text,
+                         "Chat is for network games: no one else to talk to");
+        })
+        .Capture("chat-greyed-says-why");
+    player.Run();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/Equip.h"
+#include "data/Text.h"
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
@@ -868,3 +869,41 @@ TEST_F(Chat, TheWindowShowsEachLineWithItsSendersNameAndColour)
 }
 
 } // namespace
+
+// A move that a hidden enemy stops short of the hex clicked says so beside the pointer;
+// a move that arrives says nothing.
+TEST_F(MapClicks, AMoveStoppedShortByAHiddenEnemySaysSo)
+{
+    UnitRecord* squad = Unit(0, 1);
+    ASSERT_EQ(SetUnitActive(0, 1, KEEP_VIEW, MADE_HERE), 1);
+    FillMoveMaps(squad, 255, 255);
+    // A free hex three away that the squad reaches, every free neighbour of which then
+    // takes an unseen enemy: the last step in runs into one of them.
+    int tx = -1, ty = -1;
+    for (int y = 0; y < gMapRows && tx < 0; ++y)
+        for (int x = 0; x < gMapColumns && tx < 0; ++x)
+            if (GetHexMoveValue(x, y) != 255 && HexDistance(x, y, squad->x, squad->y) == 3 &&
+                !UnitAt(x, y) && !UnitAt(x, y, 1)) {
+                tx = x;
+                ty = y;
+            }
+    ASSERT_GE(tx, 0);
+    int placed = 0;
+    for (int ix = 0; ix < MAX_UNITS_PER_PLAYER && placed < 6; ++ix) {
+        UnitRecord* enemy = Unit(1, ix);
+        if (!enemy || IsAirClass(CurrentEquipClass(enemy))) continue;
+        int nx, ny;
+        if (!FreeNeighbour(tx, ty, nx, ny)) break;
+        Place(enemy, nx, ny);
+        SetUnitSightLevel(*enemy, 0);
+        ++placed;
+    }
+    ASSERT_GT(placed, 0);
+    HideFloatingText();
+    ASSERT_EQ(InitGlobalText(), 1) << "the words said are the interface text's";
+    LeftClickAt(tx, ty);
+    EXPECT_FALSE(squad->x == tx && squad->y == ty) << "the move was not stopped";
+    EXPECT_TRUE(gFloatingTexts[0].active);
+    EXPECT_STREQ(gFloatingTexts[0].text, "Stopped short: a hidden enemy unit was in the way");
+    FreeGlobalText();
+}

@@ -56,6 +56,7 @@ TEST_F(PurchaseScreenData, PicturesAndTextsTheScreenSetsItself)
         EXPECT_TRUE(HasText(line));
     }
     EXPECT_TRUE(CheckTextFormat(GetText(TEXT_GUI, TEXT_PURCHASE_NO_PRESTIGE), "dd"));
+    EXPECT_TRUE(CheckTextFormat(GetText(TEXT_GUI, TEXT_PURCHASE_NEXT_NEEDS), "dd"));
     for (int country = 1; country <= 20; ++country)
         EXPECT_TRUE(HasText(country - 1)) << "the name of country " << country;
 }

@@ -558,3 +558,32 @@ TEST_F(PurchaseScreen, APlayerBuysIsRefusedChoosesDisbandsScrollsAndUpgrades)
     UpgradeToTheCheaperTank();
     EXPECT_EQ(player.Run(), 0);
 }
+
+// A purchase that goes through but leaves too little for another of the same: the
+// tank is bought, and the bottom bar notes what the next would cost in the bar's own
+// colour, with no refusal over the top bar.
+TEST_F(PurchaseScreen, ABuyThatLeavesTooLittleForAnotherIsNotRefused)
+{
+    OpenTheScreen();
+    ChooseTheDearestTank();
+    player.Do([this] { gPrestige[US] = uint16_t(tankPrice + 25); });
+    player.Click(BUY_X, BUY_Y).Wait(5).Move(700, 300).Wait(8).Capture("1-bought-last");
+    player.Do([this] {
+        EXPECT_EQ(int(gPrestige[US]), 25) << "the tank was bought";
+        EXPECT_EQ(gPlaceCount, waitingAtStart + 1);
+        const std::string message = gPurchaseMessage;
+        EXPECT_EQ(message.find("Not enough"), std::string::npos) << message;
+        EXPECT_NE(message.find("Another costs " + std::to_string(tankPrice)), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("25 at hand"), std::string::npos) << message;
+        // No orange letters anywhere on the bottom bar.
+        const uint16_t orange = TextColourToPixel16(TEXT_COLOUR_ORANGE);
+        int orangeDots = 0;
+        for (int y = 578; y < 596; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                orangeDots += gPrimarySurface->row(y)[x] == orange;
+        EXPECT_EQ(orangeDots, 0);
+        EXPECT_FALSE(Active(PB_CONFIRM)) << "another would be past the prestige";
+    });
+    EXPECT_EQ(player.Run(), 0);
+}

@@ -229,6 +229,9 @@ TEST(ScenarioScreen, APlayerPicksEachScenarioSetsTheSidesAndGoesBack)
 
     // Prestige in steps of 25: 100 up to 500, one more wraps to 0, one down wraps to 500.
     StepThePrestige(player, {PRESTIGE_X, UP_0_Y, DOWN_0_Y, UP_1_Y, DOWN_1_Y});
+    // Held, an arrow stops at the end it reaches.
+    HoldThePrestige(player, {PRESTIGE_X, UP_0_Y, DOWN_0_Y, UP_1_Y, DOWN_1_Y});
+    player.Capture("2-prestige-held");
 
     // Person and computer: each pair keeps exactly one of its two buttons down.
     player.Click(COMPUTER_X, SLOT_0_Y).Wait(2).Do([] {

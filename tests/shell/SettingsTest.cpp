@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 
+#include "data/FileSizeLimit.h"
 #include "data/Files.h"
 #include "data/Text.h"
 #include "rules/Hex.h"
@@ -119,6 +121,48 @@ TEST_F(SettingsFolders, SavingLeavesNoTemporaryFileBehind)
     const auto entries = KernelFindFiles((GamePath(folders.user.path()) + "*.*").c_str());
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, SETTINGS_FILE_NAME);
+}
+
+// The settings are written as the run ends, with no screen left: a file that cannot
+// be written says so on standard error, naming the file and why.
+TEST_F(SettingsFolders, ASettingsFileThatCannotBeWrittenSaysSoOnStandardError)
+{
+    const std::string file = folders.user.path() + SETTINGS_FILE_NAME;
+    {
+        SCOPED_TRACE("a folder in its place");
+        std::filesystem::create_directories(file);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SaveInitFile(), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(file), std::string::npos) << err;
+        EXPECT_NE(err.find("folder"), std::string::npos) << err;
+        EXPECT_TRUE(std::filesystem::is_directory(file));
+        std::filesystem::remove(file);
+    }
+    {
+        SCOPED_TRACE("a disk that fills");
+        // Standard error into a pipe, which no file size limit cuts short.
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const int savedErr = dup(2);
+        dup2(pipeEnds[1], 2);
+        {
+            FileSizeLimit limit(16);
+            EXPECT_TRUE(limit.set());
+            EXPECT_EQ(SaveInitFile(), 0);
+        }
+        dup2(savedErr, 2);
+        close(savedErr);
+        close(pipeEnds[1]);
+        std::string err;
+        char buffer[512];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            err.append(buffer, size_t(n));
+        close(pipeEnds[0]);
+        EXPECT_NE(err.find(file), std::string::npos) << err;
+        EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
 }
 
 TEST_F(SettingsFolders, TheLanguageFileChoosesByItsFirstSixCharacters)

@@ -206,6 +206,33 @@ TEST(TurnScreens, AScenarioPlayedToItsEndReachesTheScoreTheRevealedMapAndTheStar
     EXPECT_TRUE(finished);
 }
 
+// A scenario may end on the computer's turn; the revealed map after it is nobody's turn,
+// and Esc leaves it all the same.
+TEST(TurnScreens, EscLeavesTheRevealedMapAfterTheComputersLastTurn)
+{
+    HeadlessPlayer player("TurnScreensRevealedEsc");
+    ClosePrompts(player);
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        gScenarioHeader.totalTurns = 1;
+    });
+    player.Click(BAR_X, END_TURN_Y).Wait(10).Click(300, 450).Wait(5);
+    player.Click(BAR_X, END_TURN_Y).Wait(10).Do([] { ASSERT_EQ(gGameMode, MODE_SCORE); });
+    player.Click(REVEAL_X, REVEAL_Y).Wait(5).Do([] {
+        ASSERT_EQ(gGameMode, MODE_REVEALED_MAP);
+        // The slot left on turn is the computer's.
+        ASSERT_TRUE(IsValidPlayer(gCurrentPlayer));
+        gPlayerTable[gCurrentPlayer].computer = 1;
+        ASSERT_FALSE(IsLocalPlayersTurn());
+    });
+    player.Capture("1-revealed-map-computer-last");
+    player.Key(KEY_ESCAPE).Wait(10).Do([] { EXPECT_EQ(gGameMode, MODE_START_MENU); });
+    bool finished = false;
+    player.Capture("2-start-menu").Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished);
+}
+
 // Whether the large flag of the side's first nation stands centred on the column, as the
 // score screen mounts it.
 bool SideFlagAt(int side, int centreX)
@@ -336,6 +363,8 @@ TEST(TurnScreens, LongDatesByLanguage)
         {2, 12, 10, LANGUAGE_FRENCH, "2 d\351cembre 2010"},
         {29, 2, 4, LANGUAGE_ENGLISH, "29 February 2004"}, // a leap year
         {29, 2, 5, LANGUAGE_ENGLISH, ""},
+        // The turn calendar gives year 100 a 29 February, so its date has a text.
+        {29, 2, 100, LANGUAGE_ENGLISH, "29 February 2100"},
         {31, 4, 5, LANGUAGE_ENGLISH, ""},
         {0, 1, 5, LANGUAGE_ENGLISH, ""},
         {1, 13, 5, LANGUAGE_ENGLISH, ""},
@@ -513,4 +542,104 @@ TEST(TurnScreens, TheResultLinesOfACampaignFitTheirColumn)
     });
     player.Click(400, 300).Wait(5).Do([] { EXPECT_EQ(gGameMode, MODE_MAIN_MAP); });
     player.Run();
+}
+
+namespace {
+
+// The pale letters of the continue hint at the right end of the panel's last line; the
+// air supremacy's line beside it is green and stands further left.
+int ContinueHintInk()
+{
+    const uint16_t pale = TextColourToPixel16(TEXT_COLOUR_DEFAULT);
+    int ink = 0;
+    for (int y = 319; y <= 332; ++y)
+        for (int x = 480; x <= 643; ++x)
+            ink += gPrimarySurface->row(y)[x] == pale;
+    return ink;
+}
+
+} // namespace
+
+// A between-turns screen that waits for the player says so, and Return, Space and Esc
+// go on as a click does. The computer's screen waits as well: once it is gone on from,
+// the computer plays its turn by itself and the person's next turn comes up.
+TEST(TurnScreens, AWaitingBetweenTurnsScreenSaysHowItGoesOnAndTakesTheKeys)
+{
+    HeadlessPlayer player("TurnScreensContinueKeys");
+    ClosePrompts(player);
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        EXPECT_STREQ(GuiText(TEXT_CONTINUE_HINT), "Click, or press Return, Esc or Space, to go on");
+    });
+    struct KeyCase {
+        int32_t key;
+        const char* shot;
+    };
+    for (KeyCase k : {KeyCase{KEY_RETURN, "1-waits-return"}, KeyCase{KEY_SPACE, "2-waits-space"},
+                      KeyCase{KEY_ESCAPE, "3-waits-esc"}}) {
+        player.Click(BAR_X, END_TURN_Y).Wait(10).Do([] {
+            ASSERT_EQ(gGameMode, MODE_WINNER);
+            EXPECT_GT(ContinueHintInk(), 40) << "the waiting screen does not say how it goes on";
+        });
+        player.Capture(k.shot);
+        player.Key(k.key).Wait(8).Do(
+            [k] { EXPECT_NE(gGameMode, MODE_WINNER) << "key " << k.key << " did not go on"; });
+        // Deployment, when units wait, is left as it is done.
+        player.Do([] {
+            if (gGameMode == MODE_DEPLOY) EndDeployment();
+        });
+        player.Wait(4);
+    }
+    // The other slot goes to the computer: its screen waits too, and once gone on from,
+    // the computer plays and hands the turn back.
+    int16_t computerSlot = -1, turn = 0;
+    player.Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        computerSlot = int16_t(1 - gCurrentPlayer);
+        gPlayerTable[computerSlot].computer = 1;
+        gMyPlayerSlot = int16_t(gCurrentPlayer);
+    });
+    player.Click(BAR_X, END_TURN_Y).Wait(10).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_WINNER);
+        ASSERT_EQ(gCurrentPlayer, computerSlot);
+        turn = gTurnNumber;
+        EXPECT_GT(ContinueHintInk(), 40);
+    });
+    player.Capture("4-computer-waits");
+    player.Key(KEY_RETURN).Wait(60).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_WINNER) << "the computer's turn did not pass on";
+        EXPECT_NE(gCurrentPlayer, computerSlot);
+        EXPECT_GE(int(gTurnNumber), int(turn));
+    });
+    player.Capture("5-person-next");
+    player.Run();
+    EXPECT_FALSE(player.scriptRanOut() && HasFailure());
+}
+
+// 29 February of year 100: the turn calendar gives the day, and the between-turns
+// screen writes its date.
+TEST(TurnScreens, TheLeapDayOfYearHundredHasItsDate)
+{
+    HeadlessPlayer player("TurnScreensLeapDay");
+    ClosePrompts(player);
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        ASSERT_EQ(DaysInMonth(2, 100), 29);
+        gScenarioHeader.day = 29;
+        gScenarioHeader.month = 2;
+        gScenarioHeader.year = 100;
+        OpenScenarioStatus();
+    });
+    player.Wait(8).Capture("1-leap-day").Do([] {
+        ASSERT_EQ(gGameMode, MODE_WINNER);
+        // The date's line, between the turn's and the weather's, holds letters.
+        const uint16_t green = TextColourToPixel16(TEXT_COLOUR_GREEN);
+        int ink = 0;
+        for (int y = 265; y <= 278; ++y)
+            for (int x = 176; x <= 398; ++x)
+                ink += gPrimarySurface->row(y)[x] == green;
+        EXPECT_GT(ink, 30) << "the date is blank";
+    });
+    player.Run();
+    EXPECT_FALSE(player.scriptRanOut() && HasFailure());
 }

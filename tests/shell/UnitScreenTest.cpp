@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -448,4 +450,55 @@ TEST_F(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
     player.Close();
     EXPECT_EQ(player.Run(), 0);
     EXPECT_FALSE(player.scriptRanOut());
+}
+
+// A greyed resupply or reinforcement says, over its button, why it cannot be had now:
+// the first reason the rules find, for each state of the tank.
+TEST_F(UnitScreen, AGreyedSupplyButtonSaysWhy)
+{
+    struct Case {
+        const char* why;
+        std::function<void(UnitRecord&)> set;
+        const char* resupply; // the reason words after "... not possible: "
+        const char* reinforce;
+    };
+    const std::vector<Case> cases = {
+        {"its action is over", [](UnitRecord& u) { u.flags |= UNIT_FLAG_DONE; },
+         "its action is over for this turn", "its action is over for this turn"},
+        {"it has moved", [](UnitRecord& u) { u.flags |= UNIT_FLAG_MOVED; },
+         "it moved, with no supply unit near", "it moved, with no supply unit near"},
+        {"full of rounds and men",
+         [](UnitRecord& u) {
+             u.ammo = uint8_t(2 * GetMaxAmmo(&u) > 255 ? 255 : 2 * GetMaxAmmo(&u));
+             u.strength = uint8_t(GetMaxStrength(&u));
+         },
+         "its ammunition is full", "full strength, or prestige too low"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        player.Do([&c] {
+            UnitRecord* tank = Unit(US, TANK);
+            ASSERT_NE(tank, nullptr);
+            c.set(*tank);
+        });
+        RightClickHex(player, TANK_HEX);
+        for (const auto& [x, action, reason] :
+             {std::tuple{RESUPPLY_X, "Resupply", c.resupply},
+              std::tuple{REINFORCE_X, "Reinforce", c.reinforce}}) {
+            player.Move(x, BUTTON_Y).Wait(10).Capture(std::to_string(n) + "-" + action);
+            player.Do([&c, action = std::string(action), reason = std::string(reason)] {
+                SCOPED_TRACE(c.why);
+                ASSERT_EQ(gGameMode, MODE_UNIT_INFO);
+                EXPECT_EQ(FloatingHelp(), action + " not possible: " + reason);
+            });
+        }
+        player.Click(CLOSE_X, BUTTON_Y).Wait(10).Do([] {
+            // The next state starts from the tank as the scenario has it.
+            UnitRecord* tank = Unit(US, TANK);
+            tank->flags &= ~uint32_t(UNIT_FLAG_DONE | UNIT_FLAG_MOVED);
+        });
+    }
+    player.Close();
+    EXPECT_EQ(player.Run(), 0);
 }

@@ -111,6 +111,9 @@ std::vector<BadField> BadFields()
     t.push_back({"trigger: off the map", MSG_TRIGGER, Bytes(trigger)});
     t.push_back({"demolish: off the map", MSG_DEMOLISH_BRIDGE, Bytes(DemolishBridgeMsg{1, 0, 3, offMap})});
     t.push_back({"demolish: another slot", MSG_DEMOLISH_BRIDGE, Bytes(DemolishBridgeMsg{0, 0, 3, 3})});
+    t.push_back({"in room: another's slot", MSG_IN_ROOM, Bytes(InRoomMsg{0})});
+    t.push_back({"in room: slot 4", MSG_IN_ROOM, Bytes(InRoomMsg{4})});
+    t.push_back({"in room: long", MSG_IN_ROOM, {1, 0}});
 
     // Records the rules never hand out: slot 1 of the default scenario holds units 0..23,
     // so its record 99 is free (a free record reads as player 0, unit 0); its unit 1

@@ -84,6 +84,12 @@ class HeadlessPlayer::Display : public NullDisplay {
                                          std::chrono::steady_clock::now().time_since_epoch())
                                          .count();
         }
+        // A close of the player's own script is meant: when the game asks whether to
+        // leave a game in play, the answer is yes (before a test's own hook, which then
+        // finds the answer on its way).
+        NullWindowSystem& window = m_owner->m_platform->window;
+        if (m_owner->m_closeSent && gQuitQuestionOpen && window.queue.empty())
+            window.PushKey(KEY_RETURN);
         if (m_owner->m_onPresent) m_owner->m_onPresent();
     }
 
@@ -187,6 +193,14 @@ HeadlessPlayer& HeadlessPlayer::Close()
     return *this;
 }
 
+void HeadlessPlayer::PushClose(NullWindowSystem& window)
+{
+    m_closeSent = true;
+    WindowMessage destroy;
+    destroy.type = WM_DESTROY;
+    window.Push(destroy);
+}
+
 void HeadlessPlayer::PassHook()
 {
     if (gRunning) gRunning->OnPass();
@@ -197,9 +211,7 @@ void HeadlessPlayer::OnPass()
     NullWindowSystem& window = m_platform->window;
     if (++m_passes > PASS_LIMIT) {
         m_ranOut = true;
-        WindowMessage destroy;
-        destroy.type = WM_DESTROY;
-        window.Push(destroy);
+        PushClose(window);
         return;
     }
     if (!window.queue.empty()) return;
@@ -247,11 +259,7 @@ void HeadlessPlayer::OnPass()
             m_untilStarted = false;
             m_timeouts.push_back(s.text);
             m_next = m_steps.size();
-            {
-                WindowMessage destroy;
-                destroy.type = WM_DESTROY;
-                window.Push(destroy);
-            }
+            PushClose(window);
             return;
         case Step::CAPTURE: {
             // The picture as the player sees it: with the cursor and the floating label,
@@ -265,19 +273,14 @@ void HeadlessPlayer::OnPass()
         case Step::DO:
             if (s.fn) s.fn();
             break;
-        case Step::CLOSE: {
-            WindowMessage destroy;
-            destroy.type = WM_DESTROY;
-            window.Push(destroy);
+        case Step::CLOSE:
+            PushClose(window);
             break;
-        }
         }
     }
     if (m_next >= m_steps.size() && window.queue.empty() && !m_waiting && !m_ranOut) {
         m_ranOut = true;
-        WindowMessage destroy;
-        destroy.type = WM_DESTROY;
-        window.Push(destroy);
+        PushClose(window);
     }
 }
 
@@ -287,6 +290,7 @@ int HeadlessPlayer::Run()
     m_next = 0;
     m_passes = 0;
     m_ranOut = false;
+    m_closeSent = false;
     m_waiting = false;
     m_untilStarted = false;
     m_timeouts.clear();

@@ -40,7 +40,8 @@ class HeadlessPlayer {
     // Holds the script until `done` answers true, checked between passes, for at most
     // ms of the game's time; past that the run is closed and `what` noted in timeouts().
     HeadlessPlayer& Until(std::function<bool()> done, uint32_t ms, const std::string& what);
-    // Closes the window, as the player closing it would.
+    // Closes the window, as the player closing it would; when the game asks whether to
+    // leave a game in play, the answer is yes (as for the close at the script's end).
     HeadlessPlayer& Close();
 
     // Runs the program to its end; the exit code. A script that runs out without
@@ -86,6 +87,7 @@ class HeadlessPlayer {
     Clock& clock();
     class Display;
     static void PassHook();
+    void PushClose(NullWindowSystem& window);
     void OnPass();
 
     TempDir m_user;
@@ -105,6 +107,7 @@ class HeadlessPlayer {
     bool m_untilStarted = false;
     uint32_t m_untilStart = 0;
     bool m_ranOut = false;
+    bool m_closeSent = false;
     bool m_sawStartMenu = false;
     uint64_t m_passes = 0;
     std::vector<std::string> m_captures;

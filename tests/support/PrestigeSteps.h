@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "engine/Cursor.h"
+#include "platform/null/NullPlatform.h"
 #include "rules/GameState.h"
 #include "support/HeadlessPlayer.h"
 
@@ -25,4 +27,44 @@ inline void StepThePrestige(HeadlessPlayer& player, const PrestigeButtons& b)
         EXPECT_EQ(gPrestigeMod[0], 500) << "slot 1's button changed slot 0";
     });
     player.Click(b.x, b.up1).Click(b.x, b.up1).Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[1], 125); });
+}
+
+// Holds a button down for `repeats` of the clock's auto-repeat, then lets it go.
+inline void HoldButton(HeadlessPlayer& player, int x, int y, int repeats)
+{
+    player.Do([&player, x, y] {
+        NullWindowSystem& w = player.platform().window;
+        w.PushMouseMove(x, y);
+        WindowMessage m = w.queue.back();
+        m.type = WM_LEFT_DOWN;
+        w.queue.push_back(m);
+    });
+    player.Wait(1);
+    for (int i = 0; i < repeats; ++i)
+        player.Do([] { gRepeatPress = 1; }).Wait(1);
+    player.Do([&player, x, y] {
+        NullWindowSystem& w = player.platform().window;
+        w.PushMouseMove(x, y);
+        WindowMessage m = w.queue.back();
+        m.type = WM_LEFT_UP;
+        w.queue.push_back(m);
+    });
+    player.Wait(2);
+}
+
+// Queues the held walk from slot 0 at 500 % and slot 1 at 125 % (where StepThePrestige
+// leaves them): the press on slot 0's up arrow goes round to 0, and held it climbs back
+// to 500 and stops there; slot 1's down arrow held falls to 0 and stops there.
+inline void HoldThePrestige(HeadlessPlayer& player, const PrestigeButtons& b)
+{
+    HoldButton(player, b.x, b.up0, 30);
+    player.Do([] { EXPECT_EQ(gPrestigeMod[0], 500) << "a held arrow went round"; });
+    HoldButton(player, b.x, b.down1, 12);
+    player.Do([] {
+        EXPECT_EQ(gPrestigeMod[1], 0) << "a held arrow went round";
+        EXPECT_EQ(gPrestigeMod[0], 500);
+    });
+    // The next press goes round, as a single press always does.
+    player.Click(b.x, b.down1).Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[1], 500); });
+    player.Click(b.x, b.up1).Wait(2).Do([] { EXPECT_EQ(gPrestigeMod[1], 0); });
 }

@@ -9,6 +9,8 @@
 //   DATA          u8 1, i32 from, i32 to, payload
 //   CREATE        u8 2, name[32]                      joiner -> host
 //   CREATED       u8 3, i32 id                        host -> joiner; id 0: refused
+// A host refuses a connection at once by a disconnect whose data says why: 1 the session
+// is full, 2 its game has begun.
 //   NOTICE        u8 5, i32 kind, i32 player, name[32]
 //   DESTROY       u8 6, i32 id                        joiner -> host
 //   SESSION       u8 7, NetSessionDesc                host -> joiner on connect
@@ -22,12 +24,15 @@
 // at most QUERY_BURST at once and QUERY_RATE a second to one address.
 #include <arpa/inet.h>
 #include <enet/enet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -68,6 +73,8 @@ constexpr int32_t HOST_LINK = -1;
 // nothing is sent: ENet's resends, pings and time-outs need a pass now and then.
 constexpr int SERVICE_SLICE_MS = 5;
 constexpr uint32_t CLOSE_FLUSH_MS = 1500;
+// The data of a host's disconnect that refuses a connection at once.
+constexpr uint32_t REFUSED_FULL = 1, REFUSED_IN_PLAY = 2;
 
 class EnetTransport;
 // The transport whose host the network thread is servicing: the query intercept runs
@@ -178,6 +185,11 @@ class EnetTransport : public NetworkTransport {
     }
     bool CreatePlayer(const char* shortName, int32_t& id) override;
     bool DestroyPlayer(int32_t id) override;
+    void SetSessionInPlay(bool inPlay) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (isHost_) desc_.inPlay = inPlay ? 1 : 0;
+    }
     bool Send(int32_t from, int32_t to, const void* data, int length) override;
     NetResult Receive(NetMessage& out) override
     {
@@ -311,6 +323,7 @@ class EnetTransport : public NetworkTransport {
     std::deque<Outgoing> outgoing_;
     bool sessionKnown_ = false; // a joiner has the host's description
     int32_t createdId_ = -1;    // a joiner's answer to CREATE: -1 none yet, 0 refused
+    uint32_t refusal_ = 0;      // a joiner's refused connection: the host's reason
 };
 
 int EnetTransport::Intercept(ENetHost* host, ENetEvent*)
@@ -409,8 +422,24 @@ int EnetTransport::EnumSessions(NetSessionDesc* out, int max)
     return n;
 }
 
+// Another socket holds the UDP port: a bind of our own to it is refused as in use.
+bool PortTaken(uint16_t port)
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    if (s < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(port);
+    const bool taken =
+        bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno == EADDRINUSE;
+    close(s);
+    return taken;
+}
+
 bool EnetTransport::OpenCreate(const char* sessionName, int maxPlayers)
 {
+    lastFailure = NetFailure::None;
     if (connection_ < 0 || host_ || maxPlayers < 1 || maxPlayers > NET_MAX_SESSION_PLAYERS)
         return false;
     ENetAddress address;
@@ -419,7 +448,10 @@ bool EnetTransport::OpenCreate(const char* sessionName, int maxPlayers)
     // Room for the joiners and for connections in progress; a joiner beyond the maximum
     // is told no rather than left without an answer.
     host_ = enet_host_create(&address, size_t(maxPlayers - 1) + JOIN_ROOM, 1, 0, 0);
-    if (!host_) return false;
+    if (!host_) {
+        lastFailure = PortTaken(settings.port) ? NetFailure::PortInUse : NetFailure::Other;
+        return false;
+    }
     host_->intercept = Intercept;
     slots_.assign(host_->peerCount, SlotUse{});
     answers_.clear();
@@ -439,6 +471,7 @@ bool EnetTransport::OpenCreate(const char* sessionName, int maxPlayers)
 
 bool EnetTransport::OpenJoin(const uint8_t instance[NET_INSTANCE_SIZE])
 {
+    lastFailure = NetFailure::Other;
     if (connection_ < 0 || host_) return false;
     const FoundSession* target = nullptr;
     for (const FoundSession& f : found_)
@@ -455,15 +488,24 @@ bool EnetTransport::OpenJoin(const uint8_t instance[NET_INSTANCE_SIZE])
     enet_peer_timeout(server_, 0, settings.peerTimeoutMs / 2, settings.peerTimeoutMs);
     isHost_ = false;
     sessionKnown_ = false;
+    refusal_ = 0;
     lost_ = false;
     StartThread();
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait_for(lock, std::chrono::milliseconds(settings.connectTimeoutMs),
                       [this] { return sessionKnown_ || lost_.load(); });
     const bool ok = sessionKnown_ && !lost_;
+    const uint32_t refusal = refusal_;
     lock.unlock();
-    if (!ok) Close();
-    return ok;
+    if (!ok) {
+        Close();
+        lastFailure = refusal == REFUSED_IN_PLAY ? NetFailure::InPlay
+                      : refusal == REFUSED_FULL  ? NetFailure::Full
+                                                 : NetFailure::Other;
+        return false;
+    }
+    lastFailure = NetFailure::None;
+    return true;
 }
 
 bool EnetTransport::CreatePlayer(const char* shortName, int32_t& id)
@@ -488,7 +530,11 @@ bool EnetTransport::CreatePlayer(const char* shortName, int32_t& id)
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait_for(lock, std::chrono::milliseconds(settings.connectTimeoutMs),
                       [this] { return createdId_ >= 0 || lost_.load(); });
-    if (createdId_ <= 0) return false;
+    if (createdId_ <= 0) {
+        // Refused: the seats filled, or the game began, since the connection was taken.
+        if (createdId_ == 0) lastFailure = desc_.inPlay ? NetFailure::InPlay : NetFailure::Full;
+        return false;
+    }
     id = createdId_;
     myId_ = id;
     return true;
@@ -634,16 +680,17 @@ void EnetTransport::HandleConnect(ENetPeer* peer)
 {
     if (!isHost_) return;
     enet_peer_timeout(peer, 0, settings.peerTimeoutMs / 2, settings.peerTimeoutMs);
-    uint8_t maxPlayers;
+    uint8_t maxPlayers, inPlay;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         maxPlayers = desc_.maxPlayers;
+        inPlay = desc_.inPlay;
     }
     // Only players hold seats: a connection that has not asked for one yet reserves
-    // nothing, so strangers cannot fill the room.
-    if (PlayerCount() >= maxPlayers) {
-        // Full: the joiner is told at once.
-        enet_peer_disconnect(peer, 1);
+    // nothing, so strangers cannot fill the room. A game under way takes no one.
+    if (inPlay || PlayerCount() >= maxPlayers) {
+        // The joiner is told at once, and why.
+        enet_peer_disconnect(peer, inPlay ? REFUSED_IN_PLAY : REFUSED_FULL);
         return;
     }
     peers_[peer] = 0;
@@ -779,7 +826,7 @@ void EnetTransport::HostPacket(ENetPeer* peer, const uint8_t* data, size_t lengt
         int32_t id = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (PlayerCount() < desc_.maxPlayers) id = nextId_++;
+            if (!desc_.inPlay && PlayerCount() < desc_.maxPlayers) id = nextId_++;
         }
         std::vector<uint8_t> reply(5);
         reply[0] = FRAME_CREATED;
@@ -904,6 +951,10 @@ void EnetTransport::Service()
                 HandleConnect(event.peer);
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:
+                if (!isHost_ && event.peer == server_) {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    if (!sessionKnown_) refusal_ = event.data;
+                }
                 if (!closing) HandleDisconnect(event.peer);
                 else peers_.erase(event.peer);
                 if (closing && event.peer == server_) server_ = nullptr;

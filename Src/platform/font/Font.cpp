@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/CodePage.h"
+#include "platform/Kernel.h"
 #include "platform/Surface.h"
 
 namespace {
@@ -146,6 +147,10 @@ bool FontOpen(const std::string& hostPath)
             return false;
         }
         gTtfStarted = true;
+    }
+    if (!KernelIsRegularFile(hostPath)) {
+        gFontError = hostPath + ": " + KernelLastError();
+        return false;
     }
     // Size 0 picks the bitmap strike of the file, the 13-pixel face.
     gFont = TTF_OpenFont(hostPath.c_str(), 0);

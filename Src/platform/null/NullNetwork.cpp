@@ -107,13 +107,18 @@ bool NullNetEndpoint::OpenCreate(const char* sessionName, int maxPlayers)
 
 bool NullNetEndpoint::OpenJoin(const uint8_t instance[NET_INSTANCE_SIZE])
 {
+    lastFailure = NetFailure::Other;
     if (connection < 0 || session) return false;
     for (const auto& s : hub->sessions) {
         if (!s->open || std::memcmp(s->desc.instance, instance, NET_INSTANCE_SIZE) != 0) continue;
         size_t players = 0;
         for (const NullNetEndpoint* e : s->members)
             players += e->players.size();
-        if (players >= s->desc.maxPlayers) return false;
+        if (s->desc.inPlay || players >= s->desc.maxPlayers) {
+            lastFailure = s->desc.inPlay ? NetFailure::InPlay : NetFailure::Full;
+            return false;
+        }
+        lastFailure = NetFailure::None;
         s->members.push_back(this);
         session = s.get();
         return true;
@@ -136,7 +141,10 @@ bool NullNetEndpoint::CreatePlayer(const char* shortName, int32_t& id)
     size_t players = 0;
     for (const NullNetEndpoint* e : session->members)
         players += e->players.size();
-    if (players >= session->desc.maxPlayers) return false;
+    if (players >= session->desc.maxPlayers) {
+        lastFailure = NetFailure::Full;
+        return false;
+    }
     id = session->nextPlayerId++;
     this->players.push_back(id);
     for (NullNetEndpoint* e : session->members)

@@ -54,6 +54,10 @@ class NullNetEndpoint : public NetworkTransport {
     NetResult Receive(NetMessage& out) override;
     void Close() override;
     bool IsOpen() const override { return session != nullptr; }
+    void SetSessionInPlay(bool inPlay) override
+    {
+        if (session && session->host == this) session->desc.inPlay = inPlay ? 1 : 0;
+    }
 
     // Puts a message into this endpoint's queue as if it came over the link.
     void Deliver(const NetMessage& message) { queue.push_back(message); }

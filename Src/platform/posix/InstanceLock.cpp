@@ -35,7 +35,9 @@ InstanceLockResult KernelLockInstance(long* holder)
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path = folder + INSTANCE_LOCK_FILE;
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A link in the lock's place is not followed: the note below would overwrite
+    // whatever it points at.
+    const int fd = KernelOpenPlainForWriting(path);
     if (fd < 0) return INSTANCE_LOCK_UNAVAILABLE;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,61 @@ bool Exists(const std::string& host)
 {
     struct stat st;
     return ::stat(host.c_str(), &st) == 0;
+}
+
+// Why the last open, create or mapping of this thread was refused.
+thread_local std::string gLastError;
+
+void SetError(const char* why)
+{
+    gLastError = why;
+}
+
+// What stands at a path in place of a regular file, or null for a regular file.
+const char* NotAFile(mode_t mode)
+{
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "a folder stands in its place";
+    if (S_ISFIFO(mode)) return "a pipe stands in its place";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device stands in its place";
+    if (S_ISSOCK(mode)) return "a socket stands in its place";
+    return "it is not a regular file";
+}
+
+// Opens a regular file for reading, or gives -1 (gLastError says why). It is judged
+// before it is opened, so that no device sees an open, and opened without blocking, so
+// that a FIFO put there between the two cannot hold the game up; the reads that follow
+// block as usual.
+int OpenRegularRead(const std::string& host)
+{
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) {
+        SetError(std::strerror(errno));
+        return -1;
+    }
+    if (const char* why = NotAFile(st.st_mode)) {
+        SetError(why);
+        return -1;
+    }
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        SetError(std::strerror(errno));
+        return -1;
+    }
+    const char* why = nullptr;
+    if (fstat(fd, &st) != 0)
+        why = "its kind cannot be read";
+    else
+        why = NotAFile(st.st_mode);
+    const int mode = why ? 0 : fcntl(fd, F_GETFL);
+    if (!why && (mode < 0 || fcntl(fd, F_SETFL, mode & ~O_NONBLOCK) != 0))
+        why = "it cannot be opened for reading";
+    if (why) {
+        SetError(why);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // Resolves the components after `base` one by one, each first as written and then
@@ -375,6 +431,69 @@ void RemoveJournal()
     if (::unlink(path.c_str()) == 0) SyncFolder(FolderOf(path));
 }
 
+// A journal holds at most one set: a temporary and a final host path per file.
+constexpr size_t JOURNAL_MAX_BYTES = KERNEL_COMMIT_MAX_FILES * 2 * (PATH_MAX + 1);
+
+// The journal's NUL-terminated names, or false when its bytes are not whole pairs of
+// names of a set.
+bool SplitJournal(const std::vector<uint8_t>& bytes, std::vector<std::string>& names)
+{
+    names.clear();
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != 0) continue;
+        if (i == start || i - start >= PATH_MAX) return false;
+        names.emplace_back(reinterpret_cast<const char*>(bytes.data()) + start, i - start);
+        start = i + 1;
+    }
+    return start == bytes.size() && !names.empty() && names.size() % 2 == 0 &&
+           names.size() / 2 <= KERNEL_COMMIT_MAX_FILES;
+}
+
+// True when host names a file of the user folder or of a folder under it, as this
+// layer writes such names: the user folder, then plain steps (no ".", "..", or empty
+// one), and its folder, with every link resolved, still inside the user folder
+// resolved the same way.
+bool InUserFolder(const std::string& host)
+{
+    const std::string user = WithSlash(gUserDir);
+    if (host.size() <= user.size() || host.compare(0, user.size(), user) != 0) return false;
+    const std::string rel = host.substr(user.size());
+    for (size_t start = 0; start <= rel.size();) {
+        size_t end = rel.find('/', start);
+        if (end == std::string::npos) end = rel.size();
+        const std::string step = rel.substr(start, end - start);
+        if (step.empty() || step == "." || step == "..") return false;
+        start = end + 1;
+    }
+    char* root = ::realpath(user.c_str(), nullptr);
+    char* folder = ::realpath(FolderOf(host).c_str(), nullptr);
+    bool inside = false;
+    if (root && folder) {
+        const std::string r = WithSlash(root);
+        const std::string f = WithSlash(folder);
+        inside = f.compare(0, r.size(), r) == 0;
+    }
+    std::free(root);
+    std::free(folder);
+    return inside;
+}
+
+// A journal this layer will not follow is kept for a look under another name (the
+// one kept before goes), so that the next start does not meet it again.
+void SetJournalAside(const std::string& path, const char* why)
+{
+    const std::string aside = path + ".bad";
+    const bool moved = ::rename(path.c_str(), aside.c_str()) == 0;
+    if (moved) SyncFolder(FolderOf(path));
+    const std::string what = moved ? "it is set aside as " + aside : "it cannot be set aside";
+    std::fprintf(stderr,
+                 "Varnholt: the commit journal %s is refused (%s); %s, and no file it names "
+                 "is renamed\n",
+                 path.c_str(), why, what.c_str());
+    std::fflush(stderr);
+}
+
 bool IsRegularFile(const std::string& path)
 {
     struct stat st;
@@ -388,27 +507,35 @@ void (*gKernelCommitStepHook)(int step) = nullptr;
 int KernelFinishPendingCommit()
 {
     const std::string path = JournalPath();
-    if (!IsRegularFile(path)) return 0;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return 0; // no set was left half done
+    // The journal is outside input: a kill leaves it whole (it is itself written
+    // through a temporary file), so one that is anything else was not written by this
+    // program and names nothing to rename. It is set aside, and its temporary files go
+    // with the other leftovers, so the old set stays.
+    const char* fault = nullptr;
     std::vector<uint8_t> bytes;
-    KernelReadHostFile(path, bytes);
     std::vector<std::string> names;
-    std::string current;
-    for (uint8_t b : bytes) {
-        if (b == 0) {
-            names.push_back(current);
-            current.clear();
-        } else {
-            current.push_back(char(b));
-        }
+    if (!S_ISREG(st.st_mode))
+        fault = "it is not a regular file";
+    else if (uint64_t(st.st_size) > JOURNAL_MAX_BYTES ||
+             !KernelReadHostFile(path, bytes, JOURNAL_MAX_BYTES))
+        fault = "it is larger than a journal can be, or cannot be read";
+    else if (!SplitJournal(bytes, names))
+        fault = "it is damaged";
+    for (size_t i = 0; !fault && i < names.size(); i += 2) {
+        if (!IsTempOf(names[i], names[i + 1]))
+            fault = "it names a file that is no temporary file of the file it replaces";
+        else if (!InUserFolder(names[i + 1]))
+            fault = "it names a file outside the user folder";
+    }
+    if (fault) {
+        SetJournalAside(path, fault);
+        return 0;
     }
     int finished = 0;
-    bool whole = current.empty() && names.size() % 2 == 0;
-    for (size_t i = 0; whole && i < names.size(); i += 2)
-        whole = IsTempOf(names[i], names[i + 1]);
-    // A journal that does not read whole is not one this program finished writing;
-    // its temporary files go with the other leftovers and the old set stays.
     std::vector<std::string> folders;
-    for (size_t i = 0; whole && i < names.size(); i += 2) {
+    for (size_t i = 0; i < names.size(); i += 2) {
         if (!IsRegularFile(names[i])) continue; // renamed before the kill
         if (::rename(names[i].c_str(), names[i + 1].c_str()) == 0) {
             ++finished;
@@ -535,25 +662,63 @@ std::string KernelResolveWrite(const char* gamePath)
     return ResolveCase(h.root, h.rel);
 }
 
+const char* KernelLastError()
+{
+    return gLastError.c_str();
+}
+
+bool KernelIsRegularFile(const std::string& hostPath)
+{
+    struct stat st;
+    if (::stat(hostPath.c_str(), &st) != 0) {
+        SetError(std::strerror(errno));
+        return false;
+    }
+    if (const char* why = NotAFile(st.st_mode)) {
+        SetError(why);
+        return false;
+    }
+    return true;
+}
+
+int KernelOpenPlainForWriting(const std::string& hostPath)
+{
+    // Judged before the open, so that no link is followed and no device sees an open;
+    // the open itself follows no link and waits on nothing, should the entry change.
+    struct stat st;
+    if (::lstat(hostPath.c_str(), &st) == 0) {
+        const char* why =
+            S_ISLNK(st.st_mode) ? "a symbolic link stands in its place" : NotAFile(st.st_mode);
+        if (why) {
+            SetError(why);
+            return -1;
+        }
+    }
+    const int fd = ::open(hostPath.c_str(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(errno == ELOOP ? "a symbolic link stands in its place" : std::strerror(errno));
+        return -1;
+    }
+    const char* why = fstat(fd, &st) != 0 ? "its kind cannot be read" : NotAFile(st.st_mode);
+    const int mode = why ? 0 : fcntl(fd, F_GETFL);
+    if (!why && (mode < 0 || fcntl(fd, F_SETFL, mode & ~O_NONBLOCK) != 0))
+        why = "it cannot be opened for writing";
+    if (why) {
+        SetError(why);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 KFile KernelOpenRead(const char* gamePath)
 {
+    SetError("no file is named");
     if (!gamePath || !*gamePath) return KFILE_NONE;
     std::string host = KernelResolveRead(gamePath);
-    // Opened without blocking, so that a FIFO or a device named like a game file cannot
-    // hold the game up, and refused unless it is a regular file; the reads that follow
-    // block as usual.
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = OpenRegularRead(host);
     if (fd < 0) return KFILE_NONE;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return KFILE_NONE;
-    }
-    const int mode = fcntl(fd, F_GETFL);
-    if (mode < 0 || fcntl(fd, F_SETFL, mode & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return KFILE_NONE;
-    }
     OpenFile f;
     f.fd = fd;
     return NewHandle(f);
@@ -561,13 +726,30 @@ KFile KernelOpenRead(const char* gamePath)
 
 KFile KernelCreate(const char* gamePath)
 {
+    SetError("no file is named");
     if (!gamePath || !*gamePath) return KFILE_NONE;
     std::string host = KernelResolveWrite(gamePath);
-    if (host.empty() || host.back() == '/' || !MakeParents(host)) return KFILE_NONE;
+    if (host.empty() || host.back() == '/') return KFILE_NONE;
+    if (!MakeParents(host)) {
+        SetError("its folder cannot be made");
+        return KFILE_NONE;
+    }
+    // The commit renames over a plain file only; anything else in its place is told
+    // now, before a byte is written.
+    struct stat st;
+    if (::lstat(host.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+        if (const char* why = NotAFile(st.st_mode)) {
+            SetError(why);
+            return KFILE_NONE;
+        }
+    }
     RemoveStaleTemps(host);
     std::string temp;
     int fd = MakeTempBeside(host, temp);
-    if (fd < 0) return KFILE_NONE;
+    if (fd < 0) {
+        SetError(std::strerror(errno));
+        return KFILE_NONE;
+    }
     OpenFile f;
     f.fd = fd;
     f.created = true;
@@ -632,7 +814,9 @@ bool KernelCloseFile(KFile h)
 bool KernelCommitFiles(const KFile* files, size_t count)
 {
     if (!files) return count == 0;
-    bool ok = true;
+    // The journal of a set is read back only up to the largest set; a larger one
+    // could never be finished after a kill.
+    bool ok = count <= KERNEL_COMMIT_MAX_FILES;
     for (size_t i = 0; i < count; ++i) {
         const OpenFile* f = Lookup(files[i]);
         ok = ok && f && f->created;
@@ -725,12 +909,34 @@ bool KernelHostFileExists(const std::string& hostPath)
     return !hostPath.empty() && Exists(hostPath);
 }
 
-bool KernelReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out)
+bool KernelReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out, size_t maxBytes)
 {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    out.clear();
+    const int fd = OpenRegularRead(hostPath);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && st.st_size >= 0 && uint64_t(st.st_size) <= maxBytes;
+    if (!ok) SetError("it is larger than such a file can be");
+    // Read to the end rather than to the size first seen, but never past the limit: a
+    // file that grows meanwhile is refused like one that was too large.
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (size_t(n) > maxBytes - out.size()) {
+            SetError("it is larger than such a file can be");
+            ok = false;
+            break;
+        }
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
 }
 
 bool KernelWriteHostFile(const std::string& hostPath, const void* data, size_t length)
@@ -806,12 +1012,14 @@ KDriveType KernelDriveType(char letter)
 bool KernelMapFile(const char* gamePath, KMapping& out)
 {
     out = KMapping{};
+    SetError("no file is named");
     if (!gamePath || !*gamePath) return false;
     std::string host = KernelResolveRead(gamePath);
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularRead(host);
     if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    if (fstat(fd, &st) != 0 || st.st_size <= 0) {
+        SetError("it is empty");
         ::close(fd);
         return false;
     }

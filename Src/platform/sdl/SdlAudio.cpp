@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/Audio.h"
+#include "platform/Kernel.h"
 
 namespace {
 
@@ -181,6 +182,8 @@ class SdlAudioDevice : public AudioDevice {
     {
         CloseMusic();
         if (!m_open || !hostPath) return false;
+        // The libraries open the file themselves, and would wait on a FIFO for ever.
+        if (!KernelIsRegularFile(hostPath)) return false;
         if (m_mixer) {
             m_music = Mix_LoadMUS(hostPath);
             if (!m_music) return false;

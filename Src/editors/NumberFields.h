@@ -1,0 +1,31 @@
+// The numeric fields of the editor dialogs: each read as a whole decimal number and
+// taken only inside the range its stored field holds and the game can use.
+#pragma once
+#include <span>
+#include <string>
+
+class Dialog;
+
+struct DialogNumberField {
+    int id;            // the edit control
+    std::string label; // as the dialog names the field
+    long low, high;
+    // Why the range ends where it does, when the field alone does not say it (another
+    // field bounds it): said after the range.
+    std::string why = {};
+    // An empty box stands for 0 (a field left empty for "none").
+    bool emptyIsZero = false;
+};
+
+// Checks the fields in order. Null when every one holds a number in its range;
+// otherwise the refusal ("<label> must be a number from <low> to <high>." with the why
+// after the range), valid until the next call, and *badField is the field's id (0 when
+// all are good).
+const char* CheckDialogNumbers(const Dialog& dialog, std::span<const DialogNumberField> fields,
+                               int* badField);
+// Checks the fields, and on a refusal shows it in a message box over the dialog and
+// puts the focus on the field. True when refused.
+bool RefuseDialogNumbers(Dialog& dialog, std::span<const DialogNumberField> fields);
+// A field's number once it has been checked; an empty box or text that is not a
+// number gives 0.
+long DialogNumber(const Dialog& dialog, int id);
