@@ -94,11 +94,13 @@ void BM_PredictGroundAttack(benchmark::State& state)
     UnitRecord* attacker = &gUnits[0][99];
     UnitRecord* defender = &gUnits[2][99];
     for (auto _ : state) {
-        const uint8_t ok = PerformAttack(attacker, defender, 1, 0, 1, 0, 1, 0);
+        const uint8_t ok =
+            PerformAttack(attacker, defender, 1, NO_AMBUSH, PREDICT, QUIET, RECORD_DICE, MADE_HERE);
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(gCombatSlots[1].unit.strength);
     }
-    if (!PerformAttack(attacker, defender, 1, 0, 1, 0, 1, 0)) state.SkipWithError("refused");
+    if (!PerformAttack(attacker, defender, 1, NO_AMBUSH, PREDICT, QUIET, RECORD_DICE, MADE_HERE))
+        state.SkipWithError("refused");
     // What the preview shows: the strength each side is expected to keep.
     state.counters["attackerKeeps"] = gCombatSlots[0].unit.strength;
     state.counters["defenderKeeps"] = gCombatSlots[1].unit.strength;

@@ -96,7 +96,7 @@ int FillTo400Units()
             u.status = UNIT_STATUS_ON_MAP;
             u.arrivalTurn = 0;
             u.leaderSlot = 0;
-            if (!SetupUnitMapObject(p, ix, false)) u.status = UNIT_STATUS_FREE;
+            if (!SetupUnitMapObject(p, ix, RESET_VALUES)) u.status = UNIT_STATUS_FREE;
         }
     int used = 0;
     for (const MapObject& o : gMapObjects)

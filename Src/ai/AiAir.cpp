@@ -104,7 +104,7 @@ bool CheckTarget(UnitRecord* aircraft, UnitRecord* target, bool keepPreview)
     gAirStrikePreview = 1;
     aircraft->x = target->x;
     aircraft->y = target->y;
-    const bool ok = CanAttack(aircraft, target, 0, 1, 0, 0) != 0;
+    const bool ok = CanAttack(aircraft, target, 0, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT) != 0;
     if (!ok || !keepPreview) gAirStrikePreview = 0;
     if (!ok) DropAircraft();
     return ok;
@@ -234,7 +234,8 @@ void AiFlyAirMission5(int player)
             // The aircraft is not on the map yet: the preview flag stays set through the
             // prediction, without which the aircraft would not load and the outcome read
             // would be an earlier attack's.
-            const uint8_t predicted = PerformAttack(aircraft, &u, 0, 0, 1, 1, 1, 1);
+            const uint8_t predicted = PerformAttack(aircraft, &u, 0, NO_AMBUSH, PREDICT, VERBOSE,
+                                                    RECORD_DICE, FROM_MESSAGE);
             gAirStrikePreview = 0;
             if (!predicted || gCombatSlots[1].unit.strength != 0) {
                 DropAircraft();

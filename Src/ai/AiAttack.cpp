@@ -139,8 +139,8 @@ uint8_t RateAiAttack(AiAttackRating* r)
     UnitRecord* t = r->target;
     // A prediction that is refused leaves the slots of an earlier attack behind: it
     // counts like an attack that may not be made.
-    if (!a || !t || !CanAttack(a, t, r->range, 1, 0, 0) ||
-        !PerformAttack(a, t, r->range, 0, 1, 0, 1, 0)) {
+    if (!a || !t || !CanAttack(a, t, r->range, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT) ||
+        !PerformAttack(a, t, r->range, NO_AMBUSH, PREDICT, QUIET, RECORD_DICE, MADE_HERE)) {
         r->defenderScore = 8;
         r->attackerGrade = 7;
         return 0;
@@ -257,7 +257,8 @@ void AiAttackFromPlace(UnitRecord* unit)
 {
     UnitRecord* t = FindAiAttackTarget(unit, 0, AI_MODE_FROM_PLACE, nullptr, nullptr);
     if (!t || unit->currentEquip != unit->equipIds[0]) return;
-    PerformAttack(unit, t, uint16_t(HexDistance(unit->x, unit->y, t->x, t->y)), 0, 0, 1, 1, 0);
+    PerformAttack(unit, t, uint16_t(HexDistance(unit->x, unit->y, t->x, t->y)), NO_AMBUSH, RESOLVE,
+                  VERBOSE, RECORD_DICE, MADE_HERE);
     RebuildUnitMap();
 }
 
@@ -271,7 +272,8 @@ static void AttackInPass(UnitRecord* u, UnitRecord* t, int mode)
 {
     if (t) {
         DismountAiUnit(u, 0, 1);
-        PerformAttack(u, t, uint16_t(HexDistance(u->x, u->y, t->x, t->y)), 0, 0, 1, 1, 0);
+        PerformAttack(u, t, uint16_t(HexDistance(u->x, u->y, t->x, t->y)), NO_AMBUSH, RESOLVE,
+                      VERBOSE, RECORD_DICE, MADE_HERE);
         SpendAiAction();
         RebuildUnitMap();
         if (!OnMap(u)) return;
@@ -289,8 +291,8 @@ static void AttackInPass(UnitRecord* u, UnitRecord* t, int mode)
     // The move set the unit's moved flag: what it may do from the new hex is asked
     // again, as it would be for a person's attack.
     const int d = HexDistance(u->x, u->y, t->x, t->y);
-    if (!CanAttack(u, t, d, 1, 0, 0)) return;
-    PerformAttack(u, t, uint16_t(d), 0, 0, 1, 1, 0);
+    if (!CanAttack(u, t, d, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT)) return;
+    PerformAttack(u, t, uint16_t(d), NO_AMBUSH, RESOLVE, VERBOSE, RECORD_DICE, MADE_HERE);
     RebuildUnitMap();
 }
 

@@ -122,7 +122,7 @@ void AiDeployUnit(UnitRecord* unit)
             }
     // Flags and movement stay as they are: a unit placed by the computer may not move
     // on this turn.
-    if (bestX >= 0) PlaceUnit(bestX, bestY, unit, false, true, true);
+    if (bestX >= 0) PlaceUnit(bestX, bestY, unit, TEST_PLACEMENT, SEND_MESSAGE, SPOT_AROUND);
 }
 
 int16_t PickBetterEquipment(int16_t candidate, int16_t current, int stance)
@@ -190,7 +190,8 @@ void AiBuyUnits(int player)
             const int16_t ix = BuyUnit(request);
             UnitRecord* unit = GetUnit(player, ix);
             // A unit bought but not placed waits for the next deployment.
-            if (!unit || !PlaceUnit(x, y, unit, false, true, true)) continue;
+            if (!unit || !PlaceUnit(x, y, unit, TEST_PLACEMENT, SEND_MESSAGE, SPOT_AROUND))
+                continue;
             unit->aiOrder = AI_ORDER_OBJECTIVE;
             unit->aiTargetX = int16_t(x);
             unit->aiTargetY = int16_t(y);

@@ -41,7 +41,7 @@ uint8_t DoMove(UnitRecord* unit, int x, int y)
 {
     const int ox = unit->x, oy = unit->y;
     FillMoveMaps(unit, 255, 255);
-    MoveUnitComplete(unit, x, y, true, false);
+    MoveUnitComplete(unit, x, y, SEND_MESSAGE, MADE_HERE);
     return uint8_t(!OnMap(unit) || unit->x != ox || unit->y != oy);
 }
 

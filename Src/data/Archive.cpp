@@ -12,7 +12,6 @@
 namespace {
 
 constexpr size_t DIRECTORY_START = 4;
-constexpr size_t MEMBER_NAME_CHARS = 12;
 
 struct ArchiveState {
     KMapping mapping; // empty for an image handed in by the caller
@@ -30,12 +29,6 @@ uint32_t MemberCount()
     return gArchive.entryCount ? gArchive.entryCount - 1 : 0;
 }
 
-uint32_t EntryOffset(const FastFileEntry* e)
-{
-    const auto* p = reinterpret_cast<const uint8_t*>(e);
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // Checks the whole directory; on success fills the directory fields of gArchive.
 bool CheckDirectory(const uint8_t* base, size_t size)
 {
@@ -50,7 +43,7 @@ bool CheckDirectory(const uint8_t* base, size_t size)
     uint64_t previous = dataStart;
     for (uint32_t i = 0; i < count; ++i) {
         const FastFileEntry* e = &entries[i];
-        uint32_t offset = EntryOffset(e);
+        uint32_t offset = FastFileEntryOffset(e);
         if (offset < previous || offset > size)
             return LoadFail("archive: entry %u has offset %u outside %llu..%zu", i, offset,
                             (unsigned long long)previous, size);
@@ -95,6 +88,22 @@ FastFileHandle* LiveHandle(FastFileHandle* handle)
 }
 
 } // namespace
+
+uint32_t FastFileEntryOffset(const FastFileEntry* e)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(e);
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+FastFileEntry MakeFastFileEntry(uint32_t offset, const char* name)
+{
+    FastFileEntry e{};
+    auto* p = reinterpret_cast<uint8_t*>(&e);
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(offset >> (8 * i));
+    std::memcpy(e.name, name, strnlen(name, MEMBER_NAME_CHARS));
+    return e;
+}
 
 int CompareMemberNames(const char* a, const char* b)
 {
@@ -182,8 +191,8 @@ FastFileHandle* OpenFastFileMember(const char* name)
         FastFileHandle& h = gArchive.handles[i];
         if (h.inUse) continue;
         h.inUse = 1;
-        h.position = EntryOffset(found);
-        h.size = EntryOffset(found + 1) - h.position;
+        h.position = FastFileEntryOffset(found);
+        h.size = FastFileEntryOffset(found + 1) - h.position;
         h.entry = found;
         return &h;
     }
@@ -196,7 +205,7 @@ uint8_t ReadFastFileMember(FastFileHandle* handle, void* buffer, long length)
     if (!h || length < 0) return 0;
     if (length == 0) return 1;
     if (!buffer) return 0;
-    uint64_t end = uint64_t(EntryOffset(h->entry)) + h->size;
+    uint64_t end = uint64_t(FastFileEntryOffset(h->entry)) + h->size;
     if (uint64_t(h->position) + uint64_t(length) > end) return 0;
     std::memcpy(buffer, gArchive.base + h->position, size_t(length));
     h->position += uint32_t(length);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr size_t MEMBER_NAME_CHARS = 12;
 // Sorts after every name the writer accepts, all of whose bytes lie below '~', so the
 // whole directory, end entry included, stays in order.
 constexpr const char* END_ENTRY_NAME = "~";
@@ -60,12 +59,12 @@ bool BuildArchiveImage(const std::map<std::string, std::vector<uint8_t>>& member
     out.data().reserve(size_t(total));
     out.u32(uint32_t(entries));
     for (const auto* m : order) {
-        out.u32(uint32_t(offset));
-        out.name(m->first.c_str(), sizeof(FastFileEntry::name));
+        const FastFileEntry e = MakeFastFileEntry(uint32_t(offset), m->first.c_str());
+        out.bytes(&e, sizeof e);
         offset += m->second.size();
     }
-    out.u32(uint32_t(offset));
-    out.name(END_ENTRY_NAME, sizeof(FastFileEntry::name));
+    const FastFileEntry end = MakeFastFileEntry(uint32_t(offset), END_ENTRY_NAME);
+    out.bytes(&end, sizeof end);
     for (const auto* m : order)
         out.bytes(m->second.data(), m->second.size());
     image = std::move(out.data());

@@ -14,9 +14,6 @@ int16_t gCampaignToMonth = 0;
 
 namespace {
 
-constexpr int16_t NEW_CAMPAIGN = -1;
-constexpr int16_t RESULT_LOST = 3;
-
 // Where the run-time values sit in the state's reserved bytes: a mark, then the result
 // and the four date fields.
 #pragma pack(push, 1)

@@ -32,6 +32,9 @@ extern CampaignState gCampaignState;
 
 // gCampaignScenarioIndex and gCampaignGame live in the game state (rules/GameState.h).
 extern int16_t gLastCampaignResult; // the result given to the last AdvanceCampaign, -1 new
+// The result of a new campaign, with no scenario played, and the last result, a loss.
+constexpr int16_t NEW_CAMPAIGN = -1;
+constexpr int16_t RESULT_LOST = 3;
 // The date of the scenario just finished (year 99 at a new campaign) and the start date
 // of the one just loaded: the new-equipment step shows what came between them.
 extern int16_t gCampaignFromYear, gCampaignFromMonth, gCampaignToYear, gCampaignToMonth;

@@ -107,6 +107,13 @@ struct FastFileEntry {
 };
 #pragma pack(pop)
 static_assert(sizeof(FastFileEntry) == 17);
+// The longest member name a directory entry holds.
+constexpr size_t MEMBER_NAME_CHARS = sizeof(FastFileEntry::name) - 1;
+// The reader and the packer both go through the entry record: the offset as the file
+// holds it (little-endian, read byte by byte, since an entry sits at any address), and
+// an entry laid out for the directory (a name of at most MEMBER_NAME_CHARS, NUL-padded).
+uint32_t FastFileEntryOffset(const FastFileEntry* entry);
+FastFileEntry MakeFastFileEntry(uint32_t offset, const char* name);
 
 struct FastFileHandle {
     uint32_t inUse;

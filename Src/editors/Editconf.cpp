@@ -58,8 +58,6 @@ enum : int {
 constexpr int RIGHT_COLUMN_LEFT = 300;
 constexpr int TEXT_BOX_ELEMENT = 139;
 constexpr int TITLE_ELEMENT = 140;
-constexpr int TEXT_DEFAULT_FILE = 244;
-constexpr int TEXT_NEW_DESCRIPTION = 138;
 // The day box's label and the help of the first turn's two buttons: lines of their own,
 // since the main screen's "Day," and "Night," lead into a date.
 constexpr int TEXT_DAY_LABEL = 958;
@@ -73,9 +71,8 @@ constexpr int HOVER_TITLE = 1;
 constexpr int HOVER_CHOICE = 2;
 constexpr int HOVER_NUMBER = 4;
 
-constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-constexpr uint16_t REPEAT = SHOWN | HOTSPOT_REPEAT;
-constexpr uint16_t BOX = SHOWN | HOTSPOT_POST_DRAW;
+constexpr uint16_t REPEAT = HOTSPOT_BUTTON | HOTSPOT_REPEAT;
+constexpr uint16_t BOX = HOTSPOT_BUTTON | HOTSPOT_POST_DRAW;
 
 constexpr HotspotRecord Entry(uint16_t flags, int16_t l, int16_t t, int16_t r, int16_t b,
                               int16_t shape, int16_t text, HotspotFn click)
@@ -89,7 +86,7 @@ constexpr HotspotRecord Entry(uint16_t flags, int16_t l, int16_t t, int16_t r, i
 // A choice button of a row at x0 + 44 k.
 constexpr HotspotRecord Choice(int x0, int top, int k, int16_t shape, int16_t text, HotspotFn click)
 {
-    return Entry(SHOWN, int16_t(x0 + 44 * k), int16_t(top), int16_t(x0 + 32 + 44 * k),
+    return Entry(HOTSPOT_BUTTON, int16_t(x0 + 44 * k), int16_t(top), int16_t(x0 + 32 + 44 * k),
                  int16_t(top + 25), shape, text, click);
 }
 
@@ -269,11 +266,11 @@ HotspotRecord gGameConfigButtons[GAME_CONFIG_ENTRIES + 1] = {
     ArrowUp(716, 406, 542, DecreaseAirShare),
     ArrowDown(654, 406, 543, IncreaseAirShare),
     NumberBox(673, 397, 505),
-    Entry(SHOWN, 663, 512, 688, 537, 168, 551, SetSideStanceButton),
-    Entry(SHOWN, 699, 512, 724, 537, 169, 552, SetSideStanceButton),
-    Entry(SHOWN, 663, 479, 688, 504, 168, 551, SetSideStanceButton),
-    Entry(SHOWN, 699, 479, 724, 504, 169, 552, SetSideStanceButton),
-    Entry(SHOWN, 756, 548, 781, 573, 98, 535, GameConfigOkButton),
+    Entry(HOTSPOT_BUTTON, 663, 512, 688, 537, 168, 551, SetSideStanceButton),
+    Entry(HOTSPOT_BUTTON, 699, 512, 724, 537, 169, 552, SetSideStanceButton),
+    Entry(HOTSPOT_BUTTON, 663, 479, 688, 504, 168, 551, SetSideStanceButton),
+    Entry(HOTSPOT_BUTTON, 699, 479, 724, 504, 169, 552, SetSideStanceButton),
+    Entry(HOTSPOT_BUTTON, 756, 548, 781, 573, 98, 535, GameConfigOkButton),
     MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = GameConfigHover}),
     HOTSPOT_TABLE_END,
 };

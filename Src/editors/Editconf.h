@@ -1,7 +1,7 @@
-// The scenario editor's settings screen (mode 40): the scenario's name and description,
-// its start date, climate, start weather, ground condition, day or night first turn,
-// the total turns with the two turn limits, the starting air share and which side
-// attacks. Every value lives in the scenario header in memory.
+// The scenario editor's settings screen (MODE_EDIT_GAME_CONFIG): the scenario's name and
+// description, its start date, climate, start weather, ground condition, day or night
+// first turn, the total turns with the two turn limits, the starting air share and which
+// side attacks. Every value lives in the scenario header in memory.
 #pragma once
 #include <cstdint>
 

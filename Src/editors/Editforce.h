@@ -1,9 +1,9 @@
-// The scenario editor's forces screen (mode 42) and leader screen (mode 43). Both edit
-// the current player's units one at a time on the forces roster's backdrop and panel:
-// the forces screen lists the units in pages of ten and sets the chosen one's
-// strength, experience and name; the leader screen gives it one of the leader powers
-// that suit it, or takes its leader away. Every change goes into the unit table at
-// once; the work copy the panel draws from follows it.
+// The scenario editor's forces screen (MODE_EDIT_FORCES) and leader screen
+// (MODE_EDIT_LEADERS). Both edit the current player's units one at a time on the forces
+// roster's backdrop and panel: the forces screen lists the units in pages of ten and sets
+// the chosen one's strength, experience and name; the leader screen gives it one of the
+// leader powers that suit it, or takes its leader away. Every change goes into the unit
+// table at once; the work copy the panel draws from follows it.
 #pragma once
 #include <cstdint>
 

@@ -38,8 +38,6 @@ constexpr int16_t FACE_OWNERSHIP = 331, FACE_PRESTIGE = 332;
 constexpr int16_t PICTURE_SUPPLY = 73, PICTURE_VICTORY = 178;
 constexpr int FLAG_IMAGE = 6; // "oldescen.s16" 6..9: the players' pennants
 
-constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-
 constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_t shape,
                               int16_t text, HotspotFn click)
 {
@@ -50,7 +48,7 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_
                         .hover = ShowHotspotHelp});
 }
 constexpr HotspotRecord Column(int k, int16_t shape, int16_t text, HotspotFn click,
-                               uint16_t flags = SHOWN)
+                               uint16_t flags = HOTSPOT_BUTTON)
 {
     const int top = 85 + 33 * k;
     return Entry(flags, 610, top, 634, top + 24, shape, text, click);
@@ -117,8 +115,8 @@ uint32_t Claimed(uint32_t flags, int p)
 } // namespace
 
 HotspotRecord gHexEditButtons[HEX_EDIT_ENTRIES + 1] = {
-    Entry(SHOWN, 613, 31, 637, 41, 110, TEXT_NEXT_PLAYER, HexEditNextPlayer),
-    Entry(SHOWN, 613, 63, 637, 76, 109, TEXT_PREVIOUS_PLAYER, HexEditPrevPlayer),
+    Entry(HOTSPOT_BUTTON, 613, 31, 637, 41, 110, TEXT_NEXT_PLAYER, HexEditNextPlayer),
+    Entry(HOTSPOT_BUTTON, 613, 63, 637, 76, 109, TEXT_PREVIOUS_PLAYER, HexEditPrevPlayer),
     Entry(HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW, 608, 43, 635, 63, 40, -1,
           nullptr),
     Column(0, PICTURE_SUPPLY, 251, HexEditLayer1Button),

@@ -1,4 +1,4 @@
-// The hex-property editor (mode 46): the scenario's map with the main screen's bars,
+// The hex-property editor (MODE_EDIT_HEX): the scenario's map with the main screen's bars,
 // on which one player at a time is given supply hexes, victory hexes, hexes he owns
 // and hexes he deploys on, one layer of these at a time, by clicking.
 #pragma once

@@ -1,4 +1,4 @@
-// The map editor (mode 49): paints the terrain of the map in memory and its roads
+// The map editor (MODE_EDIT_MAP): paints the terrain of the map in memory and its roads
 // straight onto the map view, picks the terrain and the map picture in two dialogs,
 // and loads and saves map files through the file boxes. Its own window procedure
 // turns a press of the left button into a click at once, so a drag paints.

@@ -53,15 +53,13 @@ enum : int {
     MAP_AREA = 23,
 };
 
-constexpr int NATION_SLOTS = 5;
 constexpr int HOVER_FLAG = 2; // the flag button's hover frame in "mg_scen.s16"
 constexpr int TEXT_UNIT_VALUE = 43;
 constexpr int16_t TEXT_FORCES_BUTTON = 534;
 
-constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-
 constexpr HotspotRecord Button(int16_t top, int16_t shape, int16_t text, HotspotFn click,
-                               uint16_t flags = SHOWN, int16_t left = 762, int16_t right = 787)
+                               uint16_t flags = HOTSPOT_BUTTON, int16_t left = 762,
+                               int16_t right = 787)
 {
     return MakeHotspot(
         flags, HotspotEdges(left, top, right, top + 25), shape, text,
@@ -87,7 +85,7 @@ bool KeyTerrain(int terrain)
 
 int CurrentNation()
 {
-    const int slot = gPlayerEditorNationSlot >= 0 && gPlayerEditorNationSlot < NATION_SLOTS
+    const int slot = gPlayerEditorNationSlot >= 0 && gPlayerEditorNationSlot < SCENARIO_NATIONS
                          ? gPlayerEditorNationSlot
                          : 0;
     return gScenarioPlayers[gCurrentPlayer].nations[slot] & HEX_NATION_MASK;
@@ -161,13 +159,13 @@ HotspotRecord gPlayerEditorButtons[PLAYER_EDITOR_ENTRIES + 1] = {
                 {.click = StepPlayerEditorNation,
                  .rightClick = StepPlayerEditorNation,
                  .hover = PlayerEditorHover}),
-    MakeHotspot(SHOWN, HotspotEdges(762, 32, 778, 40), 110, 198,
+    MakeHotspot(HOTSPOT_BUTTON, HotspotEdges(762, 32, 778, 40), 110, 198,
                 {.preDraw = PlayerEditorButtonBack,
                  .click = StepPlayerEditorNation,
                  .rightClick = StepPlayerEditorNation,
                  .hover = PlayerEditorHover}),
     Button(93, 178, 530, SelectPlayerEditorTool),
-    MakeHotspot(SHOWN | HOTSPOT_POST_DRAW, HotspotEdges(754, 44, 788, 70), 167, 366,
+    MakeHotspot(HOTSPOT_BUTTON | HOTSPOT_POST_DRAW, HotspotEdges(754, 44, 788, 70), 167, 366,
                 {.preDraw = PlayerEditorButtonBack,
                  .postDraw = DrawPlayerEditorNation,
                  .click = SelectPlayerEditorTool,
@@ -458,12 +456,12 @@ void StepPlayerEditorNation()
     int slot = before;
     if (gActiveButton == NATION_NEXT) {
         ++slot;
-        if (slot >= NATION_SLOTS || nations[slot] == 0) slot = 0;
+        if (slot >= SCENARIO_NATIONS || nations[slot] == 0) slot = 0;
     } else {
         --slot;
         if (slot < 0) {
             slot = 0;
-            for (int s = NATION_SLOTS - 1; s > 0; --s)
+            for (int s = SCENARIO_NATIONS - 1; s > 0; --s)
                 if (nations[s] != 0) {
                     slot = s;
                     break;

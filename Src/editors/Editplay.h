@@ -1,4 +1,4 @@
-// The scenario editor's player screen (mode 39), shown for one player slot at a time
+// The scenario editor's player screen (MODE_EDIT_PLAYERS), shown for one player slot at a time
 // over the map: five tools mark the player's hexes (victory, owned key hexes, supply,
 // entrenchment of units, trigger zones); the air layer and the whole-map view; the
 // purchase screen and the deployment panel in their editor forms; and Next through the

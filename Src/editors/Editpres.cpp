@@ -34,9 +34,8 @@ constexpr int COMMON_LABEL_ELEMENT = 155;
 constexpr int TITLE_LINE = 260;
 constexpr int COMMON_LABEL_LINE = 445;
 
-constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-constexpr uint16_t BOX = SHOWN | HOTSPOT_POST_DRAW;
-constexpr uint16_t REPEAT = SHOWN | HOTSPOT_REPEAT;
+constexpr uint16_t BOX = HOTSPOT_BUTTON | HOTSPOT_POST_DRAW;
+constexpr uint16_t REPEAT = HOTSPOT_BUTTON | HOTSPOT_REPEAT;
 
 // Turn i's column and row: five columns of six turns.
 constexpr int ColumnX(int i)
@@ -76,7 +75,7 @@ constexpr auto kTable = [] {
     t[COMMON_BOX] = Entry(BOX, 440, 423, 472, 431, -1, PrestigeBucketsCommonClick);
     t[ALL_UP] = Entry(REPEAT, 414, 419, 438, 429, -1, AllPrestigeBucketsUp);
     t[ALL_DOWN] = Entry(REPEAT, 478, 419, 502, 429, -1, AllPrestigeBucketsDown);
-    t[OK_BUTTON] = Entry(SHOWN, 596, 412, 620, 436, 98, PrestigeBucketsExit);
+    t[OK_BUTTON] = Entry(HOTSPOT_BUTTON, 596, 412, 620, 436, 98, PrestigeBucketsExit);
     t[PRESTIGE_ENTRIES] = HOTSPOT_TABLE_END;
     return t;
 }();

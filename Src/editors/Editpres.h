@@ -1,6 +1,6 @@
-// The prestige table editor (mode 44): the prestige the current player is paid at each
-// of turns 1..30, one value with its own arrows per turn, and a common value whose
-// arrows set all thirty at once.
+// The prestige table editor (MODE_EDIT_PLAYER_VALUES): the prestige the current player is
+// paid at each of turns 1..30, one value with its own arrows per turn, and a common value
+// whose arrows set all thirty at once.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -37,9 +37,7 @@ constexpr int ROWS = SCENARIO_EDITOR_ROWS;
 constexpr int LAST_ROW = FIRST_ROW + ROWS - 1;
 constexpr int OK_BUTTON = SCENARIO_EDITOR_OK;
 
-// The Parts' own interface lines of this screen.
-constexpr int TEXT_NEW_DESCRIPTION = 138;
-constexpr int TEXT_DEFAULT_FILE = 244;
+// Interface lines of this screen.
 constexpr int TEXT_OK = 535;
 constexpr int TEXT_NEW_ROW = 536;
 constexpr int TEXT_TITLE = 537;

@@ -1,4 +1,4 @@
-// The scenario editor's first screen (mode 38): the scenario files with a new-scenario
+// The scenario editor's first screen (MODE_EDIT_SCENARIO): the scenario files with a new-scenario
 // row above them. OK on the new row starts from the defaults of a new scenario and
 // opens the map chooser; OK on a listed scenario loads it for editing. Also the two
 // operations that empty the scenario in memory, and the new scenario's defaults.

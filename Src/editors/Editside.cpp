@@ -40,19 +40,17 @@ enum : int {
 };
 
 constexpr int PLAYERS = 4;
-constexpr int NATION_SLOTS = 5;
 constexpr int PALETTE_NATIONS = 19; // the United Nations is not offered
 // Pictures of "mg_scen.s16" the hover lays over an entry.
 constexpr int HOVER_FLAG = 2;
 constexpr int HOVER_AIR = 4;
 constexpr int HOVER_BUDGET = 6;
 
-constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-constexpr uint16_t REPEAT = SHOWN | HOTSPOT_REPEAT;
-constexpr uint16_t DRAWN = SHOWN | HOTSPOT_POST_DRAW;
+constexpr uint16_t REPEAT = HOTSPOT_BUTTON | HOTSPOT_REPEAT;
+constexpr uint16_t DRAWN = HOTSPOT_BUTTON | HOTSPOT_POST_DRAW;
 
 constexpr int16_t kPaletteColumns[9] = {175, 231, 287, 343, 399, 455, 512, 569, 626};
-constexpr int16_t kSlotColumns[NATION_SLOTS] = {259, 317, 357, 397, 437};
+constexpr int16_t kSlotColumns[SCENARIO_NATIONS] = {259, 317, 357, 397, 437};
 
 // The nation palette and the players' table reach past the backdrop's panel onto its
 // map and emblem; each stands in a dark well so that nothing of the backdrop shows
@@ -90,7 +88,7 @@ constexpr HotspotRecord Palette(int v)
     const int column = v < 10 ? v - 1 : v - 11;
     const int left = (v == 0 || v == 10) ? 119 : kPaletteColumns[column];
     const int top = row == 0 ? 159 : 196;
-    return Entry(v == 0 ? SHOWN : DRAWN, left, top, left + 34, top + 27, 167,
+    return Entry(v == 0 ? HOTSPOT_BUTTON : DRAWN, left, top, left + 34, top + 27, 167,
                  int16_t(v == 0 ? 31 : v - 1), SelectPaletteNation);
 }
 constexpr int RowTop(int p)
@@ -101,7 +99,7 @@ constexpr HotspotRecord Side(int i)
 {
     const int p = i / 2, side = i % 2;
     const int left = side == 0 ? 172 : 207;
-    return Entry(SHOWN, left, RowTop(p), left + 26, RowTop(p) + 27, int16_t(181 + side),
+    return Entry(HOTSPOT_BUTTON, left, RowTop(p), left + 26, RowTop(p) + 27, int16_t(181 + side),
                  int16_t(363 + side), SetPlayerSideButton);
 }
 constexpr HotspotRecord Slot(int i)
@@ -201,7 +199,7 @@ void UpdateSideButtons(bool redraw)
 
 void UpdatePlayerNationSlots(bool redraw)
 {
-    for (int i = 0; i < PLAYERS * NATION_SLOTS; ++i)
+    for (int i = 0; i < PLAYERS * SCENARIO_NATIONS; ++i)
         SetActive(SLOT_FIRST + i, Active(i % 4), redraw);
     UpdateOkButton(redraw);
 }
@@ -294,9 +292,9 @@ HotspotRecord gSidesButtons[SIDES_ENTRIES + 1] = {
     Palette(19),
     Entry(HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_INACTIVE, 119, RowTop(0), 146,
           RowTop(0) + 27, 170, 362, SetPlayerCountButton),
-    Entry(SHOWN, 119, RowTop(1), 146, RowTop(1) + 27, 171, 362, SetPlayerCountButton),
-    Entry(SHOWN, 119, RowTop(2), 146, RowTop(2) + 27, 172, 362, SetPlayerCountButton),
-    Entry(SHOWN, 119, RowTop(3), 146, RowTop(3) + 27, 173, 362, SetPlayerCountButton),
+    Entry(HOTSPOT_BUTTON, 119, RowTop(1), 146, RowTop(1) + 27, 171, 362, SetPlayerCountButton),
+    Entry(HOTSPOT_BUTTON, 119, RowTop(2), 146, RowTop(2) + 27, 172, 362, SetPlayerCountButton),
+    Entry(HOTSPOT_BUTTON, 119, RowTop(3), 146, RowTop(3) + 27, 173, 362, SetPlayerCountButton),
     Side(0),
     Side(1),
     Side(2),
@@ -349,7 +347,7 @@ HotspotRecord gSidesButtons[SIDES_ENTRIES + 1] = {
     Box(581, 640, 1, 184, 563),
     Box(581, 640, 2, 184, 563),
     Box(581, 640, 3, 184, 563),
-    Entry(SHOWN, 633, 480, 658, 505, 98, 535, SidesOkButton),
+    Entry(HOTSPOT_BUTTON, 633, 480, 658, 505, 98, 535, SidesOkButton),
     MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = SidesScreenHover}),
     HOTSPOT_TABLE_END,
 };
@@ -451,7 +449,7 @@ void SelectPaletteNation()
 void SetPlayerNationSlot()
 {
     const int i = gActiveButton - SLOT_FIRST;
-    if (i < 0 || i >= PLAYERS * NATION_SLOTS) return;
+    if (i < 0 || i >= PLAYERS * SCENARIO_NATIONS) return;
     const int p = i % 4;
     int s = i / 4;
     if (!Active(p)) return;
@@ -462,11 +460,11 @@ void SetPlayerNationSlot()
                 --s;
         nations[s] = gPaletteNation;
     } else if (nations[s] != 0) {
-        for (int k = s; k + 1 < NATION_SLOTS; ++k)
+        for (int k = s; k + 1 < SCENARIO_NATIONS; ++k)
             nations[k] = nations[k + 1];
-        nations[NATION_SLOTS - 1] = 0;
+        nations[SCENARIO_NATIONS - 1] = 0;
     }
-    for (int k = 0; k < NATION_SLOTS; ++k)
+    for (int k = 0; k < SCENARIO_NATIONS; ++k)
         RedrawHotspot(int16_t(SLOT_FIRST + p + 4 * k));
     RefreshSidesAfterChange();
 }
@@ -501,7 +499,7 @@ void SetPlayerCountButton()
     for (int p = 0; p < PLAYERS; ++p) {
         RedrawHotspot(int16_t(AIR_BOX + p));
         RedrawHotspot(int16_t(BUDGET_BOX + p));
-        for (int k = 0; k < NATION_SLOTS; ++k)
+        for (int k = 0; k < SCENARIO_NATIONS; ++k)
             RedrawHotspot(int16_t(SLOT_FIRST + p + 4 * k));
     }
 }

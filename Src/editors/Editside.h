@@ -1,4 +1,4 @@
-// The scenario editor's sides screen (mode 41): how many player slots the scenario has,
+// The scenario editor's sides screen (MODE_EDIT_SIDES): how many player slots the scenario has,
 // each slot's side and up to five nations (chosen from a palette of flags), its base
 // air mission points and its army budget.
 #pragma once

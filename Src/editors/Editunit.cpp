@@ -53,9 +53,8 @@ constexpr int TITLE_LINE = 261, COMMON_LABEL_LINE = 262;
 constexpr int NAME_CHARS = 20;
 constexpr int MAX_LEVEL = 5, MAX_STRENGTH = 10;
 
-constexpr uint16_t SHOWN = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-constexpr uint16_t BOX = SHOWN | HOTSPOT_POST_DRAW;
-constexpr uint16_t REPEAT = SHOWN | HOTSPOT_REPEAT;
+constexpr uint16_t BOX = HOTSPOT_BUTTON | HOTSPOT_POST_DRAW;
+constexpr uint16_t REPEAT = HOTSPOT_BUTTON | HOTSPOT_REPEAT;
 
 constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_t shape = -1,
                               HotspotFn click = nullptr, HotspotFn hover = nullptr)
@@ -76,22 +75,23 @@ constexpr auto kTable = [] {
         t[size_t(LEVEL_DOWN + r)] =
             Entry(REPEAT, 416, arrow, 440, arrow + 10, -1, UnitExperienceDown);
         t[size_t(STRENGTH_BOX + r)] = Entry(BOX, 481, box, 499, box + 8);
-        t[size_t(STRENGTH_UP + r)] = Entry(SHOWN, 456, arrow, 480, arrow + 10, -1, UnitStrengthUp);
+        t[size_t(STRENGTH_UP + r)] =
+            Entry(HOTSPOT_BUTTON, 456, arrow, 480, arrow + 10, -1, UnitStrengthUp);
         t[size_t(STRENGTH_DOWN + r)] =
-            Entry(SHOWN, 510, arrow, 534, arrow + 10, -1, UnitStrengthDown);
+            Entry(HOTSPOT_BUTTON, 510, arrow, 534, arrow + 10, -1, UnitStrengthDown);
         t[size_t(NAME_FIRST + r)] = Entry(HOTSPOT_ACTIVE | HOTSPOT_PRE_DRAW, 77, box, 342, box + 7,
                                           -1, RenameEditorUnit);
     }
     t[COMMON_LEVEL] = Entry(BOX, 390, 401, 408, 409);
-    t[ALL_LEVEL_UP] = Entry(SHOWN, 365, 398, 389, 408, -1, AllUnitsExperienceUp);
-    t[ALL_LEVEL_DOWN] = Entry(SHOWN, 416, 398, 440, 408, -1, AllUnitsExperienceDown);
+    t[ALL_LEVEL_UP] = Entry(HOTSPOT_BUTTON, 365, 398, 389, 408, -1, AllUnitsExperienceUp);
+    t[ALL_LEVEL_DOWN] = Entry(HOTSPOT_BUTTON, 416, 398, 440, 408, -1, AllUnitsExperienceDown);
     t[COMMON_STRENGTH] = Entry(BOX, 481, 401, 499, 409);
-    t[ALL_STRENGTH_UP] = Entry(SHOWN, 456, 398, 480, 408, -1, AllUnitsStrengthUp);
-    t[ALL_STRENGTH_DOWN] = Entry(SHOWN, 507, 398, 531, 408, -1, AllUnitsStrengthDown);
-    t[SCROLL_UP] = Entry(SHOWN, 551, 80, 575, 104, -1, UnitEditorScrollUp);
-    t[SCROLL_DOWN] = Entry(SHOWN, 551, 357, 575, 381, -1, UnitEditorScrollDown);
-    t[THUMB] = Entry(SHOWN | HOTSPOT_KEEP_PRESSED, 551, 105, 575, 129, THUMB_FACE, UnitEditorScrollClick,
-                     UnitEditorScrollDrag);
+    t[ALL_STRENGTH_UP] = Entry(HOTSPOT_BUTTON, 456, 398, 480, 408, -1, AllUnitsStrengthUp);
+    t[ALL_STRENGTH_DOWN] = Entry(HOTSPOT_BUTTON, 507, 398, 531, 408, -1, AllUnitsStrengthDown);
+    t[SCROLL_UP] = Entry(HOTSPOT_BUTTON, 551, 80, 575, 104, -1, UnitEditorScrollUp);
+    t[SCROLL_DOWN] = Entry(HOTSPOT_BUTTON, 551, 357, 575, 381, -1, UnitEditorScrollDown);
+    t[THUMB] = Entry(HOTSPOT_BUTTON | HOTSPOT_KEEP_PRESSED, 551, 105, 575, 129, THUMB_FACE,
+                     UnitEditorScrollClick, UnitEditorScrollDrag);
     t[TRACK] = Entry(HOTSPOT_ACTIVE, 551, 105, 575, 356, -1, UnitEditorScrollClick,
                      UnitEditorScrollDrag);
     t[OK_BUTTON] = Entry(BOX, 551, 430, 575, 454, 98, UnitEditorExit);

@@ -1,4 +1,4 @@
-// The unit editor (mode 45): the current player's units twelve rows at a time, each
+// The unit editor (MODE_EDIT_UNIT): the current player's units twelve rows at a time, each
 // with its experience level, its strength and its name to set, and a common level
 // and strength that go to all his units at once.
 #pragma once

@@ -1,4 +1,4 @@
-// The hex data screen (mode 51): the map darkened under a column of buttons; a click
+// The hex data screen (MODE_EDIT_HEX_DATA): the map darkened under a column of buttons; a click
 // on a hex opens the Set Hex Data dialog (120) for it, and once that dialog has been
 // confirmed a left click paints its last state (the hex brush) and only the right
 // click opens it. The scenario dialog (114) edits every value of the scenario header.

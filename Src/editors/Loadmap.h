@@ -1,4 +1,4 @@
-// The map chooser (mode 24) of the scenario editor: the map files of the scenario
+// The map chooser (MODE_MAP_CHOOSER) of the scenario editor: the map files of the scenario
 // folder in a list of 13 rows a page; OK loads the chosen one as the map of the new
 // scenario and opens the settings editor.
 #pragma once

@@ -185,7 +185,6 @@ void FillEditorTabBar(HotspotRecord* table, int ownTab, HotspotDrawFn preDraw, H
                       HotspotFn hover)
 {
     if (!table) return;
-    constexpr uint16_t SHOWN = HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
     for (int i = 0; i < EDITOR_TAB_COUNT; ++i) {
         HotspotRecord& e = table[i];
         const EditorTab& tab = gEditorTabs[i];
@@ -199,12 +198,12 @@ void FillEditorTabBar(HotspotRecord* table, int ownTab, HotspotDrawFn preDraw, H
         e.hover = hover;
         if (i == ownTab)
             e.flags = ownTab == EDITOR_TAB_SETTINGS
-                          ? uint16_t(SHOWN | HOTSPOT_ACTIVE | HOTSPOT_SELECTED)
-                          : uint16_t(SHOWN | HOTSPOT_SELECTED | HOTSPOT_INACTIVE);
+                          ? uint16_t(HOTSPOT_SHOWN_ONLY | HOTSPOT_ACTIVE | HOTSPOT_SELECTED)
+                          : uint16_t(HOTSPOT_SHOWN_ONLY | HOTSPOT_SELECTED | HOTSPOT_INACTIVE);
         else if (i == EDITOR_TAB_MAP)
-            e.flags = uint16_t(SHOWN | HOTSPOT_INACTIVE);
+            e.flags = uint16_t(HOTSPOT_SHOWN_ONLY | HOTSPOT_INACTIVE);
         else
-            e.flags = uint16_t(SHOWN | HOTSPOT_ACTIVE);
+            e.flags = uint16_t(HOTSPOT_SHOWN_ONLY | HOTSPOT_ACTIVE);
     }
 }
 

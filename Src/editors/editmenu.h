@@ -1,4 +1,4 @@
-// The editor menu (mode 48): a column of buttons on the main map backdrop that opens
+// The editor menu (MODE_EDITOR_MENU): a column of buttons on the main map backdrop that opens
 // the map editor and the hex data screen, compiles an equipment text file and a
 // campaign script, saves the compiled campaign and starts play of the scenario in
 // memory. And the parts of the editor tab bar that the five scenario-editor screens
@@ -100,6 +100,10 @@ constexpr int TEXT_MAP_NOT_WRITTEN = 956;
 constexpr int TEXT_MAP_NAME_TOO_LONG = 957;
 // The hex data screen's deployment-hex switch: its help line.
 constexpr int TEXT_DEPLOY_HEXES_HELP = 973;
+// The scenario and configuration screens' interface lines: a new scenario's
+// description and the file name it is first saved under.
+constexpr int TEXT_NEW_DESCRIPTION = 138;
+constexpr int TEXT_DEFAULT_FILE = 244;
 
 // The editor menu's file commands. Import: asks for an equipment text file, imports
 // it, reloads the unit shapes and writes "equip97.eqp" and its names file in the

@@ -338,12 +338,11 @@ namespace {
 // What the thread reads, published by the main thread.
 std::atomic<uint8_t> gClockAppActive{0};
 std::atomic<uint8_t> gClockTurnCounts{0};  // a network game and my slot on turn
-std::atomic<uint8_t> gClockShowsTime{0};   // a screen with the clock text (5, 35, 36)
+// MODE_MAIN_MAP, MODE_AIR_MISSION_FLIGHT or MODE_AIR_MISSION_TARGET: a screen with the clock text
+std::atomic<uint8_t> gClockShowsTime{0};
 std::atomic<int16_t> gClockHeldButton{-1}; // the entry the left button holds, -1 none
 std::atomic<uint8_t> gClockHeldRepeats{0}; // that entry has HOTSPOT_REPEAT
 std::atomic<uint8_t> gClockChatButtonShown{0};
-
-constexpr int16_t MAIN_BAR_CHAT_BUTTON = 8;
 
 // The window whose rest the thread ends when it raises a request, so the main loop
 // serves it at once rather than after its rest.

@@ -96,6 +96,8 @@ extern std::atomic<uint8_t> gRepeatPress;
 // Requests served by ServeClockRequests: draw the clock text, draw the chat button.
 extern std::atomic<uint8_t> gTurnClockRedraw;
 extern std::atomic<uint8_t> gChatButtonRedraw;
+// The chat button's entry in the main bar's button table.
+constexpr int16_t MAIN_BAR_CHAT_BUTTON = 8;
 
 // Starts the thread once (a second call does nothing). It idles while the application
 // is inactive and ends only at StopClockThread. When it raises a request it wakes the

@@ -19,7 +19,7 @@ int16_t gRedrawBackground = 0;
 
 namespace {
 
-// Mode 1 shows the bare map and takes no clicks. The table stays installed but
+// MODE_MAP_BACKDROP shows the bare map and takes no clicks. The table stays installed but
 // counts as empty, so reinstalling it (SetHotspotList recounts) brings it back.
 void InitMapBackdrop()
 {
@@ -87,7 +87,7 @@ void DrawOverlayPart(int32_t mode)
 }
 
 // The screen under the current overlay. That screen can itself be an overlay: the
-// options menu's exit prompt runs over mode 12, which draws over its own base. The
+// options menu's exit prompt runs over MODE_OPTIONS_MENU, which draws over its own base. The
 // prompt records that base in gModalBaseMode, so the stack is drawn bottom up. Only
 // that one extra level exists, and a base that is itself an overlay (or the
 // overlay's own number) is left out rather than followed.

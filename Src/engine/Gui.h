@@ -82,7 +82,7 @@ extern int16_t gRedrawBackground;
 
 // One mode's routines. init runs on entry; draw is the full redraw of its screen;
 // overlay is drawn over the base screen by the overlay modes. Any of them may be
-// absent: an overlay mode has no draw of its own, and mode 29 has no init.
+// absent: an overlay mode has no draw of its own, and MODE_TEXT_ENTRY has no init.
 struct GameModeEntry {
     void (*init)();
     void (*draw)();

@@ -33,6 +33,9 @@ enum HotspotFlags : uint16_t {
 constexpr uint16_t HOTSPOT_BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 constexpr uint16_t HOTSPOT_REPEAT_BUTTON = HOTSPOT_BUTTON | HOTSPOT_REPEAT;
 constexpr uint16_t HOTSPOT_DRAWN_BUTTON = HOTSPOT_BUTTON | HOTSPOT_POST_DRAW;
+// Shown and not acting: drawn in its state over its restored background, taking no
+// click until the screen adds HOTSPOT_ACTIVE.
+constexpr uint16_t HOTSPOT_SHOWN_ONLY = HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 
 // Messages of scanbuttons: the window's mouse messages, and two of the game's own.
 enum ScanMessage : uint32_t {

@@ -190,7 +190,8 @@ bool SelectedUnitCanFireAt(const UnitRecord& target)
     if (!s || s->status != UNIT_STATUS_ON_MAP || !(s->flags & UNIT_FLAG_MAY_FIRE)) return false;
     if (s->side == target.side) return false;
     const int distance = HexDistance(s->x, s->y, target.x, target.y);
-    return distance <= GetUnitRange(s) && CanAttack(s, &target, distance, 1, 0, 0);
+    return distance <= GetUnitRange(s) &&
+           CanAttack(s, &target, distance, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT);
 }
 
 bool IsAirUnit(const UnitRecord& u)

@@ -258,7 +258,9 @@ void DrawHexMarker(int column, int row)
 
 void DrawEditorHexMarks(int column, int row)
 {
-    if (gGameMode < 38 || gGameMode > 51 || !IsHexInGrid(column, row)) return;
+    if (gGameMode < MODE_EDIT_SCENARIO || gGameMode > MODE_EDIT_HEX_DATA ||
+        !IsHexInGrid(column, row))
+        return;
     const uint32_t flags = GetHexState(column, row);
     int cx, cy;
     HexToPixel(column, row, cx, cy);
@@ -498,7 +500,7 @@ void DrawStrategicMap()
                 DrawShapeImage(&gBackView, &gShapesFlags1, unit.country - 1 + (spent ? 100 : 80),
                                sx - 3, sy - 2, BLT_WAIT | BLT_KEYSRC, nullptr);
             }
-    if (gGameMode == 39) SaveScreenBackground();
+    if (gGameMode == MODE_EDIT_PLAYERS) SaveScreenBackground();
     RedrawVisibleHotspots();
 }
 

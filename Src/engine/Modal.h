@@ -1,4 +1,4 @@
-// Modal overlays: small interactions that interrupt a screen. The timed wait (mode 27),
+// Modal overlays: small interactions that interrupt a screen. The timed wait (MODE_WAIT),
 // the yes/no prompt (28) and the text or number entry (29) run their own message loop
 // and return a result to the caller; the screen under them keeps being drawn. The
 // message box (33) has no loop of its own: a click anywhere closes it. The message

@@ -1,4 +1,4 @@
-// Full-screen movies from the "cine" folder. A movie plays inside game mode 53, whose
+// Full-screen movies from the "cine" folder. A movie plays inside MODE_MOVIE, whose
 // window procedure lets the player stop it: a button's release or Esc ends it, F12
 // ends the program. Its sound is read first, in slices with the input read between
 // them; then the picture keeps the movie's own frame rate by the clock (late pictures
@@ -22,11 +22,11 @@ uint8_t InitQuickTime();
 // Plays name from the "cine" folder; always 1. The music is paused first and the
 // screen is drawn again afterwards, whether or not the movie could play.
 uint8_t PlayMovie(const char* name);
-// Plays the movie at a full path inside mode 53, then returns to the mode before; 1.
+// Plays the movie at a full path inside MODE_MOVIE, then returns to the mode before; 1.
 uint8_t PlayMovieFile(const char* path);
-// The window procedure of mode 53.
+// The window procedure of MODE_MOVIE.
 int32_t QuickTimeMovieWndProc(const WindowMessage& m);
-// The init of mode 53: one button over the whole screen with no callbacks, so every
+// The init of MODE_MOVIE: one button over the whole screen with no callbacks, so every
 // click reaches the movie's window procedure.
 void InitMovieScreen();
 

@@ -532,7 +532,7 @@ void CommitSave(SaveImage& img)
         u.mapObject = -1;
         u.unitIx = slot;
         u.equip = u.currentEquip;
-        SetupUnitMapObject(p, slot, true);
+        SetupUnitMapObject(p, slot, KEEP_VALUES);
         u.sight = uint8_t((u.sight & 0xF0) | (fileUnit.sight & 0x0F));
         BringIntoRange(u);
     }

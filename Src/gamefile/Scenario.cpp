@@ -280,7 +280,7 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
                 u.mapObject = -1;
                 u.leaderSlot = 0;
                 const uint8_t presetPower = u.presetLeaderPower;
-                SetupUnitMapObject(p, slot, false);
+                SetupUnitMapObject(p, slot, RESET_VALUES);
                 if (ownArmy)
                     u.flags &= ~UNIT_FLAG_SCENARIO;
                 else

@@ -7,6 +7,7 @@
 
 #include "ground/Debug.h"
 #include "network/comm.h"
+#include "rules/CallFlags.h"
 #include "rules/GameState.h"
 #include "shell/Session.h" // gKeepNetSession, gSessionLost, gNumPlayersInGame
 

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
-#include <unistd.h>
 #include <utility>
 
 #include "data/Files.h"
@@ -62,7 +61,7 @@ struct MultiplayerScreenState {
 };
 MultiplayerScreenState gMultiplayerScreen;
 
-// Texts of the screen: the Parts' own interface lines and a few of ours.
+// Texts of the screen: lines of the interface text file and a few of ours.
 enum : int {
     TEXT_BACK = 111,
     TEXT_START = 162,
@@ -1397,7 +1396,7 @@ void ClickPlayerRow(int slot)
         const int other = gMarkedPlayerRow;
         gMarkedPlayerRow = -1;
         SetHotspotSelected(B(MP_PLAYER_ROW_0 + other), false);
-        SwapMultiPlayer(other, slot, false);
+        SwapMultiPlayer(other, slot, MADE_HERE);
         RedrawWhole();
         return;
     }
@@ -1539,7 +1538,7 @@ bool LaunchMPlayer()
 {
     const std::string folder = KernelProgramDir();
     const std::string program = folder + "mplaynow.exe";
-    if (access(program.c_str(), F_OK) != 0) {
+    if (!KernelHostFileExists(program)) {
         Refuse(TEXT_NO_LAUNCHER);
         return false;
     }

@@ -1,4 +1,4 @@
-// The multiplayer set-up screen (mode 19): a wizard of panels drawn over the start
+// The multiplayer set-up screen (MODE_MULTIPLAYER): a wizard of panels drawn over the start
 // backdrop (connection, the shared text entry for the session name, the player name and
 // the address, the number of players, host or join, the session list) and the game
 // room, all served by one table of buttons.

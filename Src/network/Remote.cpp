@@ -552,7 +552,7 @@ bool PlayMoveUnitMsg(int, const uint8_t* p)
     // selection, which filled it here too; the computer's comes alone, and the map left
     // from the last selection would give another path, and other hexes spotted.
     FillMoveMaps(u, 255, 255);
-    return MoveUnitComplete(u, m.x, m.y, false, true) != 0;
+    return MoveUnitComplete(u, m.x, m.y, NO_MESSAGE, FROM_MESSAGE) != 0;
 }
 
 bool PlayEndTurn(int, const uint8_t* p)
@@ -586,7 +586,8 @@ bool PlayAttackUnit(int, const uint8_t* p)
         ReactionAttack(attacker, defender, true);
         break;
     default:
-        if (!PerformAttack(attacker, defender, uint16_t(m.range), m.ambush, 0, m.verbose, 0, 1))
+        if (!PerformAttack(attacker, defender, uint16_t(m.range), m.ambush, RESOLVE, m.verbose,
+                           REPLAY_DICE, FROM_MESSAGE))
             DebugLog("Network: a received attack was refused\n");
         if (m.kind == ATTACK_BY_CLICK && attacker->status == UNIT_STATUS_ON_MAP)
             EndUnitAction(attacker, false, true);
@@ -677,7 +678,7 @@ bool PlayPlaceUnit(int, const uint8_t* p)
     // The facing the placing player gave it (this machine's own deployment facing is
     // another player's choice).
     u->facing = m.facing;
-    const bool placed = PlaceUnit(m.x, m.y, u, true, false, true);
+    const bool placed = PlaceUnit(m.x, m.y, u, SKIP_TEST, NO_MESSAGE, SPOT_AROUND);
     if (placed && IsValidPlayer(gCurrentPlayer)) {
         for (UnitRecord& v : gUnits[gCurrentPlayer])
             if (v.status > UNIT_STATUS_WAITING)
@@ -725,7 +726,7 @@ bool PlayDestroyUnit(int, const uint8_t* p)
 bool PlaySetActive(int, const uint8_t* p)
 {
     const auto m = Read<SetActiveUnitMsg>(p);
-    const bool ok = SetUnitActive(m.player, m.unitIx, m.redraw != 0, true) != 0;
+    const bool ok = SetUnitActive(m.player, m.unitIx, m.redraw != 0, FROM_MESSAGE) != 0;
     InvalidateScreen(0);
     return ok;
 }
@@ -822,7 +823,7 @@ bool PlaySellUnit(int, const uint8_t* p)
 bool PlaySwapPlayer(int, const uint8_t* p)
 {
     const auto m = Read<SwapPlayersMsg>(p);
-    SwapMultiPlayer(m.slotA, m.slotB, true);
+    SwapMultiPlayer(m.slotA, m.slotB, FROM_MESSAGE);
     return true;
 }
 

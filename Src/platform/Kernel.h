@@ -107,6 +107,8 @@ extern void (*gKernelCommitStepHook)(int step);
 
 bool KernelFileExists(const char* gamePath);
 bool KernelDeleteFile(const char* gamePath);
+// Whether anything stands at a host path (the outside launcher beside the program).
+bool KernelHostFileExists(const std::string& hostPath);
 // Reads a whole file by host path (tools and tests); false when it cannot, when it is
 // no regular file, or when it holds more than maxBytes.
 bool KernelReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out,

@@ -271,16 +271,16 @@ void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage)
         aircraft->strength = unit->strength;
         const int x = unit->x, y = unit->y;
         MarkHexUnit(x, y, 0);
-        if (!MoveMissionAircraftTo(x, y, aircraft, true, false, false)) {
+        if (!MoveMissionAircraftTo(x, y, aircraft, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) {
             RemoveUnit(aircraft, false, true);
             gAirMissionUnit = nullptr;
             gAirMissionCargo = nullptr;
             UnmarkHexUnit(x, y, 0);
             return;
         }
-        if (!SetUnitActive(player, aircraft->unitIx, true, true)) {
+        if (!SetUnitActive(player, aircraft->unitIx, SCROLL_TO_UNIT, FROM_MESSAGE)) {
             FinishAirMission();
-            SetUnitActive(player, unit->unitIx, true, true);
+            SetUnitActive(player, unit->unitIx, SCROLL_TO_UNIT, FROM_MESSAGE);
             return;
         }
     }
@@ -447,13 +447,13 @@ bool EnterMissionAircraft(int x, int y, bool fromMessage)
 
     SetUnitSightLevel(*aircraft, 4);
     MarkHexUnit(ex, ey, 1);
-    if (!MoveMissionAircraftTo(ex, ey, aircraft, true, false, false)) {
+    if (!MoveMissionAircraftTo(ex, ey, aircraft, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) {
         RemoveUnit(aircraft, false, true);
         gAirMissionUnit = nullptr;
         UnmarkHexUnit(ex, ey, 1);
         return false;
     }
-    if (!SetUnitActive(aircraft->player, aircraft->unitIx, false, true)) {
+    if (!SetUnitActive(aircraft->player, aircraft->unitIx, KEEP_VIEW, FROM_MESSAGE)) {
         FinishAirMission();
         DeselectUnit();
         return false;
@@ -477,8 +477,9 @@ bool EnterMissionAircraft(int x, int y, bool fromMessage)
             if (!target) continue;
             aircraft->x = uint16_t(nx);
             aircraft->y = uint16_t(ny);
-            if (CanAttack(aircraft, target, 1, 1, 0, 0) &&
-                PerformAttack(aircraft, target, 1, 0, 1, 1, 1, 0) &&
+            if (CanAttack(aircraft, target, 1, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT) &&
+                PerformAttack(aircraft, target, 1, NO_AMBUSH, PREDICT, VERBOSE, RECORD_DICE,
+                              MADE_HERE) &&
                 gCombatSlots[0].unit.strength > bestStrength) {
                 bestStrength = gCombatSlots[0].unit.strength;
                 best = d;
@@ -498,7 +499,7 @@ bool EnterMissionAircraft(int x, int y, bool fromMessage)
     UnitRecord* helicopter = nullptr;
     const bool ran = HelicopterRunAway(tx, ty, &helicopter);
     if (!ran) MarkHexUnit(tx, ty, 1);
-    MoveUnitComplete(aircraft, tx, ty, false, fromMessage);
+    MoveUnitComplete(aircraft, tx, ty, NO_MESSAGE, fromMessage);
     UnmarkHexUnit(ex, ey, 1);
     if (ran && helicopter) WithdrawUnitFromMap(helicopter);
     return true;
@@ -519,7 +520,7 @@ bool HelicopterRunAway(int x, int y, UnitRecord** helicopter)
     FillMoveMaps(h, 255, 255);
     int cx = h->x, cy = h->y;
     if (PickAirEntryCorner(h, cx, cy) &&
-        MoveUnit(h->player, h->unitIx, cx, cy, false, true, false))
+        MoveUnit(h->player, h->unitIx, cx, cy, FIND_PATH, ANIMATE, NO_MAP_RETRY))
         NotifyRules(&RulesListener::HelicopterFlies, h);
     FillMoveMaps(aircraft, 255, 255);
     if (helicopter) *helicopter = h;
@@ -593,7 +594,8 @@ void FlyStrikeMission(int x, int y, bool fromMessage)
     if (!aircraft) return;
     UnitRecord* target = StrikeTarget(aircraft->airMission, x, y);
     if (IsActiveEnemy(target, aircraft->side))
-        PerformAttack(aircraft, target, 0, 0, 0, 1, fromMessage ? 0 : 1, 1);
+        PerformAttack(aircraft, target, 0, NO_AMBUSH, RESOLVE, VERBOSE,
+                      fromMessage ? REPLAY_DICE : RECORD_DICE, FROM_MESSAGE);
     // Without a target the aircraft still goes home: it must not stay on the map.
     ExitMissionAircraft(fromMessage);
     FinishAirMission();
@@ -620,7 +622,7 @@ bool ExitMissionAircraft(bool fromMessage)
     aircraft->flags &= ~(UNIT_FLAG_MOVED | UNIT_FLAG_DONE);
     aircraft->flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_NO_END_SPOT;
     FillMoveMaps(aircraft, 255, 255);
-    MoveUnitComplete(aircraft, ex, ey, false, fromMessage);
+    MoveUnitComplete(aircraft, ex, ey, NO_MESSAGE, fromMessage);
     aircraft->flags &= ~UNIT_FLAG_NO_END_SPOT;
     UnmarkHexUnit(fx, fy, 1);
     return true;
@@ -633,7 +635,7 @@ void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage)
     if (!aircraft) return;
     const int sx = aircraft->x, sy = aircraft->y;
     FillMoveMaps(aircraft, 255, 255);
-    MoveUnitComplete(aircraft, x, y, false, fromMessage);
+    MoveUnitComplete(aircraft, x, y, NO_MESSAGE, fromMessage);
     if (!IsOnMap(aircraft)) {
         gAirMissionUnit = nullptr;
         gAirMissionCargo = nullptr;
@@ -649,7 +651,7 @@ void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage)
         aircraft->flags &= ~(UNIT_FLAG_MOVED | UNIT_FLAG_DONE);
         aircraft->flags |= UNIT_FLAG_MAY_ACT;
         FillMoveMaps(aircraft, 255, 255);
-        MoveUnitComplete(aircraft, sx, sy, false, fromMessage);
+        MoveUnitComplete(aircraft, sx, sy, NO_MESSAGE, fromMessage);
         UnmarkHexUnit(x, y, 1);
         if (!IsOnMap(aircraft)) {
             gAirMissionUnit = nullptr;
@@ -696,7 +698,7 @@ void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage)
     }
     gUndoAvailable = 0;
     RebuildUnitMap();
-    SetUnitActive(cargo->player, cargo->unitIx, true, true);
+    SetUnitActive(cargo->player, cargo->unitIx, SCROLL_TO_UNIT, FROM_MESSAGE);
 }
 
 void FinishAirMission()
@@ -727,7 +729,7 @@ void CancelAirMission()
     if (carried) {
         UnitRecord* cargo = gAirMissionCargo;
         FinishAirMission();
-        if (cargo) SetUnitActive(cargo->player, cargo->unitIx, true, true);
+        if (cargo) SetUnitActive(cargo->player, cargo->unitIx, SCROLL_TO_UNIT, FROM_MESSAGE);
     } else {
         gAirMissionUnit = nullptr;
         gAirMissionCargo = nullptr;

@@ -1,11 +1,13 @@
 // Air missions: a temporary aircraft unit bought at no prestige cost for each mission,
 // flown in from the edge of the map view, doing its job on a target hex and leaving
 // (a patrol stays until its owner's next turn). Missions are paid with the player's air
-// points. The person plans them on the air mission screen (mode 34), aims in mode 36
-// and watches the flight in mode 35; the computer opponent calls the same functions.
+// points. The person plans them on the air mission screen (MODE_AIR_MISSIONS), aims in
+// MODE_AIR_MISSION_TARGET and watches the flight in MODE_AIR_MISSION_FLIGHT; the computer
+// opponent calls the same functions.
 #pragma once
 #include <cstdint>
 
+#include "rules/CallFlags.h"
 #include "rules/Player.h"
 #include "rules/Unit.h"
 
@@ -69,7 +71,7 @@ bool CanCarriedMissionStart(const UnitRecord* unit);
 bool IsLegalDropHex(const UnitRecord* unit, int x, int y);
 bool IsHexCoveredByAirDefence(int x, int y, int side);
 
-// The air mission screen (mode 34).
+// The air mission screen (MODE_AIR_MISSIONS).
 void InitAirMissionScreen();
 void DrawAirMissionScreen();
 // Whether the player may fly any mission now.

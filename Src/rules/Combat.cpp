@@ -409,7 +409,7 @@ void TakeCombatTerrain(CombatMatchUp& m)
 // False when the attacker cannot fire at all; with an ambush it may stay without fire.
 bool RateAttackerAttack(CombatMatchUp& m, int range)
 {
-    if (CanAttack(&m.att, &m.def, range, 1, m.ambush, m.closeCombat)) {
+    if (CanAttack(&m.att, &m.def, range, ATTACKING, m.ambush, m.closeCombat)) {
         m.attA = int16_t(m.closeCombat ? GetCloseCombat(&m.att)
                                        : AttackRatingFor(&m.att, m.de.targetType));
         AddClamped(m.attA, 0, m.att.level);
@@ -420,7 +420,7 @@ bool RateAttackerAttack(CombatMatchUp& m, int range)
 
 void RateDefenderReturnFire(CombatMatchUp& m, int range)
 {
-    if (CanAttack(&m.def, &m.att, range, 0, m.ambush, m.closeCombat)) {
+    if (CanAttack(&m.def, &m.att, range, RETURNING_FIRE, m.ambush, m.closeCombat)) {
         m.defA = int16_t(m.closeCombat ? GetCloseCombat(&m.def)
                                        : AttackRatingFor(&m.def, m.ae.targetType));
         AddClamped(m.defA, 0, m.def.level);
@@ -898,7 +898,8 @@ bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, uint
 {
     const int before = std::max(0, defender->strength - defender->suppression);
     gOverrunCheck = 1;
-    const uint8_t predicted = PerformAttack(attacker, defender, range, 0, 1, 0, 0, 0);
+    const uint8_t predicted =
+        PerformAttack(attacker, defender, range, NO_AMBUSH, PREDICT, QUIET, REPLAY_DICE, MADE_HERE);
     gOverrunCheck = 0;
     // A refused prediction leaves the slots of an earlier attack behind.
     if (!predicted) return false;
@@ -968,13 +969,13 @@ void ExchangeFire(int order, uint16_t range, uint8_t direct, uint8_t prediction,
         if (!IsCombatSlotDestroyed(1)) {
             WearAttackerEntrenchment(prediction);
             RollCombatLosses(1, 0, range, direct, prediction);
-            ApplyCombatLosses(0, prediction, 0);
+            ApplyCombatLosses(0, prediction, DROP_SUPPRESSION);
         }
         break;
     case 1:
         WearAttackerEntrenchment(prediction);
         RollCombatLosses(1, 0, range, direct, prediction);
-        ApplyCombatLosses(0, prediction, 0);
+        ApplyCombatLosses(0, prediction, DROP_SUPPRESSION);
         if (!IsCombatSlotDestroyed(0)) {
             RollCombatLosses(0, 1, range, direct, prediction);
             ApplyCombatLosses(1, prediction, keepSuppression);
@@ -984,7 +985,7 @@ void ExchangeFire(int order, uint16_t range, uint8_t direct, uint8_t prediction,
         WearAttackerEntrenchment(prediction);
         RollCombatLosses(1, 0, range, direct, prediction);
         RollCombatLosses(0, 1, range, direct, prediction);
-        ApplyCombatLosses(0, prediction, 0);
+        ApplyCombatLosses(0, prediction, DROP_SUPPRESSION);
         ApplyCombatLosses(1, prediction, keepSuppression);
         break;
     }
@@ -1056,7 +1057,7 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
 
     if (!finished) {
         const int order = FireOrder(attacker, ambush);
-        ComputeCombatValues(0, 1, range, ambush, closeCombat, 0, prediction);
+        ComputeCombatValues(0, 1, range, ambush, closeCombat, FIND_FIST, prediction);
         MarkAttackerFired(prediction);
         CombatSlot& s0 = gCombatSlots[0];
         CombatSlot& s1 = gCombatSlots[1];
@@ -1080,8 +1081,8 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
         ExchangeFire(order, range, direct, prediction, keepSuppression);
         if (!prediction) NotifyRules(&RulesListener::FireExchanged);
         FireCounterBattery(0, 1, prediction, ambush);
-        if (!prediction &&
-            RetreatAfterCombat(0, 1, closeCombat, 0, fromMessage) == RETREAT_DESTROYED)
+        if (!prediction && RetreatAfterCombat(0, 1, closeCombat, RETREAT_IF_SUPPRESSED,
+                                              fromMessage) == RETREAT_DESTROYED)
             NotifyRules(&RulesListener::DefenderRetreatFailed);
     }
 

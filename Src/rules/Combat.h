@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "data/Map.h"
+#include "rules/CallFlags.h"
 #include "rules/Leader.h"
 #include "rules/Unit.h"
 

@@ -77,7 +77,7 @@ bool LoadsWithDice(const UnitRecord* unit)
 void FinishPass(int attackerSlot, uint8_t prediction, int text, bool bothElements)
 {
     if (!prediction) NotifyRules(&RulesListener::FirePassFired, text, bothElements);
-    ApplyCombatLosses(attackerSlot, prediction, 0);
+    ApplyCombatLosses(attackerSlot, prediction, DROP_SUPPRESSION);
     if (!prediction) NotifyRules(&RulesListener::FirePassOver);
 }
 
@@ -195,8 +195,9 @@ uint8_t FireAirCover(int attackerSlot, int defenderSlot, uint8_t prediction, uin
             unit->strength <= unit->suppression || HiddenFromPrediction(unit, prediction, 1))
             continue;
         if (!LoadsWithDice(unit)) continue;
-        if (!ComputeCombatValues(2, attackerSlot, 1, 0, 0, fist, prediction)) continue;
-        if (RollCombatLosses(2, attackerSlot, 1, 0, prediction)) fired = true;
+        if (!ComputeCombatValues(2, attackerSlot, 1, NO_AMBUSH, NOT_CLOSE_COMBAT, fist, prediction))
+            continue;
+        if (RollCombatLosses(2, attackerSlot, 1, INDIRECT_FIRE, prediction)) fired = true;
         CopyBackFirer(unit, prediction, false, false);
     }
     if (fired) FinishPass(attackerSlot, prediction, TEXT_AIR_COVER_FIRES, true);
@@ -224,10 +225,12 @@ uint8_t FireAirDefense(int attackerSlot, int defenderSlot, uint8_t prediction)
             int distance = HexDistance(unit->x, unit->y, attacker.x, attacker.y);
             if (cls == CLASS_FLAK ? distance != 1 : distance > GetUnitRange(unit)) continue;
             if (!LoadsWithDice(unit)) continue;
-            if (!ComputeCombatValues(2, attackerSlot, distance, 0, 0, 0, prediction)) continue;
+            if (!ComputeCombatValues(2, attackerSlot, distance, NO_AMBUSH, NOT_CLOSE_COMBAT,
+                                     FIND_FIST, prediction))
+                continue;
             // Only at an aircraft that cannot answer this unit's fire.
             if (a->attack != 0) continue;
-            if (RollCombatLosses(2, attackerSlot, 1, 0, prediction)) fired = true;
+            if (RollCombatLosses(2, attackerSlot, 1, INDIRECT_FIRE, prediction)) fired = true;
             CopyBackFirer(unit, prediction, true, false);
         }
     }
@@ -267,10 +270,11 @@ uint8_t FireDefensiveArtillery(int attackerSlot, int defenderSlot, uint8_t predi
     }
     if (!best || !LoadsWithDice(best)) return 0;
 
-    ComputeCombatValues(2, attackerSlot, bestDistance, 0, 0, fist, prediction);
+    ComputeCombatValues(2, attackerSlot, bestDistance, NO_AMBUSH, NOT_CLOSE_COMBAT, fist,
+                        prediction);
     // Fire from further than next to the defended unit is cut to half its dice.
     int toDefender = HexDistance(best->x, best->y, defender.x, defender.y);
-    if (!RollCombatLosses(2, attackerSlot, toDefender, 0, prediction)) return 0;
+    if (!RollCombatLosses(2, attackerSlot, toDefender, INDIRECT_FIRE, prediction)) return 0;
     CopyBackFirer(best, prediction, true, true);
     int text = toDefender < 2 ? TEXT_ADJACENT_ARTILLERY_FIRES : TEXT_DISTANT_ARTILLERY_FIRES;
     FinishPass(attackerSlot, prediction, text, false);
@@ -306,8 +310,8 @@ uint8_t FireSupportingUnit(int attackerSlot, int defenderSlot, uint8_t predictio
     }
     if (!chosen) return 0;
 
-    ComputeCombatValues(2, attackerSlot, 1, 0, closeCombat, 0, prediction);
-    if (!RollCombatLosses(2, attackerSlot, 1, 0, prediction)) return 0;
+    ComputeCombatValues(2, attackerSlot, 1, NO_AMBUSH, closeCombat, FIND_FIST, prediction);
+    if (!RollCombatLosses(2, attackerSlot, 1, INDIRECT_FIRE, prediction)) return 0;
     CopyBackFirer(chosen, prediction, true, true);
     FinishPass(attackerSlot, prediction, TEXT_SUPPORT_FIRES, false);
     return 1;
@@ -345,13 +349,14 @@ uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, uint8_t predictio
     }
     if (!best || !LoadsWithDice(best)) return 0;
 
-    ComputeCombatValues(2, attackerSlot, bestDistance, 0, 0, 0, prediction);
+    ComputeCombatValues(2, attackerSlot, bestDistance, NO_AMBUSH, NOT_CLOSE_COMBAT, FIND_FIST,
+                        prediction);
     // Counter-battery fire always counts as fire from afar: half the dice.
-    bool fired = RollCombatLosses(2, attackerSlot, 2, 0, prediction);
+    bool fired = RollCombatLosses(2, attackerSlot, 2, INDIRECT_FIRE, prediction);
     if (fired) CopyBackFirer(best, prediction, true, true);
     NotifyRules(&RulesListener::CounterBatteryLooked, fired && !prediction);
     if (!fired) return 0;
-    ApplyCombatLosses(attackerSlot, prediction, 0);
+    ApplyCombatLosses(attackerSlot, prediction, DROP_SUPPRESSION);
     if (!prediction) NotifyRules(&RulesListener::FirePassOver);
     return 1;
 }
@@ -402,8 +407,8 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
             }
             if (!LoadsWithDice(unit)) continue;
             // The aircraft attacks and the air defence answers from ambush.
-            ComputeCombatValues(1, 2, distance, 1, 0, 0, 0);
-            if (!RollCombatLosses(2, 1, 1, 0, 0)) continue;
+            ComputeCombatValues(1, 2, distance, AMBUSH, NOT_CLOSE_COMBAT, FIND_FIST, TRACE_VALUES);
+            if (!RollCombatLosses(2, 1, 1, INDIRECT_FIRE, RESOLVE)) continue;
             RaiseSightToThree(gCombatSlots[2].unit);
             *unit = gCombatSlots[2].unit;
             lastFirer = unit;
@@ -412,7 +417,7 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
 
     if (lastFirer) {
         NotifyRules(&RulesListener::FirePassFired, TEXT_AIR_DEFENSE_FIRES, true);
-        ApplyCombatLosses(1, 0, 0);
+        ApplyCombatLosses(1, RESOLVE, DROP_SUPPRESSION);
         NotifyRules(&RulesListener::FirePassOver);
         if (!IsCombatSlotDestroyed(1) && targetClass == CLASS_HELICOPTER) {
             // A helicopter sharing its hex with another aircraft is driven off it.
@@ -427,7 +432,7 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
             }
             if (shared) {
                 LoadCombatant(2, lastFirer);
-                RetreatAfterCombat(2, 1, 0, 1, fromMessage);
+                RetreatAfterCombat(2, 1, NOT_CLOSE_COMBAT, RETREAT_FORCED, fromMessage);
                 *lastFirer = gCombatSlots[2].unit;
                 NotifyRules(&RulesListener::FirePassOver);
             }
@@ -453,7 +458,8 @@ uint8_t ReactionAttack(UnitRecord* moved, UnitRecord* reacting, bool fromMessage
     uint8_t made = 0;
     {
         AttackKindScope kind(fromMessage ? ATTACK_BY_RULES : ATTACK_REACTION);
-        made = PerformAttack(moved, reacting, 0, 1, 0, 1, !fromMessage, fromMessage);
+        made =
+            PerformAttack(moved, reacting, 0, AMBUSH, RESOLVE, VERBOSE, !fromMessage, fromMessage);
     }
     if (!made) return 0;
     // It reacts once a turn.
@@ -477,7 +483,9 @@ void TriggerReactionCombat(UnitRecord* moved, bool fromMessage)
                 !UnitLeaderHasAbility(unit, POWER_REACTION_FIRE))
                 continue;
             int distance = HexDistance(unit->x, unit->y, moved->x, moved->y);
-            if (distance > 1 || !CanAttack(unit, moved, distance, 1, 1, 0)) continue;
+            if (distance > 1 ||
+                !CanAttack(unit, moved, distance, ATTACKING, AMBUSH, NOT_CLOSE_COMBAT))
+                continue;
             NotifyRules(&RulesListener::UnitsFaceEachOther, moved, unit);
             if (!ReactionAttack(moved, unit, false)) continue;
             NotifyRules(&RulesListener::ReactionFired);

@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/CallFlags.h"
+
 struct UnitRecord;
 
 // Retreat direction offsets, added (modulo 8) to the direction from the attacker to the

@@ -46,7 +46,7 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
     gActiveUnit = unit->unitIx;
     SaveUndoState(unit);
     gUndoAvailable = 1;
-    if (!MoveUnit(player, unit->unitIx, column, row, false, true, fromMessage)) return 0;
+    if (!MoveUnit(player, unit->unitIx, column, row, FIND_PATH, ANIMATE, fromMessage)) return 0;
     // The facing the rules gave the move's end: the turns of the animation write into the
     // unit, and a hurried one stops them half way.
     const int16_t facing = unit->facing;
@@ -73,7 +73,7 @@ uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage)
     NotifyRules(&RulesListener::UnitPictureTakenUp, unit);
     SaveUndoState(unit);
     gUndoAvailable = 1;
-    if (MoveUnit(unit->player, unit->unitIx, column, row, false, true, fromMessage)) {
+    if (MoveUnit(unit->player, unit->unitIx, column, row, FIND_PATH, ANIMATE, fromMessage)) {
         NotifyRules(&RulesListener::UnitMoveNotShown, unit);
         EndUnitAction(unit, true, fromMessage);
     }
@@ -87,8 +87,9 @@ void AnimateRetreat(UnitRecord* unit, int column, int row)
     UnitRecord* table = GetUnit(unit->player, unit->unitIx);
     if (!table || !IsHexInGrid(column, row)) return;
     NotifyRules(&RulesListener::UnitPictureTakenUp, table);
-    const bool moved = table->status == UNIT_STATUS_ON_MAP &&
-                       MoveUnit(table->player, table->unitIx, column, row, true, true, false) != 0;
+    const bool moved =
+        table->status == UNIT_STATUS_ON_MAP && MoveUnit(table->player, table->unitIx, column, row,
+                                                        DIRECT_STEP, ANIMATE, NO_MAP_RETRY) != 0;
     // The facing the rules gave the retreat's end, whatever its animation leaves.
     const int16_t facing = table->facing;
     // Without a free path slot the unit still gives way: the rules need it on the hex.

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/CallFlags.h"
+
 struct UnitRecord;
 
 // 1 when the unit moved and is still on the map (or already stood there), else 0.

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/CallFlags.h"
 #include "rules/Player.h"
 
 struct UnitRecord;

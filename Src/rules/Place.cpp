@@ -56,7 +56,8 @@ bool IsListed(int unitIx)
 bool TryPlaceArrival(UnitRecord& unit, int x, int y)
 {
     // Every machine places the arrivals in its own turn change: nothing to send.
-    return IsPlaceableHex(x, y, &unit) && PlaceUnit(x, y, &unit, true, false, true);
+    return IsPlaceableHex(x, y, &unit) &&
+           PlaceUnit(x, y, &unit, SKIP_TEST, NO_MESSAGE, SPOT_AROUND);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rules/CallFlags.h"
 #include "rules/Unit.h"
 
 #pragma pack(push, 1)

@@ -559,9 +559,9 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
     if (gAmbush.active && !fromMessage) {
         UnitRecord* enemy = GetUnit(gAmbush.player, gAmbush.unitIx);
         if (enemy && enemy->status == UNIT_STATUS_ON_MAP &&
-            CanAttack(enemy, unit, 0, true, true, false)) {
+            CanAttack(enemy, unit, 0, ATTACKING, AMBUSH, NOT_CLOSE_COMBAT)) {
             NotifyRules(&RulesListener::UnitsFaceEachOther, unit, enemy);
-            if (PerformAttack(unit, enemy, 0, 1, 0, 1, 1, 0)) {
+            if (PerformAttack(unit, enemy, 0, AMBUSH, RESOLVE, VERBOSE, RECORD_DICE, MADE_HERE)) {
                 gUndoAvailable = 0;
                 NotifyRules(&RulesListener::AmbushFought);
                 if (gActiveUnit >= 0)

@@ -186,7 +186,8 @@ uint8_t SetupUnitMapObject(int player, int unitIx, bool keepValues)
     if (gTurnNumber < u->arrivalTurn) u->status = UNIT_STATUS_WAITING;
     // A unit whose hex lies off the map cannot stand there; it waits to be deployed
     // again rather than be lost.
-    if (u->status > UNIT_STATUS_WAITING && !PlaceUnit(u->x, u->y, u, true, false, false))
+    if (u->status > UNIT_STATUS_WAITING &&
+        !PlaceUnit(u->x, u->y, u, SKIP_TEST, NO_MESSAGE, NO_SPOTTING))
         u->status = UNIT_STATUS_WAITING;
     return 1;
 }

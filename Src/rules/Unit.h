@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rules/CallFlags.h"
+
 struct EquipRecord;
 
 constexpr int MAX_PLAYERS = 4;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/CallFlags.h"
 #include "rules/Unit.h"
 
 #pragma pack(push, 1)

@@ -1,4 +1,4 @@
-// The air mission screen (mode 34): the four mission rows with their costs, planned
+// The air mission screen (MODE_AIR_MISSIONS): the four mission rows with their costs, planned
 // counts and experience, the air points left and committed, and the Fly, Clear and
 // Exit buttons, all over the map view behind a translucent panel.
 #include "shell/Airscrn.h"

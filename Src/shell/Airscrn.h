@@ -1,7 +1,8 @@
-// The air mission screen (mode 34): over the map view, the player plans this turn's
+// The air mission screen (MODE_AIR_MISSIONS): over the map view, the player plans this turn's
 // missions of the four screen kinds against his air points, then flies them one by one
-// (target selection is mode 36, the flight mode 35). The functions are declared with
-// the rules in rules/Airmission.h; this header names the screen's button table.
+// (target selection is MODE_AIR_MISSION_TARGET, the flight MODE_AIR_MISSION_FLIGHT). The
+// functions are declared with the rules in rules/Airmission.h; this header names the
+// screen's button table.
 #pragma once
 #include <array>
 

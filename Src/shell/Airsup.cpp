@@ -1,4 +1,4 @@
-// The air supremacy screen (mode 37): a slider over the side's supremacy, the six
+// The air supremacy screen (MODE_AIR_SUPREMACY): a slider over the side's supremacy, the six
 // missions whose refunds it scales, and what the change has cost so far.
 #include "shell/Airsup.h"
 

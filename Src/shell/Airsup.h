@@ -1,4 +1,4 @@
-// The air supremacy screen (mode 37), opened from the forces roster during the
+// The air supremacy screen (MODE_AIR_SUPREMACY), opened from the forces roster during the
 // start-of-scenario review: the player of slot 0 buys or sells air supremacy for his
 // side in steps of 5 % with a slider, paying each step's "Air Cost" in prestige. The
 // accounting is relative to the scenario's starting supremacy, so selling back down to

@@ -43,9 +43,7 @@
 
 namespace {
 
-constexpr int16_t NEW_CAMPAIGN = -1;
 constexpr int16_t RESULT_BRILLIANT = 0;
-constexpr int16_t RESULT_LOST = 3;
 constexpr int16_t FULL_BONUS_CHANCE = 100;
 constexpr int BATTLE_TITLE_CHARS = 49;
 // Why the campaign stopped, on the start menu: a next scenario that does not load, or

@@ -1,4 +1,4 @@
-// The campaign selection screen (mode 23): the compiled campaigns of the scenario
+// The campaign selection screen (MODE_CAMPAIGN_SELECT): the compiled campaigns of the scenario
 // folder four rows at a time with the flag of the nation the player leads, the chosen
 // one's description, the prestige percentages of the player and of the computer, and
 // the start of the campaign.

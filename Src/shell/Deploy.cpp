@@ -524,7 +524,7 @@ void DeployMapClick()
     u->facing = gDeployFacing;
     u->flags = (u->flags & ~PLACE_CLEARED_FLAGS) | PLACE_SET_FLAGS;
     ResetMovePoints(u);
-    if (!PlaceUnit(x, y, u, false, true, false)) {
+    if (!PlaceUnit(x, y, u, TEST_PLACEMENT, SEND_MESSAGE, NO_SPOTTING)) {
         u->facing = facing;
         ShowRefusalAtPointer(DeployRefusal(u, x, y));
         return;
@@ -584,7 +584,7 @@ void EndDeployment()
 
     if (gGameMode == MODE_MAIN_MAP) {
         UnitRecord* placed = gLastPlacedUnit >= 0 ? GetUnit(player, gLastPlacedUnit) : nullptr;
-        if (placed && SetUnitActive(player, gLastPlacedUnit, true, false)) {
+        if (placed && SetUnitActive(player, gLastPlacedUnit, SCROLL_TO_UNIT, MADE_HERE)) {
             const EquipRecord* e = UnitEquip(placed);
             gAirLayer = e && e->moveMode == MOVE_MODE_AIR ? 1 : 0;
             FillMoveMaps(placed, 255, 255);

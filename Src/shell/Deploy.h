@@ -1,7 +1,7 @@
 // The deployment panel: the form the main map screen takes while a player puts waiting
 // units on the map. A 180-pixel side panel at the right edge lists the units that wait,
 // six rows at a time, beside a column of buttons; the map to its left takes the placing
-// clicks. One init and one button table serve deployment during play (mode 26) and
+// clicks. One init and one button table serve deployment during play (MODE_DEPLOY) and
 // the scenario editor's two deployment modes (47 and 50). The placement rules
 // themselves live in rules/Place.h.
 #pragma once
@@ -47,11 +47,12 @@ extern int16_t gSavedPanelFlags;
 // when deployment ends in play.
 extern int16_t gLastPlacedUnit;
 
-// Init of modes 26, 47 and 50 (the mode switch passes gCurrentPlayer).
+// Init of MODE_DEPLOY, MODE_EDIT_DEPLOY and MODE_EDIT_HEX_DEPLOY (the mode switch passes
+// gCurrentPlayer).
 void InitDeployScreen(int16_t player);
 void ToggleDeployPanel();
 void DeployMapClick();
-// The done button; also Esc in mode 26.
+// The done button; also Esc in MODE_DEPLOY.
 void EndDeployment();
 // The mode switch's part when a placement mode is left for `nextMode`: the panel closes
 // (the main screen's panels back, the map view whole again) unless the unit screen or an
@@ -64,10 +65,10 @@ void ScrollDeployListDown();
 void DrawDeployListRow(int16_t index);
 void RestoreDeployHotspotBackground(int16_t index);
 void DeployPanelHover();
-// Button 5, also the key S in mode 26.
+// Button 5, also the key S in MODE_DEPLOY.
 void DeployToggleHexView();
 void ShowDeployRowUnitInfo();
-// Button 3, also the key R in mode 26.
+// Button 3, also the key R in MODE_DEPLOY.
 void DeployBuyButton();
 // The list row 0..5 of an entry of the five six-entry groups 8..37; 0 for any other.
 int DeployRowOfHotspot(int index);

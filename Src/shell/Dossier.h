@@ -1,4 +1,4 @@
-// The dossier screen (mode 17): one player's record, or the copy a high-score entry
+// The dossier screen (MODE_DOSSIER): one player's record, or the copy a high-score entry
 // keeps, with its medals. The records themselves and the bookings the rules make in
 // them: rules/Dossier.h.
 #pragma once

@@ -8,7 +8,7 @@
 struct WindowMessage;
 
 struct EditorEntries {
-    // Mode 49 sees every window message first.
+    // MODE_EDIT_MAP sees every window message first.
     int32_t (*mapEditorWndProc)(const WindowMessage& message) = nullptr;
     // A scenario loaded to edit: its editing starts at the first player.
     void (*editFirstPlayer)() = [] {};

@@ -1,4 +1,4 @@
-// The forces roster (mode 25) and the rules it owns: the display order of a player's
+// The forces roster (MODE_FORCES) and the rules it owns: the display order of a player's
 // units, a unit's worth and the price of a strength point.
 #include "shell/Forces.h"
 
@@ -795,7 +795,7 @@ void ScrollForcesRosterDown()
 void ShowForcesUnitOnMap()
 {
     UnitRecord* unit = ChosenUnit();
-    if (!unit || !SetUnitActive(gCurrentPlayer, unit->unitIx, true, false)) return;
+    if (!unit || !SetUnitActive(gCurrentPlayer, unit->unitIx, SCROLL_TO_UNIT, MADE_HERE)) return;
     const EquipRecord* e = UnitEquip(unit);
     const bool air = e && e->medium == MEDIUM_AIR;
     if (air != (gAirLayer != 0)) {

@@ -1,4 +1,4 @@
-// The forces roster (mode 25): the current player's units in a fixed order, ten at a
+// The forces roster (MODE_FORCES): the current player's units in a fixed order, ten at a
 // time, with a detail panel for the chosen unit and a row of commands. It opens from
 // the main bar, after a game loads and, in a campaign's later scenarios, as the
 // start-of-scenario review, during which strength can be bought above the normal

@@ -1,4 +1,4 @@
-// The game-options menu (mode 12), drawn over the screen it was opened from.
+// The game-options menu (MODE_OPTIONS_MENU), drawn over the screen it was opened from.
 #include "shell/Gameopts.h"
 
 #include "data/Text.h"

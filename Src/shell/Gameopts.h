@@ -1,4 +1,4 @@
-// The game-options menu (mode 12): a small panel over the map with four choices (quit
+// The game-options menu (MODE_OPTIONS_MENU): a small panel over the map with four choices (quit
 // the game, load, save, exit the program) and OK and Cancel. A choice is marked by a
 // click and run by OK or by a second click within half a second.
 #pragma once

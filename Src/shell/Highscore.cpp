@@ -1,4 +1,4 @@
-// The high-score table and its screen (mode 18).
+// The high-score table and its screen (MODE_HIGH_SCORES).
 #include "shell/Highscore.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The high-score table: the five best won campaigns, each with a copy of player 0's
 // dossier and a score 0..300, kept in "high.scr" in the program folder, and the
-// high-score screen (mode 18) that lists them.
+// high-score screen (MODE_HIGH_SCORES) that lists them.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The file screens (modes 9, 10 and 11): the list of saves of one kind from the save
-// folder, the title of the selected one, the name and title entries and the calls
-// into the saved-game module.
+// The file screens (MODE_SAVE_GAME, MODE_LOAD_GAME and MODE_SAVE_SCENARIO): the list of
+// saves of one kind from the save folder, the title of the selected one, the name and
+// title entries and the calls into the saved-game module.
 #include "shell/Loadsave.h"
 
 #include <algorithm>

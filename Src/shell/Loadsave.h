@@ -1,5 +1,5 @@
-// The file screens: save a game (mode 9), load a game (mode 10) and the editor's
-// scenario save (mode 11). Eight rows of the sorted list of saves of one kind, the
+// The file screens: save a game (MODE_SAVE_GAME), load a game (MODE_LOAD_GAME) and the editor's
+// scenario save (MODE_SAVE_SCENARIO). Eight rows of the sorted list of saves of one kind, the
 // selected save's title, scroll arrows, OK and Cancel.
 #pragma once
 #include <cstddef>

@@ -75,7 +75,7 @@ HotspotRecord gMainMenuButtons[MAIN_MENU_ENTRIES + 1] = {
     HOTSPOT_TABLE_END,
 };
 
-// Modes 7 and 8 stand for the two movies, shown by the movie screen.
+// Entries 7 and 8 stand for the two movies, shown by the movie screen.
 const int32_t kMainMenuTargets[MAIN_MENU_BUTTONS] = {
     MODE_SCENARIO_SELECT, MODE_CAMPAIGN_SELECT, MODE_MULTIPLAYER, MODE_EMAIL_MENU, MODE_HIGH_SCORES,
     MODE_EDIT_SCENARIO,   MODE_LOAD_GAME,       MODE_MOVIE,       MODE_MOVIE,      MODE_START_MENU,

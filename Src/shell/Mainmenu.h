@@ -1,5 +1,6 @@
-// The start menu (mode 2), the text page (mode 3) and the e-mail menu (mode 4) with
-// the e-mail player-name entry, and the loader of a whole language text file.
+// The start menu (MODE_START_MENU), the text page (MODE_TEXT_PAGE) and the e-mail menu
+// (MODE_EMAIL_MENU) with the e-mail player-name entry, and the loader of a whole language
+// text file.
 #pragma once
 #include <cstdint>
 
@@ -44,7 +45,7 @@ extern uint8_t gEditorScenarioKept;
 void ResetStartScreens();
 
 void EnterStartScreen();
-// The init of mode 52, which nothing enters: it installs nothing.
+// The init of MODE_STUB_52, which nothing enters: it installs nothing.
 void EnterMode52();
 void DrawStartScreen();
 void MainMenuClick();

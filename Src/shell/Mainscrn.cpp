@@ -311,8 +311,11 @@ void SetCaseCursor(int16_t c, int16_t answer, int16_t frame)
 bool PredictAttack(UnitRecord* attacker, UnitRecord* target, int distance)
 {
     if (!attacker || !target) return false;
-    if (!CanAttack(attacker, target, distance, 1, 0, 0)) return false;
-    if (!PerformAttack(attacker, target, uint16_t(distance), 0, 1, 0, 0, 1)) return false;
+    if (!CanAttack(attacker, target, distance, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT))
+        return false;
+    if (!PerformAttack(attacker, target, uint16_t(distance), NO_AMBUSH, PREDICT, QUIET, REPLAY_DICE,
+                       FROM_MESSAGE))
+        return false;
     DrawAttackCursor(attacker, target);
     gAttackPredictionShown = 1;
     // The attack cursor replaces whatever case frame was set.
@@ -395,7 +398,7 @@ void InitMainScreen()
                 UnitRecord* u = GetUnit(player, gArrivedReinforcements[player].units[i]);
                 if (!u || u->status != UNIT_STATUS_ON_MAP) continue;
                 CenterViewOnHex(u->x, u->y);
-                SetUnitActive(player, u->unitIx, true, false);
+                SetUnitActive(player, u->unitIx, SCROLL_TO_UNIT, MADE_HERE);
                 AskYesNo(GuiText(TEXT_REINFORCEMENTS), 0);
                 break;
             }
@@ -550,7 +553,7 @@ void MainBarButton()
         gActiveUnit = FindNextUnit();
         SetCursorShape(0);
         if (IsValidPlayer(gCurrentPlayer) && gActiveUnit >= 0)
-            SetUnitActive(gCurrentPlayer, gActiveUnit, true, false);
+            SetUnitActive(gCurrentPlayer, gActiveUnit, SCROLL_TO_UNIT, MADE_HERE);
         UpdateMainBarButtons();
         RefreshStatusAfterCommand();
         break;

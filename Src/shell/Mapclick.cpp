@@ -52,8 +52,7 @@ namespace {
 
 // The cursor frames of "mouse.s16" that the map clicks show.
 
-// The main bar's chat button, chat status line and chat entry line.
-constexpr int MAIN_BAR_CHAT_BUTTON = 8;
+// The main bar's chat status line and chat entry line.
 constexpr int MAIN_BAR_CHAT_STATUS = 13;
 constexpr int MAIN_BAR_CHAT_ENTRY = 14;
 
@@ -102,13 +101,14 @@ bool FogHidden(const UnitRecord* unit)
 bool TryAttack(UnitRecord* selected, UnitRecord* target)
 {
     const int range = HexDistance(selected->x, selected->y, target->x, target->y);
-    if (!CanAttack(selected, target, range, 1, 0, 0)) return false;
+    if (!CanAttack(selected, target, range, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT)) return false;
     if (IsAirUnit(selected) == IsAirUnit(target)) RotateToFaceEachOther(selected, target);
     // The other machines end the attacker's action after the attack, as this click does.
     uint8_t made = 0;
     {
         AttackKindScope kind(ATTACK_BY_CLICK);
-        made = PerformAttack(selected, target, uint16_t(range), 0, 0, 1, 1, 0);
+        made = PerformAttack(selected, target, uint16_t(range), NO_AMBUSH, RESOLVE, VERBOSE,
+                             RECORD_DICE, MADE_HERE);
     }
     if (!made) return false;
     UpdateMainBarButtons();
@@ -371,7 +371,7 @@ void MapLeftClick()
     if (moveWanted && selected && !(selected->x == column && selected->y == row)) {
         FillMoveMaps(selected, 255, 255);
         if (GetHexMoveValue(column, row) != 255) {
-            moved = MoveUnitComplete(selected, column, row, true, false) != 0;
+            moved = MoveUnitComplete(selected, column, row, SEND_MESSAGE, MADE_HERE) != 0;
             // The hex was in reach, yet the unit is not on it: a hidden enemy stopped it
             // on the way (or at its first step, or fought it there). The player is told.
             stoppedShort = selected->x != column || selected->y != row;
@@ -389,10 +389,11 @@ void MapLeftClick()
             chosen = true;
         } else {
             UnitRecord* picked = nullptr;
-            if (SetUnitActive(found->player, found->unitIx, true, false)) {
+            if (SetUnitActive(found->player, found->unitIx, SCROLL_TO_UNIT, MADE_HERE)) {
                 picked = found;
             } else if (foundOther && !FogHidden(foundOther) &&
-                       SetUnitActive(foundOther->player, foundOther->unitIx, true, false)) {
+                       SetUnitActive(foundOther->player, foundOther->unitIx, SCROLL_TO_UNIT,
+                                     MADE_HERE)) {
                 picked = foundOther;
             }
             if (picked) {

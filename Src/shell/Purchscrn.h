@@ -1,6 +1,6 @@
-// The purchase screen: buying units during play (mode 6), changing the equipment and
-// attachments of one of the player's units (mode 7) and buying forces in the scenario
-// editor (mode 8), all on one button table.
+// The purchase screen: buying units during play (MODE_PURCHASE), changing the equipment and
+// attachments of one of the player's units (MODE_UPGRADE) and buying forces in the scenario
+// editor (MODE_EDITOR_PURCHASE), all on one button table.
 //
 // Left: the nation with its arrows, the grade buttons and the seven class tabs. Middle:
 // ten equipment rows in two columns, the attachment buttons under them. Right of them:

@@ -53,7 +53,7 @@ constexpr size_t LEADER_NAME_CHARS = 49;
 // What the screen keeps of its own between messages; each opening starts afresh.
 struct ScenarioScreenState {
     // The list filter the screen was entered with, so a rebuild after a failed start
-    // shows the same list: every user scenario in mode 21, two-player ones otherwise.
+    // shows the same list: every user scenario in MODE_USER_SCENARIOS, two-player ones otherwise.
     int listPlayers = 2;
 };
 ScenarioScreenState gScenarioScreen;

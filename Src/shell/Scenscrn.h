@@ -1,7 +1,7 @@
-// The scenario selection screen (modes 21 and 22): the two-player scenarios seven
-// rows at a time, the chosen one's description, flags and place on the world map,
-// person or computer and the prestige percentage for each of the two slots, and the
-// start of play.
+// The scenario selection screen (MODE_USER_SCENARIOS and MODE_SCENARIO_SELECT): the
+// two-player scenarios seven rows at a time, the chosen one's description, flags and
+// place on the world map, person or computer and the prestige percentage for each of the
+// two slots, and the start of play.
 #pragma once
 #include <cstdint>
 

@@ -142,7 +142,7 @@ void MainMapCommand(uint16_t command)
         break;
     case IDM_PREV_UNIT:
         gActiveUnit = FindPrevUnit();
-        SetUnitActive(gCurrentPlayer, gActiveUnit, true, false);
+        SetUnitActive(gCurrentPlayer, gActiveUnit, SCROLL_TO_UNIT, MADE_HERE);
         UpdateMainBarButtons();
         break;
     case IDM_SOUND_TOGGLE:

@@ -32,8 +32,6 @@ constexpr Ability kAbilities[] = {
 };
 constexpr int ABILITY_SLOTS = 4;
 
-constexpr uint16_t SHOWN = HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-
 void SetBadge(HotspotRecord* entry, int16_t text, int16_t shape)
 {
     if (!entry) return;
@@ -52,7 +50,7 @@ void Show(HotspotRecord* entry, int16_t text, int16_t shape)
 {
     if (!entry) return;
     SetBadge(entry, text, shape);
-    entry->flags = SHOWN;
+    entry->flags = HOTSPOT_SHOWN_ONLY;
 }
 
 void Put(ReadoutText& out, bool bracketed, int value, bool raised)

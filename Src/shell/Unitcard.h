@@ -1,8 +1,8 @@
-// The unit card (mode 20, the inspect-unit screen): a panel over the map that shows one unit's
-// identity, its value, its campaign history and its kills by category. It opens for
-// gInspectUnitPtr from the forces roster, the key B and the unit information screen;
-// its box and its details button lead on to the unit information screen, done goes
-// back to the screen before.
+// The unit card (MODE_INSPECT_UNIT, the inspect-unit screen): a panel over the map that
+// shows one unit's identity, its value, its campaign history and its kills by category.
+// It opens for gInspectUnitPtr from the forces roster, the key B and the unit information
+// screen; its box and its details button lead on to the unit information screen, done
+// goes back to the screen before.
 #pragma once
 #include <cstdint>
 

@@ -67,9 +67,6 @@ constexpr int TEXT_ATTACHMENT_BASE = 19;
 // The reinforce button's picture by grade 0, 1, 2.
 constexpr int16_t kReinforceShapes[3] = {74, 141, 140};
 
-// A picture that is drawn but takes no click.
-constexpr uint16_t SHOWN = HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-
 void PreDraw(int16_t e)
 {
     DrawUnitScreenButtonFace(e);
@@ -300,21 +297,21 @@ HotspotRecord gUnitScreenButtons[UNIT_SCREEN_ENTRIES + 1] = {
     Entry(HOTSPOT_DRAWN_BUTTON, 333, 95, 450, 150, -1, 491, true, true, InspectUnitClick),
     Entry(HOTSPOT_INACTIVE, 0, 0, 0, 0, -1, -1, false, false),
     Cell(13, HOTSPOT_INACTIVE, -1, -1),
-    Cell(14, SHOWN, -1, -1),
-    Cell(15, SHOWN, 225, 75),
-    Cell(16, SHOWN, 226, 78),
-    Cell(17, SHOWN, 227, 94),
-    Cell(18, SHOWN, -1, -1),
-    Cell(19, SHOWN, 232, 76),
-    Cell(20, SHOWN, 233, 88),
-    Cell(21, SHOWN, 234, 77),
-    Cell(22, SHOWN, 235, 90),
-    Cell(23, SHOWN, 236, 87),
-    Cell(24, SHOWN, 237, 89),
-    Cell(25, SHOWN, 238, 74),
-    Cell(26, SHOWN, 239, 91),
-    Cell(27, SHOWN, 240, 92),
-    Cell(28, SHOWN, 241, 93),
+    Cell(14, HOTSPOT_SHOWN_ONLY, -1, -1),
+    Cell(15, HOTSPOT_SHOWN_ONLY, 225, 75),
+    Cell(16, HOTSPOT_SHOWN_ONLY, 226, 78),
+    Cell(17, HOTSPOT_SHOWN_ONLY, 227, 94),
+    Cell(18, HOTSPOT_SHOWN_ONLY, -1, -1),
+    Cell(19, HOTSPOT_SHOWN_ONLY, 232, 76),
+    Cell(20, HOTSPOT_SHOWN_ONLY, 233, 88),
+    Cell(21, HOTSPOT_SHOWN_ONLY, 234, 77),
+    Cell(22, HOTSPOT_SHOWN_ONLY, 235, 90),
+    Cell(23, HOTSPOT_SHOWN_ONLY, 236, 87),
+    Cell(24, HOTSPOT_SHOWN_ONLY, 237, 89),
+    Cell(25, HOTSPOT_SHOWN_ONLY, 238, 74),
+    Cell(26, HOTSPOT_SHOWN_ONLY, 239, 91),
+    Cell(27, HOTSPOT_SHOWN_ONLY, 240, 92),
+    Cell(28, HOTSPOT_SHOWN_ONLY, 241, 93),
     Ability(352),
     Ability(408),
     Ability(296),

@@ -1,4 +1,4 @@
-// The unit information screen (mode 31): a translucent panel over the map showing one
+// The unit information screen (MODE_UNIT_INFO): a translucent panel over the map showing one
 // unit (gUnitScreenUnit) with its roster box, flag, names, strength, its ratings as the
 // rules compute them, its badges and abilities, and the buttons air transport,
 // resupply, reinforce, rename, inspect and close. Its resupply, reinforce and air

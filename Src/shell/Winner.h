@@ -1,7 +1,7 @@
-// The two full-screen summaries drawn over the map: the between-turns screen (mode 14),
+// The two full-screen summaries drawn over the map: the between-turns screen (MODE_WINNER),
 // at the start of every player's turn and as a status view from the options panel, and
-// the score screen (mode 15) at the end of a scenario, with its button that reveals the
-// whole map (mode 16). Also the count of the victory hexes a side holds (declared with
+// the score screen (MODE_SCORE) at the end of a scenario, with its button that reveals the
+// whole map (MODE_REVEALED_MAP). Also the count of the victory hexes a side holds (declared with
 // the victory test, data/Victory.h), and the campaign's new-equipment step, which hands
 // the next scenario straight to play.
 #pragma once
@@ -21,7 +21,7 @@ extern HotspotRecord gScoreButtons[3];
 extern uint8_t gWinnerContinues;
 extern int16_t gTipIndex; // the tip line chosen on entry, -1 none
 
-// Mode 14 as a plain status view, which goes back to the map.
+// MODE_WINNER as a plain status view, which goes back to the map.
 void OpenScenarioStatus();
 void EnterWinnerScreen();
 void DrawWinnerScreen();
@@ -44,7 +44,7 @@ struct ScoreOutcome {
 ScoreOutcome ScoreScreenOutcome();
 // The hexes the active players of a side captured in the battle (their dossiers).
 int32_t SideCaptures(int side);
-// The click anywhere on both screens; also Esc in modes 14 and 15.
+// The click anywhere on both screens; also Esc in MODE_WINNER and MODE_SCORE.
 void FullScreenButton();
 // Waits a second, keeping the window served, then FullScreenButton. The program's quit
 // ends the wait and is left for the main loop, with no press.
@@ -63,12 +63,12 @@ void DrawWinnerBackdrop();
 bool FormatLongDate(int day, int month, int year, int language, char* out, size_t size);
 
 void ContinueFromNewEquipment();
-// Mode 32, which the step never enters.
+// MODE_NEW_EQUIPMENT, which the step never enters.
 void EnterNewEquipmentScreen();
 void DrawNewEquipmentScreen();
 
 // --- What the rules and the campaign open.
-// Mode 14 for the player now on turn; with autoContinue, or in a network game when
+// MODE_WINNER for the player now on turn; with autoContinue, or in a network game when
 // that player is not this machine's, the screen goes on by itself after a second.
 void OpenWinnerScreen(int autoContinue);
 void OpenScoreScreen(int value);

@@ -157,7 +157,7 @@ TEST_F(AiAir, AnAttackFliesOnlyWhereThePredictionDestroysTheTarget)
     UnitRecord& weak = Put(ENEMY, 1, CLASS_INFANTRY, 30, 20);
     weak.strength = 1;
     UnitRecord& shooter = Put(COMPUTER, 1, CLASS_TANK, 29, 20);
-    PerformAttack(&shooter, &weak, 1, 0, 1, 0, 1, 0);
+    PerformAttack(&shooter, &weak, 1, NO_AMBUSH, PREDICT, QUIET, RECORD_DICE, MADE_HERE);
     ASSERT_EQ(gCombatSlots[1].unit.strength, 0) << "the fixture's prediction must destroy";
     for (UnitRecord* u : {&weak, &shooter})
         u->status = UNIT_STATUS_FREE;

@@ -42,7 +42,7 @@ class AiBuyTest : public AiPlanTest {
     static AiObjective& SupplyObjective(int x, int y, int value, int needed,
                                         const uint8_t* weights = gAiWeightsOpen)
     {
-        World().Own(x, y, 0, true, true);
+        World().Own(x, y, 0, WITH_SUPPLY_BIT, WITH_START_SIDE_BIT);
         AiObjective& o = Objective(0, x, y, value, needed, weights);
         o.supplyHex = 1;
         return o;
@@ -53,7 +53,7 @@ TEST_F(AiBuyTest, DeploysOnTheLastPlaceableHexAndGrantsNoAction)
 {
     // The placeable hexes are the supply hex (4, 4) and its six neighbours; the last in
     // column order is (5, 4), then (5, 3).
-    World().Own(4, 4, 0, true, true);
+    World().Own(4, 4, 0, WITH_SUPPLY_BIT, WITH_START_SIDE_BIT);
     UnitRecord& first = Waiting(0, 0, EQ_AI_INFANTRY);
     UnitRecord& later = Waiting(0, 1, EQ_AI_INFANTRY, 3);
     UnitRecord& second = Waiting(0, 2, EQ_AI_TANK);
@@ -69,7 +69,7 @@ TEST_F(AiBuyTest, DeploysOnTheLastPlaceableHexAndGrantsNoAction)
     EXPECT_EQ(int(gUnitMap[4][5].groundUnit), 0);
 
     // Nowhere to go: it keeps waiting.
-    World().Own(4, 4, 1, true, true);
+    World().Own(4, 4, 1, WITH_SUPPLY_BIT, WITH_START_SIDE_BIT);
     UnitRecord& stranded = Waiting(0, 3, EQ_AI_INFANTRY);
     AiDeployUnit(&stranded);
     EXPECT_EQ(int(stranded.status), UNIT_STATUS_WAITING);

@@ -76,7 +76,7 @@ TEST_F(AiPlanTest, ObjectiveTableKeepsValueOrderAndDropsTheLastWhenFull)
 {
     World().Map(40, 20);
     World().Terrain(7, 1, TERRAIN_CITY);
-    World().Own(7, 1, 0, true, true);
+    World().Own(7, 1, 0, WITH_SUPPLY_BIT, WITH_START_SIDE_BIT);
     // With room: a new hex goes after those of equal value.
     EXPECT_EQ(AddAiObjective(1, 1, 3, 0), 0);
     EXPECT_EQ(AddAiObjective(2, 1, 1, 0), 1);

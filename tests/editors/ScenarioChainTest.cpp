@@ -76,7 +76,7 @@ void GiveUnits(int cx, int cy)
             for (int y = cy - d; y <= cy + d && u->status != UNIT_STATUS_ON_MAP; ++y)
                 for (int x = cx - d; x <= cx + d; ++x)
                     if (IsHexOnMap(x, y) && GetHexTerrain(x, y) == TERRAIN_CLEAR &&
-                        PlaceUnit(x, y, u, true, false, false))
+                        PlaceUnit(x, y, u, SKIP_TEST, NO_MESSAGE, NO_SPOTTING))
                         break;
         ASSERT_EQ(u->status, UNIT_STATUS_ON_MAP);
     }

@@ -180,7 +180,7 @@ TEST_F(MapObjects, AMoveStepsThroughEveryHexAndEndsOnTheTarget)
     UnitRecord& u = PlaceWithObject(0, 3, 2);
     gActiveUnit = 0;
     FillMoveMaps(&u, 255, 255);
-    ASSERT_EQ(MoveUnit(0, 0, 3, 4, false, true, false), 1);
+    ASSERT_EQ(MoveUnit(0, 0, 3, 4, FIND_PATH, ANIMATE, NO_MAP_RETRY), 1);
     EXPECT_EQ(CountActivePathSlots(), 1);
     MapObject& o = gMapObjects[u.mapObject];
     ActivateSprite(u.mapObject, 0);
@@ -206,7 +206,7 @@ TEST_F(MapObjects, AMoveStepsThroughEveryHexAndEndsOnTheTarget)
     u.movePoints = gEquipment[EQ_INFANTRY].move;
     u.flags |= UNIT_FLAG_MAY_ACT;
     FillMoveMaps(&u, 255, 255);
-    ASSERT_EQ(MoveUnitComplete(&u, 3, 6, false, false), 1);
+    ASSERT_EQ(MoveUnitComplete(&u, 3, 6, NO_MESSAGE, MADE_HERE), 1);
     EXPECT_EQ(int(u.x), 3);
     EXPECT_EQ(int(u.y), 6);
     HexToPixel(3, 6, px, py);
@@ -229,7 +229,7 @@ TEST_F(MapObjects, AQuitDuringAMoveFinishesItAtOnce)
     u.flags |= UNIT_FLAG_MAY_ACT;
     FillMoveMaps(&u, 255, 255);
     platform.window.PostQuit(0);
-    ASSERT_EQ(MoveUnitComplete(&u, 3, 4, false, false), 1);
+    ASSERT_EQ(MoveUnitComplete(&u, 3, 4, NO_MESSAGE, MADE_HERE), 1);
     EXPECT_EQ(int(u.x), 3);
     EXPECT_EQ(int(u.y), 4);
     const MapObject& o = gMapObjects[u.mapObject];
@@ -283,16 +283,16 @@ TEST_F(MapObjects, AFullTableAndAUnitOffTheMap)
     RebuildUnitMap();
     gActiveUnit = 0;
     FillMoveMaps(&u, 255, 255);
-    EXPECT_EQ(MoveUnitComplete(&u, 3, 4, false, false), 1);
+    EXPECT_EQ(MoveUnitComplete(&u, 3, 4, NO_MESSAGE, MADE_HERE), 1);
     EXPECT_EQ(int(u.y), 4);
     EXPECT_EQ(CountActivePathSlots(), 0);
     // A unit that is not on the map does not move.
     UnitRecord& w = Put(0, 1, EQ_INFANTRY, 5, 5);
     w.status = UNIT_STATUS_WAITING;
-    EXPECT_EQ(MoveUnitComplete(&w, 5, 6, false, false), 0);
+    EXPECT_EQ(MoveUnitComplete(&w, 5, 6, NO_MESSAGE, MADE_HERE), 0);
     EXPECT_EQ(int(w.y), 5);
-    EXPECT_EQ(MoveUnitComplete(&u, 3, 4, false, false), 1) << "already there";
-    EXPECT_EQ(MoveUnitComplete(nullptr, 3, 4, false, false), 0);
+    EXPECT_EQ(MoveUnitComplete(&u, 3, 4, NO_MESSAGE, MADE_HERE), 1) << "already there";
+    EXPECT_EQ(MoveUnitComplete(nullptr, 3, 4, NO_MESSAGE, MADE_HERE), 0);
 }
 
 // The data set's unit pictures at their facings over a plain map, copied to the

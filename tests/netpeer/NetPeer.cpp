@@ -258,10 +258,10 @@ bool PlayTurn()
             int x, y;
             if (!(u.flags & UNIT_FLAG_MAY_ACT) || (u.flags & UNIT_FLAG_MOVED)) continue;
             if (!HexTowardNearestEnemy(u, true, x, y)) continue;
-            if (!SetUnitActive(u.player, u.unitIx, false, false)) continue;
+            if (!SetUnitActive(u.player, u.unitIx, KEEP_VIEW, MADE_HERE)) continue;
             FillMoveMaps(&u, 255, 255);
             if (GetHexMoveValue(x, y) == 255) continue;
-            MoveUnitComplete(&u, x, y, true, false);
+            MoveUnitComplete(&u, x, y, SEND_MESSAGE, MADE_HERE);
         }
         ++actions;
         if (!CloseAction()) return false;

@@ -60,7 +60,7 @@ UnitRecord* Put(int player, int equipment, int x, int y, int sight)
     const int16_t ix = BuyUnit(r);
     if (ix < 0) return nullptr;
     UnitRecord* u = GetUnit(player, ix);
-    if (!PlaceUnit(x, y, u, true, false, false)) return nullptr;
+    if (!PlaceUnit(x, y, u, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) return nullptr;
     RemoveFromPlaceTable(ix);
     u->flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
     SetUnitSightLevel(*u, sight);
@@ -115,7 +115,7 @@ bool Deploy(UnitRecord* u, int wantX, int wantY)
     // The player turned the facing before he placed it; the other copy has its own.
     gDeployFacing = 11;
     u->facing = gDeployFacing;
-    const bool placed = PlaceUnit(x, y, u, false, true, false);
+    const bool placed = PlaceUnit(x, y, u, TEST_PLACEMENT, SEND_MESSAGE, NO_SPOTTING);
     if (placed) {
         gLastPlacedUnit = u->unitIx;
         RemoveFromPlaceTable(u->unitIx);
@@ -131,13 +131,13 @@ bool Deploy(UnitRecord* u, int wantX, int wantY)
 template <typename Test>
 bool MoveWhere(UnitRecord* u, Test test)
 {
-    if (!u || !SetUnitActive(u->player, u->unitIx, false, false)) return false;
+    if (!u || !SetUnitActive(u->player, u->unitIx, KEEP_VIEW, MADE_HERE)) return false;
     FillMoveMaps(u, 255, 255);
     for (int row = 1; row < gMapRows - 1; ++row)
         for (int col = 1; col < gMapColumns - 1; ++col) {
             if ((col == u->x && row == u->y) || GetHexMoveValue(col, row) == 255) continue;
             if (At(col, row, 0) || At(col, row, 1) || !test(col, row)) continue;
-            return MoveUnitComplete(u, col, row, true, false) != 0;
+            return MoveUnitComplete(u, col, row, SEND_MESSAGE, MADE_HERE) != 0;
         }
     return false;
 }
@@ -163,7 +163,7 @@ bool FlyMission(int type, UnitRecord* cargo, int wantX, int wantY)
 {
     const int player = gCurrentPlayer;
     if (!CanFlyAirMission(cargo, type, player)) return false;
-    if (cargo && !SetUnitActive(player, cargo->unitIx, false, false)) return false;
+    if (cargo && !SetUnitActive(player, cargo->unitIx, KEEP_VIEW, MADE_HERE)) return false;
     StartAirMission(player, type, cargo, false);
     if (!gAirMissionUnit) return false;
     int tx = -1, ty = -1;

@@ -175,7 +175,7 @@ TEST_F(Protocol, ReceiptsAreCreditedToTheSenderAfterASwap)
     HostWithPeer();
     // One message owed before the swap, one after.
     MessageChat("before", 0, 5, 0);
-    SwapMultiPlayer(0, 1, false);
+    SwapMultiPlayer(0, 1, MADE_HERE);
     EXPECT_EQ(gMyPlayerSlot, 1);
     EXPECT_EQ(int32_t(gMultiPlayerTable[0].playerID), peerId);
     MessageChat("after", 1, 5, 0);
@@ -764,7 +764,7 @@ TEST(PlayerTable, SlotsAndChatLinesFollowTheirRules)
     gIsHost = 1;
     EXPECT_TRUE(AllMultiPlayersJoined());
     // Swapping with an unused slot does nothing.
-    SwapMultiPlayer(1, 3, true);
+    SwapMultiPlayer(1, 3, FROM_MESSAGE);
     EXPECT_EQ(int32_t(gMultiPlayerTable[1].playerID), 8);
     gIsHost = 0;
 
@@ -783,7 +783,7 @@ TEST(PlayerTable, SlotsAndChatLinesFollowTheirRules)
     gChatIx = 0;
     AddChatLine("from B", 1);
     AddChatLine("from C", 2);
-    SwapMultiPlayer(1, 2, true);
+    SwapMultiPlayer(1, 2, FROM_MESSAGE);
     EXPECT_STREQ(gMultiPlayerTable[ChatLineSender(gChatLines[0])].name, "B");
     EXPECT_STREQ(gMultiPlayerTable[ChatLineSender(gChatLines[1])].name, "C");
     gChatIx = 0;

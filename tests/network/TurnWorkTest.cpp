@@ -133,7 +133,7 @@ TEST_F(TurnWork, AMoveEndsFacingAlongItsLastStepAndItsUndoTurnsItBack)
     ResetMovePoints(&u);
     FillMoveMaps(&u, 255, 255);
     // Two hexes down one column: straight down the screen, direction 12, frame 0.
-    ASSERT_TRUE(MoveUnitComplete(&u, 3, 5, true, false));
+    ASSERT_TRUE(MoveUnitComplete(&u, 3, 5, SEND_MESSAGE, MADE_HERE));
     ASSERT_EQ(+u.y, 5);
     EXPECT_EQ(+u.facing, 0);
     SentTypes();
@@ -169,7 +169,7 @@ TEST_F(TurnWork, APlacedUnitTakesTheFacingItsMessageCarries)
     for (const Case c : {Case{5, 9, true}, Case{6, 16, false}}) {
         SCOPED_TRACE(c.facing);
         UnitRecord& u = Waiting(1, c.ix, EQ_ARMOUR, 0, 6, 4 + c.ix - 5);
-        World().Own(6, 4 + c.ix - 5, 1, true, true);
+        World().Own(6, 4 + c.ix - 5, 1, WITH_SUPPLY_BIT, WITH_START_SIDE_BIT);
         PlaceUnitMsg m{6, int16_t(4 + c.ix - 5), 1, int16_t(c.ix), 0, uint8_t(c.facing)};
         PeerSend(MSG_PLACE_UNIT, &m, sizeof m, ++number);
         ReceiveMessages();

@@ -72,7 +72,7 @@ class Airmission : public DataSetWorldTest {
         const int16_t ix = BuyUnit(r);
         if (ix < 0) return nullptr;
         UnitRecord* u = GetUnit(player, ix);
-        if (!PlaceUnit(x, y, u, true, false, false)) return nullptr;
+        if (!PlaceUnit(x, y, u, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) return nullptr;
         u->flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
         SetUnitSightLevel(*u, sight);
         RebuildUnitMap();
@@ -264,7 +264,7 @@ TEST_F(Airmission, CarriedUnitsLandOnTheTargetInfantryFightsOnATankHasDone)
 
     // Infantry (transport type 2) is dropped from the air anywhere the aircraft reaches.
     ASSERT_TRUE(CanFlyAirMission(infantry, AIR_MISSION_AIR_TRANSPORT, WEST));
-    ASSERT_TRUE(SetUnitActive(WEST, infantry->unitIx, false, true));
+    ASSERT_TRUE(SetUnitActive(WEST, infantry->unitIx, KEEP_VIEW, FROM_MESSAGE));
     StartAirMission(WEST, AIR_MISSION_AIRBORNE, infantry, false);
     ASSERT_TRUE(gAirMissionUnit);
     EXPECT_EQ(+gAirMissionUnit->airMission, AIR_MISSION_AIRBORNE);
@@ -304,7 +304,7 @@ TEST_F(Airmission, ATransportFiredAtOnTheWayTurnsBackAndItsUnitLandsWhereItStart
     UnitRecord* ad = Put(EAST, EQ_TOR, 9, 16, 0);
     ASSERT_TRUE(infantry && ad);
     ad->strength = 1;
-    ASSERT_TRUE(SetUnitActive(WEST, infantry->unitIx, false, true));
+    ASSERT_TRUE(SetUnitActive(WEST, infantry->unitIx, KEEP_VIEW, FROM_MESSAGE));
     StartAirMission(WEST, AIR_MISSION_AIRBORNE, infantry, false);
     ASSERT_TRUE(gAirMissionUnit);
     UnitRecord* plane = gAirMissionUnit;
@@ -339,8 +339,8 @@ TEST_F(Airmission, ReconSeesFartherTheStrongerTheAircraft)
         ASSERT_TRUE(plane);
         ASSERT_EQ(+plane->level, 0);
         constexpr int X = 8, Y = 12;
-        ASSERT_TRUE(MoveMissionAircraftTo(X, Y, plane, true, false, false));
-        ASSERT_TRUE(SetUnitActive(WEST, plane->unitIx, false, true));
+        ASSERT_TRUE(MoveMissionAircraftTo(X, Y, plane, SKIP_TEST, NO_MESSAGE, NO_SPOTTING));
+        ASSERT_TRUE(SetUnitActive(WEST, plane->unitIx, KEEP_VIEW, FROM_MESSAGE));
         plane->strength = uint8_t(c.strength);
         FlyReconMission(false);
         EXPECT_EQ(gAirMissionUnit, nullptr);

@@ -248,7 +248,7 @@ TEST_F(CombatTest, RollCombatLossesAppliesOddsToEachDie)
         gCombatSlots[0].attack = int16_t(c.attack);
         gCombatSlots[1].defence = int16_t(c.defence);
         ReplayDice({c.roll});
-        EXPECT_TRUE(RollCombatLosses(0, 1, 1, 1, 0));
+        EXPECT_TRUE(RollCombatLosses(0, 1, 1, DIRECT_FIRE, RESOLVE));
         EXPECT_EQ(gDiceIndex, 1);
         EXPECT_EQ(gCombatSlots[1].lossesTaken, c.kills);
         EXPECT_EQ(gCombatSlots[1].suppressionTaken, c.suppression);
@@ -275,7 +275,7 @@ TEST_F(CombatTest, LeaderPowersMoveTheOdds)
         gCombatSlots[0].attack = 6;
         gCombatSlots[1].defence = 6;
         ReplayDice({c.roll});
-        RollCombatLosses(0, 1, 1, 1, 0);
+        RollCombatLosses(0, 1, 1, DIRECT_FIRE, RESOLVE);
         EXPECT_EQ(gCombatSlots[1].lossesTaken, c.kills);
     }
 }
@@ -293,7 +293,7 @@ TEST_F(CombatTest, KillsStopAtTheTargetsRemainingStrengthAndEarnExperience)
     gCombatSlots[1].defence = 5;
     ReplayDice({20, 20, 20, 20, 20});
     gCombatSlots[0].dice = 5;
-    RollCombatLosses(0, 1, 1, 1, 0);
+    RollCombatLosses(0, 1, 1, DIRECT_FIRE, RESOLVE);
     EXPECT_EQ(gCombatSlots[1].lossesTaken, 2);
     // Five kills rolled, two taken; the suppression of all five counts: 5 / 2.
     EXPECT_EQ(gCombatSlots[1].suppressionTaken, 2);
@@ -314,7 +314,7 @@ TEST_F(CombatTest, ReconTurnsHalfItsLossesIntoSuppression)
     gCombatSlots[0].attack = 6;
     gCombatSlots[0].dice = 5;
     ReplayDice({20, 20, 20, 20, 20});
-    RollCombatLosses(0, 1, 1, 1, 0);
+    RollCombatLosses(0, 1, 1, DIRECT_FIRE, RESOLVE);
     // 5 kills: 2 become 4 suppression; (5 + 4) / 2 = 4.
     EXPECT_EQ(gCombatSlots[1].lossesTaken, 3);
     EXPECT_EQ(gCombatSlots[1].suppressionTaken, 4);
@@ -333,11 +333,11 @@ TEST_F(CombatTest, ExpectedLossesLeaderBendsTheDice)
     gCombatSlots[0].attack = gCombatSlots[0].defence = 5;
     gCombatSlots[1].attack = gCombatSlots[1].defence = 5;
     ReplayDice({}, 1);
-    RollCombatLosses(0, 1, 1, 1, 0);
+    RollCombatLosses(0, 1, 1, DIRECT_FIRE, RESOLVE);
     EXPECT_EQ(gCombatSlots[1].lossesTaken, 3);
     EXPECT_EQ(gCombatSlots[1].suppressionTaken, 3);
     ReplayDice({}, 20);
-    RollCombatLosses(1, 0, 1, 1, 0);
+    RollCombatLosses(1, 0, 1, DIRECT_FIRE, RESOLVE);
     EXPECT_EQ(gCombatSlots[0].lossesTaken, 3);
     EXPECT_EQ(gCombatSlots[0].suppressionTaken, 3);
     gCombatUseExpectedLosses = 0;
@@ -351,7 +351,7 @@ TEST_F(CombatTest, PredictedFireUsesTheExpectedLossesAndRollsNoDice)
     LoadCombatant(1, &d);
     gCombatSlots[0].attack = 5;
     gCombatSlots[1].defence = 5;
-    RollCombatLosses(0, 1, 1, 1, 1);
+    RollCombatLosses(0, 1, 1, DIRECT_FIRE, PREDICT);
     EXPECT_EQ(gDiceIndex, 0);
     EXPECT_EQ(gCombatSlots[1].lossesTaken, 3);
     EXPECT_EQ(gCombatSlots[1].suppressionTaken, 3);
@@ -405,7 +405,7 @@ TEST_F(CombatTest, ApplyCombatLossesNeverTakesMoreThanTheStrength)
     CombatSlot& s = gCombatSlots[1];
     s.lossesTaken = 3;
     s.suppressionTaken = 4;
-    ApplyCombatLosses(1, 1, 1);
+    ApplyCombatLosses(1, PREDICT, KEEP_SUPPRESSION);
     EXPECT_EQ(s.unit.strength, 2);
     EXPECT_EQ(s.remaining, 2);
     EXPECT_EQ(s.dice, 0);
@@ -415,7 +415,7 @@ TEST_F(CombatTest, ApplyCombatLossesNeverTakesMoreThanTheStrength)
 
     s.lossesTaken = 4;
     s.suppressionTaken = 1;
-    ApplyCombatLosses(1, 0, 0);
+    ApplyCombatLosses(1, RESOLVE, DROP_SUPPRESSION);
     EXPECT_EQ(s.unit.strength, 0);
     EXPECT_TRUE(IsCombatSlotDestroyed(1));
     EXPECT_EQ(gUnits[1][0].status, UNIT_STATUS_FREE) << "a destroyed unit leaves the map";
@@ -541,7 +541,7 @@ TEST_F(CombatTest, ComputeCombatValuesModifierChain)
         c.setup(a, d);
         LoadCombatant(0, &a);
         LoadCombatant(1, &d);
-        ASSERT_TRUE(ComputeCombatValues(0, 1, 1, 0, 0, 0, 1));
+        ASSERT_TRUE(ComputeCombatValues(0, 1, 1, NO_AMBUSH, NOT_CLOSE_COMBAT, FIND_FIST, NO_TRACE));
         EXPECT_EQ(gCombatSlots[0].attack, c.attA);
         EXPECT_EQ(gCombatSlots[0].defence, c.attD);
         EXPECT_EQ(gCombatSlots[1].attack, c.defA);
@@ -557,7 +557,7 @@ TEST_F(CombatTest, ComputeCombatValuesSpecialMatchUps)
     UnitRecord* d = &PutUnit(1, 0, EQ_ANTITANK, 5, 6);
     LoadCombatant(0, a);
     LoadCombatant(1, d);
-    ASSERT_TRUE(ComputeCombatValues(0, 1, 1, 0, 0, 0, 1));
+    ASSERT_TRUE(ComputeCombatValues(0, 1, 1, NO_AMBUSH, NOT_CLOSE_COMBAT, FIND_FIST, NO_TRACE));
     EXPECT_EQ(gCombatSlots[0].attack, 6);
     EXPECT_EQ(gCombatSlots[0].defence, 7);
     EXPECT_EQ(gCombatSlots[1].attack, 3);
@@ -572,7 +572,7 @@ TEST_F(CombatTest, ComputeCombatValuesSpecialMatchUps)
     ASSERT_TRUE(IsCloseCombat(a, d, 1, 0));
     LoadCombatant(0, a);
     LoadCombatant(1, d);
-    ASSERT_TRUE(ComputeCombatValues(0, 1, 1, 0, 1, 0, 1));
+    ASSERT_TRUE(ComputeCombatValues(0, 1, 1, NO_AMBUSH, CLOSE_COMBAT, FIND_FIST, NO_TRACE));
     EXPECT_EQ(gCombatSlots[0].attack, 8);
     EXPECT_EQ(gCombatSlots[0].defence, 8);
     EXPECT_EQ(gCombatSlots[1].attack, 8);
@@ -589,7 +589,7 @@ TEST_F(CombatTest, ComputeCombatValuesSpecialMatchUps)
     PutUnit(0, 1, EQ_INFANTRY, 4, 6).attachments[0] = ATTACHMENT_FIST;
     LoadCombatant(0, a);
     LoadCombatant(1, d);
-    ASSERT_TRUE(ComputeCombatValues(0, 1, 2, 0, 0, 0, 1));
+    ASSERT_TRUE(ComputeCombatValues(0, 1, 2, NO_AMBUSH, NOT_CLOSE_COMBAT, FIND_FIST, NO_TRACE));
     EXPECT_EQ(gCombatSlots[0].attack, 13);
     EXPECT_EQ(gCombatSlots[1].attack, 0);
     EXPECT_EQ(gCombatSlots[1].defence, 2);
@@ -604,17 +604,17 @@ TEST_F(CombatTest, ComputeCombatValuesRefusalLeavesNobodyFiring)
     LoadCombatant(0, &a);
     LoadCombatant(1, &d);
     gCombatSlots[0].attack = gCombatSlots[1].attack = 9;
-    EXPECT_FALSE(ComputeCombatValues(0, 1, 1, 0, 0, 0, 1));
+    EXPECT_FALSE(ComputeCombatValues(0, 1, 1, NO_AMBUSH, NOT_CLOSE_COMBAT, FIND_FIST, NO_TRACE));
     EXPECT_EQ(gCombatSlots[0].attack, 0);
     EXPECT_EQ(gCombatSlots[1].attack, 0);
-    EXPECT_FALSE(RollCombatLosses(0, 1, 1, 1, 1));
-    EXPECT_FALSE(RollCombatLosses(1, 0, 1, 1, 1));
+    EXPECT_FALSE(RollCombatLosses(0, 1, 1, DIRECT_FIRE, PREDICT));
+    EXPECT_FALSE(RollCombatLosses(1, 0, 1, DIRECT_FIRE, PREDICT));
 
     // With ambush the attacker's 0 stands and the tank still answers: soft 7, +4 for
     // the ambush.
     LoadCombatant(0, &a);
     LoadCombatant(1, &d);
-    EXPECT_TRUE(ComputeCombatValues(0, 1, 1, 1, 0, 0, 1));
+    EXPECT_TRUE(ComputeCombatValues(0, 1, 1, AMBUSH, NOT_CLOSE_COMBAT, FIND_FIST, NO_TRACE));
     EXPECT_EQ(gCombatSlots[0].attack, 0);
     EXPECT_EQ(gCombatSlots[1].attack, 7 + 4);
 }
@@ -679,7 +679,8 @@ TEST_F(CombatTest, CanAttackRules)
         UnitRecord& f = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
         UnitRecord& t = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
         c.setup(f, t);
-        EXPECT_EQ(CanAttack(&f, &t, c.range, uint8_t(c.attacking), uint8_t(c.ambush), 0) != 0,
+        EXPECT_EQ(CanAttack(&f, &t, c.range, uint8_t(c.attacking), uint8_t(c.ambush),
+                            NOT_CLOSE_COMBAT) != 0,
                   c.allowed);
     }
 }
@@ -723,7 +724,9 @@ TEST_F(AttackTest, ReplayedAttackResolvesAndCopiesBack)
     // Attacker: 14, 15, 19 and 20 kill: 4 kills, suppression 4 / 2 = 2.
     ReplayDice({13, 10, 9, 1, 1, 1, 1, 1, 1, 1, 14, 15, 19, 20, 1, 1, 1, 1, 1, 1});
     defender->entrenchLevel = 0;
-    ASSERT_EQ(PerformAttack(attacker, defender, 1, 0, 0, 1, 0, 1), 1);
+    ASSERT_EQ(PerformAttack(attacker, defender, 1, NO_AMBUSH, RESOLVE, VERBOSE, REPLAY_DICE,
+                            FROM_MESSAGE),
+              1);
     EXPECT_EQ(gDiceIndex, 20);
     EXPECT_EQ(gUnits[0][0].strength, 10);
     EXPECT_EQ(gUnits[1][0].strength, 6);
@@ -749,14 +752,16 @@ TEST_F(AttackTest, TheExpectedLossesPowerEndsWithItsAttack)
 {
     GiveLeader(*attacker, 0, POWER_EXPECTED_LOSSES);
     ReplayDice({});
-    ASSERT_EQ(PerformAttack(attacker, defender, 1, 0, 0, 0, 0, 1), 1);
+    ASSERT_EQ(
+        PerformAttack(attacker, defender, 1, NO_AMBUSH, RESOLVE, QUIET, REPLAY_DICE, FROM_MESSAGE),
+        1);
     ASSERT_TRUE(LoadCombatant(0, attacker));
     ASSERT_TRUE(LoadCombatant(1, defender));
     gCombatSlots[0].dice = 1;
     gCombatSlots[0].attack = 10;
     gCombatSlots[1].defence = 6;
     ReplayDice({10});
-    EXPECT_TRUE(RollCombatLosses(0, 1, 1, 1, 0));
+    EXPECT_TRUE(RollCombatLosses(0, 1, 1, DIRECT_FIRE, RESOLVE));
     EXPECT_EQ(gCombatSlots[1].lossesTaken, 0);
     EXPECT_EQ(gCombatSlots[1].suppressionTaken, 1);
 }
@@ -766,7 +771,7 @@ TEST_F(AttackTest, DefenderEntrenchmentDropsByOneOrTwoInCloseCombat)
     defender->entrenchLevel = 3;
     defender->entrenchPoints = 7;
     ReplayDice({});
-    PerformAttack(attacker, defender, 1, 0, 0, 0, 0, 1);
+    PerformAttack(attacker, defender, 1, NO_AMBUSH, RESOLVE, QUIET, REPLAY_DICE, FROM_MESSAGE);
     EXPECT_EQ(gUnits[1][0].entrenchLevel, 2);
     EXPECT_EQ(gUnits[1][0].entrenchPoints, 0);
 
@@ -775,7 +780,7 @@ TEST_F(AttackTest, DefenderEntrenchmentDropsByOneOrTwoInCloseCombat)
     SetTerrain(5, 6, TERRAIN_FOREST);
     defender->entrenchLevel = 3;
     ReplayDice({});
-    PerformAttack(attacker, defender, 1, 0, 0, 0, 0, 1);
+    PerformAttack(attacker, defender, 1, NO_AMBUSH, RESOLVE, QUIET, REPLAY_DICE, FROM_MESSAGE);
     EXPECT_EQ(gUnits[1][0].entrenchLevel, 1);
 }
 
@@ -801,8 +806,9 @@ TEST_F(AttackTest, FireOrder)
         if (c.attackerPower) GiveLeader(*attacker, 0, uint8_t(c.attackerPower));
         if (c.defenderPower) GiveLeader(*defender, 0, uint8_t(c.defenderPower));
         ReplayDice({20, 20, 20, 20, 20, 20, 20, 20, 20, 20});
-        ASSERT_EQ(
-            PerformAttack(attacker, defender, c.ambush ? 0 : 1, uint8_t(c.ambush), 0, 0, 0, 1), 1);
+        ASSERT_EQ(PerformAttack(attacker, defender, c.ambush ? 0 : 1, uint8_t(c.ambush), RESOLVE,
+                                QUIET, REPLAY_DICE, FROM_MESSAGE),
+                  1);
         EXPECT_EQ(gUnits[0][0].strength, c.attackerStrength);
         EXPECT_EQ(gUnits[1][0].strength, c.defenderStrength);
         EXPECT_EQ(gDiceIndex, c.diceUsed);
@@ -813,7 +819,7 @@ TEST_F(AttackTest, FullySuppressedUnitDoesNotFireButStillTakesFire)
 {
     defender->suppression = 10;
     ReplayDice({}, 20);
-    PerformAttack(attacker, defender, 1, 0, 0, 0, 0, 1);
+    PerformAttack(attacker, defender, 1, NO_AMBUSH, RESOLVE, QUIET, REPLAY_DICE, FROM_MESSAGE);
     EXPECT_EQ(gUnits[0][0].strength, 10);
     EXPECT_EQ(gUnits[1][0].strength, 0);
     EXPECT_EQ(gDiceIndex, 10) << "only the attacker rolled";
@@ -825,12 +831,16 @@ TEST_F(AttackTest, RefusedAttackChangesNothing)
     defender->x = 5;
     defender->y = 8; // three hexes away, range 1 equipment
     const auto before = WorldSnapshot::Take();
-    EXPECT_EQ(PerformAttack(attacker, defender, 3, 0, 0, 1, 1, 0), 0);
+    EXPECT_EQ(
+        PerformAttack(attacker, defender, 3, NO_AMBUSH, RESOLVE, VERBOSE, RECORD_DICE, MADE_HERE),
+        0);
     EXPECT_TRUE(*WorldSnapshot::Take() == *before);
 
     defender->status = UNIT_STATUS_WAITING;
     const auto waiting = WorldSnapshot::Take();
-    EXPECT_EQ(PerformAttack(attacker, defender, 1, 0, 0, 1, 1, 0), 0);
+    EXPECT_EQ(
+        PerformAttack(attacker, defender, 1, NO_AMBUSH, RESOLVE, VERBOSE, RECORD_DICE, MADE_HERE),
+        0);
     EXPECT_TRUE(*WorldSnapshot::Take() == *waiting);
 }
 
@@ -843,7 +853,9 @@ TEST_F(AttackTest, PredictionFillsTheSlotsAndChangesNothingElse)
     gDiceIndex = 7;
     gDiceTable[3] = 5;
     const auto before = WorldSnapshot::Take();
-    ASSERT_EQ(PerformAttack(attacker, defender, 1, 0, 1, 1, 1, 0), 1);
+    ASSERT_EQ(
+        PerformAttack(attacker, defender, 1, NO_AMBUSH, PREDICT, VERBOSE, RECORD_DICE, MADE_HERE),
+        1);
     EXPECT_TRUE(*WorldSnapshot::Take() == *before);
     // Both sides expect 4 kills and 8 / 2 suppression from odds 1 and 10 shots.
     EXPECT_EQ(gCombatSlots[0].unit.strength, 6);
@@ -857,12 +869,14 @@ TEST_F(AttackTest, PredictionIsRefusedDuringARealAttack)
 {
     gCombatInProgress = 1;
     gCombatSlots[0].unit.strength = 42;
-    EXPECT_EQ(PerformAttack(attacker, defender, 1, 0, 1, 0, 1, 0), 0);
+    EXPECT_EQ(
+        PerformAttack(attacker, defender, 1, NO_AMBUSH, PREDICT, QUIET, RECORD_DICE, MADE_HERE), 0);
     EXPECT_EQ(gCombatSlots[0].unit.strength, 42);
 
     // The attack's own overrun test may predict, and leaves the attack guarded.
     gOverrunCheck = 1;
-    EXPECT_EQ(PerformAttack(attacker, defender, 1, 0, 1, 0, 1, 0), 1);
+    EXPECT_EQ(
+        PerformAttack(attacker, defender, 1, NO_AMBUSH, PREDICT, QUIET, RECORD_DICE, MADE_HERE), 1);
     EXPECT_EQ(gCombatInProgress, 1);
     gOverrunCheck = 0;
     gCombatInProgress = 0;
@@ -876,7 +890,9 @@ TEST_F(AttackTest, TankOverrunsAWeakDefender)
     attacker->equip = attacker->currentEquip = attacker->equipIds[0] = EQ_TANK;
     defender->strength = 1;
     ReplayDice({});
-    ASSERT_EQ(PerformAttack(attacker, defender, 1, 0, 0, 1, 1, 0), 1);
+    ASSERT_EQ(
+        PerformAttack(attacker, defender, 1, NO_AMBUSH, RESOLVE, VERBOSE, RECORD_DICE, MADE_HERE),
+        1);
     EXPECT_EQ(gDiceIndex, 0) << "no die was rolled";
     EXPECT_EQ(gUnits[1][0].status, UNIT_STATUS_FREE);
     const UnitRecord& tank = gUnits[0][0];
@@ -896,7 +912,9 @@ TEST_F(AttackTest, NoOverrunWhenTheTankWouldTakeLosses)
     attacker->equip = attacker->currentEquip = attacker->equipIds[0] = EQ_TANK;
     defender->strength = 5;
     ReplayDice({});
-    ASSERT_EQ(PerformAttack(attacker, defender, 1, 0, 0, 1, 0, 1), 1);
+    ASSERT_EQ(PerformAttack(attacker, defender, 1, NO_AMBUSH, RESOLVE, VERBOSE, REPLAY_DICE,
+                            FROM_MESSAGE),
+              1);
     EXPECT_EQ(gDiceIndex, 15);
     EXPECT_TRUE(gUnits[0][0].flags & UNIT_FLAG_ATTACKED);
 }
@@ -915,7 +933,9 @@ TEST_F(AttackTest, RecordedAndReplayedAttacksAgree)
     std::memcpy(startMap, gUnitMap, sizeof gUnitMap);
 
     gRandomState = 987654;
-    ASSERT_EQ(PerformAttack(&gUnits[0][0], &gUnits[1][0], 1, 0, 0, 1, 1, 0), 1);
+    ASSERT_EQ(PerformAttack(&gUnits[0][0], &gUnits[1][0], 1, NO_AMBUSH, RESOLVE, VERBOSE,
+                            RECORD_DICE, MADE_HERE),
+              1);
     ASSERT_GT(gDiceIndex, 0);
     const auto recorded = std::make_unique<GameState>(gGameState);
 
@@ -923,7 +943,9 @@ TEST_F(AttackTest, RecordedAndReplayedAttacksAgree)
     std::memcpy(gUnitMap, startMap, sizeof gUnitMap);
     std::memcpy(gDiceTable, recorded->diceTable, sizeof gDiceTable);
     gRandomState = 1; // the receiver's generator is somewhere else entirely
-    ASSERT_EQ(PerformAttack(&gUnits[0][0], &gUnits[1][0], 1, 0, 0, 1, 0, 1), 1);
+    ASSERT_EQ(PerformAttack(&gUnits[0][0], &gUnits[1][0], 1, NO_AMBUSH, RESOLVE, VERBOSE,
+                            REPLAY_DICE, FROM_MESSAGE),
+              1);
     EXPECT_EQ(std::memcmp(&gGameState, recorded.get(), sizeof(GameState)), 0);
 }
 

@@ -114,7 +114,7 @@ class Determinism : public DataSetWorldTest {
             for (UnitRecord& e : gUnits[p]) {
                 if (e.status != UNIT_STATUS_ON_MAP || e.side == u.side || !IsGround(e)) continue;
                 const int d = HexDistance(u.x, u.y, e.x, e.y);
-                if (d == 1 && CanAttack(&u, &e, 1, 1, 0, 0)) {
+                if (d == 1 && CanAttack(&u, &e, 1, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT)) {
                     a.kind = ACTION_ATTACK;
                     a.targetPlayer = p;
                     a.target = e.unitIx;
@@ -321,10 +321,10 @@ class NetworkLockStep : public Determinism {
     // which sends the move and draws ambushes and reaction fire.
     static bool ClickMove(UnitRecord* unit, int x, int y)
     {
-        if (!SetUnitActive(unit->player, unit->unitIx, false, false)) return false;
+        if (!SetUnitActive(unit->player, unit->unitIx, KEEP_VIEW, MADE_HERE)) return false;
         FillMoveMaps(unit, 255, 255);
         if (GetHexMoveValue(x, y) == 255) return false;
-        MoveUnitComplete(unit, x, y, true, false);
+        MoveUnitComplete(unit, x, y, SEND_MESSAGE, MADE_HERE);
         return true;
     }
 
@@ -334,7 +334,7 @@ class NetworkLockStep : public Determinism {
     {
         FillMoveMaps(unit, 255, 255);
         if (GetHexMoveValue(x, y) == 255) return false;
-        MoveUnitComplete(unit, x, y, true, false);
+        MoveUnitComplete(unit, x, y, SEND_MESSAGE, MADE_HERE);
         return true;
     }
 

@@ -70,8 +70,8 @@ protected:
         u.movePoints = gEquipment[EQ_CHINESE_INFANTRY].move;
         u.flags = UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
         RebuildUnitMap();
-        ASSERT_TRUE(SetupUnitMapObject(0, 0, true));
-        ASSERT_TRUE(SetupUnitMapObject(1, 0, true));
+        ASSERT_TRUE(SetupUnitMapObject(0, 0, KEEP_VALUES));
+        ASSERT_TRUE(SetupUnitMapObject(1, 0, KEEP_VALUES));
     }
     void TearDown() override
     {
@@ -106,9 +106,9 @@ protected:
     {
         SetUp();
         UnitRecord& mover = gUnits[0][0];
-        EXPECT_TRUE(SetUnitActive(0, 0, false, false));
+        EXPECT_TRUE(SetUnitActive(0, 0, KEEP_VIEW, MADE_HERE));
         FillMoveMaps(&mover, 255, 255);
-        EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, true, false), 1);
+        EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, SEND_MESSAGE, MADE_HERE), 1);
         return WithoutPictures(gGameState);
     }
 
@@ -192,12 +192,12 @@ TEST_F(EventsWorld, EachMoveTakesUpThePictureAndSetsItDownOnce)
     MoveRecorder recorder;
     AddRulesListener(&recorder);
     UnitRecord& mover = gUnits[0][0];
-    ASSERT_TRUE(SetUnitActive(0, 0, false, false));
+    ASSERT_TRUE(SetUnitActive(0, 0, KEEP_VIEW, MADE_HERE));
     FillMoveMaps(&mover, 255, 255);
-    EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, true, false), 1);
-    EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, true, false), 1) << "already there";
+    EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, SEND_MESSAGE, MADE_HERE), 1);
+    EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, SEND_MESSAGE, MADE_HERE), 1) << "already there";
     // A move the rules refuse shows nothing.
-    EXPECT_EQ(MoveUnitComplete(&mover, 30, 30, true, false), 0);
+    EXPECT_EQ(MoveUnitComplete(&mover, 30, 30, SEND_MESSAGE, MADE_HERE), 0);
     const std::vector<std::string> complete = {"up 10,12", "shown 10,12", "sent 0/0 to 10,12",
                                                "down 10,12", "over"};
     EXPECT_EQ(recorder.heard, complete);

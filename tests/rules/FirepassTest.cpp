@@ -342,7 +342,7 @@ TEST_F(FireWorld, RetreatAfterCombatDecidesWhoGivesWay)
         gCombatSlots[1].dice = c.dice;
         Replay({1});
 
-        EXPECT_EQ(RetreatAfterCombat(0, 1, c.closeCombat, c.forced, 0), c.expected);
+        EXPECT_EQ(RetreatAfterCombat(0, 1, c.closeCombat, c.forced, MADE_HERE), c.expected);
         const UnitRecord& slotCopy = gCombatSlots[1].unit;
         if (c.expected == 1) {
             // Straight away from the attacker; both the slot copy (which the attack
@@ -377,7 +377,7 @@ TEST_F(FireWorld, RetreatTakesTheHexItFallsBackToButSetsOffNoTrigger)
     ResetDiceTable();
     gDiceRecord = 1; // the machine that performs the attack
 
-    ASSERT_EQ(RetreatAfterCombat(0, 1, 0, 0, 0), 1);
+    ASSERT_EQ(RetreatAfterCombat(0, 1, NOT_CLOSE_COMBAT, RETREAT_IF_SUPPRESSED, MADE_HERE), 1);
     uint32_t flags = gHexMap[11][10].hexFlags;
     EXPECT_EQ(HexOwner(flags), 1);
     EXPECT_EQ(HexSide(flags), 1);
@@ -766,7 +766,7 @@ TEST_F(FireWorld, AirDefenseFiresOnlyAtAnAircraftThatCannotAnswer)
         UnitRecord& ada = Put(1, 1, c.equipment, c.at.x, c.at.y);
         SetUnitSightLevel(ada, 1);
         LoadPair(fighter, target);
-        EXPECT_EQ(FireAirDefense(0, 1, 0), c.fired);
+        EXPECT_EQ(FireAirDefense(0, 1, RESOLVE), c.fired);
         EXPECT_EQ(UnitSightLevel(ada), c.fired ? 3 : 1);
         EXPECT_FALSE(SupportFired(ada)) << "air defence is not limited to once a turn";
     }
@@ -789,7 +789,7 @@ TEST_F(FireWorld, PredictedFireIgnoresUnseenUnitsAndWritesNothing)
         LoadPair(fighter, target);
         gOverrunCheck = c.overrunCheck;
         const GameState before = gGameState;
-        EXPECT_EQ(FireAirDefense(0, 1, 1), c.fired);
+        EXPECT_EQ(FireAirDefense(0, 1, PREDICT), c.fired);
         EXPECT_EQ(std::memcmp(&before, &gGameState, sizeof(GameState)), 0);
         gOverrunCheck = 0;
     }
@@ -821,7 +821,7 @@ TEST_F(FireWorld, PatrollingAircraftCoverTheDefenderAndItsNeighbours)
         cover.airMission = c.mission;
         uint8_t ammo = cover.ammo;
         LoadPair(attacker, defender);
-        EXPECT_EQ(FireAirCover(0, 1, 0, 0), c.fired);
+        EXPECT_EQ(FireAirCover(0, 1, RESOLVE, NO_AMBUSH), c.fired);
         EXPECT_EQ(cover.ammo < ammo, c.fired == 1) << "real fire spends ammunition";
     }
 }
@@ -857,7 +857,8 @@ TEST_F(FireWorld, DefensiveArtilleryNearestToTheAttackerFires)
             gUnits[1][ix].flags |= UNIT_FLAG_SUPPORT_FIRED;
         if (c.fireAgainLeader) GiveLeader(gUnits[1][c.fireAgainLeader], 6);
         LoadPair(attacker, defender);
-        EXPECT_EQ(FireDefensiveArtillery(0, 1, 0, 0, 0), c.expectedFirer ? 1 : 0);
+        EXPECT_EQ(FireDefensiveArtillery(0, 1, RESOLVE, NO_AMBUSH, NOT_CLOSE_COMBAT),
+                  c.expectedFirer ? 1 : 0);
         for (size_t i = 0; i < c.guns.size(); ++i) {
             int ix = int(i) + 1;
             bool marked =
@@ -894,8 +895,8 @@ TEST_F(FireWorld, DefensiveFireNeedsAGroundAttackOnANeighbour)
         UnitRecord& support = Put(1, 2, EQ_INF, 11, 10);
         GiveLeader(support, 38);
         LoadPair(attacker, defender);
-        EXPECT_EQ(FireDefensiveArtillery(0, 1, 0, c.ambush, 0), 0);
-        EXPECT_EQ(FireSupportingUnit(0, 1, 0, c.ambush, 0), 0);
+        EXPECT_EQ(FireDefensiveArtillery(0, 1, RESOLVE, c.ambush, NOT_CLOSE_COMBAT), 0);
+        EXPECT_EQ(FireSupportingUnit(0, 1, RESOLVE, c.ambush, NOT_CLOSE_COMBAT), 0);
         EXPECT_FALSE(SupportFired(gun));
         EXPECT_FALSE(SupportFired(support));
     }
@@ -924,7 +925,7 @@ TEST_F(FireWorld, SupportingUnitMustStandNextToBothCombatants)
         GiveLeader(support, 38);
         if (c.alreadyFired) support.flags |= UNIT_FLAG_SUPPORT_FIRED;
         LoadPair(attacker, defender);
-        EXPECT_EQ(FireSupportingUnit(0, 1, 0, 0, 0), c.fired);
+        EXPECT_EQ(FireSupportingUnit(0, 1, RESOLVE, NO_AMBUSH, NOT_CLOSE_COMBAT), c.fired);
         EXPECT_EQ(SupportFired(support), c.fired || c.alreadyFired);
     }
 }
@@ -955,7 +956,7 @@ TEST_F(FireWorld, CounterBatteryNearestGunAnswersAndTheLastWinsATie)
             Put(1, int(i) + 1, EQ_ART, c.guns[i].x, c.guns[i].y);
         if (c.firedIndex) gUnits[1][c.firedIndex].flags |= UNIT_FLAG_SUPPORT_FIRED;
         LoadPair(attacker, defender);
-        EXPECT_EQ(FireCounterBattery(0, 1, 0, 0), 1);
+        EXPECT_EQ(FireCounterBattery(0, 1, RESOLVE, NO_AMBUSH), 1);
         for (size_t i = 0; i < c.guns.size(); ++i) {
             int ix = int(i) + 1;
             EXPECT_EQ(SupportFired(gUnits[1][ix]), ix == c.expectedFirer || ix == c.firedIndex)
@@ -975,7 +976,7 @@ TEST_F(FireWorld, CounterBatteryAnswersOnlyArtilleryOutsideAnAmbush)
             UnitRecord& gun = Put(1, 1, EQ_ART, 10, 13);
             LoadPair(attacker, defender);
             uint8_t expected = attackerEquip == EQ_ART && !ambush;
-            EXPECT_EQ(FireCounterBattery(0, 1, 0, ambush), expected);
+            EXPECT_EQ(FireCounterBattery(0, 1, RESOLVE, ambush), expected);
             EXPECT_EQ(SupportFired(gun), expected == 1);
         }
     }
@@ -1006,8 +1007,9 @@ TEST_F(FireWorld, ASuppressedNearestGunSilencesThePass)
             UnitRecord& farGun = Put(1, 2, EQ_ART, c.farGun.x, c.farGun.y);
             if (suppressed) nearGun.suppression = nearGun.strength;
             LoadPair(attacker, defender);
-            uint8_t fired = c.counterBattery ? FireCounterBattery(0, 1, 0, 0)
-                                             : FireDefensiveArtillery(0, 1, 0, 0, 0);
+            uint8_t fired = c.counterBattery ? FireCounterBattery(0, 1, RESOLVE, NO_AMBUSH)
+                                             : FireDefensiveArtillery(0, 1, RESOLVE, NO_AMBUSH,
+                                                                      NOT_CLOSE_COMBAT);
             EXPECT_EQ(fired, suppressed ? 0 : 1);
             EXPECT_EQ(SupportFired(nearGun), !suppressed);
             EXPECT_FALSE(SupportFired(farGun)) << "the farther gun never answers";
@@ -1022,7 +1024,7 @@ TEST_F(FireWorld, PredictedPassesLeaveTheGameAsItWas)
     Put(1, 1, EQ_ART, 10, 13);
     LoadPair(attacker, defender);
     const GameState before = gGameState;
-    EXPECT_EQ(FireCounterBattery(0, 1, 1, 0), 1);
+    EXPECT_EQ(FireCounterBattery(0, 1, PREDICT, NO_AMBUSH), 1);
     EXPECT_EQ(std::memcmp(&before, &gGameState, sizeof(GameState)), 0);
     EXPECT_EQ(gDiceIndex, 0) << "a prediction rolls no dice";
 }

@@ -537,11 +537,11 @@ TEST_F(PhaseTest, SetUnitActiveAcceptsOnlyAUnitOfThePlayerOnTurn)
     for (const Case& c : kRefused) {
         SCOPED_TRACE(c.why);
         gActiveUnit = 3;
-        EXPECT_EQ(SetUnitActive(c.player, c.unit, false, true), 0);
+        EXPECT_EQ(SetUnitActive(c.player, c.unit, KEEP_VIEW, FROM_MESSAGE), 0);
         EXPECT_EQ(gActiveUnit, 3);
     }
     gUndoAvailable = 1;
-    EXPECT_EQ(SetUnitActive(0, 6, false, false), 1);
+    EXPECT_EQ(SetUnitActive(0, 6, KEEP_VIEW, MADE_HERE), 1);
     EXPECT_EQ(gActiveUnit, 6);
     EXPECT_EQ(gUndoAvailable, 0);
 }

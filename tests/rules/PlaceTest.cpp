@@ -109,9 +109,9 @@ class PlacementRulesTest : public PlaceTest {
     void SetUp() override
     {
         PlaceTest::SetUp();
-        World().Own(6, 5, 1, true, true);
+        World().Own(6, 5, 1, WITH_SUPPLY_BIT, WITH_START_SIDE_BIT);
         OwnAirfield(2, 2, 1);
-        World().Own(3, 7, 0, true, true);
+        World().Own(3, 7, 0, WITH_SUPPLY_BIT, WITH_START_SIDE_BIT);
         OnMap(1, 20, EQ_SUPPLY_TRUCK, 9, 8);
         gHexMap[2][9].hexFlags = SetHexDeployPlayer(0, 1);
         gHexMap[3][9].hexFlags = SetHexDeployPlayer(0, 0);
@@ -196,7 +196,7 @@ TEST_F(PlaceTest, PlacingPutsTheUnitInItsLayerUnseenByTheOtherSide)
     UnitRecord& tank = Waiting(1, 1, EQ_ARMOUR);
     tank.mapObject = CreateObjectBackBuffer(60, 50);
     tank.facing = 6;
-    ASSERT_TRUE(PlaceUnit(4, 3, &tank, true, false, true));
+    ASSERT_TRUE(PlaceUnit(4, 3, &tank, SKIP_TEST, NO_MESSAGE, SPOT_AROUND));
     EXPECT_EQ(+tank.status, UNIT_STATUS_ON_MAP);
     EXPECT_EQ(+tank.x, 4);
     EXPECT_EQ(+tank.y, 3);
@@ -214,7 +214,7 @@ TEST_F(PlaceTest, PlacingPutsTheUnitInItsLayerUnseenByTheOtherSide)
     UnitRecord& jet = Waiting(1, 2, EQ_JET);
     jet.sight = 0x32;
     gViewerSide = 0;
-    ASSERT_TRUE(PlaceUnit(4, 3, &jet, true, false, false));
+    ASSERT_TRUE(PlaceUnit(4, 3, &jet, SKIP_TEST, NO_MESSAGE, NO_SPOTTING));
     EXPECT_EQ(AirPlayerAt(4, 3), 1);
     EXPECT_EQ(+gUnitMap[3][4].airUnit, 2);
     EXPECT_EQ(+jet.sight, 0x30) << "hidden from the viewer, last shown level kept";
@@ -239,10 +239,10 @@ TEST_F(PlaceTest, ARefusedPlacementChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const GameState before = gGameState;
-        EXPECT_FALSE(PlaceUnit(c.x, c.y, &tank, c.skipTest, true, true));
+        EXPECT_FALSE(PlaceUnit(c.x, c.y, &tank, c.skipTest, SEND_MESSAGE, SPOT_AROUND));
         EXPECT_TRUE(SameState(before));
     }
-    EXPECT_FALSE(PlaceUnit(5, 5, nullptr, true, false, false));
+    EXPECT_FALSE(PlaceUnit(5, 5, nullptr, SKIP_TEST, NO_MESSAGE, NO_SPOTTING));
 }
 
 TEST_F(PlaceTest, PickingUpGivesTheTransportUpAndListsTheUnitOnce)
@@ -429,7 +429,7 @@ TEST_F(PlaceListTest, TheRulesAloneChangeNeitherTheListNorTheMapObjects)
         const MapObject& o = gMapObjects[tank.mapObject];
         const int16_t x = o.x, y = o.y, facing = o.facing;
         const uint32_t flags = o.flags;
-        ASSERT_TRUE(PlaceUnit(4, 3, &tank, true, false, false));
+        ASSERT_TRUE(PlaceUnit(4, 3, &tank, SKIP_TEST, NO_MESSAGE, NO_SPOTTING));
         EXPECT_EQ(GroundPlayerAt(4, 3), 1);
         RemoveFromPlaceTable(0);
         MarkHexUnit(4, 3, 0);

@@ -75,8 +75,9 @@ class Playthrough : public DataSetWorldTest {
     static uint8_t ScriptedAttack(UnitRecord* a, UnitRecord* d)
     {
         const int range = HexDistance(a->x, a->y, d->x, d->y);
-        EXPECT_TRUE(CanAttack(a, d, range, 1, 0, 0));
-        const uint8_t done = PerformAttack(a, d, uint16_t(range), 0, 0, 1, 0, 1);
+        EXPECT_TRUE(CanAttack(a, d, range, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT));
+        const uint8_t done = PerformAttack(a, d, uint16_t(range), NO_AMBUSH, RESOLVE, VERBOSE,
+                                           REPLAY_DICE, FROM_MESSAGE);
         EndUnitAction(a, false, true);
         return done;
     }
@@ -149,7 +150,7 @@ class PlaythroughSteps : public Playthrough {
             gEditorDeploy = 0;
             // Port Carrow is a supply hex of the west.
             ASSERT_TRUE(CanPlaceUnit(3, 21, hallowmere));
-            ASSERT_TRUE(PlaceUnit(3, 21, hallowmere, false, false, true));
+            ASSERT_TRUE(PlaceUnit(3, 21, hallowmere, TEST_PLACEMENT, NO_MESSAGE, SPOT_AROUND));
             RemoveFromPlaceTable(hallowmere->unitIx);
             gGameMode = MODE_MAIN_MAP;
             EXPECT_EQ(gPlaceCount, 0);
@@ -192,7 +193,7 @@ class PlaythroughSteps : public Playthrough {
         ASSERT_TRUE(m109);
         {
             SCOPED_TRACE("the artillery moves along its computed path to (12, 13)");
-            ASSERT_TRUE(SetUnitActive(WEST, m109->unitIx, false, false));
+            ASSERT_TRUE(SetUnitActive(WEST, m109->unitIx, KEEP_VIEW, MADE_HERE));
             const int startX = m109->x, startY = m109->y;
             const int v = GetHexMoveValue(12, 13);
             ASSERT_NE(v, 255) << "the road leads there";
@@ -231,7 +232,7 @@ class PlaythroughSteps : public Playthrough {
         {
             SCOPED_TRACE("a move away from the enemy is taken back");
             const UnitRecord before = *reserveTank;
-            ASSERT_TRUE(SetUnitActive(WEST, reserveTank->unitIx, false, false));
+            ASSERT_TRUE(SetUnitActive(WEST, reserveTank->unitIx, KEEP_VIEW, MADE_HERE));
             int tx = 0, ty = 0;
             ASSERT_TRUE(NearestReachable(5, 9, tx, ty, [&](int x, int y) {
                 return HexDistance(x, y, before.x, before.y) == 1;

@@ -438,7 +438,7 @@ class EndUnitActionTest : public SpottingTest {
     {
         UnitRecord& u = Put(0, 0, equipment, 5, 1);
         FillMoveMaps(&u, 255, 255);
-        MoveUnit(0, 0, 5, toY, false, false, false);
+        MoveUnit(0, 0, 5, toY, FIND_PATH, NO_ANIMATION, NO_MAP_RETRY);
         EXPECT_EQ(int(u.y), toY);
         EndUnitAction(&u, true, false);
         return u;

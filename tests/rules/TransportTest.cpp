@@ -272,7 +272,7 @@ class UndoMoveTest : public TransportTest {
         gMapObjects[u.mapObject].facing = 5;
         gActiveUnit = 3;
         gPrestige[0] = 100;
-        World().Own(6, 4, 1, true, true);
+        World().Own(6, 4, 1, WITH_SUPPLY_BIT, WITH_START_SIDE_BIT);
         SaveUndoState(&u);
     }
     UnitRecord& Mover() { return gUnits[0][3]; }
@@ -298,7 +298,7 @@ class UndoMoveTest : public TransportTest {
             gMoveUndo.capturedY = uint16_t(y);
             gMoveUndo.capturePrestige = 25;
             gMoveUndo.capturedBefore = gHexMap[y][x];
-            World().Own(x, y, 0, true, true);
+            World().Own(x, y, 0, WITH_SUPPLY_BIT, WITH_START_SIDE_BIT);
             gHexMap[y][x].hexFlags |= HEX_CAPTURED;
             gPrestige[0] = uint16_t(gPrestige[0] + 25);
         }

@@ -133,7 +133,7 @@ TEST_F(UnitTable, WithNoDisplayListeningAUnitIsMadeWithoutAPicture)
     EXPECT_EQ(+u.mapObject, -1);
     EXPECT_EQ(u.status, UNIT_STATUS_WAITING);
     EXPECT_EQ(gDebugMessageCount, 0) << "no picture is no failure";
-    EXPECT_EQ(SetupUnitMapObject(0, ix, true), 1);
+    EXPECT_EQ(SetupUnitMapObject(0, ix, KEEP_VALUES), 1);
     EXPECT_EQ(+u.mapObject, -1);
     RemoveUnit(&u, false, true);
     EXPECT_EQ(u.status, UNIT_STATUS_FREE);
@@ -473,7 +473,7 @@ TEST_F(UnitTable, SetupUnitMapObjectRebuildsALoadedScenarioUnit)
 {
     gPlayerTable[1].side = 1;
     UnitRecord& u = LoadedRecord(1, 4);
-    ASSERT_EQ(SetupUnitMapObject(1, 4, false), 1);
+    ASSERT_EQ(SetupUnitMapObject(1, 4, RESET_VALUES), 1);
     EXPECT_EQ(u.strength, 12);
     EXPECT_EQ(+u.currentEquip, EQ_TRUCK); // a fresh scenario unit starts aboard
     EXPECT_EQ(+u.equip, uint32_t(EQ_TRUCK));
@@ -497,7 +497,7 @@ TEST_F(UnitTable, SetupUnitMapObjectRebuildsALoadedScenarioUnit)
 
     UnitRecord& empty = LoadedRecord(1, 5);
     empty.maxStrength = 0;
-    ASSERT_EQ(SetupUnitMapObject(1, 5, false), 1);
+    ASSERT_EQ(SetupUnitMapObject(1, 5, RESET_VALUES), 1);
     EXPECT_EQ(empty.maxStrength, 10);
     EXPECT_EQ(empty.strength, 10);
 }
@@ -506,7 +506,7 @@ TEST_F(UnitTable, SetupUnitMapObjectWithKeptValuesKeepsStrengthAndMount)
 {
     UnitRecord& u = LoadedRecord(0, 2);
     u.flags = UNIT_FLAG_USER_NAME;
-    ASSERT_EQ(SetupUnitMapObject(0, 2, true), 1);
+    ASSERT_EQ(SetupUnitMapObject(0, 2, KEEP_VALUES), 1);
     EXPECT_EQ(u.strength, 4);
     EXPECT_EQ(+u.currentEquip, EQ_US_INFANTRY);
     EXPECT_EQ(+u.equip, uint32_t(EQ_US_INFANTRY));
@@ -518,18 +518,18 @@ TEST_F(UnitTable, SetupUnitMapObjectArrivalAndHex)
     gTurnNumber = 3;
     UnitRecord& later = LoadedRecord(0, 0);
     later.arrivalTurn = 4;
-    ASSERT_EQ(SetupUnitMapObject(0, 0, true), 1);
+    ASSERT_EQ(SetupUnitMapObject(0, 0, KEEP_VALUES), 1);
     EXPECT_EQ(later.status, UNIT_STATUS_WAITING);
 
     UnitRecord& now = LoadedRecord(0, 1);
     now.arrivalTurn = 3;
-    ASSERT_EQ(SetupUnitMapObject(0, 1, true), 1);
+    ASSERT_EQ(SetupUnitMapObject(0, 1, KEEP_VALUES), 1);
     EXPECT_EQ(now.status, UNIT_STATUS_ON_MAP);
 
     // Off the map it cannot stand; it waits for deployment instead.
     UnitRecord& off = LoadedRecord(0, 2);
     off.x = 45;
-    ASSERT_EQ(SetupUnitMapObject(0, 2, true), 1);
+    ASSERT_EQ(SetupUnitMapObject(0, 2, KEEP_VALUES), 1);
     EXPECT_EQ(off.status, UNIT_STATUS_WAITING);
 }
 
@@ -538,7 +538,7 @@ TEST_F(UnitTable, SetupUnitMapObjectFailures)
     for (int i = 0; i < MAX_MAP_OBJECTS; ++i)
         CreateObjectBackBuffer(80, 60);
     UnitRecord& u = LoadedRecord(0, 0);
-    EXPECT_EQ(SetupUnitMapObject(0, 0, true), 0);
+    EXPECT_EQ(SetupUnitMapObject(0, 0, KEEP_VALUES), 0);
     EXPECT_EQ(+u.mapObject, -1);
     EXPECT_EQ(gLastDebugMessage, "too many objects on map \n");
     for (int i = 0; i < MAX_MAP_OBJECTS; ++i)
@@ -546,11 +546,11 @@ TEST_F(UnitTable, SetupUnitMapObjectFailures)
 
     UnitRecord& bad = LoadedRecord(0, 1);
     bad.equipIds[1] = 1000;
-    EXPECT_EQ(SetupUnitMapObject(0, 1, false), 0);
+    EXPECT_EQ(SetupUnitMapObject(0, 1, RESET_VALUES), 0);
     EXPECT_EQ(+bad.mapObject, -1);
     EXPECT_EQ(AllocatedObjects(), 0);
-    EXPECT_EQ(SetupUnitMapObject(4, 0, false), 0);
-    EXPECT_EQ(SetupUnitMapObject(0, 100, false), 0);
+    EXPECT_EQ(SetupUnitMapObject(4, 0, RESET_VALUES), 0);
+    EXPECT_EQ(SetupUnitMapObject(0, 100, RESET_VALUES), 0);
 }
 
 TEST_F(UnitTable, CheckLoadedUnitRefusesIndexesOutsideTheirTables)

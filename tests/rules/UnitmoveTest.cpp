@@ -175,7 +175,7 @@ TEST_F(UnitmoveTest, AMoveStopsAtAHiddenEnemy)
         EXPECT_EQ(GetUnitPath(5, 7, 5, 1, &u, false), c.result);
 
         FillMoveMaps(&u, 255, 255);
-        EXPECT_EQ(MoveUnit(0, 0, 5, 7, false, false, false), 0);
+        EXPECT_EQ(MoveUnit(0, 0, 5, 7, FIND_PATH, NO_ANIMATION, NO_MAP_RETRY), 0);
         EXPECT_EQ(int(u.x), 5);
         EXPECT_EQ(int(u.y), c.endY);
         EXPECT_EQ(gAmbush.active, c.ambush ? 1 : 0);
@@ -198,7 +198,7 @@ TEST_F(UnitmoveTest, AFlierStoppedByAHiddenEnemyRaisesTheAirStop)
     UnitRecord& f = Put(0, 0, EQ_FIGHTER, 5, 1);
     FillMoveMaps(&f, 255, 255);
     EXPECT_EQ(GetHexMoveValue(5, 8), 1) << "a flier crosses ocean at 1 a hex";
-    MoveUnit(0, 0, 5, 8, false, false, false);
+    MoveUnit(0, 0, 5, 8, FIND_PATH, NO_ANIMATION, NO_MAP_RETRY);
     EXPECT_EQ(int(f.y), 4);
     EXPECT_EQ(gAirStopped, 1);
     EXPECT_EQ(gAmbush.active, 1);
@@ -363,23 +363,25 @@ TEST_F(UnitmoveTest, MoveUnitChecksItsUnitAndMovesDirectlyWhenAsked)
 {
     World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
     UnitRecord& u = Put(0, 0, EQ_INFANTRY, 5, 4);
-    EXPECT_EQ(MoveUnit(4, 0, 5, 5, true, false, false), 0);
-    EXPECT_EQ(MoveUnit(0, 100, 5, 5, true, false, false), 0);
-    EXPECT_EQ(MoveUnit(0, 7, 5, 5, true, false, false), 0) << "a free slot";
+    EXPECT_EQ(MoveUnit(4, 0, 5, 5, DIRECT_STEP, NO_ANIMATION, NO_MAP_RETRY), 0);
+    EXPECT_EQ(MoveUnit(0, 100, 5, 5, DIRECT_STEP, NO_ANIMATION, NO_MAP_RETRY), 0);
+    EXPECT_EQ(MoveUnit(0, 7, 5, 5, DIRECT_STEP, NO_ANIMATION, NO_MAP_RETRY), 0) << "a free slot";
     EXPECT_EQ(int(u.y), 4);
 
     // A direct move needs no movement map: the retreat places the unit by hand.
     ClearUnitMap();
-    EXPECT_EQ(MoveUnit(0, 0, 6, 5, true, false, false), 0);
+    EXPECT_EQ(MoveUnit(0, 0, 6, 5, DIRECT_STEP, NO_ANIMATION, NO_MAP_RETRY), 0);
     EXPECT_EQ(int(u.x), 6);
     EXPECT_EQ(int(u.y), 5);
     EXPECT_EQ(gUnitPathLength[u.pathSlot], 1);
     EXPECT_EQ(gUnitPathHexes[u.pathSlot][1].x, 5);
     EXPECT_EQ(gUnitPathHexes[u.pathSlot][1].y, 4);
 
-    EXPECT_EQ(MoveUnit(0, 0, 6, 5, false, true, false), 0) << "an unreached hex is refused";
+    EXPECT_EQ(MoveUnit(0, 0, 6, 5, FIND_PATH, ANIMATE, NO_MAP_RETRY), 0)
+        << "an unreached hex is refused";
     FillMoveMaps(&u, 255, 255);
-    EXPECT_EQ(MoveUnit(0, 0, 6, 7, false, true, false), 1) << "an animated move prepares a path";
+    EXPECT_EQ(MoveUnit(0, 0, 6, 7, FIND_PATH, ANIMATE, NO_MAP_RETRY), 1)
+        << "an animated move prepares a path";
     EXPECT_EQ(int(u.y), 7) << "and the rules move the unit at once";
 }
 

@@ -70,7 +70,7 @@ UnitRecord* Put(int player, int equipment, Hex h)
     const int16_t ix = BuyUnit(r);
     if (ix < 0) return nullptr;
     UnitRecord* u = GetUnit(player, ix);
-    if (!PlaceUnit(h.x, h.y, u, true, false, false)) return nullptr;
+    if (!PlaceUnit(h.x, h.y, u, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) return nullptr;
     u->flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
     SetUnitSightLevel(*u, 4);
     RebuildUnitMap();

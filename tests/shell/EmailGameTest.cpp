@@ -72,7 +72,7 @@ bool PlayOneAction()
     for (UnitRecord& u : gUnits[p]) {
         if (u.status != UNIT_STATUS_ON_MAP || !IsGroundUnit(u)) continue;
         if (UnitRecord* e = AdjacentTarget(u)) {
-            SetUnitActive(p, u.unitIx, false, false);
+            SetUnitActive(p, u.unitIx, KEEP_VIEW, MADE_HERE);
             return AttackByCalls(&u, e);
         }
     }

@@ -184,7 +184,7 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
             break;
         case ACTION_ATTACK:
             // The player selects the attacker first, as the first click does.
-            EXPECT_TRUE(SetUnitActive(a.player, a.unitIx, false, false)) << "action " << i;
+            EXPECT_TRUE(SetUnitActive(a.player, a.unitIx, KEEP_VIEW, MADE_HERE)) << "action " << i;
             EXPECT_TRUE(AttackByCalls(u, GetUnit(a.targetPlayer, a.target))) << "action " << i;
             break;
         case ACTION_END_TURN:

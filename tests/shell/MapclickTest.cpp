@@ -211,7 +211,7 @@ TEST_F(MapClicks, AClickWhileAUnitMovesOnlyFinishesTheMove)
 {
     UnitRecord* squad = Unit(0, 1);
     ASSERT_TRUE(squad);
-    ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+    ASSERT_EQ(SetUnitActive(0, 1, KEEP_VIEW, MADE_HERE), 1);
     const GameState before = gGameState;
     for (auto click : {MapLeftClick, MapRightClick}) {
         gAnimationBusy = 1;
@@ -250,7 +250,7 @@ TEST_F(MapClicks, SelectMoveAndDeselect)
     const uint32_t seed = gRandomState;
     FillMoveMaps(squad, 255, 255);
     SaveUndoState(squad);
-    MoveUnit(0, 1, tx, ty, false, false, false);
+    MoveUnit(0, 1, tx, ty, FIND_PATH, NO_ANIMATION, NO_MAP_RETRY);
     EndUnitAction(squad, true, false);
     TriggerReactionCombat(squad, false);
     const UnitRecord expected = *squad;
@@ -270,7 +270,7 @@ TEST_F(MapClicks, SelectMoveAndDeselect)
     EXPECT_TRUE(WriteScreenPng(ArtefactFolder("MapClicks") + "after-move.png"));
 
     // A click on the selected unit's own hex lets it go.
-    ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+    ASSERT_EQ(SetUnitActive(0, 1, KEEP_VIEW, MADE_HERE), 1);
     LeftClickAt(tx, ty);
     EXPECT_EQ(gActiveUnit, -1);
 }
@@ -278,7 +278,7 @@ TEST_F(MapClicks, SelectMoveAndDeselect)
 TEST_F(MapClicks, AClickOnAHexTheUnitCannotReachMovesNothing)
 {
     UnitRecord* squad = Unit(0, 1);
-    ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+    ASSERT_EQ(SetUnitActive(0, 1, KEEP_VIEW, MADE_HERE), 1);
     FillMoveMaps(squad, 255, 255);
     int fx = -1, fy = -1;
     for (int y = 0; y < gMapRows && fx < 0; ++y)
@@ -304,19 +304,20 @@ TEST_F(MapClicks, AnAttackClickRunsTheAttackAndEndsTheAction)
     ASSERT_TRUE(FreeNeighbour(tank->x, tank->y, nx, ny));
     Place(enemy, nx, ny);
     SetUnitSightLevel(*enemy, 4);
-    ASSERT_EQ(SetUnitActive(0, 4, false, false), 1);
-    ASSERT_EQ(CanAttack(tank, enemy, 1, 1, 0, 0), 1);
+    ASSERT_EQ(SetUnitActive(0, 4, KEEP_VIEW, MADE_HERE), 1);
+    ASSERT_EQ(CanAttack(tank, enemy, 1, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT), 1);
 
     // The attack as the rules make it, with the same dice.
     const GameState start = gGameState;
     const uint32_t seed = gRandomState;
-    ASSERT_EQ(PerformAttack(tank, enemy, 1, 0, 0, 1, 1, 0), 1);
+    ASSERT_EQ(PerformAttack(tank, enemy, 1, NO_AMBUSH, RESOLVE, VERBOSE, RECORD_DICE, MADE_HERE),
+              1);
     EndUnitAction(tank, false, false);
     const UnitRecord tankAfter = *tank, enemyAfter = *enemy;
     gGameState = start;
     gRandomState = seed;
     RebuildUnitMap();
-    ASSERT_EQ(SetUnitActive(0, 4, false, false), 1);
+    ASSERT_EQ(SetUnitActive(0, 4, KEEP_VIEW, MADE_HERE), 1);
 
     LeftClickAt(nx, ny);
     EXPECT_EQ(+tank->flags, +tankAfter.flags);
@@ -338,9 +339,10 @@ TEST_F(MapClicks, AnUnattackableTargetGivesWayToTheUnitOfTheOtherLayer)
     Place(aircraft, nx, ny);
     SetUnitSightLevel(*ground, 4);
     SetUnitSightLevel(*aircraft, 4);
-    ASSERT_EQ(SetUnitActive(0, 4, false, false), 1);
-    ASSERT_EQ(CanAttack(tank, aircraft, 1, 1, 0, 0), 0) << "a tank cannot fire at aircraft";
-    ASSERT_EQ(CanAttack(tank, ground, 1, 1, 0, 0), 1);
+    ASSERT_EQ(SetUnitActive(0, 4, KEEP_VIEW, MADE_HERE), 1);
+    ASSERT_EQ(CanAttack(tank, aircraft, 1, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT), 0)
+        << "a tank cannot fire at aircraft";
+    ASSERT_EQ(CanAttack(tank, ground, 1, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT), 1);
 
     // The air layer is shown, so the click means the aircraft first.
     gAirLayer = 1;
@@ -368,7 +370,7 @@ TEST_F(MapClicks, RightClickOpensTheScreenOfASeenUnitOnly)
         SCOPED_TRACE(c.why);
         SetUnitSightLevel(*enemy, c.sight);
         gUnitScreenUnit = nullptr;
-        ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+        ASSERT_EQ(SetUnitActive(0, 1, KEEP_VIEW, MADE_HERE), 1);
         SetCursorShape(CURSOR_ATTACK);
         RightClickAt(enemy->x, enemy->y);
         EXPECT_EQ(gUnitScreenUnit, c.opens ? enemy : nullptr);
@@ -389,7 +391,7 @@ TEST_F(MapClicks, RightClickOnAnEmptyHexDeselects)
     UnitRecord* hidden = Unit(1, 2);
     Place(hidden, nx, ny);
     SetUnitSightLevel(*hidden, 0);
-    ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+    ASSERT_EQ(SetUnitActive(0, 1, KEEP_VIEW, MADE_HERE), 1);
     RightClickAt(nx, ny);
     EXPECT_EQ(gActiveUnit, -1);
     EXPECT_EQ(gUnitScreenUnit, nullptr);
@@ -401,7 +403,7 @@ TEST_F(MapClicks, RightClickWhileAnotherSlotIsOnTurnLeavesItsSelection)
     gNetworkGame = 1;
     gMyPlayerSlot = 1; // player 0 is on turn, on another machine
     ASSERT_FALSE(IsLocalPlayersTurn());
-    ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+    ASSERT_EQ(SetUnitActive(0, 1, KEEP_VIEW, MADE_HERE), 1);
     UnitRecord* squad = Unit(0, 1);
     int nx, ny;
     ASSERT_TRUE(FreeNeighbour(squad->x, squad->y, nx, ny));
@@ -435,7 +437,7 @@ class Bridges : public MapClicks {
         }
         ASSERT_GE(d, 0);
         Place(engineer, ex, ey);
-        ASSERT_EQ(SetUnitActive(0, 3, false, false), 1);
+        ASSERT_EQ(SetUnitActive(0, 3, KEEP_VIEW, MADE_HERE), 1);
     }
     UnitRecord* engineer = nullptr;
     int ex = -1, ey = -1;
@@ -564,7 +566,7 @@ TEST_F(Bridges, WhoMayBlowABridge)
         gGameState = start;
         gScenarioMarkers[0] = 0;
         RebuildUnitMap();
-        ASSERT_EQ(SetUnitActive(0, 3, false, false), 1);
+        ASSERT_EQ(SetUnitActive(0, 3, KEEP_VIEW, MADE_HERE), 1);
         c.change(*engineer);
         EXPECT_EQ(CanDemolishBridge(engineer, BRIDGE_X, BRIDGE_Y), -1);
         RightClickAt(BRIDGE_X, BRIDGE_Y);
@@ -873,7 +875,7 @@ TEST_F(Chat, TheWindowShowsEachLineWithItsSendersNameAndColour)
 TEST_F(MapClicks, AMoveStoppedShortByAHiddenEnemySaysSo)
 {
     UnitRecord* squad = Unit(0, 1);
-    ASSERT_EQ(SetUnitActive(0, 1, false, false), 1);
+    ASSERT_EQ(SetUnitActive(0, 1, KEEP_VIEW, MADE_HERE), 1);
     FillMoveMaps(squad, 255, 255);
     // A free hex three away that the squad reaches, every free neighbour of which then
     // takes an unseen enemy: the last step in runs into one of them.

@@ -255,7 +255,7 @@ class UnitCardScreenWalk : public ::testing::Test {
             tank->kills[7] = 255;
             gCampaignGame = 1;
             PutRecord(TANK);
-            ASSERT_TRUE(SetUnitActive(US, TANK, false, false));
+            ASSERT_TRUE(SetUnitActive(US, TANK, KEEP_VIEW, MADE_HERE));
         });
     }
 

@@ -412,7 +412,7 @@ class UnitScreen : public ::testing::Test {
             ASSERT_NE(u, nullptr);
             u->ammo = 0;
             Unit(US, 0)->ammo = 0;
-            ASSERT_TRUE(SetUnitActive(US, THIRD, true, false));
+            ASSERT_TRUE(SetUnitActive(US, THIRD, SCROLL_TO_UNIT, MADE_HERE));
             ASSERT_TRUE(UnitCanResupply(u));
             ASSERT_NE(gUnitScreenUnit, u);
         });

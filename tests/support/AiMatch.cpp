@@ -77,7 +77,7 @@ std::vector<UnitRecord*> AttackTargets(UnitRecord& u)
         for (UnitRecord& e : gUnits[p]) {
             if (e.status != UNIT_STATUS_ON_MAP || !Visible(e)) continue;
             const int range = HexDistance(u.x, u.y, e.x, e.y);
-            if (CanAttack(&u, &e, range, 1, 0, 0)) out.push_back(&e);
+            if (CanAttack(&u, &e, range, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT)) out.push_back(&e);
         }
     }
     return out;
@@ -159,8 +159,9 @@ bool IsEnemy(const UnitRecord& u, const UnitRecord& e)
 int FavourOf(UnitRecord& u, UnitRecord& e)
 {
     const int range = HexDistance(u.x, u.y, e.x, e.y);
-    if (!CanAttack(&u, &e, range, 1, 0, 0)) return -1;
-    if (!PerformAttack(&u, &e, uint16_t(range), 0, 1, 0, 1, 0)) return -1;
+    if (!CanAttack(&u, &e, range, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT)) return -1;
+    if (!PerformAttack(&u, &e, uint16_t(range), NO_AMBUSH, PREDICT, QUIET, RECORD_DICE, MADE_HERE))
+        return -1;
     const int aLoss = int(u.strength) - int(gCombatSlots[0].unit.strength);
     const int dLoss = int(e.strength) - int(gCombatSlots[1].unit.strength);
     if (gCombatSlots[0].unit.strength == 0 || dLoss <= aLoss) return -1;
@@ -356,7 +357,7 @@ void GreedyBuy(int slot)
             }
         }
     // With no hex to put it on it waits, as a bought unit does for a person.
-    if (bestX >= 0) PlaceUnit(bestX, bestY, unit, false, true, true);
+    if (bestX >= 0) PlaceUnit(bestX, bestY, unit, TEST_PLACEMENT, SEND_MESSAGE, SPOT_AROUND);
 }
 
 // Before a campaign battle the army lost in the last ones is made up again: units of
@@ -431,7 +432,7 @@ void DeployArmy(int slot, MatchPlayer player)
                     CanPlaceUnit(v.column, v.row, u) &&
                     (!guard || u->strength > guard->strength))
                     guard = u;
-            if (guard) PlaceUnit(v.column, v.row, guard, false, true, true);
+            if (guard) PlaceUnit(v.column, v.row, guard, TEST_PLACEMENT, SEND_MESSAGE, SPOT_AROUND);
         }
     }
     for (UnitRecord* u : waiting) {
@@ -455,7 +456,7 @@ void DeployArmy(int slot, MatchPlayer player)
         if (hexes.empty()) continue;
         const auto [x, y] = hexes[player == MATCH_RANDOM ? size_t(BaselineBelow(int(hexes.size())))
                                                          : 0];
-        PlaceUnit(x, y, u, false, true, true);
+        PlaceUnit(x, y, u, TEST_PLACEMENT, SEND_MESSAGE, SPOT_AROUND);
     }
 }
 

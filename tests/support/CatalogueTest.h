@@ -196,7 +196,9 @@ class DeployWorldTest : public UnitWorldTest {
     // An airfield held by the player's side, so an own supply source.
     static void OwnAirfield(int x, int y, int player)
     {
-        World().Terrain(x, y, TERRAIN_AIRFIELD).Own(x, y, player, false, true);
+        World()
+            .Terrain(x, y, TERRAIN_AIRFIELD)
+            .Own(x, y, player, NO_SUPPLY_BIT, WITH_START_SIDE_BIT);
         BuildAirfieldList();
     }
     static uint8_t GroundPlayerAt(int x, int y) { return gUnitMap[y][x].groundPlayer; }
@@ -248,7 +250,7 @@ class AiPlanTest : public DeployWorldTest {
     // Flag bits of a hex owned by the player (its side held), with extra bits.
     static void Flags(int x, int y, int player, uint32_t extra)
     {
-        World().Own(x, y, player, false, true);
+        World().Own(x, y, player, NO_SUPPLY_BIT, WITH_START_SIDE_BIT);
         gHexMap[y][x].hexFlags |= extra;
     }
 
@@ -443,7 +445,7 @@ class AiActWorld : public ::testing::Test {
         const int16_t ix = CreateUnit(spec);
         if (ix < 0) return nullptr;
         UnitRecord* u = GetUnit(player, ix);
-        if (!PlaceUnit(x, y, u, true, false, false)) return nullptr;
+        if (!PlaceUnit(x, y, u, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) return nullptr;
         ResetMovePoints(u);
         u->flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
         SetUnitSightLevel(*u, 4);

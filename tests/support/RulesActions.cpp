@@ -15,11 +15,11 @@
 
 bool MoveByCalls(UnitRecord* unit, int x, int y, bool fromMessage)
 {
-    if (!SetUnitActive(unit->player, unit->unitIx, false, fromMessage)) return false;
+    if (!SetUnitActive(unit->player, unit->unitIx, KEEP_VIEW, fromMessage)) return false;
     FillMoveMaps(unit, 255, 255);
     if (GetHexMoveValue(x, y) == 255) return false;
     SaveUndoState(unit);
-    MoveUnit(unit->player, unit->unitIx, x, y, false, false, true);
+    MoveUnit(unit->player, unit->unitIx, x, y, FIND_PATH, NO_ANIMATION, RETRY_WITH_ACTIVE);
     EndUnitAction(unit, true, fromMessage);
     // Reaction fire is an attack of its own, which the acting machine records and sends.
     TriggerReactionCombat(unit, fromMessage);
@@ -29,12 +29,12 @@ bool MoveByCalls(UnitRecord* unit, int x, int y, bool fromMessage)
 bool AttackByCalls(UnitRecord* attacker, UnitRecord* defender, bool fromMessage)
 {
     const int range = HexDistance(attacker->x, attacker->y, defender->x, defender->y);
-    if (!CanAttack(attacker, defender, range, 1, 0, 0)) return false;
+    if (!CanAttack(attacker, defender, range, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT)) return false;
     uint8_t made = 0;
     {
         AttackKindScope kind(fromMessage ? ATTACK_BY_RULES : ATTACK_BY_CLICK);
-        made = PerformAttack(attacker, defender, uint16_t(range), 0, 0, 1, !fromMessage,
-                             fromMessage);
+        made = PerformAttack(attacker, defender, uint16_t(range), NO_AMBUSH, RESOLVE, VERBOSE,
+                             !fromMessage, fromMessage);
     }
     if (!made) return false;
     if (attacker->status == UNIT_STATUS_ON_MAP) EndUnitAction(attacker, false, fromMessage);
@@ -88,7 +88,7 @@ UnitRecord* AdjacentTarget(const UnitRecord& unit)
         for (UnitRecord& e : gUnits[q])
             if (e.status == UNIT_STATUS_ON_MAP && e.side != unit.side && IsGroundUnit(e) &&
                 UnitSightLevel(e) >= 4 && HexDistance(unit.x, unit.y, e.x, e.y) == 1 &&
-                CanAttack(&unit, &e, 1, 1, 0, 0))
+                CanAttack(&unit, &e, 1, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT))
                 return &e;
     return nullptr;
 }

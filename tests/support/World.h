@@ -44,6 +44,10 @@ void ReleaseDataSet();
 // when it loaded (else gLastLoadError says why).
 bool LoadWorldScenario(const char* name = "dunmere.scn");
 
+// Named values for World::Own's flags.
+enum OwnSupply : bool { NO_SUPPLY_BIT = false, WITH_SUPPLY_BIT = true };
+enum OwnStartSide : bool { NO_START_SIDE_BIT = false, WITH_START_SIDE_BIT = true };
+
 // Each call works on the global game state and returns the builder, so that a test's
 // world reads as one statement: World().Map(12, 10).Player(0, 0).Player(1, 1).Turn(3, 0).
 class World {

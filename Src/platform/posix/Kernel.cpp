@@ -904,6 +904,11 @@ bool KernelDeleteFile(const char* gamePath)
     return ::unlink(host.c_str()) == 0;
 }
 
+bool KernelHostFileExists(const std::string& hostPath)
+{
+    return !hostPath.empty() && Exists(hostPath);
+}
+
 bool KernelReadHostFile(const std::string& hostPath, std::vector<uint8_t>& out, size_t maxBytes)
 {
     out.clear();
