@@ -66,8 +66,9 @@ void ReportUntakenHexes()
                 near = &u;
             }
         const UnitMapCell& c = gUnitMap[v.row][v.column];
-        std::fprintf(stderr, "  untaken (%d,%d) held by ground %d: nearest unit %d at %d, order %d "
-                             "target (%d,%d) class %d strength %d\n",
+        std::fprintf(stderr,
+                     "  untaken (%d,%d) held by ground %d: nearest unit %d at %d, order %d "
+                     "target (%d,%d) class %d strength %d\n",
                      v.column, v.row, c.groundPlayer, near ? near->unitIx : -1, best,
                      near ? near->aiOrder : -1, near ? near->aiTargetX : -1,
                      near ? near->aiTargetY : -1, near ? UnitEquip(near)->equipClass : -1,
@@ -105,13 +106,13 @@ bool PlayGame(const char* scenario, uint32_t seed, MatchPlayer slot0, MatchPlaye
     }
     if (row) row->baselineActions += BaselineActions();
     if (std::getenv("VARNHOLT_MATCH_GAMES"))
-        std::fprintf(stderr, "%s seed %u: turn %d, result %d for side %d, slot %d %s, slot 1 holds %d of %d\n",
-                     scenario, seed, int(gTurnNumber), int(gScenarioResult), int(gWinningSide),
-                     slot, SlotWon(slot) ? "won" : "lost",
-                     int(int8_t(CountVictoryHexes(gPlayerTable[1].side))),
-                     int(gVictoryHexCount[gPlayerTable[1].side]));
-    if (std::getenv("VARNHOLT_MATCH_GAMES"))
-        ReportUntakenHexes();
+        std::fprintf(
+            stderr,
+            "%s seed %u: turn %d, result %d for side %d, slot %d %s, slot 1 holds %d of %d\n",
+            scenario, seed, int(gTurnNumber), int(gScenarioResult), int(gWinningSide), slot,
+            SlotWon(slot) ? "won" : "lost", int(int8_t(CountVictoryHexes(gPlayerTable[1].side))),
+            int(gVictoryHexCount[gPlayerTable[1].side]));
+    if (std::getenv("VARNHOLT_MATCH_GAMES")) ReportUntakenHexes();
     return SlotWon(slot);
 }
 
@@ -139,12 +140,13 @@ int main(int argc, char** argv)
         } else if (a == "--baseline") {
             const std::string b = next;
             ++i;
-            baselines = {b == "passive" ? MATCH_PASSIVE
+            baselines = {b == "passive"  ? MATCH_PASSIVE
                          : b == "random" ? MATCH_RANDOM
                                          : MATCH_GREEDY};
         } else {
-            std::fprintf(stderr, "usage: %s [--seeds N] [--fair N] [--baseline NAME] "
-                                 "[--scenario FILE] [--campaign] [--campaign-only]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--seeds N] [--fair N] [--baseline NAME] "
+                         "[--scenario FILE] [--campaign] [--campaign-only]\n",
                          argv[0]);
             return 2;
         }
@@ -172,9 +174,8 @@ int main(int argc, char** argv)
                 row.computerSlot = slot;
                 row.baseline = b;
                 for (int k = 0; k < seeds; ++k) {
-                    const bool won =
-                        PlayGame(sc.c_str(), SeedOf(k), slot == 0 ? MATCH_COMPUTER : b,
-                                 slot == 1 ? MATCH_COMPUTER : b, slot, &row);
+                    const bool won = PlayGame(sc.c_str(), SeedOf(k), slot == 0 ? MATCH_COMPUTER : b,
+                                              slot == 1 ? MATCH_COMPUTER : b, slot, &row);
                     row.perSeed += !MatchDecided() ? '-' : won ? 'W' : 'L';
                     row.wins += won;
                     ++row.games;
@@ -188,7 +189,8 @@ int main(int argc, char** argv)
             }
 
     if (campaign) {
-        std::printf("\n%-14s %-8s %-6s %s\n", "campaign", "person", "seed", "won battles rewards path");
+        std::printf("\n%-14s %-8s %-6s %s\n", "campaign", "person", "seed",
+                    "won battles rewards path");
         for (const char* file : {"vanguard.cam", "westward.cam"})
             for (MatchPlayer b : {MATCH_GREEDY, MATCH_RANDOM})
                 for (int k = 0; k < seeds; ++k) {

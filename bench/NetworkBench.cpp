@@ -137,11 +137,12 @@ BENCHMARK(BM_MessageToLastReceipt)
     ->Arg(4)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    })
+    ->ComputeStatistics("median",
+                        [](const std::vector<double>& v) {
+                            std::vector<double> s = v;
+                            std::sort(s.begin(), s.end());
+                            return s[s.size() / 2];
+                        })
     ->DisplayAggregatesOnly(true);
 
 // A whole turn of 100 units on the in-process network with a seated peer that answers
@@ -273,9 +274,9 @@ std::unique_ptr<NetworkTransport> JoinAt(uint16_t port, const char* name, double
     const auto start = std::chrono::steady_clock::now();
     if (!net->OpenJoin(found[0].instance) || !net->CreatePlayer(name, id)) return nullptr;
     if (handshakeMs)
-        *handshakeMs = std::chrono::duration<double, std::milli>(
-                           std::chrono::steady_clock::now() - start)
-                           .count();
+        *handshakeMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
     return net;
 }
 

@@ -11,11 +11,10 @@
 #include <vector>
 
 class ByteReader {
-public:
+  public:
     ByteReader() = default;
     explicit ByteReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
-    ByteReader(const void* data, size_t size)
-        : m_bytes(static_cast<const uint8_t*>(data), size) {}
+    ByteReader(const void* data, size_t size) : m_bytes(static_cast<const uint8_t*>(data), size) {}
 
     bool ok() const { return m_ok; }
     size_t pos() const { return m_pos; }
@@ -62,7 +61,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool take(size_t n)
     {
         if (!m_ok || n > m_bytes.size() - m_pos) return m_ok = false;
@@ -73,7 +72,8 @@ private:
     {
         if (!take(n)) return 0;
         uint64_t v = 0;
-        for (size_t i = 0; i < n; ++i) v |= uint64_t(m_bytes[m_pos - n + i]) << (8 * i);
+        for (size_t i = 0; i < n; ++i)
+            v |= uint64_t(m_bytes[m_pos - n + i]) << (8 * i);
         return v;
     }
 
@@ -83,7 +83,7 @@ private:
 };
 
 class ByteWriter {
-public:
+  public:
     void u8(uint8_t v) { m_out.push_back(v); }
     void u16(uint16_t v) { put(v, 2); }
     void u32(uint32_t v) { put(v, 4); }
@@ -111,10 +111,11 @@ public:
     std::vector<uint8_t>& data() { return m_out; }
     size_t size() const { return m_out.size(); }
 
-private:
+  private:
     void put(uint32_t v, int n)
     {
-        for (int i = 0; i < n; ++i) m_out.push_back(uint8_t(v >> (8 * i)));
+        for (int i = 0; i < n; ++i)
+            m_out.push_back(uint8_t(v >> (8 * i)));
     }
     std::vector<uint8_t> m_out;
 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 constexpr int MAX_EQUIPMENT = 1000;
-constexpr int COUNTRY_COUNT = 21;  // 0 = any, 1..19 the nations, 20 the United Nations
+constexpr int COUNTRY_COUNT = 21; // 0 = any, 1..19 the nations, 20 the United Nations
 
 enum EquipClass : uint8_t {
     CLASS_NONE = 0,
@@ -85,42 +85,42 @@ constexpr uint32_t EQUIP_MLRS = 0x80000;
 #pragma pack(push, 1)
 // One catalogue entry, the same 74 bytes in memory and in the ".eqp" file.
 struct EquipRecord {
-    int16_t index;            // 0  own equipment number = its line in text table 0
-    uint8_t equipClass;       // 2  EquipClass
-    uint8_t softAttack;       // 3
-    uint8_t hardAttack;       // 4
-    uint8_t airAttack;        // 5
-    uint8_t heliAttack;       // 6
-    uint8_t groundDefense;    // 7
-    uint8_t airDefense;       // 8
-    uint8_t indirectDefense;  // 9
-    uint8_t targetType;       // 10 TargetType
-    uint8_t closeCombat;      // 11
-    uint8_t range;            // 12 firing range in hexes, at least 1 once loaded
-    uint8_t spotting;         // 13
-    uint8_t profile;          // 14
-    uint8_t medium;           // 15 Medium
-    uint8_t moveMode;         // 16 MoveMode 0..10
-    uint8_t move;             // 17 movement points
-    uint8_t maxAmmo;          // 18
-    uint8_t value;            // 19 price base
-    int16_t iconShape;        // 20 registry position of the icon shape (set at run time)
-    uint8_t startMonth;       // 22
-    uint8_t startYear;        // 23 low 8 bits of the year
-    uint8_t transportType;    // 24 TransportType
-    uint8_t country;          // 25 Country 0..20, 0 = any
-    uint32_t flags;           // 26 EquipFlags
-    uint32_t reserved;        // 30
-    char iconName[11];        // 34 icon shape stem, lower case, terminated
-    int16_t fireSound;        // 45
-    int16_t moveSound;        // 47
-    int16_t deathSound;       // 49
-    int16_t spareSound;       // 51
-    uint8_t experience;       // 53 starting experience
-    uint8_t airMissions;      // 54 air mission types the unit may fly
-    char moveIconName[11];    // 55 shape stem shown while moving, terminated
-    int16_t moveIconShape;    // 66 registry position of the move icon shape
-    uint8_t tail[6];          // 68
+    int16_t index;           // 0  own equipment number = its line in text table 0
+    uint8_t equipClass;      // 2  EquipClass
+    uint8_t softAttack;      // 3
+    uint8_t hardAttack;      // 4
+    uint8_t airAttack;       // 5
+    uint8_t heliAttack;      // 6
+    uint8_t groundDefense;   // 7
+    uint8_t airDefense;      // 8
+    uint8_t indirectDefense; // 9
+    uint8_t targetType;      // 10 TargetType
+    uint8_t closeCombat;     // 11
+    uint8_t range;           // 12 firing range in hexes, at least 1 once loaded
+    uint8_t spotting;        // 13
+    uint8_t profile;         // 14
+    uint8_t medium;          // 15 Medium
+    uint8_t moveMode;        // 16 MoveMode 0..10
+    uint8_t move;            // 17 movement points
+    uint8_t maxAmmo;         // 18
+    uint8_t value;           // 19 price base
+    int16_t iconShape;       // 20 registry position of the icon shape (set at run time)
+    uint8_t startMonth;      // 22
+    uint8_t startYear;       // 23 low 8 bits of the year
+    uint8_t transportType;   // 24 TransportType
+    uint8_t country;         // 25 Country 0..20, 0 = any
+    uint32_t flags;          // 26 EquipFlags
+    uint32_t reserved;       // 30
+    char iconName[11];       // 34 icon shape stem, lower case, terminated
+    int16_t fireSound;       // 45
+    int16_t moveSound;       // 47
+    int16_t deathSound;      // 49
+    int16_t spareSound;      // 51
+    uint8_t experience;      // 53 starting experience
+    uint8_t airMissions;     // 54 air mission types the unit may fly
+    char moveIconName[11];   // 55 shape stem shown while moving, terminated
+    int16_t moveIconShape;   // 66 registry position of the move icon shape
+    uint8_t tail[6];         // 68
 };
 #pragma pack(pop)
 static_assert(sizeof(EquipRecord) == 74);

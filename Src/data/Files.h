@@ -7,7 +7,6 @@
 
 #include "platform/Kernel.h"
 
-
 constexpr int MAX_PATH_CHARS = 260;
 
 extern char gExeDir[MAX_PATH_CHARS];

@@ -17,7 +17,10 @@ int LoadFail(const char* format, ...)
     return 0;
 }
 
-void ClearLoadError() { gLastLoadError[0] = 0; }
+void ClearLoadError()
+{
+    gLastLoadError[0] = 0;
+}
 
 void LoadErrorForPlayer(char* out, size_t size, const char* prefix)
 {
@@ -30,7 +33,8 @@ void LoadErrorForPlayer(char* out, size_t size, const char* prefix)
     // copied.
     while (*from && n + 1 < size) {
         const char* end = from;
-        while (*end && *end != ' ' && *end != '"') ++end;
+        while (*end && *end != ' ' && *end != '"')
+            ++end;
         const char* word = from;
         for (const char* c = from; c < end; ++c)
             if (*c == '/' || *c == '\\') word = c + 1;

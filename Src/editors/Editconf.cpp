@@ -316,9 +316,11 @@ void DrawGameConfigScreen()
     DrawHotspotTable(gGameConfigButtons);
     static constexpr struct {
         int element, line;
-    } kLabels[] = {{122, 138}, {121, 553}, {123, 245}, {124, TEXT_DAY_LABEL}, {125, 483}, {126, 484},
-                   {128, 249}, {120, 555}, {130, 554}, {129, 248}, {131, 247}, {134, 246},
-                   {132, 539}, {133, 540}, {135, 556}, {136, 557}, {137, 549}, {138, 550}};
+    } kLabels[] = {{122, 138}, {121, 553}, {123, 245}, {124, TEXT_DAY_LABEL},
+                   {125, 483}, {126, 484}, {128, 249}, {120, 555},
+                   {130, 554}, {129, 248}, {131, 247}, {134, 246},
+                   {132, 539}, {133, 540}, {135, 556}, {136, 557},
+                   {137, 549}, {138, 550}};
     // The labels of the turn, air and stance values stand on the backdrop's map and
     // emblem, not on the panel: each gets a dark well the width of its words. The
     // labels are printed while the background is still being drawn, so their elements

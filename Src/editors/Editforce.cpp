@@ -46,7 +46,8 @@ constexpr int VALUES_LABEL_X = 138, VALUES_LABEL_Y = 489;
 constexpr int LIST_LABEL_X = 326, LIST_LABEL_Y = 58;
 
 constexpr uint16_t BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
-constexpr uint16_t VALUE_BOX = HOTSPOT_VISIBLE | HOTSPOT_INACTIVE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW;
+constexpr uint16_t VALUE_BOX =
+    HOTSPOT_VISIBLE | HOTSPOT_INACTIVE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW;
 
 HotspotRecord Entry(uint16_t flags, int left, int top, int right, int bottom, int shape, int text,
                     HotspotDrawFn pre, HotspotDrawFn post, HotspotFn click, HotspotFn rightClick,
@@ -69,14 +70,20 @@ struct ValueButtons {
 void PlaceValueButtons(HotspotRecord* t, int first, const ValueButtons& b, HotspotDrawFn pre,
                        HotspotDrawFn post, HotspotFn hover)
 {
-    t[first + 0] = Entry(BUTTON, 472, 508, 488, 516, 110, 510, pre, post, b.strengthUp, nullptr, hover);
-    t[first + 1] = Entry(BUTTON, 472, 524, 488, 532, 109, 511, pre, post, b.strengthDown, nullptr, hover);
-    t[first + 2] = Entry(VALUE_BOX, 442, 508, 468, 534, -1, 191, pre, post, nullptr, nullptr, hover);
-    t[first + 3] = Entry(BUTTON, 525, 508, 541, 516, 110, 566, pre, post, b.experienceUp, nullptr, hover);
-    t[first + 4] = Entry(BUTTON, 525, 524, 541, 532, 109, 567, pre, post, b.experienceDown, nullptr, hover);
-    t[first + 5] = Entry(VALUE_BOX, 495, 508, 521, 534, -1, 192, pre, post, nullptr, nullptr, hover);
-    t[first + 6] = Entry(BUTTON | HOTSPOT_POST_DRAW, 126, 508, 390, 534, 155, 432, pre, post, b.rename,
-                         nullptr, hover);
+    t[first + 0] =
+        Entry(BUTTON, 472, 508, 488, 516, 110, 510, pre, post, b.strengthUp, nullptr, hover);
+    t[first + 1] =
+        Entry(BUTTON, 472, 524, 488, 532, 109, 511, pre, post, b.strengthDown, nullptr, hover);
+    t[first + 2] =
+        Entry(VALUE_BOX, 442, 508, 468, 534, -1, 191, pre, post, nullptr, nullptr, hover);
+    t[first + 3] =
+        Entry(BUTTON, 525, 508, 541, 516, 110, 566, pre, post, b.experienceUp, nullptr, hover);
+    t[first + 4] =
+        Entry(BUTTON, 525, 524, 541, 532, 109, 567, pre, post, b.experienceDown, nullptr, hover);
+    t[first + 5] =
+        Entry(VALUE_BOX, 495, 508, 521, 534, -1, 192, pre, post, nullptr, nullptr, hover);
+    t[first + 6] = Entry(BUTTON | HOTSPOT_POST_DRAW, 126, 508, 390, 534, 155, 432, pre, post,
+                         b.rename, nullptr, hover);
     t[first + 7] = Entry(BUTTON, 553, 508, 579, 534, 98, 110, pre, post, b.exit, nullptr, hover);
 }
 
@@ -90,8 +97,9 @@ std::array<HotspotRecord, FORCES_EDITOR_ENTRIES + 1> BuildForcesEditorButtons()
     std::array<HotspotRecord, FORCES_EDITOR_ENTRIES + 1> t{};
     PlaceRosterLayout(t.data(), {RestoreForcesButtonBack, DrawForcesEditorItem, SelectForcesUnit,
                                  ForcesListScrollUp, ForcesListScrollDown, ForcesEditorHover});
-    t[FX_LEADER] = Entry(BUTTON, 409, 508, 435, 534, 150, TEXT_LEADER_BUTTON, RestoreForcesButtonBack,
-                         nullptr, OpenLeaderScreen, nullptr, ForcesEditorHover);
+    t[FX_LEADER] =
+        Entry(BUTTON, 409, 508, 435, 534, 150, TEXT_LEADER_BUTTON, RestoreForcesButtonBack, nullptr,
+              OpenLeaderScreen, nullptr, ForcesEditorHover);
     PlaceValueButtons(t.data(), FX_STRENGTH_UP,
                       {ForcesStrengthUp, ForcesStrengthDown, ForcesExperienceUp,
                        ForcesExperienceDown, RenameForcesEditorUnit, ForcesEditorExit},
@@ -123,8 +131,8 @@ std::array<HotspotRecord, LEADER_SCREEN_ENTRIES + 1> BuildLeaderScreenButtons()
                   SelectLeaderPower, nullptr, LeaderScreenHover);
     t[LE_SCROLL_UP] = Entry(BUTTON, 583, 73, 608, 98, 110, -1, RestoreLeaderButtonBack, nullptr,
                             LeaderListScrollUp, nullptr, nullptr);
-    t[LE_SCROLL_DOWN] = Entry(BUTTON, 583, 439, 608, 464, 109, -1, RestoreLeaderButtonBack,
-                              nullptr, LeaderListScrollDown, nullptr, nullptr);
+    t[LE_SCROLL_DOWN] = Entry(BUTTON, 583, 439, 608, 464, 109, -1, RestoreLeaderButtonBack, nullptr,
+                              LeaderListScrollDown, nullptr, nullptr);
     PlaceValueButtons(t.data(), LE_STRENGTH_UP,
                       {LeaderStrengthUp, LeaderStrengthDown, LeaderExperienceUp,
                        LeaderExperienceDown, RenameLeaderScreenUnit, LeaderScreenExit},
@@ -400,7 +408,7 @@ namespace {
 const EditScreen& ForcesScreen()
 {
     static const EditScreen s{gForcesEditorButtons, kRosterPanel, FX_STRENGTH_BOX,
-                              FX_EXPERIENCE_BOX, FX_NAME, RestoreForcesButtonBack};
+                              FX_EXPERIENCE_BOX,    FX_NAME,      RestoreForcesButtonBack};
     return s;
 }
 
@@ -554,9 +562,16 @@ void DrawForcesEditorItem(int16_t entry)
 
 void ForcesEditorHover()
 {
-    static const RosterHoverSpec kSpec{gForcesEditorButtons, FORCES_EDITOR_ENTRIES, kRosterPanel,
-                                       11, FE_ROW_FIRST, FORCES_ROWS, FX_SCREEN, ForcesFramed,
-                                       ForcesField, true};
+    static const RosterHoverSpec kSpec{gForcesEditorButtons,
+                                       FORCES_EDITOR_ENTRIES,
+                                       kRosterPanel,
+                                       11,
+                                       FE_ROW_FIRST,
+                                       FORCES_ROWS,
+                                       FX_SCREEN,
+                                       ForcesFramed,
+                                       ForcesField,
+                                       true};
     RosterHover(kSpec);
 }
 
@@ -712,9 +727,16 @@ void DrawLeaderScreenItem(int16_t entry)
 
 void LeaderScreenHover()
 {
-    static const RosterHoverSpec kSpec{gLeaderScreenButtons, LEADER_SCREEN_ENTRIES,
+    static const RosterHoverSpec kSpec{gLeaderScreenButtons,
+                                       LEADER_SCREEN_ENTRIES,
                                        {LE_BOX, LE_COUNTRY, LE_DETAIL_FIRST},
-                                       1, -1, 0, LE_SCREEN, LeaderFramed, LeaderField, true};
+                                       1,
+                                       -1,
+                                       0,
+                                       LE_SCREEN,
+                                       LeaderFramed,
+                                       LeaderField,
+                                       true};
     RosterHover(kSpec);
 }
 

@@ -36,7 +36,7 @@ enum LeaderScreenEntry : int16_t {
     LE_BADGES = 0, // 0..3: grade, leader, first and second attachment of the chosen box
     LE_BOX = 4,
     LE_COUNTRY = 5,
-    LE_DETAIL_FIRST = 6,  // 6..21
+    LE_DETAIL_FIRST = 6,   // 6..21
     LE_ABILITY_FIRST = 22, // 22..25
     LE_ROW_FIRST = 26,     // 26..38
     LE_SCROLL_UP = 39,

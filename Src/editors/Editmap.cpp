@@ -50,7 +50,6 @@ void PrintModeLabels()
     }
 }
 
-
 // The label of a hex: its terrain's name centred on the hex centre, in the room a hex
 // has between its sides. A name too wide for it goes on two lines at its space, and a
 // word still too wide is cut short with a full stop, so no label reaches a neighbour.
@@ -223,7 +222,6 @@ void InitMapEditor()
     }
     ShadeCurrentTerrain();
 }
-
 
 void DrawMapEditorScreen()
 {

@@ -292,8 +292,8 @@ void PlayerEditorMapHover()
 {
     PlayerEditorHover();
     int x = -1, y = -1;
-    const bool on = gStrategicView ? MiniMapToHex(gMouseX, gMouseY, x, y)
-                                   : ScreenToHex(gMouseX, gMouseY, x, y);
+    const bool on =
+        gStrategicView ? MiniMapToHex(gMouseX, gMouseY, x, y) : ScreenToHex(gMouseX, gMouseY, x, y);
     if (!on || !IsHexOnMap(x, y)) {
         gStatusLineHexX = -1;
         gStatusLineDirty = 1;
@@ -309,12 +309,16 @@ void PlayerEditorMapHover()
     } else {
         DrawElement(4);
         DrawElement(5);
-        PrintInElement(6, "%s %d", GetText(TEXT_MISC, TEXT_UNIT_VALUE) ? GetText(TEXT_MISC, TEXT_UNIT_VALUE) : "",
+        PrintInElement(6, "%s %d",
+                       GetText(TEXT_MISC, TEXT_UNIT_VALUE) ? GetText(TEXT_MISC, TEXT_UNIT_VALUE)
+                                                           : "",
                        int(SumPlayerUnitValue(gCurrentPlayer, 2)));
     }
     const HexRecord& hex = gHexMap[y][x];
     const int line = HexNameLine(hex);
-    const char* name = line >= 0 && line < TEXT_TABLE_LINES && !gHideUnits ? GetText(TEXT_SCENARIO, line) : nullptr;
+    const char* name = line >= 0 && line < TEXT_TABLE_LINES && !gHideUnits
+                           ? GetText(TEXT_SCENARIO, line)
+                           : nullptr;
     if (!name || !*name) name = TerrainName(GetHexTerrain(x, y));
     PrintInElement(2, " %s (%d,%d)", name, x, y);
     const int nation = gScenarioPlayers[gCurrentPlayer].nations[0];
@@ -584,7 +588,8 @@ int16_t ValidateScenario()
 {
     if (gMapPictureIndex == -1) return 369;
     const int name = gScenarioHeader.nameText;
-    const char* title = name >= 0 && name < TEXT_TABLE_LINES ? GetText(TEXT_SCENARIO, name) : nullptr;
+    const char* title =
+        name >= 0 && name < TEXT_TABLE_LINES ? GetText(TEXT_SCENARIO, name) : nullptr;
     if (!title || !*title) return 370;
     bool sideHas[2] = {false, false};
     for (const PlayerRecord& p : gPlayerTable)

@@ -159,8 +159,9 @@ void DrawPrestigeBucketsScreen()
     // their elements leave the wells alone.
     char title[128];
     PrestigeTableTitle(title, sizeof title);
-    const PanelWellRect wells[] = {ElementLabelWell(TITLE_ELEMENT, title),
-                                   ElementLabelWell(COMMON_LABEL_ELEMENT, GuiText(COMMON_LABEL_LINE))};
+    const PanelWellRect wells[] = {
+        ElementLabelWell(TITLE_ELEMENT, title),
+        ElementLabelWell(COMMON_LABEL_ELEMENT, GuiText(COMMON_LABEL_LINE))};
     DrawPanelWells(&gBackView, wells);
     SetTextColour(TEXT_COLOUR_DEFAULT);
     PrintInElement(TITLE_ELEMENT, "%s", title);

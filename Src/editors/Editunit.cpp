@@ -79,8 +79,8 @@ constexpr auto kTable = [] {
             Entry(HOTSPOT_BUTTON, 456, arrow, 480, arrow + 10, -1, UnitStrengthUp);
         t[size_t(STRENGTH_DOWN + r)] =
             Entry(HOTSPOT_BUTTON, 510, arrow, 534, arrow + 10, -1, UnitStrengthDown);
-        t[size_t(NAME_FIRST + r)] = Entry(HOTSPOT_ACTIVE | HOTSPOT_PRE_DRAW, 77, box, 342, box + 7,
-                                          -1, RenameEditorUnit);
+        t[size_t(NAME_FIRST + r)] =
+            Entry(HOTSPOT_ACTIVE | HOTSPOT_PRE_DRAW, 77, box, 342, box + 7, -1, RenameEditorUnit);
     }
     t[COMMON_LEVEL] = Entry(BOX, 390, 401, 408, 409);
     t[ALL_LEVEL_UP] = Entry(HOTSPOT_BUTTON, 365, 398, 389, 408, -1, AllUnitsExperienceUp);
@@ -92,8 +92,8 @@ constexpr auto kTable = [] {
     t[SCROLL_DOWN] = Entry(HOTSPOT_BUTTON, 551, 357, 575, 381, -1, UnitEditorScrollDown);
     t[THUMB] = Entry(HOTSPOT_BUTTON | HOTSPOT_KEEP_PRESSED, 551, 105, 575, 129, THUMB_FACE,
                      UnitEditorScrollClick, UnitEditorScrollDrag);
-    t[TRACK] = Entry(HOTSPOT_ACTIVE, 551, 105, 575, 356, -1, UnitEditorScrollClick,
-                     UnitEditorScrollDrag);
+    t[TRACK] =
+        Entry(HOTSPOT_ACTIVE, 551, 105, 575, 356, -1, UnitEditorScrollClick, UnitEditorScrollDrag);
     t[OK_BUTTON] = Entry(BOX, 551, 430, 575, 454, 98, UnitEditorExit);
     t[UNIT_EDITOR_ENTRIES] = HOTSPOT_TABLE_END;
     return t;
@@ -245,7 +245,8 @@ void UnitEditorButtonBack(int16_t entry)
     if (entry < 0 || entry >= UNIT_EDITOR_ENTRIES) return;
     const HotspotRect& r = gUnitEditorButtons[entry].rect;
     // Boxes print one font line, taller than the box.
-    const int bottom = entry == OK_BUTTON ? r.bottom : std::max<int>(r.bottom, r.top + TEXT_LINE_HEIGHT - 1);
+    const int bottom =
+        entry == OK_BUTTON ? r.bottom : std::max<int>(r.bottom, r.top + TEXT_LINE_HEIGHT - 1);
     SurfaceView view{r.left, r.top, r.right, bottom, gBackView.surface};
     DrawShape(&view, &gShapesOldescen, BACKDROP, -r.left, -r.top);
     AddDirtyRect(r.left, r.top, r.right + 1, bottom + 1);

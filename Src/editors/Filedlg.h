@@ -30,7 +30,6 @@ uint8_t ChooseSaveFile(void* owner, char* path, int kind);
 // The same for an existing file only.
 int ChooseOpenFile(void* owner, char* path, int kind);
 
-
 // The current row of a drop-down or list of the dialog, -1 when none.
 int32_t GetComboSelection(const Dialog& dialog, int controlId);
 int16_t GetListSelection(const Dialog& dialog, int controlId);

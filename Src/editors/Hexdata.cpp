@@ -590,8 +590,7 @@ void ChooseScenarioMap(Dialog& d)
     char name[FILE_BOX_PATH_CHARS];
     if (!ChosenName(path, name)) return;
     char found[MAX_PATH_CHARS];
-    if (!MakeScenarioPath(name, found)[0] ||
-        KernelResolveRead(found) != KernelResolveRead(path)) {
+    if (!MakeScenarioPath(name, found)[0] || KernelResolveRead(found) != KernelResolveRead(path)) {
         Refuse("The game looks for a scenario's map in its scenario folder, and %s is not "
                "there. Save the map into that folder and choose it from there.",
                name);

@@ -8,7 +8,7 @@
 namespace {
 
 class RulesEditors final : public RulesListener {
-public:
+  public:
     void UnitCreated(const UnitRecord* unit, int listRow) override
     {
         if (listRow == -1 || !IsValidPlayer(unit->player)) return;

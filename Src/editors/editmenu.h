@@ -35,8 +35,8 @@ void MainBarButton(); // shell/Mainscrn.h
 constexpr HotspotRecord EditorColumnUnused(int16_t left, int16_t right, int k)
 {
     return EditorColumnButton(left, right, k, EDITOR_BUTTON_UNUSED,
-                              kUnusedColumnShapes[k >= 6 && k <= 12 ? k - 6 : 0], -1,
-                              MainBarButton, nullptr);
+                              kUnusedColumnShapes[k >= 6 && k <= 12 ? k - 6 : 0], -1, MainBarButton,
+                              nullptr);
 }
 
 // The columns' own faces (button pictures 310 on), one for each thing a button does.
@@ -201,4 +201,3 @@ PanelWellRect ElementLabelWell(int element, const char* text);
 void ReloadEditorMap();
 // The next screen of the editor's fixed order, by the current mode.
 int32_t NextEditorMode();
-

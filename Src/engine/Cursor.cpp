@@ -232,8 +232,7 @@ void RenderLabelText(const char* text)
     SetTextColour(7);
     // The outline rings every letter, corners included, so the text reads on any
     // terrain, counter or flag under it.
-    constexpr int kOutline[8][2] = {{1, 0}, {2, 1}, {1, 2}, {0, 1},
-                                    {0, 0}, {2, 0}, {0, 2}, {2, 2}};
+    constexpr int kOutline[8][2] = {{1, 0}, {2, 1}, {1, 2}, {0, 1}, {0, 0}, {2, 0}, {0, 2}, {2, 2}};
     for (const auto& o : kOutline)
         DrawTextOnSurface(&box, o[0] + m, o[1] + m, gLabelSurface, text, 0);
     gTextColour = colour;
@@ -337,7 +336,7 @@ namespace {
 
 // What the thread reads, published by the main thread.
 std::atomic<uint8_t> gClockAppActive{0};
-std::atomic<uint8_t> gClockTurnCounts{0};  // a network game and my slot on turn
+std::atomic<uint8_t> gClockTurnCounts{0}; // a network game and my slot on turn
 // MODE_MAIN_MAP, MODE_AIR_MISSION_FLIGHT or MODE_AIR_MISSION_TARGET: a screen with the clock text
 std::atomic<uint8_t> gClockShowsTime{0};
 std::atomic<int16_t> gClockHeldButton{-1}; // the entry the left button holds, -1 none
@@ -438,7 +437,9 @@ void PublishClockInputs()
     if (gClockAppActive.exchange(active) != active && active) {
         // The lock is taken so the wake cannot fall between the thread's look at the
         // flag and its rest.
-        { std::lock_guard<std::mutex> hold(gClockLock); }
+        {
+            std::lock_guard<std::mutex> hold(gClockLock);
+        }
         gClockWake.notify_all();
     }
     gClockTurnCounts = (gNetworkGame && int(gMyPlayerSlot) == int(gCurrentPlayer)) ? 1 : 0;

@@ -242,7 +242,7 @@ struct ShownFrame {
 void NoteShownFrame()
 {
     const FloatingText& label = gFloatingTexts[0];
-    gShownFrame = {true,          gDirtyAdds,      gMouseX,      gMouseY, gCursorShape.load(),
+    gShownFrame = {true,           gDirtyAdds,   gMouseX, gMouseY, gCursorShape.load(),
                    gCursorPicture, label.active, label.x, label.y};
 }
 
@@ -253,8 +253,8 @@ bool ShownFrameStands()
            gShownFrame.mouseX == gMouseX && gShownFrame.mouseY == gMouseY &&
            gShownFrame.shape == gCursorShape.load() && gShownFrame.picture == gCursorPicture &&
            gShownFrame.label == label.active && gShownFrame.labelX == label.x &&
-           gShownFrame.labelY == label.y && !gTurnClockRedraw.load() &&
-           !gChatButtonRedraw.load() && gAppActive;
+           gShownFrame.labelY == label.y && !gTurnClockRedraw.load() && !gChatButtonRedraw.load() &&
+           gAppActive;
 }
 
 void ForgetShownFrame()

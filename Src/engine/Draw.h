@@ -41,7 +41,7 @@ extern uint16_t gColourKey;
 // Frame state.
 extern DirtyRect gDirtyRects[MAX_DIRTY_RECTS];
 extern int16_t gDirtyRectCount;
-extern uint8_t gDirtyOverflow;    // set: the whole screen counts as dirty, the list is ignored
+extern uint8_t gDirtyOverflow; // set: the whole screen counts as dirty, the list is ignored
 // Counts every AddDirtyRect call: equal counts at two moments mean nothing was drawn
 // for the screen in between.
 extern uint32_t gDirtyAdds;

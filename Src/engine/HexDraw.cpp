@@ -304,7 +304,7 @@ MapObject* UnitObjectSlot(const UnitRecord* unit)
 }
 
 class HexDraw final : public RulesListener {
-public:
+  public:
     void UnitPutOnHex(const UnitRecord* unit, int x, int y) override
     {
         MapObject* o = UnitObjectSlot(unit);

@@ -107,8 +107,8 @@ constexpr HotspotRecord HOTSPOT_TABLE_END{HOTSPOT_END, {0, 0, 0, 0}, -1,      -1
 extern HotspotRecord* gHotspotTable;
 // Entries of the current table before its end mark; -1 makes the table inert.
 extern int16_t gHotspotCount;
-extern int16_t gActiveButton;     // entry hit by the last scanbuttons call, -1 none
-extern int16_t gPressedButton;    // entry shown pressed, -1 none
+extern int16_t gActiveButton;  // entry hit by the last scanbuttons call, -1 none
+extern int16_t gPressedButton; // entry shown pressed, -1 none
 // Set while a held button's auto-repeat runs its click, so that a click can tell a
 // fresh press from the button held down.
 extern uint8_t gHotspotRepeatPress;

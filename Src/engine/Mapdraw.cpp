@@ -306,7 +306,7 @@ const char* UnitStateText(const UnitRecord& u)
     if (gInEditor) return nullptr;
     if (LabelHidden(u))
         return u.side != gViewerSide && UnitSightLevel(u) == 2 ? Text(TEXT_GUI, TEXT_NOT_IDENTIFIED)
-                                                              : nullptr;
+                                                               : nullptr;
     if (int(u.player) != gCurrentPlayer || u.status != UNIT_STATUS_ON_MAP) return nullptr;
     const bool mayMove = (u.flags & UNIT_FLAG_MAY_ACT) && !(u.flags & UNIT_FLAG_DONE);
     const bool mayFire = (u.flags & UNIT_FLAG_MAY_FIRE) != 0;

@@ -49,14 +49,7 @@ char gMessageText[MESSAGE_TEXT_CHARS + 1] = {};
 constexpr uint16_t PROMPT_BUTTON_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 constexpr HotspotRect kPromptOkRect = {501, 287, 526, 322};
 HotspotRecord gPromptButtons[4] = {
-    {PROMPT_BUTTON_FLAGS,
-     kPromptOkRect,
-     98,
-     -1,
-     PromptButtonPreDraw,
-     nullptr,
-     PromptOk,
-     PromptOk,
+    {PROMPT_BUTTON_FLAGS, kPromptOkRect, 98, -1, PromptButtonPreDraw, nullptr, PromptOk, PromptOk,
      HoverHighlight},
     {PROMPT_BUTTON_FLAGS,
      {540, 287, 565, 322},

@@ -82,7 +82,7 @@ void AnimatePreparedMoves()
 }
 
 class MoveDisplay final : public RulesListener {
-public:
+  public:
     // --- The units' pictures ---------------------------------------------------------------
     int16_t UnitPictureWanted(const UnitRecord* unit, int shape) override
     {
@@ -261,7 +261,8 @@ public:
     void ReconFlown() override { RedrawAfterMission(); }
     void MissionAircraftFliesIn(const UnitRecord* aircraft) override
     {
-        if (IsObject(aircraft->mapObject)) gMapObjects[aircraft->mapObject].flags |= OBJECT_NO_SCROLL;
+        if (IsObject(aircraft->mapObject))
+            gMapObjects[aircraft->mapObject].flags |= OBJECT_NO_SCROLL;
     }
     void HelicopterRunsAway(const UnitRecord* helicopter) override
     {
@@ -280,7 +281,7 @@ public:
     }
     void AirTransportTurnsBack() override { ShowGuiText(TEXT_TRANSPORT_TURNS_BACK); }
 
-private:
+  private:
     // A picture a move took up: whether the move put it into the animation list, and
     // whether a click hurried the move.
     struct TakenUp {

@@ -88,8 +88,8 @@ void PlayQuickTimeMovie(const char* path)
     std::string why;
     OpenMovie movie;
     if (ReadMovieFile(path, bytes, why))
-        movie.file = gPlatform.movies->Open(std::move(bytes), SCREEN_WIDTH, SCREEN_HEIGHT,
-                                            AUDIO_RATE, why);
+        movie.file =
+            gPlatform.movies->Open(std::move(bytes), SCREEN_WIDTH, SCREEN_HEIGHT, AUDIO_RATE, why);
     if (!movie.file) {
         DebugLog("could not open movie %s: %s\n", path, why.c_str());
         return;

@@ -35,12 +35,10 @@ void DrawWells(const SurfaceView* view, const ShapeImage* picture, int panelX, i
         FillRect(s, {left, top, right + 1, bottom + 1}, GROUND);
         if (picture && picture->surface) {
             const int x = view->left + panelX, y = view->top + panelY;
-            const PixelRect source =
-                ClipRectTo({left - x, top - y, right + 1 - x, bottom + 1 - y}, picture->width,
-                           picture->height);
+            const PixelRect source = ClipRectTo({left - x, top - y, right + 1 - x, bottom + 1 - y},
+                                                picture->width, picture->height);
             if (source.Width() > 0 && source.Height() > 0)
-                BlitCopy(s, source.left + x, source.top + y, *picture->surface, source,
-                         BLIT_KEYED);
+                BlitCopy(s, source.left + x, source.top + y, *picture->surface, source, BLIT_KEYED);
         }
         FillRect(s, {left, top, right + 1, top + 1}, SHADOW);
         FillRect(s, {left, top, left + 1, bottom + 1}, SHADOW);

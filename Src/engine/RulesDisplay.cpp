@@ -53,13 +53,12 @@ constexpr int TEXT_SUPPRESSION = 221;
 constexpr int TEXT_LOSSES = 222;
 
 class RulesDisplay final : public RulesListener {
-public:
+  public:
     void UnitTurnsToFace(UnitRecord* unit, const UnitRecord* other) override
     {
         RotateUnitToTarget(unit, other);
     }
-    void CombatAnnounced(const UnitRecord* attacker, const UnitRecord* defender,
-                         int text) override
+    void CombatAnnounced(const UnitRecord* attacker, const UnitRecord* defender, int text) override
     {
         PrintInElement(READOUT_CENTRE, "%s", GuiText(text));
         PrintInElement(READOUT_DEFENDER, "%s", ShownUnitName(defender));

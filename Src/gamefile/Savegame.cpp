@@ -315,15 +315,16 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     ByteReader r(bytes, size);
     bool ok = r.skip(VERSION_TEXT_SIZE) && r.bytes(img.title, sizeof img.title) &&
               r.record(img.currentPlayer) && r.record(img.activeUnit) &&
-              r.bytes(img.players, sizeof img.players) && r.bytes(&img.scenario, sizeof img.scenario) &&
-              r.record(img.scrollX) && r.record(img.scrollY) && r.record(img.viewerSide) &&
-              r.record(img.campaignGame) && r.record(img.turnNumber) && r.record(img.weather) &&
-              r.record(img.precipitation) && r.record(img.weatherCounter) &&
-              r.bytes(img.prestige, sizeof img.prestige) &&
+              r.bytes(img.players, sizeof img.players) &&
+              r.bytes(&img.scenario, sizeof img.scenario) && r.record(img.scrollX) &&
+              r.record(img.scrollY) && r.record(img.viewerSide) && r.record(img.campaignGame) &&
+              r.record(img.turnNumber) && r.record(img.weather) && r.record(img.precipitation) &&
+              r.record(img.weatherCounter) && r.bytes(img.prestige, sizeof img.prestige) &&
               r.bytes(img.prestigeMod, sizeof img.prestigeMod) &&
               r.bytes(img.mapObjectState, sizeof img.mapObjectState) &&
-              r.bytes(img.leaders, sizeof img.leaders) && r.bytes(img.dossiers, sizeof img.dossiers) &&
-              r.record(img.startReview) && r.skip(RESERVED_BYTES);
+              r.bytes(img.leaders, sizeof img.leaders) &&
+              r.bytes(img.dossiers, sizeof img.dossiers) && r.record(img.startReview) &&
+              r.skip(RESERVED_BYTES);
     if (!ok) return LoadFail("saved game: the file is too short (%zu bytes)", size);
 
     if (!Terminated(img.title, sizeof img.title))
@@ -410,8 +411,8 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
         if (const char* why = CheckSavedUnit(u, img))
             return LoadFail("saved game: unit %d is refused: %s", i, why);
         if (u.strength == 0 || u.strength > u.maxStrength)
-            return LoadFail("saved game: unit %d has strength %d of at most %d", i,
-                            int(u.strength), int(u.maxStrength));
+            return LoadFail("saved game: unit %d has strength %d of at most %d", i, int(u.strength),
+                            int(u.maxStrength));
         if (u.leaderSlot > LEADERS_PER_PLAYER)
             return LoadFail("saved game: unit %d names leader slot %d", i, int(u.leaderSlot));
         // The wanted slot, else the first free one of the player: what GetUnitSlot
@@ -459,7 +460,8 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
                 return LoadFail("saved game: an e-mail player's name is not terminated");
     }
     // An e-mail save opened as a plain game leaves its e-mail block unread.
-    if (r.remaining() != 0 && !(r.remaining() == sizeof(EmailGameInfo) && !img.campaignGame && !emailGame))
+    if (r.remaining() != 0 &&
+        !(r.remaining() == sizeof(EmailGameInfo) && !img.campaignGame && !emailGame))
         return LoadFail("saved game: %zu bytes follow the last block", r.remaining());
 
     if (!ReadMapFile(img.scenario.mapName, true, img.map))

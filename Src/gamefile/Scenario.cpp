@@ -52,7 +52,6 @@ bool IsCatalogueEntry(int id)
     return id > 0 && id < MAX_EQUIPMENT && (gEquipment[id].flags & EQUIP_DEFINED);
 }
 
-
 // A unit record that a load leaves out is named in the diagnostics, so that a
 // scenario which lost units says which and why.
 void ReportDroppedUnit(const char* scenario, int player, int list, int record, const UnitRecord& u,

@@ -17,25 +17,25 @@ constexpr int PLAYER_NAME_SIZE = 30; // at most 29 characters and the terminator
 
 #pragma pack(push, 1)
 struct MultiPlayerRecord {
-    uint8_t used;                 // 0
-    int32_t playerID;             // 1 the transport's id of the player in this slot
-    char name[PLAYER_NAME_SIZE];  // 5 zero-terminated
+    uint8_t used;                // 0
+    int32_t playerID;            // 1 the transport's id of the player in this slot
+    char name[PLAYER_NAME_SIZE]; // 5 zero-terminated
 };
 #pragma pack(pop)
 static_assert(sizeof(MultiPlayerRecord) == 35);
 static_assert(offsetof(MultiPlayerRecord, name) == 5);
 
 extern MultiPlayerRecord gMultiPlayerTable[NET_SLOTS];
-extern int32_t gMyPlayerId;       // this machine's player id, 0 none
-extern int32_t gHostPlayerId;     // the host's player id: the only sender of the host's types
+extern int32_t gMyPlayerId;   // this machine's player id, 0 none
+extern int32_t gHostPlayerId; // the host's player id: the only sender of the host's types
 extern uint8_t gIsHost;
-extern uint8_t gJoining;          // 1 join, 0 host
-extern uint8_t gUseTcpIp;         // the TCP/IP connection was chosen
+extern uint8_t gJoining;  // 1 join, 0 host
+extern uint8_t gUseTcpIp; // the TCP/IP connection was chosen
 // Network traces: only in a network game and when skip is 0.
 void NetLog(int skip, const char* format, ...) VARNHOLT_PRINTF(2, 3);
-extern int16_t gSelectedSession;  // the row of the session list chosen, -1 none
+extern int16_t gSelectedSession;       // the row of the session list chosen, -1 none
 extern char gSelectedSessionName[255]; // its name, at most 200 characters; empty none
-extern uint8_t gTimeLimitShown;   // the game room's time-limit controls are up
+extern uint8_t gTimeLimitShown;        // the game room's time-limit controls are up
 // Text colour of each sender slot's chat lines.
 extern const uint8_t gChatColours[NET_SLOTS];
 

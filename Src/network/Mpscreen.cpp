@@ -159,8 +159,8 @@ constexpr uint32_t LONGEST_SESSION_NAME = 200;
 constexpr int SESSION_TAG_MARGIN = 8, SESSION_TAG_GAP = 6;
 
 // Sizes of the pictures the table is laid out for.
-constexpr int BUTTON = 27;  // Next, Back, Start, Leave, the time-limit button
-constexpr int ARROW = 25;   // scroll and plus/minus buttons
+constexpr int BUTTON = 27; // Next, Back, Start, Leave, the time-limit button
+constexpr int ARROW = 25;  // scroll and plus/minus buttons
 constexpr int PANEL_W = 258, PANEL_H = 253, SMALL_PANEL_H = 151;
 constexpr int SESSIONS_W = 290, SESSIONS_H = 227;
 // The last column and row inside the start backdrop's left sheet, which holds the cards.
@@ -193,50 +193,86 @@ struct ButtonSpec {
 // decides which of them act.
 constexpr ButtonSpec kSpecs[MULTIPLAY_BUTTONS] = {
     // 0 connection
-    {FRAME, PIC_PANEL, -1}, {TITLE, -1, TEXT_CONNECTION},
-    {RADIO, PIC_RADIO, TEXT_IPX}, {RADIO, PIC_RADIO, TEXT_TCPIP}, {RADIO, PIC_RADIO, TEXT_LAUNCHER},
-    {PUSH, PIC_NEXT, TEXT_NEXT}, {PUSH, PIC_EXIT, TEXT_BACK},
+    {FRAME, PIC_PANEL, -1},
+    {TITLE, -1, TEXT_CONNECTION},
+    {RADIO, PIC_RADIO, TEXT_IPX},
+    {RADIO, PIC_RADIO, TEXT_TCPIP},
+    {RADIO, PIC_RADIO, TEXT_LAUNCHER},
+    {PUSH, PIC_NEXT, TEXT_NEXT},
+    {PUSH, PIC_EXIT, TEXT_BACK},
     // 7 the entry panel
-    {FRAME, PIC_PANEL, -1}, {TITLE, -1, TEXT_SESSION_NAME},
+    {FRAME, PIC_PANEL, -1},
+    {TITLE, -1, TEXT_SESSION_NAME},
     {HOTSPOT_PICTURE | HOTSPOT_POST_DRAW, PIC_FIELD, -1},
-    {PUSH, PIC_NEXT, TEXT_NEXT}, {PUSH, PIC_EXIT, TEXT_BACK},
+    {PUSH, PIC_NEXT, TEXT_NEXT},
+    {PUSH, PIC_EXIT, TEXT_BACK},
     // 12 players
-    {FRAME, PIC_PANEL, -1}, {TITLE, -1, TEXT_PLAYER_COUNT},
-    {RADIO, PIC_TWO, TEXT_TWO_PLAYERS}, {RADIO, PIC_THREE, TEXT_THREE_PLAYERS},
+    {FRAME, PIC_PANEL, -1},
+    {TITLE, -1, TEXT_PLAYER_COUNT},
+    {RADIO, PIC_TWO, TEXT_TWO_PLAYERS},
+    {RADIO, PIC_THREE, TEXT_THREE_PLAYERS},
     {RADIO, PIC_FOUR, TEXT_FOUR_PLAYERS},
-    {PUSH, PIC_NEXT, TEXT_NEXT}, {PUSH, PIC_EXIT, TEXT_BACK},
+    {PUSH, PIC_NEXT, TEXT_NEXT},
+    {PUSH, PIC_EXIT, TEXT_BACK},
     // 19 host or join
-    {FRAME, PIC_PANEL, -1}, {TITLE, -1, TEXT_HOST_OR_JOIN},
-    {RADIO, PIC_RADIO, TEXT_JOIN}, {RADIO, PIC_RADIO, TEXT_HOST},
-    {PUSH, PIC_NEXT, TEXT_NEXT}, {PUSH, PIC_EXIT, TEXT_BACK},
+    {FRAME, PIC_PANEL, -1},
+    {TITLE, -1, TEXT_HOST_OR_JOIN},
+    {RADIO, PIC_RADIO, TEXT_JOIN},
+    {RADIO, PIC_RADIO, TEXT_HOST},
+    {PUSH, PIC_NEXT, TEXT_NEXT},
+    {PUSH, PIC_EXIT, TEXT_BACK},
     // 25 session list
-    {FRAME, PIC_SESSION_PANEL, -1}, {TITLE, -1, TEXT_SESSIONS},
-    {DRAWN, PIC_RADIO, -1}, {DRAWN, PIC_RADIO, -1}, {DRAWN, PIC_RADIO, -1},
-    {DRAWN, PIC_RADIO, -1}, {DRAWN, PIC_RADIO, -1},
-    {HELD, PIC_UP, -1}, {HELD, PIC_DOWN, -1},
-    {PUSH, PIC_NEXT, TEXT_NEXT}, {PUSH, PIC_EXIT, TEXT_BACK},
+    {FRAME, PIC_SESSION_PANEL, -1},
+    {TITLE, -1, TEXT_SESSIONS},
+    {DRAWN, PIC_RADIO, -1},
+    {DRAWN, PIC_RADIO, -1},
+    {DRAWN, PIC_RADIO, -1},
+    {DRAWN, PIC_RADIO, -1},
+    {DRAWN, PIC_RADIO, -1},
+    {HELD, PIC_UP, -1},
+    {HELD, PIC_DOWN, -1},
+    {PUSH, PIC_NEXT, TEXT_NEXT},
+    {PUSH, PIC_EXIT, TEXT_BACK},
     // 36 the game room (its ground is drawn by the screen, see SaveGameRoomBackground)
     {0, PIC_ROOM, -1},
-    {HELD, PIC_UP, TEXT_DESCRIPTION_UP}, {HELD, PIC_DOWN, TEXT_DESCRIPTION_DOWN},
-    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW}, {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
-    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW}, {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
-    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW}, {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
-    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW}, {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
-    {HELD, PIC_UP, -1}, {HELD, PIC_DOWN, -1},
-    {HELD, PIC_UP, -1}, {HELD, PIC_DOWN, -1},
+    {HELD, PIC_UP, TEXT_DESCRIPTION_UP},
+    {HELD, PIC_DOWN, TEXT_DESCRIPTION_DOWN},
+    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
+    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
+    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
+    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
+    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
+    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
+    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
+    {DRAWN, PIC_LIST_ROW, TEXT_SCENARIO_ROW},
+    {HELD, PIC_UP, -1},
+    {HELD, PIC_DOWN, -1},
+    {HELD, PIC_UP, -1},
+    {HELD, PIC_DOWN, -1},
     {HOTSPOT_PICTURE | HOTSPOT_POST_DRAW, PIC_LIST_ROW, TEXT_CHAT_FIELD},
-    {DRAWN, PIC_PLAYER_ROW, TEXT_PLAYER_ROW}, {DRAWN, PIC_PLAYER_ROW, TEXT_PLAYER_ROW},
-    {DRAWN, PIC_PLAYER_ROW, TEXT_PLAYER_ROW}, {DRAWN, PIC_PLAYER_ROW, TEXT_PLAYER_ROW},
-    {PUSH, PIC_UP, TEXT_PRESTIGE_PLUS}, {PUSH, PIC_UP, TEXT_PRESTIGE_PLUS},
-    {PUSH, PIC_UP, TEXT_PRESTIGE_PLUS}, {PUSH, PIC_UP, TEXT_PRESTIGE_PLUS},
-    {PUSH, PIC_DOWN, TEXT_PRESTIGE_MINUS}, {PUSH, PIC_DOWN, TEXT_PRESTIGE_MINUS},
-    {PUSH, PIC_DOWN, TEXT_PRESTIGE_MINUS}, {PUSH, PIC_DOWN, TEXT_PRESTIGE_MINUS},
-    {DRAWN, -1, -1}, {DRAWN, -1, -1}, {DRAWN, -1, -1}, {DRAWN, -1, -1},
-    {PUSH, PIC_TIME_LIMIT, TEXT_TIME_LIMIT}, {PUSH, PIC_NEXT, TEXT_START},
+    {DRAWN, PIC_PLAYER_ROW, TEXT_PLAYER_ROW},
+    {DRAWN, PIC_PLAYER_ROW, TEXT_PLAYER_ROW},
+    {DRAWN, PIC_PLAYER_ROW, TEXT_PLAYER_ROW},
+    {DRAWN, PIC_PLAYER_ROW, TEXT_PLAYER_ROW},
+    {PUSH, PIC_UP, TEXT_PRESTIGE_PLUS},
+    {PUSH, PIC_UP, TEXT_PRESTIGE_PLUS},
+    {PUSH, PIC_UP, TEXT_PRESTIGE_PLUS},
+    {PUSH, PIC_UP, TEXT_PRESTIGE_PLUS},
+    {PUSH, PIC_DOWN, TEXT_PRESTIGE_MINUS},
+    {PUSH, PIC_DOWN, TEXT_PRESTIGE_MINUS},
+    {PUSH, PIC_DOWN, TEXT_PRESTIGE_MINUS},
+    {PUSH, PIC_DOWN, TEXT_PRESTIGE_MINUS},
+    {DRAWN, -1, -1},
+    {DRAWN, -1, -1},
+    {DRAWN, -1, -1},
+    {DRAWN, -1, -1},
+    {PUSH, PIC_TIME_LIMIT, TEXT_TIME_LIMIT},
+    {PUSH, PIC_NEXT, TEXT_START},
     {PUSH, PIC_EXIT, TEXT_BACK},
     {HOTSPOT_PICTURE | HOTSPOT_POST_DRAW, PIC_TIME_FRAME, TEXT_TIME_FRAME},
     {DRAWN, -1, TEXT_TIME_LIMIT},
-    {PUSH, PIC_UP, TEXT_TIME_PLUS}, {PUSH, PIC_DOWN, TEXT_TIME_MINUS},
+    {PUSH, PIC_UP, TEXT_TIME_PLUS},
+    {PUSH, PIC_DOWN, TEXT_TIME_MINUS},
     // 75 the whole screen, for the help line
     {0, -1, -1},
 };
@@ -255,46 +291,86 @@ constexpr int PLATE_W = 336, PLATE_H = 66;
 
 constexpr HotspotRect kMultiPlayBaseRects[MULTIPLAY_BUTTONS] = {
     // 0 connection
-    Sized(0, 0, PANEL_W, PANEL_H), Caption(PANEL_W),
-    Sized(20, 45, 210, 22), Sized(20, 75, 210, 22), Sized(20, 105, 210, 22),
-    Sized(197, 151, BUTTON, BUTTON), Sized(231, 151, BUTTON, BUTTON),
+    Sized(0, 0, PANEL_W, PANEL_H),
+    Caption(PANEL_W),
+    Sized(20, 45, 210, 22),
+    Sized(20, 75, 210, 22),
+    Sized(20, 105, 210, 22),
+    Sized(197, 151, BUTTON, BUTTON),
+    Sized(231, 151, BUTTON, BUTTON),
     // 7 the entry panel
-    Sized(0, 0, PANEL_W, SMALL_PANEL_H), Caption(PANEL_W), HotspotEdges(22, 57, 230, 77),
-    Sized(197, 112, BUTTON, BUTTON), Sized(231, 112, BUTTON, BUTTON),
+    Sized(0, 0, PANEL_W, SMALL_PANEL_H),
+    Caption(PANEL_W),
+    HotspotEdges(22, 57, 230, 77),
+    Sized(197, 112, BUTTON, BUTTON),
+    Sized(231, 112, BUTTON, BUTTON),
     // 12 players
-    Sized(0, 0, PANEL_W, SMALL_PANEL_H), Caption(PANEL_W),
-    Sized(20, 40, 170, 22), Sized(20, 64, 170, 22), Sized(20, 88, 170, 22),
-    Sized(197, 112, BUTTON, BUTTON), Sized(231, 112, BUTTON, BUTTON),
+    Sized(0, 0, PANEL_W, SMALL_PANEL_H),
+    Caption(PANEL_W),
+    Sized(20, 40, 170, 22),
+    Sized(20, 64, 170, 22),
+    Sized(20, 88, 170, 22),
+    Sized(197, 112, BUTTON, BUTTON),
+    Sized(231, 112, BUTTON, BUTTON),
     // 19 host or join
-    Sized(0, 0, PANEL_W, SMALL_PANEL_H), Caption(PANEL_W),
-    Sized(20, 50, 200, 22), Sized(20, 80, 200, 22),
-    Sized(197, 112, BUTTON, BUTTON), Sized(231, 112, BUTTON, BUTTON),
+    Sized(0, 0, PANEL_W, SMALL_PANEL_H),
+    Caption(PANEL_W),
+    Sized(20, 50, 200, 22),
+    Sized(20, 80, 200, 22),
+    Sized(197, 112, BUTTON, BUTTON),
+    Sized(231, 112, BUTTON, BUTTON),
     // 25 session list
-    Sized(0, 0, SESSIONS_W, SESSIONS_H), Caption(SESSIONS_W),
-    Sized(13, 41, 232, 28), Sized(13, 72, 232, 28), Sized(13, 103, 232, 28),
-    Sized(13, 134, 232, 28), Sized(13, 165, 232, 28),
-    Sized(252, 41, ARROW, ARROW), Sized(252, 168, ARROW, ARROW),
-    Sized(218, 196, BUTTON, BUTTON), Sized(252, 196, BUTTON, BUTTON),
+    Sized(0, 0, SESSIONS_W, SESSIONS_H),
+    Caption(SESSIONS_W),
+    Sized(13, 41, 232, 28),
+    Sized(13, 72, 232, 28),
+    Sized(13, 103, 232, 28),
+    Sized(13, 134, 232, 28),
+    Sized(13, 165, 232, 28),
+    Sized(252, 41, ARROW, ARROW),
+    Sized(252, 168, ARROW, ARROW),
+    Sized(218, 196, BUTTON, BUTTON),
+    Sized(252, 196, BUTTON, BUTTON),
     // 36 the game room (screen coordinates)
     Sized(0, 0, 800, 600),
-    Sized(302, 50, ARROW, ARROW), Sized(302, 212, ARROW, ARROW),
-    Sized(33, 282, 264, 28), Sized(33, 315, 264, 28), Sized(33, 348, 264, 28),
-    Sized(33, 381, 264, 28), Sized(33, 414, 264, 28), Sized(33, 447, 264, 28),
-    Sized(33, 480, 264, 28), Sized(33, 513, 264, 28),
-    Sized(302, 282, ARROW, ARROW), Sized(302, 516, ARROW, ARROW),
-    Sized(650, 50, ARROW, ARROW), Sized(650, 148, ARROW, ARROW),
+    Sized(302, 50, ARROW, ARROW),
+    Sized(302, 212, ARROW, ARROW),
+    Sized(33, 282, 264, 28),
+    Sized(33, 315, 264, 28),
+    Sized(33, 348, 264, 28),
+    Sized(33, 381, 264, 28),
+    Sized(33, 414, 264, 28),
+    Sized(33, 447, 264, 28),
+    Sized(33, 480, 264, 28),
+    Sized(33, 513, 264, 28),
+    Sized(302, 282, ARROW, ARROW),
+    Sized(302, 516, ARROW, ARROW),
+    Sized(650, 50, ARROW, ARROW),
+    Sized(650, 148, ARROW, ARROW),
     Sized(380, 212, 264, 28),
-    Sized(380, PlayerRowY(0), 328, 34), Sized(380, PlayerRowY(1), 328, 34),
-    Sized(380, PlayerRowY(2), 328, 34), Sized(380, PlayerRowY(3), 328, 34),
-    Sized(538, PlayerRowY(0) + 36, ARROW, ARROW), Sized(538, PlayerRowY(1) + 36, ARROW, ARROW),
-    Sized(538, PlayerRowY(2) + 36, ARROW, ARROW), Sized(538, PlayerRowY(3) + 36, ARROW, ARROW),
-    Sized(458, PlayerRowY(0) + 36, ARROW, ARROW), Sized(458, PlayerRowY(1) + 36, ARROW, ARROW),
-    Sized(458, PlayerRowY(2) + 36, ARROW, ARROW), Sized(458, PlayerRowY(3) + 36, ARROW, ARROW),
-    Sized(486, PlayerRowY(0) + 36, 50, ARROW), Sized(486, PlayerRowY(1) + 36, 50, ARROW),
-    Sized(486, PlayerRowY(2) + 36, 50, ARROW), Sized(486, PlayerRowY(3) + 36, 50, ARROW),
-    Sized(724, 455, BUTTON, BUTTON), Sized(724, 499, BUTTON, BUTTON), Sized(724, 543, BUTTON, BUTTON),
-    Sized(380, 545, 328, 44), Sized(598, 554, 40, ARROW),
-    Sized(642, 554, ARROW, ARROW), Sized(570, 554, ARROW, ARROW),
+    Sized(380, PlayerRowY(0), 328, 34),
+    Sized(380, PlayerRowY(1), 328, 34),
+    Sized(380, PlayerRowY(2), 328, 34),
+    Sized(380, PlayerRowY(3), 328, 34),
+    Sized(538, PlayerRowY(0) + 36, ARROW, ARROW),
+    Sized(538, PlayerRowY(1) + 36, ARROW, ARROW),
+    Sized(538, PlayerRowY(2) + 36, ARROW, ARROW),
+    Sized(538, PlayerRowY(3) + 36, ARROW, ARROW),
+    Sized(458, PlayerRowY(0) + 36, ARROW, ARROW),
+    Sized(458, PlayerRowY(1) + 36, ARROW, ARROW),
+    Sized(458, PlayerRowY(2) + 36, ARROW, ARROW),
+    Sized(458, PlayerRowY(3) + 36, ARROW, ARROW),
+    Sized(486, PlayerRowY(0) + 36, 50, ARROW),
+    Sized(486, PlayerRowY(1) + 36, 50, ARROW),
+    Sized(486, PlayerRowY(2) + 36, 50, ARROW),
+    Sized(486, PlayerRowY(3) + 36, 50, ARROW),
+    Sized(724, 455, BUTTON, BUTTON),
+    Sized(724, 499, BUTTON, BUTTON),
+    Sized(724, 543, BUTTON, BUTTON),
+    Sized(380, 545, 328, 44),
+    Sized(598, 554, 40, ARROW),
+    Sized(642, 554, ARROW, ARROW),
+    Sized(570, 554, ARROW, ARROW),
     // 75
     HOTSPOT_FULL_SCREEN,
 };
@@ -312,8 +388,7 @@ constexpr HotspotRecord Button(int i)
                        kCalls);
 }
 
-template <size_t... I>
-constexpr auto MakeTable(std::index_sequence<I...>)
+template <size_t... I> constexpr auto MakeTable(std::index_sequence<I...>)
 {
     return std::array<HotspotRecord, MULTIPLAY_BUTTONS + 1>{Button(int(I))..., HOTSPOT_TABLE_END};
 }
@@ -478,7 +553,8 @@ void DrawClosedPlates()
     for (int s = 0; entry && s < NET_SLOTS; ++s) {
         if (entry->players[s].nations[0] != 0) continue;
         const int top = PlayerRowY(s) - PLATE_MARGIN;
-        DrawClosedPlate(PLATE_LEFT, top, PLATE_LEFT + PLATE_W - 1, top + PLATE_H - 1, PLATE_LEFT, top);
+        DrawClosedPlate(PLATE_LEFT, top, PLATE_LEFT + PLATE_W - 1, top + PLATE_H - 1, PLATE_LEFT,
+                        top);
     }
     if (!gTimeLimitShown) {
         const HotspotRect& r = kMultiPlayBaseRects[MP_TIME_FRAME];
@@ -658,12 +734,10 @@ void LayoutMultiPlayPanels()
         // sheet: a deep stack (the joiner's way to the session list) lays its last cards
         // closer over the ones below instead.
         const HotspotRect& frame = kMultiPlayBaseRects[gPanelButtonRanges[panel][0]];
-        const int dx = panel == PANEL_GAME_ROOM
-                           ? 0
-                           : std::min(13 * i + 53, LEFT_SHEET_RIGHT - frame.right);
-        const int dy = panel == PANEL_GAME_ROOM
-                           ? 0
-                           : std::min(37 * i + 94, LEFT_SHEET_BOTTOM - frame.bottom);
+        const int dx =
+            panel == PANEL_GAME_ROOM ? 0 : std::min(13 * i + 53, LEFT_SHEET_RIGHT - frame.right);
+        const int dy =
+            panel == PANEL_GAME_ROOM ? 0 : std::min(37 * i + 94, LEFT_SHEET_BOTTOM - frame.bottom);
         for (int b = gPanelButtonRanges[panel][0]; b <= gPanelButtonRanges[panel][1]; ++b) {
             const HotspotRect& r = kMultiPlayBaseRects[b];
             B(b).rect = HotspotEdges(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
@@ -675,8 +749,8 @@ namespace {
 
 using OpenFn = void (*)(bool);
 constexpr OpenFn kOpen[MULTIPLAY_PANELS] = {
-    OpenConnectionPanel, OpenSessionNamePanel, OpenPlayerNamePanel, OpenAddressPanel,
-    OpenPlayerCountPanel, OpenHostJoinPanel, OpenSessionListPanel, OpenGameRoomPanel,
+    OpenConnectionPanel,  OpenSessionNamePanel, OpenPlayerNamePanel,  OpenAddressPanel,
+    OpenPlayerCountPanel, OpenHostJoinPanel,    OpenSessionListPanel, OpenGameRoomPanel,
 };
 
 } // namespace
@@ -889,8 +963,7 @@ void ClickSessionRow(int row)
     if (index >= 0 && index < gNameCount) {
         gSelectedSession = int16_t(index);
         std::snprintf(gSelectedSessionName, LONGEST_SESSION_NAME + 1, "%s", gNameList[index].name);
-        std::memcpy(gSelectedSessionInstance, gNameList[index].session.instance,
-                    NET_INSTANCE_SIZE);
+        std::memcpy(gSelectedSessionInstance, gNameList[index].session.instance, NET_INSTANCE_SIZE);
         gSelectedSessionKnown = 1;
     } else {
         gSelectedSession = -1;
@@ -950,8 +1023,8 @@ void JoinSelectedSession()
 
 void ScrollScenarios(int delta)
 {
-    gScenarioListTop = ListTopAfterStep(gScenarioListTop, delta, GAME_ROOM_SCENARIO_ROWS,
-                                        gScenarioCount);
+    gScenarioListTop =
+        ListTopAfterStep(gScenarioListTop, delta, GAME_ROOM_SCENARIO_ROWS, gScenarioCount);
     MarkScenarioRows();
     for (int r = 0; r < GAME_ROOM_SCENARIO_ROWS; ++r)
         Redraw(MP_SCENARIO_ROW_0 + r);
@@ -1191,7 +1264,8 @@ void DrawMultiPlayElement(int16_t index)
     } else if (index == MP_CHAT_FIELD) {
         SurfaceView view = ElementView(GAME_ROOM_CHAT_ENTRY_ELEMENT);
         SetTextColour(COLOUR_ON_DARK);
-        if (gTextEntryOpen && gGameMode == MODE_TEXT_ENTRY && gTextEntryMaxLength == GAME_ROOM_CHAT_CHARS)
+        if (gTextEntryOpen && gGameMode == MODE_TEXT_ENTRY &&
+            gTextEntryMaxLength == GAME_ROOM_CHAT_CHARS)
             PrintInputText(0, gTextEntryBuffer, &view);
         SetTextColour(0);
     } else if (index >= MP_PLAYER_ROW_0 && index < MP_PLAYER_ROW_0 + NET_SLOTS) {
@@ -1213,8 +1287,8 @@ void DrawMultiPlayElement(int16_t index)
 void MultiPlayHover()
 {
     const int16_t button = gActiveButton;
-    const bool help = button >= 0 && button < MULTIPLAY_BUTTONS && InTopPanel(button) &&
-                      B(button).textId >= 0;
+    const bool help =
+        button >= 0 && button < MULTIPLAY_BUTTONS && InTopPanel(button) && B(button).textId >= 0;
     const int16_t now = help ? button : int16_t(-1);
     if (now == gMultiplayerScreen.helpShown && gLastActiveButton == button) return;
     gMultiplayerScreen.helpShown = now;
@@ -1364,7 +1438,8 @@ void SelectMultiScenario(int row)
     gSelectedScenario = int16_t(entry);
     gDescriptionScroll = 0;
     RefreshGameRoom();
-    if (Hosting() && gScenarioList[entry].fileName) MessageSetScenario(gScenarioList[entry].fileName);
+    if (Hosting() && gScenarioList[entry].fileName)
+        MessageSetScenario(gScenarioList[entry].fileName);
 }
 
 void ShowPlayerRow(int slot, bool shown)

@@ -106,12 +106,12 @@ extern const HotspotRect kMultiPlayBaseRects[MULTIPLAY_BUTTONS];
 // Per panel its first and last button.
 extern const uint8_t gPanelButtonRanges[MULTIPLAY_PANELS][2];
 extern uint8_t gPanelStack[MULTIPLAY_PANELS];
-extern int8_t gPanelTop;          // index of the top of gPanelStack, -1 empty
+extern int8_t gPanelTop; // index of the top of gPanelStack, -1 empty
 // What the entry panel edits (gEntryPanelKind).
 enum EntryPanelKind : uint8_t { ENTRY_SESSION_NAME = 0, ENTRY_PLAYER_NAME = 1, ENTRY_ADDRESS = 2 };
-extern uint8_t gEntryPanelKind;   // an EntryPanelKind
-extern int16_t gSessionListTop;   // the session-list entry in row 0, 0..5
-extern int16_t gMarkedPlayerRow;  // the player row the host marked for a swap, -1 none
+extern uint8_t gEntryPanelKind;  // an EntryPanelKind
+extern int16_t gSessionListTop;  // the session-list entry in row 0, 0..5
+extern int16_t gMarkedPlayerRow; // the player row the host marked for a swap, -1 none
 
 // The panel on top, NO_PANEL while none is up.
 uint8_t MultiPlayTopPanel();

@@ -40,7 +40,6 @@
 #include "shell/Mapclick.h"
 #include "shell/Unitscrn.h"
 
-
 namespace {
 
 // Field numbers of the validators: a payload of the wrong size is field 100, the
@@ -48,8 +47,7 @@ namespace {
 constexpr int FAULT_SIZE = 100;
 constexpr int FAULT_OWNER = 101;
 
-template <typename T>
-T Read(const uint8_t* payload)
+template <typename T> T Read(const uint8_t* payload)
 {
     T v;
     std::memcpy(&v, payload, sizeof v);
@@ -509,7 +507,8 @@ bool PlayStartMsg(int size, const uint8_t* p)
 {
     if (size <= START_TABLE_SIZE) return false;
     char name[START_NAME_MAX + 1] = {};
-    std::memcpy(name, p + START_TABLE_SIZE, size_t(std::min(size - START_TABLE_SIZE, START_NAME_MAX)));
+    std::memcpy(name, p + START_TABLE_SIZE,
+                size_t(std::min(size - START_TABLE_SIZE, START_NAME_MAX)));
     if (!IsBareFileName(name)) return false;
     char path[260];
     // Only the game's own scenarios are offered in the room: a file of this machine's
@@ -981,8 +980,7 @@ int ValidateGameMessage(int type, const uint8_t* payload, int size, uint8_t send
     if (t.owner == OWNER_HOST && (senderId != gHostPlayerId || gHostPlayerId == 0))
         return FAULT_OWNER;
     if (t.owner == OWNER_ACTOR && senderSlot == NO_SLOT) return FAULT_OWNER;
-    if (t.owner != OWNER_HOST && senderSlot == NO_SLOT && type != MSG_RECEIPT &&
-        type != MSG_RESEND)
+    if (t.owner != OWNER_HOST && senderSlot == NO_SLOT && type != MSG_RECEIPT && type != MSG_RESEND)
         return FAULT_OWNER;
     return t.validate(payload, size, senderSlot);
 }
@@ -1064,15 +1062,15 @@ void MessageEmbark(const UnitRecord* unit)
 void MessagePurchase(PurchaseRequest request)
 {
     PurchaseMsg m{int16_t(request.equipment), int16_t(request.player), request.attachment1,
-                  request.attachment2, request.flag4, request.grade};
+                  request.attachment2,        request.flag4,           request.grade};
     SendToAll(MSG_PURCHASE, &m, sizeof m);
 }
 
 void MessagePlaceUnit(int x, int y, const UnitRecord* unit, bool skipTest)
 {
     if (!unit) return;
-    PlaceUnitMsg m{int16_t(x), int16_t(y), unit->player, unit->unitIx, uint8_t(skipTest),
-                   uint8_t(unit->facing & 15)};
+    PlaceUnitMsg m{int16_t(x),   int16_t(y),        unit->player,
+                   unit->unitIx, uint8_t(skipTest), uint8_t(unit->facing & 15)};
     SendToAll(MSG_PLACE_UNIT, &m, sizeof m);
 }
 
@@ -1086,8 +1084,8 @@ void MessagePickUpUnit(const UnitRecord* unit)
 void MessageReplacements(const UnitRecord* unit, int strengthAdded, int cost)
 {
     if (!unit) return;
-    ReplacementsMsg m{unit->player, uint8_t(strengthAdded), int16_t(unit->experience),
-                      unit->unitIx, int16_t(cost)};
+    ReplacementsMsg m{unit->player, uint8_t(strengthAdded), int16_t(unit->experience), unit->unitIx,
+                      int16_t(cost)};
     SendToAll(MSG_REPLACEMENTS, &m, sizeof m);
 }
 

@@ -17,7 +17,6 @@ constexpr int DICE_BLOCK_SIZE = DICE_TABLE_SIZE * 2; // 400
 constexpr int START_TABLE_SIZE = 224;                // four 56-byte player records
 constexpr int START_NAME_MAX = 19;                   // scenario file name characters
 
-
 #pragma pack(push, 1)
 struct MoveUnitMsg {
     int16_t player, unitIx, x, y;
@@ -54,11 +53,11 @@ struct PurchaseMsg {
     int16_t grade;
 };
 struct PlaceUnitMsg {
-    int16_t x, y;    // 0
-    uint8_t player;  // 4
-    int16_t unitIx;  // 5
+    int16_t x, y;     // 0
+    uint8_t player;   // 4
+    int16_t unitIx;   // 5
     uint8_t skipTest; // 7 the sender's skip-test argument (not read)
-    uint8_t facing;  // 8 the facing the unit is placed with, 0..15
+    uint8_t facing;   // 8 the facing the unit is placed with, 0..15
 };
 struct ReplacementsMsg {
     uint8_t player;
@@ -196,10 +195,10 @@ static_assert(sizeof(InRoomMsg) == 1);
 
 // Whose a message type may be.
 enum MessageOwner : uint8_t {
-    OWNER_ANY = 0,  // any seated player (chat, quit, receipts)
-    OWNER_ACTOR,    // the sender's own slot: the player field must be the sender's slot
-    OWNER_HOST,     // the host alone
-    OWNER_NOBODY,   // no sender may send it (no handler)
+    OWNER_ANY = 0, // any seated player (chat, quit, receipts)
+    OWNER_ACTOR,   // the sender's own slot: the player field must be the sender's slot
+    OWNER_HOST,    // the host alone
+    OWNER_NOBODY,  // no sender may send it (no handler)
 };
 
 // One message type: its payload size (0 for the start message's variable size), whose

@@ -8,7 +8,7 @@
 namespace {
 
 class RulesSenders final : public RulesListener {
-public:
+  public:
     void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender, int range,
                         uint8_t ambush, uint8_t verbose, AttackKind kind) override
     {

@@ -165,8 +165,8 @@ void EvaluateDatagram(const uint8_t* datagram, int length, int32_t senderId, boo
     const int fault = ValidateGameMessage(h.type, payload, h.size, slot, senderId);
     if (fault != 0) {
         ++gNetDropStats.fieldFaults;
-        DebugLog("Network: message %d of type %d from player %d voided: field %d\n",
-                 int(h.number), int(h.type), int(senderId), fault);
+        DebugLog("Network: message %d of type %d from player %d voided: field %d\n", int(h.number),
+                 int(h.type), int(senderId), fault);
     } else {
         ++gPlayDepth;
         DispatchGameMessage(h.type, h.size, payload);
@@ -260,8 +260,7 @@ int32_t NextMessageNumber(int32_t destination, int type, int size, const void* p
     return number;
 }
 
-void StoreInSendCache(int32_t destination, int type, int size, int32_t number,
-                      const void* payload)
+void StoreInSendCache(int32_t destination, int type, int size, int32_t number, const void* payload)
 {
     auto freeEntry = [] {
         for (SendCacheEntry& e : gSendCache)

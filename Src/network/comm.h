@@ -62,9 +62,9 @@ enum GameMessageType : int16_t {
 constexpr int GAME_MESSAGE_TYPES = 33;
 
 constexpr int MESSAGE_HEADER_SIZE = int(sizeof(GameMessageHeader));
-constexpr int MESSAGE_BUFFER_SIZE = 1000;                       // the sender's zeroed buffer
+constexpr int MESSAGE_BUFFER_SIZE = 1000; // the sender's zeroed buffer
 constexpr int MAX_MESSAGE_PAYLOAD = MESSAGE_BUFFER_SIZE - MESSAGE_HEADER_SIZE; // 987
-constexpr int RECEIVE_BUFFER_SIZE = NET_MAX_PACKET;              // 2000
+constexpr int RECEIVE_BUFFER_SIZE = NET_MAX_PACKET;                            // 2000
 constexpr int SEND_CACHE_SIZE = 20;
 constexpr int RECEIVE_CACHE_SIZE = 20; // entries each sender may fill
 constexpr int RECEIPT_TABLE_SIZE = 20;
@@ -79,7 +79,7 @@ struct SendCacheEntry {
     int32_t inUse;    // nonzero: occupied
     int32_t playerId; // destination (send cache) or sender (receive cache)
     int16_t type;
-    int16_t size;     // payload bytes; the whole datagram's length in the receive cache
+    int16_t size; // payload bytes; the whole datagram's length in the receive cache
     int32_t number;
     uint8_t data[RECEIVE_BUFFER_SIZE];
 };
@@ -90,8 +90,8 @@ struct ReceiptEntry {
     int32_t number;
 };
 
-extern int32_t gLastSentMessage;          // the highest number this machine has sent
-extern int32_t gLastReceived[NET_SLOTS];  // the highest number played in order, by slot
+extern int32_t gLastSentMessage;         // the highest number this machine has sent
+extern int32_t gLastReceived[NET_SLOTS]; // the highest number played in order, by slot
 extern SendCacheEntry gSendCache[SEND_CACHE_SIZE];
 extern SendCacheEntry gReceiveCache[RECEIVE_CACHE_ENTRIES];
 extern ReceiptEntry gReceiptTable[RECEIPT_TABLE_SIZE];
@@ -99,10 +99,10 @@ extern uint8_t gReceiveBuffer[RECEIVE_BUFFER_SIZE];
 
 // Counts of what the evaluation refused, for the log and the tests.
 struct NetDropStats {
-    uint32_t headerFaults = 0;  // short, bad size, checksum: no receipt
-    uint32_t fieldFaults = 0;   // numbered and receipted, then voided
-    uint32_t duplicates = 0;    // a number already played
-    uint32_t waitingDropped = 0;// queues full: dropped without a receipt
+    uint32_t headerFaults = 0;   // short, bad size, checksum: no receipt
+    uint32_t fieldFaults = 0;    // numbered and receipted, then voided
+    uint32_t duplicates = 0;     // a number already played
+    uint32_t waitingDropped = 0; // queues full: dropped without a receipt
     uint32_t resendsAsked = 0;
 };
 extern NetDropStats gNetDropStats;
@@ -119,8 +119,7 @@ void SendGameMessage(int32_t destination, int type, int size, int32_t number, bo
                      const void* payload);
 void SendMessageBuffer(int32_t destination, int length, const uint8_t* datagram);
 int32_t NextMessageNumber(int32_t destination, int type, int size, const void* payload);
-void StoreInSendCache(int32_t destination, int type, int size, int32_t number,
-                      const void* payload);
+void StoreInSendCache(int32_t destination, int type, int size, int32_t number, const void* payload);
 void AddReceipt(int32_t destination, int32_t number);
 ReceiptEntry* GetReceiptIndex(int32_t destination, int32_t number);
 void ClearSendCache(int32_t number);

@@ -33,7 +33,6 @@ uint8_t gSelectedSessionKnown = 0;
 uint8_t gSessionQueryFailed = 0;
 int16_t gLobbyRefusalLine = 0;
 
-
 namespace {
 
 constexpr uint32_t JOIN_BY_NAME_MS = 10000;

@@ -266,7 +266,7 @@ PixelRect ScaledPicture::Update(const uint16_t* frame, int framePitch, const Pix
     if (r.Width() <= 0) return r;
     if (pixels.size() != size_t(width) * size_t(height))
         pixels.assign(size_t(width) * size_t(height), 0);
-    Draw(frame, framePitch, r,
-         pixels.data() + size_t(r.top) * size_t(width) + size_t(r.left), width);
+    Draw(frame, framePitch, r, pixels.data() + size_t(r.top) * size_t(width) + size_t(r.left),
+         width);
     return r;
 }

@@ -65,12 +65,12 @@ struct MovieSystem {
     // have a second copy made). Null when it cannot be played, with the reason in
     // why: not a movie, no picture track, a codec no film may use, a picture wider or
     // higher than maxWidth × maxHeight, damaged headers.
-    virtual std::unique_ptr<MovieFile> Open(std::vector<uint8_t> bytes, int maxWidth,
-                                            int maxHeight, int soundRate, std::string& why) = 0;
+    virtual std::unique_ptr<MovieFile> Open(std::vector<uint8_t> bytes, int maxWidth, int maxHeight,
+                                            int soundRate, std::string& why) = 0;
 };
 
 // pictureDecoded, when given, is called after every picture decoded: a test makes
 // decoding cost time on its manual clock with it.
-std::unique_ptr<MovieSystem> CreateFfmpegMovieSystem(
-    std::function<void()> pictureDecoded = {}); // Src/platform/ffmpeg/
-std::unique_ptr<MovieSystem> CreateNullMovieSystem();   // Src/platform/null/
+std::unique_ptr<MovieSystem>
+CreateFfmpegMovieSystem(std::function<void()> pictureDecoded = {}); // Src/platform/ffmpeg/
+std::unique_ptr<MovieSystem> CreateNullMovieSystem();               // Src/platform/null/

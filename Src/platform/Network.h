@@ -23,12 +23,12 @@
 #include <cstdint>
 #include <memory>
 
-constexpr int NET_MAX_PACKET = 2000;          // the receive buffer of the protocol
-constexpr int NET_MAX_SESSION_PLAYERS = 4;    // a session holds at most this many players
-constexpr int32_t NET_ALL_PLAYERS = 0;        // destination: every other player
-constexpr int32_t NET_SYSTEM_SENDER = 0;      // sender of the system notices
-constexpr int NET_NAME_SIZE = 32;             // short names and session names, terminated
-constexpr int NET_INSTANCE_SIZE = 16;         // a session's instance identifier
+constexpr int NET_MAX_PACKET = 2000;       // the receive buffer of the protocol
+constexpr int NET_MAX_SESSION_PLAYERS = 4; // a session holds at most this many players
+constexpr int32_t NET_ALL_PLAYERS = 0;     // destination: every other player
+constexpr int32_t NET_SYSTEM_SENDER = 0;   // sender of the system notices
+constexpr int NET_NAME_SIZE = 32;          // short names and session names, terminated
+constexpr int NET_INSTANCE_SIZE = 16;      // a session's instance identifier
 
 // What a system notice tells; the values are the game's own message numbers.
 enum NetSystemKind : int32_t {
@@ -40,10 +40,10 @@ enum NetSystemKind : int32_t {
 
 // One received message: data from a player (from != 0), or a system notice.
 struct NetMessage {
-    int32_t from = 0;       // the originating player, 0 for a system notice
-    int32_t to = 0;         // the addressed player, 0 for all
-    int32_t systemKind = 0; // a NetSystemKind for a notice
-    int32_t playerId = 0;   // the player a notice is about
+    int32_t from = 0;                   // the originating player, 0 for a system notice
+    int32_t to = 0;                     // the addressed player, 0 for all
+    int32_t systemKind = 0;             // a NetSystemKind for a notice
+    int32_t playerId = 0;               // the player a notice is about
     char shortName[NET_NAME_SIZE] = {}; // a created player's short name, terminated
     uint16_t length = 0;
     uint8_t data[NET_MAX_PACKET];
@@ -81,11 +81,11 @@ using NetRelayCheck = bool (*)(const uint8_t* data, int length);
 // The values a test or a local run may change before opening anything. Every run of
 // this program uses loopback unless a player types another address.
 struct NetworkSettings {
-    uint16_t port = 28641;                          // sessions are hosted and found here
-    char broadcastAddress[64] = "127.255.255.255";  // where the local-network query goes
-    uint32_t peerTimeoutMs = 6000;                  // a silent peer is dropped after this
-    uint32_t connectTimeoutMs = 4000;               // join handshake, player creation
-    uint32_t queryTimeoutMs = 120;                  // one session query blocks this long
+    uint16_t port = 28641;                         // sessions are hosted and found here
+    char broadcastAddress[64] = "127.255.255.255"; // where the local-network query goes
+    uint32_t peerTimeoutMs = 6000;                 // a silent peer is dropped after this
+    uint32_t connectTimeoutMs = 4000;              // join handshake, player creation
+    uint32_t queryTimeoutMs = 120;                 // one session query blocks this long
     // A host drops a connection that holds no player this long after it began: a
     // handshake nobody finishes, or a peer that never asks for a seat.
     uint32_t joinWindowMs = 5000;

@@ -36,7 +36,8 @@ void RemoveRulesListener(RulesListener* listener)
     int kept = 0;
     for (RulesListener* slot : gRulesListeners)
         if (slot && slot != listener) gRulesListeners[kept++] = slot;
-    while (kept < MAX_RULES_LISTENERS) gRulesListeners[kept++] = nullptr;
+    while (kept < MAX_RULES_LISTENERS)
+        gRulesListeners[kept++] = nullptr;
 }
 
 int PathSlotsAnimating()
@@ -57,7 +58,8 @@ RulesListenersOff::RulesListenersOff()
 
 RulesListenersOff::~RulesListenersOff()
 {
-    for (int i = 0; i < MAX_RULES_LISTENERS; ++i) gRulesListeners[i] = saved_[i];
+    for (int i = 0; i < MAX_RULES_LISTENERS; ++i)
+        gRulesListeners[i] = saved_[i];
 }
 
 AttackKindScope::AttackKindScope(AttackKind kind) : saved_(gAttackKind)

@@ -18,14 +18,14 @@ enum AttackKind : uint8_t {
 };
 
 class RulesListener {
-public:
+  public:
     virtual ~RulesListener() = default;
 
     // This machine's own actions. None is raised while a received message is played.
     // An attack was resolved, before its combatants are written back; kind is the one of
     // the AttackKindScope around it.
-    virtual void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender,
-                                int range, uint8_t ambush, uint8_t verbose, AttackKind kind)
+    virtual void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender, int range,
+                                uint8_t ambush, uint8_t verbose, AttackKind kind)
     {
     }
     virtual void AirMissionFlown(int player, int type, int cargoIx, int x, int y) {}
@@ -50,8 +50,7 @@ public:
     // The unit turns to face the other before it fires or overruns it.
     virtual void UnitTurnsToFace(UnitRecord* unit, const UnitRecord* other) {}
     // The combat's read-out names the fight (a text line of the interface) and both sides.
-    virtual void CombatAnnounced(const UnitRecord* attacker, const UnitRecord* defender,
-                                 int text)
+    virtual void CombatAnnounced(const UnitRecord* attacker, const UnitRecord* defender, int text)
     {
     }
     // The combatants are announced and the fire is about to start.
@@ -71,8 +70,7 @@ public:
     // The defender could not retreat and was destroyed (after UnitDestroyedInRetreat).
     virtual void DefenderRetreatFailed() {}
     // The predicted losses of an attack on the defender, for the player.
-    virtual void CombatPredicted(const UnitRecord* defender, int attackerLosses,
-                                 int defenderLosses)
+    virtual void CombatPredicted(const UnitRecord* defender, int attackerLosses, int defenderLosses)
     {
     }
     // A real attack is over and its units written back.
@@ -154,10 +152,7 @@ public:
     // The unit needs a picture on the map, drawn with that unit shape: the number of the
     // map object made for it, -1 when the display's table is full, NO_UNIT_PICTURE from a
     // listener that keeps no pictures.
-    virtual int16_t UnitPictureWanted(const UnitRecord* unit, int shape)
-    {
-        return NO_UNIT_PICTURE;
-    }
+    virtual int16_t UnitPictureWanted(const UnitRecord* unit, int shape) { return NO_UNIT_PICTURE; }
     // A unit set up from a file or a scenario: its picture faces as the unit does.
     virtual void UnitPictureSetUp(const UnitRecord* unit) {}
     // The unit changed its mount: its picture is drawn with that unit shape now.
@@ -244,26 +239,26 @@ int PathSlotsAnimating();
 
 // While it lives no listener hears the rules; the ones installed before come back after.
 class RulesListenersOff {
-public:
+  public:
     RulesListenersOff();
     ~RulesListenersOff();
     RulesListenersOff(const RulesListenersOff&) = delete;
     RulesListenersOff& operator=(const RulesListenersOff&) = delete;
 
-private:
+  private:
     RulesListener* saved_[MAX_RULES_LISTENERS];
 };
 
 // The kind of the attack about to be made: the first attack resolved while the scope
 // lives takes it, and any after it are ATTACK_BY_RULES, as is every attack outside one.
 class AttackKindScope {
-public:
+  public:
     explicit AttackKindScope(AttackKind kind);
     ~AttackKindScope();
     AttackKindScope(const AttackKindScope&) = delete;
     AttackKindScope& operator=(const AttackKindScope&) = delete;
 
-private:
+  private:
     AttackKind saved_;
 };
 // The kind for the attack being resolved; the scope's kind is then spent.

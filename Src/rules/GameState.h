@@ -19,39 +19,41 @@
 // The options of a game that the rules read: every machine of a network game plays
 // with the same ones, so they travel with the rest of the state in a snapshot.
 struct GameOptions {
-    int32_t prestigeMod[MAX_PLAYERS] = {100, 100, 100, 100}; // gPrestigeMod: percent of prestige each slot earns
-    int16_t campaignScenarioIndex = 0; // gCampaignScenarioIndex: label index of the campaign's scenario
-    uint8_t fogOfWar = 1;       // gFogOfWar: units are hidden until spotted
-    uint8_t weatherEffects = 1; // gWeatherEffects: weather shortens sight and stops aircraft
-    uint8_t limitedAmmo = 1;    // gLimitedAmmo: a unit without ammunition may not fire
+    int32_t prestigeMod[MAX_PLAYERS] = {100, 100, 100,
+                                        100}; // gPrestigeMod: percent of prestige each slot earns
+    int16_t campaignScenarioIndex =
+        0;                       // gCampaignScenarioIndex: label index of the campaign's scenario
+    uint8_t fogOfWar = 1;        // gFogOfWar: units are hidden until spotted
+    uint8_t weatherEffects = 1;  // gWeatherEffects: weather shortens sight and stops aircraft
+    uint8_t limitedAmmo = 1;     // gLimitedAmmo: a unit without ammunition may not fire
     uint8_t groundCondition = 0; // gGroundCondition: 0 dry, 1 frozen or muddy (movement costs)
-    uint8_t campaignGame = 0;   // gCampaignGame: a campaign is being played
-    uint8_t inEditor = 0;       // gInEditor: the scenario editor runs
-    uint8_t editorDeploy = 0;   // gEditorDeploy: the first deployment, before play begins
-    uint8_t reserved[3] = {};   // keeps the record a whole number of words
+    uint8_t campaignGame = 0;    // gCampaignGame: a campaign is being played
+    uint8_t inEditor = 0;        // gInEditor: the scenario editor runs
+    uint8_t editorDeploy = 0;    // gEditorDeploy: the first deployment, before play begins
+    uint8_t reserved[3] = {};    // keeps the record a whole number of words
 };
 static_assert(sizeof(GameOptions) == 28);
 
 struct GameState {
     UnitRecord units[MAX_PLAYERS][MAX_UNITS_PER_PLAYER];
     PlayerRecord players[MAX_PLAYERS];
-    uint16_t prestige[MAX_PLAYERS];  // the purse that buys, upgrades and reinforces units
-    int16_t diceTable[200];  // recorded dice results in the order of the rolls
-    int32_t randomSeed;      // the seed last given to SetRandomSeed
-    int16_t diceIndex;       // next dice table entry to write or read
+    uint16_t prestige[MAX_PLAYERS]; // the purse that buys, upgrades and reinforces units
+    int16_t diceTable[200];         // recorded dice results in the order of the rolls
+    int32_t randomSeed;             // the seed last given to SetRandomSeed
+    int16_t diceIndex;              // next dice table entry to write or read
     // Filler, named so that a snapshot holds no bytes the compiler may leave
     // undefined: two snapshots compare byte for byte.
     uint8_t reserved0[2];
     // Aligned, so that the 16-bit fields that gMapColumns, gMapRows and the header's
     // dates name sit on even addresses.
-    alignas(4) MapRecord map;           // the loaded ".map" file
+    alignas(4) MapRecord map; // the loaded ".map" file
     uint8_t reserved1[3];
     alignas(4) ScenarioHeader scenario; // the loaded scenario's header with its hex map
-    uint8_t mapObjectState[MAP_OBJECTS_PER_PICTURE]; // one per map object of the picture
-    SpotCell spottingMap[SPOT_ROWS][SPOT_COLUMNS]; // what each side sees of each hex
+    uint8_t mapObjectState[MAP_OBJECTS_PER_PICTURE];       // one per map object of the picture
+    SpotCell spottingMap[SPOT_ROWS][SPOT_COLUMNS];         // what each side sees of each hex
     LeaderRecord leaders[MAX_PLAYERS][LEADERS_PER_PLAYER]; // the leaders of each player slot
     uint8_t reserved2[2];
-    TurnState turn; // weather, night, the scenario's result
+    TurnState turn;      // weather, night, the scenario's result
     GameOptions options; // the game's options, the same on every machine
 };
 static_assert(std::is_trivially_copyable_v<GameState>);

@@ -53,7 +53,8 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
     NotifyRules(&RulesListener::UnitPictureTakenUp, unit);
     NotifyRules(&RulesListener::UnitMoveShown, unit);
     unit->facing = facing;
-    if (sendMessage) NotifyRules(&RulesListener::UnitMoveMade, player, int(unit->unitIx), column, row);
+    if (sendMessage)
+        NotifyRules(&RulesListener::UnitMoveMade, player, int(unit->unitIx), column, row);
     EndUnitAction(unit, true, fromMessage);
     NotifyRules(&RulesListener::UnitPictureSetDown, unit, false);
     if (unit->status != UNIT_STATUS_ON_MAP) return 0;

@@ -47,8 +47,8 @@ struct TurnState {
     uint8_t winningSide = 2;      // gWinningSide: the side the result refers to, 2 none
     // gForcedResult: {side, result} left by a player who quit; side 2 or more: none.
     uint8_t forcedResult[2] = {255, 255};
-    int16_t currentPlayer = -1;   // gCurrentPlayer: the slot on turn, -1 none (between turns)
-    int16_t activeUnit = -1;      // gActiveUnit: the selected unit of that slot, -1 none
-    int16_t turnNumber = 1;       // gTurnNumber: 1 at the start
-    int16_t reserved = 0;         // keeps the record a whole number of words
+    int16_t currentPlayer = -1; // gCurrentPlayer: the slot on turn, -1 none (between turns)
+    int16_t activeUnit = -1;    // gActiveUnit: the selected unit of that slot, -1 none
+    int16_t turnNumber = 1;     // gTurnNumber: 1 at the start
+    int16_t reserved = 0;       // keeps the record a whole number of words
 };

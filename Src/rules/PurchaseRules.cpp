@@ -201,9 +201,7 @@ int16_t BuyUnit(PurchaseRequest request)
 
     // Codes past the attachment table cost nothing and are not carried: a unit keeps
     // only codes its tables (and saved games) know.
-    auto carried = [](uint8_t code) {
-        return uint8_t(code <= ATTACHMENT_MUNITION ? code : 0);
-    };
+    auto carried = [](uint8_t code) { return uint8_t(code <= ATTACHMENT_MUNITION ? code : 0); };
     UnitSpawnSpec spec{};
     spec.equipment = int16_t(request.equipment);
     spec.attachment1 = carried(request.attachment1);

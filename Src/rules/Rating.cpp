@@ -29,7 +29,6 @@ static void AddBonus(const UnitRecord* unit, int code, int bonus, int& value)
     gRatingBonusShown = 1;
 }
 
-
 uint8_t GetSoftAttack(const UnitRecord* unit)
 {
     gRatingBonusShown = 0;

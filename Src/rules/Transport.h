@@ -27,9 +27,9 @@ bool FindDisembarkHexes(UnitRecord* unit);
 // one from the player's pool. True when the unit boarded.
 bool EmbarkUnit(UnitRecord* unit, bool fromMessage);
 // Puts a transported unit down on (x, y), one of the hexes FindDisembarkHexes lists,
-// and gives a ship or an aircraft back to its pool (a land transport is given up). True when the unit was put down; any other
-// call (no transport, a hex not in the list, as a peer's message may ask) changes
-// nothing.
+// and gives a ship or an aircraft back to its pool (a land transport is given up). True when the
+// unit was put down; any other call (no transport, a hex not in the list, as a peer's message may
+// ask) changes nothing.
 bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage);
 // Takes the unit's last move back from gMoveUndo. True when the snapshot was put back.
 bool UndoMove(UnitRecord* unit, bool fromMessage);

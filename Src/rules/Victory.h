@@ -61,4 +61,3 @@ uint8_t IsFriendlyHex(int x, int y, int player, bool withUnits);
 uint8_t GetPlayerSide(int player);
 // The side that must take the hex; 2 when it is no victory hex or lies off the grid.
 uint8_t GetVictoryHexSide(int x, int y);
-

@@ -433,5 +433,3 @@ void PlayBrilliantVictoryMovie(int16_t result)
         break;
     }
 }
-
-

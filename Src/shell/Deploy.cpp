@@ -189,7 +189,8 @@ bool RowHoverText(int entry, UnitRecord* unit, char* out, size_t size)
     if (entry < DEPLOY_ATTACHMENT_2) return FormatAttachmentName(unit, 0, out, size);
     if (entry < DEPLOY_ROW) return FormatAttachmentName(unit, 1, out, size);
     const char* name = GetUnitName(unit);
-    const char* why = InPlacementMode() && !InEditorPlacement() ? DeployRefusal(unit, -1, -1) : nullptr;
+    const char* why =
+        InPlacementMode() && !InEditorPlacement() ? DeployRefusal(unit, -1, -1) : nullptr;
     std::snprintf(out, size, "%s%s%s", name && *name ? name : " ", why ? "\n" : "", why ? why : "");
     return true;
 }
@@ -547,7 +548,8 @@ void EndDeployment()
         int stranded = 0;
         const char* why = nullptr;
         for (int i = 0; i < gPlaceCount && i < PLACE_TABLE_SIZE; ++i)
-            if (const char* w = DeployRefusal(GetUnit(gCurrentPlayer, gPlaceTable[i].unitIx), -1, -1)) {
+            if (const char* w =
+                    DeployRefusal(GetUnit(gCurrentPlayer, gPlaceTable[i].unitIx), -1, -1)) {
                 ++stranded;
                 why = why ? why : w;
             }
@@ -613,8 +615,7 @@ void CloseDeployPanelForMode(int32_t nextMode)
 void ResetDeployPanel()
 {
     // A run that ended with the panel open had given the panel its part of the map view.
-    if (gDeployPanelOpen)
-        SetMapViewport(gViewLeft, gViewTop, DEPLOY_PANEL_RIGHT, gViewBottom, 0);
+    if (gDeployPanelOpen) SetMapViewport(gViewLeft, gViewTop, DEPLOY_PANEL_RIGHT, gViewBottom, 0);
     gDeployPanelOpen = 0;
     gSavedPanelFlags = 0;
     gLastPlacedUnit = -1;

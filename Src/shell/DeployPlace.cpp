@@ -53,7 +53,7 @@ void LayerFollowsSelection()
 }
 
 class DeployPlace final : public RulesListener {
-public:
+  public:
     void PlaceRowHighlighted(int row) override
     {
         for (int r = 0; r < PLACE_LIST_ROWS; ++r) {

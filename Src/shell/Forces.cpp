@@ -118,9 +118,9 @@ std::array<HotspotRecord, FORCES_ENTRIES + 1> BuildForcesButtons()
     std::array<HotspotRecord, FORCES_ENTRIES + 1> t{};
     for (auto& e : t)
         e = SizedEntry(0, 0, 0, 1, 1, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-    PlaceRosterLayout(t.data(), {RestoreForcesHotspotBackground, DrawForcesElement,
-                                 SelectForcesRosterRow, ScrollForcesRosterUp,
-                                 ScrollForcesRosterDown, ForcesHover});
+    PlaceRosterLayout(t.data(),
+                      {RestoreForcesHotspotBackground, DrawForcesElement, SelectForcesRosterRow,
+                       ScrollForcesRosterUp, ScrollForcesRosterDown, ForcesHover});
     for (const CommandButton& c : kCommands)
         t[size_t(c.entry)] = SizedEntry(BUTTON_FLAGS, c.x, COMMAND_Y, 25, 25, c.shape, c.text,
                                         RestoreForcesHotspotBackground, DrawForcesElement, c.click,
@@ -370,9 +370,9 @@ void PlaceRosterLayout(HotspotRecord* t, const RosterLayoutFns& fns)
     for (int row = 0; row < FORCES_ROWS; ++row) {
         int x = 0, y = 0;
         RowCorner(row, x, y);
-        t[size_t(FE_ROW_FIRST + row)] = SizedEntry(BOX_FLAGS, x, y, BOX_W, BOX_H, 219, -1,
-                                                   fns.restore, fns.draw, fns.rowClick, nullptr,
-                                                   fns.hover);
+        t[size_t(FE_ROW_FIRST + row)] =
+            SizedEntry(BOX_FLAGS, x, y, BOX_W, BOX_H, 219, -1, fns.restore, fns.draw, fns.rowClick,
+                       nullptr, fns.hover);
     }
     t[FE_COUNTRY] =
         SizedEntry(0, 121, 66, 21, 14, -1, -1, fns.restore, nullptr, nullptr, nullptr, fns.hover);
@@ -875,8 +875,8 @@ void DrawForcesRenameEntry(const char* text)
 void ForcesHover()
 {
     static constexpr RosterHoverSpec kSpec{
-        gForcesButtons.data(), FORCES_ENTRIES, kRosterPanel, 11, FE_ROW_FIRST, FORCES_ROWS,
-        FE_SCREEN,             IsCommand,      nullptr};
+        gForcesButtons.data(), FORCES_ENTRIES, kRosterPanel, 11,     FE_ROW_FIRST,
+        FORCES_ROWS,           FE_SCREEN,      IsCommand,    nullptr};
     RosterHover(kSpec);
 }
 

@@ -26,9 +26,9 @@ extern int16_t gForcesListCount;
 extern int16_t gForcesListTop; // the entry shown in row 0
 constexpr int FORCES_ROWS = 10;
 
-extern int16_t gSelectedUnitIx;      // the unit in the detail panel, -1 none
-extern uint8_t gUnitWorkCopyValid;   // gUnitWorkCopy holds that unit
-extern UnitRecord gUnitWorkCopy;     // the unit the roster or the purchase screen works on
+extern int16_t gSelectedUnitIx;    // the unit in the detail panel, -1 none
+extern uint8_t gUnitWorkCopyValid; // gUnitWorkCopy holds that unit
+extern UnitRecord gUnitWorkCopy;   // the unit the roster or the purchase screen works on
 // Per equipment class, the first index of a sorted list that holds a unit of that
 // class, -1 none; written by SortUnitsForDisplay, read by the upgrade list.
 constexpr int CLASS_FIRST_ROW_CLASSES = 22;
@@ -177,7 +177,7 @@ struct RosterHoverSpec {
     int rowFirst, rows;
     int screen; // the whole-screen entry
     bool (*framed)(int entry);
-    bool (*field)(int entry); // may be null
+    bool (*field)(int entry);   // may be null
     bool frameInactive = false; // a framed entry is lit when greyed too
 };
 void RosterHover(const RosterHoverSpec& spec);

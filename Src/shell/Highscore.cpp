@@ -300,10 +300,9 @@ void DrawHighScoreBackdrop()
     // The table's slots at full strength, so that neither the backdrop's title nor its
     // frame lines cross a row; its heading on a well of its own above it.
     static constexpr PanelWellRect kTable[] = {{126, 176, 673, 463}};
-    DrawPanelPictureWells(&gSavedScreenView, &gShapesCareer, PANEL_IMAGE, PANEL_X, PANEL_Y,
-                          kTable);
-    static constexpr PanelWellRect kHeading[] = {{HEADING_LEFT, HEADING_TOP, HEADING_RIGHT,
-                                                  HEADING_BOTTOM}};
+    DrawPanelPictureWells(&gSavedScreenView, &gShapesCareer, PANEL_IMAGE, PANEL_X, PANEL_Y, kTable);
+    static constexpr PanelWellRect kHeading[] = {
+        {HEADING_LEFT, HEADING_TOP, HEADING_RIGHT, HEADING_BOTTOM}};
     DrawPanelWells(&gSavedScreenView, kHeading);
 }
 
@@ -312,8 +311,8 @@ void DrawHighScoreScreen()
     if (!gRedrawBackground) return;
     RestoreScreenBackground();
     SetTextColour(TEXT_COLOUR_BRIGHT_YELLOW);
-    PrintInBoxCentered(HEADING_LEFT, HEADING_TOP + 5, HEADING_RIGHT, HEADING_BOTTOM - 4,
-                       &gBackView, "%s", GuiText(TEXT_HEADING));
+    PrintInBoxCentered(HEADING_LEFT, HEADING_TOP + 5, HEADING_RIGHT, HEADING_BOTTOM - 4, &gBackView,
+                       "%s", GuiText(TEXT_HEADING));
     bool empty = true;
     for (const HighScoreEntry& e : gHighScores)
         empty = empty && !e.used;

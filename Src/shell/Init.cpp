@@ -35,36 +35,21 @@
 #include "shell/Settings.h"
 
 const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES] = {
-    {"button2.s16", &gShapesButton2},
-    {"start.s16", &gShapesStart},
-    {"mouse.s16", &gShapesMouse},
-    {"fire.s16", &gShapesFire},
-    {"explode.s16", &gShapesExplode},
-    {"hex.s16", &gShapesHex},
-    {"olduInfo.s16", &gShapesOlduInfo},
-    {"purchase.s16", &gShapesPurchase},
-    {"flags1.s16", &gShapesFlags1},
-    {"brief.s16", &gShapesBrief},
-    {"dossier.s16", &gShapesDossier},
-    {"oldneqp.s16", &gShapesOldneqp},
-    {"career.s16", &gShapesCareer},
-    {"loadsave.s16", &gShapesLoadsave},
-    {"dialog.s16", &gShapesDialog},
-    {"oldescen.s16", &gShapesOldescen},
-    {"mg_scen.s16", &gShapesMgScen},
-    {"infoicn2.s16", &gShapesInfoicn2},
-    {"mainbar.s16", &gShapesMainbar},
-    {"audio.s16", &gShapesAudio},
-    {"airset.s16", &gShapesAirset},
-    {"gamefunc.s16", &gShapesGamefunc},
-    {"airslct.s16", &gShapesAirslct},
-    {"inspunit.s16", &gShapesInspunit},
-    {"deploy.s16", &gShapesDeploy},
-    {"vicflags.s16", &gShapesVicflags},
-    {"leaders.s16", &gShapesLeaders},
-    {"strngm.s16", &gShapesStrngm},
-    {"edplshdn.s16", &gShapesEdplshdn},
-    {"scendesc.s16", &gShapesScendesc},
+    {"button2.s16", &gShapesButton2},   {"start.s16", &gShapesStart},
+    {"mouse.s16", &gShapesMouse},       {"fire.s16", &gShapesFire},
+    {"explode.s16", &gShapesExplode},   {"hex.s16", &gShapesHex},
+    {"olduInfo.s16", &gShapesOlduInfo}, {"purchase.s16", &gShapesPurchase},
+    {"flags1.s16", &gShapesFlags1},     {"brief.s16", &gShapesBrief},
+    {"dossier.s16", &gShapesDossier},   {"oldneqp.s16", &gShapesOldneqp},
+    {"career.s16", &gShapesCareer},     {"loadsave.s16", &gShapesLoadsave},
+    {"dialog.s16", &gShapesDialog},     {"oldescen.s16", &gShapesOldescen},
+    {"mg_scen.s16", &gShapesMgScen},    {"infoicn2.s16", &gShapesInfoicn2},
+    {"mainbar.s16", &gShapesMainbar},   {"audio.s16", &gShapesAudio},
+    {"airset.s16", &gShapesAirset},     {"gamefunc.s16", &gShapesGamefunc},
+    {"airslct.s16", &gShapesAirslct},   {"inspunit.s16", &gShapesInspunit},
+    {"deploy.s16", &gShapesDeploy},     {"vicflags.s16", &gShapesVicflags},
+    {"leaders.s16", &gShapesLeaders},   {"strngm.s16", &gShapesStrngm},
+    {"edplshdn.s16", &gShapesEdplshdn}, {"scendesc.s16", &gShapesScendesc},
     {"edbutton.s16", &gShapesEdbutton},
 };
 
@@ -239,8 +224,7 @@ uint8_t DoInit()
     if (!InitGlobalText())
         InitFail(INITFAIL_TEXTS, "the interface texts cannot be loaded: %s",
                  LoadReason("a text file is missing"));
-    if (!CreateTextFont())
-        InitFail(INITFAIL_FONT, "the font %s cannot be opened", FONT_FILE_NAME);
+    if (!CreateTextFont()) InitFail(INITFAIL_FONT, "the font %s cannot be opened", FONT_FILE_NAME);
     InstallDialogHost();
     ClearPlayerTable();
     std::memset(&gUnits, 0, sizeof gUnits);

@@ -356,8 +356,8 @@ void ResetProgramState()
     // The map's shading is the selected unit's reach until a screen asks for another.
     SetShadeCallback(ShadeSelectedUnitView);
     gHideUnits = 0;
-    gPanelFlags = 0; // no main-screen panel open
-    gStrategicView = 0; // a run may end with the scaled map shown
+    gPanelFlags = 0;         // no main-screen panel open
+    gStrategicView = 0;      // a run may end with the scaled map shown
     gScrollX = gScrollY = 0; // the map of a new run opens at its corner
     // The score table is read at start-up; a file refused or missing then leaves it empty.
     std::memset(gHighScores, 0, sizeof gHighScores);

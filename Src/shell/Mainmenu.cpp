@@ -91,13 +91,12 @@ HotspotRecord gTextPageButtons[2] = {
 bool ScreenBuilt(int32_t mode)
 {
     return mode == MODE_START_MENU || mode == MODE_TEXT_PAGE || mode == MODE_EMAIL_MENU ||
-           mode == MODE_EDIT_SCENARIO ||
-           mode == MODE_SCENARIO_SELECT || mode == MODE_PURCHASE || mode == MODE_UPGRADE ||
-           mode == MODE_UNIT_INFO || mode == MODE_FORCES || mode == MODE_AIR_SUPREMACY ||
-           mode == MODE_DOSSIER || mode == MODE_CAMPAIGN_SELECT || mode == MODE_INSPECT_UNIT ||
-           mode == MODE_DEPLOY || mode == MODE_WINNER || mode == MODE_SCORE ||
-           mode == MODE_OPTIONS_MENU || mode == MODE_SAVE_GAME || mode == MODE_LOAD_GAME ||
-           mode == MODE_AIR_MISSIONS || mode == MODE_AIR_MISSION_FLIGHT ||
+           mode == MODE_EDIT_SCENARIO || mode == MODE_SCENARIO_SELECT || mode == MODE_PURCHASE ||
+           mode == MODE_UPGRADE || mode == MODE_UNIT_INFO || mode == MODE_FORCES ||
+           mode == MODE_AIR_SUPREMACY || mode == MODE_DOSSIER || mode == MODE_CAMPAIGN_SELECT ||
+           mode == MODE_INSPECT_UNIT || mode == MODE_DEPLOY || mode == MODE_WINNER ||
+           mode == MODE_SCORE || mode == MODE_OPTIONS_MENU || mode == MODE_SAVE_GAME ||
+           mode == MODE_LOAD_GAME || mode == MODE_AIR_MISSIONS || mode == MODE_AIR_MISSION_FLIGHT ||
            mode == MODE_AIR_MISSION_TARGET || mode == MODE_HIGH_SCORES || mode == MODE_MOVIE ||
            mode == MODE_MULTIPLAYER;
 }

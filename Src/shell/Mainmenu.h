@@ -30,7 +30,7 @@ constexpr int START_BACKDROP_IMAGE = 0;
 constexpr int START_BACKDROP_BANDLESS_IMAGE = 4;
 constexpr int START_CORNER_TEXT = 462;
 
-extern int16_t gStartChoice;          // 0 new e-mail game, 1 load one, -1 none
+extern int16_t gStartChoice;           // 0 new e-mail game, 1 load one, -1 none
 extern int16_t gStartChoiceLastButton; // the choice clicked last, for the double click
 extern uint32_t gStartChoiceClickTime;
 constexpr uint32_t DOUBLE_CLICK_MS = 500;

@@ -234,7 +234,7 @@ void SetActive(int index, bool on)
 void HideEntry(int index)
 {
     PurchaseHotspot(index).flags = uint16_t((PurchaseHotspot(index).flags | HOTSPOT_PASS_THROUGH) &
-                                          ~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_SELECTED));
+                                            ~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_SELECTED));
 }
 
 void ShowEntry(int index)

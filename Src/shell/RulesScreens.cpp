@@ -13,7 +13,7 @@
 namespace {
 
 class RulesScreens final : public RulesListener {
-public:
+  public:
     void ReactionFired() override
     {
         UpdateMainBarButtons();

@@ -37,4 +37,3 @@ uint8_t SaveInitFile();
 uint8_t LoadLanguageConfigFile();
 // Fills gVersionText from kBuildVersion.
 void FormatVersionText();
-

@@ -46,7 +46,7 @@ TEST(ByteIO, WriterLaysOutValuesNamesAndZeros)
     out.name("Lancer", 4); // cut to three characters and a terminator
     out.name(nullptr, 2);
     out.zeros(3);
-    const std::vector<uint8_t> want = {0x02, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 'L',
-                                       'a',  'n',  0,    0,    0,    0,    0,    0};
+    const std::vector<uint8_t> want = {0x02, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 'L', 'a',
+                                       'n',  0,    0,    0,    0,    0,    0};
     EXPECT_EQ(out.data(), want);
 }

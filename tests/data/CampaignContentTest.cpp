@@ -322,8 +322,7 @@ TEST_F(CampaignContent, EachCampaignsBattlesHaveTitlesOfTheirOwn)
             ASSERT_TRUE(title && *title) << c.scenarios[b].scenario;
             const auto [at, added] = titleOwner.emplace(title, s.stem);
             EXPECT_TRUE(added || at->second == s.stem)
-                << c.scenarios[b].scenario << " is titled \"" << title << "\" as in "
-                << at->second;
+                << c.scenarios[b].scenario << " is titled \"" << title << "\" as in " << at->second;
         }
     }
     ResetLocalGameState(1);

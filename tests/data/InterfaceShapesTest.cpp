@@ -403,8 +403,7 @@ void ScreenPreviews::DrawTheBetweenTurnsPanel()
     DrawShapeImageBlended(&view, &brief, 0, 134, 193, 60);
     const uint16_t grey = Rgb565(200, 200, 200);
     Write("The Crossing at Holm", 176, 642, 214, grey, FONT_ALIGN_CENTRE);
-    const char* left[] = {"Northern Alliance: turn 3 of 12", "14 April 2026",
-                          "Fair weather, day"};
+    const char* left[] = {"Northern Alliance: turn 3 of 12", "14 April 2026", "Fair weather, day"};
     const char* mid[] = {"Brilliant victory", "Victory", "Minor victory"};
     const char* right[] = {"4 turns", "7 turns", "9 turns"};
     for (int i = 0; i < 3; ++i) {
@@ -483,9 +482,8 @@ void ScreenPreviews::DrawTheMapMarks()
             if (std::string(f) == "strngm.s16" && i % 22 > 12) continue;
             if (std::string(f) == "mouse.s16" && i > 1 && i != 35) continue;
             // Of the firing frames, facing 4 (to the right) of each run.
-            if (std::string(f) == "fire.s16" &&
-                !((i >= 40 && i < 50) || (i >= 130 && i < 140) || (i >= 212 && i < 220) ||
-                  (i >= 292 && i < 302)))
+            if (std::string(f) == "fire.s16" && !((i >= 40 && i < 50) || (i >= 130 && i < 140) ||
+                                                  (i >= 212 && i < 220) || (i >= 292 && i < 302)))
                 continue;
             const int w = set2.images[i].width, h = set2.images[i].height;
             if (x + w > marks.width) x = 2, y += rowH + 2, rowH = 0;

@@ -243,9 +243,9 @@ TEST_F(SavegameTest, TheDossiersTravelWholeWithTheGame)
     EXPECT_EQ(std::memcmp(&bytes[DOSSIERS_AT], played, sizeof played), 0);
     // Captures at offset 84 + 4 of record 0: little-endian 3.
     EXPECT_EQ(bytes[DOSSIERS_AT + 88], 3);
-    EXPECT_EQ(std::strcmp(reinterpret_cast<const char*>(&bytes[DOSSIERS_AT + 3 * 1184]),
-                          "Major Vell"),
-              0);
+    EXPECT_EQ(
+        std::strcmp(reinterpret_cast<const char*>(&bytes[DOSSIERS_AT + 3 * 1184]), "Major Vell"),
+        0);
 
     ClearDossiers();
     ASSERT_EQ(LoadGameFile(a.c_str(), false), 1) << gLastLoadError;

@@ -452,8 +452,7 @@ constexpr MultiCase kMultiScenarios[] = {
     {"serelau4.scn", 4, 0},
 };
 
-class MultiPlayerContent : public DataSetSuite,
-                           public ::testing::WithParamInterface<MultiCase> {
+class MultiPlayerContent : public DataSetSuite, public ::testing::WithParamInterface<MultiCase> {
   protected:
     void SetUp() override
     {

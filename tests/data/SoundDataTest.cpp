@@ -132,7 +132,7 @@ TEST(SoundData, EffectsFadeInAndOutAndNeverClip)
         if (!pcm.ok) continue;
         const auto& s = pcm.samples;
         ASSERT_GT(s.size(), 22050u / 100); // longer than 10 ms
-        EXPECT_LE(s.size(), 22050u * 4); // an effect, not a piece
+        EXPECT_LE(s.size(), 22050u * 4);   // an effect, not a piece
         EXPECT_LT(Peak(s), 32767);
         EXPECT_GT(Peak(s), 8000); // clearly audible
         // The first and last samples sit at silence: no click where it starts or stops.

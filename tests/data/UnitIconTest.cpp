@@ -173,8 +173,8 @@ TEST_F(UnitIcons, EachEntryDiffersFromItsSiblings)
     }
     for (auto& [country, sheet] : sheets) {
         sheet.height = std::min(sheet.height, sheetRows[country] * 46);
-        WriteSurfacePng(&sheet, ArtefactFolder("UnitIcons") + "nation-" +
-                                    std::to_string(country) + ".png");
+        WriteSurfacePng(&sheet,
+                        ArtefactFolder("UnitIcons") + "nation-" + std::to_string(country) + ".png");
     }
     auto differing = [](const Icon& a, const Icon& b) {
         int n = 0;

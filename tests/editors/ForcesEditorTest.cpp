@@ -61,7 +61,8 @@ int PowerRowY(int row)
 int EquipOfClass(int equipClass)
 {
     for (int i = 1; i < MAX_EQUIPMENT; ++i)
-        if ((gEquipment[i].flags & EQUIP_DEFINED) && gEquipment[i].equipClass == equipClass) return i;
+        if ((gEquipment[i].flags & EQUIP_DEFINED) && gEquipment[i].equipClass == equipClass)
+            return i;
     return 0;
 }
 
@@ -98,7 +99,8 @@ void ToPlayerEditor(HeadlessPlayer& player)
     player.Click(572, 555).Wait(4).Click(676, 540).Wait(4).Do([] {
         ASSERT_EQ(gGameMode, MODE_MAP_CHOOSER);
         for (int i = 0; i < gEditorListCount; ++i)
-            if (std::strcmp(gScenarioList[i].fileName, "dunmere.map") == 0) gMapChooserSelection = int16_t(i);
+            if (std::strcmp(gScenarioList[i].fileName, "dunmere.map") == 0)
+                gMapChooserSelection = int16_t(i);
     });
     player.Click(676, 528).Wait(4).Click(768, 560).Wait(4).Click(645, 492).Wait(4).Do([] {
         ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS);
@@ -225,7 +227,9 @@ void ForcesEditorWalk::TurnTheListsPages()
             EXPECT_TRUE(Active(gForcesEditorButtons[FE_ROW_FIRST + row])) << row;
     });
     player.Capture("last-page");
-    player.Click(ARROW_X, LIST_UP_Y).Click(ARROW_X, LIST_UP_Y).Wait(2).Do([] { EXPECT_EQ(gForcesListTop, 0); });
+    player.Click(ARROW_X, LIST_UP_Y).Click(ARROW_X, LIST_UP_Y).Wait(2).Do([] {
+        EXPECT_EQ(gForcesListTop, 0);
+    });
 }
 
 // The first tank: at its standard maximum strength the up button does nothing until
@@ -241,7 +245,9 @@ void ForcesEditorWalk::RaiseTheFirstTanksLevelAndStrength()
         EXPECT_TRUE(Active(gForcesEditorButtons[FX_LEADER])) << "a tank leads while a slot is free";
         EXPECT_EQ(+Chosen()->maxStrength, 10);
     });
-    player.Click(STRENGTH_UP_X, STRENGTH_UP_Y).Wait(2).Do([] { EXPECT_EQ(+Chosen()->maxStrength, 10); });
+    player.Click(STRENGTH_UP_X, STRENGTH_UP_Y).Wait(2).Do([] {
+        EXPECT_EQ(+Chosen()->maxStrength, 10);
+    });
     player.Click(EXPERIENCE_X, STRENGTH_UP_Y).Click(EXPERIENCE_X, STRENGTH_UP_Y).Wait(2).Do([this] {
         EXPECT_EQ(+Chosen()->level, 2);
         EXPECT_EQ(+Chosen()->experience, 200);
@@ -410,7 +416,8 @@ void ForcesEditorWalk::BringTheSecondTankDownToOnePoint()
     player.Click(STRENGTH_UP_X, STRENGTH_UP_Y).Wait(2).Do([] {
         EXPECT_EQ(+Chosen()->maxStrength, 1);
         EXPECT_EQ(gPrestige[0], 0);
-        EXPECT_STREQ(gFloatingTexts[0].active ? gFloatingTexts[0].text : "", GuiText(TEXT_STRENGTH_TOO_DEAR));
+        EXPECT_STREQ(gFloatingTexts[0].active ? gFloatingTexts[0].text : "",
+                     GuiText(TEXT_STRENGTH_TOO_DEAR));
     });
 }
 
@@ -468,11 +475,10 @@ TEST(ForcesEditor, OnlyUnitsThatLeadGetTheLeaderButton)
             int equipClass;
             bool leads;
         };
-        const Case cases[] = {{CLASS_TANK, true},      {CLASS_INFANTRY, true},
-                              {CLASS_HELICOPTER, true}, {CLASS_FORT, false},
-                              {CLASS_FIGHTER, false},  {CLASS_TACTICAL_BOMBER, false},
-                              {CLASS_AIR_TRANSPORT, false}, {CLASS_DESTROYER, false},
-                              {CLASS_SUBMARINE, false}};
+        const Case cases[] = {
+            {CLASS_TANK, true},           {CLASS_INFANTRY, true},   {CLASS_HELICOPTER, true},
+            {CLASS_FORT, false},          {CLASS_FIGHTER, false},   {CLASS_TACTICAL_BOMBER, false},
+            {CLASS_AIR_TRANSPORT, false}, {CLASS_DESTROYER, false}, {CLASS_SUBMARINE, false}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.equipClass);
             UnitRecord* u = NewUnit(c.equipClass);

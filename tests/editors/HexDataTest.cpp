@@ -55,7 +55,9 @@ TEST(HexData, PropertiesSetByDialogAndBrushAndScenarioValuesSavedAndLoaded)
             gHexMap[5][x] = HexRecord{};
         SetGameMode(MODE_EDITOR_MENU, 1);
     });
-    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2).Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA);
+    });
     player.Capture("hex-data-screen");
 
     // The first click opens Set Hex Data for the hex.

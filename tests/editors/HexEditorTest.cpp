@@ -124,8 +124,9 @@ TEST(HexEditor, TheButtonsWalkThePlayersLayersAndScreens)
         hy = 4;
         return HexScreenPoint(hx, hy, x, y);
     });
-    player.Wait(4).Do(
-        [&] { EXPECT_EQ(+gHexMap[hy][hx].hexFlags, HEX_SUPPLY | OWNER_0 | 3u) << hx << "," << hy; });
+    player.Wait(4).Do([&] {
+        EXPECT_EQ(+gHexMap[hy][hx].hexFlags, HEX_SUPPLY | OWNER_0 | 3u) << hx << "," << hy;
+    });
     player.Move(622, 97).Wait(6).Capture("supply-layer");
     // The prestige table and back by its OK.
     player.Click(622, 361).Wait(4).Do([] { EXPECT_EQ(gGameMode, MODE_EDIT_PLAYER_VALUES); });

@@ -58,7 +58,6 @@ std::function<bool(int&, int&)> Hex(int column, int row)
     return [column, row](int& x, int& y) { return HexScreenPoint(column, row, x, y); };
 }
 
-
 void Push(HeadlessPlayer& player, WindowMessageType type, int column, int row)
 {
     int x = 0, y = 0;
@@ -308,7 +307,9 @@ void MapEditorWalk::SaveAndOpenThroughTheBoxes()
 // With changes not saved, Esc asks first; No stays.
 void MapEditorWalk::AskBeforeLeavingUnsavedChanges()
 {
-    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(7)).Wait(2).Do([] { ASSERT_EQ(gMapEditRoadMode, 0); });
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(7)).Wait(2).Do([] {
+        ASSERT_EQ(gMapEditRoadMode, 0);
+    });
     player.ClickWhere(Hex(2, 2)).Wait(2).Do([] { EXPECT_EQ(gMapEditChanged, 1); });
     player.Key(KEY_ESCAPE).Wait(2).Do([this] {
         EXPECT_EQ(prompts, 1);

@@ -203,7 +203,8 @@ TEST(PlayerEditorWalk, FromTheStartMenuToThePlayerEditorAndItsRefusal)
     player.Click(676, 540).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_MAP_CHOOSER); });
     player.Do([] {
         for (int i = 0; i < gEditorListCount; ++i)
-            if (std::strcmp(gScenarioList[i].fileName, "dunmere.map") == 0) gMapChooserSelection = int16_t(i);
+            if (std::strcmp(gScenarioList[i].fileName, "dunmere.map") == 0)
+                gMapChooserSelection = int16_t(i);
     });
     player.Click(676, 528).Wait(4).Do([] {
         ASSERT_EQ(gGameMode, MODE_EDIT_GAME_CONFIG);

@@ -40,7 +40,8 @@ constexpr int COMMON_UP_X = 426, COMMON_DOWN_X = 490, COMMON_Y = 424;
 void ClearTables()
 {
     for (auto& p : gScenarioPlayers)
-        for (size_t t = 0; t < sizeof p.prestigePerTurn / sizeof(int16_t); ++t) p.prestigePerTurn[t] = 0;
+        for (size_t t = 0; t < sizeof p.prestigePerTurn / sizeof(int16_t); ++t)
+            p.prestigePerTurn[t] = 0;
 }
 
 TEST(PrestigeTable, StepsStayWithinTheirRange)

@@ -87,7 +87,8 @@ std::function<bool(int&, int&)> City(bool last, int* hx, int* hy)
 {
     return [last, hx, hy](int& x, int& y) {
         for (int row = last ? 9 : 1; last ? row >= 1 : row < 10; row += last ? -1 : 1)
-            for (int column = last ? 14 : 1; last ? column >= 1 : column < 15; column += last ? -1 : 1)
+            for (int column = last ? 14 : 1; last ? column >= 1 : column < 15;
+                 column += last ? -1 : 1)
                 if (GetHexTerrain(column, row) == TERRAIN_CITY) {
                     *hx = column;
                     *hy = row;
@@ -122,7 +123,8 @@ class ScenarioChain : public ::testing::Test {
                 typed.clear();
             }
             // Past the screen between the turns, as its own button would go on.
-            if (gGameMode == MODE_WINNER && gScenarioResult == RESULT_NONE) SetGameMode(MODE_MAIN_MAP, 1);
+            if (gGameMode == MODE_WINNER && gScenarioResult == RESULT_NONE)
+                SetGameMode(MODE_MAIN_MAP, 1);
         });
     }
     void TearDown() override { gPlayerEditTool = TOOL_NONE; }
@@ -168,7 +170,8 @@ void ScenarioChain::StartAScenarioOnTheMap()
     player.Click(572, 555).Wait(4).Click(676, 540).Wait(4).Do([] {
         ASSERT_EQ(gGameMode, MODE_MAP_CHOOSER);
         for (int i = 0; i < gEditorListCount; ++i)
-            if (std::strcmp(gScenarioList[i].fileName, "dunmere.map") == 0) gMapChooserSelection = int16_t(i);
+            if (std::strcmp(gScenarioList[i].fileName, "dunmere.map") == 0)
+                gMapChooserSelection = int16_t(i);
     });
     player.Click(676, 528).Wait(4).Do([] {
         ASSERT_EQ(gGameMode, MODE_EDIT_GAME_CONFIG);
@@ -312,8 +315,10 @@ void ScenarioChain::FindItListedAndSavedAgainTheSame()
         BuildScenarioList(0);
         bool listed = false;
         for (int i = 0; i < gScenarioCount; ++i)
-            listed = listed || (gScenarioList[i].fileName && std::strcmp(gScenarioList[i].fileName, "chain.scn") == 0 &&
-                                gScenarioList[i].title && std::strcmp(gScenarioList[i].title, "Ford of the Chain") == 0);
+            listed = listed || (gScenarioList[i].fileName &&
+                                std::strcmp(gScenarioList[i].fileName, "chain.scn") == 0 &&
+                                gScenarioList[i].title &&
+                                std::strcmp(gScenarioList[i].title, "Ford of the Chain") == 0);
         EXPECT_TRUE(listed);
         FreeScenarioList();
         ASSERT_EQ(LoadScenarioFile(file.c_str(), false, true), 1) << gLastLoadError;

@@ -62,8 +62,8 @@ std::vector<uint8_t> ReadHostFile(const std::string& path)
 }
 
 constexpr int SD_TURNS = 1009, SD_MONTH = 1120, SD_DAY = 1119, SD_YEAR = 1121, SD_AIR = 1010,
-              SD_NAME = 1125, SD_LOAD = 3, SD_SAVE = 4, SD_CLEAR = 5,
-              SD_LOAD_MAP = 6, SD_QUIT = 1056;
+              SD_NAME = 1125, SD_LOAD = 3, SD_SAVE = 4, SD_CLEAR = 5, SD_LOAD_MAP = 6,
+              SD_QUIT = 1056;
 
 struct DateCase {
     const char *turns, *month, *day, *year, *air;
@@ -235,7 +235,8 @@ TEST(CreateArmy, AFieldTheLoaderWouldNotKeepIsNamedWithItsRange)
         {"3", "10", "4", "-1", "5", CA_X, "X must be a number from 0 to 29."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.level) + " " + c.strength + " " + c.turn + " " + c.x + "," + c.y);
+        SCOPED_TRACE(std::string(c.level) + " " + c.strength + " " + c.turn + " " + c.x + "," +
+                     c.y);
         d.SetText(CA_LEVEL, c.level);
         d.SetText(CA_STRENGTH, c.strength);
         d.SetText(CA_TURN, c.turn);
@@ -367,7 +368,9 @@ void ScenarioDialogWalk::SetUp()
 
 void ScenarioDialogWalk::OpenTheHexDataScreen()
 {
-    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA); });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2).Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA);
+    });
     player.Move(400, 300).Wait(2).Capture("hex-data-screen").Do([this] {
         barBare = TopBarIsBare();
     });
@@ -378,10 +381,14 @@ void ScenarioDialogWalk::FillTheScenarioDialogToItsExtremes()
     // The scenario dialog: a turn count the loader cannot hold is refused, on that field.
     player.Click(HEX_DATA_BUTTON_X, ButtonY(0));
     Retype(player, SD_TURNS, "256");
-    player.ClickWhere(Control(SD_QUIT)).Do(note).Capture("turns-refused").Key(KEY_RETURN).Do([this] {
-        dialogAfterRefusal = TopDialogId();
-        focusAfterRefusal = TopDialog() ? TopDialog()->FocusId() : 0;
-    });
+    player.ClickWhere(Control(SD_QUIT))
+        .Do(note)
+        .Capture("turns-refused")
+        .Key(KEY_RETURN)
+        .Do([this] {
+            dialogAfterRefusal = TopDialogId();
+            focusAfterRefusal = TopDialog() ? TopDialog()->FocusId() : 0;
+        });
     Retype(player, SD_TURNS, "255");
     Retype(player, SD_MONTH, "12");
     Retype(player, SD_DAY, "31");
@@ -601,7 +608,9 @@ TEST(ScenarioDialog, TheEditedMapStaysAndClearedValuesMustBeSetAgain)
         ASSERT_TRUE(HexScreenPoint(4, 4, x, y));
         player.platform().window.PushRightClick(x, y);
     });
-    player.ClickWhere(Control(1056)).Wait(2).Do([&] { nationAfter = HexNation(gHexMap[4][4].hexFlags); });
+    player.ClickWhere(Control(1056)).Wait(2).Do([&] {
+        nationAfter = HexNation(gHexMap[4][4].hexFlags);
+    });
     player.Do([&] {
         int x = 0, y = 0;
         ASSERT_TRUE(HexScreenPoint(5, 5, x, y));
@@ -610,7 +619,9 @@ TEST(ScenarioDialog, TheEditedMapStaysAndClearedValuesMustBeSetAgain)
     player.ClickWhere(Control(1146)).Type("Ford").ClickWhere(Control(1056)).Wait(2).Do([&] {
         brushBefore = gHexBrush.nameNumber;
     });
-    player.Click(HEX_DATA_BUTTON_X, ButtonY(6)).Wait(2).Do([&] { brushAfter = gHexBrush.nameNumber; });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(6)).Wait(2).Do([&] {
+        brushAfter = gHexBrush.nameNumber;
+    });
 
     // The dialog loads the copy over the edits (yes to the question); its map is
     // missing, so the map in memory stays.

@@ -125,8 +125,8 @@ TEST_F(SettingsEditor, TurnLimitsStayInOrderAndTheAirShareStepsByFive)
         int c, entry, expected;
     };
     const Share shares[] = {
-        {52, 43, 55}, {52, 44, 50}, {50, 44, 45}, {100, 43, 100}, {0, 44, 0},
-        {52, 46, 50}, {52, 47, 55}, {95, 43, 100},
+        {52, 43, 55}, {52, 44, 50}, {50, 44, 45}, {100, 43, 100},
+        {0, 44, 0},   {52, 46, 50}, {52, 47, 55}, {95, 43, 100},
     };
     for (const Share& x : shares) {
         SCOPED_TRACE(x.c);
@@ -233,7 +233,8 @@ TEST(SettingsEditorWalk, TheNameAndTheDescriptionAreTypedAsADesignerTypesThem)
             w.PushKey(step.key);
     });
     auto typing = [&](std::initializer_list<EntryStep> steps) {
-        player.Do([&entry, v = std::vector<EntryStep>(steps)] { entry.assign(v.begin(), v.end()); });
+        player.Do(
+            [&entry, v = std::vector<EntryStep>(steps)] { entry.assign(v.begin(), v.end()); });
     };
     player.Wait(2).Do([] {
         FreeScenarioText();

@@ -53,7 +53,8 @@ TEST(SidesEditor, AirPointsAndBudgetStepAndWrapAtTheirEnds)
     }
     // A budget past what the buttons reach (a file's) goes up to 0 and down to the top,
     // never to a negative number.
-    const Case budget[] = {{30000, 0, 29500}, {0, 500, 30000}, {5200, 5500, 4500}, {40000, 0, 30000}};
+    const Case budget[] = {
+        {30000, 0, 29500}, {0, 500, 30000}, {5200, 5500, 4500}, {40000, 0, 30000}};
     for (const Case& c : budget) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(ArmyBudgetUp(c.value), c.up);

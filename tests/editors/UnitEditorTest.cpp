@@ -196,7 +196,7 @@ TEST(UnitEditorWalk, EveryControlFromTheHexEditorAndBackWithTheEditKept)
         EXPECT_EQ(gUnitEditorTop, 0);
         Listed(0).level = 5;
         Listed(1).maxStrength = Listed(1).strength = 1;
-        Listed(2).level = 6;    // as the forces editor may leave them
+        Listed(2).level = 6; // as the forces editor may leave them
         Listed(3).maxStrength = Listed(3).strength = 12;
         // Row 4's unit has a name of the player's own.
         oldName = StoreTextLine(TEXT_UNIT_NAMES, -1, "Old Guard", 21);

@@ -606,7 +606,7 @@ TEST_F(MapDrawing, TheLabelStaysOverTheMapView)
 {
     ASSERT_EQ(StoreTextLine(TEXT_EQUIP, EQ_INFANTRY, "Rifles", 64), EQ_INFANTRY);
     gUnitLabelStyle = 0;
-    SetMapViewport(0, 22, 799, 571, 0); // the main map's whole view, under the buttons
+    SetMapViewport(0, 22, 799, 571, 0);            // the main map's whole view, under the buttons
     UnitRecord& u = Put(0, 0, EQ_INFANTRY, 17, 5); // centred under the buttons
     u.nameIndex = EQ_INFANTRY;
     struct Case {

@@ -438,8 +438,9 @@ TEST_F(MovieFiles, AFileDamagedHalfWayPlaysUntilTheDamageAndEnds)
 
 TEST_F(MovieFiles, OurFilmsOpenAtTheirSizeAndAreRefusedWhereTheyDoNotFit)
 {
-    for (const char* name : {"intro.mov", "credits.mov", "vgopen.mov", "wwopen.mov", "vgwon.mov",
-                             "wwwon.mov", "vglost.mov", "wwlost.mov", "chinawin.mov", "uswin.mov"}) {
+    for (const char* name :
+         {"intro.mov", "credits.mov", "vgopen.mov", "wwopen.mov", "vgwon.mov", "wwwon.mov",
+          "vglost.mov", "wwlost.mov", "chinawin.mov", "uswin.mov"}) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> bytes = ReadBytes(DatasetFile(std::string("cine/") + name));
         std::string why;

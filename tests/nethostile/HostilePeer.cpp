@@ -61,8 +61,7 @@ class Hostile {
 
     // Answers what comes as a copy of the game would at the wire: a receipt for every
     // numbered message, the slot from the host's table. True when done() holds in time.
-    template <typename Done>
-    bool PumpUntil(int seconds, Done done)
+    template <typename Done> bool PumpUntil(int seconds, Done done)
     {
         const auto end = Clock::now() + std::chrono::seconds(seconds);
         while (!done()) {
@@ -222,7 +221,7 @@ int main(int argc, char** argv)
         h.SendRaw(d);
         ++header;
     };
-    fault({});                                                   // nothing at all
+    fault({});                                                    // nothing at all
     fault(std::vector<uint8_t>(good.begin(), good.begin() + 12)); // shorter than the header
     fault(std::vector<uint8_t>(good.begin(), good.end() - 1));    // the payload cut short
     {

@@ -68,7 +68,8 @@ class SteadyClock : public Clock {
     uint32_t NowMs() override
     {
         using namespace std::chrono;
-        return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        return uint32_t(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     }
     void SleepMs(uint32_t ms) override
     {
@@ -95,7 +96,10 @@ class CountingTransport : public NetworkTransport {
         return inner->InitializeConnection(i);
     }
     bool SetAddress(const char* a) override { return inner->SetAddress(a); }
-    int EnumSessions(NetSessionDesc* out, int max) override { return inner->EnumSessions(out, max); }
+    int EnumSessions(NetSessionDesc* out, int max) override
+    {
+        return inner->EnumSessions(out, max);
+    }
     bool OpenCreate(const char* n, int m) override
     {
         inner->settings = settings;
@@ -145,8 +149,7 @@ uint64_t Digest()
 
 // Pumps the network (and puts the between-turns screen aside, as its click would) for
 // at most ms, or until done() holds. False when the session ended.
-template <typename Done>
-bool PumpUntil(uint32_t ms, Done done)
+template <typename Done> bool PumpUntil(uint32_t ms, Done done)
 {
     const uint32_t start = gClock.NowMs();
     while (!done()) {
@@ -335,7 +338,8 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argv[3]);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: net_peer host|join|watch PORT USERDIR OUTFILE [TURNS] [hold] [repertoire] [players=N]\n");
+        std::fprintf(stderr, "usage: net_peer host|join|watch PORT USERDIR OUTFILE [TURNS] [hold] "
+                             "[repertoire] [players=N]\n");
         return 2;
     }
     const bool watch = std::strcmp(argv[1], "watch") == 0;

@@ -128,8 +128,7 @@ bool Deploy(UnitRecord* u, int wantX, int wantY)
 }
 
 // A move by the map click's entry point to the first reachable hex that test() takes.
-template <typename Test>
-bool MoveWhere(UnitRecord* u, Test test)
+template <typename Test> bool MoveWhere(UnitRecord* u, Test test)
 {
     if (!u || !SetUnitActive(u->player, u->unitIx, KEEP_VIEW, MADE_HERE)) return false;
     FillMoveMaps(u, 255, 255);
@@ -257,9 +256,9 @@ bool PlayRepertoire(bool (*close)(), void (*note)(const char* what))
 
     // The fighter over the airfield makes room for the transports.
     if (UnitRecord* fighter = At(AIRFIELD_X, AIRFIELD_Y, 1))
-        if (!Done(MoveWhere(fighter, [](int x, int y) {
-                      return HexDistance(x, y, AIRFIELD_X, AIRFIELD_Y) >= 3;
-                  }),
+        if (!Done(MoveWhere(
+                      fighter,
+                      [](int x, int y) { return HexDistance(x, y, AIRFIELD_X, AIRFIELD_Y) >= 3; }),
                   "move the fighter"))
             return false;
 
@@ -345,14 +344,15 @@ bool PlayRepertoire(bool (*close)(), void (*note)(const char* what))
         if (blown || !GroundMayAct(u)) continue;
         const EquipRecord* e = UnitEquip(&u);
         if (!e || !(e->flags & (EQUIP_ENGINEER_1 | EQUIP_ENGINEER_2))) continue;
-        for (int i = 0; !blown && picture >= 0 && picture < MAP_OBJECT_PICTURES &&
-                        i < MAP_OBJECTS_PER_PICTURE;
+        for (int i = 0;
+             !blown && picture >= 0 && picture < MAP_OBJECT_PICTURES && i < MAP_OBJECTS_PER_PICTURE;
              ++i) {
             const int bx = gMapObjectTable[picture][i].hexColumn,
                       by = gMapObjectTable[picture][i].hexRow;
             if (FindMapObjectAt(bx, by) != i || gMapObjectState[i]) continue;
             if (HexDistance(u.x, u.y, bx, by) != 1 &&
-                !(MoveWhere(&u, [bx, by](int x, int y) { return HexDistance(x, y, bx, by) == 1; }) &&
+                !(MoveWhere(&u,
+                            [bx, by](int x, int y) { return HexDistance(x, y, bx, by) == 1; }) &&
                   gClose()))
                 continue;
             blown = DemolishBridge(&u, bx, by, false) != 0;

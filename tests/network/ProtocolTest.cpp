@@ -724,8 +724,8 @@ TEST(Sessions, TheListHoldsTenSortedWithoutRegardToCase)
 {
     NullNetHub hub;
     std::vector<std::unique_ptr<NullNetEndpoint>> hosts;
-    const char* names[] = {"kilo", "Alpha", "juliet", "Bravo", "lima", "charlie", "Delta",
-                           "echo", "Foxtrot", "golf", "Hotel", "india"};
+    const char* names[] = {"kilo",  "Alpha", "juliet",  "Bravo", "lima",  "charlie",
+                           "Delta", "echo",  "Foxtrot", "golf",  "Hotel", "india"};
     int32_t id = 0;
     for (const char* n : names) {
         hosts.push_back(hub.CreateEndpoint());
@@ -739,8 +739,8 @@ TEST(Sessions, TheListHoldsTenSortedWithoutRegardToCase)
     ASSERT_TRUE(EnumSessions());
     ASSERT_EQ(gNameCount, NAME_LIST_SIZE);
     // The first ten found (kilo .. golf), in order of name whatever the case.
-    const char* expected[] = {"Alpha", "Bravo", "charlie", "Delta", "echo",
-                              "Foxtrot", "golf", "juliet", "kilo", "lima"};
+    const char* expected[] = {"Alpha",   "Bravo", "charlie", "Delta", "echo",
+                              "Foxtrot", "golf",  "juliet",  "kilo",  "lima"};
     for (int i = 0; i < NAME_LIST_SIZE; ++i)
         EXPECT_STREQ(gNameList[i].name, expected[i]);
     SetNetworkTransport(nullptr);

@@ -336,7 +336,8 @@ TEST(SetupScreen, TheHostWalksEveryPanelToTheGameRoom)
         // The fourth seat's plate is closed over, and so is the hidden time frame's place.
         EXPECT_EQ(PixelsOffTheClosedPlate(376, 470, 336, 66, 376, 470), 0);
         EXPECT_EQ(PixelsOffTheClosedPlate(380, 545, 328, 44, 376, 541), 0);
-        EXPECT_NE(PixelsOffTheClosedPlate(376, 401, 336, 66, 376, 401), 0) << "the third seat is open";
+        EXPECT_NE(PixelsOffTheClosedPlate(376, 401, 336, 66, 376, 401), 0)
+            << "the third seat is open";
     });
     // Two rows of nobody do not swap; Esc before all have joined starts nothing.
     walk.Press(MP_PLAYER_ROW_0 + 1).Press(MP_PLAYER_ROW_0 + 2);
@@ -414,8 +415,8 @@ struct HandPeer {
 TEST(SetupScreen, AJoinerFindsTheGameInABusyListAndWaitsForTheHostsScenario)
 {
     SetupWalk walk(TestName());
-    const char* names[] = {"Marsh", "Alder", "Kestrel", "Birch", "Heron", "Cedar",
-                           "Fjord", "Juniper", "Dune",  "Glade", "Lark",  "Elm"};
+    const char* names[] = {"Marsh", "Alder",   "Kestrel", "Birch", "Heron", "Cedar",
+                           "Fjord", "Juniper", "Dune",    "Glade", "Lark",  "Elm"};
     std::vector<std::unique_ptr<HandPeer>> hosts;
     for (const char* n : names) {
         hosts.push_back(std::make_unique<HandPeer>(walk.hub, n));
@@ -436,7 +437,7 @@ TEST(SetupScreen, AJoinerFindsTheGameInABusyListAndWaitsForTheHostsScenario)
         EXPECT_STREQ(gPlayerName, "Bo");
         EXPECT_STREQ(gTcpAddress, "10.0.0.7");
         ASSERT_EQ(gNameCount, 10);
-        const char* sorted[] = {"Alder", "Birch", "Cedar", "Dune", "Fjord",
+        const char* sorted[] = {"Alder", "Birch", "Cedar",   "Dune",    "Fjord",
                                 "Glade", "Heron", "Juniper", "Kestrel", "Marsh"};
         for (int i = 0; i < 10; ++i)
             EXPECT_STREQ(gNameList[i].name, sorted[i]);

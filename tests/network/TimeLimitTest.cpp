@@ -40,21 +40,21 @@ TEST(TimeLimit, ATurnWhoseTimeRunsOutEndsByItselfOnEveryCopy)
 {
     const uint16_t port = FreePort();
     GameCopy host, joiner;
-    const std::string hostScript =
-        "report built\n" + IntoTheRoom(true) + Button(TIME_LIMIT) + Button(TIME_PLUS) +
-        Button(TIME_LIMIT) + "answer hi from Host\nescape\n" + Button(CHAT_FIELD) +
-        "until active 69 within 5000\n" + Button(START) +
-        "until playing within 20000\n"
-        "report timelimit\n"
-        "report current\n"
-        "wind\n"
-        "until current 1 within 20000\n"
-        "mark handed\n"
-        "capture tl-0-host-waits\n"
-        "until current 0 within 40000\n"
-        "report turn\n"
-        "wait 100\n"
-        "close\n";
+    const std::string hostScript = "report built\n" + IntoTheRoom(true) + Button(TIME_LIMIT) +
+                                   Button(TIME_PLUS) + Button(TIME_LIMIT) +
+                                   "answer hi from Host\nescape\n" + Button(CHAT_FIELD) +
+                                   "until active 69 within 5000\n" + Button(START) +
+                                   "until playing within 20000\n"
+                                   "report timelimit\n"
+                                   "report current\n"
+                                   "wind\n"
+                                   "until current 1 within 20000\n"
+                                   "mark handed\n"
+                                   "capture tl-0-host-waits\n"
+                                   "until current 0 within 40000\n"
+                                   "report turn\n"
+                                   "wait 100\n"
+                                   "close\n";
     const std::string joinerScript = IntoTheRoom(false) +
                                      "until playing within 40000\n"
                                      "until current 1 within 40000\n"

@@ -127,7 +127,10 @@ class Stranger {
         enet_peer_send(peer, 0, p);
         enet_host_flush(host);
     }
-    bool DroppedWithin(int ms) { return Pump(ms, [this] { return gone; }); }
+    bool DroppedWithin(int ms)
+    {
+        return Pump(ms, [this] { return gone; });
+    }
 
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
@@ -176,7 +179,8 @@ TEST(Transport, AStrangersMalformedFramesDropItAloneAndNeverTakeASeat)
     int32_t aId = 0;
     std::unique_ptr<NetworkTransport> a = Joiner(port, "Astrid", &aId);
     ASSERT_TRUE(a);
-    ASSERT_TRUE(Eventually(2000, [&] { return CountNotices(Drain(*host), NET_SYS_PLAYER_CREATED) == 1; }));
+    ASSERT_TRUE(
+        Eventually(2000, [&] { return CountNotices(Drain(*host), NET_SYS_PLAYER_CREATED) == 1; }));
 
     struct Case {
         const char* what;
@@ -223,8 +227,10 @@ TEST(Transport, AStrangersMalformedFramesDropItAloneAndNeverTakeASeat)
         EXPECT_TRUE(s.DroppedWithin(3000));
         std::vector<NetMessage> toHost, toA;
         ASSERT_TRUE(Eventually(2000, [&] {
-            for (const NetMessage& m : Drain(*host)) toHost.push_back(m);
-            for (const NetMessage& m : Drain(*a)) toA.push_back(m);
+            for (const NetMessage& m : Drain(*host))
+                toHost.push_back(m);
+            for (const NetMessage& m : Drain(*a))
+                toA.push_back(m);
             return toHost.size() >= 2 && toA.size() >= 2;
         }));
         for (const std::vector<NetMessage>* got : {&toHost, &toA}) {
@@ -394,7 +400,8 @@ class Asker {
     ~Asker() { close(fd); }
     void Ask(const Bytes& query)
     {
-        sendto(fd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        sendto(fd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+               sizeof to);
     }
     // The answers that come within ms.
     int Answers(int ms)
@@ -402,9 +409,8 @@ class Asker {
         int n = 0;
         const auto end = Clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
-            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     end - Clock::now())
-                                     .count());
+            const int left = int(
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
             if (left <= 0) return n;
             pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, left) <= 0) continue;

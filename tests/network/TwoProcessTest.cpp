@@ -44,7 +44,7 @@ struct Peer : ChildProcess {
                bool repertoire = false)
     {
         const std::string p = std::to_string(port);
-        std::vector<const char*> args = {VARNHOLT_NET_PEER, role, p.c_str(),
+        std::vector<const char*> args = {VARNHOLT_NET_PEER,   role,        p.c_str(),
                                          user.path().c_str(), out.c_str(), turns};
         if (hold) args.push_back("hold");
         if (repertoire) args.push_back("repertoire");
@@ -108,8 +108,8 @@ class LossyLink {
         }
         if (roll < 20) {
             ++held;
-            const auto due = std::chrono::steady_clock::now() +
-                             std::chrono::milliseconds(5 + rng() % 40);
+            const auto due =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + rng() % 40);
             holding.push_back({due, socket, to, std::move(bytes)});
             return;
         }
@@ -117,8 +117,8 @@ class LossyLink {
                sizeof to);
         if (roll < 25) {
             ++doubled;
-            sendto(socket, bytes.data(), bytes.size(), 0,
-                   reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            sendto(socket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                   sizeof to);
         }
     }
     void Run()
@@ -183,10 +183,10 @@ void ExpectSameDigests(const Peer& host, const Peer& joiner, size_t atLeast)
 // The message types of the game's own actions, each of which the host's copy must have
 // sent: everything with a sender but the game room's (set player, set scenario, swap,
 // time limit), the resend and the two that nothing sends (supply, counter).
-constexpr uint32_t kActionTypes =
-    1u << 0 | 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9 |
-    1u << 10 | 1u << 11 | 1u << 12 | 1u << 13 | 1u << 14 | 1u << 15 | 1u << 17 | 1u << 19 |
-    1u << 22 | 1u << 25 | 1u << 27 | 1u << 28 | 1u << 29 | 1u << 30 | 1u << 31;
+constexpr uint32_t kActionTypes = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 5 |
+                                  1u << 6 | 1u << 7 | 1u << 9 | 1u << 10 | 1u << 11 | 1u << 12 |
+                                  1u << 13 | 1u << 14 | 1u << 15 | 1u << 17 | 1u << 19 | 1u << 22 |
+                                  1u << 25 | 1u << 27 | 1u << 28 | 1u << 29 | 1u << 30 | 1u << 31;
 
 TEST(TwoProcesses, PlayFiveTurnsAndAgreeAfterEveryAction)
 {
@@ -204,7 +204,8 @@ TEST(TwoProcesses, PlayFiveTurnsAndAgreeAfterEveryAction)
     const std::vector<std::string> types = Starting(h, "types");
     ASSERT_EQ(types.size(), 1u);
     const uint32_t sent = uint32_t(std::stoul(types[0].substr(6), nullptr, 16));
-    EXPECT_EQ(sent & kActionTypes, kActionTypes) << std::hex << "missing 0x" << (kActionTypes & ~sent);
+    EXPECT_EQ(sent & kActionTypes, kActionTypes)
+        << std::hex << "missing 0x" << (kActionTypes & ~sent);
     EXPECT_FALSE(Starting(h, "turn 5").empty());
     const std::vector<std::string> hr = Starting(h, "result"), jr = Starting(j, "result");
     ASSERT_EQ(hr.size(), 1u);
@@ -253,8 +254,10 @@ TEST(TwoProcesses, AHostilePeerIsDroppedAndTheGamePlaysOn)
     const std::vector<std::string> h = host.Lines(), j = hostile.Lines();
     ASSERT_TRUE(hostile.Has("sent fields")) << (j.empty() ? "" : j.back());
     unsigned fields = 0, header = 0, oversize = 0, flood = 0;
-    ASSERT_EQ(std::sscanf(Starting(j, "sent")[0].c_str(), "sent fields %u header %u oversize %u flood %u",
-                          &fields, &header, &oversize, &flood), 4);
+    ASSERT_EQ(std::sscanf(Starting(j, "sent")[0].c_str(),
+                          "sent fields %u header %u oversize %u flood %u", &fields, &header,
+                          &oversize, &flood),
+              4);
     EXPECT_EQ(fields, BadFields().size());
     // Half the flood repeats a number already played, half is scraps shorter than a
     // header; the oversize ones never reach the game.

@@ -62,8 +62,7 @@ class Validation : public NetFixture {
     // The peer's ground unit furthest east, made ready to move, and the first hex of its
     // movement map, row by row inside the map's edge, that `ok` takes; false when the
     // peer has no such unit or the unit no such hex.
-    template <typename Ok>
-    static bool EastMover(UnitRecord*& mover, int& tx, int& ty, Ok ok)
+    template <typename Ok> static bool EastMover(UnitRecord*& mover, int& tx, int& ty, Ok ok)
     {
         UnitRecord* east = nullptr;
         for (UnitRecord& u : gUnits[1])
@@ -121,15 +120,13 @@ TEST_F(Validation, AGoodMessageStillPlaysAfterTheBadOnes)
 // Sends one message from the peer in slot 1 and plays it.
 class Checks : public Validation {
   protected:
-    template <typename T>
-    void Send(int type, const T& m)
+    template <typename T> void Send(int type, const T& m)
     {
         PeerSendMessage(type, &m, sizeof m, ++number);
         ReceiveMessages();
     }
     // The message was voided after its receipt and left the machine as it was.
-    template <typename T>
-    ::testing::AssertionResult Voided(int type, const T& m)
+    template <typename T>::testing::AssertionResult Voided(int type, const T& m)
     {
         const MachineState before = CaptureMachine();
         const uint32_t faults = gNetDropStats.fieldFaults;
@@ -222,8 +219,8 @@ TEST_F(Checks, ReplacementsBringWhatTheRulesAllow)
         uint8_t added;
         int16_t experience, cost;
     };
-    for (const Lie l : {Lie{24, 180, 0}, Lie{20, 180, 0}, Lie{5, 180, 0}, Lie{4, 300, 0},
-                        Lie{4, 180, 5}})
+    for (const Lie l :
+         {Lie{24, 180, 0}, Lie{20, 180, 0}, Lie{5, 180, 0}, Lie{4, 300, 0}, Lie{4, 180, 5}})
         EXPECT_TRUE(Voided(MSG_REPLACEMENTS, ReplacementsMsg{1, l.added, l.experience, ix, l.cost}))
             << int(l.added) << " men, experience " << l.experience << ", cost " << l.cost;
     Send(MSG_REPLACEMENTS, ReplacementsMsg{1, 4, 180, ix, 0});

@@ -23,11 +23,11 @@ using namespace unit_catalogue;
 
 // Writes down the events it hears, one line each.
 class Recorder final : public RulesListener {
-public:
+  public:
     std::vector<std::string> heard;
 
-    void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender, int range,
-                        uint8_t, uint8_t, AttackKind kind) override
+    void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender, int range, uint8_t,
+                        uint8_t, AttackKind kind) override
     {
         heard.push_back("attack " + Unit(attacker) + " on " + Unit(defender) + " range " +
                         std::to_string(range) + " kind " + std::to_string(int(kind)));
@@ -37,7 +37,7 @@ public:
         heard.push_back("active " + std::to_string(player) + "/" + std::to_string(unitIx));
     }
 
-private:
+  private:
     static std::string Unit(const UnitRecord* u)
     {
         return std::to_string(int(u->player)) + "/" + std::to_string(int(u->unitIx));
@@ -48,7 +48,7 @@ private:
 // pictures on the map; the attacker moves two hexes down its column to (10, 12) and
 // attacks the hex below.
 class EventsWorld : public UnitWorldTest {
-protected:
+  protected:
     void SetUp() override
     {
         UnitWorldTest::SetUp();
@@ -124,7 +124,7 @@ protected:
 
 // Writes down what it hears of a move's picture and message.
 class MoveRecorder final : public RulesListener {
-public:
+  public:
     std::vector<std::string> heard;
 
     void UnitPictureTakenUp(const UnitRecord* u) override { heard.push_back("up " + At(u)); }
@@ -146,7 +146,7 @@ public:
                         std::to_string(column) + "," + std::to_string(row));
     }
 
-private:
+  private:
     static std::string At(const UnitRecord* u)
     {
         return std::to_string(int(u->x)) + "," + std::to_string(int(u->y));
@@ -209,9 +209,9 @@ TEST_F(EventsWorld, EachMoveTakesUpThePictureAndSetsItDownOnce)
     EXPECT_EQ(MoveUnitNoShow(&mover, 10, 11, true), 0);
     EXPECT_EQ(mover.y, 11);
     AnimateRetreat(&mover, 9, 11);
-    const std::vector<std::string> others = {"up 10,12",  "jumps 10,11", "down 10,11",
-                                             "up 10,11",  "retreats 9,11 to 9,11 moved",
-                                             "down 9,11 turned", "over"};
+    const std::vector<std::string> others = {
+        "up 10,12",         "jumps 10,11", "down 10,11", "up 10,11", "retreats 9,11 to 9,11 moved",
+        "down 9,11 turned", "over"};
     EXPECT_EQ(recorder.heard, others);
     RemoveRulesListener(&recorder);
 }

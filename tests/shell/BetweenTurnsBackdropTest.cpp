@@ -36,8 +36,7 @@ Seen CompareWithCleanMap()
             for (int x = 0; x < o.width && x < o.surface->width; ++x) {
                 const int sx = gViewLeft + o.savedArea[0] + x - gScrollX;
                 const int sy = gViewTop + o.savedArea[1] + y - gScrollY;
-                if (sx < gViewLeft || sx >= gViewRight || sy < gViewTop || sy >= PANEL_Y)
-                    continue;
+                if (sx < gViewLeft || sx >= gViewRight || sy < gViewTop || sy >= PANEL_Y) continue;
                 ++seen.compared;
                 seen.differing += gBackSurface->row(sy)[sx] != o.surface->row(y)[x];
             }

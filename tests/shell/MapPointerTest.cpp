@@ -97,7 +97,8 @@ TEST(MapPointer, ThePointerShowsWhereItRestsAfterAJumpIntoAnotherHex)
 {
     HeadlessPlayer player("MapPointerJump");
     player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20);
-    player.ClickWhere([](int& sx, int& sy) { return HexScreenPoint(TANK_START.x, TANK_START.y, sx, sy); });
+    player.ClickWhere(
+        [](int& sx, int& sy) { return HexScreenPoint(TANK_START.x, TANK_START.y, sx, sy); });
     player.Wait(10).Do([] { ASSERT_EQ(int(gActiveUnit), TANK); });
     // Hexes of every kind the pointer may come to: one the tank reaches, one it does not,
     // and one of the far bank's enemies.
@@ -105,15 +106,17 @@ TEST(MapPointer, ThePointerShowsWhereItRestsAfterAJumpIntoAnotherHex)
         Hex hex;
         const char* what;
     };
-    for (const Target t : {Target{{12, 14}, "a hex in reach"}, Target{{7, 14}, "a hex out of reach"},
-                           Target{{16, 13}, "an enemy"}, Target{{12, 12}, "another hex in reach"}}) {
+    for (const Target t :
+         {Target{{12, 14}, "a hex in reach"}, Target{{7, 14}, "a hex out of reach"},
+          Target{{16, 13}, "an enemy"}, Target{{12, 12}, "another hex in reach"}}) {
         player.Do([&player, t] {
             int x = 0, y = 0;
             ASSERT_TRUE(HexScreenPoint(t.hex.x, t.hex.y, x, y)) << t.what;
             player.platform().window.PushMouseMove(x, y);
         });
         player.Wait(12).Do([t] { EXPECT_TRUE(PointerOnScreen()) << "no pointer on " << t.what; });
-        player.Capture(std::string("jump-to-") + std::to_string(t.hex.x) + "-" + std::to_string(t.hex.y));
+        player.Capture(std::string("jump-to-") + std::to_string(t.hex.x) + "-" +
+                       std::to_string(t.hex.y));
     }
     player.Run();
 }
@@ -124,7 +127,7 @@ TEST(MapPointer, ThePointerShowsWhereItRestsAfterAJumpIntoAnotherHex)
 TEST(MapPointer, ARefusedClickSaysWhy)
 {
     HeadlessPlayer player("MapPointerRefusals");
-    UnitRecord* soft = nullptr;  // ours, with no attack against armour
+    UnitRecord* soft = nullptr;   // ours, with no attack against armour
     UnitRecord* armour = nullptr; // theirs, an armoured target
     UnitRecord* far = nullptr;    // theirs, in sight but far out of the tank's range
     player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20);
@@ -146,7 +149,8 @@ TEST(MapPointer, ARefusedClickSaysWhy)
             int x = soft->x, y = soft->y;
             if (!StepHex(d, x, y) || !IsHexOnMap(x, y)) continue;
             if (gUnitMap[y][x].groundPlayer != 255 || gUnitMap[y][x].airPlayer != 255) continue;
-            if (GetHexTerrain(x, y) == TERRAIN_RIVER || GetHexTerrain(x, y) == TERRAIN_OCEAN) continue;
+            if (GetHexTerrain(x, y) == TERRAIN_RIVER || GetHexTerrain(x, y) == TERRAIN_OCEAN)
+                continue;
             PutUnitOn(armour, x, y);
             break;
         }
@@ -166,11 +170,20 @@ TEST(MapPointer, ARefusedClickSaysWhy)
     };
     const Case cases[] = {
         {"an enemy far out of the tank's range", [] { return GetUnit(US, TANK); },
-         [&] { return Hex{far->x, far->y}; }, "Out of its range"},
+         [&] {
+             return Hex{far->x, far->y};
+         },
+         "Out of its range"},
         {"armour next to a unit with no attack against it", [&] { return soft; },
-         [&] { return Hex{armour->x, armour->y}; }, "no attack against armoured targets"},
+         [&] {
+             return Hex{armour->x, armour->y};
+         },
+         "no attack against armoured targets"},
         {"a hex the tank does not reach", [] { return GetUnit(US, TANK); },
-         [] { return Hex{7, 14}; }, "Out of its reach this turn"},
+         [] {
+             return Hex{7, 14};
+         },
+         "Out of its reach this turn"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -194,8 +207,7 @@ TEST(MapPointer, ARefusedClickSaysWhy)
         });
     }
     // Another hex: the word goes with the pointer.
-    player.Move(400, 450).Wait(10).Do([] {
-        EXPECT_FALSE(Contains(ShownText().c_str(), "reach")) << "shown: " << ShownText();
-    });
+    player.Move(400, 450).Wait(10).Do(
+        [] { EXPECT_FALSE(Contains(ShownText().c_str(), "reach")) << "shown: " << ShownText(); });
     player.Run();
 }

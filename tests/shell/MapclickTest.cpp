@@ -835,9 +835,9 @@ TEST_F(Chat, TheWindowShowsEachLineWithItsSendersNameAndColour)
     CopyPlayerName(gMultiPlayerTable[1].name, "Borek");
     gMultiPlayerTable[0].used = gMultiPlayerTable[1].used = 1;
     AddInGameChatLine("Hold the ford until the guns are across.", 0, false);
-    AddInGameChatLine(
-        "Tanks on the valley road, two companies at least, moving west fast to the ford and the town.", 1,
-        false);
+    AddInGameChatLine("Tanks on the valley road, two companies at least, moving west fast to the "
+                      "ford and the town.",
+                      1, false);
     AddInGameChatLine("before the table", CHAT_SENDER_NONE, false);
     const uint16_t ground = Rgb565(84, 96, 70);
     FillSurface(gBackSurface, ground);

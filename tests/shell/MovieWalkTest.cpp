@@ -181,7 +181,8 @@ TEST(MovieWalk, WithoutTheCineFolderTheGameStartsAtTheMenu)
         log = ReadLog(player.userDir());
     });
     player.Click(ButtonX(INTRO_BUTTON), BUTTON_Y).Wait(2).Do([&] {
-        EXPECT_EQ(gGameMode, MODE_START_MENU) << "a film that cannot play leaves the menu as it was";
+        EXPECT_EQ(gGameMode, MODE_START_MENU)
+            << "a film that cannot play leaves the menu as it was";
     });
     player.Click(ButtonX(QUIT_BUTTON), BUTTON_Y);
     EXPECT_EQ(player.Run(), EXIT_QUIT);

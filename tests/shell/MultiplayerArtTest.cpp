@@ -100,12 +100,18 @@ double Contrast(double a, double b)
 double TextLuminance(int colour)
 {
     switch (colour) {
-    case 0: return Luminance(251, 251, 153);
-    case 1: return Luminance(220, 220, 50);
-    case 5: return Luminance(128, 255, 255);
-    case 6: return Luminance(255, 255, 255);
-    case 9: return Luminance(125, 255, 100);
-    default: return Luminance(0, 0, 0);
+    case 0:
+        return Luminance(251, 251, 153);
+    case 1:
+        return Luminance(220, 220, 50);
+    case 5:
+        return Luminance(128, 255, 255);
+    case 6:
+        return Luminance(255, 255, 255);
+    case 9:
+        return Luminance(125, 255, 100);
+    default:
+        return Luminance(0, 0, 0);
     }
 }
 
@@ -113,8 +119,8 @@ double TextLuminance(int colour)
 
 TEST_F(MultiplayerArt, CardsChoicesAndFramesHaveTheSizesTheScreenPlacesThemAt)
 {
-    // The field, the closed plate and the frames are drawn in their normal picture only: their greyed
-    // and selected numbers are other buttons' pictures.
+    // The field, the closed plate and the frames are drawn in their normal picture only: their
+    // greyed and selected numbers are other buttons' pictures.
     const struct {
         int shape, width, height;
         bool threeStates;
@@ -125,8 +131,8 @@ TEST_F(MultiplayerArt, CardsChoicesAndFramesHaveTheSizesTheScreenPlacesThemAt)
         {295, 290, 227, false}, // the session list's card
         {296, 328, 44, false},  // the time-limit frame
         {297, 20, 28, true},    // the radio button, level with a label in a 22-px rectangle
-        {298, 46, 28, true},    {299, 46, 28, true}, {300, 46, 28, true},
-        {301, 25, 25, true}, // the time-limit toggle beside Start and Leave
+        {298, 46, 28, true},    {299, 46, 28, true},
+        {300, 46, 28, true},    {301, 25, 25, true}, // the time-limit toggle beside Start and Leave
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
@@ -225,7 +231,8 @@ TEST_F(MultiplayerArt, TextsReadOnTheRowsAndInTheGameRoomsWells)
     // time limit (black), restored from the ground under them.
     for (int slot = 0; slot < 4; ++slot) {
         const int top = 267 + 69 * slot + 36;
-        EXPECT_GE(Contrast(MeanLuminance(ground, 490, top + 5, 531, top + 19), TextLuminance(9)), 4.5)
+        EXPECT_GE(Contrast(MeanLuminance(ground, 490, top + 5, 531, top + 19), TextLuminance(9)),
+                  4.5)
             << "slot " << slot;
     }
     EXPECT_GE(Contrast(MeanLuminance(ground, 601, 557, 634, 575), TextLuminance(7)), 4.5);
@@ -233,8 +240,8 @@ TEST_F(MultiplayerArt, TextsReadOnTheRowsAndInTheGameRoomsWells)
 
 TEST_F(MultiplayerArt, TheScreensTextsExist)
 {
-    for (int line : {111, 162, 223, 224, 225, 227, 228, 229, 230, 264, 326, 331, 332, 339, 340,
-                     341, 342, 343, 344, 345, 346, 446, 451})
+    for (int line : {111, 162, 223, 224, 225, 227, 228, 229, 230, 264, 326, 331,
+                     332, 339, 340, 341, 342, 343, 344, 345, 346, 446, 451})
         EXPECT_TRUE(HasText(line)) << line;
     // The captions fit their cards' bands, the choices their rows.
     ASSERT_TRUE(OpenFont()) << FontLastError();

@@ -227,7 +227,8 @@ TEST(RefusalFeedback, TheDeploymentSaysWhyAUnitIsNotPutDown)
         // The fixture: no airfield anywhere, so no hex takes a fighter.
         for (int y = 0; y < gMapRows; ++y)
             for (int x = 0; x < gMapColumns; ++x)
-                if (gMapHexes[y][x].terrain == TERRAIN_AIRFIELD) gMapHexes[y][x].terrain = TERRAIN_CLEAR;
+                if (gMapHexes[y][x].terrain == TERRAIN_AIRFIELD)
+                    gMapHexes[y][x].terrain = TERRAIN_CLEAR;
         infantry = CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1});
         fighter = CreateUnit({FIGHTER, 0, 0, WEST, 0, 0, -1});
         ASSERT_GE(infantry, 0);

@@ -50,10 +50,9 @@ std::vector<uint8_t> Record(uint16_t music, uint16_t sound, uint8_t musicOn, uin
 
 // What a run that read no usable file writes at the end: 100, 100, 127, 127, on, on,
 // grid off, tips on, 28 zero bytes.
-const std::vector<uint8_t> kDefaultFile = {100, 0, 100, 0, 127, 0, 127, 0, 1, 1, 0, 1,
-                                           0,   0, 0,   0, 0,   0, 0,   0, 0, 0, 0, 0,
-                                           0,   0, 0,   0, 0,   0, 0,   0, 0, 0, 0, 0,
-                                           0,   0, 0,   0};
+const std::vector<uint8_t> kDefaultFile = {100, 0, 100, 0, 127, 0, 127, 0, 1, 1, 0, 1, 0, 0,
+                                           0,   0, 0,   0, 0,   0, 0,   0, 0, 0, 0, 0, 0, 0,
+                                           0,   0, 0,   0, 0,   0, 0,   0, 0, 0, 0, 0};
 
 } // namespace
 
@@ -172,9 +171,9 @@ TEST_F(SettingsFolders, TheLanguageFileChoosesByItsFirstSixCharacters)
         int language;
     };
     constexpr Case kCases[] = {
-        {"german\r\n", LANGUAGE_GERMAN}, {"German\r\n", LANGUAGE_ENGLISH},
+        {"german\r\n", LANGUAGE_GERMAN},  {"German\r\n", LANGUAGE_ENGLISH},
         {"frenchfries", LANGUAGE_FRENCH}, {"french", LANGUAGE_FRENCH},
-        {"germa", LANGUAGE_ENGLISH},     {"english", LANGUAGE_ENGLISH},
+        {"germa", LANGUAGE_ENGLISH},      {"english", LANGUAGE_ENGLISH},
         {"", LANGUAGE_ENGLISH},
     };
     // A data set that holds both languages' interface texts.

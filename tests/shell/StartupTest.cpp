@@ -272,13 +272,14 @@ TEST(Startup, AWindowOpenedWithoutFocusStartsInactive)
     HeadlessPlayer player(TestName());
     player.platform().window.focused = false;
     uint8_t atStart = 1, afterGain = 0;
-    player.Do([&] {
-              atStart = gAppActive;
-              WindowMessage m;
-              m.type = WM_ACTIVATE;
-              m.active = 1;
-              player.platform().window.Push(m);
-          })
+    player
+        .Do([&] {
+            atStart = gAppActive;
+            WindowMessage m;
+            m.type = WM_ACTIVATE;
+            m.active = 1;
+            player.platform().window.Push(m);
+        })
         .Wait(2)
         .Do([&] { afterGain = gAppActive; });
     EXPECT_EQ(player.Run(), EXIT_QUIT);

@@ -287,8 +287,7 @@ TEST(TurnScreens, AComputersVictoryShowsWhoWonAndEachSidesCaptures)
         const HotspotRect& endTurn = gMainBarButtons[11].rect;
         const int x = endTurn.left + 12, y = endTurn.top + 12;
         const uint16_t map = gMapSurface->row(y - gViewTop + gScrollY)[x - gViewLeft + gScrollX];
-        EXPECT_EQ(gPrimarySurface->row(y)[x], map)
-            << "the end-of-turn button still shows";
+        EXPECT_EQ(gPrimarySurface->row(y)[x], map) << "the end-of-turn button still shows";
     });
     player.Run();
 }
@@ -312,8 +311,8 @@ TEST(TurnScreens, TheScoreScreensWinnerFollowsTheStoredResult)
         {"the east ran out of turns", 0, 0, RESULT_LOSS, 0, RESULT_LOSS, 1},
         {"a campaign: slot 0's brilliant victory", 1, 1, RESULT_BRILLIANT_VICTORY, 1,
          RESULT_BRILLIANT_VICTORY, 1},
-        {"a campaign: told of the east, booked as slot 0's loss", 1, 0, RESULT_LOSS, 1,
-         RESULT_LOSS, 0},
+        {"a campaign: told of the east, booked as slot 0's loss", 1, 0, RESULT_LOSS, 1, RESULT_LOSS,
+         0},
         {"no winner", 0, 2, RESULT_LOSS, -1, -1, -1},
     };
     for (const Case& c : cases) {

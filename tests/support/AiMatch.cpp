@@ -135,7 +135,6 @@ void PlayRandomTurn(int slot)
     }
 }
 
-
 // The greedy baseline: a careful beginner. It never reads the computer opponent's
 // plans; it sees what a person sees and asks the rules' own attack prediction.
 
@@ -144,8 +143,8 @@ bool IsFragile(const UnitRecord& u)
     const EquipRecord* e = UnitEquip(&u);
     if (!e) return true;
     const int c = e->equipClass;
-    return c == CLASS_ARTILLERY || c == CLASS_AIR_DEFENSE || c == CLASS_RECON ||
-           c == CLASS_TRUCK || c == CLASS_FLAK;
+    return c == CLASS_ARTILLERY || c == CLASS_AIR_DEFENSE || c == CLASS_RECON || c == CLASS_TRUCK ||
+           c == CLASS_FLAK;
 }
 
 bool IsEnemy(const UnitRecord& u, const UnitRecord& e)
@@ -384,9 +383,9 @@ void GreedyDisembark(int slot)
 {
     for (UnitRecord& u : gUnits[slot])
         if (u.status == UNIT_STATUS_ON_MAP && u.equipIds[1] != 0 &&
-            u.currentEquip == u.equipIds[1] && CanSwitchEquipment(&u, 0) &&
-            FindDisembarkHexes(&u))
-            gBaselineActions += DisembarkUnit(&u, gDisembarkHexes[0].x, gDisembarkHexes[0].y, false);
+            u.currentEquip == u.equipIds[1] && CanSwitchEquipment(&u, 0) && FindDisembarkHexes(&u))
+            gBaselineActions +=
+                DisembarkUnit(&u, gDisembarkHexes[0].x, gDisembarkHexes[0].y, false);
 }
 
 void PlayGreedyTurn(int slot)
@@ -429,8 +428,7 @@ void DeployArmy(int slot, MatchPlayer player)
             UnitRecord* guard = nullptr;
             for (UnitRecord* u : waiting)
                 if (u->status == UNIT_STATUS_WAITING && IsGroundUnit(*u) && !IsFragile(*u) &&
-                    CanPlaceUnit(v.column, v.row, u) &&
-                    (!guard || u->strength > guard->strength))
+                    CanPlaceUnit(v.column, v.row, u) && (!guard || u->strength > guard->strength))
                     guard = u;
             if (guard) PlaceUnit(v.column, v.row, guard, TEST_PLACEMENT, SEND_MESSAGE, SPOT_AROUND);
         }
@@ -454,8 +452,8 @@ void DeployArmy(int slot, MatchPlayer player)
                 if (d == best) hexes.emplace_back(x, y);
             }
         if (hexes.empty()) continue;
-        const auto [x, y] = hexes[player == MATCH_RANDOM ? size_t(BaselineBelow(int(hexes.size())))
-                                                         : 0];
+        const auto [x, y] =
+            hexes[player == MATCH_RANDOM ? size_t(BaselineBelow(int(hexes.size()))) : 0];
         PlaceUnit(x, y, u, TEST_PLACEMENT, SEND_MESSAGE, SPOT_AROUND);
     }
 }
@@ -491,8 +489,9 @@ void TraceBattle(int label)
             if (u.status != UNIT_STATUS_ON_MAP && u.status != UNIT_STATUS_WAITING) continue;
             ++n;
             const EquipRecord* e = UnitEquip(&u);
-            std::fprintf(stderr, " p%d u%d status %d (%d,%d) class %d equipment %d strength %d "
-                                 "arrives %d flags %x\n",
+            std::fprintf(stderr,
+                         " p%d u%d status %d (%d,%d) class %d equipment %d strength %d "
+                         "arrives %d flags %x\n",
                          p, u.unitIx, u.status, u.x, u.y, e ? e->equipClass : -1, u.currentEquip,
                          u.strength, u.arrivalTurn, u.flags);
         }
@@ -524,7 +523,8 @@ void TraceTurn()
         }
     int n[2] = {};
     for (int p = 0; p < 2; ++p)
-        for (const UnitRecord& u : gUnits[p]) n[p] += u.status == UNIT_STATUS_ON_MAP;
+        for (const UnitRecord& u : gUnits[p])
+            n[p] += u.status == UNIT_STATUS_ON_MAP;
     std::fprintf(stderr, " turn %d slot %d: units %d/%d, prestige %d/%d:%s\n", int(gTurnNumber),
                  int(gCurrentPlayer), n[0], n[1], int(gPrestige[0]), int(gPrestige[1]),
                  line.c_str());
@@ -728,11 +728,15 @@ bool PlayMatchCampaign(const char* campaignFile, uint32_t seed, MatchPlayer pers
         // The review of the kept army at the start of the battle: done at once.
         if (gGameMode == MODE_FORCES) ForcesDoneCommand();
         if (!inPlay()) {
-            if (why) *why = "battle " + std::to_string(battle + 1) + " did not begin (mode " + std::to_string(int(gGameMode)) + ", campaign " + std::to_string(int(gCampaignGame)) + ")";
+            if (why)
+                *why = "battle " + std::to_string(battle + 1) + " did not begin (mode " +
+                       std::to_string(int(gGameMode)) + ", campaign " +
+                       std::to_string(int(gCampaignGame)) + ")";
             return false;
         }
         const int label = gCampaignScenarioIndex;
-        out->path += std::string(out->path.empty() ? "" : " ") + gCampaignState.scenarioTitles[label];
+        out->path +=
+            std::string(out->path.empty() ? "" : " ") + gCampaignState.scenarioTitles[label];
         gPlayerTable[0].computer = person == MATCH_COMPUTER ? 1 : 0;
         gPlayerTable[1].computer = 1;
         if (battle == 0)
@@ -764,4 +768,3 @@ bool PlayMatchCampaign(const char* campaignFile, uint32_t seed, MatchPlayer pers
     gCampaignGame = 0;
     return true;
 }
-

@@ -60,11 +60,10 @@ const char* MatchPlayerName(MatchPlayer p);
 // prestige, garrisons its side's hexes the enemy must take and puts every other unit
 // nearest its goal; the random player puts each unit on an allowed hex at random.
 struct CampaignMatch {
-    bool won = false;           // the campaign ended won
-    int battles = 0;            // battles played
-    int rewards = 0;            // reward units given
-    std::string path;           // each battle, the result booked for it, the hexes held
+    bool won = false; // the campaign ended won
+    int battles = 0;  // battles played
+    int rewards = 0;  // reward units given
+    std::string path; // each battle, the result booked for it, the hexes held
 };
 bool PlayMatchCampaign(const char* campaignFile, uint32_t seed, MatchPlayer person,
                        CampaignMatch* out, std::string* why);
-

@@ -6,8 +6,7 @@
 
 namespace {
 
-template <typename T>
-std::vector<uint8_t> Bytes(const T& v)
+template <typename T> std::vector<uint8_t> Bytes(const T& v)
 {
     std::vector<uint8_t> b(sizeof v);
     std::memcpy(b.data(), &v, sizeof v);
@@ -73,7 +72,8 @@ std::vector<BadField> BadFields()
     setPlayer.playerId = 99;
     t.push_back({"set player: host only", MSG_SET_PLAYER, Bytes(setPlayer)});
     t.push_back({"set all players: host only", MSG_SET_ALL_PLAYERS, Bytes(SetAllPlayersMsg{})});
-    t.push_back({"set scenario: host only", MSG_SET_SCENARIO, Bytes(SetScenarioMsg{"dunmere.scn"})});
+    t.push_back(
+        {"set scenario: host only", MSG_SET_SCENARIO, Bytes(SetScenarioMsg{"dunmere.scn"})});
     ChatMsg chat{};
     std::strcpy(chat.text, "hi");
     chat.kind = 5;
@@ -109,8 +109,10 @@ std::vector<BadField> BadFields()
     trigger.player = 1;
     trigger.x = offMap;
     t.push_back({"trigger: off the map", MSG_TRIGGER, Bytes(trigger)});
-    t.push_back({"demolish: off the map", MSG_DEMOLISH_BRIDGE, Bytes(DemolishBridgeMsg{1, 0, 3, offMap})});
-    t.push_back({"demolish: another slot", MSG_DEMOLISH_BRIDGE, Bytes(DemolishBridgeMsg{0, 0, 3, 3})});
+    t.push_back(
+        {"demolish: off the map", MSG_DEMOLISH_BRIDGE, Bytes(DemolishBridgeMsg{1, 0, 3, offMap})});
+    t.push_back(
+        {"demolish: another slot", MSG_DEMOLISH_BRIDGE, Bytes(DemolishBridgeMsg{0, 0, 3, 3})});
     t.push_back({"in room: another's slot", MSG_IN_ROOM, Bytes(InRoomMsg{0})});
     t.push_back({"in room: slot 4", MSG_IN_ROOM, Bytes(InRoomMsg{4})});
     t.push_back({"in room: long", MSG_IN_ROOM, {1, 0}});
@@ -136,8 +138,8 @@ std::vector<BadField> BadFields()
     t.push_back({"replacements: a free record", MSG_REPLACEMENTS,
                  Bytes(ReplacementsMsg{1, 0, 0, free, 0})});
     t.push_back({"destroy: a free record", MSG_DESTROY_UNIT, Bytes(DestroyUnitMsg{1, free, 0})});
-    t.push_back({"set active: a free record", MSG_SET_ACTIVE_UNIT,
-                 Bytes(SetActiveUnitMsg{1, free, 0})});
+    t.push_back(
+        {"set active: a free record", MSG_SET_ACTIVE_UNIT, Bytes(SetActiveUnitMsg{1, free, 0})});
     AbortMoveMsg undo3{};
     undo3.player = 1;
     undo3.unitIx = free;
@@ -157,8 +159,8 @@ std::vector<BadField> BadFields()
     trigger2.unitIx = free;
     trigger2.x = trigger2.y = 3;
     t.push_back({"trigger: a free record", MSG_TRIGGER, Bytes(trigger2)});
-    t.push_back({"demolish: a free record", MSG_DEMOLISH_BRIDGE,
-                 Bytes(DemolishBridgeMsg{1, free, 3, 3})});
+    t.push_back(
+        {"demolish: a free record", MSG_DEMOLISH_BRIDGE, Bytes(DemolishBridgeMsg{1, free, 3, 3})});
 
     // What only the rules may do: sell a unit that does not wait to be placed, add men
     // to a unit at full strength, put a unit on the map that stands there already or
@@ -169,7 +171,8 @@ std::vector<BadField> BadFields()
                  Bytes(SellUnitMsg{1, arriving, 0})});
     t.push_back({"replacements: 20 men for a full unit", MSG_REPLACEMENTS,
                  Bytes(ReplacementsMsg{1, 20, 0, onMap, 0})});
-    t.push_back({"place: a unit on the map", MSG_PLACE_UNIT, Bytes(PlaceUnitMsg{3, 3, 1, onMap, 1, 0})});
+    t.push_back(
+        {"place: a unit on the map", MSG_PLACE_UNIT, Bytes(PlaceUnitMsg{3, 3, 1, onMap, 1, 0})});
     t.push_back({"place: a reinforcement of a later turn", MSG_PLACE_UNIT,
                  Bytes(PlaceUnitMsg{17, 9, 1, arriving, 1, 0})});
     t.push_back({"destroy: another slot's unit", MSG_DESTROY_UNIT, Bytes(DestroyUnitMsg{0, 0, 0})});

@@ -27,8 +27,7 @@ UnitRecord* FindUnit(int player, int equipment, int status = UNIT_STATUS_ON_MAP)
 UnitRecord* UnitAt(int x, int y, int layer = 0);
 // Of the hexes the last movement map reaches, the one nearest to (tx, ty) that
 // satisfies `ok`; false when none does.
-template <typename Ok>
-bool NearestReachable(int tx, int ty, int& outX, int& outY, Ok ok)
+template <typename Ok> bool NearestReachable(int tx, int ty, int& outX, int& outY, Ok ok)
 {
     int best = 1 << 30;
     for (int y = 0; y < gMapRows; ++y)

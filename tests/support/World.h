@@ -74,8 +74,7 @@ EquipRecord& DefineEquip(int number, uint8_t equipClass, uint8_t country = 0);
 // Slot ix of the player's unit table as a fresh unit of that equipment: of the
 // player's side, at full strength (10 of 10), with no leader, grade, attachment or
 // map object. Where it stands and what it carries are left at zero.
-UnitRecord& NewUnit(int player, int ix, int equipment,
-                    uint8_t status = UNIT_STATUS_ON_MAP);
+UnitRecord& NewUnit(int player, int ix, int equipment, uint8_t status = UNIT_STATUS_ON_MAP);
 // A new unit on the map at (x, y) with 10 rounds and sight 4, registered in its layer
 // of the unit map.
 UnitRecord& PutUnit(int player, int ix, int equipment, int x, int y);

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int FACES = 24;      // normal 0..23, pressed 24..47, greyed 48..71
-constexpr int FACE = 23;       // 23 x 23: the map editor's column is 23 pixels wide
-constexpr float C = 11.5f;     // the face's centre
+constexpr int FACES = 24;  // normal 0..23, pressed 24..47, greyed 48..71
+constexpr int FACE = 23;   // 23 x 23: the map editor's column is 23 pixels wide
+constexpr float C = 11.5f; // the face's centre
 constexpr int TAB = 26;
 
 void Poly(Mask& m, std::initializer_list<Pt> pts)
@@ -122,7 +122,8 @@ void GlyphTerrain(Mask& m) // three hexes of the palette
 }
 void GlyphLoad(Mask& m) // an open folder
 {
-    Poly(m, {{3.0f, 6.0f}, {8.0f, 6.0f}, {9.5f, 7.8f}, {17.0f, 7.8f}, {17.0f, 10.0f}, {3.0f, 10.0f}});
+    Poly(m,
+         {{3.0f, 6.0f}, {8.0f, 6.0f}, {9.5f, 7.8f}, {17.0f, 7.8f}, {17.0f, 10.0f}, {3.0f, 10.0f}});
     Poly(m, {{3.0f, 11.0f}, {20.0f, 11.0f}, {17.5f, 18.5f}, {3.0f, 18.5f}});
 }
 void GlyphMapPicture(Mask& m) // a framed picture with hills
@@ -168,8 +169,13 @@ void GlyphRoadMode(Mask& m) // a road between two hex centres
 }
 void GlyphBack(Mask& m) // back: an arrow to the left
 {
-    Poly(m, {{3.5f, C}, {10.5f, 4.5f}, {10.5f, 9.0f}, {19.5f, 9.0f}, {19.5f, 14.0f},
-             {10.5f, 14.0f}, {10.5f, 18.5f}});
+    Poly(m, {{3.5f, C},
+             {10.5f, 4.5f},
+             {10.5f, 9.0f},
+             {19.5f, 9.0f},
+             {19.5f, 14.0f},
+             {10.5f, 14.0f},
+             {10.5f, 18.5f}});
 }
 void GlyphScenarioDialog(Mask& m) // a form with fields and a tick
 {
@@ -242,12 +248,12 @@ void GlyphGrip(Mask& m) // a scroll thumb: three ridges
 }
 
 const std::function<void(Mask&)> kGlyphs[FACES] = {
-    GlyphEditorMenu,     GlyphMapEditor,   GlyphHexData,     GlyphImportEquipment,
-    GlyphCampaignScript, GlyphSave,        GlyphPlay,        GlyphTerrain,
-    GlyphLoad,           GlyphMapPicture,  GlyphLabels,      GlyphClearRoads,
-    GlyphFill,           GlyphRoadMode,    GlyphBack,        GlyphScenarioDialog,
-    GlyphDeployHexes,    GlyphCreateArmy,  GlyphDeployment,  GlyphClearVictory,
-    GlyphClearHexData,   GlyphOwnership,   GlyphPrestige,    GlyphGrip,
+    GlyphEditorMenu,     GlyphMapEditor,  GlyphHexData,    GlyphImportEquipment,
+    GlyphCampaignScript, GlyphSave,       GlyphPlay,       GlyphTerrain,
+    GlyphLoad,           GlyphMapPicture, GlyphLabels,     GlyphClearRoads,
+    GlyphFill,           GlyphRoadMode,   GlyphBack,       GlyphScenarioDialog,
+    GlyphDeployHexes,    GlyphCreateArmy, GlyphDeployment, GlyphClearVictory,
+    GlyphClearHexData,   GlyphOwnership,  GlyphPrestige,   GlyphGrip,
 };
 
 // --- The tab pictures -------------------------------------------------------------------
@@ -267,8 +273,14 @@ void TabList(Mask& m) // the scenario list: rows
 }
 void TabMap(Mask& m) // the map chooser: a folded map
 {
-    Poly(m, {{4.0f, 6.0f}, {10.0f, 4.0f}, {16.0f, 6.5f}, {22.0f, 4.5f}, {22.0f, 19.5f},
-             {16.0f, 21.5f}, {10.0f, 19.0f}, {4.0f, 21.0f}});
+    Poly(m, {{4.0f, 6.0f},
+             {10.0f, 4.0f},
+             {16.0f, 6.5f},
+             {22.0f, 4.5f},
+             {22.0f, 19.5f},
+             {16.0f, 21.5f},
+             {10.0f, 19.0f},
+             {4.0f, 21.0f}});
     Mask folds(m.width, m.height);
     MaskLine(folds, {10.0f, 4.5f}, {10.0f, 18.5f}, 1.0f);
     MaskLine(folds, {16.0f, 7.0f}, {16.0f, 21.0f}, 1.0f);
@@ -391,8 +403,13 @@ void ChoiceNight(Mask& m) // the first turn by night: a crescent moon and a star
 }
 void StanceAttack(Mask& m) // the attacker: an arrow driving forward
 {
-    Poly(m, {{4.0f, 10.0f}, {13.0f, 10.0f}, {13.0f, 5.5f}, {22.0f, 13.0f}, {13.0f, 20.5f},
-             {13.0f, 16.0f}, {4.0f, 16.0f}});
+    Poly(m, {{4.0f, 10.0f},
+             {13.0f, 10.0f},
+             {13.0f, 5.5f},
+             {22.0f, 13.0f},
+             {13.0f, 20.5f},
+             {13.0f, 16.0f},
+             {4.0f, 16.0f}});
 }
 void StanceDefend(Mask& m) // the defender: a shield
 {
@@ -405,14 +422,24 @@ void StanceDefend(Mask& m) // the defender: a shield
 void SideEast(Mask& m) // the eastern side: an arrow to the right under an "E"
 {
     MaskText(m, 10, 4, "E");
-    Poly(m, {{4.0f, 17.0f}, {16.0f, 17.0f}, {16.0f, 14.0f}, {22.5f, 19.0f}, {16.0f, 24.0f},
-             {16.0f, 21.0f}, {4.0f, 21.0f}});
+    Poly(m, {{4.0f, 17.0f},
+             {16.0f, 17.0f},
+             {16.0f, 14.0f},
+             {22.5f, 19.0f},
+             {16.0f, 24.0f},
+             {16.0f, 21.0f},
+             {4.0f, 21.0f}});
 }
 void SideWest(Mask& m) // the western side: an arrow to the left under a "W"
 {
     MaskText(m, 9, 4, "W");
-    Poly(m, {{22.5f, 17.0f}, {10.5f, 17.0f}, {10.5f, 14.0f}, {4.0f, 19.0f}, {10.5f, 24.0f},
-             {10.5f, 21.0f}, {22.5f, 21.0f}});
+    Poly(m, {{22.5f, 17.0f},
+             {10.5f, 17.0f},
+             {10.5f, 14.0f},
+             {4.0f, 19.0f},
+             {10.5f, 24.0f},
+             {10.5f, 21.0f},
+             {22.5f, 21.0f}});
 }
 
 void ToolVictory(Mask& m)
@@ -427,7 +454,8 @@ void ToolTrigger(Mask& m)
     Mask gaps(m.width, m.height);
     for (int i = 0; i < 4; ++i) {
         const float a = 0.7853982f + float(i) * 1.5707963f;
-        MaskLine(gaps, {13.0f, 13.0f}, {13.0f + 13.0f * std::cos(a), 13.0f + 13.0f * std::sin(a)}, 3.0f);
+        MaskLine(gaps, {13.0f, 13.0f}, {13.0f + 13.0f * std::cos(a), 13.0f + 13.0f * std::sin(a)},
+                 3.0f);
     }
     MaskSubtract(m, gaps);
     Hex(m, 13.0f, 13.0f, 5.0f);
@@ -479,17 +507,39 @@ bool DrawEditorMgScenImage(int base, PlainState state, ShapeWriterImage& out)
     case 40:
         out = PictureButton(27, 28, SideWest, state);
         return true;
-    case 14: glyph = ChoiceDry; break;
-    case 15: glyph = ChoiceSnow; break;
-    case 16: glyph = ChoiceFair; break;
-    case 17: glyph = ChoiceCloudy; break;
-    case 18: glyph = ChoiceRain; break;
-    case 19: glyph = ChoiceDesert; break;
-    case 20: glyph = ChoiceSubtropical; break;
-    case 21: glyph = ChoiceTemperateWarm; break;
-    case 22: glyph = ChoiceTemperateCool; break;
-    case 23: glyph = ChoiceSubarctic; break;
-    case 41: glyph = ChoiceNight; break;
+    case 14:
+        glyph = ChoiceDry;
+        break;
+    case 15:
+        glyph = ChoiceSnow;
+        break;
+    case 16:
+        glyph = ChoiceFair;
+        break;
+    case 17:
+        glyph = ChoiceCloudy;
+        break;
+    case 18:
+        glyph = ChoiceRain;
+        break;
+    case 19:
+        glyph = ChoiceDesert;
+        break;
+    case 20:
+        glyph = ChoiceSubtropical;
+        break;
+    case 21:
+        glyph = ChoiceTemperateWarm;
+        break;
+    case 22:
+        glyph = ChoiceTemperateCool;
+        break;
+    case 23:
+        glyph = ChoiceSubarctic;
+        break;
+    case 41:
+        glyph = ChoiceNight;
+        break;
     case 26:
         out = PictureButton(TAB, TAB, StanceAttack, state);
         return true;

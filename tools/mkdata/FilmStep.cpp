@@ -151,8 +151,7 @@ Caption MakeCaption(const char* text, int scale)
 }
 
 // Paints a caption centred on cx with a shadow 2 px down-right; alpha 0..256.
-void Paint(Surface& f, const Caption& c, int cx, int y, Rgb8 colour, int alpha,
-           int shadow = 2)
+void Paint(Surface& f, const Caption& c, int cx, int y, Rgb8 colour, int alpha, int shadow = 2)
 {
     if (alpha <= 0) return;
     const int x0 = cx - c.width / 2;
@@ -247,9 +246,8 @@ bool UnitImages(MkdataContext& ctx, int equipClass, int country, std::vector<Sur
     for (int i = 1; i < gEquipmentCount && i < MAX_EQUIPMENT; ++i) {
         const EquipRecord& e = gEquipment[i];
         if (e.equipClass != equipClass || !e.iconName[0]) continue;
-        return ShapeImages(ctx, std::string(e.iconName, strnlen(e.iconName, sizeof e.iconName)) +
-                                    ".s16",
-                           out);
+        return ShapeImages(
+            ctx, std::string(e.iconName, strnlen(e.iconName, sizeof e.iconName)) + ".s16", out);
     }
     return MkdataFail("films: no unit of class %d", equipClass);
 }
@@ -315,7 +313,8 @@ bool ReadSound(const MkdataContext& ctx, const std::string& name, std::vector<in
 bool FirstEffect(const MkdataContext& ctx, int kind, std::vector<int16_t>& out)
 {
     for (int n = 1; n < 1000; ++n)
-        if (std::filesystem::exists(ctx.outDir + "wavs/" + std::to_string(kind * 1000 + n) + ".wav"))
+        if (std::filesystem::exists(ctx.outDir + "wavs/" + std::to_string(kind * 1000 + n) +
+                                    ".wav"))
             return ReadSound(ctx, std::to_string(kind * 1000 + n) + ".wav", out);
     return MkdataFail("films: no effect of kind %d", kind);
 }
@@ -423,7 +422,8 @@ class FilmWriter {
         m_video->thread_count = 1;
         if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
             m_video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (avcodec_open2(m_video, vcodec, nullptr) < 0) return Fail("the picture encoder does not open");
+        if (avcodec_open2(m_video, vcodec, nullptr) < 0)
+            return Fail("the picture encoder does not open");
         // A sound that changes from stereo to mono needs an encoder for each.
         if (m_shape.stereoUntil > 0 && !OpenSound(acodec, 2, m_stereo)) return false;
         if (!OpenSound(acodec, 1, m_audio)) return false;
@@ -432,7 +432,8 @@ class FilmWriter {
             return Fail("the streams cannot be described");
         m_vs->time_base = m_video->time_base;
         m_as->time_base = {1, RATE};
-        if (avio_open(&m_format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return Fail("cannot write");
+        if (avio_open(&m_format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
+            return Fail("cannot write");
         if (avformat_write_header(m_format, nullptr) < 0) return Fail("cannot write the header");
         m_packet = av_packet_alloc();
         m_frame = av_frame_alloc();
@@ -442,9 +443,9 @@ class FilmWriter {
         m_frame->width = m_shape.width;
         m_frame->height = m_shape.height;
         if (av_frame_get_buffer(m_frame, 0) < 0) return Fail("out of memory");
-        m_sws = sws_getContext(m_shape.width, m_shape.height, AV_PIX_FMT_RGB565, m_shape.width,
-                               m_shape.height, m_video->pix_fmt, SWS_POINT, nullptr, nullptr,
-                               nullptr);
+        m_sws =
+            sws_getContext(m_shape.width, m_shape.height, AV_PIX_FMT_RGB565, m_shape.width,
+                           m_shape.height, m_video->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
         return m_sws || Fail("no colour converter");
     }
 
@@ -497,7 +498,8 @@ class FilmWriter {
         av_channel_layout_default(&ctx->ch_layout, channels);
         ctx->time_base = {1, RATE};
         if (m_shape.sound != AV_CODEC_ID_PCM_S16LE) ctx->bit_rate = 32000 * channels;
-        if (m_format->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
+            ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (avcodec_open2(ctx, codec, nullptr) < 0) return Fail("the sound encoder does not open");
         return true;
     }
@@ -619,8 +621,8 @@ void MixIn(std::vector<int16_t>& bed, const std::vector<int16_t>& effect, double
 {
     const size_t start = size_t(at * RATE);
     for (size_t i = 0; i < effect.size() && start + i < bed.size(); ++i)
-        bed[start + i] = int16_t(std::clamp(int(bed[start + i]) + int(float(effect[i]) * gain),
-                                            -32767, 32767));
+        bed[start + i] =
+            int16_t(std::clamp(int(bed[start + i]) + int(float(effect[i]) * gain), -32767, 32767));
 }
 
 // ---- Scenes --------------------------------------------------------------------------------
@@ -630,8 +632,8 @@ struct Mover {
     const std::vector<Surface>* frames;
     double x0, y0, x1, y1; // map pixels
     double from, to;       // seconds
-    int facing;          // 0 down .. 4 right .. 8 up
-    bool mirror = false; // facing left instead
+    int facing;            // 0 down .. 4 right .. 8 up
+    bool mirror = false;   // facing left instead
     int scale = 2;
 };
 
@@ -661,7 +663,8 @@ void DrawBlast(Surface& f, const FilmArt& a, double x, double y, double at, doub
     const size_t frame = size_t((t - at) * 12);
     if (frame >= a.explode.size()) return;
     const Surface& s = a.explode[frame];
-    Sprite(f, s, int(x) - viewX - s.width * scale / 2, int(y) - viewY - s.height * scale / 2, scale);
+    Sprite(f, s, int(x) - viewX - s.width * scale / 2, int(y) - viewY - s.height * scale / 2,
+           scale);
 }
 
 // A muzzle flash of a unit facing right or left: the first run of the fire frames,
@@ -745,9 +748,12 @@ Film IntroFilm(const FilmArt& a)
             for (const Mover& m : movers)
                 DrawMover(f, m, t, vx, vy);
             // Fire between the columns: flashes at the guns, blasts among the enemy.
-            for (double s : {8.4, 11.5}) DrawFlash(f, a, movers[0], s, t, vx, vy);
-            for (double s : {10.0, 13.0}) DrawFlash(f, a, movers[1], s, t, vx, vy);
-            for (double s : {9.1, 12.2}) DrawFlash(f, a, movers[3], s, t, vx, vy);
+            for (double s : {8.4, 11.5})
+                DrawFlash(f, a, movers[0], s, t, vx, vy);
+            for (double s : {10.0, 13.0})
+                DrawFlash(f, a, movers[1], s, t, vx, vy);
+            for (double s : {9.1, 12.2})
+                DrawFlash(f, a, movers[3], s, t, vx, vy);
             DrawFlash(f, a, movers[5], 10.6, t, vx, vy);
             DrawBlast(f, a, 1000, 735, 9.5, t, vx, vy, 3);
             DrawBlast(f, a, 960, 815, 11.0, t, vx, vy, 3);
@@ -811,9 +817,15 @@ Film OpeningFilm(const FilmArt& a, const char* name, int campaign)
         const int dir = campaign ? -1 : 1;
         const double bx = vx + 320 - dir * 260;
         for (int i = 0; i < 3; ++i) {
-            const Mover m{i == 1 ? &a.infantry[side] : &a.tank[side], bx - dir * i * 60,
-                          double(vy + 200 + i * 60), bx + dir * 380 - dir * i * 60,
-                          double(vy + 190 + i * 60), 0.5, 9.5, 4, campaign == 1};
+            const Mover m{i == 1 ? &a.infantry[side] : &a.tank[side],
+                          bx - dir * i * 60,
+                          double(vy + 200 + i * 60),
+                          bx + dir * 380 - dir * i * 60,
+                          double(vy + 190 + i * 60),
+                          0.5,
+                          9.5,
+                          4,
+                          campaign == 1};
             DrawMover(f, m, t, vx, vy);
         }
         Vignette(f, 300, 180, true, 170);
@@ -834,12 +846,19 @@ Film VictoryFilm(const FilmArt& a, const char* name, int side, bool brilliant, i
         DrawWavingFlag(f, a.flag[side], FILM_W / 2 + 30, 170, 3, t, Envelope(t, 0.3, 10.0, 1.0));
         // Units parade below the flag.
         for (int i = 0; i < 4; ++i) {
-            const Mover m{i % 2 ? &a.infantry[side] : &a.tank[side], -80.0 + i * 90, 390,
-                          560.0 + i * 90, 390, 0.5, 9.5, 4};
+            const Mover m{i % 2 ? &a.infantry[side] : &a.tank[side],
+                          -80.0 + i * 90,
+                          390,
+                          560.0 + i * 90,
+                          390,
+                          0.5,
+                          9.5,
+                          4};
             DrawMover(f, m, t, 0, 0);
         }
         Vignette(f, 260, 220, true, 160);
-        Paint(f, brilliant ? a.brilliant : a.victory, FILM_W / 2, 272, GOLD, Envelope(t, 1.5, 9.5, 1.0), 3);
+        Paint(f, brilliant ? a.brilliant : a.victory, FILM_W / 2, 272, GOLD,
+              Envelope(t, 1.5, 9.5, 1.0), 3);
         Shade(f, Envelope(t, 0.0, 10.0, 0.8));
     };
     return film;
@@ -856,8 +875,14 @@ Film DefeatFilm(const FilmArt& a, const char* name, int side, int place)
         View(f, a.dim[DIM_DEFEAT], vx, vy);
         // The broken column stands still; blasts fall among it.
         for (int i = 0; i < 3; ++i) {
-            const Mover m{&a.tank[side], double(vx + 180 + i * 110), double(vy + 260 - i * 30),
-                          double(vx + 180 + i * 110), double(vy + 260 - i * 30), 0, 1, 3 + i};
+            const Mover m{&a.tank[side],
+                          double(vx + 180 + i * 110),
+                          double(vy + 260 - i * 30),
+                          double(vx + 180 + i * 110),
+                          double(vy + 260 - i * 30),
+                          0,
+                          1,
+                          3 + i};
             DrawMover(f, m, t, vx, vy);
         }
         DrawBlast(f, a, vx + 190, vy + 250, 0.8, t, vx, vy, 3);
@@ -955,7 +980,8 @@ bool MakeFilms(MkdataContext& ctx)
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - started)
                         .count();
-    std::printf("mkdata: %zu films in %lld ms on %u threads\n", films.size(), (long long)ms, workers);
+    std::printf("mkdata: %zu films in %lld ms on %u threads\n", films.size(), (long long)ms,
+                workers);
     return true;
 }
 
@@ -1020,12 +1046,15 @@ bool WriteMovieSeeds(const std::string& datasetDir, const std::string& outDir)
         frame.Allocate(seed.shape.width, seed.shape.height);
         for (int i = 0; i < seed.frames; ++i) {
             View(frame, map, 300 + i * 7, 400 + i * 3);
-            if (!writer.Add(frame, tone)) return MkdataFail("seed %s: %s", seed.name, writer.error().c_str());
+            if (!writer.Add(frame, tone))
+                return MkdataFail("seed %s: %s", seed.name, writer.error().c_str());
         }
-        if (!writer.Finish(tone)) return MkdataFail("seed %s: %s", seed.name, writer.error().c_str());
+        if (!writer.Finish(tone))
+            return MkdataFail("seed %s: %s", seed.name, writer.error().c_str());
         if (!seed.damaged) continue;
         std::vector<uint8_t> bytes;
-        if (!KernelReadHostFile(path, bytes)) return MkdataFail("seed %s cannot be read", seed.name);
+        if (!KernelReadHostFile(path, bytes))
+            return MkdataFail("seed %s cannot be read", seed.name);
         // Cut in half, and with every seventh byte of the middle flipped.
         const std::string stem = std::string(seed.name, std::strlen(seed.name) - 4);
         KernelWriteHostFile(outDir + stem + "-cut.mov", bytes.data(), bytes.size() / 2);

@@ -101,7 +101,8 @@ constexpr ImageRun kSizes[] = {
     {"loadsave.s16", 0, 0, 412, 444},
     {"loadsave.s16", 1, 20, 25, 25},
     {"loadsave.s16", 1, 1, 328, 20},
-    // Multiplayer: the entry field, the closed plate, the cards, the time-limit frame, the radio button,
+    // Multiplayer: the entry field, the closed plate, the cards, the time-limit frame, the radio
+    // button,
     // the players choices and the time-limit toggle (normal, selected 10 on, greyed 5
     // on; the field and the frames only show their normal image, which the others'
     // greyed and selected ones overlap).

@@ -20,7 +20,7 @@ std::vector<StepEntry>& Steps()
     static std::vector<StepEntry> steps;
     return steps;
 }
-}  // namespace
+} // namespace
 
 MkdataStep::MkdataStep(const char* name, int order, MkdataStepFn fn)
 {

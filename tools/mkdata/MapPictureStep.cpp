@@ -86,7 +86,8 @@ std::set<std::string> WinterMaps(const std::string& contentDir)
             if (key == "climate") words >> climate;
         }
         if (map.empty()) continue;
-        const bool cold = climate == CLIMATE_SUBARCTIC && (month >= 11 || (month >= 1 && month <= 3));
+        const bool cold =
+            climate == CLIMATE_SUBARCTIC && (month >= 11 || (month >= 1 && month <= 3));
         const auto [it, fresh] = winter.emplace(map, cold);
         if (!fresh) it->second = it->second && cold;
     }
@@ -129,8 +130,7 @@ bool MakeMapPictures(MkdataContext& ctx)
         if (!MapArtDraw(*map, art))
             return MkdataFail("%s: a map of %d x %d hexes does not fit a picture of 1920 x 1920",
                               path.c_str(), map->columns, map->rows);
-        if (winterMaps.count(std::filesystem::path(path).stem().string()))
-            MapArtWinter(*map, art);
+        if (winterMaps.count(std::filesystem::path(path).stem().string())) MapArtWinter(*map, art);
         if (!WriteTiles(mapDir, picture, art.surface)) return false;
         if (art.bridges.size() > size_t(MAP_OBJECTS_PER_PICTURE))
             return MkdataFail("%s: %zu bridges, a picture holds %d", path.c_str(),

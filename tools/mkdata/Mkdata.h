@@ -8,8 +8,8 @@
 #include <vector>
 
 struct MkdataContext {
-    std::string contentDir;  // ends in '/'
-    std::string outDir;      // ends in '/'
+    std::string contentDir; // ends in '/'
+    std::string outDir;     // ends in '/'
     // Members of "corvex.dat", by name; the archive step packs them last.
     std::map<std::string, std::vector<uint8_t>> archiveMembers;
 

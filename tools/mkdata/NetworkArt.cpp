@@ -33,8 +33,8 @@ namespace {
 constexpr int DIALOG_IMAGES = 20;
 constexpr int SELECTED = 10, GREYED = 5;
 
-constexpr int IMAGE_FIELD = 0, IMAGE_CLOSED = 1, IMAGE_CARD = 2, IMAGE_SESSION_CARD = 3, IMAGE_TIME_FRAME = 4,
-              IMAGE_RADIO = 5, IMAGE_PLAYERS_2 = 6, IMAGE_TIME_TOGGLE = 9;
+constexpr int IMAGE_FIELD = 0, IMAGE_CLOSED = 1, IMAGE_CARD = 2, IMAGE_SESSION_CARD = 3,
+              IMAGE_TIME_FRAME = 4, IMAGE_RADIO = 5, IMAGE_PLAYERS_2 = 6, IMAGE_TIME_TOGGLE = 9;
 
 // The cards. Coordinates inside a card. A card shorter than 253 is drawn as its top
 // and its bottom 16 rows, so the middle (y 40..230) is even and holds nothing.
@@ -119,7 +119,8 @@ void Paste(Canvas& c, const Canvas& picture, int x, int y, float a)
     for (int py = 0; py < picture.height; ++py)
         for (int px = 0; px < picture.width; ++px)
             if (c.Inside(x + px, y + py))
-                c.Blend(x + px, y + py, picture.colour[size_t(py) * size_t(picture.width) + size_t(px)],
+                c.Blend(x + px, y + py,
+                        picture.colour[size_t(py) * size_t(picture.width) + size_t(px)],
                         a * picture.alpha[size_t(py) * size_t(picture.width) + size_t(px)]);
 }
 
@@ -173,8 +174,10 @@ Canvas Card(int w, int h, uint32_t seed)
     GoldHairline(c, 5, 0.7f);
     FillRect(c, CAPTION_X, CAPTION_Y, w - 2 * CAPTION_X, CAPTION_H, WELL, 0.55f);
     Bevel(c, CAPTION_X, CAPTION_Y, w - 2 * CAPTION_X, CAPTION_H, 1, false);
-    FillRect(c, CAPTION_X + 6, CAPTION_Y + CAPTION_H + 3, w - 2 * CAPTION_X - 12, 1, UI_GOLD, 0.45f);
-    FillRect(c, CAPTION_X + 6, CAPTION_Y + CAPTION_H + 4, w - 2 * CAPTION_X - 12, 1, UI_BLACK, 0.3f);
+    FillRect(c, CAPTION_X + 6, CAPTION_Y + CAPTION_H + 3, w - 2 * CAPTION_X - 12, 1, UI_GOLD,
+             0.45f);
+    FillRect(c, CAPTION_X + 6, CAPTION_Y + CAPTION_H + 4, w - 2 * CAPTION_X - 12, 1, UI_BLACK,
+             0.3f);
     Rim(c, UI_BLACK, 0.4f, UI_BLACK, 0.7f);
     return c;
 }
@@ -291,7 +294,8 @@ void GlyphHourglass(Mask& m)
 // dark strip, the value's paper well and the arrows' sockets.
 void TimeFrameAt(Canvas& c, int x, int y)
 {
-    Gradient(c, x, y, TIME_W, TIME_H, RgbScale(UI_PANEL_LIGHT, 0.95f), RgbScale(UI_PANEL_DARK, 0.8f));
+    Gradient(c, x, y, TIME_W, TIME_H, RgbScale(UI_PANEL_LIGHT, 0.95f),
+             RgbScale(UI_PANEL_DARK, 0.8f));
     Grain(c, x, y, TIME_W, TIME_H, 2.5f, 0x71E1u);
     Bevel(c, x, y, TIME_W, TIME_H, 2, true);
     FillRect(c, x + 6, y + 8, TIME_MINUS_X - TIME_X - 14, TIME_H - 16, WELL, 0.45f);

@@ -214,10 +214,11 @@ bool DrawScenarioScreenFile(const char* file, std::vector<ShapeWriterImage>& ima
                    : i >= MGSCEN_PRESSED ? i - MGSCEN_PRESSED
                                          : i;
         // The editor's buttons at images 36..42 (the player editor's victory and trigger
-        // tools, the sides, the night button, the budget box) lie past the normal run: their pressed and greyed pictures follow 36 and
-        // 72 images on.
+        // tools, the sides, the night button, the budget box) lie past the normal run: their
+        // pressed and greyed pictures follow 36 and 72 images on.
         for (int high = HIGH_FIRST; high <= HIGH_LAST; ++high)
-            if (high != HOVER_FRAME_PRESSED && (i == high || i == high + MGSCEN_PRESSED || i == high + MGSCEN_INACTIVE)) {
+            if (high != HOVER_FRAME_PRESSED &&
+                (i == high || i == high + MGSCEN_PRESSED || i == high + MGSCEN_INACTIVE)) {
                 base = high;
                 state = i == high                    ? PlainState::NORMAL
                         : i == high + MGSCEN_PRESSED ? PlainState::PRESSED

@@ -89,8 +89,8 @@ struct Variant {
     bool paratroop = false; // infantry that jumps: drawn under its canopy
     bool engineer = false;  // infantry with bridging and demolition gear
     bool lightInfantry = false;
-    int range = 1;          // firing range in hexes
-    int value = 0;          // price base: the bigger systems of a class cost more
+    int range = 1; // firing range in hexes
+    int value = 0; // price base: the bigger systems of a class cost more
     int defence = 0;
     // Where the entry stands among the catalogue entries of its nation and class (0 the
     // first): siblings whose figures alone would draw alike get a layout of their own.
@@ -178,8 +178,7 @@ void DrawTank(const Pen& p, const Colours& c, const Variant& v)
                c.light); // flat welded turret, smoke dischargers at its front corners
         p.Box(tu + v.turret - 1, -v.turret - 1.5f, tu + v.turret + 1.5f, -v.turret, c.dark);
         p.Box(tu + v.turret - 1, v.turret, tu + v.turret + 1.5f, v.turret + 1.5f, c.dark);
-    }
-    else
+    } else
         p.Disc(tu, 0, v.turret, c.light);              // cast turret
     p.Disc(tu - 1.5f, v.turret * 0.35f, 1.2f, c.dark); // hatch
     if (bits & 4) {
@@ -242,8 +241,8 @@ void DrawFlak(const Pen& p, const Colours& c, const Variant& v)
     p.Disc(-6, 0, 1.2f, c.light);
     p.Bar(2, -3.5f, 14, -3.5f, 1.4f, c.metal);
     p.Bar(2, 3.5f, 14, 3.5f, 1.4f, c.metal);
-    if (v.ordinal % 2 == 1) { // a gun-missile system: missile boxes outside the guns,
-        for (float w : {-7.5f, 7.5f})  // a tracking radar in front of the turret
+    if (v.ordinal % 2 == 1) {         // a gun-missile system: missile boxes outside the guns,
+        for (float w : {-7.5f, 7.5f}) // a tracking radar in front of the turret
             p.Box(-3, w - 1.5f, 6, w + 1.5f, c.dark);
         p.Disc(5, 0, 2.2f, c.metal);
     }
@@ -266,7 +265,7 @@ void DrawAirDefense(const Pen& p, const Colours& c, const Variant& v)
         Gear(p, c, v, -L, L, W);
         p.Box(-L, -W, L, W, c.body);
         p.Box(L - 4, -W + 1, L, W - 1, c.dark); // cab
-        p.Box(-5, -3, 2, 3, c.light);          // turret
+        p.Box(-5, -3, 2, 3, c.light);           // turret
         p.Disc(-7, 0, 2.0f, c.metal);           // search radar
         for (float side : {-1.0f, 1.0f}) {
             p.Box(-4, side * 3, 6, side * 6.5f, c.metal);
@@ -303,8 +302,16 @@ void DrawFort(const Pen& p, const Colours& c, const Variant& v)
 {
     switch (v.ordinal % 3) {
     case 1:
-        p.Poly({{-14, -8}, {-6, -2}, {2, -8}, {10, -2}, {16, -8}, {16, -4}, {10, 2}, {2, -4},
-                {-6, 2}, {-14, -4}},
+        p.Poly({{-14, -8},
+                {-6, -2},
+                {2, -8},
+                {10, -2},
+                {16, -8},
+                {16, -4},
+                {10, 2},
+                {2, -4},
+                {-6, 2},
+                {-14, -4}},
                c.dark);
         p.Box(-12, 3, 12, 7, c.body); // a sandbagged second line
         for (float u = -10; u <= 10; u += 4)
@@ -332,7 +339,7 @@ void DrawTruck(const Pen& p, const Colours& c, const Variant& v)
         Gear(p, c, v, -L, L, W);
         p.Poly({{-L, -W}, {L - 3, -W}, {L + 1, -2}, {L + 1, 2}, {L - 3, W}, {-L, W}}, c.body);
         p.Box(-L, -2, -L + 3, 2, c.dark); // rear door
-        if (v.value < 15) { // a battle taxi: hatches and a pintle gun
+        if (v.value < 15) {               // a battle taxi: hatches and a pintle gun
             p.Box(-L + 4, -3, -1, 3, c.dark);
             p.Disc(3, 2, 1.5f, c.light);
             p.Bar(3, 2, 8, 2, 0.8f, c.metal);
@@ -376,7 +383,7 @@ void DrawTruck(const Pen& p, const Colours& c, const Variant& v)
 
 void DrawArtillery(const Pen& p, const Colours& c, const Variant& v)
 {
-    if (v.launcher) { // rocket launcher: a pod of tubes on a chassis
+    if (v.launcher) {       // rocket launcher: a pod of tubes on a chassis
         if (v.range >= 6) { // long reach: a long eight-wheeler with a dozen heavy tubes
             const float L = 15 * v.size, W = 6 * v.size;
             Gear(p, c, v, -L, L, W);
@@ -450,7 +457,7 @@ void DrawArtillery(const Pen& p, const Colours& c, const Variant& v)
     p.Bar(0, 0, reach + 1, 0, 2.2f, c.metal);
     if (legs == 2) {
         p.Box(-3, -4, 4, 4, c.body); // shield
-    } else { // a light gun: an open cradle and a muzzle brake
+    } else {                         // a light gun: an open cradle and a muzzle brake
         p.Box(-4, -2.5f, 3, 2.5f, c.light);
         p.Box(reach - 2, -1.8f, reach + 1, 1.8f, c.metal);
     }
@@ -508,8 +515,14 @@ void DrawFighter(const Pen& p, const Colours& c, const Variant& v)
     const float sw = v.sweep, span = 13 + 2 * (1 - sw);
     const int form = v.ordinal % 4;
     if (form == 3) { // a trapezoid wing, canted twin fins set wide, diamond nose
-        p.Poly({{5, -2}, {-6, -span + 1}, {-10, -span + 1}, {-9, -2}, {-9, 2}, {-10, span - 1},
-                {-6, span - 1}, {5, 2}},
+        p.Poly({{5, -2},
+                {-6, -span + 1},
+                {-10, -span + 1},
+                {-9, -2},
+                {-9, 2},
+                {-10, span - 1},
+                {-6, span - 1},
+                {5, 2}},
                c.body);
         p.Poly({{17, 0}, {9, -3.5f}, {-13, -3.5f}, {-16, -6}, {-16, 6}, {-13, 3.5f}, {9, 3.5f}},
                c.body);
@@ -559,8 +572,14 @@ void DrawAirTransport(const Pen& p, const Colours& c, const Variant& v, bool jet
 {
     const float k = v.size * 1.05f;
     if (jet) {
-        p.Poly({{5 * k, -2}, {-3 * k, -17 * k}, {-7 * k, -17 * k}, {-2 * k, -2},
-                {-2 * k, 2}, {-7 * k, 17 * k}, {-3 * k, 17 * k}, {5 * k, 2}},
+        p.Poly({{5 * k, -2},
+                {-3 * k, -17 * k},
+                {-7 * k, -17 * k},
+                {-2 * k, -2},
+                {-2 * k, 2},
+                {-7 * k, 17 * k},
+                {-3 * k, 17 * k},
+                {5 * k, 2}},
                c.body);
         for (float w : {-11.0f, -6.0f, 6.0f, 11.0f})
             p.Bar(1 * k - std::fabs(w) * 0.35f, w * k, 6 * k - std::fabs(w) * 0.35f, w * k, 2.4f,
@@ -575,9 +594,9 @@ void DrawAirTransport(const Pen& p, const Colours& c, const Variant& v, bool jet
     p.Poly({{16 * k, 0}, {12 * k, -3.5f}, {-14 * k, -3.5f}, {-14 * k, 3.5f}, {12 * k, 3.5f}},
            c.body);
     if (jet)
-        p.Poly({{-12 * k, 0}, {-16 * k, -8}, {-18 * k, -8}, {-17 * k, 0}, {-18 * k, 8},
-                {-16 * k, 8}},
-               c.dark);
+        p.Poly(
+            {{-12 * k, 0}, {-16 * k, -8}, {-18 * k, -8}, {-17 * k, 0}, {-18 * k, 8}, {-16 * k, 8}},
+            c.dark);
     else
         p.Box(-15 * k, -8, -11 * k, 8, c.dark);
     p.Box(11 * k, -2, 14 * k, 2, c.light);
@@ -612,12 +631,14 @@ void DrawBomber(const Pen& p, const Colours& c, const Variant& v)
     }
     // Swept wings; the third form folds them far back, as a swing wing in flight.
     const float back = form == 2 ? 1.0f : sw, tip = form == 2 ? 12.0f : 16.0f;
-    p.Poly({{4 * k, -1}, {(-2 - 8 * back) * k, -tip * k}, {(-7 - 8 * back) * k, -tip * k},
+    p.Poly({{4 * k, -1},
+            {(-2 - 8 * back) * k, -tip * k},
+            {(-7 - 8 * back) * k, -tip * k},
             {-5 * k, -1}},
            c.body);
-    p.Poly({{4 * k, 1}, {(-2 - 8 * back) * k, tip * k}, {(-7 - 8 * back) * k, tip * k},
-            {-5 * k, 1}},
-           c.body);
+    p.Poly(
+        {{4 * k, 1}, {(-2 - 8 * back) * k, tip * k}, {(-7 - 8 * back) * k, tip * k}, {-5 * k, 1}},
+        c.body);
     if (form == 2) { // the fixed gloves the wings swing from
         p.Poly({{8 * k, -3}, {0, -6 * k}, {-4 * k, -3}}, c.dark);
         p.Poly({{8 * k, 3}, {0, 6 * k}, {-4 * k, 3}}, c.dark);
@@ -667,7 +688,11 @@ void DrawSubmarine(const Pen& p, const Colours& c, const Variant& v)
     const float half = Lerp(13, 18, (float(v.value) - 40) / 35);
     const bool nuclear = v.value >= 55;
     const float beam = nuclear ? 3.6f : 3.0f;
-    p.Poly({{half, 0}, {half - 4, -beam}, {-half + 5, -beam}, {-half, 0}, {-half + 5, beam},
+    p.Poly({{half, 0},
+            {half - 4, -beam},
+            {-half + 5, -beam},
+            {-half, 0},
+            {-half + 5, beam},
             {half - 4, beam}},
            c.dark);
     p.Box(-half + 7, -beam + 1, half - 6, beam - 1, c.body);
@@ -690,8 +715,7 @@ void DrawSubmarine(const Pen& p, const Colours& c, const Variant& v)
 // Ships: a hull of the given half length and half beam, and turrets along it. The
 // newer or dearer ship of a class carries missile cells forward, and every other ship
 // of a nation's class a helicopter deck aft.
-void DrawShip(const Pen& p, const Colours& c, const Variant& v, float half, float beam,
-              int turrets)
+void DrawShip(const Pen& p, const Colours& c, const Variant& v, float half, float beam, int turrets)
 {
     half *= Lerp(0.92f, 1.06f, (float(v.value) - 40) / 60);
     p.Poly({{half, 0},
@@ -1159,7 +1183,7 @@ struct ShapeJob {
     int kind;
     int country;
     const EquipRecord* equipment = nullptr; // none for the fallbacks
-    int ordinal = 0;                         // among the entries of its nation and class
+    int ordinal = 0;                        // among the entries of its nation and class
 };
 
 bool MakeShapes(MkdataContext& ctx)

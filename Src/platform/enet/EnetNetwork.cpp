@@ -153,9 +153,12 @@ class EnetTransport : public NetworkTransport {
     const char* ConnectionName(int index) const override
     {
         switch (index) {
-        case 0: return "Internet TCP/IP (UDP)";
-        case 1: return "Local network (IPX-style broadcast, UDP)";
-        default: return "";
+        case 0:
+            return "Internet TCP/IP (UDP)";
+        case 1:
+            return "Local network (IPX-style broadcast, UDP)";
+        default:
+            return "";
         }
     }
     bool InitializeConnection(int index) override
@@ -245,7 +248,8 @@ class EnetTransport : public NetworkTransport {
     void Broadcast(const std::vector<uint8_t>& frame, ENetPeer* except);
     void QueueNotice(int32_t kind, int32_t player, const char* name);
     std::vector<uint8_t> NoticeFrame(int32_t kind, int32_t player, const char* name);
-    void RelayData(int32_t from, int32_t to, const uint8_t* payload, size_t length, ENetPeer* origin);
+    void RelayData(int32_t from, int32_t to, const uint8_t* payload, size_t length,
+                   ENetPeer* origin);
     int PlayerCount() const;
     static int Intercept(ENetHost* host, ENetEvent* event);
 
@@ -278,9 +282,9 @@ class EnetTransport : public NetworkTransport {
     }
 
     struct Outgoing {
-        ENetPeer* peer;             // joiner: the host; host: unused
+        ENetPeer* peer; // joiner: the host; host: unused
         std::vector<uint8_t> frame;
-        int32_t to;                 // host: destination of a data frame
+        int32_t to; // host: destination of a data frame
     };
     // A received message as it waits: only the bytes it holds.
     struct Incoming {
@@ -307,8 +311,8 @@ class EnetTransport : public NetworkTransport {
     std::atomic<int32_t> myId_{0};
     std::atomic<int> joined_{0}; // joiners holding a player id (the network thread keeps it)
     int32_t nextId_ = 1;
-    std::map<ENetPeer*, int32_t> peers_; // host: joiners and their player ids (0 none yet)
-    std::vector<SlotUse> slots_;         // host: by peer slot
+    std::map<ENetPeer*, int32_t> peers_;       // host: joiners and their player ids (0 none yet)
+    std::vector<SlotUse> slots_;               // host: by peer slot
     std::map<enet_uint32, Allowance> answers_; // host: query answers by source address
     Allowance answersAll_;
 
@@ -395,8 +399,8 @@ int EnetTransport::EnumSessions(NetSessionDesc* out, int max)
     found_.clear();
     int n = 0;
     if (enet_socket_send(s, &to, &query, 1) >= 0) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(settings.queryTimeoutMs);
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(settings.queryTimeoutMs);
         while (std::chrono::steady_clock::now() < end) {
             enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
             if (enet_socket_wait(s, &wait, 10) < 0 || !(wait & ENET_SOCKET_WAIT_RECEIVE)) continue;
@@ -746,8 +750,10 @@ void EnetTransport::DropPeer(ENetPeer* peer)
     if (slot < slots_.size()) slots_[slot] = SlotUse{};
     // A link that never finished its handshake gets nothing back: its source may be
     // forged.
-    if (peer->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(peer, 0);
-    else enet_peer_reset(peer);
+    if (peer->state == ENET_PEER_STATE_CONNECTED)
+        enet_peer_disconnect_now(peer, 0);
+    else
+        enet_peer_reset(peer);
 }
 
 void EnetTransport::TrackPeers()
@@ -791,8 +797,10 @@ void EnetTransport::MakeRoom()
 
 void EnetTransport::HandlePacket(ENetPeer* peer, const uint8_t* data, size_t length)
 {
-    if (isHost_) HostPacket(peer, data, length);
-    else JoinerPacket(peer, data, length);
+    if (isHost_)
+        HostPacket(peer, data, length);
+    else
+        JoinerPacket(peer, data, length);
 }
 
 void EnetTransport::HostPacket(ENetPeer* peer, const uint8_t* data, size_t length)
@@ -955,12 +963,15 @@ void EnetTransport::Service()
                     std::lock_guard<std::mutex> lock(mutex_);
                     if (!sessionKnown_) refusal_ = event.data;
                 }
-                if (!closing) HandleDisconnect(event.peer);
-                else peers_.erase(event.peer);
+                if (!closing)
+                    HandleDisconnect(event.peer);
+                else
+                    peers_.erase(event.peer);
                 if (closing && event.peer == server_) server_ = nullptr;
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
-                if (!closing) HandlePacket(event.peer, event.packet->data, event.packet->dataLength);
+                if (!closing)
+                    HandlePacket(event.peer, event.packet->data, event.packet->dataLength);
                 enet_packet_destroy(event.packet);
                 break;
             default:
@@ -968,8 +979,8 @@ void EnetTransport::Service()
             }
         }
         if (isHost_ && !closing) TrackPeers();
-        if (closing && ((peers_.empty() && !server_) ||
-                        enet_time_get() - closeStart > CLOSE_FLUSH_MS))
+        if (closing &&
+            ((peers_.empty() && !server_) || enet_time_get() - closeStart > CLOSE_FLUSH_MS))
             return;
         bool queued;
         {

@@ -34,17 +34,15 @@ namespace {
 
 // The picture codecs a film may use: ours are MPEG-4; a campaign author's QuickTime
 // film may come as H.264, Motion JPEG, or the older Cinepak and Sorenson Video.
-constexpr AVCodecID PICTURE_CODECS[] = {AV_CODEC_ID_MPEG4, AV_CODEC_ID_H264, AV_CODEC_ID_MJPEG,
+constexpr AVCodecID PICTURE_CODECS[] = {AV_CODEC_ID_MPEG4,   AV_CODEC_ID_H264, AV_CODEC_ID_MJPEG,
                                         AV_CODEC_ID_CINEPAK, AV_CODEC_ID_SVQ1, AV_CODEC_ID_SVQ3};
 // The sound codecs: ours is plain PCM; QuickTime films also carry big-endian and 8-bit
 // PCM, IMA ADPCM, MP3 and AAC.
-constexpr AVCodecID SOUND_CODECS[] = {AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_S16BE,
-                                      AV_CODEC_ID_PCM_U8,    AV_CODEC_ID_PCM_S8,
-                                      AV_CODEC_ID_ADPCM_IMA_QT, AV_CODEC_ID_MP3,
-                                      AV_CODEC_ID_AAC};
+constexpr AVCodecID SOUND_CODECS[] = {
+    AV_CODEC_ID_PCM_S16LE,    AV_CODEC_ID_PCM_S16BE, AV_CODEC_ID_PCM_U8, AV_CODEC_ID_PCM_S8,
+    AV_CODEC_ID_ADPCM_IMA_QT, AV_CODEC_ID_MP3,       AV_CODEC_ID_AAC};
 
-template <size_t N>
-bool Listed(const AVCodecID (&list)[N], AVCodecID id)
+template <size_t N> bool Listed(const AVCodecID (&list)[N], AVCodecID id)
 {
     return std::find(std::begin(list), std::end(list), id) != std::end(list);
 }
@@ -109,10 +107,17 @@ struct MemorySource {
         if (whence & AVSEEK_SIZE) return size;
         int64_t to = 0;
         switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_SET: to = offset; break;
-        case SEEK_CUR: to = s->pos + offset; break;
-        case SEEK_END: to = size + offset; break;
-        default: return AVERROR(EINVAL);
+        case SEEK_SET:
+            to = offset;
+            break;
+        case SEEK_CUR:
+            to = s->pos + offset;
+            break;
+        case SEEK_END:
+            to = size + offset;
+            break;
+        default:
+            return AVERROR(EINVAL);
         }
         if (to < 0 || to > size) return AVERROR(EINVAL);
         s->pos = to;
@@ -344,10 +349,10 @@ class SoundReader {
         else if (av_channel_layout_copy(&in, &f->ch_layout) < 0)
             return false;
         AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-        const bool ok = swr_alloc_set_opts2(&m_swr, &mono, AV_SAMPLE_FMT_S16, m_rate, &in,
-                                            AVSampleFormat(f->format), f->sample_rate, 0,
-                                            nullptr) >= 0 &&
-                        swr_init(m_swr) >= 0;
+        const bool ok =
+            swr_alloc_set_opts2(&m_swr, &mono, AV_SAMPLE_FMT_S16, m_rate, &in,
+                                AVSampleFormat(f->format), f->sample_rate, 0, nullptr) >= 0 &&
+            swr_init(m_swr) >= 0;
         av_channel_layout_uninit(&in);
         if (!ok) {
             swr_free(&m_swr);
@@ -419,8 +424,8 @@ class FfmpegMovie : public MovieFile {
         const AVCodecParameters* par = stream->codecpar;
         if (!Listed(PICTURE_CODECS, par->codec_id))
             return Refuse(why, "its pictures are", par->codec_id);
-        const int sound = av_find_best_stream(m_demux.format, AVMEDIA_TYPE_AUDIO, -1, m_stream,
-                                              nullptr, 0);
+        const int sound =
+            av_find_best_stream(m_demux.format, AVMEDIA_TYPE_AUDIO, -1, m_stream, nullptr, 0);
         if (sound >= 0) {
             const AVCodecID id = m_demux.format->streams[sound]->codecpar->codec_id;
             if (!Listed(SOUND_CODECS, id)) return Refuse(why, "its sound is", id);
@@ -527,12 +532,12 @@ class FfmpegMovie : public MovieFile {
     {
         if (!m_hasCurrent) return false;
         const AVFrame* f = m_current;
-        m_sws = sws_getCachedContext(m_sws, f->width, f->height, AVPixelFormat(f->format),
-                                     f->width, f->height, AV_PIX_FMT_RGB565, SWS_POINT, nullptr,
-                                     nullptr, nullptr);
+        m_sws = sws_getCachedContext(m_sws, f->width, f->height, AVPixelFormat(f->format), f->width,
+                                     f->height, AV_PIX_FMT_RGB565, SWS_POINT, nullptr, nullptr,
+                                     nullptr);
         if (!m_sws) return false;
-        const bool inside = x >= 0 && y >= 0 && x + f->width <= target.width &&
-                            y + f->height <= target.height;
+        const bool inside =
+            x >= 0 && y >= 0 && x + f->width <= target.width && y + f->height <= target.height;
         if (inside) {
             uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(target.row(y) + x), nullptr, nullptr,
                                nullptr};

@@ -60,7 +60,7 @@ class NullAudio : public AudioDevice {
     std::string musicPath; // host path of the open stream, empty none
     bool musicPlaying = false;
     int musicVolume = -1;
-    int musicOpens = 0; // streams opened since the device opened
+    int musicOpens = 0;       // streams opened since the device opened
     size_t streamSamples = 0; // samples of the last movie sound started
     bool streamPlaying = false;
     int streamStarts = 0;

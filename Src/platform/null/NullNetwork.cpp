@@ -47,9 +47,12 @@ NullNetEndpoint::~NullNetEndpoint()
 const char* NullNetEndpoint::ConnectionName(int index) const
 {
     switch (index) {
-    case 0: return "In-process TCP/IP";
-    case 1: return "In-process IPX (local network)";
-    default: return "";
+    case 0:
+        return "In-process TCP/IP";
+    case 1:
+        return "In-process IPX (local network)";
+    default:
+        return "";
     }
 }
 
@@ -190,8 +193,8 @@ bool NullNetEndpoint::Send(int32_t from, int32_t to, const void* data, int lengt
     bool reached = false;
     for (NullNetEndpoint* e : session->members) {
         if (e == this || (!relayed && e != host)) continue;
-        if (to != NET_ALL_PLAYERS && std::find(e->players.begin(), e->players.end(), to) ==
-                                         e->players.end())
+        if (to != NET_ALL_PLAYERS &&
+            std::find(e->players.begin(), e->players.end(), to) == e->players.end())
             continue;
         e->Deliver(m);
         reached = true;
@@ -236,10 +239,9 @@ void NullNetEndpoint::Close()
     queue.clear();
     if (s->members.empty()) {
         auto& all = hub->sessions;
-        all.erase(std::remove_if(all.begin(), all.end(),
-                                 [s](const std::unique_ptr<NullNetHub::Session>& p) {
-                                     return p.get() == s;
-                                 }),
+        all.erase(std::remove_if(
+                      all.begin(), all.end(),
+                      [s](const std::unique_ptr<NullNetHub::Session>& p) { return p.get() == s; }),
                   all.end());
     }
 }

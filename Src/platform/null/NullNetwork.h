@@ -68,8 +68,8 @@ class NullNetEndpoint : public NetworkTransport {
     // The typed address; names under the reserved ".invalid" domain resolve to no
     // machine, as they never do on a real network.
     std::string address;
-    std::vector<int32_t> players;        // the ids this endpoint created
-    std::deque<NetMessage> queue;        // what Receive hands out, in order
+    std::vector<int32_t> players;           // the ids this endpoint created
+    std::deque<NetMessage> queue;           // what Receive hands out, in order
     std::vector<std::vector<uint8_t>> sent; // every datagram this endpoint sent, for tests
     bool keepSent = false;
 };

@@ -143,8 +143,7 @@ namespace {
 // Without a movie library every movie is refused, so callers take their no-movie path.
 class NullMovieSystem : public MovieSystem {
   public:
-    std::unique_ptr<MovieFile> Open(std::vector<uint8_t>, int, int, int,
-                                    std::string& why) override
+    std::unique_ptr<MovieFile> Open(std::vector<uint8_t>, int, int, int, std::string& why) override
     {
         why = "movies are not available";
         return nullptr;

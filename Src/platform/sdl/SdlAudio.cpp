@@ -269,13 +269,13 @@ class SdlAudioDevice : public AudioDevice {
         Uint16 format = 0;
         if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return;
         {
-        std::lock_guard<std::mutex> lock(m_stream.mutex);
-        m_stream.pcm = std::move(pcm);
-        m_stream.pos = 0;
-        m_stream.step = (uint64_t(m_rate) << 16) / uint64_t(freq);
-        m_stream.channels = channels;
-        m_stream.s16 = format == AUDIO_S16SYS;
-        m_stream.done = false;
+            std::lock_guard<std::mutex> lock(m_stream.mutex);
+            m_stream.pcm = std::move(pcm);
+            m_stream.pos = 0;
+            m_stream.step = (uint64_t(m_rate) << 16) / uint64_t(freq);
+            m_stream.channels = channels;
+            m_stream.s16 = format == AUDIO_S16SYS;
+            m_stream.done = false;
         }
         Mix_HookMusic(StreamHook, &m_stream);
         m_streamHooked = true;
@@ -304,7 +304,7 @@ class SdlAudioDevice : public AudioDevice {
     struct Stream {
         mutable std::mutex mutex; // the audio thread's hook against the game's calls
         std::vector<int16_t> pcm;
-        uint64_t pos = 0;  // 16.16 fixed point, in samples of pcm
+        uint64_t pos = 0; // 16.16 fixed point, in samples of pcm
         uint64_t step = 1u << 16;
         int channels = 1;
         bool s16 = true;

@@ -236,8 +236,8 @@ class SdlDisplayDevice : public DisplayDevice {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(m_scaledTexture, &sr, &pixels, &pitch) == 0) {
-            const bool rows = pitch % int(sizeof(uint32_t)) == 0 &&
-                              pitch / int(sizeof(uint32_t)) >= r.Width();
+            const bool rows =
+                pitch % int(sizeof(uint32_t)) == 0 && pitch / int(sizeof(uint32_t)) >= r.Width();
             if (rows)
                 m_picture.Draw(m_shown.data(), m_width, r, static_cast<uint32_t*>(pixels),
                                pitch / int(sizeof(uint32_t)));
