@@ -21,8 +21,9 @@ PACKAGES=(
   libenet-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
 )
 # The tests that run the real game on a real X server: the server, a window manager for
-# the cases that need one, and xwd to read the screen's own pixels.
-TEST_PACKAGES=(xvfb openbox x11-apps)
+# the cases that need one, and xwd to read the screen's own pixels; and the clang-format
+# whose layout the tree check holds every source to.
+TEST_PACKAGES=(xvfb openbox x11-apps clang-format-14)
 [ "$TEST" = 1 ] && PACKAGES+=("${TEST_PACKAGES[@]}")
 missing=()
 for p in "${PACKAGES[@]}"; do

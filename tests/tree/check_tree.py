@@ -8,20 +8,26 @@
 - A global declared (extern) in two or more headers: each has one home.
 - An include outside the layer table: each folder of Src is a layer and includes only
   the layers below it (LAYERS), save the few edges EXTRA_EDGES names with their reason.
+- Given a clang-format (--format), a source file that it would change: the tree keeps to
+  the repository's .clang-format, so that a change's diff holds only what it changes.
 - Given each layer's library (--layer), a call of one of its objects into what only a
   layer it may not include defines: the call that does not link, each library linking
   only the layers below it. A program's link finds such a call only when nothing else
   pulled in the object that defines it, and names a missing symbol, not the layer.
 
 Usage: check_tree.py --src SRC [--nm NM] [--lib LIB ...] [--layer NAME=LIB ...]
+                     [--format CLANG_FORMAT --root ROOT]
        check_tree.py --self-test
 Exits 1 with one line per fault, 0 when the tree is clean.
 """
 import argparse
+import concurrent.futures
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 STRONG_TYPES = set("TDBRGSC")
 # "lib.a:obj.o:0000000000000000 W name" (the address is missing for some types)
@@ -197,6 +203,32 @@ def read_tree(src):
     return files
 
 
+# The folders of the repository whose C++ sources keep to its .clang-format.
+FORMATTED_FOLDERS = ("Src", "tests", "tools", "bench")
+
+
+def format_faults(clang_format, root):
+    """The sources below root's formatted folders that clang-format would change."""
+    paths = []
+    for folder in FORMATTED_FOLDERS:
+        for dirpath, _, names in os.walk(os.path.join(root, folder)):
+            paths.extend(os.path.join(dirpath, n) for n in names if n.endswith((".h", ".cpp")))
+
+    def differs(path):
+        # --dry-run with --Werror exits non-zero when the file would change.
+        return subprocess.run([clang_format, "--dry-run", "--Werror", path],
+                              capture_output=True, text=True).returncode != 0
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        verdicts = list(pool.map(differs, sorted(paths)))
+    faults = []
+    for path, bad in zip(sorted(paths), verdicts):
+        if bad:
+            rel = os.path.relpath(path, root).replace(os.sep, "/")
+            faults.append(f"{rel}: differs from .clang-format (clang-format -i {rel})")
+    return faults
+
+
 def self_test():
     nm = [
         "libcore.a:Stand.cpp.o:0000000000000000 W DrawChat()",
@@ -284,6 +316,23 @@ def self_test():
         ]
     finally:
         EXTRA_EDGES.pop()
+    # A file laid out otherwise than the repository's .clang-format says is named; one
+    # that keeps to it is not (when a clang-format is at hand).
+    clang_format = shutil.which("clang-format-14") or shutil.which("clang-format")
+    if clang_format:
+        with tempfile.TemporaryDirectory() as root:
+            with open(os.path.join(root, ".clang-format"), "w") as f:
+                f.write("BasedOnStyle: LLVM\n")
+            os.makedirs(os.path.join(root, "Src", "rules"))
+            os.makedirs(os.path.join(root, "build"))
+            for rel, text in (("Src/rules/Kept.cpp", "int gKept = 1;\n"),
+                              ("Src/rules/Loose.cpp", "int   gLoose=1 ;\n"),
+                              ("build/Made.cpp", "int   gMade=1 ;\n")):
+                with open(os.path.join(root, rel), "w") as f:
+                    f.write(text)
+            got = format_faults(clang_format, root)
+            assert got == ["Src/rules/Loose.cpp: differs from .clang-format"
+                           " (clang-format -i Src/rules/Loose.cpp)"], got
     print("self-test passed")
     return 0
 
@@ -295,6 +344,8 @@ def main():
     ap.add_argument("--lib", action="append", default=[])
     ap.add_argument("--layer", action="append", default=[],
                     help="NAME=LIB: the library of one layer")
+    ap.add_argument("--format", help="the clang-format that judges the sources' layout")
+    ap.add_argument("--root", help="the repository, whose .clang-format --format applies")
     ap.add_argument("--self-test", action="store_true")
     args = ap.parse_args()
     if args.self_test:
@@ -327,6 +378,8 @@ def main():
             undefined.setdefault(name, {}).setdefault(path, set()).update(n)
     if args.layer:
         faults.extend(layer_call_faults(defined, undefined))
+    if args.format:
+        faults.extend(format_faults(args.format, args.root or os.path.dirname(args.src)))
     for f in faults:
         print(f)
     return 1 if faults else 0
