@@ -32,23 +32,21 @@ inline void StepThePrestige(HeadlessPlayer& player, const PrestigeButtons& b)
 // Holds a button down for `repeats` of the clock's auto-repeat, then lets it go.
 inline void HoldButton(HeadlessPlayer& player, int x, int y, int repeats)
 {
-    player.Do([&player, x, y] {
-        NullWindowSystem& w = player.platform().window;
-        w.PushMouseMove(x, y);
-        WindowMessage m = w.queue.back();
-        m.type = WM_LEFT_DOWN;
-        w.queue.push_back(m);
-    });
+    // The button's press or release where the pointer rests on it.
+    const auto button = [&player, x, y](decltype(WindowMessage::type) type) {
+        player.Do([&player, x, y, type] {
+            NullWindowSystem& w = player.platform().window;
+            w.PushMouseMove(x, y);
+            WindowMessage m = w.queue.back();
+            m.type = type;
+            w.queue.push_back(m);
+        });
+    };
+    button(WM_LEFT_DOWN);
     player.Wait(1);
     for (int i = 0; i < repeats; ++i)
         player.Do([] { gRepeatPress = 1; }).Wait(1);
-    player.Do([&player, x, y] {
-        NullWindowSystem& w = player.platform().window;
-        w.PushMouseMove(x, y);
-        WindowMessage m = w.queue.back();
-        m.type = WM_LEFT_UP;
-        w.queue.push_back(m);
-    });
+    button(WM_LEFT_UP);
     player.Wait(2);
 }
 
