@@ -74,8 +74,10 @@ TEST(RefusedStart, AJoinToAGameUnderWaySaysSoFromALobbyAndFromTheList)
                "button 39\nuntil active 69 within 5000\nbutton 69\n"
                "until playing within 20000\nreport playing\nuntil joined 3 within 90000\nclose\n",
                pictures, LobbyFacts("host", "Busy Game", "Astrid", "2"));
+    // The joiner's room may last only a moment (the host starts as soon as he is seated):
+    // it waits for the game itself.
     joiner.Start(port,
-                 "until mode 19 within 15000\nuntil playing within 40000\nreport playing\n"
+                 "until playing within 40000\nreport playing\n"
                  "until joined 3 within 90000\nclose\n",
                  pictures, LobbyFacts("join", "127.0.0.1", "Bertil", "2"));
     if (host.AwaitReport("built", 20) == "0") GTEST_SKIP() << "the game room is not built";
