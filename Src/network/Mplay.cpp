@@ -55,7 +55,8 @@ constexpr int16_t TEXT_NOT_BACK_YET = 633;
 void CopyPlayerName(char (&out)[PLAYER_NAME_SIZE], const char* name)
 {
     std::memset(out, 0, sizeof out);
-    if (name) std::strncpy(out, name, PLAYER_NAME_SIZE - 1);
+    // A longer name is cut to what the record holds; the last byte stays the end.
+    if (name) std::memcpy(out, name, strnlen(name, PLAYER_NAME_SIZE - 1));
 }
 
 void TrimSpaces(char* text)

@@ -897,7 +897,9 @@ void HoverSaveList()
 void FormatSavedText(char* out, size_t size, const char* fileName)
 {
     if (!out || size == 0) return;
-    std::snprintf(out, size, "%s %s", fileName ? fileName : "", GuiText(TEXT_SAVED));
+    // A name too long for the line is cut: the words still say the save went through.
+    if (std::snprintf(out, size, "%s %s", fileName ? fileName : "", GuiText(TEXT_SAVED)) < 0)
+        out[0] = 0;
 }
 
 uint8_t WriteEditorScenario(const char* path, char* notWritten, size_t size)

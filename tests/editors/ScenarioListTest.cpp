@@ -236,9 +236,11 @@ TEST(ScenarioList, TitlesThatRepeatCarryTheirFileNames)
     EXPECT_EQ(count("Dunmere Crossing (dunmere.scn)"), 1);
     EXPECT_EQ(count("Dunmere Crossing (ridge.scn)"), 1);
     EXPECT_EQ(count("Dunmere Crossing"), 0);
-    for (const std::string& row : rows)
-        if (row.rfind("Dunmere Crossing", 0) != 0)
+    for (const std::string& row : rows) {
+        if (row.rfind("Dunmere Crossing", 0) != 0) {
             EXPECT_EQ(row.find(".scn"), std::string::npos) << "a title of its own: " << row;
+        }
+    }
     EXPECT_EQ(std::count(screenRows.begin(), screenRows.end(), "Dunmere Crossing (ridge.scn)"), 1);
 }
 

@@ -96,9 +96,15 @@ constexpr Stand_in kStandIns[] = {
 void MakeStandIn(const std::string& host, const std::string& kind)
 {
     std::filesystem::create_directories(std::filesystem::path(host).parent_path());
-    if (kind == "fifo") ASSERT_EQ(mkfifo(host.c_str(), 0644), 0);
-    if (kind == "folder") ASSERT_TRUE(std::filesystem::create_directory(host));
-    if (kind == "device") ASSERT_EQ(symlink("/dev/zero", host.c_str()), 0);
+    if (kind == "fifo") {
+        ASSERT_EQ(mkfifo(host.c_str(), 0644), 0);
+    }
+    if (kind == "folder") {
+        ASSERT_TRUE(std::filesystem::create_directory(host));
+    }
+    if (kind == "device") {
+        ASSERT_EQ(symlink("/dev/zero", host.c_str()), 0);
+    }
 }
 
 // The game form of the program folder ("\tmp\...\").
@@ -412,9 +418,10 @@ TEST_F(Kernel, AFifoAFolderOrADeviceInAFilesPlaceIsRefusedAtOnce)
         EXPECT_TRUE(refused(!KernelIsRegularFile(host)));
         // A link in its place is replaced by the commit, never written through, so only
         // what is no link is refused here.
-        if (std::string(s.kind) != "device")
+        if (std::string(s.kind) != "device") {
             EXPECT_TRUE(
                 DoneInTime([&] { return refused(KernelCreate("corvex.dat") == KFILE_NONE); }));
+        }
     }
 }
 
