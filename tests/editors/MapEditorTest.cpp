@@ -41,6 +41,20 @@
 
 namespace {
 
+// Loads Dunmere's map on its second picture, with the forest as the current terrain and
+// neither roads nor labels, and opens the editor menu over it.
+void OpenDunmereWithForestBrush(HeadlessPlayer& player)
+{
+    player.Wait(2).Do([] {
+        ASSERT_EQ(LoadMapFile("dunmere.map", true), 1);
+        gMapEditTerrain = TERRAIN_FOREST;
+        gMapEditRoadMode = 0;
+        gMapEditTerrainLabels = 0;
+        gMapPictureIndex = 1;
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+}
+
 bool FileExists(const std::string& hostPath)
 {
     return std::filesystem::exists(hostPath);
@@ -374,14 +388,7 @@ namespace {
 TEST(MapEditor, OpensNamedAndKeepsItsHighlightAndLabelsInPlace)
 {
     HeadlessPlayer player(TestName());
-    player.Wait(2).Do([] {
-        ASSERT_EQ(LoadMapFile("dunmere.map", true), 1);
-        gMapEditTerrain = TERRAIN_FOREST;
-        gMapEditRoadMode = 0;
-        gMapEditTerrainLabels = 0;
-        gMapPictureIndex = 1;
-        SetGameMode(MODE_EDITOR_MENU, 1);
-    });
+    OpenDunmereWithForestBrush(player);
     // Whether the top bar's element holds just what the editor prints there.
     auto shows = [](int element, const std::string& text) {
         const ScreenElement& e = gScreenElements[size_t(element)];
@@ -438,14 +445,7 @@ TEST(MapEditor, ASaveSaysSoAndKeepsTheCurrentTerrainLit)
             out.insert(out.end(), gBackSurface->row(y), gBackSurface->row(y) + 600);
         return out;
     };
-    player.Wait(2).Do([] {
-        ASSERT_EQ(LoadMapFile("dunmere.map", true), 1);
-        gMapEditTerrain = TERRAIN_FOREST;
-        gMapEditRoadMode = 0;
-        gMapEditTerrainLabels = 0;
-        gMapPictureIndex = 1;
-        SetGameMode(MODE_EDITOR_MENU, 1);
-    });
+    OpenDunmereWithForestBrush(player);
     player.Wait(2).Click(774, 72).Move(700, 590).Wait(6).Capture("before-save").Do([&] {
         before = mapArea();
     });
