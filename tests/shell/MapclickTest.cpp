@@ -42,6 +42,7 @@
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
+#include "shell/Chat.h"
 #include "shell/Mapclick.h"
 #include "shell/Settings.h"
 #include "shell/Unitscrn.h"
