@@ -19,6 +19,7 @@
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/Airmission.h"
+#include "rules/Bridge.h"
 #include "rules/Combat.h"
 #include "rules/Events.h"
 #include "rules/GameState.h"
@@ -33,23 +34,12 @@
 #include "rules/Unitmove.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
-#include "shell/Session.h"
 #include "shell/Unitscrn.h"
 
 uint8_t gBridgeDemolitionArmed = 0;
-uint8_t gScenarioMarkers[BRIDGE_MARKER_COUNT] = {};
-
-static_assert(BRIDGE_MARKER_COUNT == MAP_OBJECTS_PER_PICTURE);
-
 namespace {
 
 // The cursor frames of "mouse.s16" that the map clicks show.
-
-// Hex sides a road can leave by: 2 and 6 point straight sideways, between two sides.
-constexpr bool IsHexSide(int direction)
-{
-    return direction != 2 && direction != 6;
-}
 
 bool IsAirUnit(const UnitRecord* unit)
 {
@@ -178,21 +168,6 @@ void JumpFromStrategicView()
     gRedrawAll = 1;
 }
 
-// Cuts the road links of a hex both ways: each road leaving it loses its other end in
-// the neighbour, then the hex loses all of its own.
-void CutHexRoads(int column, int row)
-{
-    if (!IsHexOnMap(column, row)) return;
-    const uint8_t roads = gMapHexes[row][column].roads;
-    for (int d = 0; d < 8; ++d) {
-        if (!IsHexSide(d) || !(roads & (1u << d))) continue;
-        int x = column, y = row;
-        if (!StepHex(d, x, y)) continue;
-        gMapHexes[y][x].roads &= uint8_t(~(1u << ((d + 4) % 8)));
-    }
-    gMapHexes[row][column].roads = 0;
-}
-
 // The blown bridge's picture over the standing one, in the map and in its clean copy
 // (so that erasing a marker nearby does not bring the bridge back).
 void DrawBlownBridge(int bridge)
@@ -216,18 +191,6 @@ void DrawBlownBridge(int bridge)
     }
     DrawHexMarker(e.hexColumn, e.hexRow);
     DrawMapObjects(1, 1);
-}
-
-// An engineer that may blow a bridge on the hex: on the map, not yet fired this turn,
-// beside the hex, infantry with engineer capacity.
-bool EngineerMayBlowAt(const UnitRecord* unit, int column, int row)
-{
-    if (!unit || unit->status != UNIT_STATUS_ON_MAP || (unit->flags & UNIT_FLAG_ATTACKED))
-        return false;
-    if (!IsHexOnMap(column, row) || HexDistance(unit->x, unit->y, column, row) != 1) return false;
-    const EquipRecord* e = UnitEquip(unit);
-    return e && e->equipClass == CLASS_INFANTRY &&
-           (e->flags & (EQUIP_ENGINEER_1 | EQUIP_ENGINEER_2));
 }
 
 // The status line describes the hex under the pointer afresh.
@@ -259,22 +222,15 @@ int16_t CanDemolishBridge(const UnitRecord* unit, int column, int row)
 {
     if (!EngineerMayBlowAt(unit, column, row)) return -1;
     const int16_t bridge = FindMapObjectAt(column, row);
-    // A bridge already blown has nothing left to blow.
-    if (bridge < 0 || gScenarioMarkers[bridge] || gMapObjectState[bridge]) return -1;
-    return bridge;
+    return BridgeMayBeBlown(bridge) ? bridge : -1;
 }
 
 uint8_t DemolishBridge(UnitRecord* unit, int column, int row, bool fromMessage)
 {
     const int16_t bridge = CanDemolishBridge(unit, column, row);
     if (bridge < 0) return 0;
-    if (!fromMessage) {
-        SetCursorShape(CURSOR_DEMOLITION);
-        gNetworkSession.sendDemolishBridge(unit, column, row);
-    }
-    CutHexRoads(column, row);
-    gMapObjectState[bridge] = 1;
-    unit->flags = (unit->flags | UNIT_FLAG_ATTACKED | UNIT_FLAG_FIRE_SEEN) & ~UNIT_FLAG_MAY_FIRE;
+    if (!fromMessage) SetCursorShape(CURSOR_DEMOLITION);
+    if (!BlowBridge(unit, column, row, bridge, fromMessage)) return 0;
     DrawBlownBridge(bridge);
     return 1;
 }

@@ -20,23 +20,18 @@ constexpr int16_t CURSOR_DEMOLITION = 30;
 void MapLeftClick();
 
 // --- Bridges -----------------------------------------------------------------------------
-// One byte per bridge of the map picture (the map object's index): nonzero marks a
-// bridge that cannot be blown.
-constexpr int BRIDGE_MARKER_COUNT = 44;
-extern uint8_t gScenarioMarkers[BRIDGE_MARKER_COUNT];
-
 // The bridge (map object of the current picture) standing on a hex; -1 none.
 int16_t FindMapObjectAt(int x, int y);
 // The unit may blow the bridge on the hex now: it is on the map, has not fired this
 // turn, stands next to the hex, is infantry with engineer capacity, and the hex holds a
 // bridge that is standing and not marked unblowable. The bridge's index, else -1.
 int16_t CanDemolishBridge(const UnitRecord* unit, int column, int row);
-// Blows the bridge on the hex with the engineer: the road links of the hex are cut both
-// ways, the bridge's map-object state records it as blown (saved games carry that
-// state; RestoreBlownBridges cuts the roads again after the map file is reloaded) and
-// the engineer has fired for the turn. The click and the playback of a received
-// demolition both come here; only the click tells the other machines. 1 when blown,
-// 0 (nothing changed) when the unit may not blow it.
+// Blows the bridge on the hex with the engineer (the rules' BlowBridge, with the bridge
+// this map picture has there) and shows it blown; RestoreBlownBridges cuts the roads
+// again after the map file is reloaded. The click and the playback of a received
+// demolition both come here; only the click shows the demolition cursor and raises the
+// event that tells the other machines. 1 when blown, 0 (nothing changed) when the unit
+// may not blow it.
 uint8_t DemolishBridge(UnitRecord* unit, int column, int row, bool fromMessage);
 
 // --- What the rules and the files call of the map clicks.
