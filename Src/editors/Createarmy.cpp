@@ -32,12 +32,7 @@ static const bool sCreateArmyListCleared = [] {
     return true;
 }();
 
-int16_t gEquipComboMap[EQUIP_COMBO_ROWS] = {};
-int16_t gEquipComboCount = 0;
-uint8_t gEquipAllNations = 1;
-int16_t gEquipNationFilter = -1;
-uint8_t gEquipAllClasses = 1;
-int16_t gEquipClassFilter = 0;
+CreateArmyFilter gCreateArmyFilter;
 
 namespace {
 

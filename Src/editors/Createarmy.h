@@ -18,14 +18,25 @@ constexpr int CREATE_ARMY_UNITS = MAX_UNITS_PER_PLAYER;
 extern CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][CREATE_ARMY_UNITS];
 
 constexpr int EQUIP_COMBO_ROWS = 1000;
-extern int16_t gEquipComboMap[EQUIP_COMBO_ROWS];
-extern int16_t gEquipComboCount;
+// The equipment list of the dialog (control 1015) and the nation and class filter that
+// chose its rows. It lasts from one opening of the dialog to the next.
+struct CreateArmyFilter {
+    int16_t comboMap[EQUIP_COMBO_ROWS] = {}; // the equipment number of each row
+    int16_t comboCount = 0;                  // rows 0 .. comboCount - 1 are listed
+    uint8_t allNations = 1;                  // no nation filter
+    int16_t nationFilter = -1;               // the country listed; -1 with no filter
+    uint8_t allClasses = 1;                  // no class filter
+    int16_t classFilter = 0;                 // the class listed; 0 with no filter
+};
+extern CreateArmyFilter gCreateArmyFilter;
+inline auto& gEquipComboMap = gCreateArmyFilter.comboMap;
+inline auto& gEquipComboCount = gCreateArmyFilter.comboCount;
 // The equipment that Add and Replace use is gCurrentEquipIx, the one the equipment
 // import also works through (data/Parse.h).
-extern uint8_t gEquipAllNations;
-extern int16_t gEquipNationFilter;
-extern uint8_t gEquipAllClasses;
-extern int16_t gEquipClassFilter;
+inline auto& gEquipAllNations = gCreateArmyFilter.allNations;
+inline auto& gEquipNationFilter = gCreateArmyFilter.nationFilter;
+inline auto& gEquipAllClasses = gCreateArmyFilter.allClasses;
+inline auto& gEquipClassFilter = gCreateArmyFilter.classFilter;
 
 // Control numbers of dialog 116.
 enum CreateArmyControl : int {

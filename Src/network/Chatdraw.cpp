@@ -7,7 +7,7 @@
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "network/Mplay.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "shell/Mainscrn.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 #include "shell/Scenscrn.h"
 
 MultiPlayerRecord gMultiPlayerTable[NET_SLOTS];

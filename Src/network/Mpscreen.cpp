@@ -32,7 +32,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/ListScreen.h"
 #include "shell/Mainmenu.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 #include "shell/Scenscrn.h"
 
 uint8_t gPanelStack[MULTIPLAY_PANELS] = {};

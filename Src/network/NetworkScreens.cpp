@@ -47,7 +47,6 @@ void InstallNetworkSessionEntries()
     };
     s.sendPlayerQuit = MessagePlayerQuit;
     s.sendChat = MessageChat;
-    s.sendDemolishBridge = MessageDemolishBridge;
     s.drawChatWindow = DrawChatWindow;
     s.blitChatWindow = BlitChatWindow;
     InstallNetworkSession(s);

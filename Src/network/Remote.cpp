@@ -37,6 +37,7 @@
 #include "rules/Unitmove.h"
 #include "rules/Victory.h"
 #include "shell/Forces.h"
+#include "shell/Chat.h"
 #include "shell/Mapclick.h"
 #include "shell/Unitscrn.h"
 

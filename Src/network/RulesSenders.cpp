@@ -62,6 +62,10 @@ class RulesSenders final : public RulesListener {
     {
         MessageSellUnit(player, unitIx, refund);
     }
+    void BridgeDemolished(const UnitRecord* engineer, int column, int row) override
+    {
+        MessageDemolishBridge(engineer, column, row);
+    }
     void UnitMoveMade(int player, int unitIx, int column, int row) override
     {
         MessageMoveUnit(player, unitIx, column, row);

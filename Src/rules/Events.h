@@ -44,6 +44,8 @@ class RulesListener {
     // A purchase was asked for; the price is tested after (every machine refuses alike).
     virtual void UnitBought(const PurchaseRequest& request) {}
     virtual void WaitingUnitSold(int player, int unitIx, int refund) {}
+    // The engineer blew the bridge on the hex.
+    virtual void BridgeDemolished(const UnitRecord* engineer, int column, int row) {}
 
     // What the player sees of an attack. Only CombatPredicted and CounterBatteryLooked are
     // raised while an attack is predicted.

@@ -37,7 +37,7 @@
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Winner.h"

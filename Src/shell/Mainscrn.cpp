@@ -35,6 +35,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
+#include "shell/Chat.h"
 #include "shell/Mapclick.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"

@@ -1,4 +1,4 @@
-// Clicks on the main map and the in-game chat.
+// Clicks on the main map.
 #include "shell/Mapclick.h"
 
 #include <algorithm>
@@ -17,9 +17,9 @@
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Shape.h"
-#include "engine/Sound.h"
 #include "engine/TextDraw.h"
 #include "rules/Airmission.h"
+#include "rules/Bridge.h"
 #include "rules/Combat.h"
 #include "rules/Events.h"
 #include "rules/GameState.h"
@@ -34,41 +34,12 @@
 #include "rules/Unitmove.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
-#include "shell/Session.h"
 #include "shell/Unitscrn.h"
 
 uint8_t gBridgeDemolitionArmed = 0;
-uint8_t gScenarioMarkers[BRIDGE_MARKER_COUNT] = {};
-
-ChatLine gChatLines[CHAT_LINE_COUNT] = {};
-int16_t gChatIx = 0;
-int16_t gChatOffset = 0;
-uint8_t gChatReopen = 0;
-char gChatKeptText[CHAT_LINE_TEXT] = {};
-
-static_assert(BRIDGE_MARKER_COUNT == MAP_OBJECTS_PER_PICTURE);
-
 namespace {
 
 // The cursor frames of "mouse.s16" that the map clicks show.
-
-// The main bar's chat status line and chat entry line.
-constexpr int MAIN_BAR_CHAT_STATUS = 13;
-constexpr int MAIN_BAR_CHAT_ENTRY = 14;
-
-// The bottom bar's background, under the chat entry line.
-constexpr int ELEMENT_BOTTOM_LINE = 9;
-
-// The chat sound: a line came while the window was closed.
-constexpr int SOUND_CHAT_LINE = 2;
-// The message kind of an in-game chat line.
-constexpr int CHAT_KIND_IN_GAME = 5;
-
-// Hex sides a road can leave by: 2 and 6 point straight sideways, between two sides.
-constexpr bool IsHexSide(int direction)
-{
-    return direction != 2 && direction != 6;
-}
 
 bool IsAirUnit(const UnitRecord* unit)
 {
@@ -197,21 +168,6 @@ void JumpFromStrategicView()
     gRedrawAll = 1;
 }
 
-// Cuts the road links of a hex both ways: each road leaving it loses its other end in
-// the neighbour, then the hex loses all of its own.
-void CutHexRoads(int column, int row)
-{
-    if (!IsHexOnMap(column, row)) return;
-    const uint8_t roads = gMapHexes[row][column].roads;
-    for (int d = 0; d < 8; ++d) {
-        if (!IsHexSide(d) || !(roads & (1u << d))) continue;
-        int x = column, y = row;
-        if (!StepHex(d, x, y)) continue;
-        gMapHexes[y][x].roads &= uint8_t(~(1u << ((d + 4) % 8)));
-    }
-    gMapHexes[row][column].roads = 0;
-}
-
 // The blown bridge's picture over the standing one, in the map and in its clean copy
 // (so that erasing a marker nearby does not bring the bridge back).
 void DrawBlownBridge(int bridge)
@@ -235,18 +191,6 @@ void DrawBlownBridge(int bridge)
     }
     DrawHexMarker(e.hexColumn, e.hexRow);
     DrawMapObjects(1, 1);
-}
-
-// An engineer that may blow a bridge on the hex: on the map, not yet fired this turn,
-// beside the hex, infantry with engineer capacity.
-bool EngineerMayBlowAt(const UnitRecord* unit, int column, int row)
-{
-    if (!unit || unit->status != UNIT_STATUS_ON_MAP || (unit->flags & UNIT_FLAG_ATTACKED))
-        return false;
-    if (!IsHexOnMap(column, row) || HexDistance(unit->x, unit->y, column, row) != 1) return false;
-    const EquipRecord* e = UnitEquip(unit);
-    return e && e->equipClass == CLASS_INFANTRY &&
-           (e->flags & (EQUIP_ENGINEER_1 | EQUIP_ENGINEER_2));
 }
 
 // The status line describes the hex under the pointer afresh.
@@ -278,22 +222,15 @@ int16_t CanDemolishBridge(const UnitRecord* unit, int column, int row)
 {
     if (!EngineerMayBlowAt(unit, column, row)) return -1;
     const int16_t bridge = FindMapObjectAt(column, row);
-    // A bridge already blown has nothing left to blow.
-    if (bridge < 0 || gScenarioMarkers[bridge] || gMapObjectState[bridge]) return -1;
-    return bridge;
+    return BridgeMayBeBlown(bridge) ? bridge : -1;
 }
 
 uint8_t DemolishBridge(UnitRecord* unit, int column, int row, bool fromMessage)
 {
     const int16_t bridge = CanDemolishBridge(unit, column, row);
     if (bridge < 0) return 0;
-    if (!fromMessage) {
-        SetCursorShape(CURSOR_DEMOLITION);
-        gNetworkSession.sendDemolishBridge(unit, column, row);
-    }
-    CutHexRoads(column, row);
-    gMapObjectState[bridge] = 1;
-    unit->flags = (unit->flags | UNIT_FLAG_ATTACKED | UNIT_FLAG_FIRE_SEEN) & ~UNIT_FLAG_MAY_FIRE;
+    if (!fromMessage) SetCursorShape(CURSOR_DEMOLITION);
+    if (!BlowBridge(unit, column, row, bridge, fromMessage)) return 0;
     DrawBlownBridge(bridge);
     return 1;
 }
@@ -455,137 +392,4 @@ void MapRightClick()
         ForgetStatusLineHex();
     }
     SetCursorShape(CURSOR_ARROW);
-}
-
-// --- Chat -------------------------------------------------------------------------------------
-
-int ChatLineSender(const ChatLine& line)
-{
-    return line.sender < MAX_PLAYERS ? line.sender : -1;
-}
-
-void EnableChatLines(bool open)
-{
-    SetListButtonActive(gMainBarButtons, MAIN_BAR_CHAT_STATUS, 1);
-    SetListButtonActive(gMainBarButtons, MAIN_BAR_CHAT_ENTRY, open ? 1 : 0);
-}
-
-void ShowStatusLines(bool open)
-{
-    for (int entry : {MAIN_BAR_CHAT_STATUS, MAIN_BAR_CHAT_ENTRY}) {
-        HotspotRecord& h = gMainBarButtons[entry];
-        if (open)
-            h.flags = uint16_t((h.flags | HOTSPOT_VISIBLE) & ~HOTSPOT_PASS_THROUGH);
-        else
-            h.flags = uint16_t((h.flags | HOTSPOT_PASS_THROUGH) & ~HOTSPOT_VISIBLE);
-    }
-}
-
-void ToggleChatWindow()
-{
-    // The chat talks to the other players of a network game; alone there is no one.
-    if (!gChatWindowOpen && !gNetworkGame) return;
-    gChatWindowOpen = gChatWindowOpen ? 0 : 1;
-    if (gChatWindowOpen) {
-        gChatBlink = 0;
-        gNetworkSession.drawChatWindow();
-        // The lines said so far show as the window opens: the entry's frames copy only
-        // what changed, and no full frame comes before the first line is sent.
-        gNetworkSession.blitChatWindow();
-        gMainBarButtons[MAIN_BAR_CHAT_BUTTON].flags |= HOTSPOT_SELECTED;
-        ChatInputLoop();
-    } else {
-        gMainBarButtons[MAIN_BAR_CHAT_BUTTON].flags &= ~HOTSPOT_SELECTED;
-    }
-    // A click that ended the entry may have closed the window meanwhile: the lines
-    // follow the state as it is now.
-    EnableChatLines(gChatWindowOpen != 0);
-    ShowStatusLines(gChatWindowOpen != 0);
-    InvalidateScreen(1);
-}
-
-void DrawChatEntryLine(const char* text)
-{
-    DrawElement(ELEMENT_BOTTOM_LINE);
-    if (!gBackSurface) return;
-    const HotspotRect& r = gMainBarButtons[MAIN_BAR_CHAT_ENTRY].rect;
-    const SurfaceView view{r.left, r.top, r.right, r.bottom, gBackSurface};
-    PrintInputText(0, text ? text : "", &view);
-}
-
-void ChatInputLoop()
-{
-    for (;;) {
-        char initial[257] = {};
-        if (gChatReopen) {
-            std::memcpy(initial, gTextEntryBuffer, 256);
-            gChatReopen = 0;
-        } else if (gChatKeptText[0]) {
-            std::snprintf(initial, sizeof initial, "%s", gChatKeptText);
-        }
-        gChatKeptText[0] = 0;
-        const int32_t screen = gGameMode;
-        // A chat line carries 99 characters and its terminator: the entry takes no
-        // more, so nothing typed is lost on the way out.
-        InputText(CHAT_LINE_TEXT - 1, 0, initial, DrawChatEntryLine);
-        if (gTextEntryClickedAway) {
-            ReplayDeferredClick();
-            gDeferredClickMsg = 0;
-            return;
-        }
-        // A remote end of turn closed the window under the entry: what was typed stays
-        // in the entry buffer for the reopening.
-        if (!gChatWindowOpen) return;
-        // Another screen took over while the entry ran (the scenario ended, a peer's
-        // message): that screen is not the chat's to come back to.
-        if (gGameMode != screen) return;
-        // Esc throws away what was typed; Enter sends it, an empty line too.
-        if (gTextEntryCancelled) break;
-        char text[CHAT_LINE_TEXT];
-        std::snprintf(text, sizeof text, "%.*s", CHAT_LINE_TEXT - 1, gTextEntryBuffer);
-        gNetworkSession.sendChat(text, gMyPlayerSlot, CHAT_KIND_IN_GAME, 0);
-        AddInGameChatLine(text, gMyPlayerSlot, true);
-    }
-    InvalidateScreen(1);
-}
-
-bool StoreChatLine(const char* text, int sender, int shownLines)
-{
-    if (!text || !text[0]) return false;
-    if (gChatIx > CHAT_LINE_COUNT - 1) {
-        gChatIx = CHAT_LINE_COUNT - 1;
-        std::memmove(&gChatLines[0], &gChatLines[1], sizeof(ChatLine) * (CHAT_LINE_COUNT - 1));
-    }
-    if (gChatIx < 0) gChatIx = 0;
-    ChatLine& line = gChatLines[gChatIx];
-    std::memset(&line, 0, sizeof line);
-    // The slot may come from a peer's message: anything but a player slot is no one.
-    line.sender = sender >= 0 && sender < MAX_PLAYERS ? uint8_t(sender) : CHAT_SENDER_NONE;
-    std::snprintf(line.text, sizeof line.text, "%s", text);
-    gChatOffset = int16_t(std::max(0, gChatIx - (shownLines - 1)));
-    ++gChatIx;
-    return true;
-}
-
-int AddInGameChatLine(const char* text, int sender, bool redraw)
-{
-    if (!StoreChatLine(text, sender, CHAT_WINDOW_LINES)) return 0;
-    if (redraw && gChatWindowOpen) {
-        gNetworkSession.drawChatWindow();
-        if (gGameMode == MODE_MAIN_MAP ||
-            (gGameMode == MODE_TEXT_ENTRY && gLastGameMode == MODE_MAIN_MAP))
-            gNetworkSession.blitChatWindow();
-    }
-    if (!gChatWindowOpen) {
-        gChatBlink = 1;
-        PlaySoundEffect(SOUND_CHAT_LINE, 0);
-    }
-    return 1;
-}
-
-void CancelTextEntry()
-{
-    gTextEntryCancelled = 1;
-    // The entry loop runs while the entry is open: closing it ends the entry now.
-    gTextEntryOpen = 0;
 }

@@ -5,8 +5,6 @@
 #pragma once
 #include <cstdint>
 
-struct UnitRecord;
-
 extern uint8_t gKeepNetSession; // the set-up screen opens at the game room, session kept
 extern uint8_t gSessionLost;    // the session has ended
 // The session's players (2..4); in the hex-property editor, the number of active slots
@@ -33,8 +31,6 @@ struct NetworkSession {
     void (*sendPlayerQuit)(int slot, int leavesSession) = [](int, int) {};
     void (*sendChat)(const char* text, int senderSlot, int kind,
                      int destination) = [](const char*, int, int, int) {};
-    void (*sendDemolishBridge)(const UnitRecord* unit, int column, int row) = [](const UnitRecord*,
-                                                                                 int, int) {};
 
     // The map screen's chat window: the lines drawn into its surface, and that surface
     // copied over the map.

@@ -34,7 +34,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 

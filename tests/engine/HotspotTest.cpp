@@ -16,7 +16,7 @@
 #include "engine/TextDraw.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 
 namespace {
 

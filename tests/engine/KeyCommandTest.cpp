@@ -20,7 +20,7 @@
 #include "shell/Gameopts.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 #include "support/TestSupport.h"
 
 namespace {

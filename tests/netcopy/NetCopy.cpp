@@ -80,7 +80,7 @@
 #include "rules/Phase.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 #include "shell/Winner.h"
 #include "support/HeadlessPlayer.h"
 #include "support/OutLines.h"

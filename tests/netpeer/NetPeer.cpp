@@ -51,7 +51,7 @@
 #include "rules/Random.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 #include "support/MachineState.h"
 #include "support/OutLines.h"
 #include "support/RulesActions.h"

@@ -6,7 +6,7 @@
 #include "network/Mpscreen.h"
 #include "rules/Random.h"
 #include "shell/Scenscrn.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 
 void NetFixture::SetUp()
 {

@@ -17,7 +17,7 @@
 #include "network/NetFixture.h"
 #include "platform/Clock.h"
 #include "shell/Gameopts.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 #include "shell/Scenscrn.h"
 
 namespace {

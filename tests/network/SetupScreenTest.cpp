@@ -37,7 +37,7 @@
 #include "platform/null/NullNetwork.h"
 #include "rules/GameState.h"
 #include "shell/Mainmenu.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/ScreenPng.h"

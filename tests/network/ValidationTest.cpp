@@ -21,7 +21,7 @@
 #include "rules/Random.h"
 #include "network/Mpscreen.h"
 #include "network/NetFixture.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Rating.h"

@@ -30,6 +30,7 @@
 #include "platform/Blit.h"
 #include "platform/Kernel.h"
 #include "platform/null/NullPlatform.h"
+#include "rules/Bridge.h"
 #include "rules/Combat.h"
 #include "rules/Firepass.h"
 #include "rules/GameState.h"
@@ -37,11 +38,13 @@
 #include "rules/Phase.h"
 #include "rules/Random.h"
 #include "rules/Spotting.h"
+#include "rules/Events.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
+#include "shell/Chat.h"
 #include "shell/Mapclick.h"
 #include "shell/Settings.h"
 #include "shell/Unitscrn.h"
@@ -578,6 +581,41 @@ TEST_F(Bridges, WhoMayBlowABridge)
             << "a refusal changes nothing";
     }
     gScenarioMarkers[0] = 0;
+}
+
+// Writes down the demolitions it hears as "player/unit at column,row".
+class DemolitionRecorder final : public RulesListener {
+  public:
+    std::vector<std::string> heard;
+    void BridgeDemolished(const UnitRecord* engineer, int column, int row) override
+    {
+        heard.push_back(std::to_string(engineer->player) + "/" + std::to_string(engineer->unitIx) +
+                        " at " + std::to_string(column) + "," + std::to_string(row));
+    }
+};
+
+TEST_F(Bridges, OnlyThisMachinesOwnDemolitionIsHeard)
+{
+    DemolitionRecorder recorder;
+    AddRulesListener(&recorder);
+    const GameState start = gGameState;
+    RightClickAt(BRIDGE_X, BRIDGE_Y);
+    LeftClickAt(BRIDGE_X, BRIDGE_Y);
+    const std::vector<std::string> once = {"0/3 at " + std::to_string(BRIDGE_X) + "," +
+                                           std::to_string(BRIDGE_Y)};
+    EXPECT_EQ(recorder.heard, once);
+    // The bridge is down: a second try is refused and tells no one.
+    EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, false), 0);
+    EXPECT_EQ(recorder.heard, once);
+
+    // The same demolition received from another machine is played, silently.
+    gGameState = start;
+    RebuildUnitMap();
+    recorder.heard.clear();
+    EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, true), 1);
+    EXPECT_EQ(gMapObjectState[0], 1);
+    EXPECT_TRUE(recorder.heard.empty());
+    RemoveRulesListener(&recorder);
 }
 
 TEST_F(Bridges, AReceivedDemolitionPlaysLikeTheClick)

@@ -18,7 +18,7 @@
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "shell/Mainscrn.h"
-#include "shell/Mapclick.h"
+#include "shell/Chat.h"
 #include "support/ScreenPng.h"
 #include "support/TestName.h"
 #include "rules/GameState.h"
