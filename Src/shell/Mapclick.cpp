@@ -34,7 +34,7 @@
 #include "rules/Unitmove.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
-#include "shell/Session.h"
+#include "shell/ShellHooks.h"
 #include "shell/Unitscrn.h"
 
 uint8_t gBridgeDemolitionArmed = 0;
@@ -289,7 +289,7 @@ uint8_t DemolishBridge(UnitRecord* unit, int column, int row, bool fromMessage)
     if (bridge < 0) return 0;
     if (!fromMessage) {
         SetCursorShape(CURSOR_DEMOLITION);
-        gNetworkSession.sendDemolishBridge(unit, column, row);
+        gShellHooks.sendDemolishBridge(unit, column, row);
     }
     CutHexRoads(column, row);
     gMapObjectState[bridge] = 1;
@@ -488,10 +488,10 @@ void ToggleChatWindow()
     gChatWindowOpen = gChatWindowOpen ? 0 : 1;
     if (gChatWindowOpen) {
         gChatBlink = 0;
-        gNetworkSession.drawChatWindow();
+        gShellHooks.drawChatWindow();
         // The lines said so far show as the window opens: the entry's frames copy only
         // what changed, and no full frame comes before the first line is sent.
-        gNetworkSession.blitChatWindow();
+        gShellHooks.blitChatWindow();
         gMainBarButtons[MAIN_BAR_CHAT_BUTTON].flags |= HOTSPOT_SELECTED;
         ChatInputLoop();
     } else {
@@ -543,7 +543,7 @@ void ChatInputLoop()
         if (gTextEntryCancelled) break;
         char text[CHAT_LINE_TEXT];
         std::snprintf(text, sizeof text, "%.*s", CHAT_LINE_TEXT - 1, gTextEntryBuffer);
-        gNetworkSession.sendChat(text, gMyPlayerSlot, CHAT_KIND_IN_GAME, 0);
+        gShellHooks.sendChat(text, gMyPlayerSlot, CHAT_KIND_IN_GAME, 0);
         AddInGameChatLine(text, gMyPlayerSlot, true);
     }
     InvalidateScreen(1);
@@ -571,10 +571,10 @@ int AddInGameChatLine(const char* text, int sender, bool redraw)
 {
     if (!StoreChatLine(text, sender, CHAT_WINDOW_LINES)) return 0;
     if (redraw && gChatWindowOpen) {
-        gNetworkSession.drawChatWindow();
+        gShellHooks.drawChatWindow();
         if (gGameMode == MODE_MAIN_MAP ||
             (gGameMode == MODE_TEXT_ENTRY && gLastGameMode == MODE_MAIN_MAP))
-            gNetworkSession.blitChatWindow();
+            gShellHooks.blitChatWindow();
     }
     if (!gChatWindowOpen) {
         gChatBlink = 1;
