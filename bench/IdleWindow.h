@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/EngineHooks.h"
 #include "platform/Kernel.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
@@ -85,10 +86,10 @@ inline int RunBehindTimedWindow(TimedWindow& window, PlatformSet& sdl, const std
                                 void (*hook)())
 {
     KernelSetFolders(DatasetDir(), user);
-    gMainLoopPassHook = hook;
+    gEngineHooks.mainLoopPassDone = hook;
     const int code =
         RunVarnholt(PlatformServices{&window, sdl.display.get(), sdl.clock.get(), sdl.audio.get()});
-    gMainLoopPassHook = nullptr;
+    gEngineHooks.mainLoopPassDone = nullptr;
     KernelSetFolders("", "");
     return code;
 }

@@ -22,13 +22,6 @@ extern uint16_t gAiActionBudget;
 extern uint16_t gAiBudgetStart;
 // The planning phases run only while this is not 0 (1 at program start).
 extern int32_t gAiPlanningEnabled;
-// Called with the number (1..15) of each action phase as it begins; null in play. The
-// two attack passes of phase 12 each call it with 12.
-extern void (*gAiPhaseHook)(int phase);
-// What the display does before a computer turn plays, so that its moves are seen on the
-// map: the screens install it (their panels close, the strategic view is left); null
-// when no display is there.
-extern void (*gAiTurnViewHook)();
 
 // Takes one action from the budget; never wraps below 0.
 void SpendAiAction();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ai/Ai.h"
+#include "ai/AiHooks.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Transport.h"
@@ -14,8 +15,7 @@
 uint16_t gAiActionBudget = 0;
 uint16_t gAiBudgetStart = 0;
 int32_t gAiPlanningEnabled = 1;
-void (*gAiPhaseHook)(int phase) = nullptr;
-void (*gAiTurnViewHook)() = nullptr;
+AiHooks gAiHooks;
 
 namespace {
 
@@ -90,7 +90,7 @@ void RunActionPhases(int player)
         // The second attack pass belongs to phase 12.
         if (&phase != &kActionPhases[12]) ++number;
         if (phase.guarded && !BudgetLeft()) return;
-        if (gAiPhaseHook) gAiPhaseHook(number);
+        if (gAiHooks.actionPhaseBegins) gAiHooks.actionPhaseBegins(number);
         phase.run(player);
         if (phase.checked && ScenarioDecided()) return;
     }
@@ -113,7 +113,7 @@ void RunAiTurn(int16_t player)
     // is the computer's, whatever a start message carried.
     if (gNetworkGame) return;
 
-    if (gAiTurnViewHook) gAiTurnViewHook();
+    if (gAiHooks.showTurnOnMap) gAiHooks.showTurnOnMap();
 
     if (gAiPlanningEnabled) {
         AiDeployReserves(player);

@@ -1,5 +1,5 @@
 // The editors' rows of the game-mode and key-command tables, their entries of the
-// screens' editor table and their listener of the rules.
+// shell's hook record and their listener of the rules.
 #include "editors/EditorScreens.h"
 
 #include "editors/Editconf.h"
@@ -20,8 +20,8 @@
 #include "rules/Events.h"
 #include "rules/GameState.h"
 #include "shell/Deploy.h"
-#include "shell/EditorEntries.h"
 #include "shell/Mainscrn.h"
+#include "shell/ShellHooks.h"
 
 namespace {
 
@@ -90,20 +90,16 @@ void InstallEditorScreens()
     InstallKeyCommands(kEditorKeys);
 }
 
-// The editors' side of the screens' editor table.
-void InstallEditorScreenEntries()
-{
-    EditorEntries e;
-    e.mapEditorWndProc = MapEditorWndProc;
-    e.editFirstPlayer = [] { gHexEditPlayer = 0; };
-    InstallEditorEntries(e);
-}
-
 } // namespace
 
 void InstallEditorsLayer()
 {
     InstallEditorScreens();
-    InstallEditorScreenEntries();
     AddRulesListener(&EditorsRulesListener());
+}
+
+void InstallEditorsShellHooks()
+{
+    gShellHooks.mapEditorWndProc = MapEditorWndProc;
+    gShellHooks.editFirstPlayer = [] { gHexEditPlayer = 0; };
 }

@@ -1,7 +1,9 @@
-// What the editors hand the layers below them, installed once at start-up: the rows of
-// the game-mode and key-command tables for the editor screens and the map chooser, their
-// side of the screens' editor table (shell/EditorEntries.h) and their listener of the
-// rules' events.
+// What the editors hand the layers below them, installed once at start-up (InstallLayers):
+// the rows of the game-mode and key-command tables for the editor screens and the map
+// chooser and their listener of the rules' events (InstallEditorsLayer), and their
+// entries of the shell's hook record (the map editor's window procedure, the first
+// player of a scenario loaded to edit).
 #pragma once
 
 void InstallEditorsLayer();
+void InstallEditorsShellHooks();

@@ -37,7 +37,7 @@ void PresentDialogFrame(const Surface& frame)
 
 void DialogPass()
 {
-    if (gMainLoopPassHook) gMainLoopPassHook();
+    CallMainLoopPassDone();
 }
 
 void DialogIdle()

@@ -63,12 +63,22 @@ void CallExitError(const char* text)
     std::abort();
 }
 
-void CallReceiveMessages()
+void CallServeNetworkWhileWaiting()
 {
-    if (gEngineHooks.receiveMessages) gEngineHooks.receiveMessages();
+    if (gEngineHooks.serveNetworkWhileWaiting) gEngineHooks.serveNetworkWhileWaiting();
 }
 
-void CallDrawChatWindow()
+void CallBlitChatWindow()
 {
-    if (gEngineHooks.drawChatWindow) gEngineHooks.drawChatWindow();
+    if (gEngineHooks.blitChatWindow) gEngineHooks.blitChatWindow();
+}
+
+void CallGameModeSwitching(int32_t nextMode)
+{
+    if (gEngineHooks.gameModeSwitching) gEngineHooks.gameModeSwitching(nextMode);
+}
+
+void CallMainLoopPassDone()
+{
+    if (gEngineHooks.mainLoopPassDone) gEngineHooks.mainLoopPassDone();
 }

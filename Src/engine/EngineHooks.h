@@ -1,8 +1,9 @@
 // What the engine calls of the layers above it. The modal loops hand the messages they
 // do not take to the main window procedures; the frame code restores lost surfaces and
 // scrolls at the screen's edges as the main loop does; an explosion redraws the map
-// screen; the waits pump the network. The shell and the network fill in their parts at
-// start-up (InstallLayers); a part left empty does nothing and returns 0.
+// screen; a mode switch tells the screens; the waits serve the network. The shell and
+// the network fill in their parts at start-up (InstallLayers); an entry left empty does
+// nothing and returns 0.
 #pragma once
 #include <cstdint>
 
@@ -27,9 +28,20 @@ struct EngineHooks {
     // in play); false when no program runs that it could end.
     bool (*requestQuit)(int line, const char* file) = nullptr;
     void (*exitError)(const char* text) = nullptr;
+    // Runs at the start of every mode switch with the mode about to be entered (the
+    // shell closes the deployment panel however a deployment ends).
+    void (*gameModeSwitching)(int32_t nextMode) = nullptr;
+
     // The network's.
-    void (*receiveMessages)() = nullptr;
-    void (*drawChatWindow)() = nullptr;
+    // A modal loop waits with no message of its own: what came in from the other
+    // machines is played meanwhile.
+    void (*serveNetworkWhileWaiting)() = nullptr;
+    // The chat window's picture copied over the map again (the map screen's redraw).
+    void (*blitChatWindow)() = nullptr;
+
+    // Test seam (and the benchmarks'): called after every pass of the main loop and of
+    // the dialog loops (the headless player feeds its script from here).
+    void (*mainLoopPassDone)() = nullptr;
 };
 extern EngineHooks gEngineHooks;
 
@@ -48,5 +60,7 @@ void CallEndGame(int line, const char* file);
 bool CallRequestQuit(int line, const char* file);
 // The fatal exit: the installed one, else the text on standard error and an abort.
 [[noreturn]] void CallExitError(const char* text);
-void CallReceiveMessages();
-void CallDrawChatWindow();
+void CallServeNetworkWhileWaiting();
+void CallBlitChatWindow();
+void CallGameModeSwitching(int32_t nextMode);
+void CallMainLoopPassDone();

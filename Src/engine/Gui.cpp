@@ -52,7 +52,6 @@ GameModeEntry gGameModeTable[GAME_MODE_LAST + 1] = {
 };
 // clang-format on
 GameModeEntry gGameModeFallback = {};
-void (*gGameModeSwitchHook)(int32_t nextMode) = nullptr;
 
 void InstallGameModes(std::span<const GameModeRow> rows)
 {
@@ -110,7 +109,7 @@ void SetGameMode(int32_t mode, uint8_t redraw)
     if (mode == gGameMode) return;
     // However a deployment ends (its done button, the turn clock, the end of the
     // scenario), its panel goes with it.
-    if (gGameModeSwitchHook) gGameModeSwitchHook(mode);
+    CallGameModeSwitching(mode);
     gDirtyOverflow = 1;
     SetCursorShape(0);
     HideFloatingText();

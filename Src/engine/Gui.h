@@ -101,9 +101,6 @@ struct GameModeRow {
 void InstallGameModes(std::span<const GameModeRow> rows);
 // The init and draw of the numbers outside the table (the shell's main screen).
 extern GameModeEntry gGameModeFallback;
-// Runs at the start of every switch with the mode about to be entered (the shell closes
-// the deployment panel however a deployment ends).
-extern void (*gGameModeSwitchHook)(int32_t nextMode);
 
 // 1 for the modes drawn over the screen of gLastGameMode: 12, 27, 28, 29 and 33.
 bool IsOverlayMode(int32_t mode);

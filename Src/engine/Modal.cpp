@@ -270,7 +270,7 @@ uint8_t AskYesNo(const char* text, uint8_t twoButtons)
             if (PromptKey(m, keyDown)) continue;
             CallMainWndProc(m);
         } else {
-            CallReceiveMessages();
+            CallServeNetworkWhileWaiting();
             ModalIdleFrame();
         }
     }
@@ -474,7 +474,7 @@ void RunEntryLoop(TextEntryCallback callback, bool idleCallback)
         } else {
             if (idleCallback) {
                 callback(gTextEntryBuffer);
-                CallReceiveMessages();
+                CallServeNetworkWhileWaiting();
             }
             ModalIdleFrame();
         }

@@ -5,7 +5,6 @@ int32_t gMouseX = 0, gMouseY = 0;
 int32_t gMouseButtonDown = 0, gRightButtonDown = 0;
 uint32_t gFrameTime = 0;
 uint8_t gAppActive = 0;
-void (*gMainLoopPassHook)() = nullptr;
 
 uint8_t gUnitLabelStyle = 0;
 uint8_t gHideUnits = 0;

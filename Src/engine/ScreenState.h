@@ -14,9 +14,6 @@ extern int32_t gMouseButtonDown, gRightButtonDown;
 extern uint32_t gFrameTime;
 // The program's window has the focus; nothing is drawn while it has not.
 extern uint8_t gAppActive;
-// Called after every pass of the main loop and of the dialog loops when set (the
-// headless player feeds its script from here).
-extern void (*gMainLoopPassHook)();
 
 // --- The map display's switches ------------------------------------------------------------
 extern uint8_t gUnitLabelStyle; // 0 labels float beside the unit, 1 in the info panel

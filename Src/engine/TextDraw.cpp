@@ -482,7 +482,7 @@ void RedrawChatOverlay()
     const bool overMap =
         gGameMode == MODE_MAIN_MAP || ((gGameMode == MODE_TEXT_ENTRY || gGameMode == MODE_WAIT) &&
                                        gLastGameMode == MODE_MAIN_MAP);
-    if (overMap) CallDrawChatWindow();
+    if (overMap) CallBlitChatWindow();
 }
 
 // --- Text tables and names -------------------------------------------------------------

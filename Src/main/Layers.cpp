@@ -1,5 +1,21 @@
 // The one place that knows every layer: it hands each lower layer what the upper ones
 // give it.
+//
+// Each layer that is reached from above has one hook record, and each upper layer
+// fills its part of it in one installer:
+//
+//   record         header                  filled by
+//   KernelHooks    platform/KernelHooks.h  nobody (its entry is a test seam)
+//   RulesHooks     rules/RulesHooks.h      shell     InstallShellRulesHooks
+//   GameFileHooks  gamefile/Hooks.h        main      InstallGameFileHooks
+//   AiHooks        ai/AiHooks.h            shell     InstallShellAiHooks
+//   EngineHooks    engine/EngineHooks.h    shell     InstallShellEngineHooks
+//                                          network   InstallNetworkEngineHooks
+//   ShellHooks     shell/ShellHooks.h      network   InstallNetworkShellHooks
+//                                          editors   InstallEditorsShellHooks
+//
+// The layers' own Install*Layer calls put in their rows of the engine's mode and key
+// tables and their listeners of the rules' events.
 #include "main/Layers.h"
 
 #include "editors/EditorScreens.h"
@@ -15,7 +31,9 @@
 
 namespace {
 
-// The game files' hooks: the display brings up what a load put in the game state.
+// The game files' hooks: the display (the engine's map view and sound, the shell's map
+// objects) brings up what a load put in the game state. The engine may not include the
+// game files (both stand on the rules), so the installer joins them here.
 void InstallGameFileHooks()
 {
     GameFileHooks& h = gGameFileHooks;
@@ -41,8 +59,15 @@ void InstallGameFileHooks()
 void InstallLayers()
 {
     InstallEngineLayer();
-    InstallGameFileHooks();
     InstallShellLayer();
     InstallNetworkLayer();
     InstallEditorsLayer();
+
+    InstallGameFileHooks();
+    InstallShellRulesHooks();
+    InstallShellAiHooks();
+    InstallShellEngineHooks();
+    InstallNetworkEngineHooks();
+    InstallNetworkShellHooks();
+    InstallEditorsShellHooks();
 }

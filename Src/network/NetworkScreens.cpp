@@ -1,5 +1,5 @@
-// The network's rows of the engine's tables, its hooks, its session entries and its
-// listener of the rules.
+// The network's rows of the engine's tables, its entries of the engine's and the
+// shell's hook records, and its listener of the rules.
 #include "network/NetworkScreens.h"
 
 #include "engine/EngineHooks.h"
@@ -12,7 +12,7 @@
 #include "network/comm.h"
 #include "network/lobby.h"
 #include "rules/Events.h"
-#include "shell/Session.h"
+#include "shell/ShellHooks.h"
 
 namespace {
 
@@ -27,29 +27,6 @@ void InstallNetworkScreens()
 {
     InstallGameModes(kNetworkModes);
     InstallKeyCommands(kNetworkKeys);
-
-    gEngineHooks.receiveMessages = ReceiveMessages;
-    gEngineHooks.drawChatWindow = BlitChatWindow;
-}
-
-// The network's side of the screens' session table.
-void InstallNetworkSessionEntries()
-{
-    NetworkSession s;
-    s.receiveMessages = ReceiveMessages;
-    s.refreshSessionList = RefreshSessionList;
-    s.open = NetworkOpen;
-    s.close = CloseNetworkSession;
-    s.connectUsingLobby = [](int16_t& refusalLine) {
-        const uint8_t answer = ConnectUsingLobby();
-        refusalLine = gLobbyRefusalLine;
-        return answer;
-    };
-    s.sendPlayerQuit = MessagePlayerQuit;
-    s.sendChat = MessageChat;
-    s.drawChatWindow = DrawChatWindow;
-    s.blitChatWindow = BlitChatWindow;
-    InstallNetworkSession(s);
 }
 
 } // namespace
@@ -57,6 +34,28 @@ void InstallNetworkSessionEntries()
 void InstallNetworkLayer()
 {
     InstallNetworkScreens();
-    InstallNetworkSessionEntries();
     AddRulesListener(&NetworkRulesListener());
+}
+
+void InstallNetworkEngineHooks()
+{
+    gEngineHooks.serveNetworkWhileWaiting = ReceiveMessages;
+    gEngineHooks.blitChatWindow = BlitChatWindow;
+}
+
+void InstallNetworkShellHooks()
+{
+    ShellHooks& h = gShellHooks;
+    h.playIncomingMessages = ReceiveMessages;
+    h.refreshSessionList = RefreshSessionList;
+    h.sessionOpen = NetworkOpen;
+    h.closeSession = CloseNetworkSession;
+    h.connectUsingLobby = [](int16_t& refusalLine) {
+        const uint8_t answer = ConnectUsingLobby();
+        refusalLine = gLobbyRefusalLine;
+        return answer;
+    };
+    h.sendPlayerQuit = MessagePlayerQuit;
+    h.sendChat = MessageChat;
+    h.drawChatWindow = DrawChatWindow;
 }

@@ -101,9 +101,6 @@ int KernelFinishPendingCommit();
 // naming that killed saves left anywhere in the user folder (not those this run has
 // open). Returns the number removed.
 int KernelRemoveStaleTemps();
-// Tests only: called at each step of a set commit of more than one file: -1 before
-// the journal is written, i before rename i, count after the last rename.
-extern void (*gKernelCommitStepHook)(int step);
 
 bool KernelFileExists(const char* gamePath);
 bool KernelDeleteFile(const char* gamePath);

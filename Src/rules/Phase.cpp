@@ -8,6 +8,7 @@
 #include "rules/GameState.h"
 #include "rules/Place.h"
 #include "rules/Random.h"
+#include "rules/RulesHooks.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"
@@ -18,7 +19,6 @@ uint8_t gScenarioStartReview = 0;
 
 uint8_t gViewerSide = 2;
 int16_t gViewerPlayer = 0;
-bool (*gEditingScreenHook)() = nullptr;
 
 // fair length, bad length, snow %, precipitation % for each climate, January to December.
 // clang-format off
@@ -335,7 +335,7 @@ void SetViewerSide(int player)
 bool IsLocalPlayersTurn()
 {
     if (!IsValidPlayer(gCurrentPlayer) || gPlayerTable[gCurrentPlayer].computer)
-        return gEditingScreenHook && gEditingScreenHook();
+        return gRulesHooks.editingScreenShown && gRulesHooks.editingScreenShown();
     return gCurrentPlayer == gMyPlayerSlot || gMyPlayerSlot == 255;
 }
 

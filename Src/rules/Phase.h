@@ -73,11 +73,8 @@ UnitRecord* SelectedUnit();
 void SetViewerSide(int player);
 // Whether this machine's player acts now: the slot on turn is a person of this machine,
 // or, with no person on turn, the screen is one where whoever sits at it acts
-// (gEditingScreenHook).
+// (gRulesHooks.editingScreenShown).
 bool IsLocalPlayersTurn();
-// Installed by the screens at start-up: the editors' screens and the map chooser are
-// shown. Without it no such screen shows.
-extern bool (*gEditingScreenHook)();
 // After a game is loaded: the slot whose turn it is, 0 when none is left.
 int16_t FindNextActivePlayer();
 

@@ -11,6 +11,7 @@
 #include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/RulesHooks.h"
 #include "rules/Phase.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
@@ -25,7 +26,6 @@ int16_t gPlaceSelected = -1;
 uint8_t gPlaceEditMode = 0;
 uint8_t gDeployFacing = 0;
 ArrivedReinforcements gArrivedReinforcements[MAX_PLAYERS];
-PlaceHooks gPlaceHooks;
 
 namespace {
 
@@ -64,7 +64,7 @@ bool TryPlaceArrival(UnitRecord& unit, int x, int y)
 
 PlacePanel ShownPlacePanel()
 {
-    return gPlaceHooks.shownPanel ? gPlaceHooks.shownPanel() : PLACE_PANEL_NONE;
+    return gRulesHooks.shownPlacePanel ? gRulesHooks.shownPlacePanel() : PLACE_PANEL_NONE;
 }
 
 void BuildPlaceTable(int player)
@@ -80,8 +80,8 @@ void BuildPlaceTable(int player)
         // The mark that lets the panel pick the unit up again after placing it.
         if (ShownPlacePanel() == PLACE_PANEL_PLAY) u.flags |= UNIT_FLAG_DEPLOYING;
     }
-    if (gPlaceCount > 0 && gPlaceHooks.sortUnitsForDisplay)
-        gPlaceHooks.sortUnitsForDisplay(gPlaceTable, gPlaceCount);
+    if (gPlaceCount > 0 && gRulesHooks.sortUnitsForDisplay)
+        gRulesHooks.sortUnitsForDisplay(gPlaceTable, gPlaceCount);
 }
 
 bool IsPlaceableHex(int x, int y, UnitRecord* unit)

@@ -58,14 +58,8 @@ enum PlacePanel : uint8_t {
     PLACE_PANEL_PLAY = 1,
     PLACE_PANEL_EDITOR = 2,
 };
-// What placement asks of the screens, installed at start-up. With none installed no
-// panel shows and the place table keeps the units' order.
-struct PlaceHooks {
-    PlacePanel (*shownPanel)() = nullptr;
-    // Sets the sort keys of a list of gCurrentPlayer's units and sorts it by them.
-    void (*sortUnitsForDisplay)(PlaceEntry* list, int count) = nullptr;
-};
-extern PlaceHooks gPlaceHooks;
+// The panel the screens show (gRulesHooks.shownPlacePanel); PLACE_PANEL_NONE when no
+// screen tells.
 PlacePanel ShownPlacePanel();
 
 void BuildPlaceTable(int player);

@@ -8,6 +8,7 @@
 
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
+#include "engine/EngineHooks.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
@@ -15,7 +16,7 @@
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "shell/Mainscrn.h"
-#include "shell/Session.h"
+#include "shell/ShellHooks.h"
 
 ChatLine gChatLines[CHAT_LINE_COUNT] = {};
 int16_t gChatIx = 0;
@@ -68,10 +69,10 @@ void ToggleChatWindow()
     gChatWindowOpen = gChatWindowOpen ? 0 : 1;
     if (gChatWindowOpen) {
         gChatBlink = 0;
-        gNetworkSession.drawChatWindow();
+        gShellHooks.drawChatWindow();
         // The lines said so far show as the window opens: the entry's frames copy only
         // what changed, and no full frame comes before the first line is sent.
-        gNetworkSession.blitChatWindow();
+        CallBlitChatWindow();
         gMainBarButtons[MAIN_BAR_CHAT_BUTTON].flags |= HOTSPOT_SELECTED;
         ChatInputLoop();
     } else {
@@ -123,7 +124,7 @@ void ChatInputLoop()
         if (gTextEntryCancelled) break;
         char text[CHAT_LINE_TEXT];
         std::snprintf(text, sizeof text, "%.*s", CHAT_LINE_TEXT - 1, gTextEntryBuffer);
-        gNetworkSession.sendChat(text, gMyPlayerSlot, CHAT_KIND_IN_GAME, 0);
+        gShellHooks.sendChat(text, gMyPlayerSlot, CHAT_KIND_IN_GAME, 0);
         AddInGameChatLine(text, gMyPlayerSlot, true);
     }
     InvalidateScreen(1);
@@ -151,10 +152,10 @@ int AddInGameChatLine(const char* text, int sender, bool redraw)
 {
     if (!StoreChatLine(text, sender, CHAT_WINDOW_LINES)) return 0;
     if (redraw && gChatWindowOpen) {
-        gNetworkSession.drawChatWindow();
+        gShellHooks.drawChatWindow();
         if (gGameMode == MODE_MAIN_MAP ||
             (gGameMode == MODE_TEXT_ENTRY && gLastGameMode == MODE_MAIN_MAP))
-            gNetworkSession.blitChatWindow();
+            CallBlitChatWindow();
     }
     if (!gChatWindowOpen) {
         gChatBlink = 1;

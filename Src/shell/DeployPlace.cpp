@@ -76,7 +76,9 @@ class DeployPlace final : public RulesListener {
     }
 };
 
-PlacePanel ShownPanel()
+} // namespace
+
+PlacePanel ShownDeployPanel()
 {
     if (gGameMode == MODE_DEPLOY) return PLACE_PANEL_PLAY;
     return IsEditorDeployMode(gGameMode) ? PLACE_PANEL_EDITOR : PLACE_PANEL_NONE;
@@ -86,8 +88,6 @@ bool EditingScreenShown()
 {
     return gGameMode == MODE_MAP_CHOOSER || gGameMode >= MODE_EDIT_SCENARIO;
 }
-
-} // namespace
 
 void SelectPlaceListRow()
 {
@@ -173,7 +173,4 @@ void InstallDeployPlace()
 {
     static DeployPlace listener;
     AddRulesListener(&listener);
-    gPlaceHooks.shownPanel = ShownPanel;
-    gPlaceHooks.sortUnitsForDisplay = SortUnitsForDisplay;
-    gEditingScreenHook = EditingScreenShown;
 }

@@ -1,7 +1,9 @@
 // The deployment panel's half of placing units: its list rows and buttons, the right
-// click on the map, and the listener and hooks through which placement (rules/Place.h)
-// reaches the panel.
+// click on the map, and the listener and the answers through which placement
+// (rules/Place.h) reaches the panel.
 #pragma once
+
+#include "rules/Place.h"
 
 // The deployment panel's list rows are hotspot entries 32..37; its air-layer button is 4.
 constexpr int PLACE_LIST_FIRST_ENTRY = 32;
@@ -18,6 +20,10 @@ void TogglePlaceEditMode();
 void ToggleMapViewFlag();
 void HexDataDeployButton();
 
-// Installs the panel's listener of the rules' events and placement's hooks (which panel
-// shows, the display order of the table), and the phase's hook of the editing screens.
+// The panel that shows in the current game mode (placement asks it through the rules'
+// hooks), and whether the current screen is one of the editors' or the map chooser.
+PlacePanel ShownDeployPanel();
+bool EditingScreenShown();
+
+// Installs the panel's listener of the rules' events.
 void InstallDeployPlace();

@@ -16,6 +16,7 @@
 #include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
 #include "shell/Session.h"
+#include "shell/ShellHooks.h"
 
 int16_t gOptionSelected = -1;
 int16_t gOptionClickRow = -1;
@@ -153,14 +154,14 @@ void DoGameOption()
     switch (gOptionSelected) {
     case GO_QUIT_GAME:
         // The others end the scenario for this player's side and stay in the session.
-        gNetworkSession.sendPlayerQuit(gMyPlayerSlot, 0);
+        gShellHooks.sendPlayerQuit(gMyPlayerSlot, 0);
         gRedrawBackground = 1;
-        if (gNetworkGame && !gSessionLost && gNetworkSession.open()) {
+        if (gNetworkGame && !gSessionLost && gShellHooks.sessionOpen()) {
             gKeepNetSession = 1;
             SetGameMode(MODE_MULTIPLAYER, 1);
         } else {
             // Without a session standing there is no game room to wait in.
-            if (gNetworkGame) gNetworkSession.close();
+            if (gNetworkGame) gShellHooks.closeSession();
             SetGameMode(MODE_START_MENU, 1);
         }
         break;

@@ -33,6 +33,7 @@
 #include "shell/Mainmenu.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/ShellHooks.h"
 
 const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES] = {
     {"button2.s16", &gShapesButton2},   {"start.s16", &gShapesStart},
@@ -242,7 +243,7 @@ uint8_t DoInit()
     gForcedResult[1] = 255;
 
     int16_t refusalLine = 0;
-    const uint8_t lobby = gNetworkSession.connectUsingLobby(refusalLine);
+    const uint8_t lobby = gShellHooks.connectUsingLobby(refusalLine);
     if (lobby == 0) {
         gKeepNetSession = 1;
         SetGameMode(MODE_MULTIPLAYER, 0);

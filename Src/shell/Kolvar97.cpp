@@ -14,6 +14,7 @@
 #include "engine/Accel.h"
 #include "engine/Capture.h"
 #include "engine/Cursor.h"
+#include "engine/EngineHooks.h"
 #include "engine/HexDraw.h"
 #include "ground/Debug.h"
 #include "engine/Draw.h"
@@ -32,7 +33,6 @@
 #include "rules/Random.h"
 #include "rules/Victory.h"
 #include "shell/Deploy.h"
-#include "shell/EditorEntries.h"
 #include "shell/Highscore.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
@@ -40,6 +40,7 @@
 #include "shell/Chat.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/ShellHooks.h"
 #include "shell/Winner.h"
 
 uint32_t gLastMessage = 0;
@@ -109,7 +110,7 @@ bool ShutDown()
     gAppActive = 0;
     // The clock thread must be gone before the surfaces it could touch are released.
     StopClockThread();
-    gNetworkSession.close();
+    gShellHooks.closeSession();
     ShutdownSound();
     ReleaseDirectDrawObjects();
     if (gPlatform.window) {
@@ -242,7 +243,7 @@ int MainLoop()
             busy = true;
         }
         gFrameTime = timeGetTime();
-        if (gGameMode == MODE_MULTIPLAYER) gNetworkSession.refreshSessionList();
+        if (gGameMode == MODE_MULTIPLAYER) gShellHooks.refreshSessionList();
 
         WindowMessage m;
         if (window && window->PeekMessage(m, true)) {
@@ -268,7 +269,7 @@ int MainLoop()
             gLastHoverTime = gFrameTime;
         }
 
-        gNetworkSession.receiveMessages();
+        gShellHooks.playIncomingMessages();
 
         if (gRepeatPress.exchange(0)) {
             scanbuttons(SCAN_REPEAT_PRESS, gMouseX, gMouseY);
@@ -303,7 +304,7 @@ int MainLoop()
             ++gMainLoopStats.idleWaits;
             RestUntilInput(IdleRestMs(timeGetTime()));
         }
-        if (gMainLoopPassHook) gMainLoopPassHook();
+        CallMainLoopPassDone();
     }
 }
 
@@ -453,8 +454,8 @@ int32_t MainWndProc(const WindowMessage& m)
 {
     // The map editor sees every message first: there the screenshot key and key
     // commands do nothing, and closing the window only posts the quit.
-    if (gGameMode == MODE_EDIT_MAP && gEditorEntries.mapEditorWndProc)
-        return gEditorEntries.mapEditorWndProc(m);
+    if (gGameMode == MODE_EDIT_MAP && gShellHooks.mapEditorWndProc)
+        return gShellHooks.mapEditorWndProc(m);
     // A screenshot works on every screen, whichever procedure the screen has.
     if (m.type == WM_KEY_DOWN && m.key == KEY_F11) {
         gLastMessage = m.type;
@@ -616,7 +617,7 @@ bool GameInPlayUnsaved()
 void LeaveForDesktop(int line, const char* file)
 {
     // Sent ahead of the close, which flushes it before leaving the session.
-    gNetworkSession.sendPlayerQuit(gMyPlayerSlot, 1);
+    gShellHooks.sendPlayerQuit(gMyPlayerSlot, 1);
     endgame(line, file);
 }
 

@@ -34,7 +34,7 @@
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "rules/Random.h"
-#include "shell/EditorEntries.h"
+#include "shell/ShellHooks.h"
 #include "shell/Forces.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
@@ -744,7 +744,7 @@ uint8_t LoadEditorScenario(const char* name)
             SetPlayerSlot(slot, p.side, p.stance);
     }
     gCurrentPlayer = 0;
-    gEditorEntries.editFirstPlayer();
+    gShellHooks.editFirstPlayer();
     DrawMapObjects(0, 1);
     gRedrawAll = 1;
     SetGameMode(MODE_EDIT_HEX, 1);

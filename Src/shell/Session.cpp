@@ -3,10 +3,3 @@
 uint8_t gKeepNetSession = 0;
 uint8_t gSessionLost = 0;
 uint8_t gNumPlayersInGame = 0;
-
-NetworkSession gNetworkSession;
-
-void InstallNetworkSession(const NetworkSession& session)
-{
-    gNetworkSession = session;
-}

@@ -1,7 +1,8 @@
-// The shell's rows of the engine's tables, its hooks and its listener of the rules.
+// The shell's rows of the engine's tables, its entries of the lower layers' hook records
+// and its listener of the rules.
 #include "shell/ShellScreens.h"
 
-#include "ai/Ai.h"
+#include "ai/AiHooks.h"
 #include "engine/EngineHooks.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
@@ -10,6 +11,7 @@
 #include "rules/Airmission.h"
 #include "rules/Events.h"
 #include "rules/GameState.h"
+#include "rules/RulesHooks.h"
 #include "shell/Airsup.h"
 #include "shell/Campaignscrn.h"
 #include "shell/Deploy.h"
@@ -85,31 +87,6 @@ void InstallShellScreens()
     InstallGameModes(kShellModes);
     InstallShellKeyCommands();
     gGameModeFallback = {InitMainScreen, DrawMainScreen, nullptr};
-    gGameModeSwitchHook = CloseDeployPanelForMode;
-
-    gEngineHooks.mainWndProc = MainWndProc;
-    gEngineHooks.defaultWndProc = DefaultWndProc;
-    gEngineHooks.restoreLostSurfaces = RestoreLostSurfaces;
-    gEngineHooks.checkEdgeScroll = CheckEdgeScroll;
-    gEngineHooks.drawMainScreen = DrawMainScreen;
-    gEngineHooks.clearScreenBars = ClearScreenBars;
-    gEngineHooks.serveModalTimeUp = ServeModalTimeUp;
-    gEngineHooks.endGame = endgame;
-    gEngineHooks.requestQuit = [](int line, const char* file) {
-        if (!gDisplayMade) return false;
-        RequestProgramEnd(line, file);
-        return true;
-    };
-    gEngineHooks.exitError = ExitError;
-}
-
-// The screens' side of a computer turn's display.
-void InstallAiTurnView()
-{
-    gAiTurnViewHook = [] {
-        CloseMainPanels();
-        if (gStrategicView) ToggleStrategicMap();
-    };
 }
 
 } // namespace
@@ -117,7 +94,43 @@ void InstallAiTurnView()
 void InstallShellLayer()
 {
     InstallShellScreens();
-    InstallAiTurnView();
     AddRulesListener(&ShellRulesListener());
     InstallDeployPlace();
+}
+
+void InstallShellEngineHooks()
+{
+    EngineHooks& h = gEngineHooks;
+    h.mainWndProc = MainWndProc;
+    h.defaultWndProc = DefaultWndProc;
+    h.restoreLostSurfaces = RestoreLostSurfaces;
+    h.checkEdgeScroll = CheckEdgeScroll;
+    h.drawMainScreen = DrawMainScreen;
+    h.clearScreenBars = ClearScreenBars;
+    h.serveModalTimeUp = ServeModalTimeUp;
+    h.endGame = endgame;
+    h.requestQuit = [](int line, const char* file) {
+        if (!gDisplayMade) return false;
+        RequestProgramEnd(line, file);
+        return true;
+    };
+    h.exitError = ExitError;
+    h.gameModeSwitching = CloseDeployPanelForMode;
+}
+
+void InstallShellRulesHooks()
+{
+    RulesHooks& h = gRulesHooks;
+    h.shownPlacePanel = ShownDeployPanel;
+    h.sortUnitsForDisplay = SortUnitsForDisplay;
+    h.editingScreenShown = EditingScreenShown;
+}
+
+// A computer turn's moves are seen on the map.
+void InstallShellAiHooks()
+{
+    gAiHooks.showTurnOnMap = [] {
+        CloseMainPanels();
+        if (gStrategicView) ToggleStrategicMap();
+    };
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/Ai.h"
+#include "ai/AiHooks.h"
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "rules/GameState.h"
@@ -156,7 +157,7 @@ TEST(AiTurn, TheActionPhasesRunInOrderAndStopAtTheirChecks)
         {"the budget spent in phase 7: no check, and phase 8 is guarded", 0, 7, upTo(7)},
         {"the budget spent in phase 14", 0, 14, upTo(14)},
     };
-    gAiPhaseHook = [](int phase) {
+    gAiHooks.actionPhaseBegins = [](int phase) {
         seen.push_back(phase);
         if (phase == decideIn) gScenarioResult = 0;
         if (phase == spendIn) gAiActionBudget = 0;
@@ -171,6 +172,6 @@ TEST(AiTurn, TheActionPhasesRunInOrderAndStopAtTheirChecks)
         RunAiTurn(1);
         EXPECT_EQ(seen, c.phases);
     }
-    gAiPhaseHook = nullptr;
+    gAiHooks.actionPhaseBegins = nullptr;
     RestoreMachine(start);
 }

@@ -16,6 +16,7 @@
 
 #include "platform/InstanceLock.h"
 #include "platform/Kernel.h"
+#include "platform/KernelHooks.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -264,7 +265,7 @@ TEST_F(Kernel, ASetKilledAtAnyRenameIsFinishedOrKeptWholeAtTheNextStart)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            gKernelCommitStepHook = [](int at) {
+            gKernelHooks.commitStep = [](int at) {
                 if (at == sKillAt) _exit(7);
             };
             KFile files[4];

@@ -2,6 +2,7 @@
 // arrivals (rules/Place); the deployment list's rows (shell/DeployPlace).
 #include "rules/Events.h"
 #include "rules/Phase.h"
+#include "rules/RulesHooks.h"
 #include "shell/DeployPlace.h"
 #include "shell/Mainscrn.h"
 #include "support/CatalogueTest.h"
@@ -383,24 +384,15 @@ TEST_F(PlaceListTest, TheMapLayerFollowsTheSelectedUnit)
     EXPECT_EQ(gAirLayer, 0);
 }
 
-// While it lives, none of the hooks through which placement and the phase ask the
-// screens is installed; the installed ones come back after.
+// While it lives, none of the rules' hooks (through which placement and the phase ask
+// the screens) is installed; the installed ones come back after.
 class ScreenHooksOff {
   public:
-    ScreenHooksOff() : place_(gPlaceHooks), editing_(gEditingScreenHook)
-    {
-        gPlaceHooks = PlaceHooks{};
-        gEditingScreenHook = nullptr;
-    }
-    ~ScreenHooksOff()
-    {
-        gPlaceHooks = place_;
-        gEditingScreenHook = editing_;
-    }
+    ScreenHooksOff() : installed_(gRulesHooks) { gRulesHooks = RulesHooks{}; }
+    ~ScreenHooksOff() { gRulesHooks = installed_; }
 
   private:
-    PlaceHooks place_;
-    bool (*editing_)();
+    RulesHooks installed_;
 };
 
 TEST_F(PlaceListTest, TheRulesAloneChangeNeitherTheListNorTheMapObjects)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/Ai.h"
+#include "ai/AiHooks.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
 #include "rules/GameState.h"
@@ -32,7 +33,7 @@ TEST(AiView, AComputerTurnLeavesTheStrategicViewAndClosesThePanels)
         ASSERT_EQ(gStrategicView, 1);
         ASSERT_EQ(gPanelFlags, PANEL_OPTIONS);
         // Only the look at the screen: the turn's actions are spent before they start.
-        gAiPhaseHook = [](int phase) {
+        gAiHooks.actionPhaseBegins = [](int phase) {
             if (phase != 1) return;
             gStrategicAtFirstPhase = gStrategicView;
             gPanelsAtFirstPhase = gPanelFlags;
@@ -41,7 +42,7 @@ TEST(AiView, AComputerTurnLeavesTheStrategicViewAndClosesThePanels)
         gAiPlanningEnabled = 0;
         RunAiTurn(gCurrentPlayer);
         gAiPlanningEnabled = 1;
-        gAiPhaseHook = nullptr;
+        gAiHooks.actionPhaseBegins = nullptr;
         EXPECT_EQ(gStrategicAtFirstPhase, 0);
         EXPECT_EQ(gPanelsAtFirstPhase & (PANEL_OPTIONS | PANEL_AUDIO), 0);
     });

@@ -22,8 +22,8 @@
 #include "rules/Victory.h"
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
-#include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/ShellHooks.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 #include "support/ScreenPng.h"
@@ -153,7 +153,7 @@ TEST(LeaveGame, YesLeavesTheGameAsTheMenusExitDoes)
     player.Wait(5)
         .Do([] {
             ASSERT_TRUE(StartHotSeatScenario());
-            gNetworkSession.sendPlayerQuit = [](int, int leaves) { quits.push_back(leaves); };
+            gShellHooks.sendPlayerQuit = [](int, int leaves) { quits.push_back(leaves); };
             gHexGridOn = 1;
         })
         .Wait(5)
@@ -233,10 +233,10 @@ TEST(LeaveGame, EveryCloseWritesTheSettingsAndClosesTheSession)
     static int closes = 0;
     int n = 0;
     // The session's close is counted here, and put back for the tests that follow.
-    const auto realClose = gNetworkSession.close;
+    const auto realClose = gShellHooks.closeSession;
     struct PutBack {
-        decltype(gNetworkSession.close) close;
-        ~PutBack() { gNetworkSession.close = close; }
+        decltype(gShellHooks.closeSession) close;
+        ~PutBack() { gShellHooks.closeSession = close; }
     } putBack{realClose};
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -247,7 +247,7 @@ TEST(LeaveGame, EveryCloseWritesTheSettingsAndClosesTheSession)
         bool ranOn = false;
         player.Wait(5).Do([] {
             gHexGridOn = 1;
-            gNetworkSession.close = [] { ++closes; };
+            gShellHooks.closeSession = [] { ++closes; };
         });
         c.setUp(player);
         player.Wait(5).Do([&] { ranOn = true; });

@@ -1,6 +1,7 @@
 #include "support/DialogScript.h"
 
 #include "engine/Dialogs.h"
+#include "engine/EngineHooks.h"
 #include "platform/Dialog.h"
 #include "shell/Kolvar97.h"
 #include "support/ScreenPng.h"
@@ -14,15 +15,15 @@ DialogScript::DialogScript() : m_platform(std::make_unique<NullPlatform>())
     m_saved = gPlatform;
     SetPlatformServices(m_platform->Services());
     InstallDialogHost();
-    m_savedHook = gMainLoopPassHook;
-    gMainLoopPassHook = PassHook;
+    m_savedHook = gEngineHooks.mainLoopPassDone;
+    gEngineHooks.mainLoopPassDone = PassHook;
     gScript = this;
 }
 
 DialogScript::~DialogScript()
 {
     gScript = nullptr;
-    gMainLoopPassHook = m_savedHook;
+    gEngineHooks.mainLoopPassDone = m_savedHook;
     RemoveDialogHost();
     SetPlatformServices(m_saved);
 }

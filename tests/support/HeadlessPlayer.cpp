@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/Cursor.h"
+#include "engine/EngineHooks.h"
 #include "engine/Gui.h"
 #include "platform/Kernel.h"
 #include "shell/Kolvar97.h"
@@ -297,13 +298,13 @@ int HeadlessPlayer::Run()
     m_sawStartMenu = false;
     gFirstStartMenuFrameNs = 0;
     gRunning = this;
-    gMainLoopPassHook = PassHook;
+    gEngineHooks.mainLoopPassDone = PassHook;
     WindowSystem* window = &m_platform->window;
     if (m_restingWindow) window = m_restingWindow.get();
     const PlatformServices services{window, m_display.get(), &clock(), &m_platform->audio,
                                     m_movies.get()};
     const int code = RunVarnholt(services);
-    gMainLoopPassHook = nullptr;
+    gEngineHooks.mainLoopPassDone = nullptr;
     gRunning = nullptr;
     KernelSetFolders("", "");
     return code;

@@ -1,5 +1,6 @@
 // POSIX kernel services. See platform/Kernel.h for the path rules.
 #include "platform/Kernel.h"
+#include "platform/KernelHooks.h"
 
 #include <dirent.h>
 #include <spawn.h>
@@ -502,7 +503,7 @@ bool IsRegularFile(const std::string& path)
 
 } // namespace
 
-void (*gKernelCommitStepHook)(int step) = nullptr;
+KernelHooks gKernelHooks;
 
 int KernelFinishPendingCommit()
 {
@@ -846,7 +847,7 @@ bool KernelCommitFiles(const KFile* files, size_t count)
     // the next start finishes them (KernelFinishPendingCommit).
     const bool journal = ok && count > 1;
     if (journal) {
-        if (gKernelCommitStepHook) gKernelCommitStepHook(-1);
+        if (gKernelHooks.commitStep) gKernelHooks.commitStep(-1);
         std::vector<std::pair<std::string, std::string>> renames;
         for (size_t i = 0; i < count; ++i) {
             const OpenFile& f = gFiles[size_t(files[i])];
@@ -857,7 +858,7 @@ bool KernelCommitFiles(const KFile* files, size_t count)
     std::vector<std::string> folders;
     for (size_t i = 0; i < count; ++i) {
         OpenFile& f = gFiles[size_t(files[i])];
-        if (journal && ok && gKernelCommitStepHook) gKernelCommitStepHook(int(i));
+        if (journal && ok && gKernelHooks.commitStep) gKernelHooks.commitStep(int(i));
         if (ok && ::rename(f.tempPath.c_str(), f.finalPath.c_str()) == 0) {
             const std::string folder = FolderOf(f.finalPath);
             if (std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -870,7 +871,7 @@ bool KernelCommitFiles(const KFile* files, size_t count)
     for (const std::string& folder : folders)
         SyncFolder(folder);
     if (journal) {
-        if (ok && gKernelCommitStepHook) gKernelCommitStepHook(int(count));
+        if (ok && gKernelHooks.commitStep) gKernelHooks.commitStep(int(count));
         RemoveJournal();
     }
     for (size_t i = 0; i < count; ++i)

@@ -1,0 +1,3 @@
+#include "rules/RulesHooks.h"
+
+RulesHooks gRulesHooks;

@@ -1,8 +1,0 @@
-#include "shell/EditorEntries.h"
-
-EditorEntries gEditorEntries;
-
-void InstallEditorEntries(const EditorEntries& entries)
-{
-    gEditorEntries = entries;
-}

@@ -1,0 +1,3 @@
+#include "shell/ShellHooks.h"
+
+ShellHooks gShellHooks;

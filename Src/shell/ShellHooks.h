@@ -1,0 +1,44 @@
+// What the game's screens call of the layers above them: the network's session and the
+// editors' entries. One record, filled in at start-up (InstallLayers) by the network and
+// by the editors, each its own part. Until then every entry does what its comment says:
+// no session is open, nothing is sent, no lobby started the program, and no editor
+// screen opens, so their entries are never reached.
+#pragma once
+#include <cstdint>
+
+struct WindowMessage;
+
+struct ShellHooks {
+    // ---- The network's ----
+    // The main loop: what came in from the other machines is played; the set-up
+    // screen's session list is kept fresh while it shows.
+    void (*playIncomingMessages)() = [] {};
+    void (*refreshSessionList)() = [] {};
+    // The transport has a session open.
+    bool (*sessionOpen)() = [] { return false; };
+    // Closes the session; what is still to go out goes first.
+    void (*closeSession)() = [] {};
+    // A lobby or launcher's start: 0 the session stands, 1 no lobby started the
+    // program, 2 refused, with the interface line that says why in refusalLine (0 none).
+    uint8_t (*connectUsingLobby)(int16_t& refusalLine) = [](int16_t& refusalLine) {
+        refusalLine = 0;
+        return uint8_t{1};
+    };
+
+    // What the screens' own actions tell the other machines.
+    void (*sendPlayerQuit)(int slot, int leavesSession) = [](int, int) {};
+    void (*sendChat)(const char* text, int senderSlot, int kind,
+                     int destination) = [](const char*, int, int, int) {};
+
+    // The map screen's chat window: the lines drawn into its surface (the engine's
+    // blitChatWindow copies that surface over the map).
+    void (*drawChatWindow)() = [] {};
+
+    // ---- The editors' ----
+    // MODE_EDIT_MAP sees every window message first; while empty, the main window
+    // procedure takes them as on any screen.
+    int32_t (*mapEditorWndProc)(const WindowMessage& message) = nullptr;
+    // A scenario loaded to edit: its editing starts at the first player.
+    void (*editFirstPlayer)() = [] {};
+};
+extern ShellHooks gShellHooks;
