@@ -81,7 +81,7 @@ void AnimatePreparedMoves()
     gAnimationBusy = 0;
 }
 
-class MoveDisplay final : public RulesListener {
+class MoveDisplay final : public DisplayEvents, public RulesQuestions {
   public:
     // --- The units' pictures ---------------------------------------------------------------
     int16_t UnitPictureWanted(const UnitRecord* unit, int shape) override
@@ -99,6 +99,7 @@ class MoveDisplay final : public RulesListener {
         o.shape = int16_t(shape);
         return object;
     }
+    int PathSlotsAnimating() override { return CountActivePathSlots(); }
     void UnitPictureSetUp(const UnitRecord* unit) override
     {
         MapObject* o = UnitObject(unit);
@@ -300,8 +301,23 @@ class MoveDisplay final : public RulesListener {
 
 } // namespace
 
-RulesListener& MoveDisplayListener()
+namespace {
+
+// Made on first use: the layers are installed while the program's globals are set up.
+MoveDisplay& TheMoveDisplay()
 {
     static MoveDisplay display;
     return display;
+}
+
+} // namespace
+
+DisplayEvents& MoveDisplayListener()
+{
+    return TheMoveDisplay();
+}
+
+RulesQuestions& DisplayAnswers()
+{
+    return TheMoveDisplay();
 }

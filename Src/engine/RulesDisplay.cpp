@@ -52,7 +52,7 @@ void ShowText(int element, int table, int line)
 constexpr int TEXT_SUPPRESSION = 221;
 constexpr int TEXT_LOSSES = 222;
 
-class RulesDisplay final : public RulesListener {
+class RulesDisplay final : public DisplayEvents {
   public:
     void UnitTurnsToFace(UnitRecord* unit, const UnitRecord* other) override
     {
@@ -202,7 +202,6 @@ class RulesDisplay final : public RulesListener {
     }
 
     void UnitMoveStarts(UnitRecord* unit, int slot) override { BuildUnitMovePath(unit, slot); }
-    int PathSlotsAnimating() override { return CountActivePathSlots(); }
 
     void UnitPromotedToLeader(const UnitRecord* unit) override
     {
@@ -240,7 +239,7 @@ void ShowCombatSlotStrength(int slot)
                   e.y1 + 2);
 }
 
-RulesListener& DisplayRulesListener()
+DisplayEvents& DisplayRulesListener()
 {
     static RulesDisplay display;
     return display;

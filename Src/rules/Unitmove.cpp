@@ -573,7 +573,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
     gAirStopped = 0;
 
     // Every slot still animating another move: there is nowhere to put this one.
-    const int slot = PathSlotsAnimating();
+    const int slot = AskDisplay().PathSlotsAnimating();
     if (slot < 0 || slot >= MOVE_PATH_SLOTS) return 0;
     unit->pathSlot = uint8_t(slot);
     UnitPathHex* path = gUnitPathHexes[slot];
@@ -617,7 +617,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
     // so the end of the action works from the new hex.
     uint8_t animated = 0;
     if (animate) {
-        NotifyRules(&RulesListener::UnitMoveStarts, unit, slot);
+        NotifyDisplay(&DisplayEvents::UnitMoveStarts, unit, slot);
         animated = 1;
     }
     unit->x = uint16_t(path[0].x);

@@ -22,7 +22,7 @@ namespace {
 using namespace unit_catalogue;
 
 // Writes down the events it hears, one line each.
-class Recorder final : public RulesListener {
+class Recorder final : public SenderEvents {
   public:
     std::vector<std::string> heard;
 
@@ -122,8 +122,9 @@ class EventsWorld : public UnitWorldTest {
     }
 };
 
-// Writes down what it hears of a move's picture and message.
-class MoveRecorder final : public RulesListener {
+// Writes down what it hears of a move's picture (the display's) and message (the
+// network's).
+class MoveRecorder final : public DisplayEvents, public SenderEvents {
   public:
     std::vector<std::string> heard;
 
@@ -233,18 +234,52 @@ TEST_F(EventsWorld, AListenerHearsTheActivationAndTheAttackWithItsKind)
     EXPECT_EQ(recorder.heard, expected);
 }
 
-TEST(RulesListeners, InstallKeepsOrderAndIgnoresRepeats)
+TEST(RulesListeners, InstallKeepsOrderAndIgnoresRepeatsInEachAudience)
 {
+    // A listener of two audiences joins the table of each, and leaves both.
+    struct SendsAndScreens final : SenderEvents, ScreenEvents {};
     RulesListenersOff off;
-    RulesListener a, b, c;
+    SenderEvents a;
+    SendsAndScreens b;
+    ScreenEvents c;
     AddRulesListener(&a);
     AddRulesListener(&b);
     AddRulesListener(&a);
     AddRulesListener(&c);
+    EXPECT_EQ(gSenderListeners.listeners[0], &a);
+    EXPECT_EQ(gSenderListeners.listeners[1], static_cast<SenderEvents*>(&b));
+    EXPECT_EQ(gSenderListeners.listeners[2], nullptr);
+    EXPECT_EQ(gScreenListeners.listeners[0], static_cast<ScreenEvents*>(&b));
+    EXPECT_EQ(gScreenListeners.listeners[1], &c);
+    EXPECT_EQ(gDisplayListeners.listeners[0], nullptr);
     RemoveRulesListener(&b);
-    EXPECT_EQ(gRulesListeners[0], &a);
-    EXPECT_EQ(gRulesListeners[1], &c);
-    EXPECT_EQ(gRulesListeners[2], nullptr);
+    EXPECT_EQ(gSenderListeners.listeners[0], &a);
+    EXPECT_EQ(gSenderListeners.listeners[1], nullptr);
+    EXPECT_EQ(gScreenListeners.listeners[0], &c);
+    EXPECT_EQ(gScreenListeners.listeners[1], nullptr);
+}
+
+// The display's answer is asked while installed; silenced, the rules get the answers of
+// a machine that shows nothing, and the answer comes back after.
+TEST(RulesListeners, TheQuestionsHaveOneAnswerOrTheDefaults)
+{
+    struct Barred final : RulesQuestions {
+        bool AirMissionsBarred() override { return true; }
+    };
+    Barred barred;
+    RulesQuestions* const installed = &AskDisplay();
+    InstallRulesQuestions(&barred);
+    EXPECT_TRUE(AskDisplay().AirMissionsBarred());
+    {
+        RulesListenersOff off;
+        int column = 7, row = 8;
+        EXPECT_FALSE(AskDisplay().AirMissionsBarred());
+        EXPECT_FALSE(AskDisplay().HexNearViewCorner(true, column, row));
+        EXPECT_EQ(AskDisplay().UnitPictureWanted(nullptr, 0), RulesQuestions::NO_UNIT_PICTURE);
+        EXPECT_EQ(AskDisplay().PathSlotsAnimating(), 0);
+    }
+    EXPECT_EQ(&AskDisplay(), &barred);
+    InstallRulesQuestions(installed);
 }
 
 } // namespace
