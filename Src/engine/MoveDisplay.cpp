@@ -99,7 +99,6 @@ class MoveDisplay final : public DisplayEvents, public RulesQuestions {
         o.shape = int16_t(shape);
         return object;
     }
-    int PathSlotsAnimating() override { return CountActivePathSlots(); }
     void UnitPictureSetUp(const UnitRecord* unit) override
     {
         MapObject* o = UnitObject(unit);

@@ -8,6 +8,5 @@ class RulesQuestions;
 
 DisplayEvents& MoveDisplayListener();
 // The same display's answers to the rules' questions: the units' pictures it makes, the
-// path slots it still shows moving, the view's corners and the screens that bar air
-// missions.
+// view's corners and the screens that bar air missions.
 RulesQuestions& DisplayAnswers();

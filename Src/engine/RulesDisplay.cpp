@@ -1,6 +1,7 @@
 // Shows the player what the rules did.
 #include "engine/RulesDisplay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/Text.h"
@@ -201,7 +202,13 @@ class RulesDisplay final : public DisplayEvents {
         InvalidateScreen(0);
     }
 
-    void UnitMoveStarts(UnitRecord* unit, int slot) override { BuildUnitMovePath(unit, slot); }
+    void UnitMoveStarts(UnitRecord* unit, int route) override
+    {
+        // The first display slot after the moves still shown; with every one of them
+        // running, the last gives way.
+        const int slot = std::min<int>(CountActivePathSlots(), MOVE_SLOT_COUNT - 1);
+        BuildUnitMovePath(unit, route, slot);
+    }
 
     void UnitPromotedToLeader(const UnitRecord* unit) override
     {

@@ -135,7 +135,8 @@ class DisplayEvents {
     // A unit landed from its transport on the hex it stands on.
     virtual void UnitLanded(const UnitRecord* unit) {}
     // The unit sets off along the path of its path slot (gUnitPathHexes) from the hex it
-    // leaves; the rules put it on the end hex right after.
+    // leaves; the rules put it on the end hex right after. The display shows it in a
+    // slot of its own choosing.
     virtual void UnitMoveStarts(UnitRecord* unit, int slot) {}
     // The unit's last move was taken back; gMoveUndo still tells whether it had taken a
     // hex, which is given back too.
@@ -240,9 +241,6 @@ class RulesQuestions {
     // map object made for it, -1 when the display's table is full, NO_UNIT_PICTURE when
     // no pictures are kept.
     virtual int16_t UnitPictureWanted(const UnitRecord* unit, int shape) { return NO_UNIT_PICTURE; }
-    // The leading path slots whose moves are still being shown: a new move takes the
-    // first slot after them.
-    virtual int PathSlotsAnimating() { return 0; }
     // The screen shown lets no air mission start.
     virtual bool AirMissionsBarred() { return false; }
     // The hex near the view's top-left (or bottom-right) corner, by which a mission

@@ -47,16 +47,20 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
     SaveUndoState(unit);
     gUndoAvailable = 1;
     if (!MoveUnit(player, unit->unitIx, column, row, FIND_PATH, ANIMATE, fromMessage)) return 0;
-    // The facing the rules gave the move's end: the turns of the animation write into the
-    // unit, and a hurried one stops them half way.
-    const int16_t facing = unit->facing;
-    NotifyDisplay(&DisplayEvents::UnitPictureTakenUp, unit);
-    NotifyDisplay(&DisplayEvents::UnitMoveShown, unit);
-    unit->facing = facing;
-    if (sendMessage)
-        NotifySenders(&SenderEvents::UnitMoveMade, player, int(unit->unitIx), column, row);
-    EndUnitAction(unit, true, fromMessage);
-    NotifyDisplay(&DisplayEvents::UnitPictureSetDown, unit, false);
+    {
+        // A move its end brings about (a retreat from an ambush) runs inside this one.
+        const MoveUnderWay underWay;
+        // The facing the rules gave the move's end: the turns of the animation write into
+        // the unit, and a hurried one stops them half way.
+        const int16_t facing = unit->facing;
+        NotifyDisplay(&DisplayEvents::UnitPictureTakenUp, unit);
+        NotifyDisplay(&DisplayEvents::UnitMoveShown, unit);
+        unit->facing = facing;
+        if (sendMessage)
+            NotifySenders(&SenderEvents::UnitMoveMade, player, int(unit->unitIx), column, row);
+        EndUnitAction(unit, true, fromMessage);
+        NotifyDisplay(&DisplayEvents::UnitPictureSetDown, unit, false);
+    }
     if (unit->status != UNIT_STATUS_ON_MAP) return 0;
     RefillMoveMaps();
     // A replayed move was answered by reaction fire on the machine that made it.
@@ -75,6 +79,7 @@ uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage)
     SaveUndoState(unit);
     gUndoAvailable = 1;
     if (MoveUnit(unit->player, unit->unitIx, column, row, FIND_PATH, ANIMATE, fromMessage)) {
+        const MoveUnderWay underWay;
         NotifyDisplay(&DisplayEvents::UnitMoveNotShown, unit);
         EndUnitAction(unit, true, fromMessage);
     }
