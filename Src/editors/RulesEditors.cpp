@@ -7,7 +7,7 @@
 
 namespace {
 
-class RulesEditors final : public RulesListener {
+class RulesEditors final : public ScreenEvents {
   public:
     void UnitCreated(const UnitRecord* unit, int listRow) override
     {
@@ -23,7 +23,7 @@ class RulesEditors final : public RulesListener {
 
 } // namespace
 
-RulesListener& EditorsRulesListener()
+ScreenEvents& EditorsRulesListener()
 {
     static RulesEditors editors;
     return editors;

@@ -2,6 +2,6 @@
 // of its rows made.
 #pragma once
 
-class RulesListener;
+class ScreenEvents;
 
-RulesListener& EditorsRulesListener();
+ScreenEvents& EditorsRulesListener();

@@ -11,4 +11,5 @@ void InstallEngineLayer()
     AddRulesListener(&DisplayRulesListener());
     AddRulesListener(&MoveDisplayListener());
     AddRulesListener(&HexDrawListener());
+    InstallRulesQuestions(&DisplayAnswers());
 }

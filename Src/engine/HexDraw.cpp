@@ -303,7 +303,7 @@ MapObject* UnitObjectSlot(const UnitRecord* unit)
     return &gMapObjects[unit->mapObject];
 }
 
-class HexDraw final : public RulesListener {
+class HexDraw final : public DisplayEvents {
   public:
     void UnitPutOnHex(const UnitRecord* unit, int x, int y) override
     {
@@ -340,7 +340,7 @@ class HexDraw final : public RulesListener {
 
 } // namespace
 
-RulesListener& HexDrawListener()
+DisplayEvents& HexDrawListener()
 {
     static HexDraw listener;
     return listener;

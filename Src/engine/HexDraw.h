@@ -5,7 +5,7 @@
 
 #include "rules/Hex.h"
 
-class RulesListener;
+class DisplayEvents;
 
 // The hex under a screen point inside the map viewport; false outside the viewport.
 bool ScreenToHex(int sx, int sy, int& x, int& y);
@@ -33,4 +33,4 @@ void ToggleHexGrid();
 
 // The listener that keeps the units' map objects with the rules: a unit put on a hex
 // or taken off the map, a unit of a hex hidden or shown.
-RulesListener& HexDrawListener();
+DisplayEvents& HexDrawListener();

@@ -410,24 +410,26 @@ void BuildHexMoveSegment(int slot, int fromColumn, int fromRow, int toColumn, in
     BuildMovePathSegmentIfMoved(slot, x0, y0, x1, y1);
 }
 
-void BuildUnitMovePath(UnitRecord* unit, int slot)
+void BuildUnitMovePath(UnitRecord* unit, int route, int slot)
 {
-    if (!unit || unit->status != UNIT_STATUS_ON_MAP || slot < 0 || slot >= MOVE_SLOT_COUNT) return;
+    if (!unit || unit->status != UNIT_STATUS_ON_MAP || route < 0 || route >= MOVE_PATH_SLOTS ||
+        slot < 0 || slot >= MOVE_SLOT_COUNT)
+        return;
     ClearPathSlot(slot);
     if (!UnitObject(unit)) return;
     gMovePaths[slot].object = unit->mapObject;
-    const UnitPathHex* route = gUnitPathHexes[slot];
-    int last = gUnitPathLength[slot];
+    const UnitPathHex* hexes = gUnitPathHexes[route];
+    int last = gUnitPathLength[route];
     if (last >= MOVE_PATH_ENTRIES) last = MOVE_PATH_ENTRIES - 1;
     int column = unit->x, row = unit->y;
     for (int i = last; i >= 0; --i) {
-        BuildHexMoveSegment(slot, column, row, route[i].x, route[i].y);
-        column = route[i].x;
-        row = route[i].y;
+        BuildHexMoveSegment(slot, column, row, hexes[i].x, hexes[i].y);
+        column = hexes[i].x;
+        row = hexes[i].y;
         // Three hexes on one hex line make one straight run.
         if (i - 2 >= 0) {
             gHexDirectionMask = 0;
-            HexDirection(route[i].x, route[i].y, route[i - 2].x, route[i - 2].y);
+            HexDirection(hexes[i].x, hexes[i].y, hexes[i - 2].x, hexes[i - 2].y);
             if (gHexDirectionMask) --i;
         }
     }

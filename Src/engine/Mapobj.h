@@ -133,7 +133,9 @@ void ClearPathSlot(int slot);
 int FindPathSlotOfObject(int object);
 // Leading slots that have steps and have not finished them.
 uint8_t CountActivePathSlots();
-void BuildUnitMovePath(UnitRecord* unit, int slot);
+// The route of the rules' path slot `route` (gUnitPathHexes) as the steps of display
+// slot `slot`.
+void BuildUnitMovePath(UnitRecord* unit, int route, int slot);
 void BuildHexMoveSegment(int slot, int fromColumn, int fromRow, int toColumn, int toRow);
 void BuildMovePathSegment(int slot, int x0, int y0, int x1, int y1);
 void BuildMovePathSegmentIfMoved(int slot, int x0, int y0, int x1, int y1);

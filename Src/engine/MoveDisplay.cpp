@@ -81,7 +81,7 @@ void AnimatePreparedMoves()
     gAnimationBusy = 0;
 }
 
-class MoveDisplay final : public RulesListener {
+class MoveDisplay final : public DisplayEvents, public RulesQuestions {
   public:
     // --- The units' pictures ---------------------------------------------------------------
     int16_t UnitPictureWanted(const UnitRecord* unit, int shape) override
@@ -300,8 +300,23 @@ class MoveDisplay final : public RulesListener {
 
 } // namespace
 
-RulesListener& MoveDisplayListener()
+namespace {
+
+// Made on first use: the layers are installed while the program's globals are set up.
+MoveDisplay& TheMoveDisplay()
 {
     static MoveDisplay display;
     return display;
+}
+
+} // namespace
+
+DisplayEvents& MoveDisplayListener()
+{
+    return TheMoveDisplay();
+}
+
+RulesQuestions& DisplayAnswers()
+{
+    return TheMoveDisplay();
 }

@@ -3,6 +3,10 @@
 // the unit's picture running the path of a move, a retreat or a mission's flight.
 #pragma once
 
-class RulesListener;
+class DisplayEvents;
+class RulesQuestions;
 
-RulesListener& MoveDisplayListener();
+DisplayEvents& MoveDisplayListener();
+// The same display's answers to the rules' questions: the units' pictures it makes, the
+// view's corners and the screens that bar air missions.
+RulesQuestions& DisplayAnswers();

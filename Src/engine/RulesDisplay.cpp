@@ -1,6 +1,7 @@
 // Shows the player what the rules did.
 #include "engine/RulesDisplay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/Text.h"
@@ -52,7 +53,7 @@ void ShowText(int element, int table, int line)
 constexpr int TEXT_SUPPRESSION = 221;
 constexpr int TEXT_LOSSES = 222;
 
-class RulesDisplay final : public RulesListener {
+class RulesDisplay final : public DisplayEvents {
   public:
     void UnitTurnsToFace(UnitRecord* unit, const UnitRecord* other) override
     {
@@ -201,8 +202,13 @@ class RulesDisplay final : public RulesListener {
         InvalidateScreen(0);
     }
 
-    void UnitMoveStarts(UnitRecord* unit, int slot) override { BuildUnitMovePath(unit, slot); }
-    int PathSlotsAnimating() override { return CountActivePathSlots(); }
+    void UnitMoveStarts(UnitRecord* unit, int route) override
+    {
+        // The first display slot after the moves still shown; with every one of them
+        // running, the last gives way.
+        const int slot = std::min<int>(CountActivePathSlots(), MOVE_SLOT_COUNT - 1);
+        BuildUnitMovePath(unit, route, slot);
+    }
 
     void UnitPromotedToLeader(const UnitRecord* unit) override
     {
@@ -240,7 +246,7 @@ void ShowCombatSlotStrength(int slot)
                   e.y1 + 2);
 }
 
-RulesListener& DisplayRulesListener()
+DisplayEvents& DisplayRulesListener()
 {
     static RulesDisplay display;
     return display;

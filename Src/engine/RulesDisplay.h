@@ -2,9 +2,9 @@
 // with which the player sees what the rules did.
 #pragma once
 
-class RulesListener;
+class DisplayEvents;
 
-RulesListener& DisplayRulesListener();
+DisplayEvents& DisplayRulesListener();
 
 // The losses and suppression a combat slot took, in its side's read-out with its flag.
 void ShowCombatSlotStrength(int slot);

@@ -7,7 +7,7 @@
 
 namespace {
 
-class RulesSenders final : public RulesListener {
+class RulesSenders final : public SenderEvents {
   public:
     void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender, int range,
                         uint8_t ambush, uint8_t verbose, AttackKind kind) override
@@ -74,7 +74,7 @@ class RulesSenders final : public RulesListener {
 
 } // namespace
 
-RulesListener& NetworkRulesListener()
+SenderEvents& NetworkRulesListener()
 {
     static RulesSenders senders;
     return senders;

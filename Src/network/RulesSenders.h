@@ -2,6 +2,6 @@
 // other machines must replay goes out as its game message.
 #pragma once
 
-class RulesListener;
+class SenderEvents;
 
-RulesListener& NetworkRulesListener();
+SenderEvents& NetworkRulesListener();

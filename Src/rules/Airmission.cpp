@@ -127,8 +127,7 @@ void ClampToMap(int& x, int& y)
 // shows a view.
 void ViewCorner(bool bottomRight, int& x, int& y)
 {
-    for (RulesListener* listener : gRulesListeners)
-        if (listener && listener->HexNearViewCorner(bottomRight, x, y)) return;
+    if (AskDisplay().HexNearViewCorner(bottomRight, x, y)) return;
     x = bottomRight ? int(gMapColumns) - 2 : 1;
     y = bottomRight ? int(gMapRows) - 2 : 1;
 }
@@ -145,9 +144,7 @@ void ViewCorners(int& x0, int& y0, int& x1, int& y1)
 // The screen the display shows lets no air mission start.
 bool AirMissionsBarred()
 {
-    for (RulesListener* listener : gRulesListeners)
-        if (listener && listener->AirMissionsBarred()) return true;
-    return false;
+    return AskDisplay().AirMissionsBarred();
 }
 
 // farther: the corner farther from the hex (the way in), else the nearer one (the
@@ -284,7 +281,7 @@ void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage)
             return;
         }
     }
-    if (!fromMessage) NotifyRules(&RulesListener::AirMissionTargetAsked);
+    if (!fromMessage) NotifyDisplay(&DisplayEvents::AirMissionTargetAsked);
 }
 
 // --- Target tests -------------------------------------------------------------------------
@@ -392,7 +389,7 @@ bool DoTheAirMission(int x, int y, bool fromMessage)
         gDiceRecord = 1;
     }
 
-    NotifyRules(&RulesListener::AirMissionFlightBegins);
+    NotifyDisplay(&DisplayEvents::AirMissionFlightBegins);
     switch (type) {
     case AIR_MISSION_RECON:
         if (EnterMissionAircraft(x, y, fromMessage)) FlyReconMission(fromMessage);
@@ -420,13 +417,13 @@ bool DoTheAirMission(int x, int y, bool fromMessage)
         break;
     }
     if (!fromMessage) {
-        NotifyRules(&RulesListener::AirMissionFlown, player, type, cargoIx, x, y);
+        NotifySenders(&SenderEvents::AirMissionFlown, player, type, cargoIx, x, y);
         if (!wasRecording) gDiceRecord = 0;
     }
     gAirMissionRoute.fixed = 0;
 
     if (gScenarioResult != 255) return true;
-    NotifyRules(&RulesListener::AirMissionOver, morePlanned, true);
+    NotifyDisplay(&DisplayEvents::AirMissionOver, morePlanned, true);
     return true;
 }
 
@@ -494,7 +491,7 @@ bool EnterMissionAircraft(int x, int y, bool fromMessage)
         }
     }
 
-    NotifyRules(&RulesListener::MissionAircraftFliesIn, aircraft);
+    NotifyDisplay(&DisplayEvents::MissionAircraftFliesIn, aircraft);
     FillMoveMaps(aircraft, 255, 255);
     UnitRecord* helicopter = nullptr;
     const bool ran = HelicopterRunAway(tx, ty, &helicopter);
@@ -513,7 +510,7 @@ bool HelicopterRunAway(int x, int y, UnitRecord** helicopter)
     UnitRecord* h = LayerUnit(x, y, 1);
     if (!h || h->side == aircraft->side || CurrentEquipClass(h) != CLASS_HELICOPTER) return false;
 
-    NotifyRules(&RulesListener::HelicopterRunsAway, h);
+    NotifyDisplay(&DisplayEvents::HelicopterRunsAway, h);
     h->flags |= UNIT_FLAG_MISSION_AIRCRAFT;
     h->flags &= ~(UNIT_FLAG_MOVED | UNIT_FLAG_DONE);
     h->flags |= UNIT_FLAG_MAY_ACT;
@@ -521,7 +518,7 @@ bool HelicopterRunAway(int x, int y, UnitRecord** helicopter)
     int cx = h->x, cy = h->y;
     if (PickAirEntryCorner(h, cx, cy) &&
         MoveUnit(h->player, h->unitIx, cx, cy, FIND_PATH, ANIMATE, NO_MAP_RETRY))
-        NotifyRules(&RulesListener::HelicopterFlies, h);
+        NotifyDisplay(&DisplayEvents::HelicopterFlies, h);
     FillMoveMaps(aircraft, 255, 255);
     if (helicopter) *helicopter = h;
     return true;
@@ -585,7 +582,7 @@ void FlyReconMission(bool fromMessage)
     }
     ExitMissionAircraft(fromMessage);
     FinishAirMission();
-    NotifyRules(&RulesListener::ReconFlown);
+    NotifyDisplay(&DisplayEvents::ReconFlown);
 }
 
 void FlyStrikeMission(int x, int y, bool fromMessage)
@@ -645,7 +642,7 @@ void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage)
     int lx = aircraft->x, ly = aircraft->y;
     bool turnedBack = false;
     if (aircraft->flags & UNIT_FLAG_ADA_ENGAGED) {
-        NotifyRules(&RulesListener::AirTransportTurnsBack);
+        NotifyDisplay(&DisplayEvents::AirTransportTurnsBack);
         MarkHexUnit(sx, sy, 1);
         aircraft->movePoints = 45;
         aircraft->flags &= ~(UNIT_FLAG_MOVED | UNIT_FLAG_DONE);
@@ -682,7 +679,7 @@ void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage)
     }
     gUnitMap[ly][lx].groundPlayer = cargo->player;
     gUnitMap[ly][lx].groundUnit = uint8_t(cargo->unitIx);
-    NotifyRules(&RulesListener::UnitPictureOnHex, cargo);
+    NotifyDisplay(&DisplayEvents::UnitPictureOnHex, cargo);
     UnmarkHexUnit(lx, ly, 0);
     if (cargo->pathSlot < MOVE_PATH_SLOTS) gUnitPathLength[cargo->pathSlot] = 0;
     EndUnitAction(cargo, finished, fromMessage);
@@ -722,7 +719,7 @@ void CancelAirMission()
 {
     UnitRecord* aircraft = gAirMissionUnit;
     if (!aircraft) {
-        NotifyRules(&RulesListener::AirMissionOver, false, false);
+        NotifyDisplay(&DisplayEvents::AirMissionOver, false, false);
         return;
     }
     const bool carried = IsCarriedType(aircraft->airMission);
@@ -735,5 +732,5 @@ void CancelAirMission()
         gAirMissionCargo = nullptr;
         if (aircraft->status != UNIT_STATUS_FREE) RemoveUnit(aircraft, false, true);
     }
-    NotifyRules(&RulesListener::AirMissionOver, !carried, true);
+    NotifyDisplay(&DisplayEvents::AirMissionOver, !carried, true);
 }

@@ -153,7 +153,7 @@ void WithdrawUnitFromMap(UnitRecord* unit)
     if (!unit) return;
     unit->flags &= ~UNIT_FLAG_MISSION_AIRCRAFT;
     unit->status = UNIT_STATUS_WAITING;
-    NotifyRules(&RulesListener::UnitWithdrawn, unit);
+    NotifyDisplay(&DisplayEvents::UnitWithdrawn, unit);
 }
 
 int16_t SupremacySliderY(int percent)

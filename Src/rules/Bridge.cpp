@@ -58,6 +58,6 @@ uint8_t BlowBridge(UnitRecord* unit, int column, int row, int bridge, bool fromM
     CutHexRoads(column, row);
     gMapObjectState[bridge] = 1;
     unit->flags = (unit->flags | UNIT_FLAG_ATTACKED | UNIT_FLAG_FIRE_SEEN) & ~UNIT_FLAG_MAY_FIRE;
-    if (!fromMessage) NotifyRules(&RulesListener::BridgeDemolished, unit, column, row);
+    if (!fromMessage) NotifySenders(&SenderEvents::BridgeDemolished, unit, column, row);
     return 1;
 }

@@ -87,7 +87,7 @@ int SlotClass(int n)
 
 void AnnounceCombatants(const UnitRecord* attacker, const UnitRecord* defender, int text)
 {
-    NotifyRules(&RulesListener::CombatAnnounced, attacker, defender, text);
+    NotifyDisplay(&DisplayEvents::CombatAnnounced, attacker, defender, text);
 }
 
 // The attack rating of a unit against a target of that type (0..3), with attachment
@@ -738,7 +738,7 @@ uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t predic
         kills = k;
         suppression = s;
     } else {
-        NotifyRules(&RulesListener::UnitOpensFire, &fu, &tu, fs->equip ? fs->equip->medium : 0);
+        NotifyDisplay(&DisplayEvents::UnitOpensFire, &fu, &tu, fs->equip ? fs->equip->medium : 0);
         uint8_t expectedKills = 0, expectedSuppression = 0;
         if (gCombatUseExpectedLosses)
             EstimateLosses(COMBAT_KILL_THRESHOLD, odds, shots, &expectedKills,
@@ -823,7 +823,7 @@ void ApplyCombatLosses(int slot, uint8_t prediction, uint8_t keepSuppression)
         CountAirMissionHit(&u, losses);
         s->lossesTaken = uint8_t(losses);
         s->suppressionTaken = uint8_t(suppression);
-        NotifyRules(&RulesListener::CombatLossesTaken, slot);
+        NotifyDisplay(&DisplayEvents::CombatLossesTaken, slot);
     }
     s->lossesTaken = 0;
     s->suppressionTaken = 0;
@@ -885,7 +885,7 @@ uint8_t IsAttackerSpent(int slot, uint8_t prediction)
 {
     const CombatSlot* s = GetCombatSlot(slot);
     if (!s || s->dice != 0) return 0;
-    if (!prediction) NotifyRules(&RulesListener::AttackerSpent);
+    if (!prediction) NotifyDisplay(&DisplayEvents::AttackerSpent);
     return 1;
 }
 
@@ -909,9 +909,9 @@ bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, uint
     const int attackerLosses = attacker->strength - s0.unit.strength;
     if (s1.unit.strength + attackerLosses != 0) return false;
 
-    NotifyRules(&RulesListener::UnitTurnsToFace, attacker, defender);
+    NotifyDisplay(&DisplayEvents::UnitTurnsToFace, attacker, defender);
     if (verbose) AnnounceCombatants(attacker, defender, TEXT_OVERRUN);
-    NotifyRules(&RulesListener::DefenderOverrun, defender->strength);
+    NotifyDisplay(&DisplayEvents::DefenderOverrun, defender->strength);
     s0.unit.flags |= UNIT_FLAG_FREE_ACTION;
     UpdateDossier(&s0.unit, &s1.unit);
     RemoveUnit(&s1.unit, 1, 1);
@@ -1038,7 +1038,7 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
             const int text = IsGroundClass(dc) ? TEXT_AMBUSH_GROUND
                              : IsAirClass(dc)  ? TEXT_AMBUSH_AIR
                                                : TEXT_AMBUSH_NAVAL;
-            NotifyRules(&RulesListener::AmbushSprung, text);
+            NotifyDisplay(&DisplayEvents::AmbushSprung, text);
         }
         gPredictedDefenderEntrenched = 0;
         LoadCombatant(0, attacker);
@@ -1047,7 +1047,7 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
             uint8_t(SlotClass(0) == CLASS_TAC_BOMBER || HasPower(attacker, POWER_KEEP_SUPPRESSION));
         if (verbose && !prediction) {
             AnnounceCombatants(attacker, defender, closeCombat ? TEXT_CLOSE_COMBAT : TEXT_COMBAT);
-            NotifyRules(&RulesListener::CombatBegins);
+            NotifyDisplay(&DisplayEvents::CombatBegins);
         }
         if (RunOpeningFirePasses(prediction, ambush, closeCombat)) {
             MarkAttackerFired(prediction);
@@ -1079,18 +1079,18 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
             s1.dice = uint8_t(std::max(1, s1.dice - 2));
 
         ExchangeFire(order, range, direct, prediction, keepSuppression);
-        if (!prediction) NotifyRules(&RulesListener::FireExchanged);
+        if (!prediction) NotifyDisplay(&DisplayEvents::FireExchanged);
         FireCounterBattery(0, 1, prediction, ambush);
         if (!prediction && RetreatAfterCombat(0, 1, closeCombat, RETREAT_IF_SUPPRESSED,
                                               fromMessage) == RETREAT_DESTROYED)
-            NotifyRules(&RulesListener::DefenderRetreatFailed);
+            NotifyDisplay(&DisplayEvents::DefenderRetreatFailed);
     }
 
     if (prediction) {
         if (verbose)
-            NotifyRules(&RulesListener::CombatPredicted, defender,
-                        attacker->strength - gCombatSlots[0].unit.strength,
-                        defender->strength - gCombatSlots[1].unit.strength);
+            NotifyDisplay(&DisplayEvents::CombatPredicted, defender,
+                          attacker->strength - gCombatSlots[0].unit.strength,
+                          defender->strength - gCombatSlots[1].unit.strength);
         gCombatInProgress = wasInProgress;
         gCombatUseExpectedLosses = runningExpectedLosses;
         return 1;
@@ -1102,15 +1102,15 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
         (s1.unit.status != UNIT_STATUS_ON_MAP || s1.unit.x != x0 || s1.unit.y != y0))
         AdvanceIntoHex(x0, y0, fromMessage);
     if (!fromMessage)
-        NotifyRules(&RulesListener::AttackResolved, attacker, defender, range, ambush, verbose,
-                    TakeAttackKind());
+        NotifySenders(&SenderEvents::AttackResolved, attacker, defender, range, ambush, verbose,
+                      TakeAttackKind());
     gDiceRecord = 0;
     gDiceReplay = 0;
     *attacker = gCombatSlots[0].unit;
     *defender = gCombatSlots[1].unit;
 
     if (gActiveUnit != -1) FillMoveMaps(GetUnit(gCurrentPlayer, gActiveUnit), 255, 255);
-    NotifyRules(&RulesListener::AttackEnded);
+    NotifyDisplay(&DisplayEvents::AttackEnded);
     if (CheckVictory() != 255) EndScenarioForSide(gCombatSlots[0].unit.side);
     EndRealAttack();
     return 1;

@@ -1,65 +1,81 @@
-// The listeners of the rules' events and the kind of the attack being made.
+// The listeners of the rules' events, the answer to their questions, and the kind of the
+// attack being made.
 #include "rules/Events.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-RulesListener* gRulesListeners[MAX_RULES_LISTENERS] = {};
+ListenerTable<SenderEvents> gSenderListeners;
+ListenerTable<DisplayEvents> gDisplayListeners;
+ListenerTable<ScreenEvents> gScreenListeners;
 
 namespace {
 
 AttackKind gAttackKind = ATTACK_BY_RULES;
 
+// The defaults of a machine that shows nothing.
+RulesQuestions gNoAnswer;
+RulesQuestions* gRulesAnswer = nullptr;
+
 } // namespace
 
-void AddRulesListener(RulesListener* listener)
+template <class Events> void ListenerTable<Events>::Add(Events* listener)
 {
     if (!listener) return;
-    for (RulesListener*& slot : gRulesListeners)
+    for (Events*& slot : listeners)
         if (slot == listener) return;
-    for (RulesListener*& slot : gRulesListeners) {
+    for (Events*& slot : listeners) {
         if (!slot) {
             slot = listener;
             return;
         }
     }
-    // A listener left out would miss every event without a word: the table is too small
-    // for the layers installed, which is the program's own fault, found at start-up.
-    std::fprintf(stderr, "Varnholt: more than %d listeners to the rules\n", MAX_RULES_LISTENERS);
+    // The table is too small for the layers installed, which is the program's own fault,
+    // found at start-up.
+    std::fprintf(stderr, "Varnholt: more than %d listeners to the rules for one audience\n",
+                 MAX_LISTENERS_PER_AUDIENCE);
     std::abort();
 }
 
-void RemoveRulesListener(RulesListener* listener)
+template <class Events> void ListenerTable<Events>::Remove(Events* listener)
 {
-    // The others keep their order.
     int kept = 0;
-    for (RulesListener* slot : gRulesListeners)
-        if (slot && slot != listener) gRulesListeners[kept++] = slot;
-    while (kept < MAX_RULES_LISTENERS)
-        gRulesListeners[kept++] = nullptr;
+    for (Events* slot : listeners)
+        if (slot && slot != listener) listeners[kept++] = slot;
+    while (kept < MAX_LISTENERS_PER_AUDIENCE)
+        listeners[kept++] = nullptr;
 }
 
-int PathSlotsAnimating()
+template struct ListenerTable<SenderEvents>;
+template struct ListenerTable<DisplayEvents>;
+template struct ListenerTable<ScreenEvents>;
+
+void InstallRulesQuestions(RulesQuestions* answer)
 {
-    int most = 0;
-    for (RulesListener* listener : gRulesListeners)
-        if (listener) most = std::max(most, listener->PathSlotsAnimating());
-    return most;
+    gRulesAnswer = answer;
+}
+
+RulesQuestions& AskDisplay()
+{
+    return gRulesAnswer ? *gRulesAnswer : gNoAnswer;
 }
 
 RulesListenersOff::RulesListenersOff()
+    : senders_(gSenderListeners), display_(gDisplayListeners), screens_(gScreenListeners),
+      answer_(gRulesAnswer)
 {
-    for (int i = 0; i < MAX_RULES_LISTENERS; ++i) {
-        saved_[i] = gRulesListeners[i];
-        gRulesListeners[i] = nullptr;
-    }
+    gSenderListeners = {};
+    gDisplayListeners = {};
+    gScreenListeners = {};
+    gRulesAnswer = nullptr;
 }
 
 RulesListenersOff::~RulesListenersOff()
 {
-    for (int i = 0; i < MAX_RULES_LISTENERS; ++i)
-        gRulesListeners[i] = saved_[i];
+    gSenderListeners = senders_;
+    gDisplayListeners = display_;
+    gScreenListeners = screens_;
+    gRulesAnswer = answer_;
 }
 
 AttackKindScope::AttackKindScope(AttackKind kind) : saved_(gAttackKind)

@@ -1,10 +1,14 @@
-// What the rules tell the layers above them: the display (prints, waits, redraws, sounds)
-// and the network (this machine's own actions, which the other machines replay). The rules
-// raise each event where it happens; a listener overrides those it hears, and every other
-// one does nothing. With no listener installed the rules run alone and reach the same
-// game state.
+// What the rules tell the layers above them, split by who listens: what the network sends
+// (this machine's own actions, which the other machines replay), what the display shows
+// (prints, waits, redraws, sounds, the units' pictures) and what the screens hear (the
+// main bar, the turn and score screens, the deployment list, the editors' lists). The
+// rules raise each event where it happens at the listeners installed for its audience; a
+// listener overrides those it hears, and every other one does nothing. The few things the
+// rules ask of the display have one installed answer, with defaults for none. With no
+// listener and no answer installed the rules run alone and reach the same game state.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 struct PurchaseRequest;
 struct UnitRecord;
@@ -17,11 +21,12 @@ enum AttackKind : uint8_t {
     ATTACK_REACTION = 2, // reaction fire at a unit that moved (ReactionAttack)
 };
 
-class RulesListener {
+// This machine's own actions, for the network to send. None is raised while a received
+// message is played.
+class SenderEvents {
   public:
-    virtual ~RulesListener() = default;
+    virtual ~SenderEvents() = default;
 
-    // This machine's own actions. None is raised while a received message is played.
     // An attack was resolved, before its combatants are written back; kind is the one of
     // the AttackKindScope around it.
     virtual void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender, int range,
@@ -44,8 +49,16 @@ class RulesListener {
     // A purchase was asked for; the price is tested after (every machine refuses alike).
     virtual void UnitBought(const PurchaseRequest& request) {}
     virtual void WaitingUnitSold(int player, int unitIx, int refund) {}
+    // This machine's player or computer moved the unit to the hex.
+    virtual void UnitMoveMade(int player, int unitIx, int column, int row) {}
     // The engineer blew the bridge on the hex.
     virtual void BridgeDemolished(const UnitRecord* engineer, int column, int row) {}
+};
+
+// What the display shows of what the rules did.
+class DisplayEvents {
+  public:
+    virtual ~DisplayEvents() = default;
 
     // What the player sees of an attack. Only CombatPredicted and CounterBatteryLooked are
     // raised while an attack is predicted.
@@ -92,8 +105,6 @@ class RulesListener {
     virtual void HiddenAirDefenceOver() {}
     // A unit about to fire in reaction and the unit that moved turn to face each other.
     virtual void UnitsFaceEachOther(UnitRecord* moved, UnitRecord* reacting) {}
-    // A reaction attack was made.
-    virtual void ReactionFired() {}
     // The hex changed owner.
     virtual void HexCaptured(int x, int y) {}
     // A trigger hex went off; text is the interface line of what it gave, for the side
@@ -101,20 +112,11 @@ class RulesListener {
     virtual void TriggerSprung() {}
     virtual void TriggerAnnounced(int text) {}
 
-    // A unit was made for a row of the editor's army list (listRow, -1 for none).
-    virtual void UnitCreated(const UnitRecord* unit, int listRow) {}
-
     // The unit became a leader where the player is told of it.
     virtual void UnitPromotedToLeader(const UnitRecord* unit) {}
 
-    // The turns. The campaign's review of the forces opens before the first turn.
+    // The campaign's review of the forces opens before the first turn.
     virtual void StartReviewBegins() {}
-    // A player's turn started: its clock runs from the time limit.
-    virtual void PlayerTurnStarted() {}
-    // The player now on turn is told so; autoContinue as OpenWinnerScreen takes it.
-    virtual void PlayerOnTurn(int autoContinue) {}
-    // The last turn is over and the scenario ended.
-    virtual void ScenarioEnded() {}
     // Another machine ended its turn and this machine's player is on turn.
     virtual void TurnCameToThisMachine() {}
     // The unit became the active one; scrollTo when the view goes to it.
@@ -130,31 +132,19 @@ class RulesListener {
     // picture stands) or given back (the picture goes back there).
     virtual void UndoStateSaved(const UnitRecord* unit) {}
     virtual void UndoStateRestored(const UnitRecord* unit) {}
-    // A unit's move or attack ends: first as it starts ending, then once its points are
-    // settled, after an ambush it ran into was fought, and when it is over.
+    // A unit's move or attack starts ending (the screens hear the rest of its end).
     virtual void UnitActionEnds(bool afterMove) {}
-    virtual void UnitActionSettled() {}
-    virtual void AmbushFought() {}
-    virtual void UnitActionEnded() {}
     // A unit landed from its transport on the hex it stands on.
     virtual void UnitLanded(const UnitRecord* unit) {}
     // The unit sets off along the path of its path slot (gUnitPathHexes) from the hex it
-    // leaves; the rules put it on the end hex right after.
+    // leaves; the rules put it on the end hex right after. The display shows it in a
+    // slot of its own choosing.
     virtual void UnitMoveStarts(UnitRecord* unit, int slot) {}
-    // The leading path slots whose moves are still being shown: a new move takes the
-    // first slot after them.
-    virtual int PathSlotsAnimating() { return 0; }
     // The unit's last move was taken back; gMoveUndo still tells whether it had taken a
     // hex, which is given back too.
     virtual void MoveTakenBack(const UnitRecord* unit) {}
 
-    // Air missions, moves and map objects
-    // UnitPictureWanted from a listener that keeps no pictures.
-    static constexpr int16_t NO_UNIT_PICTURE = -2;
-    // The unit needs a picture on the map, drawn with that unit shape: the number of the
-    // map object made for it, -1 when the display's table is full, NO_UNIT_PICTURE from a
-    // listener that keeps no pictures.
-    virtual int16_t UnitPictureWanted(const UnitRecord* unit, int shape) { return NO_UNIT_PICTURE; }
+    // Moves, air missions and map objects.
     // A unit set up from a file or a scenario: its picture faces as the unit does.
     virtual void UnitPictureSetUp(const UnitRecord* unit) {}
     // The unit changed its mount: its picture is drawn with that unit shape now.
@@ -176,13 +166,6 @@ class RulesListener {
     virtual void UnitPictureSetDown(const UnitRecord* unit, bool turned) {}
     // A move or a retreat is over and the selected unit's move map filled again.
     virtual void MoveOver() {}
-    // This machine's player or computer moved the unit to the hex.
-    virtual void UnitMoveMade(int player, int unitIx, int column, int row) {}
-    // The screen shown lets no air mission start.
-    virtual bool AirMissionsBarred() { return false; }
-    // The hex near the view's top-left (or bottom-right) corner, by which a mission
-    // aircraft enters or leaves; false when the listener shows no view.
-    virtual bool HexNearViewCorner(bool bottomRight, int& column, int& row) { return false; }
     // The player aims the mission just bought.
     virtual void AirMissionTargetAsked() {}
     virtual void AirMissionFlightBegins() {}
@@ -212,6 +195,31 @@ class RulesListener {
     // The unit of a hex's layer is hidden from the view (MarkHexUnit), or shown again.
     virtual void HexUnitHidden(const UnitRecord* unit) {}
     virtual void HexUnitShown(const UnitRecord* unit) {}
+};
+
+// What the game's screens and the editors' lists hear.
+class ScreenEvents {
+  public:
+    virtual ~ScreenEvents() = default;
+
+    // A reaction attack was made.
+    virtual void ReactionFired() {}
+    // A unit's move or attack ends (after the display heard UnitActionEnds): once its
+    // points are settled, after an ambush it ran into was fought, and when it is over.
+    virtual void UnitActionSettled() {}
+    virtual void AmbushFought() {}
+    virtual void UnitActionEnded() {}
+
+    // The turns. A player's turn started: its clock runs from the time limit.
+    virtual void PlayerTurnStarted() {}
+    // The player now on turn is told so; autoContinue as OpenWinnerScreen takes it.
+    virtual void PlayerOnTurn(int autoContinue) {}
+    // The last turn is over and the scenario ended.
+    virtual void ScenarioEnded() {}
+    // The scenario ended before its last turn in the favour of the side (EndScenarioForSide):
+    // its score screen opens.
+    virtual void ScenarioEndedForSide(int side) {}
+
     // Row 0..5 of the deployment list is the selected one (gPlaceSelected is its unit);
     // any other row: none is.
     virtual void PlaceRowHighlighted(int row) {}
@@ -219,27 +227,98 @@ class RulesListener {
     // moved to a neighbour.
     virtual void PlaceListShrunk() {}
 
-    // Screens and the scenario's end.
-    // The scenario ended before its last turn in the favour of the side (EndScenarioForSide):
-    // its score screen opens.
-    virtual void ScenarioEndedForSide(int side) {}
+    // A unit was made for a row of the editor's army list (listRow, -1 for none).
+    virtual void UnitCreated(const UnitRecord* unit, int listRow) {}
 };
 
-// Room for every layer's listeners (seven today) and a test's own.
-constexpr int MAX_RULES_LISTENERS = 12;
+// What the rules ask of the display. One answer is installed at a time; with none the
+// defaults here answer, as a machine that shows nothing would.
+class RulesQuestions {
+  public:
+    virtual ~RulesQuestions() = default;
 
-// Installed at start-up; a listener outlives its installation.
-void AddRulesListener(RulesListener* listener);
-void RemoveRulesListener(RulesListener* listener);
+    // UnitPictureWanted from an answer that keeps no pictures.
+    static constexpr int16_t NO_UNIT_PICTURE = -2;
+    // The unit needs a picture on the map, drawn with that unit shape: the number of the
+    // map object made for it, -1 when the display's table is full, NO_UNIT_PICTURE when
+    // no pictures are kept.
+    virtual int16_t UnitPictureWanted(const UnitRecord* unit, int shape) { return NO_UNIT_PICTURE; }
+    // The screen shown lets no air mission start.
+    virtual bool AirMissionsBarred() { return false; }
+    // The hex near the view's top-left (or bottom-right) corner, by which a mission
+    // aircraft enters or leaves; false when no view is shown.
+    virtual bool HexNearViewCorner(bool bottomRight, int& column, int& row) { return false; }
+};
 
-// Raises one event at every installed listener, in the order they were installed.
+// Room in each audience's table for its layer's listeners (three at most today) and a
+// test's own.
+constexpr int MAX_LISTENERS_PER_AUDIENCE = 6;
+
+// The listeners installed for one audience, in the order they were installed.
+template <class Events> struct ListenerTable {
+    Events* listeners[MAX_LISTENERS_PER_AUDIENCE] = {};
+
+    // Installing one twice keeps the first; a full table stops the program (a listener
+    // left out would miss every event without a word).
+    void Add(Events* listener);
+    // The others keep their order.
+    void Remove(Events* listener);
+
+    template <class... Params, class... Args>
+    void Raise(void (Events::*event)(Params...), Args... args) const
+    {
+        for (Events* listener : listeners)
+            if (listener) (listener->*event)(args...);
+    }
+};
+
+extern ListenerTable<SenderEvents> gSenderListeners;
+extern ListenerTable<DisplayEvents> gDisplayListeners;
+extern ListenerTable<ScreenEvents> gScreenListeners;
+
+// Raise one event at every listener of its audience.
 template <class... Params, class... Args>
-void NotifyRules(void (RulesListener::*event)(Params...), Args... args);
+void NotifySenders(void (SenderEvents::*event)(Params...), Args... args)
+{
+    gSenderListeners.Raise(event, args...);
+}
+template <class... Params, class... Args>
+void NotifyDisplay(void (DisplayEvents::*event)(Params...), Args... args)
+{
+    gDisplayListeners.Raise(event, args...);
+}
+template <class... Params, class... Args>
+void NotifyScreens(void (ScreenEvents::*event)(Params...), Args... args)
+{
+    gScreenListeners.Raise(event, args...);
+}
 
-// The most path slots any listener still shows moving; 0 with none installed.
-int PathSlotsAnimating();
+// Installed at start-up; a listener outlives its installation. A listener that hears
+// several audiences (a test's recorder) joins the table of each.
+template <class Listener> void AddRulesListener(Listener* listener)
+{
+    static_assert(std::is_base_of_v<SenderEvents, Listener> ||
+                      std::is_base_of_v<DisplayEvents, Listener> ||
+                      std::is_base_of_v<ScreenEvents, Listener>,
+                  "a listener of the rules hears at least one audience's events");
+    if constexpr (std::is_base_of_v<SenderEvents, Listener>) gSenderListeners.Add(listener);
+    if constexpr (std::is_base_of_v<DisplayEvents, Listener>) gDisplayListeners.Add(listener);
+    if constexpr (std::is_base_of_v<ScreenEvents, Listener>) gScreenListeners.Add(listener);
+}
+template <class Listener> void RemoveRulesListener(Listener* listener)
+{
+    if constexpr (std::is_base_of_v<SenderEvents, Listener>) gSenderListeners.Remove(listener);
+    if constexpr (std::is_base_of_v<DisplayEvents, Listener>) gDisplayListeners.Remove(listener);
+    if constexpr (std::is_base_of_v<ScreenEvents, Listener>) gScreenListeners.Remove(listener);
+}
 
-// While it lives no listener hears the rules; the ones installed before come back after.
+// The one answer to the rules' questions; nullptr puts the defaults back.
+void InstallRulesQuestions(RulesQuestions* answer);
+// The installed answer, or the defaults.
+RulesQuestions& AskDisplay();
+
+// While it lives no listener hears the rules and no answer is installed; the ones
+// installed before come back after.
 class RulesListenersOff {
   public:
     RulesListenersOff();
@@ -248,7 +327,10 @@ class RulesListenersOff {
     RulesListenersOff& operator=(const RulesListenersOff&) = delete;
 
   private:
-    RulesListener* saved_[MAX_RULES_LISTENERS];
+    ListenerTable<SenderEvents> senders_;
+    ListenerTable<DisplayEvents> display_;
+    ListenerTable<ScreenEvents> screens_;
+    RulesQuestions* answer_;
 };
 
 // The kind of the attack about to be made: the first attack resolved while the scope
@@ -265,12 +347,3 @@ class AttackKindScope {
 };
 // The kind for the attack being resolved; the scope's kind is then spent.
 AttackKind TakeAttackKind();
-
-extern RulesListener* gRulesListeners[MAX_RULES_LISTENERS];
-
-template <class... Params, class... Args>
-void NotifyRules(void (RulesListener::*event)(Params...), Args... args)
-{
-    for (RulesListener* listener : gRulesListeners)
-        if (listener) (listener->*event)(args...);
-}

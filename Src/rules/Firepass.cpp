@@ -76,9 +76,9 @@ bool LoadsWithDice(const UnitRecord* unit)
 // and the pause that lets the player read them.
 void FinishPass(int attackerSlot, uint8_t prediction, int text, bool bothElements)
 {
-    if (!prediction) NotifyRules(&RulesListener::FirePassFired, text, bothElements);
+    if (!prediction) NotifyDisplay(&DisplayEvents::FirePassFired, text, bothElements);
     ApplyCombatLosses(attackerSlot, prediction, DROP_SUPPRESSION);
-    if (!prediction) NotifyRules(&RulesListener::FirePassOver);
+    if (!prediction) NotifyDisplay(&DisplayEvents::FirePassOver);
 }
 
 // After a pass's fire: the firing unit is seen, and a real pass writes slot 2's copy
@@ -151,7 +151,7 @@ void DestroyInRetreat(CombatSlot& a, CombatSlot& d)
     UpdateDossier(&a.unit, &d.unit);
     RemoveUnit(&d.unit, true, true);
     d.remaining = 0;
-    NotifyRules(&RulesListener::UnitDestroyedInRetreat);
+    NotifyDisplay(&DisplayEvents::UnitDestroyedInRetreat);
 }
 
 // The side of the player a unit belongs to, as the hex map records sides.
@@ -354,10 +354,10 @@ uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, uint8_t predictio
     // Counter-battery fire always counts as fire from afar: half the dice.
     bool fired = RollCombatLosses(2, attackerSlot, 2, INDIRECT_FIRE, prediction);
     if (fired) CopyBackFirer(best, prediction, true, true);
-    NotifyRules(&RulesListener::CounterBatteryLooked, fired && !prediction);
+    NotifyDisplay(&DisplayEvents::CounterBatteryLooked, fired && !prediction);
     if (!fired) return 0;
     ApplyCombatLosses(attackerSlot, prediction, DROP_SUPPRESSION);
-    if (!prediction) NotifyRules(&RulesListener::FirePassOver);
+    if (!prediction) NotifyDisplay(&DisplayEvents::FirePassOver);
     return 1;
 }
 
@@ -416,9 +416,9 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
     }
 
     if (lastFirer) {
-        NotifyRules(&RulesListener::FirePassFired, TEXT_AIR_DEFENSE_FIRES, true);
+        NotifyDisplay(&DisplayEvents::FirePassFired, TEXT_AIR_DEFENSE_FIRES, true);
         ApplyCombatLosses(1, RESOLVE, DROP_SUPPRESSION);
-        NotifyRules(&RulesListener::FirePassOver);
+        NotifyDisplay(&DisplayEvents::FirePassOver);
         if (!IsCombatSlotDestroyed(1) && targetClass == CLASS_HELICOPTER) {
             // A helicopter sharing its hex with another aircraft is driven off it.
             bool shared = false;
@@ -434,7 +434,7 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
                 LoadCombatant(2, lastFirer);
                 RetreatAfterCombat(2, 1, NOT_CLOSE_COMBAT, RETREAT_FORCED, fromMessage);
                 *lastFirer = gCombatSlots[2].unit;
-                NotifyRules(&RulesListener::FirePassOver);
+                NotifyDisplay(&DisplayEvents::FirePassOver);
             }
         }
     }
@@ -445,8 +445,8 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
         target->flags |= UNIT_FLAG_ADA_ENGAGED;
     }
     if (!fromMessage && !gDiceReplay)
-        NotifyRules(&RulesListener::HiddenAirDefenceFired, gCurrentPlayer, gActiveUnit, recon);
-    NotifyRules(&RulesListener::HiddenAirDefenceOver);
+        NotifySenders(&SenderEvents::HiddenAirDefenceFired, gCurrentPlayer, gActiveUnit, recon);
+    NotifyDisplay(&DisplayEvents::HiddenAirDefenceOver);
     return lastFirer != nullptr;
 }
 
@@ -486,9 +486,9 @@ void TriggerReactionCombat(UnitRecord* moved, bool fromMessage)
             if (distance > 1 ||
                 !CanAttack(unit, moved, distance, ATTACKING, AMBUSH, NOT_CLOSE_COMBAT))
                 continue;
-            NotifyRules(&RulesListener::UnitsFaceEachOther, moved, unit);
+            NotifyDisplay(&DisplayEvents::UnitsFaceEachOther, moved, unit);
             if (!ReactionAttack(moved, unit, false)) continue;
-            NotifyRules(&RulesListener::ReactionFired);
+            NotifyScreens(&ScreenEvents::ReactionFired);
             if (gActiveUnit != -1) {
                 UnitRecord* active = GetUnit(gCurrentPlayer, gActiveUnit);
                 if (active) FillMoveMaps(active, 255, 255);
@@ -647,7 +647,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
     // The marker is drawn from the hex record: the new owner must be in it first, or the
     // taken hex keeps showing the old owner's flag.
     hex.hexFlags = flags;
-    NotifyRules(&RulesListener::HexCaptured, x, y);
+    NotifyDisplay(&DisplayEvents::HexCaptured, x, y);
 
     if (!(flags & HEX_CAPTURED)) {
         CountDossierCapture(0, unit->player);
@@ -710,7 +710,7 @@ void RunCaptureTrigger(int x, int y, UnitRecord* unit, bool fromMessage)
     }
 
     int event = ROLL_DICE(1, 5);
-    NotifyRules(&RulesListener::TriggerSprung);
+    NotifyDisplay(&DisplayEvents::TriggerSprung);
     int text = 0;
     switch (event) {
     case 1:
@@ -757,6 +757,6 @@ void RunCaptureTrigger(int x, int y, UnitRecord* unit, bool fromMessage)
     }
 
     if (text && (!gNetworkGame || GetPlayerSide(gMyPlayerSlot) == side))
-        NotifyRules(&RulesListener::TriggerAnnounced, text);
-    if (!fromMessage) NotifyRules(&RulesListener::TriggerFired, x, y, unit, diceFollow);
+        NotifyDisplay(&DisplayEvents::TriggerAnnounced, text);
+    if (!fromMessage) NotifySenders(&SenderEvents::TriggerFired, x, y, unit, diceFollow);
 }

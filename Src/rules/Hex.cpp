@@ -240,13 +240,13 @@ int UnitLayer(const UnitRecord* unit)
 void MarkHexUnit(int x, int y, int layer)
 {
     if (const UnitRecord* unit = HexLayerUnit(x, y, layer))
-        NotifyRules(&RulesListener::HexUnitHidden, unit);
+        NotifyDisplay(&DisplayEvents::HexUnitHidden, unit);
 }
 
 void UnmarkHexUnit(int x, int y, int layer)
 {
     if (const UnitRecord* unit = HexLayerUnit(x, y, layer))
-        NotifyRules(&RulesListener::HexUnitShown, unit);
+        NotifyDisplay(&DisplayEvents::HexUnitShown, unit);
 }
 
 bool PickUnitAtHex(int x, int y, bool honourSelection, bool allowHidden, int16_t* player,

@@ -192,7 +192,7 @@ void PromoteLeader(UnitRecord* unit, int presetPower, int announce)
             power = presetPower;
         l.power = uint8_t(power);
     }
-    if (announce) NotifyRules(&RulesListener::UnitPromotedToLeader, unit);
+    if (announce) NotifyDisplay(&DisplayEvents::UnitPromotedToLeader, unit);
 }
 
 bool AbilitySuitsUnit(int power, const UnitRecord* unit)

@@ -27,7 +27,7 @@ UnitRecord* ActiveUnit()
 void RefillMoveMaps()
 {
     if (UnitRecord* selected = ActiveUnit()) FillMoveMaps(selected, 255, 255);
-    NotifyRules(&RulesListener::MoveOver);
+    NotifyDisplay(&DisplayEvents::MoveOver);
 }
 
 } // namespace
@@ -47,16 +47,20 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
     SaveUndoState(unit);
     gUndoAvailable = 1;
     if (!MoveUnit(player, unit->unitIx, column, row, FIND_PATH, ANIMATE, fromMessage)) return 0;
-    // The facing the rules gave the move's end: the turns of the animation write into the
-    // unit, and a hurried one stops them half way.
-    const int16_t facing = unit->facing;
-    NotifyRules(&RulesListener::UnitPictureTakenUp, unit);
-    NotifyRules(&RulesListener::UnitMoveShown, unit);
-    unit->facing = facing;
-    if (sendMessage)
-        NotifyRules(&RulesListener::UnitMoveMade, player, int(unit->unitIx), column, row);
-    EndUnitAction(unit, true, fromMessage);
-    NotifyRules(&RulesListener::UnitPictureSetDown, unit, false);
+    {
+        // A move its end brings about (a retreat from an ambush) runs inside this one.
+        const MoveUnderWay underWay;
+        // The facing the rules gave the move's end: the turns of the animation write into
+        // the unit, and a hurried one stops them half way.
+        const int16_t facing = unit->facing;
+        NotifyDisplay(&DisplayEvents::UnitPictureTakenUp, unit);
+        NotifyDisplay(&DisplayEvents::UnitMoveShown, unit);
+        unit->facing = facing;
+        if (sendMessage)
+            NotifySenders(&SenderEvents::UnitMoveMade, player, int(unit->unitIx), column, row);
+        EndUnitAction(unit, true, fromMessage);
+        NotifyDisplay(&DisplayEvents::UnitPictureSetDown, unit, false);
+    }
     if (unit->status != UNIT_STATUS_ON_MAP) return 0;
     RefillMoveMaps();
     // A replayed move was answered by reaction fire on the machine that made it.
@@ -71,14 +75,15 @@ uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage)
     if (!unit) return 0;
     if (unit->x == column && unit->y == row) return 1;
     gActiveUnit = unit->unitIx;
-    NotifyRules(&RulesListener::UnitPictureTakenUp, unit);
+    NotifyDisplay(&DisplayEvents::UnitPictureTakenUp, unit);
     SaveUndoState(unit);
     gUndoAvailable = 1;
     if (MoveUnit(unit->player, unit->unitIx, column, row, FIND_PATH, ANIMATE, fromMessage)) {
-        NotifyRules(&RulesListener::UnitMoveNotShown, unit);
+        const MoveUnderWay underWay;
+        NotifyDisplay(&DisplayEvents::UnitMoveNotShown, unit);
         EndUnitAction(unit, true, fromMessage);
     }
-    NotifyRules(&RulesListener::UnitPictureSetDown, unit, false);
+    NotifyDisplay(&DisplayEvents::UnitPictureSetDown, unit, false);
     return 0;
 }
 
@@ -87,7 +92,7 @@ void AnimateRetreat(UnitRecord* unit, int column, int row)
     if (!unit) return;
     UnitRecord* table = GetUnit(unit->player, unit->unitIx);
     if (!table || !IsHexInGrid(column, row)) return;
-    NotifyRules(&RulesListener::UnitPictureTakenUp, table);
+    NotifyDisplay(&DisplayEvents::UnitPictureTakenUp, table);
     const bool moved =
         table->status == UNIT_STATUS_ON_MAP && MoveUnit(table->player, table->unitIx, column, row,
                                                         DIRECT_STEP, ANIMATE, NO_MAP_RETRY) != 0;
@@ -96,7 +101,7 @@ void AnimateRetreat(UnitRecord* unit, int column, int row)
     // Without a free path slot the unit still gives way: the rules need it on the hex.
     table->x = uint16_t(column);
     table->y = uint16_t(row);
-    NotifyRules(&RulesListener::UnitRetreatShown, table, column, row, moved);
+    NotifyDisplay(&DisplayEvents::UnitRetreatShown, table, column, row, moved);
     for (UnitRecord* u : {unit, table}) {
         u->x = uint16_t(column);
         u->y = uint16_t(row);
@@ -104,6 +109,6 @@ void AnimateRetreat(UnitRecord* unit, int column, int row)
         u->entrenchPoints = 0;
         if (moved) u->facing = facing;
     }
-    NotifyRules(&RulesListener::UnitPictureSetDown, table, moved);
+    NotifyDisplay(&DisplayEvents::UnitPictureSetDown, table, moved);
     RefillMoveMaps();
 }

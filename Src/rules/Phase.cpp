@@ -144,7 +144,7 @@ void StartScenarioPlay(bool checkEnd, uint8_t screenArg)
         !gPlayerTable[gCurrentPlayer].computer) {
         // The roster's Done command rolls the start weather and starts the first turn.
         gScenarioStartReview = 1;
-        NotifyRules(&RulesListener::StartReviewBegins);
+        NotifyDisplay(&DisplayEvents::StartReviewBegins);
         return;
     }
     RollStartWeather();
@@ -178,7 +178,7 @@ int16_t NewTurn(bool checkEnd, uint8_t screenArg)
         RecomputeSpotting(FirstActiveSlotOfSide(1 - p.side));
         RecomputeSpotting(slot);
         UpdateEnemySpotted(p.side);
-        NotifyRules(&RulesListener::PlayerTurnStarted);
+        NotifyScreens(&ScreenEvents::PlayerTurnStarted);
     }
 
     gActiveUnit = FindNextUnit();
@@ -187,11 +187,11 @@ int16_t NewTurn(bool checkEnd, uint8_t screenArg)
 
     if (checkEnd) {
         if (CheckEndOfScenario()) {
-            NotifyRules(&RulesListener::ScenarioEnded);
+            NotifyScreens(&ScreenEvents::ScenarioEnded);
             return 0;
         }
         RollTurnWeather();
-        NotifyRules(&RulesListener::PlayerOnTurn, screenArg);
+        NotifyScreens(&ScreenEvents::PlayerOnTurn, screenArg);
     }
     return 1;
 }
@@ -220,8 +220,8 @@ int16_t NextPlayerTurn(uint8_t screenArg)
     SetUnitActive(next, gActiveUnit, SCROLL_TO_UNIT, FROM_MESSAGE);
     // The turn's clock runs from here: the screen that tells the player he is on turn
     // may wait for him (a notice of arrivals), and that wait is part of his turn.
-    NotifyRules(&RulesListener::PlayerTurnStarted);
-    NotifyRules(&RulesListener::PlayerOnTurn, screenArg);
+    NotifyScreens(&ScreenEvents::PlayerTurnStarted);
+    NotifyScreens(&ScreenEvents::PlayerOnTurn, screenArg);
     return next;
 }
 
@@ -236,9 +236,9 @@ void EndPlayerTurn(bool fromMessage)
     }
     if (NextPlayerTurn(fromMessage) == -1) NewTurn(true, fromMessage);
     if (!fromMessage) {
-        NotifyRules(&RulesListener::TurnEnded);
+        NotifySenders(&SenderEvents::TurnEnded);
     } else if (gCurrentPlayer == gMyPlayerSlot) {
-        NotifyRules(&RulesListener::TurnCameToThisMachine);
+        NotifyDisplay(&DisplayEvents::TurnCameToThisMachine);
     }
     // The turn change's dice are sent (or have been played): left recording, the next
     // trigger or air-defence fire would write into this table and tell the peers that
@@ -294,12 +294,13 @@ uint8_t SetUnitActive(int player, int unitIx, bool scroll, bool fromMessage)
     // The index may come from a peer: it must name a unit of that player in use.
     UnitRecord* unit = GetUnit(player, unitIx);
     if (!unit || unit->status == UNIT_STATUS_FREE) return 0;
-    if (!fromMessage) NotifyRules(&RulesListener::UnitActivated, player, unitIx, scroll);
+    if (!fromMessage) NotifySenders(&SenderEvents::UnitActivated, player, unitIx, scroll);
     gActiveUnit = int16_t(unitIx);
     SaveUndoState(unit);
     FillMoveMaps(unit, 255, 255);
     const PlayerRecord& p = gPlayerTable[player];
-    NotifyRules(&RulesListener::UnitSelected, unit, !p.computer && p.side == gViewerSide && scroll);
+    NotifyDisplay(&DisplayEvents::UnitSelected, unit,
+                  !p.computer && p.side == gViewerSide && scroll);
     gUndoAvailable = 0;
     return 1;
 }

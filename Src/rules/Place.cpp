@@ -154,7 +154,7 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool sp
         return false;
     }
 
-    NotifyRules(&RulesListener::UnitPutOnHex, unit, x, y);
+    NotifyDisplay(&DisplayEvents::UnitPutOnHex, unit, x, y);
 
     unit->status = UNIT_STATUS_ON_MAP;
     unit->x = uint16_t(x);
@@ -180,7 +180,7 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool sp
             UpdateEnemySpotted(1);
         }
     }
-    if (send) NotifyRules(&RulesListener::UnitPlaced, x, y, unit, skipTest);
+    if (send) NotifySenders(&SenderEvents::UnitPlaced, x, y, unit, skipTest);
     return true;
 }
 
@@ -191,7 +191,7 @@ bool PickUpUnit(UnitRecord* unit, bool fromMessage)
     if (unit->status != UNIT_STATUS_ON_MAP || IsListed(unit->unitIx) ||
         gPlaceCount >= PLACE_TABLE_SIZE || gPlaceCount < 0)
         return false;
-    if (!fromMessage) NotifyRules(&RulesListener::UnitPickedUp, unit);
+    if (!fromMessage) NotifySenders(&SenderEvents::UnitPickedUp, unit);
 
     unit->equipIds[1] = 0;
     SetUnitCurrentEquip(*unit, unit->equipIds[0]);
@@ -199,7 +199,7 @@ bool PickUpUnit(UnitRecord* unit, bool fromMessage)
     unit->x = OFF_MAP_COLUMN;
     unit->y = OFF_MAP_ROW;
 
-    NotifyRules(&RulesListener::UnitTakenOffMap, unit);
+    NotifyDisplay(&DisplayEvents::UnitTakenOffMap, unit);
 
     gPlaceTable[gPlaceCount++].unitIx = unit->unitIx;
     return true;
@@ -230,14 +230,14 @@ void RemoveFromPlaceTable(int unitIx)
         if (gPlaceTop > 0) --gPlaceTop;
         HighlightPlaceRow(i - 1 - gPlaceTop);
     }
-    NotifyRules(&RulesListener::PlaceListShrunk);
+    NotifyScreens(&ScreenEvents::PlaceListShrunk);
 }
 
 void HighlightPlaceRow(int row)
 {
     const int entry = gPlaceTop + row;
     gPlaceSelected = entry >= 0 && entry < PLACE_TABLE_SIZE ? gPlaceTable[entry].unitIx : -1;
-    NotifyRules(&RulesListener::PlaceRowHighlighted, row);
+    NotifyScreens(&ScreenEvents::PlaceRowHighlighted, row);
 }
 
 int16_t FindTransportEquipment(int country, int side, bool air)

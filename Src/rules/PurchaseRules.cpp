@@ -196,7 +196,7 @@ int16_t BuyUnit(PurchaseRequest request)
     const int32_t price = GetPurchasePrice(request);
     if (price < 0) return -1;
     const int player = request.player;
-    if (!request.fromMessage && !gInEditor) NotifyRules(&RulesListener::UnitBought, request);
+    if (!request.fromMessage && !gInEditor) NotifySenders(&SenderEvents::UnitBought, request);
     if (price > gPrestige[player]) return -1;
 
     // Codes past the attachment table cost nothing and are not carried: a unit keeps
@@ -248,7 +248,7 @@ int SellWaitingUnit(UnitRecord* unit)
     const int player = unit->player;
     RemoveFromPlaceTable(unit->unitIx);
     const int refund = WaitingUnitRefund(unit);
-    NotifyRules(&RulesListener::WaitingUnitSold, player, int(unit->unitIx), refund);
+    NotifySenders(&SenderEvents::WaitingUnitSold, player, int(unit->unitIx), refund);
     if (refund > 0) ChangePrestige(uint16_t(refund), player, 0);
     // Without animation: a waiting unit has no place on the map to explode on, and the
     // peers remove it on the sell message.

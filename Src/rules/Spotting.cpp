@@ -357,7 +357,7 @@ void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage)
     if (!unit) return;
     UnitRecord* table = GetUnit(unit->player, unit->unitIx);
     if (!table) return;
-    if (animate) NotifyRules(&RulesListener::UnitExplodes, table);
+    if (animate) NotifyDisplay(&DisplayEvents::UnitExplodes, table);
 
     const int side = table->side;
     const int cls = CurrentEquipClass(table);
@@ -395,13 +395,13 @@ void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage)
             FillMoveMaps(active, 255, 255);
     }
 
-    NotifyRules(&RulesListener::UnitRemoved, table);
+    NotifyDisplay(&DisplayEvents::UnitRemoved, table);
     // The display made the unit's picture when the unit was made (Unit.cpp) and gives it
     // back here, so that its table never runs out.
-    NotifyRules(&RulesListener::UnitPictureReleased, table);
+    NotifyDisplay(&DisplayEvents::UnitPictureReleased, table);
     table->mapObject = -1;
     unit->mapObject = -1;
-    if (!fromMessage) NotifyRules(&RulesListener::UnitDestroyed, unit, animate);
+    if (!fromMessage) NotifySenders(&SenderEvents::UnitDestroyed, unit, animate);
 }
 
 static bool IsActiveUnitOfCurrentPlayer(const UnitRecord* unit)
@@ -415,7 +415,7 @@ void SaveUndoState(UnitRecord* unit)
     if (!IsActiveUnitOfCurrentPlayer(unit)) return;
     gMoveUndo = MoveUndoSnapshot{};
     // Where the unit's picture stands.
-    NotifyRules(&RulesListener::UndoStateSaved, unit);
+    NotifyDisplay(&DisplayEvents::UndoStateSaved, unit);
     // The unit's own facing, which every machine holds alike (a picture may show another
     // for a while): the undo message carries it to the others.
     gMoveUndo.objectFacing = unit->facing;
@@ -451,7 +451,7 @@ uint8_t RestoreUndoState(UnitRecord* unit)
     unit->movePoints = gMoveUndo.movePoints;
     SetUnitCurrentEquip(*unit, gMoveUndo.currentEquip);
     unit->facing = int16_t(gMoveUndo.objectFacing & 15);
-    NotifyRules(&RulesListener::UndoStateRestored, unit);
+    NotifyDisplay(&DisplayEvents::UndoStateRestored, unit);
     if (gMoveUndo.captured) {
         if (!(gMoveUndo.capturedBefore.hexFlags & HEX_CAPTURED))
             CountDossierCapture(1, unit->player);
@@ -493,7 +493,7 @@ static void SpotAlongPath(UnitRecord* unit)
 void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
 {
     if (!unit) return;
-    NotifyRules(&RulesListener::UnitActionEnds, afterMove);
+    NotifyDisplay(&DisplayEvents::UnitActionEnds, afterMove);
     unit->flags &= ~UNIT_FLAG_DEPLOYING;
 
     if (afterMove) {
@@ -545,7 +545,7 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
     if (unit->flags & UNIT_FLAG_MOVED) unit->flags &= ~UNIT_FLAG_MAY_ACT;
 
     FillMoveMaps(unit, 255, 255);
-    NotifyRules(&RulesListener::UnitActionSettled);
+    NotifyScreens(&ScreenEvents::UnitActionSettled);
 
     if (CaptureHex(unit, fromMessage)) {
         gUndoAvailable = 0;
@@ -560,10 +560,10 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
         UnitRecord* enemy = GetUnit(gAmbush.player, gAmbush.unitIx);
         if (enemy && enemy->status == UNIT_STATUS_ON_MAP &&
             CanAttack(enemy, unit, 0, ATTACKING, AMBUSH, NOT_CLOSE_COMBAT)) {
-            NotifyRules(&RulesListener::UnitsFaceEachOther, unit, enemy);
+            NotifyDisplay(&DisplayEvents::UnitsFaceEachOther, unit, enemy);
             if (PerformAttack(unit, enemy, 0, AMBUSH, RESOLVE, VERBOSE, RECORD_DICE, MADE_HERE)) {
                 gUndoAvailable = 0;
-                NotifyRules(&RulesListener::AmbushFought);
+                NotifyScreens(&ScreenEvents::AmbushFought);
                 if (gActiveUnit >= 0)
                     if (UnitRecord* active = GetUnit(gCurrentPlayer, gActiveUnit))
                         FillMoveMaps(active, 255, 255);
@@ -574,7 +574,7 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
     if (gActiveUnit >= 0 && gAirStopped && (!fromMessage || gDiceReplay))
         FireHiddenADA(false, fromMessage);
 
-    NotifyRules(&RulesListener::UnitActionEnded);
+    NotifyScreens(&ScreenEvents::UnitActionEnded);
     gAmbush = {0, 0, 0};
     gAirStopped = 0;
 }

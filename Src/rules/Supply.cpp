@@ -327,7 +327,7 @@ void ReinforceUnit(UnitRecord* unit, bool fromMessage)
     unit->flags |= UNIT_FLAG_DONE;
     unit->flags &= ~(UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT);
     ResupplyUnit(unit, fromMessage);
-    if (!fromMessage) NotifyRules(&RulesListener::UnitReinforced, unit, n, cost);
+    if (!fromMessage) NotifySenders(&SenderEvents::UnitReinforced, unit, n, cost);
 }
 
 int16_t RandomUnitEvent()

@@ -154,7 +154,7 @@ bool EmbarkUnit(UnitRecord* unit, bool fromMessage)
         unit->equipIds[1] = uint16_t(TransportOfCountry(gSeaTransportByCountry, unit->country));
         --pools.seaTransports;
     }
-    if (!fromMessage) NotifyRules(&RulesListener::UnitEmbarked, unit);
+    if (!fromMessage) NotifySenders(&SenderEvents::UnitEmbarked, unit);
     SwitchUnitEquipment(unit, 1, false);
     return true;
 }
@@ -170,7 +170,7 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
         if (gDisembarkHexes[i].x == x && gDisembarkHexes[i].y == y) listed = true;
     if (!listed) return false;
 
-    if (!fromMessage) NotifyRules(&RulesListener::UnitDisembarked, unit, x, y);
+    if (!fromMessage) NotifySenders(&SenderEvents::UnitDisembarked, unit, x, y);
     ScenarioPlayer& pools = gScenarioPlayers[unit->player];
     // A ship or an aircraft goes back to its pool; a unit's own truck or carrier is
     // simply given up.
@@ -193,7 +193,7 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
     unit->equipIds[1] = 0;
     SwitchUnitEquipment(unit, 0, false);
 
-    NotifyRules(&RulesListener::UnitLanded, unit);
+    NotifyDisplay(&DisplayEvents::UnitLanded, unit);
 
     // The landing is no move along a path and the movement map holds another unit's
     // move: the unit spots from the landing hex, and its turn is over.
@@ -229,9 +229,9 @@ bool UndoMove(UnitRecord* unit, bool fromMessage)
 
     // The peers get the snapshot as it was taken, capture included, so that they give
     // the hex back too.
-    if (!fromMessage) NotifyRules(&RulesListener::MoveUndone, unit->player, unit->unitIx);
+    if (!fromMessage) NotifySenders(&SenderEvents::MoveUndone, unit->player, unit->unitIx);
 
-    NotifyRules(&RulesListener::MoveTakenBack, unit);
+    NotifyDisplay(&DisplayEvents::MoveTakenBack, unit);
     gMoveUndo.captured = 0;
     gUndoAvailable = 0;
     return true;

@@ -78,15 +78,11 @@ int16_t GetUnitSlot(int player, int wantedSlot)
 static int16_t MakeUnitPicture(const UnitRecord& unit, const EquipRecord& equip, bool& full)
 {
     full = false;
-    for (RulesListener* listener : gRulesListeners) {
-        if (!listener) continue;
-        const int16_t object = listener->UnitPictureWanted(&unit, equip.iconShape);
-        if (object == RulesListener::NO_UNIT_PICTURE) continue;
-        full = object < 0;
-        if (full) ShowDebugMessage("too many objects on map \n");
-        return full ? int16_t(-1) : object;
-    }
-    return -1;
+    const int16_t object = AskDisplay().UnitPictureWanted(&unit, equip.iconShape);
+    if (object == RulesQuestions::NO_UNIT_PICTURE) return -1;
+    full = object < 0;
+    if (full) ShowDebugMessage("too many objects on map \n");
+    return full ? int16_t(-1) : object;
 }
 
 int16_t CreateUnit(UnitSpawnSpec spec)
@@ -129,7 +125,7 @@ int16_t CreateUnit(UnitSpawnSpec spec)
         return -1;
     }
 
-    NotifyRules(&RulesListener::UnitCreated, &u, spec.listRow);
+    NotifyScreens(&ScreenEvents::UnitCreated, &u, spec.listRow);
     if (spec.scenario) u.flags |= UNIT_FLAG_SCENARIO;
     return ix;
 }
@@ -181,7 +177,7 @@ uint8_t SetupUnitMapObject(int player, int unitIx, bool keepValues)
     bool full = false;
     u->mapObject = MakeUnitPicture(*u, equip, full);
     if (full) return 0;
-    NotifyRules(&RulesListener::UnitPictureSetUp, u);
+    NotifyDisplay(&DisplayEvents::UnitPictureSetUp, u);
 
     if (gTurnNumber < u->arrivalTurn) u->status = UNIT_STATUS_WAITING;
     // A unit whose hex lies off the map cannot stand there; it waits to be deployed
@@ -286,11 +282,11 @@ void SwitchUnitEquipment(UnitRecord* unit, int slot, bool send)
     if (!unit || slot < 0 || slot > 1) return;
     int number = unit->equipIds[slot];
     if (number == 0 || number >= MAX_EQUIPMENT) return;
-    if (send) NotifyRules(&RulesListener::UnitMountChanged, unit, slot, number);
+    if (send) NotifySenders(&SenderEvents::UnitMountChanged, unit, slot, number);
     SetUnitCurrentEquip(*unit, uint16_t(number));
     ResetMovePoints(unit);
 
-    NotifyRules(&RulesListener::UnitIconChanged, unit, int(gEquipment[number].iconShape));
+    NotifyDisplay(&DisplayEvents::UnitIconChanged, unit, int(gEquipment[number].iconShape));
 }
 
 bool IsUnitVisible(const UnitRecord* unit)

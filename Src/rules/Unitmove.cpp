@@ -19,6 +19,27 @@ int16_t gMoveFrontierCount = 0;
 uint16_t gUnmovedMP = 0;
 UnitPathHex gUnitPathHexes[MOVE_PATH_SLOTS][MOVE_PATH_ENTRIES];
 uint16_t gUnitPathLength[MOVE_PATH_SLOTS];
+
+namespace {
+
+int gMovesUnderWay = 0;
+
+} // namespace
+
+MoveUnderWay::MoveUnderWay()
+{
+    ++gMovesUnderWay;
+}
+
+MoveUnderWay::~MoveUnderWay()
+{
+    --gMovesUnderWay;
+}
+
+int MovesUnderWay()
+{
+    return gMovesUnderWay;
+}
 StopHex gStopHex = {0, 0};
 AmbushRecord gAmbush = {0, 0, 0};
 uint8_t gAirStopped = 0;
@@ -572,9 +593,10 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
     gAmbush = {0, 0, 0};
     gAirStopped = 0;
 
-    // Every slot still animating another move: there is nowhere to put this one.
-    const int slot = PathSlotsAnimating();
-    if (slot < 0 || slot >= MOVE_PATH_SLOTS) return 0;
+    // The first slot after the moves still under way; with every slot taken by one there
+    // is nowhere to put this one.
+    const int slot = MovesUnderWay();
+    if (slot >= MOVE_PATH_SLOTS) return 0;
     unit->pathSlot = uint8_t(slot);
     UnitPathHex* path = gUnitPathHexes[slot];
     path[0] = {int16_t(unit->x), int16_t(unit->y), START_DIRECTION};
@@ -617,7 +639,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
     // so the end of the action works from the new hex.
     uint8_t animated = 0;
     if (animate) {
-        NotifyRules(&RulesListener::UnitMoveStarts, unit, slot);
+        NotifyDisplay(&DisplayEvents::UnitMoveStarts, unit, slot);
         animated = 1;
     }
     unit->x = uint16_t(path[0].x);

@@ -77,6 +77,19 @@ constexpr int MOVE_PATH_ENTRIES = 50;
 extern UnitPathHex gUnitPathHexes[MOVE_PATH_SLOTS][MOVE_PATH_ENTRIES];
 extern uint16_t gUnitPathLength[MOVE_PATH_SLOTS];
 
+// The moves whose action is under way, one inside another (a retreat after an ambush,
+// inside the move that ran into it): while one lives, a new move takes the path slot
+// after theirs, so that it leaves their paths as they are. The count is the rules' own,
+// the same on every machine whatever each shows of the moves.
+class MoveUnderWay {
+  public:
+    MoveUnderWay();
+    ~MoveUnderWay();
+    MoveUnderWay(const MoveUnderWay&) = delete;
+    MoveUnderWay& operator=(const MoveUnderWay&) = delete;
+};
+int MovesUnderWay();
+
 // The hex beyond the point where the last path was stopped by a hidden enemy.
 struct StopHex {
     int16_t x, y;

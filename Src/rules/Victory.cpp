@@ -197,7 +197,7 @@ uint8_t CountVictoryHexes(int side)
 
 uint8_t EndScenarioForSide(int side)
 {
-    NotifyRules(&RulesListener::ScenarioEndedForSide, side);
+    NotifyScreens(&ScreenEvents::ScenarioEndedForSide, side);
     return 1;
 }
 

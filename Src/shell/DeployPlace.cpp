@@ -52,7 +52,7 @@ void LayerFollowsSelection()
     gActiveButton = saved;
 }
 
-class DeployPlace final : public RulesListener {
+class DeployPlace final : public ScreenEvents {
   public:
     void PlaceRowHighlighted(int row) override
     {

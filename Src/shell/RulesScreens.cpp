@@ -12,7 +12,7 @@
 
 namespace {
 
-class RulesScreens final : public RulesListener {
+class RulesScreens final : public ScreenEvents {
   public:
     void ReactionFired() override
     {
@@ -39,7 +39,7 @@ class RulesScreens final : public RulesListener {
 
 } // namespace
 
-RulesListener& ShellRulesListener()
+ScreenEvents& ShellRulesListener()
 {
     static RulesScreens screens;
     return screens;

@@ -2,6 +2,6 @@
 // follow a unit's actions and the turns, and the between-turns and score screens open.
 #pragma once
 
-class RulesListener;
+class ScreenEvents;
 
-RulesListener& ShellRulesListener();
+ScreenEvents& ShellRulesListener();

@@ -22,7 +22,7 @@ namespace {
 using namespace unit_catalogue;
 
 // Writes down the events it hears, one line each.
-class Recorder final : public RulesListener {
+class Recorder final : public SenderEvents {
   public:
     std::vector<std::string> heard;
 
@@ -122,8 +122,9 @@ class EventsWorld : public UnitWorldTest {
     }
 };
 
-// Writes down what it hears of a move's picture and message.
-class MoveRecorder final : public RulesListener {
+// Writes down what it hears of a move's picture (the display's) and message (the
+// network's).
+class MoveRecorder final : public DisplayEvents, public SenderEvents {
   public:
     std::vector<std::string> heard;
 
@@ -186,6 +187,38 @@ TEST_F(EventsWorld, TheShownMoveReachesTheSameStateWithNoListenerInstalled)
     EXPECT_EQ(std::memcmp(&shown, &alone, sizeof(GameState)), 0);
 }
 
+// The display still shows the enemy infantry moving in its first path slot when the
+// click moves the attacker. The move's path slot is the rules' own choice, so the state
+// is the one a machine that shows nothing reaches; the display shows the move in a slot
+// of its own and leaves the other run alone.
+TEST_F(EventsWorld, AMoveMadeWhileAnotherIsShownReachesTheSameStateWithNoListenerInstalled)
+{
+    const auto clickWhileShowing = [this] {
+        SetUp();
+        const UnitRecord& other = gUnits[1][0];
+        if (IsObject(other.mapObject)) {
+            gMovePaths[0].object = other.mapObject;
+            BuildHexMoveSegment(0, 10, 13, 10, 14);
+        }
+        UnitRecord& mover = gUnits[0][0];
+        EXPECT_TRUE(SetUnitActive(0, 0, KEEP_VIEW, MADE_HERE));
+        FillMoveMaps(&mover, 255, 255);
+        EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, SEND_MESSAGE, MADE_HERE), 1);
+        return WithoutPictures(gGameState);
+    };
+    const GameState shown = clickWhileShowing();
+    ASSERT_EQ(shown.units[0][0].y, 12);
+    EXPECT_EQ(gMovePaths[0].object, gUnits[1][0].mapObject) << "the other run keeps its slot";
+    EXPECT_GT(gMovePaths[0].steps, 0);
+    ClearPathSlot(0);
+    GameState alone{};
+    {
+        RulesListenersOff off;
+        alone = clickWhileShowing();
+    }
+    EXPECT_EQ(std::memcmp(&shown, &alone, sizeof(GameState)), 0);
+}
+
 TEST_F(EventsWorld, EachMoveTakesUpThePictureAndSetsItDownOnce)
 {
     RulesListenersOff off;
@@ -233,18 +266,51 @@ TEST_F(EventsWorld, AListenerHearsTheActivationAndTheAttackWithItsKind)
     EXPECT_EQ(recorder.heard, expected);
 }
 
-TEST(RulesListeners, InstallKeepsOrderAndIgnoresRepeats)
+TEST(RulesListeners, InstallKeepsOrderAndIgnoresRepeatsInEachAudience)
 {
+    // A listener of two audiences joins the table of each, and leaves both.
+    struct SendsAndScreens final : SenderEvents, ScreenEvents {};
     RulesListenersOff off;
-    RulesListener a, b, c;
+    SenderEvents a;
+    SendsAndScreens b;
+    ScreenEvents c;
     AddRulesListener(&a);
     AddRulesListener(&b);
     AddRulesListener(&a);
     AddRulesListener(&c);
+    EXPECT_EQ(gSenderListeners.listeners[0], &a);
+    EXPECT_EQ(gSenderListeners.listeners[1], static_cast<SenderEvents*>(&b));
+    EXPECT_EQ(gSenderListeners.listeners[2], nullptr);
+    EXPECT_EQ(gScreenListeners.listeners[0], static_cast<ScreenEvents*>(&b));
+    EXPECT_EQ(gScreenListeners.listeners[1], &c);
+    EXPECT_EQ(gDisplayListeners.listeners[0], nullptr);
     RemoveRulesListener(&b);
-    EXPECT_EQ(gRulesListeners[0], &a);
-    EXPECT_EQ(gRulesListeners[1], &c);
-    EXPECT_EQ(gRulesListeners[2], nullptr);
+    EXPECT_EQ(gSenderListeners.listeners[0], &a);
+    EXPECT_EQ(gSenderListeners.listeners[1], nullptr);
+    EXPECT_EQ(gScreenListeners.listeners[0], &c);
+    EXPECT_EQ(gScreenListeners.listeners[1], nullptr);
+}
+
+// The display's answer is asked while installed; silenced, the rules get the answers of
+// a machine that shows nothing, and the answer comes back after.
+TEST(RulesListeners, TheQuestionsHaveOneAnswerOrTheDefaults)
+{
+    struct Barred final : RulesQuestions {
+        bool AirMissionsBarred() override { return true; }
+    };
+    Barred barred;
+    RulesQuestions* const installed = &AskDisplay();
+    InstallRulesQuestions(&barred);
+    EXPECT_TRUE(AskDisplay().AirMissionsBarred());
+    {
+        RulesListenersOff off;
+        int column = 7, row = 8;
+        EXPECT_FALSE(AskDisplay().AirMissionsBarred());
+        EXPECT_FALSE(AskDisplay().HexNearViewCorner(true, column, row));
+        EXPECT_EQ(AskDisplay().UnitPictureWanted(nullptr, 0), RulesQuestions::NO_UNIT_PICTURE);
+    }
+    EXPECT_EQ(&AskDisplay(), &barred);
+    InstallRulesQuestions(installed);
 }
 
 } // namespace

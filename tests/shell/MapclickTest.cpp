@@ -584,7 +584,7 @@ TEST_F(Bridges, WhoMayBlowABridge)
 }
 
 // Writes down the demolitions it hears as "player/unit at column,row".
-class DemolitionRecorder final : public RulesListener {
+class DemolitionRecorder final : public SenderEvents {
   public:
     std::vector<std::string> heard;
     void BridgeDemolished(const UnitRecord* engineer, int column, int row) override
