@@ -101,6 +101,50 @@ constexpr HotspotRecord MapAreaHotspot(uint16_t flags, HotspotFn click, HotspotF
 {
     return {flags, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, click, rightClick, hover};
 }
+// A row or column of like buttons, laid out from its first button by a step: button k
+// stands at `first` moved k times by (stepX, stepY) and has the row's flags, picture,
+// text and callbacks, unless it names its own picture and text (and kind).
+struct HotspotRow {
+    HotspotRect first;
+    int stepX = 0;
+    int stepY = 0;
+    uint16_t flags = 0;
+    int shape = -1;
+    int text = -1;
+    HotspotCallbacks calls = {};
+
+    constexpr HotspotRect Rect(int k) const
+    {
+        return HotspotEdges(first.left + stepX * k, first.top + stepY * k, first.right + stepX * k,
+                            first.bottom + stepY * k);
+    }
+    constexpr HotspotRecord Button(int k, int buttonShape, int buttonText) const
+    {
+        return MakeHotspot(flags, Rect(k), buttonShape, buttonText, calls);
+    }
+    // A button of the row that is of its own kind as well.
+    constexpr HotspotRecord Button(int k, int buttonShape, int buttonText,
+                                   uint16_t buttonFlags) const
+    {
+        return MakeHotspot(buttonFlags, Rect(k), buttonShape, buttonText, calls);
+    }
+    constexpr HotspotRecord operator[](int k) const { return Button(k, shape, text); }
+    // The same row with other callbacks, for screens that share a layout.
+    constexpr HotspotRow WithCalls(HotspotCallbacks other) const
+    {
+        HotspotRow row = *this;
+        row.calls = other;
+        return row;
+    }
+};
+// Lays out the n buttons of a row at out[0..n-1]; shapes and texts, when given, hold
+// each button's own picture and text.
+constexpr void LayHotspotRow(HotspotRecord* out, int n, const HotspotRow& row,
+                             const int16_t* shapes = nullptr, const int16_t* texts = nullptr)
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = row.Button(k, shapes ? shapes[k] : row.shape, texts ? texts[k] : row.text);
+}
 constexpr HotspotRecord HOTSPOT_TABLE_END{HOTSPOT_END, {0, 0, 0, 0}, -1,      -1,     nullptr,
                                           nullptr,     nullptr,      nullptr, nullptr};
 
