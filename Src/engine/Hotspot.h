@@ -148,21 +148,38 @@ constexpr void LayHotspotRow(HotspotRecord* out, int n, const HotspotRow& row,
 constexpr HotspotRecord HOTSPOT_TABLE_END{HOTSPOT_END, {0, 0, 0, 0}, -1,      -1,     nullptr,
                                           nullptr,     nullptr,      nullptr, nullptr};
 
-extern HotspotRecord* gHotspotTable;
-// Entries of the current table before its end mark; -1 makes the table inert.
-extern int16_t gHotspotCount;
-extern int16_t gActiveButton;  // entry hit by the last scanbuttons call, -1 none
-extern int16_t gPressedButton; // entry shown pressed, -1 none
-// Set while a held button's auto-repeat runs its click, so that a click can tell a
-// fresh press from the button held down.
-extern uint8_t gHotspotRepeatPress;
-extern int16_t gLastActiveButton; // entry whose help text or highlight shows
-// The state offsets of the picture set last chosen by GetButtonShape.
-extern int16_t gButtonNormalOffset;
-extern int16_t gButtonPressedOffset;
-extern int16_t gButtonInactiveOffset;
-// While set, no entry is drawn (screens set it while they build themselves).
-extern uint8_t gHotspotDrawSuspended;
+// The current button table and what the mouse dispatch and the drawing keep of it
+// between calls, in its one instance gHotspotState.
+struct HotspotState {
+    HotspotRecord* table = nullptr;
+    // Entries of the table before its end mark; -1 makes the table inert.
+    int16_t count = 0;
+    int16_t activeButton = -1;  // entry hit by the last scanbuttons call, -1 none
+    int16_t pressedButton = -1; // entry shown pressed, -1 none
+    // Set while a held button's auto-repeat runs its click, so that a click can tell a
+    // fresh press from the button held down.
+    uint8_t repeatPress = 0;
+    int16_t lastActiveButton = -1; // entry whose help text or highlight shows
+    // The state offsets of the picture set last chosen by GetButtonShape.
+    int16_t normalOffset = 0;
+    int16_t pressedOffset = 0;
+    int16_t inactiveOffset = 0;
+    // While set, no entry is drawn (screens set it while they build themselves).
+    uint8_t drawSuspended = 0;
+};
+extern HotspotState gHotspotState;
+
+// The names the screens read and write the state by.
+inline HotspotRecord*& gHotspotTable = gHotspotState.table;
+inline int16_t& gHotspotCount = gHotspotState.count;
+inline int16_t& gActiveButton = gHotspotState.activeButton;
+inline int16_t& gPressedButton = gHotspotState.pressedButton;
+inline uint8_t& gHotspotRepeatPress = gHotspotState.repeatPress;
+inline int16_t& gLastActiveButton = gHotspotState.lastActiveButton;
+inline int16_t& gButtonNormalOffset = gHotspotState.normalOffset;
+inline int16_t& gButtonPressedOffset = gHotspotState.pressedOffset;
+inline int16_t& gButtonInactiveOffset = gHotspotState.inactiveOffset;
+inline uint8_t& gHotspotDrawSuspended = gHotspotState.drawSuspended;
 
 // One range of the global button picture numbers: numbers first..last are image
 // number - subtract of the shape file, with the three state offsets.

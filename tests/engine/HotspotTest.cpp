@@ -419,6 +419,22 @@ TEST(HotspotRowTest, LayingOutFillsExactlyItsEntries)
     EXPECT_EQ(t[2].buttonShape, shapes[1]) << "beyond n nothing is written";
 }
 
+// A fresh state is the one the screens start from: no table, no entry hit, pressed or
+// highlighted, drawing not suspended.
+TEST(HotspotStateTest, AFreshStateHasNoTableAndNoEntries)
+{
+    const HotspotState saved = gHotspotState;
+    gHotspotState = HotspotState{};
+    EXPECT_EQ(gHotspotTable, nullptr);
+    EXPECT_EQ(gHotspotCount, 0);
+    EXPECT_EQ(gActiveButton, -1);
+    EXPECT_EQ(gPressedButton, -1);
+    EXPECT_EQ(gLastActiveButton, -1);
+    EXPECT_EQ(gHotspotRepeatPress, 0);
+    EXPECT_EQ(gHotspotDrawSuspended, 0);
+    gHotspotState = saved;
+}
+
 // --- Button picture numbers -------------------------------------------------------
 
 TEST(ButtonShapes, NumbersToFileImageAndOffsets)
