@@ -507,8 +507,10 @@ uint8_t ReadCampaignScriptFile(const char* path)
 {
     FreeCampaignScript();
     uint32_t size = 0;
+    // The script stays loaded while it is compiled; FreeCampaignScript frees it.
     gScriptBuffer =
-        path ? LoadDataFile(path, FOLDER_FULL_PATH, &size, nullptr, PARSE_FILE_MAX_BYTES) : nullptr;
+        path ? LoadDataFileOwned(path, FOLDER_FULL_PATH, &size, PARSE_FILE_MAX_BYTES).release()
+             : nullptr;
     if (!gScriptBuffer) {
         DebugOutput("ERROR : Failed to load campaign script \n");
         return uint8_t(LoadFail("cannot read the campaign script %s (%s)", path ? path : "(none)",

@@ -351,6 +351,11 @@ uint8_t* LoadDataFile(const char* name, int kind, uint32_t* outSize, void* buffe
     return out;
 }
 
+LoadedFile LoadDataFileOwned(const char* name, int kind, uint32_t* outSize, uint32_t capacity)
+{
+    return LoadedFile(LoadDataFile(name, kind, outSize, nullptr, capacity));
+}
+
 // --- Folder listing -------------------------------------------------------------------
 
 int ListFolder(FolderEntry* entries, int capacity, const char* folder, const char* pattern,

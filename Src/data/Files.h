@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/Kernel.h"
@@ -86,12 +88,21 @@ bool CommitFileSet(GameFileSet& set);
 
 // Reads a whole file of at most capacity bytes, the most a file of its kind can hold:
 // a larger one is refused before a byte of it is read. Without a buffer it allocates
-// size + 1 zeroed bytes (text ends in a NUL; the caller frees it); with one, the
-// buffer holds capacity bytes. Null for a missing, empty, over-large or unreadable
-// file, or one that is no regular file; outSize then holds the size of an over-large
-// one, and DataFileRefusal() says why.
+// size + 1 zeroed bytes (text ends in a NUL; LoadDataFileOwned gives them an owner);
+// with one, the buffer holds capacity bytes. Null for a missing, empty, over-large or
+// unreadable file, or one that is no regular file; outSize then holds the size of an
+// over-large one, and DataFileRefusal() says why.
 uint8_t* LoadDataFile(const char* name, int kind, uint32_t* outSize, void* buffer,
                       uint32_t capacity);
+// Releases what the C allocator gave (the bytes LoadDataFile allocates).
+struct FreeDeleter {
+    void operator()(void* p) const noexcept { std::free(p); }
+};
+// Loaded bytes with their owner: freed when it goes, or handed on with release().
+using LoadedFile = std::unique_ptr<uint8_t[], FreeDeleter>;
+// LoadDataFile without a buffer, its bytes owned: the same reading, NUL, refusals
+// and outSize; empty where LoadDataFile returns null.
+LoadedFile LoadDataFileOwned(const char* name, int kind, uint32_t* outSize, uint32_t capacity);
 // Why the last LoadDataFile refused its file, as a clause: "a pipe stands in its
 // place", "it holds 3000000 bytes, more than the 257000 of its kind".
 const char* DataFileRefusal();

@@ -84,22 +84,20 @@ char* LoadScenarioDescription(const char* path, uint8_t* outUserFlag)
     const uint8_t userFile = header->descIsUserFile ? 1 : 0;
     char name[MAX_PATH_CHARS];
     uint32_t size = 0;
-    char* text = nullptr;
+    LoadedFile text;
     if (userFile) {
         std::snprintf(name, sizeof name, "%s.ply", stem);
-        text = reinterpret_cast<char*>(
-            LoadDataFile(name, FOLDER_USERSCEN, &size, nullptr, TEXT_FILE_MAX_BYTES));
+        text = LoadDataFileOwned(name, FOLDER_USERSCEN, &size, TEXT_FILE_MAX_BYTES);
     } else {
         std::snprintf(name, sizeof name, "%s", stem);
         AddLanguageExtension(name);
-        text = reinterpret_cast<char*>(
-            LoadDataFile(name, FOLDER_SCENARIO, &size, nullptr, TEXT_FILE_MAX_BYTES));
+        text = LoadDataFileOwned(name, FOLDER_SCENARIO, &size, TEXT_FILE_MAX_BYTES);
     }
     if (!text) return nullptr;
     // A description holds at most 500 characters and its terminator.
     if (size >= uint32_t(SCENARIO_DESCRIPTION_SIZE)) text[SCENARIO_DESCRIPTION_SIZE - 1] = 0;
     if (outUserFlag) *outUserFlag = userFile;
-    return text;
+    return reinterpret_cast<char*>(text.release());
 }
 
 uint8_t WriteScenarioDescriptionFile(const char* path)

@@ -100,9 +100,9 @@ enum class TextFile { Missing, Empty, Read };
 
 // Reads a whole text file. An existing file of no bytes is told apart from a missing
 // one, because the scenario writer makes such a file for a table without lines.
-TextFile ReadTextFile(const char* path, uint8_t** bytes, uint32_t* size)
+TextFile ReadTextFile(const char* path, LoadedFile* bytes, uint32_t* size)
 {
-    *bytes = LoadDataFile(path, FOLDER_FULL_PATH, size, nullptr, TEXT_FILE_MAX_BYTES);
+    *bytes = LoadDataFileOwned(path, FOLDER_FULL_PATH, size, TEXT_FILE_MAX_BYTES);
     if (*bytes) return TextFile::Read;
     GameFile f = OpenGameFile(path);
     if (f == GAMEFILE_NONE) return TextFile::Missing;
@@ -244,7 +244,8 @@ uint8_t InitGlobalText()
         std::snprintf(name, sizeof name, "%s", file.stem);
         AddLanguageExtension(name);
         uint32_t size = 0;
-        uint8_t* bytes = LoadDataFile(name, FOLDER_PROGRAM, &size, nullptr, TEXT_FILE_MAX_BYTES);
+        const LoadedFile bytes =
+            LoadDataFileOwned(name, FOLDER_PROGRAM, &size, TEXT_FILE_MAX_BYTES);
         char path[MAX_PATH_CHARS];
         MakeProgramPath(name, path);
         if (!bytes) {
@@ -258,13 +259,11 @@ uint8_t InitGlobalText()
             if ((bytes[i] < 0x20 && bytes[i] != '\t' && bytes[i] != '\r' && bytes[i] != '\n') ||
                 bytes[i] == 0x7F) {
                 const unsigned bad = bytes[i];
-                std::free(bytes);
                 return uint8_t(LoadFail("%s is not a text file (byte %u is 0x%02X)",
                                         ShownPath(path).c_str(), unsigned(i), bad));
             }
         int stored = 0;
-        const bool ok = SplitInto(file.table, bytes, size, 0, &stored);
-        std::free(bytes);
+        const bool ok = SplitInto(file.table, bytes.get(), size, 0, &stored);
         if (file.table == TEXT_EQUIP) gEquipTextCount = int16_t(stored);
         if (file.table == TEXT_TIPS) gTipCount = int16_t(stored);
         if (!ok) return uint8_t(LoadFail("out of memory reading %s", name));
@@ -278,13 +277,12 @@ uint8_t LoadEquipText(const char* path)
     gEquipTextCount = 0;
     if (!path) return 0;
     uint32_t size = 0;
-    uint8_t* bytes = LoadDataFile(path, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES);
+    const LoadedFile bytes = LoadDataFileOwned(path, FOLDER_FULL_PATH, &size, TEXT_FILE_MAX_BYTES);
     if (!bytes)
         return uint8_t(
             LoadFail("cannot read the equipment names %s (%s)", path, DataFileRefusal()));
     int stored = 0;
-    const bool ok = SplitInto(TEXT_EQUIP, bytes, size, 0, &stored);
-    std::free(bytes);
+    const bool ok = SplitInto(TEXT_EQUIP, bytes.get(), size, 0, &stored);
     gEquipTextCount = int16_t(stored);
     if (!ok) {
         DebugOutput("ERROR : LoadEquipText %d %s \n", stored, path);
@@ -316,14 +314,13 @@ uint8_t LoadScenarioText(const char* path)
         char tagged[MAX_PATH_CHARS];
         if (!MakeScenarioTextPath(path, file.tag, tagged))
             return uint8_t(LoadFail("scenario path too long"));
-        uint8_t* bytes = nullptr;
+        LoadedFile bytes;
         uint32_t size = 0;
         const TextFile kind = ReadTextFile(tagged, &bytes, &size);
         if (kind == TextFile::Missing)
             return uint8_t(LoadFail("cannot read the scenario text %s", tagged));
         int stored = 0;
-        const bool ok = SplitInto(file.table, bytes, size, 0, &stored);
-        std::free(bytes);
+        const bool ok = SplitInto(file.table, bytes.get(), size, 0, &stored);
         if (!ok) {
             DebugOutput("ERROR : LoadScenarioText %d %s \n", stored, tagged);
             return 0;
@@ -361,7 +358,8 @@ uint8_t ReadScenarioTitle(const char* path, char* out)
     char tagged[MAX_PATH_CHARS];
     if (!MakeScenarioTextPath(path, "_m", tagged)) return 0;
     uint32_t size = 0;
-    uint8_t* bytes = LoadDataFile(tagged, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES);
+    const LoadedFile bytes =
+        LoadDataFileOwned(tagged, FOLDER_FULL_PATH, &size, TEXT_FILE_MAX_BYTES);
     if (!bytes) return 0;
     uint32_t pos = 0;
     while (pos < size && !IsPrintableByte(bytes[pos]))
@@ -370,10 +368,9 @@ uint8_t ReadScenarioTitle(const char* path, char* out)
     while (pos + n < size && n < uint32_t(TEXT_MAX_LINE) && IsPrintableByte(bytes[pos + n]))
         ++n;
     if (n) {
-        std::memcpy(out, bytes + pos, n);
+        std::memcpy(out, bytes.get() + pos, n);
         out[n] = 0;
     }
-    std::free(bytes);
     return 1;
 }
 
@@ -387,15 +384,14 @@ uint8_t LoadCampaignText(const char* path)
     std::strcpy(name, path);
     ReplaceWithLanguageExtension(name);
     uint32_t size = 0;
-    uint8_t* bytes = LoadDataFile(name, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES);
+    const LoadedFile bytes = LoadDataFileOwned(name, FOLDER_FULL_PATH, &size, TEXT_FILE_MAX_BYTES);
     if (!bytes)
         return uint8_t(LoadFail("cannot read the campaign text %s (%s)", name, DataFileRefusal()));
     uint32_t run = 0;
     while (run < size && run < uint32_t(TEXT_MAX_LINE) && IsPrintableByte(bytes[run]))
         ++run;
-    char* title = run ? CopyBytes(bytes, run) : nullptr;
-    char* body = CopyBytes(bytes + run, size - run);
-    std::free(bytes);
+    char* title = run ? CopyBytes(bytes.get(), run) : nullptr;
+    char* body = CopyBytes(bytes.get() + run, size - run);
     if ((run && !title) || !body) {
         // Half a text would be listed with no owner to free it.
         std::free(title);

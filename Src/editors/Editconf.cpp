@@ -83,12 +83,22 @@ constexpr HotspotRecord Entry(uint16_t flags, int16_t l, int16_t t, int16_t r, i
                         .click = click,
                         .hover = GameConfigHover});
 }
-// A choice button of a row at x0 + 44 k.
-constexpr HotspotRecord Choice(int x0, int top, int k, int16_t shape, int16_t text, HotspotFn click)
+// A row of choice buttons from (x0, top), 44 pixels apart; each names its own picture
+// and text.
+constexpr HotspotRow ChoiceRow(int x0, int top, HotspotFn click)
 {
-    return Entry(HOTSPOT_BUTTON, int16_t(x0 + 44 * k), int16_t(top), int16_t(x0 + 32 + 44 * k),
-                 int16_t(top + 25), shape, text, click);
+    return {.first = HotspotEdges(x0, top, x0 + 32, top + 25),
+            .stepX = 44,
+            .flags = HOTSPOT_BUTTON,
+            .calls = {.preDraw = RestoreHotspotBackground,
+                      .postDraw = DrawGameConfigItem,
+                      .click = click,
+                      .hover = GameConfigHover}};
 }
+constexpr HotspotRow kClimateRow = ChoiceRow(58, 306, SelectClimateButton);
+constexpr HotspotRow kWeatherRow = ChoiceRow(73, 366, SelectWeatherButton);
+constexpr HotspotRow kPairRow = ChoiceRow(117, 428, SelectConfigPairButton);
+constexpr HotspotRow kParityRow = ChoiceRow(117, 488, SelectTurnParityButton);
 
 bool gTabsFilled = false;
 
@@ -238,19 +248,19 @@ HotspotRecord gGameConfigButtons[GAME_CONFIG_ENTRIES + 1] = {
     ArrowUp(271, 190, 355, YearUpButton),
     ArrowDown(209, 190, 356, YearDownButton),
     NumberBox(228, 181, 350),
-    Choice(58, 306, 0, 161, 544, SelectClimateButton),
-    Choice(58, 306, 1, 162, 545, SelectClimateButton),
-    Choice(58, 306, 2, 163, 546, SelectClimateButton),
-    Choice(58, 306, 3, 164, 547, SelectClimateButton),
-    Choice(58, 306, 4, 165, 548, SelectClimateButton),
-    Choice(73, 366, 0, 158, 185, SelectWeatherButton),
-    Choice(73, 366, 1, 159, 186, SelectWeatherButton),
-    Choice(73, 366, 2, 160, 187, SelectWeatherButton),
-    Choice(73, 366, 3, 157, 188, SelectWeatherButton),
-    Choice(117, 428, 0, 156, 170, SelectConfigPairButton),
-    Choice(117, 428, 1, 157, 171, SelectConfigPairButton),
-    Choice(117, 488, 0, 158, TEXT_FIRST_TURN_BY_DAY, SelectTurnParityButton),
-    Choice(117, 488, 1, 183, TEXT_FIRST_TURN_BY_NIGHT, SelectTurnParityButton),
+    kClimateRow.Button(0, 161, 544),
+    kClimateRow.Button(1, 162, 545),
+    kClimateRow.Button(2, 163, 546),
+    kClimateRow.Button(3, 164, 547),
+    kClimateRow.Button(4, 165, 548),
+    kWeatherRow.Button(0, 158, 185),
+    kWeatherRow.Button(1, 159, 186),
+    kWeatherRow.Button(2, 160, 187),
+    kWeatherRow.Button(3, 157, 188),
+    kPairRow.Button(0, 156, 170),
+    kPairRow.Button(1, 157, 171),
+    kParityRow.Button(0, 158, TEXT_FIRST_TURN_BY_DAY),
+    kParityRow.Button(1, 183, TEXT_FIRST_TURN_BY_NIGHT),
     ArrowUp(716, 358, 358, TotalTurnsUpButton),
     ArrowDown(654, 358, 359, TotalTurnsDownButton),
     NumberBox(673, 349, 357),

@@ -124,11 +124,16 @@ std::array<HotspotRecord, LEADER_SCREEN_ENTRIES + 1> BuildLeaderScreenButtons()
     t[LE_COUNTRY] = roster[FE_COUNTRY];
     for (int k = 0; k < 20; ++k)
         t[size_t(LE_DETAIL_FIRST + k)] = roster[size_t(FE_DETAIL_FIRST + k)];
-    for (int k = 0; k < LEADER_ROWS; ++k)
-        t[size_t(LE_ROW_FIRST + k)] =
-            Entry(BUTTON | HOTSPOT_POST_DRAW, 314, 73 + 29 * k, 575, 99 + 29 * k, 155,
-                  TEXT_LEADER_BUTTON, RestoreLeaderButtonBack, DrawLeaderScreenItem,
-                  SelectLeaderPower, nullptr, LeaderScreenHover);
+    LayHotspotRow(&t[LE_ROW_FIRST], LEADER_ROWS,
+                  {.first = HotspotEdges(314, 73, 575, 99),
+                   .stepY = 29,
+                   .flags = BUTTON | HOTSPOT_POST_DRAW,
+                   .shape = 155,
+                   .text = TEXT_LEADER_BUTTON,
+                   .calls = {.preDraw = RestoreLeaderButtonBack,
+                             .postDraw = DrawLeaderScreenItem,
+                             .click = SelectLeaderPower,
+                             .hover = LeaderScreenHover}});
     t[LE_SCROLL_UP] = Entry(BUTTON, 583, 73, 608, 98, 110, -1, RestoreLeaderButtonBack, nullptr,
                             LeaderListScrollUp, nullptr, nullptr);
     t[LE_SCROLL_DOWN] = Entry(BUTTON, 583, 439, 608, 464, 109, -1, RestoreLeaderButtonBack, nullptr,

@@ -47,11 +47,13 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_
                         .click = click,
                         .hover = ShowHotspotHelp});
 }
+// The screen's column of buttons, 33 pixels apart from y 85; each has its own action.
+constexpr HotspotRow kColumn{.first = HotspotEdges(610, 85, 634, 109), .stepY = 33};
 constexpr HotspotRecord Column(int k, int16_t shape, int16_t text, HotspotFn click,
                                uint16_t flags = HOTSPOT_BUTTON)
 {
-    const int top = 85 + 33 * k;
-    return Entry(flags, 610, top, 634, top + 24, shape, text, click);
+    const HotspotRect r = kColumn.Rect(k);
+    return Entry(flags, r.left, r.top, r.right, r.bottom, shape, text, click);
 }
 
 int ActivePlayers()

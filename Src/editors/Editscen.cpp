@@ -50,15 +50,15 @@ constexpr uint16_t ROW_FLAGS =
 constexpr uint16_t ARROW_FLAGS =
     HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_REPEAT;
 
-constexpr HotspotRecord ListRow(int k)
-{
-    return MakeHotspot(ROW_FLAGS, HotspotEdges(81, 185 + 33 * k, 347, 212 + 33 * k), SHAPE_ROW,
-                       TEXT_ROW_HELP,
-                       {.preDraw = RestoreHotspotBackground,
-                        .postDraw = DrawScenarioListItem,
-                        .click = SelectScenarioRow,
-                        .hover = ScenarioEditorHover});
-}
+constexpr HotspotRow kListRows{.first = HotspotEdges(81, 185, 347, 212),
+                               .stepY = 33,
+                               .flags = ROW_FLAGS,
+                               .shape = SHAPE_ROW,
+                               .text = TEXT_ROW_HELP,
+                               .calls = {.preDraw = RestoreHotspotBackground,
+                                         .postDraw = DrawScenarioListItem,
+                                         .click = SelectScenarioRow,
+                                         .hover = ScenarioEditorHover}};
 
 bool gTabsFilled = false;
 
@@ -85,17 +85,17 @@ HotspotRecord gScenarioEditorButtons[SCENARIO_EDITOR_ENTRIES + 1] = {
                  .postDraw = DrawScenarioListItem,
                  .click = SelectNewScenarioRow,
                  .hover = ScenarioEditorHover}),
-    ListRow(0),
-    ListRow(1),
-    ListRow(2),
-    ListRow(3),
-    ListRow(4),
-    ListRow(5),
-    ListRow(6),
-    ListRow(7),
-    ListRow(8),
-    ListRow(9),
-    ListRow(10),
+    kListRows[0],
+    kListRows[1],
+    kListRows[2],
+    kListRows[3],
+    kListRows[4],
+    kListRows[5],
+    kListRows[6],
+    kListRows[7],
+    kListRows[8],
+    kListRows[9],
+    kListRows[10],
     MakeHotspot(ARROW_FLAGS, HotspotEdges(352, 186, 368, 194), 110, -1,
                 {.preDraw = RestoreHotspotBackground,
                  .click = ScenarioListScrollUp,

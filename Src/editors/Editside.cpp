@@ -109,15 +109,37 @@ constexpr HotspotRecord Slot(int i)
     return Entry(DRAWN, left, RowTop(p), left + 34, RowTop(p) + 27, 167,
                  int16_t(s == 0 ? 365 : 366), SetPlayerNationSlot);
 }
-constexpr HotspotRecord Arrow(int left, int p, bool up, int16_t text, HotspotFn click)
+// The columns of the players' numbers, one row for each player: an arrow up or down,
+// or the box between them.
+constexpr HotspotRow ArrowColumn(int left, bool up, int16_t text, HotspotFn click)
 {
-    return Entry(REPEAT, left, 290 + 41 * p, left + 16, 300 + 41 * p, int16_t(up ? 110 : 109), text,
-                 click);
+    return {.first = HotspotEdges(left, RowTop(0) + 9, left + 16, RowTop(0) + 19),
+            .stepY = RowTop(1) - RowTop(0),
+            .flags = REPEAT,
+            .shape = up ? 110 : 109,
+            .text = text,
+            .calls = {.preDraw = RestoreSidesGround,
+                      .postDraw = DrawSidesScreenItem,
+                      .click = click,
+                      .hover = SidesScreenHover}};
 }
-constexpr HotspotRecord Box(int left, int right, int p, int16_t shape, int16_t text)
+constexpr HotspotRow BoxColumn(int left, int right, int16_t shape, int16_t text)
 {
-    return Entry(DRAWN, left, RowTop(p), right, RowTop(p) + 27, shape, text, nullptr);
+    return {.first = HotspotEdges(left, RowTop(0), right, RowTop(0) + 27),
+            .stepY = RowTop(1) - RowTop(0),
+            .flags = DRAWN,
+            .shape = shape,
+            .text = text,
+            .calls = {.preDraw = RestoreSidesGround,
+                      .postDraw = DrawSidesScreenItem,
+                      .hover = SidesScreenHover}};
 }
+constexpr HotspotRow kAirPointsUp = ArrowColumn(478, true, 558, PlayerAirPointsUpButton);
+constexpr HotspotRow kAirPointsDown = ArrowColumn(542, false, 559, PlayerAirPointsDownButton);
+constexpr HotspotRow kAirPointsBox = BoxColumn(498, 538, 154, 560);
+constexpr HotspotRow kBudgetUp = ArrowColumn(561, true, 561, PlayerArmyBudgetUpButton);
+constexpr HotspotRow kBudgetDown = ArrowColumn(643, false, 562, PlayerArmyBudgetDownButton);
+constexpr HotspotRow kBudgetBox = BoxColumn(581, 640, 184, 563);
 
 bool gTabsFilled = false;
 
@@ -323,30 +345,30 @@ HotspotRecord gSidesButtons[SIDES_ENTRIES + 1] = {
     Slot(17),
     Slot(18),
     Slot(19),
-    Arrow(478, 0, true, 558, PlayerAirPointsUpButton),
-    Arrow(478, 1, true, 558, PlayerAirPointsUpButton),
-    Arrow(478, 2, true, 558, PlayerAirPointsUpButton),
-    Arrow(478, 3, true, 558, PlayerAirPointsUpButton),
-    Arrow(542, 0, false, 559, PlayerAirPointsDownButton),
-    Arrow(542, 1, false, 559, PlayerAirPointsDownButton),
-    Arrow(542, 2, false, 559, PlayerAirPointsDownButton),
-    Arrow(542, 3, false, 559, PlayerAirPointsDownButton),
-    Box(498, 538, 0, 154, 560),
-    Box(498, 538, 1, 154, 560),
-    Box(498, 538, 2, 154, 560),
-    Box(498, 538, 3, 154, 560),
-    Arrow(561, 0, true, 561, PlayerArmyBudgetUpButton),
-    Arrow(561, 1, true, 561, PlayerArmyBudgetUpButton),
-    Arrow(561, 2, true, 561, PlayerArmyBudgetUpButton),
-    Arrow(561, 3, true, 561, PlayerArmyBudgetUpButton),
-    Arrow(643, 0, false, 562, PlayerArmyBudgetDownButton),
-    Arrow(643, 1, false, 562, PlayerArmyBudgetDownButton),
-    Arrow(643, 2, false, 562, PlayerArmyBudgetDownButton),
-    Arrow(643, 3, false, 562, PlayerArmyBudgetDownButton),
-    Box(581, 640, 0, 184, 563),
-    Box(581, 640, 1, 184, 563),
-    Box(581, 640, 2, 184, 563),
-    Box(581, 640, 3, 184, 563),
+    kAirPointsUp[0],
+    kAirPointsUp[1],
+    kAirPointsUp[2],
+    kAirPointsUp[3],
+    kAirPointsDown[0],
+    kAirPointsDown[1],
+    kAirPointsDown[2],
+    kAirPointsDown[3],
+    kAirPointsBox[0],
+    kAirPointsBox[1],
+    kAirPointsBox[2],
+    kAirPointsBox[3],
+    kBudgetUp[0],
+    kBudgetUp[1],
+    kBudgetUp[2],
+    kBudgetUp[3],
+    kBudgetDown[0],
+    kBudgetDown[1],
+    kBudgetDown[2],
+    kBudgetDown[3],
+    kBudgetBox[0],
+    kBudgetBox[1],
+    kBudgetBox[2],
+    kBudgetBox[3],
     Entry(HOTSPOT_BUTTON, 633, 480, 658, 505, 98, 535, SidesOkButton),
     MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = SidesScreenHover}),
     HOTSPOT_TABLE_END,

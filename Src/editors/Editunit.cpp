@@ -66,22 +66,29 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int16_
                         .hover = hover});
 }
 
+// A column of the unit rows, 25 pixels apart, from its first row's rectangle.
+constexpr HotspotRow RowColumn(uint16_t flags, int l, int t, int r, int b,
+                               HotspotFn click = nullptr)
+{
+    return {
+        .first = HotspotEdges(l, t, r, b),
+        .stepY = 25,
+        .flags = flags,
+        .calls = {.preDraw = UnitEditorButtonBack, .postDraw = DrawUnitEditorItem, .click = click}};
+}
+
 constexpr auto kTable = [] {
     std::array<HotspotRecord, UNIT_EDITOR_ENTRIES + 1> t{};
-    for (int r = 0; r < ROWS; ++r) {
-        const int box = 89 + 25 * r, arrow = 86 + 25 * r;
-        t[size_t(LEVEL_BOX + r)] = Entry(BOX, 390, box, 408, box + 8);
-        t[size_t(LEVEL_UP + r)] = Entry(REPEAT, 365, arrow, 389, arrow + 10, -1, UnitExperienceUp);
-        t[size_t(LEVEL_DOWN + r)] =
-            Entry(REPEAT, 416, arrow, 440, arrow + 10, -1, UnitExperienceDown);
-        t[size_t(STRENGTH_BOX + r)] = Entry(BOX, 481, box, 499, box + 8);
-        t[size_t(STRENGTH_UP + r)] =
-            Entry(HOTSPOT_BUTTON, 456, arrow, 480, arrow + 10, -1, UnitStrengthUp);
-        t[size_t(STRENGTH_DOWN + r)] =
-            Entry(HOTSPOT_BUTTON, 510, arrow, 534, arrow + 10, -1, UnitStrengthDown);
-        t[size_t(NAME_FIRST + r)] =
-            Entry(HOTSPOT_ACTIVE | HOTSPOT_PRE_DRAW, 77, box, 342, box + 7, -1, RenameEditorUnit);
-    }
+    LayHotspotRow(&t[LEVEL_BOX], ROWS, RowColumn(BOX, 390, 89, 408, 97));
+    LayHotspotRow(&t[LEVEL_UP], ROWS, RowColumn(REPEAT, 365, 86, 389, 96, UnitExperienceUp));
+    LayHotspotRow(&t[LEVEL_DOWN], ROWS, RowColumn(REPEAT, 416, 86, 440, 96, UnitExperienceDown));
+    LayHotspotRow(&t[STRENGTH_BOX], ROWS, RowColumn(BOX, 481, 89, 499, 97));
+    LayHotspotRow(&t[STRENGTH_UP], ROWS,
+                  RowColumn(HOTSPOT_BUTTON, 456, 86, 480, 96, UnitStrengthUp));
+    LayHotspotRow(&t[STRENGTH_DOWN], ROWS,
+                  RowColumn(HOTSPOT_BUTTON, 510, 86, 534, 96, UnitStrengthDown));
+    LayHotspotRow(&t[NAME_FIRST], ROWS,
+                  RowColumn(HOTSPOT_ACTIVE | HOTSPOT_PRE_DRAW, 77, 89, 342, 96, RenameEditorUnit));
     t[COMMON_LEVEL] = Entry(BOX, 390, 401, 408, 409);
     t[ALL_LEVEL_UP] = Entry(HOTSPOT_BUTTON, 365, 398, 389, 408, -1, AllUnitsExperienceUp);
     t[ALL_LEVEL_DOWN] = Entry(HOTSPOT_BUTTON, 416, 398, 440, 408, -1, AllUnitsExperienceDown);

@@ -616,15 +616,14 @@ void ChooseScenarioDescription(Dialog& d)
     char name[FILE_BOX_PATH_CHARS];
     if (!ChosenName(path, name)) return;
     uint32_t size = 0;
-    char* text = reinterpret_cast<char*>(
-        LoadDataFile(path, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES));
+    const LoadedFile text = LoadDataFileOwned(path, FOLDER_FULL_PATH, &size, TEXT_FILE_MAX_BYTES);
     if (!text) {
         Refuse("%s cannot be read: %s.", name, DataFileRefusal());
         return;
     }
     std::memset(gScenarioDescription, 0, sizeof gScenarioDescription);
-    std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", text);
-    std::free(text);
+    std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s",
+                  reinterpret_cast<const char*>(text.get()));
     std::memset(gScenarioDescName, 0, sizeof gScenarioDescName);
     std::memcpy(gScenarioDescName, name, std::strlen(name));
     d.SetText(SD_DESC, FieldText(gScenarioDescName));
@@ -635,10 +634,9 @@ void ChooseScenarioDescription(Dialog& d)
 void TakeScenarioDescription(const char* path)
 {
     uint8_t userFile = 0;
-    char* text = LoadScenarioDescription(path, &userFile);
+    const std::unique_ptr<char[], FreeDeleter> text(LoadScenarioDescription(path, &userFile));
     std::memset(gScenarioDescription, 0, sizeof gScenarioDescription);
-    if (text) std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", text);
-    std::free(text);
+    if (text) std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", text.get());
 }
 
 const char* const kSideNames[2] = {"Eastern Side", "Western Side"};

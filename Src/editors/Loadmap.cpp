@@ -44,24 +44,20 @@ constexpr uint16_t ROW_FLAGS =
 constexpr uint16_t ARROW_FLAGS =
     HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_REPEAT;
 
-constexpr HotspotRect RowRect(int k)
-{
-    return HotspotEdges(81, 119 + 33 * k, 347, 146 + 33 * k);
-}
-
 bool gTabsFilled = false;
 
 // A place of the tab bar, filled on the screen's first entry.
 constexpr HotspotRecord TAB_PLACE = MakeHotspot(0, HotspotEdges(0, 0, 0, 0), -1, -1);
 
-constexpr HotspotRecord Row(int k)
-{
-    return MakeHotspot(ROW_FLAGS, RowRect(k), 155, 130,
-                       {.preDraw = RestoreHotspotBackground,
-                        .postDraw = DrawMapListRow,
-                        .click = SelectMapRow,
-                        .hover = MapChooserHover});
-}
+constexpr HotspotRow kRows{.first = HotspotEdges(81, 119, 347, 146),
+                           .stepY = 33,
+                           .flags = ROW_FLAGS,
+                           .shape = 155,
+                           .text = 130,
+                           .calls = {.preDraw = RestoreHotspotBackground,
+                                     .postDraw = DrawMapListRow,
+                                     .click = SelectMapRow,
+                                     .hover = MapChooserHover}};
 
 } // namespace
 
@@ -76,19 +72,19 @@ HotspotRecord gMapChooserButtons[MAP_CHOOSER_ENTRIES + 1] = {
     TAB_PLACE,
     TAB_PLACE,
     TAB_PLACE,
-    Row(0),
-    Row(1),
-    Row(2),
-    Row(3),
-    Row(4),
-    Row(5),
-    Row(6),
-    Row(7),
-    Row(8),
-    Row(9),
-    Row(10),
-    Row(11),
-    Row(12),
+    kRows[0],
+    kRows[1],
+    kRows[2],
+    kRows[3],
+    kRows[4],
+    kRows[5],
+    kRows[6],
+    kRows[7],
+    kRows[8],
+    kRows[9],
+    kRows[10],
+    kRows[11],
+    kRows[12],
     MakeHotspot(
         ARROW_FLAGS, HotspotEdges(352, 119, 368, 127), 110, -1,
         {.preDraw = RestoreHotspotBackground, .click = MapListScrollUp, .hover = MapChooserHover}),

@@ -21,7 +21,8 @@ constexpr HotspotRecord EditorColumnButton(int16_t left, int16_t right, int k, u
                                            int16_t shape, int16_t textId, HotspotFn click,
                                            HotspotFn rightClick)
 {
-    return MakeHotspot(flags, HotspotEdges(left, 31 + 30 * k, right, 53 + 30 * k), shape, textId,
+    const HotspotRow column{.first = HotspotEdges(left, 31, right, 53), .stepY = 30};
+    return MakeHotspot(flags, column.Rect(k), shape, textId,
                        {.preDraw = RestoreMainHotspotBackground,
                         .click = click,
                         .rightClick = rightClick,

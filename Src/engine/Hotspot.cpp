@@ -12,16 +12,7 @@
 #include "engine/TextDraw.h"
 #include "platform/Blit.h"
 
-HotspotRecord* gHotspotTable = nullptr;
-int16_t gHotspotCount = 0;
-int16_t gActiveButton = -1;
-int16_t gPressedButton = -1;
-uint8_t gHotspotRepeatPress = 0;
-int16_t gLastActiveButton = -1;
-int16_t gButtonNormalOffset = 0;
-int16_t gButtonPressedOffset = 0;
-int16_t gButtonInactiveOffset = 0;
-uint8_t gHotspotDrawSuspended = 0;
+HotspotState gHotspotState;
 
 // The sound of a button going down or coming back up.
 constexpr int BUTTON_SOUND = 1;

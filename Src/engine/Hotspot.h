@@ -101,24 +101,85 @@ constexpr HotspotRecord MapAreaHotspot(uint16_t flags, HotspotFn click, HotspotF
 {
     return {flags, {0, 22, 799, 571}, -1, -1, nullptr, nullptr, click, rightClick, hover};
 }
+// A row or column of like buttons, laid out from its first button by a step: button k
+// stands at `first` moved k times by (stepX, stepY) and has the row's flags, picture,
+// text and callbacks, unless it names its own picture and text (and kind).
+struct HotspotRow {
+    HotspotRect first;
+    int stepX = 0;
+    int stepY = 0;
+    uint16_t flags = 0;
+    int shape = -1;
+    int text = -1;
+    HotspotCallbacks calls = {};
+
+    constexpr HotspotRect Rect(int k) const
+    {
+        return HotspotEdges(first.left + stepX * k, first.top + stepY * k, first.right + stepX * k,
+                            first.bottom + stepY * k);
+    }
+    constexpr HotspotRecord Button(int k, int buttonShape, int buttonText) const
+    {
+        return MakeHotspot(flags, Rect(k), buttonShape, buttonText, calls);
+    }
+    // A button of the row that is of its own kind as well.
+    constexpr HotspotRecord Button(int k, int buttonShape, int buttonText,
+                                   uint16_t buttonFlags) const
+    {
+        return MakeHotspot(buttonFlags, Rect(k), buttonShape, buttonText, calls);
+    }
+    constexpr HotspotRecord operator[](int k) const { return Button(k, shape, text); }
+    // The same row with other callbacks, for screens that share a layout.
+    constexpr HotspotRow WithCalls(HotspotCallbacks other) const
+    {
+        HotspotRow row = *this;
+        row.calls = other;
+        return row;
+    }
+};
+// Lays out the n buttons of a row at out[0..n-1]; shapes and texts, when given, hold
+// each button's own picture and text.
+constexpr void LayHotspotRow(HotspotRecord* out, int n, const HotspotRow& row,
+                             const int16_t* shapes = nullptr, const int16_t* texts = nullptr)
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = row.Button(k, shapes ? shapes[k] : row.shape, texts ? texts[k] : row.text);
+}
 constexpr HotspotRecord HOTSPOT_TABLE_END{HOTSPOT_END, {0, 0, 0, 0}, -1,      -1,     nullptr,
                                           nullptr,     nullptr,      nullptr, nullptr};
 
-extern HotspotRecord* gHotspotTable;
-// Entries of the current table before its end mark; -1 makes the table inert.
-extern int16_t gHotspotCount;
-extern int16_t gActiveButton;  // entry hit by the last scanbuttons call, -1 none
-extern int16_t gPressedButton; // entry shown pressed, -1 none
-// Set while a held button's auto-repeat runs its click, so that a click can tell a
-// fresh press from the button held down.
-extern uint8_t gHotspotRepeatPress;
-extern int16_t gLastActiveButton; // entry whose help text or highlight shows
-// The state offsets of the picture set last chosen by GetButtonShape.
-extern int16_t gButtonNormalOffset;
-extern int16_t gButtonPressedOffset;
-extern int16_t gButtonInactiveOffset;
-// While set, no entry is drawn (screens set it while they build themselves).
-extern uint8_t gHotspotDrawSuspended;
+// The current button table and what the mouse dispatch and the drawing keep of it
+// between calls, in its one instance gHotspotState.
+struct HotspotState {
+    HotspotRecord* table = nullptr;
+    // Entries of the table before its end mark; -1 makes the table inert.
+    int16_t count = 0;
+    int16_t activeButton = -1;  // entry hit by the last scanbuttons call, -1 none
+    int16_t pressedButton = -1; // entry shown pressed, -1 none
+    // Set while a held button's auto-repeat runs its click, so that a click can tell a
+    // fresh press from the button held down.
+    uint8_t repeatPress = 0;
+    int16_t lastActiveButton = -1; // entry whose help text or highlight shows
+    // The state offsets of the picture set last chosen by GetButtonShape.
+    int16_t normalOffset = 0;
+    int16_t pressedOffset = 0;
+    int16_t inactiveOffset = 0;
+    // While set, no entry is drawn (screens set it while they build themselves).
+    uint8_t drawSuspended = 0;
+};
+extern HotspotState gHotspotState;
+
+// The names the screens read and write the state by.
+inline HotspotRecord*& gHotspotTable = gHotspotState.table;
+inline int16_t& gHotspotCount = gHotspotState.count;
+inline int16_t& gActiveButton = gHotspotState.activeButton;
+inline int16_t& gPressedButton = gHotspotState.pressedButton;
+inline uint8_t& gHotspotRepeatPress = gHotspotState.repeatPress;
+inline int16_t& gLastActiveButton = gHotspotState.lastActiveButton;
+inline int16_t& gButtonNormalOffset = gHotspotState.normalOffset;
+inline int16_t& gButtonPressedOffset = gHotspotState.pressedOffset;
+inline int16_t& gButtonInactiveOffset = gHotspotState.inactiveOffset;
+inline uint8_t& gHotspotDrawSuspended = gHotspotState.drawSuspended;
 
 // One range of the global button picture numbers: numbers first..last are image
 // number - subtract of the shape file, with the three state offsets.

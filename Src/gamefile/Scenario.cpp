@@ -192,13 +192,12 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     char scnPath[MAX_PATH_CHARS];
     if (!CopyPath(path, scnPath)) return uint8_t(LoadFail("the scenario path is too long"));
     uint32_t size = 0;
-    uint8_t* bytes =
-        LoadDataFile(scnPath, FOLDER_FULL_PATH, &size, nullptr, SCENARIO_FILE_MAX_BYTES);
+    LoadedFile bytes = LoadDataFileOwned(scnPath, FOLDER_FULL_PATH, &size, SCENARIO_FILE_MAX_BYTES);
     if (!bytes)
         return uint8_t(LoadFail("cannot read the scenario %s (%s)", scnPath, DataFileRefusal()));
     auto image = std::make_unique<ScenarioImage>();
-    const uint8_t parsed = ParseScenarioImage(bytes, size, *image, scnPath);
-    std::free(bytes);
+    const uint8_t parsed = ParseScenarioImage(bytes.get(), size, *image, scnPath);
+    bytes.reset();
     if (!parsed) {
         char why[sizeof gLastLoadError];
         std::snprintf(why, sizeof why, "%s", gLastLoadError);

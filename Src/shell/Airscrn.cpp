@@ -76,27 +76,32 @@ void RefreshAfterChange()
     RedrawAirMissionActionButtons();
 }
 
-constexpr HotspotRecord MissionButton(int row, int16_t shape, int16_t text)
-{
-    return MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
-                       HotspotEdges(299, 167 + ROW_STEP * row, 363, 207 + ROW_STEP * row), shape,
-                       text, {.click = SelectAirMissionButton, .hover = AirMissionScreenHover});
-}
-
-constexpr HotspotRecord CountButton(int row, bool more)
-{
-    const int16_t top = int16_t((more ? 168 : 197) + ROW_STEP * row);
-    return MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, HotspotEdges(274, top, 290, top + 8),
-                       more ? SHAPE_MORE : SHAPE_LESS, more ? TEXT_MORE : TEXT_LESS,
-                       {.click = ChangeAirMissionCount, .hover = AirMissionScreenHover});
-}
-
-constexpr HotspotRecord LevelBox(int row)
-{
-    return MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
-                       HotspotEdges(368, 175 + ROW_STEP * row, 386, 192 + ROW_STEP * row),
-                       SHAPE_LEVEL_FIRST, -1, {.hover = AirMissionScreenHover});
-}
+// The four mission rows, ROW_STEP apart: each row's mission button, the less and more
+// arrows of its count and its level box.
+constexpr HotspotRow kMissionButtons{
+    .first = HotspotEdges(299, 167, 363, 207),
+    .stepY = ROW_STEP,
+    .flags = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
+    .calls = {.click = SelectAirMissionButton, .hover = AirMissionScreenHover}};
+constexpr HotspotRow kLessButtons{
+    .first = HotspotEdges(274, 197, 290, 205),
+    .stepY = ROW_STEP,
+    .flags = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
+    .shape = SHAPE_LESS,
+    .text = TEXT_LESS,
+    .calls = {.click = ChangeAirMissionCount, .hover = AirMissionScreenHover}};
+constexpr HotspotRow kMoreButtons{
+    .first = HotspotEdges(274, 168, 290, 176),
+    .stepY = ROW_STEP,
+    .flags = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
+    .shape = SHAPE_MORE,
+    .text = TEXT_MORE,
+    .calls = {.click = ChangeAirMissionCount, .hover = AirMissionScreenHover}};
+constexpr HotspotRow kLevelBoxes{.first = HotspotEdges(368, 175, 386, 192),
+                                 .stepY = ROW_STEP,
+                                 .flags = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
+                                 .shape = SHAPE_LEVEL_FIRST,
+                                 .calls = {.hover = AirMissionScreenHover}};
 
 constexpr HotspotRecord ActionButton(int left, int16_t shape, int16_t text, HotspotFn click)
 {
@@ -107,23 +112,23 @@ constexpr HotspotRecord ActionButton(int left, int16_t shape, int16_t text, Hots
 } // namespace
 
 std::array<HotspotRecord, AIR_MISSION_ENTRIES + 1> gAirMissionButtons = {{
-    MissionButton(0, 266, 473),
-    MissionButton(1, 267, 474),
-    MissionButton(2, 268, 475),
-    MissionButton(3, 270, 477),
+    kMissionButtons.Button(0, 266, 473),
+    kMissionButtons.Button(1, 267, 474),
+    kMissionButtons.Button(2, 268, 475),
+    kMissionButtons.Button(3, 270, 477),
     ActionButton(520, SHAPE_FLY, TEXT_FLY, FlySelectedAirMission),
-    CountButton(0, false),
-    CountButton(1, false),
-    CountButton(2, false),
-    CountButton(3, false),
-    CountButton(0, true),
-    CountButton(1, true),
-    CountButton(2, true),
-    CountButton(3, true),
-    LevelBox(0),
-    LevelBox(1),
-    LevelBox(2),
-    LevelBox(3),
+    kLessButtons[0],
+    kLessButtons[1],
+    kLessButtons[2],
+    kLessButtons[3],
+    kMoreButtons[0],
+    kMoreButtons[1],
+    kMoreButtons[2],
+    kMoreButtons[3],
+    kLevelBoxes[0],
+    kLevelBoxes[1],
+    kLevelBoxes[2],
+    kLevelBoxes[3],
     ActionButton(299, SHAPE_CLEAR, TEXT_CLEAR, ClearAirMissionCounts),
     ActionButton(338, SHAPE_EXIT, TEXT_EXIT, LeaveAirMissionScreen),
     MakeHotspot(HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1,

@@ -77,14 +77,10 @@ void RestoreBackdrop(int left, int top, int right, int bottom)
     DrawShape(&part, &gShapesStart, START_BACKDROP_IMAGE, -left, -top);
 }
 
-constexpr HotspotRecord Row(int i)
-{
-    return MakeHotspot(HOTSPOT_DRAWN_BUTTON, ListRowRect(i), LIST_ROW_SHAPE, -1,
-                       {.preDraw = RestoreHotspotBackground,
-                        .postDraw = DrawCampaignElement,
-                        .click = SelectCampaignRow,
-                        .hover = CampaignScreenHover});
-}
+constexpr HotspotRow kRows = LIST_ROWS.WithCalls({.preDraw = RestoreHotspotBackground,
+                                                  .postDraw = DrawCampaignElement,
+                                                  .click = SelectCampaignRow,
+                                                  .hover = CampaignScreenHover});
 
 constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int shape, int text,
                               HotspotFn click)
@@ -99,10 +95,10 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int sh
 } // namespace
 
 HotspotRecord gCampaignButtons[CAMPAIGN_ENTRIES + 1] = {
-    Row(0),
-    Row(1),
-    Row(2),
-    Row(3),
+    kRows[0],
+    kRows[1],
+    kRows[2],
+    kRows[3],
     Entry(HOTSPOT_REPEAT_BUTTON, 307, 218, 325, 228, 110, -1, ScrollCampaignListUp),
     Entry(HOTSPOT_REPEAT_BUTTON, 307, 328, 325, 344, 109, -1, ScrollCampaignListDown),
     // The numbers take no click; they are active for their help text.

@@ -79,16 +79,15 @@ constexpr HotspotRecord Badge(int l, int t, int r, int b)
                        {.hover = DeployPanelHover});
 }
 
-constexpr HotspotRecord Row(int r)
-{
-    return MakeHotspot(ROW_FLAGS, HotspotEdges(633, 68 + ROW_PITCH * r, 750, 123 + ROW_PITCH * r),
-                       219, -1,
-                       {.preDraw = RestoreDeployHotspotBackground,
-                        .postDraw = DrawDeployListRow,
-                        .click = SelectPlaceListRow,
-                        .rightClick = ShowDeployRowUnitInfo,
-                        .hover = DeployPanelHover});
-}
+constexpr HotspotRow kRows{.first = HotspotEdges(633, 68, 750, 123),
+                           .stepY = ROW_PITCH,
+                           .flags = ROW_FLAGS,
+                           .shape = 219,
+                           .calls = {.preDraw = RestoreDeployHotspotBackground,
+                                     .postDraw = DrawDeployListRow,
+                                     .click = SelectPlaceListRow,
+                                     .rightClick = ShowDeployRowUnitInfo,
+                                     .hover = DeployPanelHover}};
 
 void DeployMapHover();
 
@@ -281,12 +280,12 @@ HotspotRecord gDeployButtons[DEPLOY_ENTRIES + 1] = {
     Badge(728, 315, 746, 332),
     Badge(728, 387, 746, 404),
     Badge(728, 459, 746, 476),
-    Row(0),
-    Row(1),
-    Row(2),
-    Row(3),
-    Row(4),
-    Row(5),
+    kRows[0],
+    kRows[1],
+    kRows[2],
+    kRows[3],
+    kRows[4],
+    kRows[5],
     MakeHotspot(HOTSPOT_ACTIVE, HotspotEdges(686, 42, 702, 50), 110, 108,
                 {.click = ScrollDeployListUp, .hover = DeployPanelHover}),
     MakeHotspot(HOTSPOT_ACTIVE, HotspotEdges(686, 497, 702, 505), 109, 109,

@@ -37,13 +37,17 @@ constexpr int KILL_ICON_Y[2] = {191, 224}, LOSS_ICON_Y[2] = {294, 327};
 constexpr int MEDAL_SHAPE_FIRST = 11; // button shapes 11..13: medal kinds 0..2
 constexpr int LEADER_NAME_ENTRY_CHARS = 20;
 
-constexpr HotspotRecord Medal(int n)
-{
-    const int16_t left = int16_t(265 + 30 * ((n - 1) % 9));
-    const int16_t top = n <= 9 ? 383 : 448;
-    return MakeHotspot(HOTSPOT_INACTIVE, HotspotEdges(left, top, left + 29, top + 58),
-                       MEDAL_SHAPE_FIRST, -1, {.hover = DossierHover});
-}
+// The medal places: two rows of nine, 30 pixels apart.
+constexpr HotspotRow kMedalRow{.first = HotspotEdges(265, 383, 294, 441),
+                               .stepX = 30,
+                               .flags = HOTSPOT_INACTIVE,
+                               .shape = MEDAL_SHAPE_FIRST,
+                               .calls = {.hover = DossierHover}};
+constexpr HotspotRow kSecondMedalRow{.first = HotspotEdges(265, 448, 294, 506),
+                                     .stepX = 30,
+                                     .flags = HOTSPOT_INACTIVE,
+                                     .shape = MEDAL_SHAPE_FIRST,
+                                     .calls = {.hover = DossierHover}};
 
 void RestorePanelRect(int left, int top, int right, int bottom)
 {
@@ -69,24 +73,24 @@ HotspotRecord gDossierButtons[DOSSIER_ENTRIES + 1] = {
     MakeHotspot(HOTSPOT_PRE_DRAW | HOTSPOT_VISIBLE | HOTSPOT_INACTIVE,
                 HotspotEdges(AREA_LEFT, 87, AREA_RIGHT, 103), -1, -1,
                 {.preDraw = RestoreDossierHotspotBackground}),
-    Medal(1),
-    Medal(2),
-    Medal(3),
-    Medal(4),
-    Medal(5),
-    Medal(6),
-    Medal(7),
-    Medal(8),
-    Medal(9),
-    Medal(10),
-    Medal(11),
-    Medal(12),
-    Medal(13),
-    Medal(14),
-    Medal(15),
-    Medal(16),
-    Medal(17),
-    Medal(18),
+    kMedalRow[0],
+    kMedalRow[1],
+    kMedalRow[2],
+    kMedalRow[3],
+    kMedalRow[4],
+    kMedalRow[5],
+    kMedalRow[6],
+    kMedalRow[7],
+    kMedalRow[8],
+    kSecondMedalRow[0],
+    kSecondMedalRow[1],
+    kSecondMedalRow[2],
+    kSecondMedalRow[3],
+    kSecondMedalRow[4],
+    kSecondMedalRow[5],
+    kSecondMedalRow[6],
+    kSecondMedalRow[7],
+    kSecondMedalRow[8],
     MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, HotspotEdges(472, 507, 498, 533), 95,
                 TEXT_RENAME_HELP, {.click = RenameDossierLeader, .hover = DossierHover}),
     MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, HotspotEdges(516, 507, 542, 533), 98,

@@ -242,35 +242,33 @@ void AddHighScore()
 
 namespace {
 
-constexpr HotspotRecord DossierButton(int n)
-{
-    return MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
-                       HotspotEdges(133, 180 + 37 * n, 158, 205 + 37 * n), 79, 54,
-                       {.preDraw = RestoreHighScoreButtonBackground,
-                        .click = ShowHighScoreDossier,
-                        .hover = HighScoreHover});
-}
-
-constexpr HotspotRecord Row(int n)
-{
-    return MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_POST_DRAW,
-                       HotspotEdges(169, 180 + 37 * n, 653, 195 + 37 * n), -1, -1,
-                       {.postDraw = DrawHighScoreEntry, .hover = HighScoreHover});
-}
+// The dossier buttons and the score lines beside them, 37 pixels apart.
+constexpr HotspotRow kDossierButtons{.first = HotspotEdges(133, 180, 158, 205),
+                                     .stepY = 37,
+                                     .flags = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
+                                     .shape = 79,
+                                     .text = 54,
+                                     .calls = {.preDraw = RestoreHighScoreButtonBackground,
+                                               .click = ShowHighScoreDossier,
+                                               .hover = HighScoreHover}};
+constexpr HotspotRow kRows{.first = HotspotEdges(169, 180, 653, 195),
+                           .stepY = 37,
+                           .flags = HOTSPOT_VISIBLE | HOTSPOT_POST_DRAW,
+                           .calls = {.postDraw = DrawHighScoreEntry, .hover = HighScoreHover}};
 
 } // namespace
 
 HotspotRecord gHighScoreButtons[HIGH_SCORE_ENTRIES + 1] = {
-    DossierButton(0),
-    DossierButton(1),
-    DossierButton(2),
-    DossierButton(3),
-    DossierButton(4),
-    Row(0),
-    Row(1),
-    Row(2),
-    Row(3),
-    Row(4),
+    kDossierButtons[0],
+    kDossierButtons[1],
+    kDossierButtons[2],
+    kDossierButtons[3],
+    kDossierButtons[4],
+    kRows[0],
+    kRows[1],
+    kRows[2],
+    kRows[3],
+    kRows[4],
     MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW,
                 HotspotEdges(627, 370, 652, 395), 98, 110,
                 {.preDraw = RestoreHighScoreButtonBackground,

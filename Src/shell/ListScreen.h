@@ -11,11 +11,12 @@
 constexpr int16_t LIST_ROW_SHAPE = 155;
 constexpr int16_t PRESTIGE_BOX_SHAPE = 154;
 
-// Row `row` of a selection list: 28 pixels high, 33 apart, from y 218.
-constexpr HotspotRect ListRowRect(int row)
-{
-    return HotspotEdges(33, 218 + 33 * row, 299, 218 + 33 * row + 27);
-}
+// The rows of a selection list: 28 pixels high, 33 apart, from y 218, each a drawn
+// button on the list's row picture; each screen adds its own callbacks.
+constexpr HotspotRow LIST_ROWS{.first = HotspotEdges(33, 218, 299, 245),
+                               .stepY = 33,
+                               .flags = HOTSPOT_DRAWN_BUTTON,
+                               .shape = LIST_ROW_SHAPE};
 
 // The first item shown after the list moves by step items (negative: up): never
 // before the first item, and a step down stops where the last page of rows is full.

@@ -344,27 +344,27 @@ uint8_t GoOnWithEmailGame()
     return 1;
 }
 
-constexpr HotspotRecord Row(int i)
-{
-    return MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW,
-                       HotspotEdges(229, 240 + 27 * i, 556, 259 + 27 * i), 262, -1,
-                       {.preDraw = DrawSaveRowBackground,
-                        .postDraw = DrawSaveListRow,
-                        .click = ClickSaveListRow,
-                        .hover = HoverSaveList});
-}
+constexpr HotspotRow kRows{.first = HotspotEdges(229, 240, 556, 259),
+                           .stepY = 27,
+                           .flags = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW |
+                                    HOTSPOT_POST_DRAW,
+                           .shape = 262,
+                           .calls = {.preDraw = DrawSaveRowBackground,
+                                     .postDraw = DrawSaveListRow,
+                                     .click = ClickSaveListRow,
+                                     .hover = HoverSaveList}};
 
 } // namespace
 
 std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
-    Row(0),
-    Row(1),
-    Row(2),
-    Row(3),
-    Row(4),
-    Row(5),
-    Row(6),
-    Row(7),
+    kRows[0],
+    kRows[1],
+    kRows[2],
+    kRows[3],
+    kRows[4],
+    kRows[5],
+    kRows[6],
+    kRows[7],
     MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(556, 233, 574, 243), 110, -1,
                 {.click = ScrollSaveListUp, .hover = HoverSaveList}),
     MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(556, 434, 574, 444), 109, -1,

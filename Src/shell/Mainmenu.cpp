@@ -32,11 +32,6 @@ static_assert(MENU_QUIT + 1 == MAIN_MENU_BUTTONS);
 
 constexpr uint16_t MENU_BUTTON_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 
-constexpr HotspotRect MenuButtonRect(int index)
-{
-    return HotspotSized(370 + 38 * index, 543, 25, 25);
-}
-
 // The start backdrop again under a rectangle of the screen (inclusive), cut to it.
 void DrawBackdropPart(int left, int top, int right, int bottom)
 {
@@ -50,26 +45,26 @@ void DrawBackdropPart(int left, int top, int right, int bottom)
     DrawShape(&part, &gShapesStart, START_BACKDROP_IMAGE, -left, -top);
 }
 
-constexpr HotspotRecord MenuButton(int i, int shape, int help)
-{
-    return MakeHotspot(
-        MENU_BUTTON_FLAGS, MenuButtonRect(i), shape, help,
-        {.preDraw = DrawMainMenuButton, .click = MainMenuClick, .hover = MainMenuHover});
-}
+// The menu's buttons, left to right; each names its own picture and help line.
+constexpr HotspotRow kMenuButtons{
+    .first = HotspotSized(370, 543, 25, 25),
+    .stepX = 38,
+    .flags = MENU_BUTTON_FLAGS,
+    .calls = {.preDraw = DrawMainMenuButton, .click = MainMenuClick, .hover = MainMenuHover}};
 
 } // namespace
 
 HotspotRecord gMainMenuButtons[MAIN_MENU_ENTRIES + 1] = {
-    MenuButton(MENU_SCENARIOS, 96, 162),
-    MenuButton(MENU_CAMPAIGNS, 97, 161),
-    MenuButton(MENU_MULTIPLAYER, 99, 163),
-    MenuButton(MENU_EMAIL, 86, 57),
-    MenuButton(MENU_HIGH_SCORES, 100, 321),
-    MenuButton(MENU_EDITORS, 101, 165),
-    MenuButton(MENU_LOAD, 68, 166),
-    MenuButton(MENU_INTRO, 103, 168),
-    MenuButton(MENU_CREDITS, 104, 164),
-    MenuButton(MENU_QUIT, 88, 169),
+    kMenuButtons.Button(MENU_SCENARIOS, 96, 162),
+    kMenuButtons.Button(MENU_CAMPAIGNS, 97, 161),
+    kMenuButtons.Button(MENU_MULTIPLAYER, 99, 163),
+    kMenuButtons.Button(MENU_EMAIL, 86, 57),
+    kMenuButtons.Button(MENU_HIGH_SCORES, 100, 321),
+    kMenuButtons.Button(MENU_EDITORS, 101, 165),
+    kMenuButtons.Button(MENU_LOAD, 68, 166),
+    kMenuButtons.Button(MENU_INTRO, 103, 168),
+    kMenuButtons.Button(MENU_CREDITS, 104, 164),
+    kMenuButtons.Button(MENU_QUIT, 88, 169),
     // The whole screen: moving off the buttons clears the highlight and the help.
     MakeHotspot(HOTSPOT_INACTIVE, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = MainMenuHover}),
     HOTSPOT_TABLE_END,

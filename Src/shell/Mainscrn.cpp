@@ -101,6 +101,8 @@ constexpr int VOLUME_PER_LEVEL = 6;
 
 constexpr uint16_t BUTTON_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 constexpr uint16_t BAR_BUTTON_FLAGS = BUTTON_FLAGS | HOTSPOT_BLINK_PHASE;
+constexpr uint16_t BAR_BUTTON_GREYED =
+    uint16_t((BAR_BUTTON_FLAGS & ~HOTSPOT_ACTIVE) | HOTSPOT_INACTIVE);
 
 void NoPostDraw(int16_t) {}
 
@@ -124,28 +126,40 @@ constexpr HotspotRecord BarButton(int t, int shape, int text, uint16_t flags)
     return MakeHotspot(flags, HotspotSized(762, t, 26, 26), shape, text,
                        PanelCalls(MainBarClick, nullptr, MainBarHover));
 }
+// The main bar's column of buttons, 36 pixels apart from y 41; each names its picture
+// and text, and a button that is greyed or blinks its kind.
+constexpr HotspotRow kBarColumn{.first = HotspotSized(762, 41, 26, 26),
+                                .stepY = 36,
+                                .flags = BAR_BUTTON_FLAGS,
+                                .calls = PanelCalls(MainBarClick, nullptr, MainBarHover)};
 
 constexpr HotspotRecord PanelButton(int t, int shape, int text, HotspotFn click, HotspotFn hover)
 {
     return MakeHotspot(BUTTON_FLAGS, HotspotSized(762, t, 26, 26), shape, text,
                        PanelCalls(click, nullptr, hover));
 }
+// The options panel's column of buttons, 54 pixels apart from y 95.
+constexpr HotspotRow kOptionsColumn{.first = HotspotSized(762, 95, 26, 26),
+                                    .stepY = 54,
+                                    .flags = BUTTON_FLAGS,
+                                    .calls =
+                                        PanelCalls(OptionsPanelButton, nullptr, OptionsPanelHover)};
 
 } // namespace
 
 HotspotRecord gMainBarButtons[] = {
-    BarButton(41, 105, 487, BAR_BUTTON_FLAGS),
-    BarButton(77, 69, 39, BAR_BUTTON_FLAGS),
-    BarButton(113, 71, 40, uint16_t((BAR_BUTTON_FLAGS & ~HOTSPOT_ACTIVE) | HOTSPOT_INACTIVE)),
-    BarButton(149, 81, 45, BAR_BUTTON_FLAGS),
-    BarButton(185, 78, 243, uint16_t((BAR_BUTTON_FLAGS & ~HOTSPOT_ACTIVE) | HOTSPOT_INACTIVE)),
-    BarButton(221, 89, 46, BAR_BUTTON_FLAGS),
-    BarButton(257, 76, 47, BAR_BUTTON_FLAGS),
-    BarButton(293, 75, 48, BAR_BUTTON_FLAGS),
-    BarButton(329, 87, TEXT_CHAT, uint16_t(BAR_BUTTON_FLAGS | HOTSPOT_BLINK)),
-    BarButton(365, 90, 50, BAR_BUTTON_FLAGS),
-    BarButton(401, 91, 60, BAR_BUTTON_FLAGS),
-    BarButton(437, 77, 53, BAR_BUTTON_FLAGS),
+    kBarColumn.Button(0, 105, 487),
+    kBarColumn.Button(1, 69, 39),
+    kBarColumn.Button(2, 71, 40, BAR_BUTTON_GREYED),
+    kBarColumn.Button(3, 81, 45),
+    kBarColumn.Button(4, 78, 243, BAR_BUTTON_GREYED),
+    kBarColumn.Button(5, 89, 46),
+    kBarColumn.Button(6, 76, 47),
+    kBarColumn.Button(7, 75, 48),
+    kBarColumn.Button(8, 87, TEXT_CHAT, uint16_t(BAR_BUTTON_FLAGS | HOTSPOT_BLINK)),
+    kBarColumn.Button(9, 90, 50),
+    kBarColumn.Button(10, 91, 60),
+    kBarColumn.Button(11, 77, 53),
     BarButton(527, 83, 49, BAR_BUTTON_FLAGS),
     // The chat window's status line and its entry line (the map clicks' module opens them).
     MakeHotspot(HOTSPOT_PASS_THROUGH | HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW,
@@ -157,12 +171,12 @@ HotspotRecord gMainBarButtons[] = {
 };
 
 HotspotRecord gOptionsPanelButtons[] = {
-    PanelButton(95, 129, 423, OptionsPanelButton, OptionsPanelHover),
-    PanelButton(149, 102, 422, OptionsPanelButton, OptionsPanelHover),
-    PanelButton(203, 85, 56, OptionsPanelButton, OptionsPanelHover),
-    PanelButton(257, 84, 61, OptionsPanelButton, OptionsPanelHover),
-    PanelButton(311, 82, 55, OptionsPanelButton, OptionsPanelHover),
-    PanelButton(365, 139, 574, OptionsPanelButton, OptionsPanelHover),
+    kOptionsColumn.Button(0, 129, 423),
+    kOptionsColumn.Button(1, 102, 422),
+    kOptionsColumn.Button(2, 85, 56),
+    kOptionsColumn.Button(3, 84, 61),
+    kOptionsColumn.Button(4, 82, 55),
+    kOptionsColumn.Button(5, 139, 574),
     PanelButton(527, 98, 440, OptionsPanelButton, OptionsPanelHover),
     MapAreaHotspot(HOTSPOT_ACTIVE, MapLeftClick, MapRightClick, OptionsPanelMapHover),
     HOTSPOT_TABLE_END,

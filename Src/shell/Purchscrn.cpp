@@ -119,15 +119,26 @@ constexpr std::array<HotspotRecord, PB_ENTRIES + 1> BuildTable()
         Entry(BUTTON, 68, 110, 92, 134, 109, 199, SelectPurchaseNation, SelectPurchaseNation);
     t[PB_NEXT_NATION] =
         Entry(BUTTON, 68, 52, 92, 76, 110, 198, SelectPurchaseNation, SelectPurchaseNation);
-    constexpr int kGradeY[3] = {50, 80, 110};
-    constexpr int kGradeText[3] = {571, 570, 569};
-    for (int g = 0; g < 3; ++g)
-        t[PB_GRADE_FIRST + g] = Entry(BUTTON, 29, kGradeY[g], 54, kGradeY[g] + 25, 136 + g,
-                                      kGradeText[g], SelectPurchaseGrade);
-    constexpr int kTabText[PURCHASE_TABS] = {95, 97, 98, 99, 100, 101, 102};
-    for (int tab = 0; tab < PURCHASE_TABS; ++tab)
-        t[PB_TAB_FIRST + tab] = Entry(BUTTON, 29, 143 + 58 * tab, 81, 192 + 58 * tab, 4 + tab,
-                                      kTabText[tab], SelectPurchaseClass);
+    constexpr int16_t kGradeShape[3] = {136, 137, 138};
+    constexpr int16_t kGradeText[3] = {571, 570, 569};
+    LayHotspotRow(&t[PB_GRADE_FIRST], 3,
+                  {.first = HotspotEdges(29, 50, 54, 75),
+                   .stepY = 30,
+                   .flags = BUTTON,
+                   .calls = {.preDraw = DrawPurchaseFrame,
+                             .click = SelectPurchaseGrade,
+                             .hover = PurchaseHover}},
+                  kGradeShape, kGradeText);
+    constexpr int16_t kTabShape[PURCHASE_TABS] = {4, 5, 6, 7, 8, 9, 10};
+    constexpr int16_t kTabText[PURCHASE_TABS] = {95, 97, 98, 99, 100, 101, 102};
+    LayHotspotRow(&t[PB_TAB_FIRST], PURCHASE_TABS,
+                  {.first = HotspotEdges(29, 143, 81, 192),
+                   .stepY = 58,
+                   .flags = BUTTON,
+                   .calls = {.preDraw = DrawPurchaseFrame,
+                             .click = SelectPurchaseClass,
+                             .hover = PurchaseHover}},
+                  kTabShape, kTabText);
     for (int r = 0; r < PURCHASE_EQUIP_ROWS; ++r) {
         const int left = r % 2 ? 266 : 124, top = 68 + 86 * (r / 2);
         t[PB_ROW_NATION_FIRST + r] =

@@ -113,14 +113,10 @@ void BuildList()
     if (!gRedrawBackground) ShowRefusedNotice();
 }
 
-constexpr HotspotRecord Row(int i)
-{
-    return MakeHotspot(HOTSPOT_DRAWN_BUTTON, ListRowRect(i), LIST_ROW_SHAPE, -1,
-                       {.preDraw = RestoreHotspotBackground,
-                        .postDraw = DrawScenarioScreenHotspot,
-                        .click = ScenarioListItemHandler,
-                        .hover = ScenarioScreenHover});
-}
+constexpr HotspotRow kRows = LIST_ROWS.WithCalls({.preDraw = RestoreHotspotBackground,
+                                                  .postDraw = DrawScenarioScreenHotspot,
+                                                  .click = ScenarioListItemHandler,
+                                                  .hover = ScenarioScreenHover});
 
 constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int shape, int text,
                               HotspotFn click)
@@ -135,13 +131,13 @@ constexpr HotspotRecord Entry(uint16_t flags, int l, int t, int r, int b, int sh
 } // namespace
 
 HotspotRecord gScenarioButtons[SCENARIO_ENTRIES + 1] = {
-    Row(0),
-    Row(1),
-    Row(2),
-    Row(3),
-    Row(4),
-    Row(5),
-    Row(6),
+    kRows[0],
+    kRows[1],
+    kRows[2],
+    kRows[3],
+    kRows[4],
+    kRows[5],
+    kRows[6],
     Entry(HOTSPOT_PRE_DRAW | HOTSPOT_POST_DRAW, 48, 479, 68, 492, -1, -1, nullptr),
     Entry(HOTSPOT_REPEAT_BUTTON, 89, 460, 107, 470, 110, 331, IncreasePrestigeModHandler),
     Entry(HOTSPOT_REPEAT_BUTTON, 89, 505, 107, 515, 109, 332, DecreasePrestigeModHandler),

@@ -299,8 +299,8 @@ uint8_t LoadLocalizedTextFile(const char* name)
         AddLanguageExtension(gScratchText);
     }
     uint32_t size = 0;
-    uint8_t* bytes =
-        LoadDataFile(gScratchText, FOLDER_FULL_PATH, &size, nullptr, TEXT_FILE_MAX_BYTES);
-    gLocalizedText = reinterpret_cast<char*>(bytes);
-    return bytes ? 1 : 0;
+    // The text stays loaded for the screen that shows it, which frees it.
+    gLocalizedText = reinterpret_cast<char*>(
+        LoadDataFileOwned(gScratchText, FOLDER_FULL_PATH, &size, TEXT_FILE_MAX_BYTES).release());
+    return gLocalizedText ? 1 : 0;
 }

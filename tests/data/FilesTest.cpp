@@ -61,11 +61,9 @@ class Files : public ::testing::Test {
 std::string Load(const char* name, int kind)
 {
     uint32_t size = 0;
-    uint8_t* p = LoadDataFile(name, kind, &size, nullptr, 1u << 20);
+    const LoadedFile p = LoadDataFileOwned(name, kind, &size, 1u << 20);
     if (!p) return "<none>";
-    std::string s(reinterpret_cast<char*>(p), size);
-    std::free(p);
-    return s;
+    return std::string(reinterpret_cast<const char*>(p.get()), size);
 }
 
 } // namespace
@@ -194,18 +192,17 @@ TEST_F(Files, LoadDataFileEndsTextInANulAndRefusesAnEmptyFile)
     folders.program.write("empty.txt", std::string());
 
     uint32_t size = 77;
-    uint8_t* text = LoadDataFile("gui026.txt", FOLDER_PROGRAM, &size, nullptr, 14);
+    const LoadedFile text = LoadDataFileOwned("gui026.txt", FOLDER_PROGRAM, &size, 14);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(size, 14u);
     EXPECT_EQ(text[14], 0);
-    EXPECT_STREQ(reinterpret_cast<char*>(text), "0\tFirst line\r\n");
-    std::free(text);
+    EXPECT_STREQ(reinterpret_cast<const char*>(text.get()), "0\tFirst line\r\n");
 
     size = 77;
-    EXPECT_EQ(LoadDataFile("empty.txt", FOLDER_PROGRAM, &size, nullptr, 14), nullptr);
+    EXPECT_EQ(LoadDataFileOwned("empty.txt", FOLDER_PROGRAM, &size, 14), nullptr);
     EXPECT_EQ(size, 77u);
-    EXPECT_EQ(LoadDataFile(nullptr, FOLDER_PROGRAM, &size, nullptr, 14), nullptr);
-    EXPECT_EQ(LoadDataFile("", FOLDER_PROGRAM, &size, nullptr, 14), nullptr);
+    EXPECT_EQ(LoadDataFileOwned(nullptr, FOLDER_PROGRAM, &size, 14), nullptr);
+    EXPECT_EQ(LoadDataFileOwned("", FOLDER_PROGRAM, &size, 14), nullptr);
 }
 
 // Every whole-file read is bounded by the most its kind can hold and judged before a
@@ -215,11 +212,9 @@ TEST_F(Files, LoadDataFileRefusesWhatItsKindCannotHoldWithItsReason)
     ASSERT_EQ(InitDataPaths(), 1);
     folders.program.write("eleven.txt", std::string("01234567890"));
     uint32_t size = 0;
-    uint8_t* fits = LoadDataFile("eleven.txt", FOLDER_PROGRAM, &size, nullptr, 11);
-    ASSERT_NE(fits, nullptr);
+    EXPECT_NE(LoadDataFileOwned("eleven.txt", FOLDER_PROGRAM, &size, 11), nullptr);
     EXPECT_EQ(size, 11u);
-    std::free(fits);
-    EXPECT_EQ(LoadDataFile("eleven.txt", FOLDER_PROGRAM, &size, nullptr, 10), nullptr);
+    EXPECT_EQ(LoadDataFileOwned("eleven.txt", FOLDER_PROGRAM, &size, 10), nullptr);
     EXPECT_EQ(size, 11u) << "the refused size is told";
     EXPECT_NE(std::strstr(DataFileRefusal(), "11 bytes"), nullptr) << DataFileRefusal();
     EXPECT_NE(std::strstr(DataFileRefusal(), "10"), nullptr) << DataFileRefusal();
@@ -230,7 +225,7 @@ TEST_F(Files, LoadDataFileRefusesWhatItsKindCannotHoldWithItsReason)
     if (child == 0) {
         alarm(5);
         uint32_t n = 0;
-        const bool refused = !LoadDataFile("pipe.txt", FOLDER_PROGRAM, &n, nullptr, 100) &&
+        const bool refused = !LoadDataFileOwned("pipe.txt", FOLDER_PROGRAM, &n, 100) &&
                              std::strstr(DataFileRefusal(), "pipe");
         _exit(refused ? 0 : 1);
     }

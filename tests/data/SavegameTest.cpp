@@ -143,10 +143,10 @@ class SavegameTest : public ::testing::Test {
     static std::vector<uint8_t> HostBytes(const std::string& gamePath)
     {
         uint32_t size = 0;
-        uint8_t* data = LoadDataFile(gamePath.c_str(), FOLDER_FULL_PATH, &size, nullptr, 1u << 24);
+        const LoadedFile data =
+            LoadDataFileOwned(gamePath.c_str(), FOLDER_FULL_PATH, &size, 1u << 24);
         std::vector<uint8_t> out;
-        if (data) out.assign(data, data + size);
-        std::free(data);
+        if (data) out.assign(data.get(), data.get() + size);
         return out;
     }
     static void PutBytes(const std::string& gamePath, const std::vector<uint8_t>& b)

@@ -343,6 +343,98 @@ TEST_F(HotspotTest, StateFunctionsStayInsideTheTable)
     EXPECT_EQ(gTable[PANEL_D].flags, A);
 }
 
+// --- Rows of buttons -------------------------------------------------------------------
+
+// Button k of a row is its first rectangle moved k steps, with the row's kind, picture,
+// text and callbacks unless it names its own.
+TEST(HotspotRowTest, ButtonsStandAStepApartWithTheRowsOrTheirOwnFaces)
+{
+    constexpr HotspotRow row{.first = HotspotEdges(10, 20, 35, 45),
+                             .stepX = 30,
+                             .stepY = -5,
+                             .flags = HOTSPOT_BUTTON,
+                             .shape = 7,
+                             .text = 40,
+                             .calls = {.click = OnClick, .hover = OnHover}};
+    struct Case {
+        HotspotRecord got;
+        uint16_t flags;
+        HotspotRect rect;
+        int16_t shape, text;
+    };
+    const Case cases[] = {
+        {row[0], HOTSPOT_BUTTON, {10, 20, 35, 45}, 7, 40},
+        {row[3], HOTSPOT_BUTTON, {100, 5, 125, 30}, 7, 40},
+        {row.Button(2, 9, -1), HOTSPOT_BUTTON, {70, 10, 95, 35}, 9, -1},
+        {row.Button(1, 8, 41, HOTSPOT_INACTIVE), HOTSPOT_INACTIVE, {40, 15, 65, 40}, 8, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect.left);
+        EXPECT_EQ(c.got.flags, c.flags);
+        EXPECT_EQ(c.got.rect.left, c.rect.left);
+        EXPECT_EQ(c.got.rect.top, c.rect.top);
+        EXPECT_EQ(c.got.rect.right, c.rect.right);
+        EXPECT_EQ(c.got.rect.bottom, c.rect.bottom);
+        EXPECT_EQ(c.got.buttonShape, c.shape);
+        EXPECT_EQ(c.got.textId, c.text);
+        EXPECT_EQ(c.got.click, &OnClick);
+        EXPECT_EQ(c.got.hover, &OnHover);
+        EXPECT_EQ(c.got.rightClick, nullptr);
+    }
+    const HotspotRow other = row.WithCalls({.rightClick = OnRight});
+    EXPECT_EQ(other[1].rightClick, &OnRight);
+    EXPECT_EQ(other[1].click, nullptr);
+    EXPECT_EQ(other[1].rect.left, 40);
+}
+
+// Laying out n buttons writes exactly n entries, each with its own picture and text
+// when the row is given them, and leaves the entries around them alone.
+TEST(HotspotRowTest, LayingOutFillsExactlyItsEntries)
+{
+    HotspotRecord t[5];
+    for (HotspotRecord& h : t)
+        h = HOTSPOT_TABLE_END;
+    const int16_t shapes[3] = {4, 6, 5};
+    const int16_t texts[3] = {95, 97, 98};
+    LayHotspotRow(&t[1], 3, {.first = HotspotSized(29, 143, 53, 50), .stepY = 58, .flags = A},
+                  shapes, texts);
+    EXPECT_EQ(t[0].flags, HOTSPOT_END);
+    EXPECT_EQ(t[4].flags, HOTSPOT_END);
+    const int16_t tops[3] = {143, 201, 259};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const HotspotRecord& h = t[1 + k];
+        EXPECT_EQ(h.flags, A);
+        EXPECT_EQ(h.rect.left, 29);
+        EXPECT_EQ(h.rect.right, 81);
+        EXPECT_EQ(h.rect.top, tops[k]);
+        EXPECT_EQ(h.rect.bottom, tops[k] + 49);
+        EXPECT_EQ(h.buttonShape, shapes[k]);
+        EXPECT_EQ(h.textId, texts[k]);
+    }
+    LayHotspotRow(&t[0], 2, {.first = HotspotEdges(0, 0, 9, 9), .stepX = 10, .shape = 3});
+    EXPECT_EQ(t[1].buttonShape, 3);
+    EXPECT_EQ(t[1].textId, -1);
+    EXPECT_EQ(t[1].rect.left, 10);
+    EXPECT_EQ(t[2].buttonShape, shapes[1]) << "beyond n nothing is written";
+}
+
+// A fresh state is the one the screens start from: no table, no entry hit, pressed or
+// highlighted, drawing not suspended.
+TEST(HotspotStateTest, AFreshStateHasNoTableAndNoEntries)
+{
+    const HotspotState saved = gHotspotState;
+    gHotspotState = HotspotState{};
+    EXPECT_EQ(gHotspotTable, nullptr);
+    EXPECT_EQ(gHotspotCount, 0);
+    EXPECT_EQ(gActiveButton, -1);
+    EXPECT_EQ(gPressedButton, -1);
+    EXPECT_EQ(gLastActiveButton, -1);
+    EXPECT_EQ(gHotspotRepeatPress, 0);
+    EXPECT_EQ(gHotspotDrawSuspended, 0);
+    gHotspotState = saved;
+}
+
 // --- Button picture numbers -------------------------------------------------------
 
 TEST(ButtonShapes, NumbersToFileImageAndOffsets)

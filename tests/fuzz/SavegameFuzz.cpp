@@ -50,10 +50,9 @@ struct ScratchDir : FuzzScratchDir {
 std::vector<uint8_t> ReadBack(const std::string& path)
 {
     uint32_t size = 0;
-    uint8_t* data = LoadDataFile(path.c_str(), FOLDER_FULL_PATH, &size, nullptr, 1u << 24);
+    const LoadedFile data = LoadDataFileOwned(path.c_str(), FOLDER_FULL_PATH, &size, 1u << 24);
     std::vector<uint8_t> out;
-    if (data) out.assign(data, data + size);
-    std::free(data);
+    if (data) out.assign(data.get(), data.get() + size);
     return out;
 }
 
