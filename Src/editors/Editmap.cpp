@@ -220,7 +220,13 @@ void InitMapEditor()
         gHexGridOn = 1;
         DrawHexGrid(0);
     }
-    ShadeCurrentTerrain();
+    // The view the editor was left in comes back: other screens show the map plainly.
+    if (gMapEditRoadMode == 1) {
+        DrawAllRoads(); // the roads on the bare picture, as the road button shows them
+    } else {
+        ShadeCurrentTerrain();
+        if (gMapEditTerrainLabels) RedrawMapEditorView();
+    }
 }
 
 void DrawMapEditorScreen()

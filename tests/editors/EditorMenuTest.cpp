@@ -8,11 +8,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/Campaign.h"
 #include "data/Equip.h"
 #include "data/Files.h"
+#include "editors/Editmap.h"
 #include "editors/editmenu.h"
+#include "engine/Draw.h"
+#include "engine/HexDraw.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
@@ -247,6 +251,76 @@ TEST(EditorMenu, ShowsTheScenariosUnitsAgainAfterTheMapEditor)
     EXPECT_EQ(before, onMap);
     EXPECT_EQ(after, onMap) << "the units are back on the map";
     EXPECT_EQ(playHelp, "Play the scenario in memory");
+}
+
+} // namespace
+
+namespace {
+
+// The editor menu's map after the map editor is the map as the menu showed it before:
+// no hex lit or darkened by the map editor's current terrain, no terrain label left in
+// the picture, with a brush chosen, with the labels shown, and on a second visit.
+TEST(EditorMenu, ShowsThePlainMapAfterTheMapEditor)
+{
+    HeadlessPlayer player(TestName());
+    std::vector<uint16_t> before;
+    std::vector<std::string> differs;
+    int shadedAfter = 0, shadedInRoadMode = 0;
+    auto mapPixels = [] { return gMapSurface->pixels; };
+    auto check = [&](const char* state) {
+        if (mapPixels() != before) differs.push_back(state);
+        for (int y = 0; y < gMapSurface->height; y += 3)
+            for (int x = 0; x < gMapSurface->width; x += 3)
+                if (IsPixelShaded(0, x, y)) ++shadedAfter;
+    };
+    player.Wait(2).Do([&] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        gMapEditTerrain = TERRAIN_FOREST;
+        gMapEditRoadMode = 0;
+        gMapEditTerrainLabels = 0;
+        // The map editor turns the grid on and leaves it on: the menu shows it from the
+        // first, so that the two pictures compare.
+        gHexGridOn = 1;
+        DrawHexGrid(0);
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Wait(4).Capture("menu-before").Do([&] { before = mapPixels(); });
+    // A brush chosen, a hex painted; back.
+    player.Click(MENU_X, MenuY(1)).Wait(6).Capture("map-editor").Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_MAP);
+    });
+    player.Click(621, 432).Wait(6).Capture("menu-after-brush").Do([&] { check("brush"); });
+    // The labels shown; back.
+    player.Click(MENU_X, MenuY(1)).Wait(4).Click(621, 162).Wait(6).Capture("labels");
+    player.Click(621, 432).Wait(6).Capture("menu-after-labels").Do([&] { check("labels"); });
+    // A second visit shows the labels the editor was left with; back again.
+    player.Click(MENU_X, MenuY(1)).Wait(6).Capture("second-visit").Do([] {
+        EXPECT_EQ(gMapEditTerrainLabels, 1);
+    });
+    player.Click(621, 432).Wait(6).Capture("menu-after-second-visit").Do([&] {
+        check("second visit");
+    });
+    // Road mode, left and entered again: its roads on the bare picture, then the menu.
+    player.Click(MENU_X, MenuY(1)).Wait(4).Click(621, 252).Wait(6).Click(621, 432).Wait(6);
+    player.Click(MENU_X, MenuY(1)).Wait(6).Capture("road-mode-again").Do([&] {
+        EXPECT_EQ(gMapEditRoadMode, 1);
+        for (int y = 0; y < gMapSurface->height; y += 3)
+            for (int x = 0; x < gMapSurface->width; x += 3)
+                if (IsPixelShaded(0, x, y)) ++shadedInRoadMode;
+    });
+    player.Click(621, 432).Wait(6).Capture("menu-after-road-mode").Do([&] { check("road mode"); });
+    // The editor is left as the other tests find it: terrain mode, no labels.
+    player.Click(MENU_X, MenuY(1)).Wait(4).Click(621, 252).Wait(4).Click(621, 162).Wait(4);
+    player.Click(621, 432).Wait(4).Do([] {
+        EXPECT_EQ(gMapEditRoadMode, 0);
+        EXPECT_EQ(gMapEditTerrainLabels, 0);
+    });
+    player.Run();
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(differs.empty()) << "the menu's map changed after: " << differs.front();
+    EXPECT_EQ(shadedAfter, 0) << "no pixel of the menu's map is darkened";
+    EXPECT_EQ(shadedInRoadMode, 0) << "road mode shows the picture unshaded";
 }
 
 } // namespace

@@ -141,7 +141,8 @@ class MapEditorWalk : public ::testing::Test {
     bool replace = false;
     std::string notice;
     bool savedAgain = false;
-    int darkX = -1, darkY = -1; // a map pixel of a hex the shading darkens
+    int darkX = -1, darkY = -1; // a map pixel of a hex of another terrain than the brush's
+    uint16_t darkPixel = 0;     // and its colour before the save
 };
 
 TEST_F(MapEditorWalk, AMapIsPaintedSavedAndLoadedBackHexForHex)
@@ -267,7 +268,8 @@ void MapEditorWalk::DrawRoadsByStrokes()
 // Changed in memory, then loaded back through the open box.
 void MapEditorWalk::SaveAndOpenThroughTheBoxes()
 {
-    // A hex of another terrain than the current one, shaded dark before the save.
+    // A hex of another terrain than the current one. Road mode shows the picture afresh,
+    // with no hex darkened; the save leaves it as it was.
     player.Do([this] {
         for (int y = 1; y < gMapRows && darkX < 0; ++y)
             for (int x = 1; x < gMapColumns && darkX < 0; ++x)
@@ -275,13 +277,14 @@ void MapEditorWalk::SaveAndOpenThroughTheBoxes()
                     HexToPixel(x, y, darkX, darkY);
                 }
         ASSERT_GE(darkX, 0);
-        EXPECT_TRUE(IsPixelShaded(0, darkX, darkY));
+        EXPECT_FALSE(IsPixelShaded(0, darkX, darkY)) << "nothing is shaded in road mode";
+        darkPixel = gMapSurface->row(darkY)[darkX];
     });
     player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2);
     player.Capture("saved").Do([this] {
         EXPECT_EQ(notices, 1);
         EXPECT_EQ(notice, "made.map saved.") << "the save says so, as the other saves do";
-        EXPECT_TRUE(IsPixelShaded(0, darkX, darkY)) << "the current terrain stays lit";
+        EXPECT_EQ(gMapSurface->row(darkY)[darkX], darkPixel) << "the picture is as it was";
     });
     player.Do([this] {
         EXPECT_TRUE(FileExists(player.userDir() + "scenario/made.map"))
