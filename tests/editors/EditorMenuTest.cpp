@@ -4,6 +4,7 @@
 // through the save box, and a faulty file of each reported on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,8 @@
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/ScreenState.h"
 #include "engine/TextDraw.h"
 #include "gamefile/Scenario.h"
 #include "rules/Unit.h"
@@ -321,6 +324,50 @@ TEST(EditorMenu, ShowsThePlainMapAfterTheMapEditor)
     EXPECT_TRUE(differs.empty()) << "the menu's map changed after: " << differs.front();
     EXPECT_EQ(shadedAfter, 0) << "no pixel of the menu's map is darkened";
     EXPECT_EQ(shadedInRoadMode, 0) << "road mode shows the picture unshaded";
+}
+
+} // namespace
+
+namespace {
+
+// A screen drawn while the pointer stands over the last one (as a message box closed
+// from the present is) keeps nothing of the last one under the pointer: the area round
+// it is what a full redraw gives.
+TEST(EditorMenu, LeavesNothingUnderThePointerWhenTheScreenChanges)
+{
+    HeadlessPlayer player(TestName());
+    int frames = 0;
+    std::vector<uint16_t> after, redrawn;
+    player.OnPresent([&] {
+        if (gGameMode == MODE_MESSAGE_BOX && ++frames == 2) CloseMessageBox();
+    });
+    auto underPointer = [] {
+        std::vector<uint16_t> out;
+        for (int y = std::max(0, gMouseY - 10); y < std::min(600, gMouseY + 70); ++y)
+            for (int x = std::max(0, gMouseX - 10); x < std::min(800, gMouseX + 90); ++x)
+                out.push_back(gBackSurface->row(y)[x]);
+        return out;
+    };
+    player.Wait(2).Do([] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    // A message over the menu, the pointer on it; the box goes at its second frame.
+    player.Wait(4).Move(400, 300).Wait(4).Do(
+        [] { ShowMessage("A message over the map, with the pointer on it"); });
+    player.Wait(6).Capture("box-gone").Do([&] {
+        ASSERT_EQ(frames, 2);
+        ASSERT_EQ(gGameMode, MODE_EDITOR_MENU);
+        after = underPointer();
+        gRedrawBackground = 2;
+        gRedrawAll = 1;
+        InvalidateScreen(1);
+    });
+    player.Wait(6).Capture("redrawn").Do([&] { redrawn = underPointer(); });
+    player.Run();
+    ASSERT_FALSE(after.empty());
+    EXPECT_TRUE(after == redrawn) << "nothing of the box stays under the pointer";
 }
 
 } // namespace
