@@ -146,7 +146,14 @@ void EraseLabel(int x, int y)
     const char* name = TerrainName(GetHexTerrain(x, y));
     if (!name[0]) return;
     // Lit, the hex is the clean copy: the label's place is put back from it, with the
-    // marks the hex carries, and the hex darkened again unless it is of the brush's terrain.
+    // marks the hex carries, and the hex darkened again if it was.
+    int cx = 0, cy = 0;
+    HexToPixel(x, y, cx, cy);
+    bool dark = false;
+    for (int py = cy - 2; py < cy + 2; ++py)
+        for (int px = cx - 2; px < cx + 2; ++px)
+            for (int ch = 0; ch < 3; ++ch)
+                dark = dark || IsPixelShaded(ch, px, py);
     ShadeHex(x, y, 1);
     LabelLine lines[2];
     const int count = LabelLines(x, y, name, lines);
@@ -154,7 +161,7 @@ void EraseLabel(int x, int y)
         CleanObjectOnMap(lines[i].left, lines[i].top, lines[i].width, LABEL_LINE_HEIGHT);
     DrawHexMarker(x, y);
     DrawEditorHexMarks(x, y);
-    if (GetHexTerrain(x, y) != int16_t(gMapEditTerrain)) ShadeHex(x, y, 0);
+    if (dark) ShadeHex(x, y, 0);
 }
 
 // The labels follow a scroll: those the column leaves free come back, those it now
