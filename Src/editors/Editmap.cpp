@@ -94,15 +94,96 @@ int LabelLines(int x, int y, const char* name, LabelLine (&lines)[2])
     return count;
 }
 
-void PrintLabel(int x, int y)
+// The labels are printed into the map picture, which scrolls under the button column:
+// a label that would stand under a button (or within a few pixels of one) at the
+// scroll the labels were laid out for is left out of the picture, and the labels are
+// laid out again whenever the map is drawn at another scroll.
+constexpr int COLUMN_MARGIN = 2;
+int16_t sLabelScrollX = 0, sLabelScrollY = 0;
+
+bool LineUnderColumn(const LabelLine& l, int scrollX, int scrollY)
 {
-    const char* name = TerrainName(GetHexTerrain(x, y));
-    if (!name[0]) return;
+    const int left = gViewLeft + l.left - scrollX, top = gViewTop + l.top - scrollY;
+    const int right = left + l.width, bottom = top + LABEL_LINE_HEIGHT;
+    for (const HotspotRecord& h : gMapEditorButtons) {
+        if (h.flags == HOTSPOT_END) break;
+        if (!(h.flags & HOTSPOT_VISIBLE)) continue;
+        if (left <= h.rect.right + COLUMN_MARGIN && right >= h.rect.left - COLUMN_MARGIN &&
+            top <= h.rect.bottom + COLUMN_MARGIN && bottom >= h.rect.top - COLUMN_MARGIN)
+            return true;
+    }
+    return false;
+}
+
+bool LabelUnderColumn(int x, int y, const char* name, int scrollX, int scrollY)
+{
+    if (!name[0]) return false;
+    LabelLine lines[2];
+    const int count = LabelLines(x, y, name, lines);
+    for (int i = 0; i < count; ++i)
+        if (LineUnderColumn(lines[i], scrollX, scrollY)) return true;
+    return false;
+}
+
+void PrintLabelText(int x, int y, const char* name)
+{
+    if (!name[0] || LabelUnderColumn(x, y, name, sLabelScrollX, sLabelScrollY)) return;
     LabelLine lines[2];
     const int count = LabelLines(x, y, name, lines);
     SetTextColour(TEXT_COLOUR_DEFAULT);
     for (int i = 0; i < count; ++i)
         PrintXY(lines[i].left, lines[i].top, &gMapView, "%s", lines[i].text.c_str());
+}
+
+void PrintLabel(int x, int y)
+{
+    PrintLabelText(x, y, TerrainName(GetHexTerrain(x, y)));
+}
+
+// Takes a hex's label out of the picture and leaves the hex as the shading has it.
+void EraseLabel(int x, int y)
+{
+    const char* name = TerrainName(GetHexTerrain(x, y));
+    if (!name[0]) return;
+    // Lit, the hex is the clean copy: the label's place is put back from it, with the
+    // marks the hex carries, and the hex darkened again if it was.
+    int cx = 0, cy = 0;
+    HexToPixel(x, y, cx, cy);
+    bool dark = false;
+    for (int py = cy - 2; py < cy + 2; ++py)
+        for (int px = cx - 2; px < cx + 2; ++px)
+            for (int ch = 0; ch < 3; ++ch)
+                dark = dark || IsPixelShaded(ch, px, py);
+    ShadeHex(x, y, 1);
+    LabelLine lines[2];
+    const int count = LabelLines(x, y, name, lines);
+    for (int i = 0; i < count; ++i)
+        CleanObjectOnMap(lines[i].left, lines[i].top, lines[i].width, LABEL_LINE_HEIGHT);
+    DrawHexMarker(x, y);
+    DrawEditorHexMarks(x, y);
+    if (dark) ShadeHex(x, y, 0);
+}
+
+// The labels follow a scroll: those the column leaves free come back, those it now
+// covers go.
+void FollowScrollWithLabels()
+{
+    if (!gMapEditTerrainLabels || gMapEditRoadMode == 1) return;
+    if (gScrollX == sLabelScrollX && gScrollY == sLabelScrollY) return;
+    const int oldX = sLabelScrollX, oldY = sLabelScrollY;
+    sLabelScrollX = gScrollX;
+    sLabelScrollY = gScrollY;
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x) {
+            const char* name = TerrainName(GetHexTerrain(x, y));
+            const bool was = LabelUnderColumn(x, y, name, oldX, oldY);
+            const bool now = LabelUnderColumn(x, y, name, gScrollX, gScrollY);
+            if (was && !now)
+                PrintLabelText(x, y, name);
+            else if (!was && now)
+                EraseLabel(x, y);
+        }
+    SetTextColour(TEXT_COLOUR_DEFAULT);
 }
 
 void RelabelPaintedHex(int x, int y)
@@ -117,13 +198,7 @@ void RelabelPaintedHex(int x, int y)
         for (int i = 0; i < count; ++i)
             CleanObjectOnMap(lines[i].left, lines[i].top, lines[i].width, LABEL_LINE_HEIGHT);
     }
-    const char* name = TerrainName(gMapEditTerrain);
-    if (name[0]) {
-        const int count = LabelLines(x, y, name, lines);
-        SetTextColour(TEXT_COLOUR_DEFAULT);
-        for (int i = 0; i < count; ++i)
-            PrintXY(lines[i].left, lines[i].top, &gMapView, "%s", lines[i].text.c_str());
-    }
+    PrintLabelText(x, y, TerrainName(gMapEditTerrain));
     InvalidateScreen(1);
 }
 
@@ -220,7 +295,13 @@ void InitMapEditor()
         gHexGridOn = 1;
         DrawHexGrid(0);
     }
-    ShadeCurrentTerrain();
+    // The view the editor was left in comes back: other screens show the map plainly.
+    if (gMapEditRoadMode == 1) {
+        DrawAllRoads(); // the roads on the bare picture, as the road button shows them
+    } else {
+        ShadeCurrentTerrain();
+        if (gMapEditTerrainLabels) RedrawMapEditorView();
+    }
 }
 
 void DrawMapEditorScreen()
@@ -231,6 +312,7 @@ void DrawMapEditorScreen()
         gRedrawBackground = 0;
         if (gMapEditRoadMode != 1) ShowHexTerrainInfo();
     }
+    FollowScrollWithLabels();
     if (gRedrawAll || gBufferScrollX[gBackBufferIndex] != gScrollX ||
         gBufferScrollY[gBackBufferIndex] != gScrollY) {
         gBufferScrollX[gBackBufferIndex] = gScrollX;
@@ -405,6 +487,8 @@ void RedrawMapEditorView()
         ShadeCurrentTerrain();
         return;
     }
+    sLabelScrollX = gScrollX;
+    sLabelScrollY = gScrollY;
     for (int y = 0; y < gMapRows; ++y)
         for (int x = 0; x < gMapColumns; ++x)
             PrintLabel(x, y);

@@ -208,6 +208,10 @@ void InitPlayerEditor()
         if (!gHexGridOn) {
             gHexGridOn = 1;
             DrawHexGrid(1);
+        } else {
+            // The grid was left on (a game played with it, another editor): the counters
+            // of the units just rebuilt are drawn all the same.
+            DrawMapObjects(0, 1);
         }
         if (gStrategicView) TogglePlayerEditorView();
     }

@@ -77,10 +77,17 @@ void InitEditorMenu()
     // Every unit is shown from here on.
     gFogOfWar = 0;
     SetHotspotList(gEditorMenuButtons);
-    // Drawn again now: the counters on the map were drawn under the fog, or taken off
-    // by the map editor, which paints the bare map.
+    // The menu shows the map plainly: no hex lit for a screen's purpose.
+    SetShadeCallback(ShadeAllHexes);
+    // The picture is made again from its clean copy: the map editor shades it for its
+    // current terrain and prints its labels into it. The counters are drawn again over
+    // it: they were drawn under the fog, or taken off by the map editor.
     if (gMapPictureIndex >= 0) {
-        DrawMapObjects(0, 0);
+        RestoreObjectBackBuffers();
+        RestoreMap();
+        if (gHexGridOn) DrawHexGrid(0);
+        DrawAllHexMarkers();
+        DrawMapObjects(1, 0);
         gRedrawAll = 1;
     }
 }

@@ -132,6 +132,9 @@ void RestoreLastGameMode()
 uint8_t DrawScreen()
 {
     if (!gAppActive) return 0;
+    // The screen is drawn without the pointer and the label over it: what was saved from
+    // under them would otherwise go back over the new picture when they are taken off.
+    RestoreCursorOverlay();
     if (IsOverlayMode(gGameMode)) {
         DrawBaseScreen(gLastGameMode);
         DrawOverlayPart(gGameMode);

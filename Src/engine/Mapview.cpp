@@ -173,9 +173,12 @@ void ClampScrollPosition()
 
 void RestoreMap()
 {
-    if (gMapSurface && gMapBackupSurface)
-        BlitCopy(*gMapSurface, 0, 0, *gMapBackupSurface,
-                 {0, 0, gMapBackupSurface->width, gMapBackupSurface->height}, 0);
+    if (!gMapSurface || !gMapBackupSurface) return;
+    BlitCopy(*gMapSurface, 0, 0, *gMapBackupSurface,
+             {0, 0, gMapBackupSurface->width, gMapBackupSurface->height}, 0);
+    // The clean copy has no hex darkened: a shading kept in the masks past this would
+    // light those hexes beyond the picture when it is taken off.
+    ClearShadeMasks();
 }
 
 void CopyMapToBack()

@@ -4,18 +4,25 @@
 // through the save box, and a faulty file of each reported on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/Campaign.h"
 #include "data/Equip.h"
 #include "data/Files.h"
+#include "editors/Editmap.h"
 #include "editors/editmenu.h"
+#include "engine/Draw.h"
+#include "engine/HexDraw.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
+#include "engine/Modal.h"
+#include "engine/ScreenState.h"
 #include "engine/TextDraw.h"
 #include "gamefile/Scenario.h"
 #include "rules/Unit.h"
@@ -247,6 +254,120 @@ TEST(EditorMenu, ShowsTheScenariosUnitsAgainAfterTheMapEditor)
     EXPECT_EQ(before, onMap);
     EXPECT_EQ(after, onMap) << "the units are back on the map";
     EXPECT_EQ(playHelp, "Play the scenario in memory");
+}
+
+} // namespace
+
+namespace {
+
+// The editor menu's map after the map editor is the map as the menu showed it before:
+// no hex lit or darkened by the map editor's current terrain, no terrain label left in
+// the picture, with a brush chosen, with the labels shown, and on a second visit.
+TEST(EditorMenu, ShowsThePlainMapAfterTheMapEditor)
+{
+    HeadlessPlayer player(TestName());
+    std::vector<uint16_t> before;
+    std::vector<std::string> differs;
+    int shadedAfter = 0, shadedInRoadMode = 0;
+    auto mapPixels = [] { return gMapSurface->pixels; };
+    auto check = [&](const char* state) {
+        if (mapPixels() != before) differs.push_back(state);
+        for (int y = 0; y < gMapSurface->height; y += 3)
+            for (int x = 0; x < gMapSurface->width; x += 3)
+                if (IsPixelShaded(0, x, y)) ++shadedAfter;
+    };
+    player.Wait(2).Do([&] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        gMapEditTerrain = TERRAIN_FOREST;
+        gMapEditRoadMode = 0;
+        gMapEditTerrainLabels = 0;
+        // The map editor turns the grid on and leaves it on: the menu shows it from the
+        // first, so that the two pictures compare.
+        gHexGridOn = 1;
+        DrawHexGrid(0);
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Wait(4).Capture("menu-before").Do([&] { before = mapPixels(); });
+    // A brush chosen, a hex painted; back.
+    player.Click(MENU_X, MenuY(1)).Wait(6).Capture("map-editor").Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_MAP);
+    });
+    player.Click(621, 432).Wait(6).Capture("menu-after-brush").Do([&] { check("brush"); });
+    // The labels shown; back.
+    player.Click(MENU_X, MenuY(1)).Wait(4).Click(621, 162).Wait(6).Capture("labels");
+    player.Click(621, 432).Wait(6).Capture("menu-after-labels").Do([&] { check("labels"); });
+    // A second visit shows the labels the editor was left with; back again.
+    player.Click(MENU_X, MenuY(1)).Wait(6).Capture("second-visit").Do([] {
+        EXPECT_EQ(gMapEditTerrainLabels, 1);
+    });
+    player.Click(621, 432).Wait(6).Capture("menu-after-second-visit").Do([&] {
+        check("second visit");
+    });
+    // Road mode, left and entered again: its roads on the bare picture, then the menu.
+    player.Click(MENU_X, MenuY(1)).Wait(4).Click(621, 252).Wait(6).Click(621, 432).Wait(6);
+    player.Click(MENU_X, MenuY(1)).Wait(6).Capture("road-mode-again").Do([&] {
+        EXPECT_EQ(gMapEditRoadMode, 1);
+        for (int y = 0; y < gMapSurface->height; y += 3)
+            for (int x = 0; x < gMapSurface->width; x += 3)
+                if (IsPixelShaded(0, x, y)) ++shadedInRoadMode;
+    });
+    player.Click(621, 432).Wait(6).Capture("menu-after-road-mode").Do([&] { check("road mode"); });
+    // The editor is left as the other tests find it: terrain mode, no labels.
+    player.Click(MENU_X, MenuY(1)).Wait(4).Click(621, 252).Wait(4).Click(621, 162).Wait(4);
+    player.Click(621, 432).Wait(4).Do([] {
+        EXPECT_EQ(gMapEditRoadMode, 0);
+        EXPECT_EQ(gMapEditTerrainLabels, 0);
+    });
+    player.Run();
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(differs.empty()) << "the menu's map changed after: " << differs.front();
+    EXPECT_EQ(shadedAfter, 0) << "no pixel of the menu's map is darkened";
+    EXPECT_EQ(shadedInRoadMode, 0) << "road mode shows the picture unshaded";
+}
+
+} // namespace
+
+namespace {
+
+// A screen drawn while the pointer stands over the last one (as a message box closed
+// from the present is) keeps nothing of the last one under the pointer: the area round
+// it is what a full redraw gives.
+TEST(EditorMenu, LeavesNothingUnderThePointerWhenTheScreenChanges)
+{
+    HeadlessPlayer player(TestName());
+    int frames = 0;
+    std::vector<uint16_t> after, redrawn;
+    player.OnPresent([&] {
+        if (gGameMode == MODE_MESSAGE_BOX && ++frames == 2) CloseMessageBox();
+    });
+    auto underPointer = [] {
+        std::vector<uint16_t> out;
+        for (int y = std::max(0, gMouseY - 10); y < std::min(600, gMouseY + 70); ++y)
+            for (int x = std::max(0, gMouseX - 10); x < std::min(800, gMouseX + 90); ++x)
+                out.push_back(gBackSurface->row(y)[x]);
+        return out;
+    };
+    player.Wait(2).Do([] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    // A message over the menu, the pointer on it; the box goes at its second frame.
+    player.Wait(4).Move(400, 300).Wait(4).Do(
+        [] { ShowMessage("A message over the map, with the pointer on it"); });
+    player.Wait(6).Capture("box-gone").Do([&] {
+        ASSERT_EQ(frames, 2);
+        ASSERT_EQ(gGameMode, MODE_EDITOR_MENU);
+        after = underPointer();
+        gRedrawBackground = 2;
+        gRedrawAll = 1;
+        InvalidateScreen(1);
+    });
+    player.Wait(6).Capture("redrawn").Do([&] { redrawn = underPointer(); });
+    player.Run();
+    ASSERT_FALSE(after.empty());
+    EXPECT_TRUE(after == redrawn) << "nothing of the box stays under the pointer";
 }
 
 } // namespace

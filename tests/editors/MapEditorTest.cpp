@@ -141,7 +141,8 @@ class MapEditorWalk : public ::testing::Test {
     bool replace = false;
     std::string notice;
     bool savedAgain = false;
-    int darkX = -1, darkY = -1; // a map pixel of a hex the shading darkens
+    int darkX = -1, darkY = -1; // a map pixel of a hex of another terrain than the brush's
+    uint16_t darkPixel = 0;     // and its colour before the save
 };
 
 TEST_F(MapEditorWalk, AMapIsPaintedSavedAndLoadedBackHexForHex)
@@ -267,7 +268,8 @@ void MapEditorWalk::DrawRoadsByStrokes()
 // Changed in memory, then loaded back through the open box.
 void MapEditorWalk::SaveAndOpenThroughTheBoxes()
 {
-    // A hex of another terrain than the current one, shaded dark before the save.
+    // A hex of another terrain than the current one. Road mode shows the picture afresh,
+    // with no hex darkened; the save leaves it as it was.
     player.Do([this] {
         for (int y = 1; y < gMapRows && darkX < 0; ++y)
             for (int x = 1; x < gMapColumns && darkX < 0; ++x)
@@ -275,13 +277,14 @@ void MapEditorWalk::SaveAndOpenThroughTheBoxes()
                     HexToPixel(x, y, darkX, darkY);
                 }
         ASSERT_GE(darkX, 0);
-        EXPECT_TRUE(IsPixelShaded(0, darkX, darkY));
+        EXPECT_FALSE(IsPixelShaded(0, darkX, darkY)) << "nothing is shaded in road mode";
+        darkPixel = gMapSurface->row(darkY)[darkX];
     });
     player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("made").Key(KEY_RETURN).Wait(2);
     player.Capture("saved").Do([this] {
         EXPECT_EQ(notices, 1);
         EXPECT_EQ(notice, "made.map saved.") << "the save says so, as the other saves do";
-        EXPECT_TRUE(IsPixelShaded(0, darkX, darkY)) << "the current terrain stays lit";
+        EXPECT_EQ(gMapSurface->row(darkY)[darkX], darkPixel) << "the picture is as it was";
     });
     player.Do([this] {
         EXPECT_TRUE(FileExists(player.userDir() + "scenario/made.map"))
@@ -487,6 +490,88 @@ TEST(MapEditorExtremes, TheLimitsTheEditorAllowsSaveAndLoadBack)
         EXPECT_EQ(std::memcmp(back.get(), map.get(), sizeof(MapRecord)), 0);
     }
     gMapPictureIndex = pictureBefore;
+}
+
+} // namespace
+
+namespace {
+
+// The terrain labels are printed into the map picture; under the button column the
+// picture shows no label wherever the map is scrolled: the picture under each button
+// (and a few pixels round it) is the same with the labels shown and without. Away
+// from the column the labels stay.
+TEST(MapEditor, LabelsKeepOffTheButtonColumnAtEveryScroll)
+{
+    HeadlessPlayer player(TestName());
+    OpenDunmereWithForestBrush(player);
+    constexpr int MARGIN = 2;
+    // The map picture's pixels under the visible buttons, at the scroll of the moment.
+    auto underColumn = [] {
+        std::vector<uint16_t> out;
+        for (int i = 0; i < gHotspotCount; ++i) {
+            const HotspotRecord& h = gHotspotTable[i];
+            if (!(h.flags & HOTSPOT_VISIBLE)) continue;
+            for (int sy = h.rect.top - MARGIN; sy <= h.rect.bottom + MARGIN; ++sy)
+                for (int sx = h.rect.left - MARGIN; sx <= h.rect.right + MARGIN; ++sx) {
+                    const int mx = sx - gViewLeft + gScrollX, my = sy - gViewTop + gScrollY;
+                    if (mx >= 0 && my >= 0 && mx < gMapSurface->width && my < gMapSurface->height)
+                        out.push_back(gMapSurface->row(my)[mx]);
+                }
+        }
+        return out;
+    };
+    auto awayFromColumn = [] {
+        std::vector<uint16_t> out;
+        for (int my = gScrollY; my < gScrollY + 400; ++my)
+            out.insert(out.end(), gMapSurface->row(my) + gScrollX,
+                       gMapSurface->row(my) + gScrollX + 400);
+        return out;
+    };
+    struct Seen {
+        std::string state;
+        std::vector<uint16_t> column, away;
+    };
+    std::vector<Seen> shown, bare;
+    auto keep = [&](std::vector<Seen>& into, const std::string& state) {
+        player.Do([&into, state, underColumn, awayFromColumn] {
+            into.push_back({state, underColumn(), awayFromColumn()});
+        });
+    };
+    const auto labels = [&] { player.Click(MAP_EDITOR_BUTTON_X, ButtonY(4)).Wait(4); };
+    player.Wait(2).Click(774, 72).Wait(6);
+    // Shown at the first scroll.
+    labels();
+    player.Capture("labels").Move(400, 300).Wait(2);
+    keep(shown, "first scroll");
+    labels();
+    keep(bare, "first scroll");
+    // Shown, then scrolled by the screen's edge and by a jump to a hex.
+    labels();
+    player.Move(400, 599).Wait(30).Move(400, 300).Wait(6).Capture("edge-scrolled");
+    keep(shown, "edge scroll");
+    labels();
+    keep(bare, "edge scroll");
+    labels();
+    player.Do([] { CenterViewOnHex(18, 10); }).Wait(6).Capture("jumped");
+    keep(shown, "jump");
+    labels();
+    keep(bare, "jump");
+    // And back to the first scroll, where the labels hidden before stand again.
+    labels();
+    player.Do([] { CenterViewOnHex(0, 0); }).Wait(6).Capture("back-at-the-top");
+    keep(shown, "back at the top");
+    labels();
+    keep(bare, "back at the top");
+    player.Run();
+    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(bare.size(), 4u);
+    EXPECT_EQ(gMapEditTerrainLabels, 0);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(shown[i].state);
+        ASSERT_FALSE(shown[i].column.empty());
+        EXPECT_TRUE(shown[i].column == bare[i].column) << "no label under the column";
+        EXPECT_FALSE(shown[i].away == bare[i].away) << "the labels stand elsewhere";
+    }
 }
 
 } // namespace

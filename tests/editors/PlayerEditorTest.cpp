@@ -21,6 +21,7 @@
 #include "editors/Loadmap.h"
 #include "engine/Cursor.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
@@ -289,50 +290,55 @@ int DrawnUnits()
 }
 
 // After a scenario has been played, the player editor on a scenario opened for editing
-// shows every unit of it, as it does in a fresh run.
+// shows every unit of it, as it does in a fresh run: also when the game was played with
+// the hex grid shown, which the player editor then finds on.
 TEST(PlayerEditorAfterPlay, ShowsTheUnitsOfTheScenarioOpened)
 {
-    HeadlessPlayer player(TestName());
-    int onMap = 0, drawn = -1;
-    player.OnPresent([&] {
-        NullWindowSystem& w = player.platform().window;
-        if (gGameMode == MODE_PROMPT && w.queue.empty()) w.PushClick(400, 300);
-        // Past the screen between the turns, as its own button would go on.
-        if (gGameMode == MODE_WINNER && gScenarioResult == RESULT_NONE)
-            SetGameMode(MODE_MAIN_MAP, 1);
-    });
-    player.Wait(2).Do([] {
-        char path[MAX_PATH_CHARS];
-        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
-        for (int p = 0; p < 2; ++p)
-            SetPlayerSlot(p, gScenarioPlayers[p].side, gScenarioPlayers[p].stance);
-        gPlayerTable[1].computer = 1;
-        gMyPlayerSlot = 0;
-        StartScenarioPlay(true, 0);
-    });
-    player.Wait(20).Do([] {
-        EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "the scenario is in play";
-        SetGameMode(MODE_START_MENU, 1);
-    });
-    // Into the editor, the data set's first scenario opened, on to player 0's editor.
-    player.Wait(4).Click(572, 555).Wait(4).Do([] {
-        ASSERT_EQ(gGameMode, MODE_EDIT_SCENARIO);
-        for (int i = 0; i < gScenarioCount; ++i)
-            if (gScenarioList[i].fileName &&
-                std::strcmp(gScenarioList[i].fileName, "dunmere.scn") == 0)
-                gSelectedScenario = int16_t(i);
-    });
-    player.Click(676, 540).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_GAME_CONFIG); });
-    player.Click(768, 560).Wait(4).Click(645, 492).Wait(6).Capture("player-editor").Do([&] {
-        ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS);
-        for (int p = 0; p < 4; ++p)
-            for (const UnitRecord& u : gUnits[p])
-                if (u.status == UNIT_STATUS_ON_MAP) ++onMap;
-        drawn = DrawnUnits();
-    });
-    player.Run();
-    ASSERT_GT(onMap, 0);
-    EXPECT_EQ(drawn, onMap) << "every unit on the map is drawn";
+    for (const bool gridShown : {false, true}) {
+        SCOPED_TRACE(gridShown ? "played with the grid shown" : "played");
+        HeadlessPlayer player(TestName() + (gridShown ? "WithTheGrid" : ""));
+        int onMap = 0, drawn = -1;
+        player.OnPresent([&] {
+            NullWindowSystem& w = player.platform().window;
+            if (gGameMode == MODE_PROMPT && w.queue.empty()) w.PushClick(400, 300);
+            // Past the screen between the turns, as its own button would go on.
+            if (gGameMode == MODE_WINNER && gScenarioResult == RESULT_NONE)
+                SetGameMode(MODE_MAIN_MAP, 1);
+        });
+        player.Wait(2).Do([] {
+            char path[MAX_PATH_CHARS];
+            ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+            for (int p = 0; p < 2; ++p)
+                SetPlayerSlot(p, gScenarioPlayers[p].side, gScenarioPlayers[p].stance);
+            gPlayerTable[1].computer = 1;
+            gMyPlayerSlot = 0;
+            StartScenarioPlay(true, 0);
+        });
+        player.Wait(20).Do([gridShown] {
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "the scenario is in play";
+            if (gridShown && !gHexGridOn) ToggleHexGridButton();
+        });
+        player.Wait(4).Capture("played").Do([] { SetGameMode(MODE_START_MENU, 1); });
+        // Into the editor, the data set's first scenario opened, on to player 0's editor.
+        player.Wait(4).Click(572, 555).Wait(4).Do([] {
+            ASSERT_EQ(gGameMode, MODE_EDIT_SCENARIO);
+            for (int i = 0; i < gScenarioCount; ++i)
+                if (gScenarioList[i].fileName &&
+                    std::strcmp(gScenarioList[i].fileName, "dunmere.scn") == 0)
+                    gSelectedScenario = int16_t(i);
+        });
+        player.Click(676, 540).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_EDIT_GAME_CONFIG); });
+        player.Click(768, 560).Wait(4).Click(645, 492).Wait(6).Capture("player-editor").Do([&] {
+            ASSERT_EQ(gGameMode, MODE_EDIT_PLAYERS);
+            for (int p = 0; p < 4; ++p)
+                for (const UnitRecord& u : gUnits[p])
+                    if (u.status == UNIT_STATUS_ON_MAP) ++onMap;
+            drawn = DrawnUnits();
+        });
+        player.Run();
+        ASSERT_GT(onMap, 0);
+        EXPECT_EQ(drawn, onMap) << "every unit on the map is drawn";
+    }
 }
 
 } // namespace
