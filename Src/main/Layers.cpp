@@ -6,6 +6,9 @@
 //
 //   record         header                  filled by
 //   KernelHooks    platform/KernelHooks.h  nobody (its entry is a test seam)
+//   DialogHost     platform/Dialog.h       engine    InstallDialogHost, at the
+//                                                    program's start (InitApp), once
+//                                                    the texts and font it draws are in
 //   RulesHooks     rules/RulesHooks.h      shell     InstallShellRulesHooks
 //   GameFileHooks  gamefile/Hooks.h        main      InstallGameFileHooks
 //   AiHooks        ai/AiHooks.h            shell     InstallShellAiHooks
