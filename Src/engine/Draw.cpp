@@ -253,8 +253,8 @@ bool ShownFrameStands()
            gShownFrame.mouseX == gMouseX && gShownFrame.mouseY == gMouseY &&
            gShownFrame.shape == gCursorShape.load() && gShownFrame.picture == gCursorPicture &&
            gShownFrame.label == label.active && gShownFrame.labelX == label.x &&
-           gShownFrame.labelY == label.y && !gTurnClockRedraw.load() && !gChatButtonRedraw.load() &&
-           gAppActive;
+           gShownFrame.labelY == label.y && !gClockOutputs.turnClockRedraw.load() &&
+           !gClockOutputs.chatButtonRedraw.load() && gAppActive;
 }
 
 void ForgetShownFrame()

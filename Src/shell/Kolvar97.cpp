@@ -334,7 +334,7 @@ void ResetProgramState()
     gTextEntryOpen = 0;
     gNumberEntryOpen = 0;
     gCloseRequestPending = false;
-    gCursorTimerPumping = 0;
+    gWaitCursorTimer.pumping = 0;
     NoteScenarioLeft();
     ForgetShownFrame();
     // A run that ended inside a move or a combat animation must not leave the next one
@@ -629,7 +629,7 @@ void RequestProgramEnd(int line, const char* file)
         return;
     }
     // A long load is half done: the question comes once it is over.
-    if (gCursorTimerPumping) {
+    if (gWaitCursorTimer.pumping) {
         gCloseRequestPending = true;
         return;
     }
