@@ -484,8 +484,10 @@ int32_t DefaultWndProc(const WindowMessage& m)
         break;
     case WM_ACTIVATE:
         gAppActive = m.active;
-        // Nothing was drawn while inactive; the screen comes back whole.
-        if (m.active) gRedrawAll = 1;
+        // Nothing was drawn while inactive; the screen comes back whole, bars and both
+        // buffers of the flip chain included, and the status line and the pointer are
+        // worked out again for where the pointer stands.
+        if (m.active) InvalidateScreen(0);
         break;
     case WM_KEY_DOWN:
         if (m.key == KEY_F11) CaptureScreenToBmp();
