@@ -21,30 +21,11 @@
 #include "rules/GameState.h"
 #include "rules/Random.h"
 
-std::atomic<int16_t> gCursorShape{-1};
-Surface* gCursorPicture = nullptr;
-PixelRect gCursorSourceRect = {};
-int16_t gCursorHotX = 0, gCursorHotY = 0;
-uint8_t gCursorSaved = 0;
-PixelRect gCursorSavedRect = {};
-int32_t gCursorSaveX = 0, gCursorSaveY = 0;
-uint8_t gLabelSaved = 0;
-uint8_t gLabelBacked = 0;
-PixelRect gLabelSavedRect = {};
-int32_t gLabelSaveX = 0, gLabelSaveY = 0;
-uint32_t gCursorTimerId = 0;
-uint32_t gTimerResolution = 0;
-uint32_t gCursorLastTick = 0;
-
-std::atomic<int32_t> gTurnClockOn{0};
-std::atomic<int32_t> gTurnClockMinutes{5};
-std::atomic<int32_t> gTurnClockSeconds{0};
-std::atomic<uint32_t> gTurnClockLastTick{0};
-std::atomic<int16_t> gRepeatButton{-1};
-std::atomic<uint8_t> gTurnTimeUp{0};
-std::atomic<uint8_t> gRepeatPress{0};
-std::atomic<uint8_t> gTurnClockRedraw{0};
-std::atomic<uint8_t> gChatButtonRedraw{0};
+CursorPicture gCursor;
+CursorOverlay gCursorOverlay;
+WaitCursorTimer gWaitCursorTimer;
+TurnClockState gTurnClock;
+ClockOutputs gClockOutputs;
 
 namespace {
 
@@ -144,31 +125,33 @@ void DrawCursorOverlay()
     // Without a picture (before "mouse.s16" is loaded) nothing is drawn, so nothing
     // needs saving either.
     if (!gCursorSaved && gCursorPicture) {
-        gCursorSavedRect =
-            ClipToScreen(x, y, CURSOR_SAVE_WIDTH, CURSOR_SAVE_HEIGHT, &gCursorSaveX, &gCursorSaveY);
-        if (HasArea(gCursorSavedRect) && gCursorSaveSurface)
-            DDBltFast(gCursorSaveSurface, gCursorSaveX, gCursorSaveY, gBackSurface,
-                      &gCursorSavedRect, BLTFAST_WAIT);
+        gCursorOverlay.cursorRect =
+            ClipToScreen(x, y, CURSOR_SAVE_WIDTH, CURSOR_SAVE_HEIGHT, &gCursorOverlay.cursorSaveX,
+                         &gCursorOverlay.cursorSaveY);
+        if (HasArea(gCursorOverlay.cursorRect) && gCursorSaveSurface)
+            DDBltFast(gCursorSaveSurface, gCursorOverlay.cursorSaveX, gCursorOverlay.cursorSaveY,
+                      gBackSurface, &gCursorOverlay.cursorRect, BLTFAST_WAIT);
     }
     const FloatingText& label = gFloatingTexts[0];
     if (label.active && !gLabelSaved && gLabelSaveSurface && gLabelSurface) {
-        gLabelSavedRect =
-            ClipToScreen(label.x, label.y, LABEL_WIDTH, LABEL_HEIGHT, &gLabelSaveX, &gLabelSaveY);
-        if (HasArea(gLabelSavedRect)) {
-            DDBltFast(gLabelSaveSurface, gLabelSaveX, gLabelSaveY, gBackSurface, &gLabelSavedRect,
-                      BLTFAST_WAIT);
+        gCursorOverlay.labelRect =
+            ClipToScreen(label.x, label.y, LABEL_WIDTH, LABEL_HEIGHT, &gCursorOverlay.labelSaveX,
+                         &gCursorOverlay.labelSaveY);
+        if (HasArea(gCursorOverlay.labelRect)) {
+            DDBltFast(gLabelSaveSurface, gCursorOverlay.labelSaveX, gCursorOverlay.labelSaveY,
+                      gBackSurface, &gCursorOverlay.labelRect, BLTFAST_WAIT);
             PixelRect source{0, 0, LABEL_WIDTH, LABEL_HEIGHT};
             BltToBackClipped(label.x, label.y, gLabelSurface, &source, nullptr,
                              BLT_WAIT | BLT_KEYSRC);
-            MarkOverlayShown(gLabelSavedRect);
+            MarkOverlayShown(gCursorOverlay.labelRect);
             gLabelSaved = 1;
         }
     }
     if (!gCursorSaved && gCursorPicture) {
-        if (HasArea(gCursorSavedRect)) {
+        if (HasArea(gCursorOverlay.cursorRect)) {
             PixelRect source = gCursorSourceRect;
             BltToBackClipped(x, y, gCursorPicture, &source, nullptr, BLT_WAIT | BLT_KEYSRC);
-            MarkOverlayShown(gCursorSavedRect);
+            MarkOverlayShown(gCursorOverlay.cursorRect);
         }
         gCursorSaved = 1;
     }
@@ -177,9 +160,10 @@ void DrawCursorOverlay()
 void RestoreLabelOverlay()
 {
     if (!gLabelSaved) return;
-    const PixelRect& r = gLabelSavedRect;
-    PixelRect source{gLabelSaveX, gLabelSaveY, gLabelSaveX + (r.right - r.left),
-                     gLabelSaveY + (r.bottom - r.top)};
+    const PixelRect& r = gCursorOverlay.labelRect;
+    PixelRect source{gCursorOverlay.labelSaveX, gCursorOverlay.labelSaveY,
+                     gCursorOverlay.labelSaveX + (r.right - r.left),
+                     gCursorOverlay.labelSaveY + (r.bottom - r.top)};
     DDBltFast(gBackSurface, r.left, r.top, gLabelSaveSurface, &source, BLTFAST_WAIT);
     AddDirtyRect(r.left, r.top, r.right - 1, r.bottom - 1);
     gLabelSaved = 0;
@@ -190,10 +174,11 @@ void RestoreCursorOverlay()
     if (!gAppActive || !gBackSurface) return;
     RestoreLabelOverlay();
     if (!gCursorSaved) return;
-    const PixelRect& r = gCursorSavedRect;
+    const PixelRect& r = gCursorOverlay.cursorRect;
     if (HasArea(r) && gCursorSaveSurface) {
-        PixelRect source{gCursorSaveX, gCursorSaveY, gCursorSaveX + (r.right - r.left),
-                         gCursorSaveY + (r.bottom - r.top)};
+        PixelRect source{gCursorOverlay.cursorSaveX, gCursorOverlay.cursorSaveY,
+                         gCursorOverlay.cursorSaveX + (r.right - r.left),
+                         gCursorOverlay.cursorSaveY + (r.bottom - r.top)};
         DDBltFast(gBackSurface, r.left, r.top, gCursorSaveSurface, &source, BLTFAST_WAIT);
         AddDirtyRect(r.left, r.top, r.right - 1, r.bottom - 1);
     }
@@ -204,7 +189,7 @@ void RestoreCursorOverlay()
 // colour, on a key-filled surface; its measured size goes to slot 0.
 void RenderLabelText(const char* text)
 {
-    const int m = gLabelBacked ? LABEL_BACKING_MARGIN : 0;
+    const int m = gCursorOverlay.labelBacked ? LABEL_BACKING_MARGIN : 0;
     const TextRect box{0, 0, LABEL_WIDTH - 2 * m, LABEL_HEIGHT - 2 * m};
     int width = 0, height = 0;
     MeasureText(text, &width, &height, nullptr, &box);
@@ -288,22 +273,20 @@ void StartWaitCursor()
 
 void StartCursorTimer()
 {
-    if (gCursorTimerId) return;
-    gCursorTimerId = 1;
+    if (gWaitCursorTimer.id) return;
+    gWaitCursorTimer.id = 1;
     gCursorLastTick = timeGetTime();
 }
 
 void StopCursorTimer()
 {
-    gCursorTimerId = 0;
+    gWaitCursorTimer.id = 0;
     HideMouseCursor();
 }
 
-uint8_t gCursorTimerPumping = 0;
-
 void CursorTimerProc()
 {
-    if (!gCursorTimerId || !IsWaitFrame(gCursorShape)) return;
+    if (!gWaitCursorTimer.id || !IsWaitFrame(gCursorShape)) return;
     const uint32_t now = timeGetTime();
     if (ClockElapsed(gCursorLastTick, now) < CURSOR_TIMER_MS) return;
     gCursorLastTick = now;
@@ -322,9 +305,9 @@ void CursorTimerProc()
                            m.type == WM_RIGHT_DOWN || m.type == WM_RIGHT_UP || m.type == WM_CHAR ||
                            m.type == WM_KEY_UP || (m.type == WM_KEY_DOWN && m.key != KEY_F11);
         if (!input) {
-            gCursorTimerPumping = 1;
+            gWaitCursorTimer.pumping = 1;
             CallMainWndProc(m);
-            gCursorTimerPumping = 0;
+            gWaitCursorTimer.pumping = 0;
         }
     }
     UpdateScreen();
@@ -335,40 +318,47 @@ void CursorTimerProc()
 namespace {
 
 // What the thread reads, published by the main thread.
-std::atomic<uint8_t> gClockAppActive{0};
-std::atomic<uint8_t> gClockTurnCounts{0}; // a network game and my slot on turn
-// MODE_MAIN_MAP, MODE_AIR_MISSION_FLIGHT or MODE_AIR_MISSION_TARGET: a screen with the clock text
-std::atomic<uint8_t> gClockShowsTime{0};
-std::atomic<int16_t> gClockHeldButton{-1}; // the entry the left button holds, -1 none
-std::atomic<uint8_t> gClockHeldRepeats{0}; // that entry has HOTSPOT_REPEAT
-std::atomic<uint8_t> gClockChatButtonShown{0};
+struct ClockInputs {
+    std::atomic<uint8_t> appActive{0};
+    std::atomic<uint8_t> turnCounts{0}; // a network game and my slot on turn
+    // MODE_MAIN_MAP, MODE_AIR_MISSION_FLIGHT or MODE_AIR_MISSION_TARGET: a screen with the
+    // clock text
+    std::atomic<uint8_t> showsTime{0};
+    std::atomic<int16_t> heldButton{-1}; // the entry the left button holds, -1 none
+    std::atomic<uint8_t> heldRepeats{0}; // that entry has HOTSPOT_REPEAT
+    std::atomic<uint8_t> chatButtonShown{0};
+} gClockInputs;
 
-// The window whose rest the thread ends when it raises a request, so the main loop
-// serves it at once rather than after its rest.
-std::atomic<WindowSystem*> gClockWindow{nullptr};
+// The thread itself, its rest and its end.
+struct ClockThreadControl {
+    // The window whose rest the thread ends when it raises a request, so the main loop
+    // serves it at once rather than after its rest.
+    std::atomic<WindowSystem*> window{nullptr};
+    std::mutex lock; // only for the thread's sleep and its end
+    std::condition_variable wake;
+    bool quit = false;
+    std::thread thread;
+} gClockThread;
 
 bool ClockRequestRaised()
 {
-    return gTurnTimeUp || gRepeatPress || gTurnClockRedraw || gChatButtonRedraw;
+    return gTurnTimeUp || gRepeatPress || gClockOutputs.turnClockRedraw ||
+           gClockOutputs.chatButtonRedraw;
 }
-
-std::mutex gClockLock; // only for the thread's sleep and its end
-std::condition_variable gClockWake;
-bool gClockQuit = false;
-std::thread gClockThread;
 
 void ClockThreadProc()
 {
     uint32_t pause = 1000;
     gTurnClockLastTick = timeGetTime();
-    std::unique_lock<std::mutex> hold(gClockLock);
-    while (!gClockQuit) {
+    std::unique_lock<std::mutex> hold(gClockThread.lock);
+    while (!gClockThread.quit) {
         uint32_t sleepMs = pause;
-        if (!gClockAppActive) {
+        if (!gClockInputs.appActive) {
             // Switched away: nothing to count or repeat. The thread rests until the main
             // thread publishes the activation again (PublishClockInputs wakes it), not
             // looking every few milliseconds.
-            gClockWake.wait(hold, [] { return gClockQuit || gClockAppActive; });
+            gClockThread.wake.wait(hold,
+                                   [] { return gClockThread.quit || gClockInputs.appActive; });
             continue;
         }
         if (IsWaitFrame(gCursorShape)) {
@@ -377,11 +367,12 @@ void ClockThreadProc()
             hold.unlock();
             pause = ClockThreadPass(timeGetTime(), pause);
             sleepMs = pause;
-            if (WindowSystem* window = gClockWindow.load(); window && ClockRequestRaised())
+            if (WindowSystem* window = gClockThread.window.load(); window && ClockRequestRaised())
                 window->Wake();
             hold.lock();
         }
-        gClockWake.wait_for(hold, std::chrono::milliseconds(sleepMs), [] { return gClockQuit; });
+        gClockThread.wake.wait_for(hold, std::chrono::milliseconds(sleepMs),
+                                   [] { return gClockThread.quit; });
     }
 }
 
@@ -389,7 +380,7 @@ void ClockThreadProc()
 
 uint32_t ClockThreadPass(uint32_t now, uint32_t pause)
 {
-    if (gClockTurnCounts && gTurnClockOn) {
+    if (gClockInputs.turnCounts && gTurnClockOn) {
         uint32_t last = gTurnClockLastTick;
         if (last == 0) last = now;
         if (ClockElapsed(last, now) > 1000) {
@@ -410,15 +401,15 @@ uint32_t ClockThreadPass(uint32_t now, uint32_t pause)
             gTurnClockMinutes = minutes;
             gTurnClockSeconds = seconds;
             last = now;
-            if (gClockShowsTime) gTurnClockRedraw = 1;
+            if (gClockInputs.showsTime) gClockOutputs.turnClockRedraw = 1;
         }
         gTurnClockLastTick = last;
         pause = 1000;
     }
-    const int16_t held = gClockHeldButton;
+    const int16_t held = gClockInputs.heldButton;
     if (held >= 0) {
         if (held == gRepeatButton) {
-            if (gClockHeldRepeats) gRepeatPress = 1;
+            if (gClockInputs.heldRepeats) gRepeatPress = 1;
             pause = 100;
         } else {
             gRepeatButton = held;
@@ -427,47 +418,48 @@ uint32_t ClockThreadPass(uint32_t now, uint32_t pause)
     } else {
         gRepeatButton = -1;
     }
-    if (gClockChatButtonShown) gChatButtonRedraw = 1;
+    if (gClockInputs.chatButtonShown) gClockOutputs.chatButtonRedraw = 1;
     return pause;
 }
 
 void PublishClockInputs()
 {
     const uint8_t active = gAppActive ? 1 : 0;
-    if (gClockAppActive.exchange(active) != active && active) {
+    if (gClockInputs.appActive.exchange(active) != active && active) {
         // The lock is taken so the wake cannot fall between the thread's look at the
         // flag and its rest.
         {
-            std::lock_guard<std::mutex> hold(gClockLock);
+            std::lock_guard<std::mutex> hold(gClockThread.lock);
         }
-        gClockWake.notify_all();
+        gClockThread.wake.notify_all();
     }
-    gClockTurnCounts = (gNetworkGame && int(gMyPlayerSlot) == int(gCurrentPlayer)) ? 1 : 0;
+    gClockInputs.turnCounts = (gNetworkGame && int(gMyPlayerSlot) == int(gCurrentPlayer)) ? 1 : 0;
     // The clock stands in the top bar of the map screens, also while a prompt, an entry
     // (the chat's) or a notice is up over one of them: the turn runs on under those.
     const int32_t screen = IsOverlayMode(gGameMode) ? gLastGameMode : gGameMode;
-    gClockShowsTime = (screen == MODE_MAIN_MAP || screen == MODE_AIR_MISSION_FLIGHT ||
-                       screen == MODE_AIR_MISSION_TARGET)
-                          ? 1
-                          : 0;
+    gClockInputs.showsTime = (screen == MODE_MAIN_MAP || screen == MODE_AIR_MISSION_FLIGHT ||
+                              screen == MODE_AIR_MISSION_TARGET)
+                                 ? 1
+                                 : 0;
     const bool valid = gHotspotTable && gActiveButton >= 0 && gActiveButton < gHotspotCount;
     if (gMouseButtonDown && valid) {
-        gClockHeldRepeats = (gHotspotTable[gActiveButton].flags & HOTSPOT_REPEAT) ? 1 : 0;
-        gClockHeldButton = gActiveButton;
+        gClockInputs.heldRepeats = (gHotspotTable[gActiveButton].flags & HOTSPOT_REPEAT) ? 1 : 0;
+        gClockInputs.heldButton = gActiveButton;
     } else {
-        gClockHeldButton = -1;
+        gClockInputs.heldButton = -1;
     }
-    gClockChatButtonShown = (gGameMode == MODE_MAIN_MAP && gNetworkGame && !gChatWindowOpen &&
-                             gHotspotTable && MAIN_BAR_CHAT_BUTTON < gHotspotCount &&
-                             (gHotspotTable[MAIN_BAR_CHAT_BUTTON].flags & HOTSPOT_VISIBLE))
-                                ? 1
-                                : 0;
+    gClockInputs.chatButtonShown =
+        (gGameMode == MODE_MAIN_MAP && gNetworkGame && !gChatWindowOpen && gHotspotTable &&
+         MAIN_BAR_CHAT_BUTTON < gHotspotCount &&
+         (gHotspotTable[MAIN_BAR_CHAT_BUTTON].flags & HOTSPOT_VISIBLE))
+            ? 1
+            : 0;
 }
 
 void ServeClockRequests()
 {
-    if (gTurnClockRedraw.exchange(0) && gClockShowsTime) DrawTurnClock();
-    if (gChatButtonRedraw.exchange(0) && gClockChatButtonShown)
+    if (gClockOutputs.turnClockRedraw.exchange(0) && gClockInputs.showsTime) DrawTurnClock();
+    if (gClockOutputs.chatButtonRedraw.exchange(0) && gClockInputs.chatButtonShown)
         DrawHotspot(gHotspotTable, MAIN_BAR_CHAT_BUTTON);
 }
 
@@ -484,31 +476,31 @@ bool TurnClockRunsHere()
 
 void StartClockThread(WindowSystem* window)
 {
-    if (gClockThread.joinable()) return;
-    gClockWindow = window;
+    if (gClockThread.thread.joinable()) return;
+    gClockThread.window = window;
     PublishClockInputs();
     {
-        std::lock_guard<std::mutex> hold(gClockLock);
-        gClockQuit = false;
+        std::lock_guard<std::mutex> hold(gClockThread.lock);
+        gClockThread.quit = false;
     }
-    gClockThread = std::thread(ClockThreadProc);
+    gClockThread.thread = std::thread(ClockThreadProc);
 }
 
 void StopClockThread()
 {
-    if (!gClockThread.joinable()) return;
+    if (!gClockThread.thread.joinable()) return;
     {
-        std::lock_guard<std::mutex> hold(gClockLock);
-        gClockQuit = true;
+        std::lock_guard<std::mutex> hold(gClockThread.lock);
+        gClockThread.quit = true;
     }
-    gClockWake.notify_all();
-    gClockThread.join();
-    gClockWindow = nullptr;
+    gClockThread.wake.notify_all();
+    gClockThread.thread.join();
+    gClockThread.window = nullptr;
 }
 
 bool ClockThreadRunning()
 {
-    return gClockThread.joinable();
+    return gClockThread.thread.joinable();
 }
 
 void SetTurnClock(int32_t minutes)

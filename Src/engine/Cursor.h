@@ -37,21 +37,53 @@ constexpr int ATTACK_CURSOR_HEIGHT = 50;
 constexpr int LABEL_BACKING_MARGIN = 3;
 constexpr uint32_t CURSOR_TIMER_MS = 100;
 
-// The current frame, -1 before the first SetCursorShape. Atomic: the clock thread
-// idles while a wait frame shows.
-extern std::atomic<int16_t> gCursorShape;
-extern Surface* gCursorPicture;
-extern PixelRect gCursorSourceRect;
-extern int16_t gCursorHotX, gCursorHotY;
-extern uint8_t gCursorSaved;
-extern PixelRect gCursorSavedRect;         // on the screen, right and bottom exclusive
-extern int32_t gCursorSaveX, gCursorSaveY; // where in gCursorSaveSurface it went
-extern uint8_t gLabelSaved;
-extern PixelRect gLabelSavedRect;
-extern int32_t gLabelSaveX, gLabelSaveY;
-extern uint32_t gCursorTimerId; // 0: no wait-cursor timer runs
-extern uint32_t gTimerResolution;
-extern uint32_t gCursorLastTick;
+// What the pointer shows: a frame of "mouse.s16" or the composed attack cursor, and its
+// hot spot, placed on gMouseX, gMouseY.
+struct CursorPicture {
+    // The current frame, -1 before the first SetCursorShape. Atomic: the clock thread
+    // idles while a wait frame shows.
+    std::atomic<int16_t> shape{-1};
+    Surface* picture = nullptr;
+    PixelRect sourceRect = {};
+    int16_t hotX = 0, hotY = 0;
+};
+extern CursorPicture gCursor;
+inline auto& gCursorShape = gCursor.shape;
+inline auto& gCursorPicture = gCursor.picture;
+inline auto& gCursorSourceRect = gCursor.sourceRect;
+inline auto& gCursorHotX = gCursor.hotX;
+inline auto& gCursorHotY = gCursor.hotY;
+
+// The overlay over every frame: the screen saved under the cursor and under the floating
+// label while they are drawn on the back buffer, and how the label is drawn.
+struct CursorOverlay {
+    uint8_t cursorSaved = 0;
+    PixelRect cursorRect = {};                // on the screen, right and bottom exclusive
+    int32_t cursorSaveX = 0, cursorSaveY = 0; // where in gCursorSaveSurface it went
+    uint8_t labelSaved = 0;
+    PixelRect labelRect = {};
+    int32_t labelSaveX = 0, labelSaveY = 0;
+    // While set, RenderLabelText puts the text on a plate of panel steel rather than
+    // straight on the colour key: for help and forecast texts that float over the map,
+    // where the outline alone would leave them fighting with counters and flags.
+    uint8_t labelBacked = 0;
+};
+extern CursorOverlay gCursorOverlay;
+inline auto& gCursorSaved = gCursorOverlay.cursorSaved;
+inline auto& gLabelSaved = gCursorOverlay.labelSaved;
+
+// The wait cursor's timer.
+struct WaitCursorTimer {
+    uint32_t id = 0; // 0: no wait-cursor timer runs
+    uint32_t resolution = 0;
+    uint32_t lastTick = 0; // the time of the last frame advance
+    // Set while CursorTimerProc hands on the messages it took: a handler then runs in
+    // the middle of a half-done load.
+    uint8_t pumping = 0;
+};
+extern WaitCursorTimer gWaitCursorTimer;
+inline auto& gTimerResolution = gWaitCursorTimer.resolution;
+inline auto& gCursorLastTick = gWaitCursorTimer.lastTick;
 
 void SetCursorShape(int16_t frame);
 // Before the pictures of "mouse.s16" are freed: nothing may draw the current frame
@@ -62,10 +94,6 @@ void DrawCursorOverlay();
 void RestoreCursorOverlay();
 void RestoreLabelOverlay();
 void RenderLabelText(const char* text);
-// While set, RenderLabelText puts the text on a plate of panel steel rather than straight
-// on the colour key: for help and forecast texts that float over the map, where the
-// outline alone would leave them fighting with counters and flags.
-extern uint8_t gLabelBacked;
 // Composes the attack cursor from the two units' flags and predicted losses (after an
 // attack prediction filled combat slots 0 and 1).
 void DrawAttackCursor(const UnitRecord* attacker, const UnitRecord* defender);
@@ -80,22 +108,36 @@ void StopCursorTimer();
 // shows the next wait frame, takes the waiting messages (clicks and keys are dropped,
 // so no button acts inside a half-done load) and draws one frame.
 void CursorTimerProc();
-// Set while CursorTimerProc hands on the messages it took: a handler then runs in the
-// middle of a half-done load.
-extern uint8_t gCursorTimerPumping;
 
 // --- The clock thread -----------------------------------------------------------------
-extern std::atomic<int32_t> gTurnClockOn; // the minutes the clock was started with, 0 off
-extern std::atomic<int32_t> gTurnClockMinutes;
-extern std::atomic<int32_t> gTurnClockSeconds;
-extern std::atomic<uint32_t> gTurnClockLastTick;
-extern std::atomic<int16_t> gRepeatButton;
-// Requests of the clock thread, served by the main loop.
-extern std::atomic<uint8_t> gTurnTimeUp;
-extern std::atomic<uint8_t> gRepeatPress;
-// Requests served by ServeClockRequests: draw the clock text, draw the chat button.
-extern std::atomic<uint8_t> gTurnClockRedraw;
-extern std::atomic<uint8_t> gChatButtonRedraw;
+// The network turn clock, counted by the clock thread while this machine's player is on
+// turn.
+struct TurnClockState {
+    std::atomic<int32_t> on{0}; // the minutes the clock was started with, 0 off
+    std::atomic<int32_t> minutes{5};
+    std::atomic<int32_t> seconds{0};
+    std::atomic<uint32_t> lastTick{0};
+};
+extern TurnClockState gTurnClock;
+inline auto& gTurnClockOn = gTurnClock.on;
+inline auto& gTurnClockMinutes = gTurnClock.minutes;
+inline auto& gTurnClockSeconds = gTurnClock.seconds;
+inline auto& gTurnClockLastTick = gTurnClock.lastTick;
+
+// What the clock thread writes for the main thread: the button it saw held, and its
+// requests (the turn-time-up and repeat-press requests are served by the main loop, the
+// two redraws by ServeClockRequests).
+struct ClockOutputs {
+    std::atomic<int16_t> repeatButton{-1}; // the hotspot held since the last pass, -1 none
+    std::atomic<uint8_t> turnTimeUp{0};
+    std::atomic<uint8_t> repeatPress{0};
+    std::atomic<uint8_t> turnClockRedraw{0};  // draw the clock text
+    std::atomic<uint8_t> chatButtonRedraw{0}; // draw the chat button
+};
+extern ClockOutputs gClockOutputs;
+inline auto& gRepeatButton = gClockOutputs.repeatButton;
+inline auto& gTurnTimeUp = gClockOutputs.turnTimeUp;
+inline auto& gRepeatPress = gClockOutputs.repeatPress;
 // The chat button's entry in the main bar's button table.
 constexpr int16_t MAIN_BAR_CHAT_BUTTON = 8;
 

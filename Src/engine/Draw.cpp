@@ -171,6 +171,14 @@ void ClearDirtyRects()
 
 uint8_t CopyDirtyRects(uint8_t toBack)
 {
+    // A window without the focus is drawn nothing: its full frames are skipped, so pieces
+    // of the back buffer copied alone would put half-made pictures on the screen (a
+    // flight's last sprite, with no frame after it to take the sprite away). The screen
+    // comes back whole when the window is active again.
+    if (!toBack && !gAppActive) {
+        ClearDirtyRects();
+        return 1;
+    }
     Surface* from = toBack ? gPrimarySurface : gBackSurface;
     Surface* to = toBack ? gBackSurface : gPrimarySurface;
     uint8_t ok = 1;
@@ -253,8 +261,8 @@ bool ShownFrameStands()
            gShownFrame.mouseX == gMouseX && gShownFrame.mouseY == gMouseY &&
            gShownFrame.shape == gCursorShape.load() && gShownFrame.picture == gCursorPicture &&
            gShownFrame.label == label.active && gShownFrame.labelX == label.x &&
-           gShownFrame.labelY == label.y && !gTurnClockRedraw.load() && !gChatButtonRedraw.load() &&
-           gAppActive;
+           gShownFrame.labelY == label.y && !gClockOutputs.turnClockRedraw.load() &&
+           !gClockOutputs.chatButtonRedraw.load() && gAppActive;
 }
 
 void ForgetShownFrame()

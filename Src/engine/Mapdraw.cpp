@@ -391,9 +391,9 @@ void ShowFloatingLabel(const UnitRecord& u, const char* extra)
     x = std::max<int>(gViewLeft, std::min(x, right - width - 2));
     y = std::max<int>(gViewTop, std::min(y, gViewBottom - height));
     // The air mission's forecast floats over open map, where nothing else frames it.
-    gLabelBacked = forecast && gGameMode == MODE_AIR_MISSION_TARGET;
+    gCursorOverlay.labelBacked = forecast && gGameMode == MODE_AIR_MISSION_TARGET;
     ShowFloatingText(x, y, 0, text);
-    gLabelBacked = 0;
+    gCursorOverlay.labelBacked = 0;
     if (forecast) KeepClearOfAttackCursor(gFloatingTexts[0]);
 }
 

@@ -463,9 +463,9 @@ int ShowFloatingText(int x, int y, int slot, const char* text)
 
 int ShowFloatingTextOnPlate(int x, int y, const char* text)
 {
-    gLabelBacked = 1;
+    gCursorOverlay.labelBacked = 1;
     const int slot = ShowFloatingText(x - LABEL_BACKING_MARGIN, y - LABEL_BACKING_MARGIN, 0, text);
-    gLabelBacked = 0;
+    gCursorOverlay.labelBacked = 0;
     return slot;
 }
 

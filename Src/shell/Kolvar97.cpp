@@ -335,7 +335,7 @@ void ResetProgramState()
     gTextEntryOpen = 0;
     gNumberEntryOpen = 0;
     gCloseRequestPending = false;
-    gCursorTimerPumping = 0;
+    gWaitCursorTimer.pumping = 0;
     NoteScenarioLeft();
     ForgetShownFrame();
     // A run that ended inside a move or a combat animation must not leave the next one
@@ -485,8 +485,10 @@ int32_t DefaultWndProc(const WindowMessage& m)
         break;
     case WM_ACTIVATE:
         gAppActive = m.active;
-        // Nothing was drawn while inactive; the screen comes back whole.
-        if (m.active) gRedrawAll = 1;
+        // Nothing was drawn while inactive; the screen comes back whole, bars and both
+        // buffers of the flip chain included, and the status line and the pointer are
+        // worked out again for where the pointer stands.
+        if (m.active) InvalidateScreen(0);
         break;
     case WM_KEY_DOWN:
         if (m.key == KEY_F11) CaptureScreenToBmp();
@@ -630,7 +632,7 @@ void RequestProgramEnd(int line, const char* file)
         return;
     }
     // A long load is half done: the question comes once it is over.
-    if (gCursorTimerPumping) {
+    if (gWaitCursorTimer.pumping) {
         gCloseRequestPending = true;
         return;
     }

@@ -338,7 +338,7 @@ TEST_F(ScenarioFile, ALoadServesTheWindowAndDropsClicksAndKeys)
     EXPECT_TRUE(platform.window.queue.empty()) << "the window was served during the load";
     EXPECT_EQ(gMouseButtonDown, 0) << "the click was dropped";
     EXPECT_EQ(gCursorShape, CURSOR_ARROW); // and the load ended the wait cursor
-    EXPECT_EQ(gCursorTimerId, 0u);
+    EXPECT_EQ(gWaitCursorTimer.id, 0u);
 }
 
 TEST_F(ScenarioFile, LoadSaveLoadSaveGivesTheSameFiles)

@@ -54,8 +54,8 @@ class CursorFixture : public ::testing::Test {
         // waiting to be drawn again, no screen that shows the clock.
         gFloatingTexts[0].active = 0;
         gLabelSaved = 0;
-        gTurnClockRedraw = 0;
-        gChatButtonRedraw = 0;
+        gClockOutputs.turnClockRedraw = 0;
+        gClockOutputs.chatButtonRedraw = 0;
         gGameMode = gLastGameMode = 0;
         SetCursorShape(CURSOR_ARROW);
         std::fill(gBackSurface->pixels.begin(), gBackSurface->pixels.end(), BACK);
@@ -117,10 +117,10 @@ TEST_F(CursorFixture, OverlaySavesDrawsAndRestoresClippedToTheScreen)
         gMouseY = c.y;
         DrawCursorOverlay();
         EXPECT_EQ(gCursorSaved, 1);
-        EXPECT_EQ(gCursorSavedRect.left, c.saved.left);
-        EXPECT_EQ(gCursorSavedRect.top, c.saved.top);
-        EXPECT_EQ(gCursorSavedRect.right, c.saved.right);
-        EXPECT_EQ(gCursorSavedRect.bottom, c.saved.bottom);
+        EXPECT_EQ(gCursorOverlay.cursorRect.left, c.saved.left);
+        EXPECT_EQ(gCursorOverlay.cursorRect.top, c.saved.top);
+        EXPECT_EQ(gCursorOverlay.cursorRect.right, c.saved.right);
+        EXPECT_EQ(gCursorOverlay.cursorRect.bottom, c.saved.bottom);
         EXPECT_EQ(Back(c.x, c.y), ARROW);
         EXPECT_EQ(Back(c.x - 1, c.y), BACK);
         // The picture's last column and row are outside its source rectangle.
@@ -223,7 +223,7 @@ TEST_F(CursorFixture, WaitCursorTurnsOnTheLoadersTickAndDropsInput)
     EXPECT_EQ(gMouseButtonDown, 0);
 
     SetCursorShape(CURSOR_ARROW); // the load is done
-    EXPECT_EQ(gCursorTimerId, 0u);
+    EXPECT_EQ(gWaitCursorTimer.id, 0u);
     platform.clock.Advance(500);
     CursorTimerProc();
     EXPECT_EQ(gCursorShape, CURSOR_ARROW);
@@ -252,7 +252,7 @@ TEST_F(CursorFixture, TurnClockCountsDownAndRunsOut)
     ClockThreadPass(now, 1000);
     EXPECT_EQ(gTurnClockMinutes, 2);
     EXPECT_EQ(gTurnClockSeconds, 59); // shows 2:59
-    EXPECT_EQ(gTurnClockRedraw.exchange(0), 1);
+    EXPECT_EQ(gClockOutputs.turnClockRedraw.exchange(0), 1);
 
     int passes = 1;
     while (!gTurnTimeUp && passes < 1000) {
@@ -370,7 +370,7 @@ TEST_F(CursorFixture, ClockThreadRepeatsAndCountsAndOutlivesASwitchAway)
     platform.clock.Advance(1500);
     EXPECT_TRUE(WaitFor([] { return gTurnClockSeconds.load() < 60; }));
     gRepeatPress = 0;
-    gTurnClockRedraw = 0;
+    gClockOutputs.turnClockRedraw = 0;
     platform.window.woken = false;
     platform.clock.Advance(60000);
     EXPECT_TRUE(WaitFor([] { return gTurnTimeUp.load() == 1; }));

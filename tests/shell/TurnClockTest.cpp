@@ -165,7 +165,7 @@ TEST(TurnClock, AWindowLeftOpenDoesNotKeepATurnWhoseTimeIsUp)
                 gTurnClockSeconds = 30;
                 gTurnClockLastTick = timeGetTime();
                 gTurnClockOn = 5;
-                gTurnClockRedraw = 1;
+                gClockOutputs.turnClockRedraw = 1;
                 w.PushText(typed.c_str());
                 return;
             }
