@@ -84,8 +84,7 @@ void ShowLayer(int16_t layer)
     if (gHexEditLayer == layer) return;
     ChangeHexEditLayer(LAYER_FIRST + layer - 1);
     gHexEditLayer = layer;
-    LoadMapPicture(gMapPictureIndex);
-    ClearShadeMasks(); // the same picture comes back unshaded
+    LoadMapPicture(gMapPictureIndex); // the same picture comes back unshaded
     if (gHexGridOn) DrawHexGrid(0);
     DrawMapObjects(1, 1);
     InvalidateScreen(1);

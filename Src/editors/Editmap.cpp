@@ -591,7 +591,6 @@ void ChooseMapImageButton()
         return;
     }
     if (gMapPictureChoice != before) gMapEditChanged = 1;
-    ClearShadeMasks();
     if (gHexGridOn) DrawHexGrid(0);
     ShadeCurrentTerrain();
     if (gMapEditTerrainLabels) RedrawMapEditorView();

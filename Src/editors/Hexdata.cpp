@@ -335,7 +335,6 @@ void RedrawAfterHexEdit(bool full)
     if (full) {
         // The clean picture is back: no hex of it is shaded any more.
         RestoreMap();
-        ClearShadeMasks();
         if (gHexGridOn) DrawHexGrid(0);
     } else {
         RestoreObjectBackBuffers();

@@ -257,7 +257,6 @@ void ApplyHexGridState()
     gMapPictureIndex = -1;
     if (LoadMapPicture(picture)) {
         DrawMapIcons();
-        ClearShadeMasks();
         DrawMapObjects(1, 1);
     }
 }

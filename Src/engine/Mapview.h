@@ -49,8 +49,9 @@ inline int ViewHeight()
     return gViewBottom - gViewTop + 1;
 }
 
-// Reads picture n from its tiles into the map surface and its backup, sets the grid
-// and draws the hex markers. 1 on success; 0 when tile (0, 0) is missing or n is
+// Reads picture n from its tiles into the map surface and its backup (or, for the
+// picture already read, puts the backup back), sets the grid and draws the hex
+// markers; no hex is shaded after. 1 on success; 0 when tile (0, 0) is missing or n is
 // negative.
 uint8_t LoadMapPicture(int16_t picture);
 
@@ -81,7 +82,7 @@ bool ScrollToShowPair(int objectA, int objectB);
 struct UnitRecord;
 void ScrollToFirstMatchingHex(UnitRecord* unit);
 
-void RestoreMap();    // the whole backup onto the map surface
+void RestoreMap();    // the whole backup onto the map surface, no hex shaded
 void CopyMapToBack(); // the whole map surface into the backup
 // A rectangle (inclusive, cut to the map) of the backup onto the map surface.
 void CleanObjectOnMap(int x, int y, int width, int height);
