@@ -227,10 +227,10 @@ int16_t CanDemolishBridge(const UnitRecord* unit, int column, int row)
 
 uint8_t DemolishBridge(UnitRecord* unit, int column, int row, bool fromMessage)
 {
-    const int16_t bridge = CanDemolishBridge(unit, column, row);
-    if (bridge < 0) return 0;
-    if (!fromMessage) SetCursorShape(CURSOR_DEMOLITION);
+    // The rules' action makes every check: who may blow it, and whether it still stands.
+    const int16_t bridge = FindMapObjectAt(column, row);
     if (!BlowBridge(unit, column, row, bridge, fromMessage)) return 0;
+    if (!fromMessage) SetCursorShape(CURSOR_DEMOLITION);
     DrawBlownBridge(bridge);
     return 1;
 }
