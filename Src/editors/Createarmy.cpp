@@ -139,13 +139,17 @@ void Add(Dialog& d)
 
 const char* CheckCreateArmyFields(const Dialog& d, int* badField)
 {
-    // The scenario loader keeps levels 0..6, and a unit of strength 0 would come back
-    // with 10; a replacement arrives on its hex, which must lie on the map.
+    // The scenario loader keeps levels 0..6; the strength is the one the unit editor
+    // gives; a replacement arrives within the scenario's turns, on its hex, which must
+    // lie on the map.
+    char turnsWhy[64];
+    std::snprintf(turnsWhy, sizeof turnsWhy, "no later than the scenario's %d Total Turns",
+                  int(gScenarioHeader.totalTurns));
     const DialogNumberField unit[] = {
         {CA_LEVEL, "Exp Level", 0, MAX_UNIT_LEVEL},
-        {CA_STRENGTH, "Under Strength", 1, 255},
+        {CA_STRENGTH, "Under Strength", UNIT_STRENGTH_RANGE.low, UNIT_STRENGTH_RANGE.high},
         // Left empty, the unit is no replacement.
-        {CA_TURN, "Replacement Turn", 0, 255, {}, true},
+        {CA_TURN, "Replacement Turn", 0, gScenarioHeader.totalTurns, turnsWhy, true},
     };
     if (const char* why = CheckDialogNumbers(d, unit, badField)) return why;
     // The hex is only read for a unit that arrives as a replacement.

@@ -10,6 +10,7 @@
 
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "editors/NumberFields.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -63,7 +64,7 @@ constexpr int TITLE_ELEMENT = 140;
 constexpr int TEXT_DAY_LABEL = 958;
 constexpr int TEXT_FIRST_TURN_BY_DAY = 959;
 constexpr int TEXT_FIRST_TURN_BY_NIGHT = 960;
-constexpr int MAX_TURNS = 30;
+constexpr int MAX_TURNS = int(TOTAL_TURNS_RANGE.high);
 constexpr int MAX_YEAR = 127;
 
 // Pictures of "mg_scen.s16" the hover lays over an entry.
@@ -600,7 +601,7 @@ void TotalTurnsUpButton()
 
 void TotalTurnsDownButton()
 {
-    if (S().totalTurns <= 1) return;
+    if (S().totalTurns <= TOTAL_TURNS_RANGE.low) return;
     SetTotalTurns(S().totalTurns - 1);
     if (S().totalTurns < S().turnLimit[1]) S().turnLimit[1] = S().totalTurns;
     if (S().totalTurns < S().turnLimit[0]) S().turnLimit[0] = S().totalTurns;
@@ -632,7 +633,7 @@ void EarlyTurnLimitDownButton()
 
 void LateTurnLimitUpButton()
 {
-    if (S().turnLimit[1] > 29) return;
+    if (S().turnLimit[1] >= MAX_TURNS) return;
     ++S().turnLimit[1];
     if (S().totalTurns < S().turnLimit[1]) {
         S().totalTurns = S().turnLimit[1];

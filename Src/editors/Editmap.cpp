@@ -17,6 +17,7 @@
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
 #include "gamefile/Map.h"
 #include "platform/Dialog.h"
 #include "platform/Kernel.h"
@@ -607,26 +608,60 @@ void ToggleTerrainLabelsButton()
     InvalidateScreen(1);
 }
 
-void ClearAllRoadsButton()
+namespace {
+
+// True when some hex of the map passes the test.
+template <class Test> bool AnyMapHex(Test test)
 {
     for (int y = 0; y < gMapRows; ++y)
         for (int x = 0; x < gMapColumns; ++x)
-            if (MapHex* hex = HexAt(x, y)) {
-                if (hex->roads) gMapEditChanged = 1;
-                hex->roads = 0;
-            }
+            if (const MapHex* hex = HexAt(x, y); hex && test(*hex)) return true;
+    return false;
+}
+
+// Before a change of the whole map, which cannot be taken back: the question, and the
+// screen whole again after it. The prompt's loop took the release of the button.
+bool ConfirmWholeMapChange(const char* question)
+{
+    const bool yes = AskYesNoFormatted(1, "%s", question) != 0;
+    ClearMouseButtons();
+    gRedrawBackground = 1;
+    InvalidateScreen(1);
+    return yes;
+}
+
+} // namespace
+
+void ClearAllRoadsButton()
+{
+    // Asked only when there is a road to lose.
+    if (!AnyMapHex([](const MapHex& h) { return h.roads != 0; })) return;
+    if (!ConfirmWholeMapChange(GuiText(TEXT_REMOVE_ROADS))) return;
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x)
+            if (MapHex* hex = HexAt(x, y)) hex->roads = 0;
+    gMapEditChanged = 1;
     DrawAllRoads();
 }
 
 void FillMapWithTerrainButton()
 {
+    const int16_t terrain = int16_t(gMapEditTerrain);
+    // Asked only when some hex has another terrain, which the fill would replace.
+    if (AnyMapHex([terrain](const MapHex& h) { return h.terrain != terrain; })) {
+        char question[256];
+        FormatTextLine(question, sizeof question, GuiText(TEXT_FILL_MAP), "s",
+                       "Fill the whole map with %s? This cannot be undone.",
+                       TerrainName(gMapEditTerrain));
+        if (!ConfirmWholeMapChange(question)) return;
+        gMapEditChanged = 1;
+    }
     for (int y = 0; y < gMapRows; ++y)
         for (int x = 0; x < gMapColumns; ++x)
             if (MapHex* hex = HexAt(x, y)) {
-                hex->terrain = int16_t(gMapEditTerrain);
+                hex->terrain = terrain;
                 ShadeHex(x, y, 1);
             }
-    gMapEditChanged = 1;
     InvalidateScreen(1);
 }
 

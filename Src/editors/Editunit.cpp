@@ -7,6 +7,7 @@
 
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "editors/NumberFields.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
@@ -51,7 +52,7 @@ constexpr int BACKDROP = 4; // image of "oldescen.s16"
 constexpr int TITLE_ELEMENT = 157, COMMON_LABEL_ELEMENT = 158, NAME_ELEMENT = 160;
 constexpr int TITLE_LINE = 261, COMMON_LABEL_LINE = 262;
 constexpr int NAME_CHARS = 20;
-constexpr int MAX_LEVEL = 5, MAX_STRENGTH = 10;
+constexpr int MAX_LEVEL = 5, MAX_STRENGTH = int(UNIT_STRENGTH_RANGE.high);
 
 constexpr uint16_t BOX = HOTSPOT_BUTTON | HOTSPOT_POST_DRAW;
 constexpr uint16_t REPEAT = HOTSPOT_BUTTON | HOTSPOT_REPEAT;

@@ -648,7 +648,7 @@ const char* CheckScenarioEditorDialog(const Dialog& d, int* badField)
     // The date and the turns first: the days a month has depend on its month and year,
     // and every turn the scenario names must come within its total.
     const DialogNumberField first[] = {
-        {SD_TURNS, "Total Turns", 1, 255},
+        {SD_TURNS, "Total Turns", TOTAL_TURNS_RANGE.low, TOTAL_TURNS_RANGE.high},
         {SD_MONTH, "Month", 1, 12},
         {SD_YEAR, "Year", 1, 127},
     };
@@ -758,6 +758,19 @@ void OpenScenarioEditorDialog()
     ClearMouseButtons();
 }
 
+void ClearEditedScenario()
+{
+    // The map stays in memory and on screen, so the scenario keeps naming it.
+    char map[sizeof gScenarioMapName];
+    std::memcpy(map, gScenarioMapName, sizeof map);
+    ClearScenarioUnits();
+    // Its settings are a new scenario's, which the dialog's QUIT takes as they stand.
+    ResetScenarioSettings();
+    std::memcpy(gScenarioMapName, map, sizeof map);
+    // The names went with the scenario: the brush names none of them any more.
+    gHexBrush.nameNumber = 0;
+}
+
 bool ScenarioHasDescription(const Dialog& d)
 {
     return !d.Text(SD_NAME).empty();
@@ -808,9 +821,8 @@ bool ScenarioEditorDlgProc(Dialog& d, DialogMessage message, int id, int)
         }
         break;
     case SD_CLEAR:
-        ClearScenarioUnits();
-        // The names went with the scenario: the brush names none of them any more.
-        gHexBrush.nameNumber = 0;
+        if (RunMessageDialog("Clear Scenario", GuiText(TEXT_CLEAR_SCENARIO), true) != 1) break;
+        ClearEditedScenario();
         InitScenarioEditorDialog(d, false);
         break;
     case SD_LOAD_MAP:
@@ -820,9 +832,19 @@ bool ScenarioEditorDlgProc(Dialog& d, DialogMessage message, int id, int)
         ChooseScenarioDescription(d);
         break;
     case SD_QUIT:
-        // A value the game would refuse to load keeps the dialog open on that field.
+    case DLG_IDCANCEL:
+        // A value the game would refuse to load keeps the dialog open on that field. Esc
+        // leaves as QUIT does, but there the refusal asks whether to leave without the
+        // values typed, so the dialog can always be left.
         if (const char* why = CheckScenarioEditorDialog(d, &bad)) {
-            RunMessageDialog("Error", why, false);
+            char question[512];
+            std::snprintf(question, sizeof question,
+                          "%s Leave the dialog without keeping the values typed into it?", why);
+            if (id == DLG_IDCANCEL && RunMessageDialog("Scenario", question, true) == 1) {
+                d.End(0);
+                break;
+            }
+            if (id == SD_QUIT) RunMessageDialog("Error", why, false);
             d.SetFocus(bad);
             break;
         }
@@ -830,7 +852,6 @@ bool ScenarioEditorDlgProc(Dialog& d, DialogMessage message, int id, int)
         d.End(0);
         break;
     default:
-        // Esc and the close box do nothing: only QUIT closes the dialog.
         break;
     }
     return true;
@@ -860,9 +881,11 @@ void InitScenarioEditorDialog(Dialog& d, bool fillLists)
         d.SetLimit(SD_DESC, FILE_NAME_CHARS);
         d.SetLimit(SD_NAME, TEXT_MAX_LINE);
     }
-    if (s.nameText >= 0 && s.nameText < TEXT_TABLE_LINES)
-        if (const char* name = GetText(TEXT_SCENARIO, s.nameText); name && *name)
-            d.SetText(SD_NAME, name);
+    // A scenario without a name shows none, not the name of the one it replaced.
+    const char* name = s.nameText >= 0 && s.nameText < TEXT_TABLE_LINES
+                           ? GetText(TEXT_SCENARIO, s.nameText)
+                           : nullptr;
+    d.SetText(SD_NAME, name ? name : "");
     d.SetCheck(SD_HIDDEN, s.hidden == 1);
     d.SetText(SD_MAP, FieldText(s.mapName));
     d.SetText(SD_DESC, FieldText(s.descName));

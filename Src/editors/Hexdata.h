@@ -59,6 +59,9 @@ void OpenScenarioEditorDialog();
 bool ScenarioEditorDlgProc(Dialog& dialog, DialogMessage message, int id, int notify);
 void InitScenarioEditorDialog(Dialog& dialog, bool fillLists);
 void ReadScenarioEditorDialog(Dialog& dialog);
+// The scenario dialog's Clear Scenario, once asked: the units, hex data and texts
+// removed and the settings those of a new scenario; the map it names stays.
+void ClearEditedScenario();
 bool ScenarioHasDescription(const Dialog& dialog);
 // Why the dialog's numbers cannot be stored (a value the game would refuse or that
 // makes no date), naming the field and its range, and that field's id; null when all

@@ -6,6 +6,18 @@
 
 class Dialog;
 
+// The numbers a field may hold, the same on every editor screen that sets it.
+struct NumberRange {
+    long low, high;
+};
+// A scenario's total turns: the settings screen's arrows stop at these, and the scenario
+// dialog takes no other; every turn a scenario names (a turn limit, a trigger, a
+// replacement's arrival) lies within them.
+constexpr NumberRange TOTAL_TURNS_RANGE{1, 30};
+// A unit's strength, which is also its full strength, as a designer sets it; a unit
+// stronger than that comes only from the game's own replacements.
+constexpr NumberRange UNIT_STRENGTH_RANGE{1, 10};
+
 struct DialogNumberField {
     int id;            // the edit control
     std::string label; // as the dialog names the field

@@ -96,6 +96,12 @@ constexpr int TEXT_DROP_PLAYERS = 742;
 constexpr int TEXT_DELETE_ARMY = 743;
 constexpr int TEXT_CLEAR_VICTORY_HEXES = 744;
 constexpr int TEXT_CLEAR_HEX_DATA = 745;
+// The questions before a step that changes the whole map or scenario at once and cannot
+// be taken back: the map editor's fill (a format with the terrain's name, "%s") and
+// removal of every road, and the scenario dialog's Clear Scenario.
+constexpr int TEXT_FILL_MAP = 746;
+constexpr int TEXT_REMOVE_ROADS = 747;
+constexpr int TEXT_CLEAR_SCENARIO = 748;
 // Said after a map file's name: the write failed; the name is too long for a scenario.
 constexpr int TEXT_MAP_NOT_WRITTEN = 956;
 constexpr int TEXT_MAP_NAME_TOO_LONG = 957;

@@ -448,6 +448,34 @@ void Dialog::Command(int id, int notify)
     if (proc) proc(*this, DLG_COMMAND, id, notify);
 }
 
+std::pair<int, int> Dialog::RadioGroup(int index) const
+{
+    // Back to the group's first button: a radio button with the group style, or the
+    // dialog's first radio button; on to the last radio button before the next group.
+    int first = index;
+    for (int i = index; i >= 0; --i) {
+        const DialogControl& c = controls[size_t(i)];
+        if (c.kind != DLGC_RADIO) continue;
+        first = i;
+        if (c.style & DLGS_GROUPSTART) break;
+    }
+    int last = index;
+    for (int i = index + 1; i < int(controls.size()); ++i) {
+        const DialogControl& c = controls[size_t(i)];
+        if (c.kind != DLGC_RADIO) continue;
+        if (c.style & DLGS_GROUPSTART) break;
+        last = i;
+    }
+    return {first, last};
+}
+
+void Dialog::CheckInGroup(int index)
+{
+    const auto [first, last] = RadioGroup(index);
+    for (int i = first; i <= last; ++i)
+        if (controls[size_t(i)].kind == DLGC_RADIO) controls[size_t(i)].checked = i == index;
+}
+
 bool Dialog::Focusable(int index) const
 {
     if (index < 0 || index >= int(controls.size())) return false;
@@ -455,15 +483,11 @@ bool Dialog::Focusable(int index) const
     if (!c.enabled || c.kind == DLGC_STATIC || c.kind == DLGC_GROUP) return false;
     if (c.kind == DLGC_RADIO) {
         // A radio group is one stop: its checked button, or its first when none is.
-        int first = index;
-        while (first > 0 && !(controls[size_t(first)].style & DLGS_GROUPSTART) &&
-               controls[size_t(first - 1)].kind == DLGC_RADIO)
-            --first;
+        const auto [first, last] = RadioGroup(index);
         bool anyChecked = false;
-        for (int i = first; i < int(controls.size()) && controls[size_t(i)].kind == DLGC_RADIO;
-             ++i) {
-            if (i > first && (controls[size_t(i)].style & DLGS_GROUPSTART)) break;
-            if (controls[size_t(i)].checked && controls[size_t(i)].enabled) anyChecked = true;
+        for (int i = first; i <= last; ++i) {
+            const DialogControl& r = controls[size_t(i)];
+            if (r.kind == DLGC_RADIO && r.checked && r.enabled) anyChecked = true;
         }
         if (anyChecked ? !c.checked : index != first) return false;
     }
@@ -593,18 +617,7 @@ bool Dialog::Key(const WindowMessage& m, uint32_t nowMs)
         return true;
     case DLGC_RADIO: {
         if (m.key == KEY_SPACE) {
-            if (!c->checked) {
-                for (int i = focus; i >= 0 && controls[size_t(i)].kind == DLGC_RADIO; --i) {
-                    if (i != focus) controls[size_t(i)].checked = false;
-                    if (controls[size_t(i)].style & DLGS_GROUPSTART) break;
-                }
-                for (int i = focus + 1;
-                     i < int(controls.size()) && controls[size_t(i)].kind == DLGC_RADIO &&
-                     !(controls[size_t(i)].style & DLGS_GROUPSTART);
-                     ++i)
-                    controls[size_t(i)].checked = false;
-                c->checked = true;
-            }
+            CheckInGroup(focus);
             Command(c->id, DN_CLICKED);
             return true;
         }
@@ -612,22 +625,17 @@ bool Dialog::Key(const WindowMessage& m, uint32_t nowMs)
             return false;
         // The arrows move the check within the group.
         const int step = (m.key == KEY_UP || m.key == KEY_LEFT) ? -1 : 1;
+        // The next enabled radio button of the group; what stands between is skipped.
+        const auto [first, last] = RadioGroup(focus);
         int i = focus + step;
-        const auto inGroup = [&](int k) {
-            if (k < 0 || k >= int(controls.size()) || controls[size_t(k)].kind != DLGC_RADIO)
-                return false;
-            if (step > 0) return !(controls[size_t(k)].style & DLGS_GROUPSTART);
-            return !(controls[size_t(k + 1)].style & DLGS_GROUPSTART);
-        };
-        while (inGroup(i) && !controls[size_t(i)].enabled)
+        while (i >= first && i <= last &&
+               (controls[size_t(i)].kind != DLGC_RADIO || !controls[size_t(i)].enabled))
             i += step;
-        if (!inGroup(i)) return true;
+        if (i < first || i > last) return true;
         WindowMessage space = m;
         space.key = KEY_SPACE;
-        // Clear the group, check the new one, and report it as a click would.
-        const int old = focus;
+        // Check the new one (the rest of the group cleared), as a click would.
         focus = i;
-        controls[size_t(old)].checked = false;
         return Key(space, nowMs);
     }
     case DLGC_EDIT: {
@@ -823,16 +831,7 @@ bool Dialog::LeftUp(int x, int y)
     if (c.kind == DLGC_CHECK) c.checked = !c.checked;
     if (c.kind == DLGC_RADIO) {
         const int index = int(&c - controls.data());
-        for (int i = index; i >= 0 && controls[size_t(i)].kind == DLGC_RADIO; --i) {
-            controls[size_t(i)].checked = false;
-            if (controls[size_t(i)].style & DLGS_GROUPSTART) break;
-        }
-        for (int i = index + 1;
-             i < int(controls.size()) && controls[size_t(i)].kind == DLGC_RADIO &&
-             !(controls[size_t(i)].style & DLGS_GROUPSTART);
-             ++i)
-            controls[size_t(i)].checked = false;
-        c.checked = true;
+        CheckInGroup(index);
         focus = index;
     }
     Command(c.id, DN_CLICKED);

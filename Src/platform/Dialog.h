@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Surface.h"
@@ -38,11 +39,13 @@ enum DialogControlKind : uint8_t {
 // Style bits of a control.
 constexpr uint16_t DLGS_DIGITS = 1u << 0;      // edit: only the digits 0..9 are typed
 constexpr uint16_t DLGS_AUTOHSCROLL = 1u << 1; // edit: text wider than the box scrolls sideways
-constexpr uint16_t DLGS_GROUPSTART = 1u << 2;  // radio: the first of a group
-constexpr uint16_t DLGS_NOTAB = 1u << 3;       // not reached by Tab
-constexpr uint16_t DLGS_DISABLED = 1u << 4;    // greyed and deaf to input at the start
-constexpr uint16_t DLGS_CENTRE = 1u << 5;      // static: centred text
-constexpr uint16_t DLGS_READONLY = 1u << 6;    // edit: shown, focused, never changed by typing
+// radio: the first of a group, which holds every radio button up to the next one with
+// this style, whatever other controls stand between them in the template
+constexpr uint16_t DLGS_GROUPSTART = 1u << 2;
+constexpr uint16_t DLGS_NOTAB = 1u << 3;    // not reached by Tab
+constexpr uint16_t DLGS_DISABLED = 1u << 4; // greyed and deaf to input at the start
+constexpr uint16_t DLGS_CENTRE = 1u << 5;   // static: centred text
+constexpr uint16_t DLGS_READONLY = 1u << 6; // edit: shown, focused, never changed by typing
 
 // The dialog's own style bits.
 constexpr uint16_t DLGF_CLOSEBOX = 1u << 0; // the caption carries a close box
@@ -166,6 +169,11 @@ class Dialog {
 
   private:
     void Command(int id, int notify);
+    // The indexes of the first and the last radio button of the group the radio button
+    // at index belongs to; other controls may stand between them.
+    std::pair<int, int> RadioGroup(int index) const;
+    // Checks the radio button at index and clears the others of its group.
+    void CheckInGroup(int index);
     bool Focusable(int index) const;
     void MoveFocus(int step);
     bool Key(const WindowMessage& m, uint32_t nowMs);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/Equip.h"
 #include "data/Text.h"
@@ -127,6 +128,7 @@ TEST(CreateArmy, ANewUnitTakesTheFieldsAsTheyStand)
     int16_t unit = -1;
     player.Wait(2).Do([] {
         RemoveAllUnits(false);
+        gScenarioHeader.totalTurns = 12;
         gCurrentPlayer = 1;
         gPlayerTable[1].active = 1;
         OpenCreateArmyDialog();
@@ -156,6 +158,64 @@ TEST(CreateArmy, ANewUnitTakesTheFieldsAsTheyStand)
     EXPECT_EQ(u.arrivalTurn, 4);
     EXPECT_EQ(u.x, 12);
     EXPECT_EQ(u.y, 9);
+}
+
+// The player buttons stand apart, with a budget label under each: choosing one clears
+// the others all the same. A strength and a replacement turn the game cannot use are
+// refused with their range and add nothing.
+TEST(CreateArmy, OnePlayerIsMarkedAndNumbersOutsideTheGameAreRefused)
+{
+    HeadlessPlayer player(TestName());
+    constexpr int US = 1, CHINA = 3, GERMANY = 8;
+    std::vector<std::vector<int>> marked;
+    std::vector<std::string> refusals;
+    int unitsAfterRefusals = -1;
+    const auto note = [&] {
+        std::vector<int> on;
+        for (int p = 0; p < 4; ++p)
+            if (TopDialog()->Checked(CA_PLAYER_0 + p)) on.push_back(p);
+        marked.push_back(on);
+    };
+    const auto said = [&] {
+        const Dialog* d = TopDialog();
+        refusals.push_back(d && d->layout.id == -1 ? d->controls[0].text : "");
+    };
+    player.Wait(2).Do([] {
+        RemoveAllUnits(false);
+        gScenarioHeader.totalTurns = 12;
+        const int nations[4] = {US, CHINA, GERMANY, 0};
+        for (int p = 0; p < 4; ++p) {
+            gScenarioPlayers[p].nations[0] = uint8_t(nations[p]);
+            gScenarioPlayers[p].startPrestige = 3000;
+            gPlayerTable[p].active = p < 3;
+        }
+        gCurrentPlayer = 0;
+        OpenCreateArmyDialog();
+    });
+    player.ClickWhere(Control(CA_PLAYER_0 + 1)).Do(note);
+    player.ClickWhere(Control(CA_PLAYER_0 + 2)).Do(note).Capture("germany-chosen");
+    player.ClickWhere(Control(CA_PLAYER_0)).Do(note);
+    // The arrow keys move the mark within the group, past the labels.
+    player.Key(KEY_DOWN).Do(note).Key(KEY_DOWN).Do(note);
+
+    Retype(player, CA_STRENGTH, "99");
+    player.ClickWhere(Control(CA_ADD)).Do(said).Capture("strength-refused").Key(KEY_RETURN);
+    Retype(player, CA_STRENGTH, "10");
+    Retype(player, CA_TURN, "40");
+    Retype(player, CA_X, "1");
+    Retype(player, CA_Y, "1");
+    player.ClickWhere(Control(CA_ADD)).Do(said).Capture("turn-refused").Key(KEY_RETURN);
+    player.Do([&] { unitsAfterRefusals = TopDialog()->ItemCount(CA_UNITS); });
+    player.ClickWhere(Control(CA_QUIT)).Wait(2);
+    player.Run();
+
+    const std::vector<std::vector<int>> expected = {{1}, {2}, {0}, {1}, {2}};
+    EXPECT_EQ(marked, expected);
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(refusals[0], "Under Strength must be a number from 1 to 10.");
+    EXPECT_EQ(refusals[1], "Replacement Turn must be a number from 0 to 12: no later than the "
+                           "scenario's 12 Total Turns.");
+    EXPECT_EQ(unitsAfterRefusals, 0) << "a refused Add adds nothing";
 }
 
 } // namespace

@@ -574,4 +574,85 @@ TEST(MapEditor, LabelsKeepOffTheButtonColumnAtEveryScroll)
     }
 }
 
+// Fill and Remove every road change the whole map at once: each asks first, saying what
+// goes and that it cannot be undone, and No changes nothing. With nothing to replace or
+// remove there is nothing to ask.
+TEST(MapEditor, FillAndRemovingEveryRoadAskFirst)
+{
+    HeadlessPlayer player(TestName());
+    std::vector<std::string> questions;
+    std::vector<bool> answers = {false, true, false, true};
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
+        const bool yes = questions.size() < answers.size() && answers[questions.size()];
+        questions.push_back(gPromptText);
+        const char* names[] = {"fill-question", "fill-question-again", "roads-question",
+                               "roads-question-again"};
+        if (questions.size() <= 4) {
+            DrawCursorOverlay();
+            WriteScreenPng(player.artefacts() + names[questions.size() - 1] + ".png");
+            RestoreCursorOverlay();
+        }
+        w.PushClick(yes ? 513 : 552, 300);
+    });
+    auto count = [](auto test) {
+        int n = 0;
+        for (int y = 0; y < gMapRows; ++y)
+            for (int x = 0; x < gMapColumns; ++x)
+                n += test(gMapRecord.hexes[y][x]);
+        return n;
+    };
+    const auto forest = [](const MapHex& h) { return h.terrain == TERRAIN_FOREST; };
+    const auto road = [](const MapHex& h) { return h.roads != 0; };
+    int all = 0, forestBefore = -1, forestAfterNo = -1, forestAfterYes = -1;
+    int roadsBefore = -1, roadsAfterNo = -1, roadsAfterYes = -1;
+    uint8_t changedAfterNo = 1, changedAfterYes = 0;
+    size_t questionsAtEnd = 0;
+
+    OpenDunmereWithForestBrush(player);
+    player.Do([&] {
+        all = gMapRows * gMapColumns;
+        gMapRecord.hexes[3][3].roads = 1u << 4;
+        gMapRecord.hexes[4][3].roads = 1u << 0;
+        gMapEditChanged = 0;
+        forestBefore = count(forest);
+        roadsBefore = count(road);
+    });
+    player.Wait(2).Click(774, 72).Move(700, 590).Wait(6);
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(6)).Wait(4).Do([&] {
+        forestAfterNo = count(forest);
+        changedAfterNo = gMapEditChanged;
+    });
+    player.Capture("after-no");
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(6)).Wait(4).Do([&] {
+        forestAfterYes = count(forest);
+        changedAfterYes = gMapEditChanged;
+    });
+    player.Capture("filled");
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(5)).Wait(4).Do([&] { roadsAfterNo = count(road); });
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(5)).Wait(4).Do([&] { roadsAfterYes = count(road); });
+    // Nothing left to replace or remove: no question.
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(6)).Wait(4);
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(5)).Wait(4).Capture("nothing-asked").Do([&] {
+        questionsAtEnd = questions.size();
+    });
+    player.Run();
+
+    ASSERT_GE(questions.size(), 4u);
+    EXPECT_EQ(questions[0], "Fill the whole map with Forest? Every hex's terrain is replaced. This "
+                            "cannot be undone.");
+    EXPECT_EQ(questions[2],
+              "Remove every road from the map? All road links are lost. This cannot be undone.");
+    EXPECT_LT(forestBefore, all);
+    EXPECT_EQ(forestAfterNo, forestBefore) << "No keeps the map";
+    EXPECT_EQ(changedAfterNo, 0);
+    EXPECT_EQ(forestAfterYes, all);
+    EXPECT_EQ(changedAfterYes, 1);
+    EXPECT_GE(roadsBefore, 2);
+    EXPECT_EQ(roadsAfterNo, roadsBefore) << "No keeps the roads";
+    EXPECT_EQ(roadsAfterYes, 0);
+    EXPECT_EQ(questionsAtEnd, 4u);
+}
+
 } // namespace

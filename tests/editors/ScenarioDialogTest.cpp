@@ -49,6 +49,15 @@ std::string Message()
     return d->controls[0].text;
 }
 
+int CountUnits()
+{
+    int n = 0;
+    for (const auto& player : gUnits)
+        for (const UnitRecord& u : player)
+            n += u.status != UNIT_STATUS_FREE;
+    return n;
+}
+
 int TopDialogId()
 {
     const Dialog* d = TopDialog();
@@ -72,15 +81,17 @@ struct DateCase {
 };
 // Ranges worked out from what the loader takes and what makes a date: months 1..12,
 // years 1..127 as the scenario editor counts them, the days of that month in that year
-// (every fourth year has a 29th of February), turns 1..255, an air share 0..100.
+// (every fourth year has a 29th of February), turns 1..30 as the settings screen gives
+// them, an air share 0..100.
 constexpr DateCase kDates[] = {
     {"30", "5", "7", "5", "50", 0, nullptr},
-    {"255", "12", "31", "127", "100", 0, nullptr},
+    {"30", "12", "31", "127", "100", 0, nullptr},
     {"1", "1", "1", "1", "0", 0, nullptr},
     {"30", "2", "29", "4", "50", 0, nullptr},
-    {"0", "5", "7", "5", "50", SD_TURNS, "Total Turns must be a number from 1 to 255."},
-    {"256", "5", "7", "5", "50", SD_TURNS, "Total Turns must be a number from 1 to 255."},
-    {"ten", "5", "7", "5", "50", SD_TURNS, "Total Turns must be a number from 1 to 255."},
+    {"0", "5", "7", "5", "50", SD_TURNS, "Total Turns must be a number from 1 to 30."},
+    {"31", "5", "7", "5", "50", SD_TURNS, "Total Turns must be a number from 1 to 30."},
+    {"255", "5", "7", "5", "50", SD_TURNS, "Total Turns must be a number from 1 to 30."},
+    {"ten", "5", "7", "5", "50", SD_TURNS, "Total Turns must be a number from 1 to 30."},
     {"30", "0", "7", "5", "50", SD_MONTH, "Month must be a number from 1 to 12."},
     {"30", "13", "7", "5", "50", SD_MONTH, "Month must be a number from 1 to 12."},
     {"30", "5", "7", "0", "50", SD_YEAR, "Year must be a number from 1 to 127."},
@@ -212,24 +223,33 @@ TEST(CreateArmy, AFieldTheLoaderWouldNotKeepIsNamedWithItsRange)
     ASSERT_NE(t, nullptr);
     Dialog d(*t, nullptr, nullptr);
     const int16_t columns = gMapColumns, rows = gMapRows;
+    const uint8_t turns = gScenarioHeader.totalTurns;
     gMapColumns = 30;
     gMapRows = 20;
+    gScenarioHeader.totalTurns = 12;
+    const char* turnRefused =
+        "Replacement Turn must be a number from 0 to 12: no later than the scenario's 12 Total "
+        "Turns.";
     struct Case {
         const char *level, *strength, *turn, *x, *y;
         int bad;
         const char* says;
     } cases[] = {
-        {"6", "255", "255", "29", "19", 0, nullptr},
+        {"6", "10", "12", "29", "19", 0, nullptr},
         {"0", "1", "0", "", "", 0, nullptr},
         {"0", "1", "0", "45", "99", 0, nullptr}, // no replacement: the hex is not read
         {"7", "10", "0", "", "", CA_LEVEL, "Exp Level must be a number from 0 to 6."},
         {"-1", "10", "0", "", "", CA_LEVEL, "Exp Level must be a number from 0 to 6."},
         {"abc", "10", "0", "", "", CA_LEVEL, "Exp Level must be a number from 0 to 6."},
-        {"3", "", "0", "", "", CA_STRENGTH, "Under Strength must be a number from 1 to 255."},
+        {"3", "", "0", "", "", CA_STRENGTH, "Under Strength must be a number from 1 to 10."},
         {"3", "10", "4", "x", "5", CA_X, "X must be a number from 0 to 29."},
-        {"3", "0", "0", "", "", CA_STRENGTH, "Under Strength must be a number from 1 to 255."},
-        {"3", "256", "0", "", "", CA_STRENGTH, "Under Strength must be a number from 1 to 255."},
-        {"3", "10", "256", "1", "1", CA_TURN, "Replacement Turn must be a number from 0 to 255."},
+        {"3", "0", "0", "", "", CA_STRENGTH, "Under Strength must be a number from 1 to 10."},
+        // The unit editor's strongest; the map's badges go no further for a unit set here.
+        {"3", "11", "0", "", "", CA_STRENGTH, "Under Strength must be a number from 1 to 10."},
+        {"3", "99", "0", "", "", CA_STRENGTH, "Under Strength must be a number from 1 to 10."},
+        // A replacement arrives within the scenario's 12 turns.
+        {"3", "10", "13", "1", "1", CA_TURN, turnRefused},
+        {"3", "10", "40", "1", "1", CA_TURN, turnRefused},
         {"3", "10", "4", "30", "5", CA_X, "X must be a number from 0 to 29."},
         {"3", "10", "4", "5", "20", CA_Y, "Y must be a number from 0 to 19."},
         {"3", "10", "4", "-1", "5", CA_X, "X must be a number from 0 to 29."},
@@ -249,6 +269,7 @@ TEST(CreateArmy, AFieldTheLoaderWouldNotKeepIsNamedWithItsRange)
     }
     gMapColumns = columns;
     gMapRows = rows;
+    gScenarioHeader.totalTurns = turns;
 }
 
 // The top bar names the hex under the pointer and nothing of the game played before:
@@ -380,7 +401,7 @@ void ScenarioDialogWalk::FillTheScenarioDialogToItsExtremes()
 {
     // The scenario dialog: a turn count the loader cannot hold is refused, on that field.
     player.Click(HEX_DATA_BUTTON_X, ButtonY(0));
-    Retype(player, SD_TURNS, "256");
+    Retype(player, SD_TURNS, "31");
     player.ClickWhere(Control(SD_QUIT))
         .Do(note)
         .Capture("turns-refused")
@@ -389,7 +410,7 @@ void ScenarioDialogWalk::FillTheScenarioDialogToItsExtremes()
             dialogAfterRefusal = TopDialogId();
             focusAfterRefusal = TopDialog() ? TopDialog()->FocusId() : 0;
         });
-    Retype(player, SD_TURNS, "255");
+    Retype(player, SD_TURNS, "30");
     Retype(player, SD_MONTH, "12");
     Retype(player, SD_DAY, "31");
     Retype(player, SD_YEAR, "127");
@@ -426,8 +447,8 @@ void ScenarioDialogWalk::MakeTheStrongestUnitOnTheLastHex()
     Retype(player, CA_LEVEL, "7");
     player.ClickWhere(Control(CA_ADD)).Do(note).Capture("level-refused").Key(KEY_RETURN);
     Retype(player, CA_LEVEL, "6");
-    Retype(player, CA_STRENGTH, "255");
-    Retype(player, CA_TURN, "255");
+    Retype(player, CA_STRENGTH, "10");
+    Retype(player, CA_TURN, "30");
     player.Do([this] {
         TopDialog()->SetInt(CA_X, columns - 1);
         TopDialog()->SetInt(CA_Y, rows - 1);
@@ -489,7 +510,7 @@ void ScenarioDialogWalk::LoadBothSavesBack()
         const char* name = GetHexName(2, 2);
         loadedHexName = name ? name : "";
         for (const UnitRecord& u : gUnits[0])
-            if (u.status != UNIT_STATUS_FREE && u.arrivalTurn == 255) {
+            if (u.status != UNIT_STATUS_FREE && u.arrivalTurn == 30) {
                 unitFound = true;
                 unit = u;
             }
@@ -505,7 +526,7 @@ void ScenarioDialogWalk::ExpectTheTopBarBare() const
 void ScenarioDialogWalk::ExpectEachRefusalNamed() const
 {
     ASSERT_EQ(messages.size(), 8u);
-    EXPECT_EQ(messages[0], "Total Turns must be a number from 1 to 255.");
+    EXPECT_EQ(messages[0], "Total Turns must be a number from 1 to 30.");
     EXPECT_EQ(dialogAfterRefusal, 114) << "the refusal keeps the dialog open";
     EXPECT_EQ(focusAfterRefusal, SD_TURNS);
     EXPECT_NE(messages[1].find("scenario folder"), std::string::npos) << messages[1];
@@ -527,7 +548,7 @@ void ScenarioDialogWalk::ExpectTheExtremesLoadedBack() const
     EXPECT_EQ(title, "Far Ridge") << "the name is the list's title line";
     EXPECT_EQ(nameText, 0);
     ASSERT_EQ(load2, 1) << "the screen's save loads";
-    EXPECT_EQ(loaded.totalTurns, 255);
+    EXPECT_EQ(loaded.totalTurns, 30);
     EXPECT_EQ(loaded.month, 12);
     EXPECT_EQ(loaded.day, 31);
     EXPECT_EQ(loaded.year, 127);
@@ -544,7 +565,7 @@ void ScenarioDialogWalk::ExpectTheExtremesLoadedBack() const
     ASSERT_TRUE(unitFound) << "the unit made in Create Army is kept";
     EXPECT_EQ(unit.level, 6);
     EXPECT_EQ(unit.bestLevel, 6);
-    EXPECT_EQ(unit.maxStrength, 255);
+    EXPECT_EQ(unit.maxStrength, 10);
     EXPECT_EQ(unit.x, columns - 1);
     EXPECT_EQ(unit.y, rows - 1);
 }
@@ -562,10 +583,10 @@ void ScenarioDialogWalk::ExpectTheDescriptionFilesWritten() const
 }
 
 // The map being edited stays when the dialog closes, unless the dialog loaded a scenario;
-// a map that then fails to load leaves it too. Clear Scenario leaves values the dialog
-// refuses until they are set; Set Hex Data drops a nation it has no button for; the
-// brush forgets the names the clearing freed.
-TEST(ScenarioDialog, TheEditedMapStaysAndClearedValuesMustBeSetAgain)
+// a map that then fails to load leaves it too. Clear Scenario asks, and leaves a new
+// scenario's values, which QUIT takes; Esc always leaves; Set Hex Data drops a nation it
+// has no button for; the brush forgets the names the clearing freed.
+TEST(ScenarioDialog, TheEditedMapStaysAndAClearedScenarioCanBeLeft)
 {
     HeadlessPlayer player(TestName());
     const std::string noMap = GamePath(player.userDir()) + "nomap.scn";
@@ -574,7 +595,10 @@ TEST(ScenarioDialog, TheEditedMapStaysAndClearedValuesMustBeSetAgain)
     uint16_t brushBefore = 0, brushAfter = 1;
     std::vector<std::string> messages;
     auto note = [&] { messages.push_back(Message()); };
-    int monthAfter = 0;
+    int unitsAfterNo = -1, unitsAfterClear = -1, turnsAfterEsc = -1, turnsAfterLeaving = -1;
+    std::string turnsShown, nameShown;
+    bool closedByQuit = false, closedByEsc = false, stayedOnNo = false, closedOnYes = false;
+    ScenarioHeader cleared{};
     // The clear of every hex's data asks first: yes.
     player.OnPresent([&player] {
         NullWindowSystem& w = player.platform().window;
@@ -640,17 +664,37 @@ TEST(ScenarioDialog, TheEditedMapStaysAndClearedValuesMustBeSetAgain)
             pictureAfter = gMapPictureIndex;
         });
 
-    // Clear Scenario: the zeroed values are refused until set.
-    player.Click(HEX_DATA_BUTTON_X, ButtonY(0)).ClickWhere(Control(SD_CLEAR)).Capture("cleared");
-    player.ClickWhere(Control(SD_QUIT)).Do(note).Key(KEY_RETURN);
-    Retype(player, SD_TURNS, "10");
-    player.ClickWhere(Control(SD_QUIT)).Do(note).Key(KEY_RETURN);
-    Retype(player, SD_MONTH, "5");
-    Retype(player, SD_DAY, "1");
-    Retype(player, SD_YEAR, "5");
+    // Clear Scenario asks first: No keeps the scenario; Yes leaves a new scenario's
+    // values on the scenario's map, which QUIT takes as they stand.
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(0)).ClickWhere(Control(SD_CLEAR)).Do(note);
+    player.Capture("clear-question").Key(KEY_ESCAPE).Do([&] {
+        EXPECT_EQ(TopDialogId(), 114);
+        unitsAfterNo = CountUnits();
+    });
+    player.ClickWhere(Control(SD_CLEAR)).Key(KEY_RETURN).Capture("cleared").Do([&] {
+        turnsShown = TopDialog() ? TopDialog()->Text(SD_TURNS) : "";
+        nameShown = TopDialog() ? TopDialog()->Text(SD_NAME) : "?";
+    });
     player.ClickWhere(Control(SD_QUIT)).Wait(2).Do([&] {
-        monthAfter = gScenarioHeader.month;
-        EXPECT_EQ(TopDialog(), nullptr);
+        closedByQuit = TopDialog() == nullptr;
+        cleared = gScenarioHeader;
+        unitsAfterClear = CountUnits();
+    });
+    // Esc leaves as QUIT does; a value QUIT refuses is said, with the way out offered.
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(0));
+    Retype(player, SD_TURNS, "12");
+    player.Key(KEY_ESCAPE).Wait(2).Do([&] {
+        closedByEsc = TopDialog() == nullptr;
+        turnsAfterEsc = gScenarioHeader.totalTurns;
+    });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(0));
+    Retype(player, SD_TURNS, "31");
+    player.Key(KEY_ESCAPE).Do(note).Capture("leave-question").Key(KEY_ESCAPE).Do([&] {
+        stayedOnNo = TopDialogId() == 114 && TopDialog()->FocusId() == SD_TURNS;
+    });
+    player.Key(KEY_ESCAPE).Key(KEY_RETURN).Wait(2).Do([&] {
+        closedOnYes = TopDialog() == nullptr;
+        turnsAfterLeaving = gScenarioHeader.totalTurns;
     });
     player.Run();
 
@@ -662,9 +706,25 @@ TEST(ScenarioDialog, TheEditedMapStaysAndClearedValuesMustBeSetAgain)
     EXPECT_NE(messages[0].find("gone.map"), std::string::npos) << messages[0];
     EXPECT_EQ(afterFailedReload, edited) << "a failed reload keeps the map in memory";
     EXPECT_GE(pictureAfter, 0) << "and its picture";
-    EXPECT_EQ(messages[1], "Total Turns must be a number from 1 to 255.");
-    EXPECT_EQ(messages[2], "Month must be a number from 1 to 12.");
-    EXPECT_EQ(monthAfter, 5);
+    EXPECT_NE(messages[1].find("cannot be undone"), std::string::npos) << messages[1];
+    EXPECT_GT(unitsAfterNo, 0) << "No keeps the scenario";
+    EXPECT_EQ(turnsShown, "10") << "a new scenario's turns";
+    EXPECT_EQ(nameShown, "") << "and no name, not the one cleared";
+    EXPECT_TRUE(closedByQuit) << "QUIT takes a cleared scenario as it stands";
+    EXPECT_EQ(unitsAfterClear, 0);
+    EXPECT_EQ(cleared.totalTurns, 10);
+    EXPECT_EQ(cleared.day, 7);
+    EXPECT_EQ(cleared.month, 5);
+    EXPECT_EQ(cleared.year, 5);
+    EXPECT_EQ(cleared.players[0].startPrestige, 5000);
+    EXPECT_STREQ(cleared.mapName, "gone.map") << "the scenario keeps naming its map";
+    EXPECT_TRUE(closedByEsc);
+    EXPECT_EQ(turnsAfterEsc, 12) << "Esc keeps what QUIT would";
+    EXPECT_EQ(messages[2], "Total Turns must be a number from 1 to 30. Leave the dialog without "
+                           "keeping the values typed into it?");
+    EXPECT_TRUE(stayedOnNo) << "No goes back to the field";
+    EXPECT_TRUE(closedOnYes);
+    EXPECT_EQ(turnsAfterLeaving, 12) << "the refused value is not kept";
 }
 
 } // namespace

@@ -287,6 +287,81 @@ TEST_F(Widgets, AnEditWithoutSidewaysScrollStopsAtItsWidthAndOneWithItScrolls)
     EXPECT_EQ(dialog->Text(11), "777") << "the limit holds";
 }
 
+// Radio groups with labels between their buttons, as the army dialog has them: a group
+// runs from a button with the group style to the next one, whatever stands between.
+TEST(DialogRadioGroups, AGroupKeepsOneMarkWhateverStandsBetweenItsButtons)
+{
+    constexpr const char* GROUPS = R"(
+DIALOG 901 200 150 "Groups" CLOSEBOX
+RADIO 20 "First" 8 8 60 12 GROUPSTART
+STATIC 30 "n/a" 70 8 40 12
+RADIO 21 "Second" 8 22 60 12
+STATIC 31 "n/a" 70 22 40 12
+EDIT 32 "" 120 22 40 14
+RADIO 22 "Third" 8 36 60 12 DISABLED
+RADIO 23 "Fourth" 8 50 60 12
+RADIO 40 "Dry" 8 80 60 12 GROUPSTART
+STATIC 42 "n/a" 70 80 40 12
+RADIO 41 "Wet" 8 94 60 12
+DEFBUTTON 1 "OK" 150 120 40 14
+END
+)";
+    std::vector<DialogTemplate> templates;
+    std::string error;
+    ASSERT_TRUE(ParseDialogResources(GROUPS, templates, &error)) << error;
+    Log log;
+    Dialog d(templates[0], Record, &log);
+    d.Init();
+    const auto send = [&](WindowMessageType type, int id) {
+        const DialogControl* c = d.Item(id);
+        WindowMessage m;
+        m.type = type;
+        m.x = int16_t(d.clientLeft + c->x + 5);
+        m.y = int16_t(d.clientTop + c->y + 6);
+        d.HandleMessage(m, 0);
+    };
+    const auto click = [&](int id) {
+        send(WM_LEFT_DOWN, id);
+        send(WM_LEFT_UP, id);
+    };
+    const auto key = [&](int32_t k) {
+        WindowMessage m;
+        m.type = WM_KEY_DOWN;
+        m.key = k;
+        d.HandleMessage(m, 0);
+    };
+    const auto marked = [&] {
+        std::vector<int> on;
+        for (int id : {20, 21, 22, 23, 40, 41})
+            if (d.Checked(id)) on.push_back(id);
+        return on;
+    };
+
+    click(40);
+    click(20);
+    click(21);
+    EXPECT_EQ(marked(), (std::vector<int>{21, 40})) << "a click clears its whole group only";
+    click(23);
+    EXPECT_EQ(marked(), (std::vector<int>{23, 40}));
+    key(KEY_UP);
+    EXPECT_EQ(marked(), (std::vector<int>{21, 40}))
+        << "the arrow passes the disabled button and the controls between";
+    EXPECT_EQ(d.FocusId(), 21);
+    key(KEY_UP);
+    key(KEY_UP);
+    EXPECT_EQ(marked(), (std::vector<int>{20, 40})) << "the arrow stops at the group's end";
+    click(41);
+    EXPECT_EQ(marked(), (std::vector<int>{20, 41})) << "the other group keeps its own mark";
+
+    // Tab stops once in each group, at its marked button, and once at the edit between.
+    std::vector<int> stops;
+    for (int i = 0; i < 4; ++i) {
+        key(KEY_TAB);
+        stops.push_back(d.FocusId());
+    }
+    EXPECT_EQ(stops, (std::vector<int>{1, 20, 32, 41}));
+}
+
 TEST(DialogResources, MalformedTemplatesAreRefusedWithTheirLine)
 {
     const char* bad[] = {
