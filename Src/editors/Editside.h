@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "editors/NumberFields.h"
 #include "engine/Hotspot.h"
 
 constexpr int SIDES_ENTRIES = 88;
@@ -12,9 +13,9 @@ extern HotspotRecord gSidesButtons[SIDES_ENTRIES + 1];
 extern uint8_t gPaletteNation;
 
 // The budget's and the air points' limits and steps.
-constexpr int MAX_ARMY_BUDGET = 30000;
+constexpr int MAX_ARMY_BUDGET = int(ARMY_BUDGET_RANGE.high);
 constexpr int ARMY_BUDGET_STEP = 500;
-constexpr int MAX_BASE_AIR_POINTS = 95;
+constexpr int MAX_BASE_AIR_POINTS = int(BASE_AIR_POINTS_RANGE.high);
 constexpr int AIR_POINTS_STEP = 5;
 
 void InitSidesScreen();

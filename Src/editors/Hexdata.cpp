@@ -667,10 +667,11 @@ const char* CheckScenarioEditorDialog(const Dialog& d, int* badField)
     };
     for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
         const std::string player = " of Player " + std::to_string(p + 1);
-        // The purse a slot starts with is cut to the game's limit; air points are
-        // counted in three digits.
-        fields.push_back({SD_PRESTIGE_0 + p, "Starting Prestige" + player, 0, PRESTIGE_LIMIT});
-        fields.push_back({SD_AIR_POINTS[p], "Max Air Points" + player, 0, 999});
+        // The army budget and the base air points as the sides screen gives them.
+        fields.push_back({SD_PRESTIGE_0 + p, "Starting Prestige" + player, ARMY_BUDGET_RANGE.low,
+                          ARMY_BUDGET_RANGE.high});
+        fields.push_back({SD_AIR_POINTS[p], "Max Air Points" + player, BASE_AIR_POINTS_RANGE.low,
+                          BASE_AIR_POINTS_RANGE.high});
     }
     for (int side = 0; side < 2; ++side) {
         const std::string of = std::string(" of the ") + kSideNames[side];

@@ -17,6 +17,10 @@ constexpr NumberRange TOTAL_TURNS_RANGE{1, 30};
 // A unit's strength, which is also its full strength, as a designer sets it; a unit
 // stronger than that comes only from the game's own replacements.
 constexpr NumberRange UNIT_STRENGTH_RANGE{1, 10};
+// A player's army budget (the prestige his slot starts with) and his base air mission
+// points, as the sides screen gives them.
+constexpr NumberRange ARMY_BUDGET_RANGE{0, 30000};
+constexpr NumberRange BASE_AIR_POINTS_RANGE{0, 95};
 
 struct DialogNumberField {
     int id;            // the edit control

@@ -150,10 +150,12 @@ TEST(ScenarioDialog, EveryNumberIsRefusedOutsideWhatItsFieldHolds)
         const char* typed;
         std::string says; // empty: taken
     } cases[] = {
-        {552, "99999", "Max Air Points of Player 1 must be a number from 0 to 999."},
-        {557, "-1", "Max Air Points of Player 4 must be a number from 0 to 999."},
-        {553, "12x", "Max Air Points of Player 2 must be a number from 0 to 999."},
-        {552, "999", ""},
+        // The sides screen's ranges: base air points 0..95, army budget 0..30000.
+        {552, "99999", "Max Air Points of Player 1 must be a number from 0 to 95."},
+        {557, "-1", "Max Air Points of Player 4 must be a number from 0 to 95."},
+        {553, "12x", "Max Air Points of Player 2 must be a number from 0 to 95."},
+        {556, "96", "Max Air Points of Player 3 must be a number from 0 to 95."},
+        {552, "95", ""},
         {550, "300", "Air Cost of the Eastern Side must be a number from 0 to 255."},
         {551, "255", ""},
         {700, "-1", "Turn Trigger Ends of the Eastern Side must be a number from 0 to 10" + turns},
@@ -168,9 +170,10 @@ TEST(ScenarioDialog, EveryNumberIsRefusedOutsideWhatItsFieldHolds)
         {554, "-5", "Location x must be a number from 0 to 799" + screen},
         {555, "600", "Location y must be a number from 0 to 599" + screen},
         {554, "799", ""},
-        {500, "abc", "Starting Prestige of Player 1 must be a number from 0 to 60000."},
-        {503, "60001", "Starting Prestige of Player 4 must be a number from 0 to 60000."},
-        {502, "", "Starting Prestige of Player 3 must be a number from 0 to 60000."},
+        {500, "abc", "Starting Prestige of Player 1 must be a number from 0 to 30000."},
+        {503, "30001", "Starting Prestige of Player 4 must be a number from 0 to 30000."},
+        {502, "", "Starting Prestige of Player 3 must be a number from 0 to 30000."},
+        {501, "30000", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " " + c.typed);
@@ -210,7 +213,7 @@ TEST(ScenarioDialog, AValueItsFieldCannotHoldIsRefusedOnScreen)
     Retype(player, 552, "40");
     player.ClickWhere(Control(SD_QUIT)).Wait(2);
     player.Run();
-    EXPECT_EQ(said, "Max Air Points of Player 1 must be a number from 0 to 999.");
+    EXPECT_EQ(said, "Max Air Points of Player 1 must be a number from 0 to 95.");
     EXPECT_EQ(pointsAfterRefusal, 12);
     EXPECT_EQ(dialogAfterRefusal, 114);
     EXPECT_EQ(focusAfterRefusal, 552);
