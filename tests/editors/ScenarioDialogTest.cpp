@@ -715,11 +715,11 @@ TEST(ScenarioDialog, TheEditedMapStaysAndAClearedScenarioCanBeLeft)
     EXPECT_EQ(nameShown, "") << "and no name, not the one cleared";
     EXPECT_TRUE(closedByQuit) << "QUIT takes a cleared scenario as it stands";
     EXPECT_EQ(unitsAfterClear, 0);
-    EXPECT_EQ(cleared.totalTurns, 10);
-    EXPECT_EQ(cleared.day, 7);
-    EXPECT_EQ(cleared.month, 5);
-    EXPECT_EQ(cleared.year, 5);
-    EXPECT_EQ(cleared.players[0].startPrestige, 5000);
+    EXPECT_EQ(+cleared.totalTurns, 10);
+    EXPECT_EQ(+cleared.day, 7);
+    EXPECT_EQ(+cleared.month, 5);
+    EXPECT_EQ(+cleared.year, 5);
+    EXPECT_EQ(int32_t(cleared.players[0].startPrestige), 5000);
     EXPECT_STREQ(cleared.mapName, "gone.map") << "the scenario keeps naming its map";
     EXPECT_TRUE(closedByEsc);
     EXPECT_EQ(turnsAfterEsc, 12) << "Esc keeps what QUIT would";
