@@ -491,7 +491,7 @@ void MoveAiUnitsToObjectives(int player)
             // A weakened occupant refits where it stands when it can; otherwise it makes
             // room for a unit that can take its place.
             if (occupant->aiOrder == AI_ORDER_REINFORCE && CanReinforceUnit(occupant)) {
-                ReinforceUnit(occupant, false);
+                ReinforceUnit(occupant, MADE_HERE);
                 SpendAiAction();
                 continue;
             }
@@ -550,7 +550,7 @@ void SeizeValuedHexes(int player, int value)
                         continue;
                     const int own = OwnEquipClass(u);
                     if (own < CLASS_INFANTRY || own > CLASS_ANTI_TANK) continue;
-                    DismountAiUnit(u, 0, 1);
+                    DismountAiUnit(u, 0, SEND_MESSAGE);
                     FillMoveMaps(u, 255, 255);
                     if (GetHexMoveValue(x, y) != 255) MoveAiUnitTo(u, x, y);
                     next = (OnMap(u) && u->x == x && u->y == y) || gAiActionBudget == 0;

@@ -567,7 +567,7 @@ bool PlayEndTurn(int, const uint8_t* p)
         gChatReopen = 1;
         CancelTextEntry();
     }
-    EndPlayerTurn(true);
+    EndPlayerTurn(FROM_MESSAGE);
     gDiceReplay = 0;
     return true;
 }
@@ -583,14 +583,14 @@ bool PlayAttackUnit(int, const uint8_t* p)
     switch (m.kind) {
     case ATTACK_REACTION:
         // The mover is the attacker; the reacting unit is marked as having fired.
-        ReactionAttack(attacker, defender, true);
+        ReactionAttack(attacker, defender, FROM_MESSAGE);
         break;
     default:
         if (!PerformAttack(attacker, defender, uint16_t(m.range), m.ambush, RESOLVE, m.verbose,
                            REPLAY_DICE, FROM_MESSAGE))
             DebugLog("Network: a received attack was refused\n");
         if (m.kind == ATTACK_BY_CLICK && attacker->status == UNIT_STATUS_ON_MAP)
-            EndUnitAction(attacker, false, true);
+            EndUnitAction(attacker, false, FROM_MESSAGE);
         break;
     }
     ClearDiceFlags();
@@ -612,7 +612,7 @@ bool PlayChangeMount(int, const uint8_t* p)
     const bool centre = IsUnitVisible(u) && !(u->side != gViewerSide && gFogOfWar);
     if (centre) CenterViewOnHex(u->x, u->y);
     u->equipIds[m.slot] = uint16_t(m.equipment);
-    SwitchUnitEquipment(u, m.slot, false);
+    SwitchUnitEquipment(u, m.slot, NO_MESSAGE);
     // The movement map shown is the one of the player on turn: while that is this
     // machine's player, its own selection's map stays as it is.
     if (!IsLocalPlayersTurn()) FillMoveMaps(u, 255, 255);
@@ -626,7 +626,7 @@ bool PlayDisembark(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     CentreIfVisible(u);
-    return DisembarkUnit(u, m.x, m.y, true);
+    return DisembarkUnit(u, m.x, m.y, FROM_MESSAGE);
 }
 
 bool PlayEmbark(int, const uint8_t* p)
@@ -635,7 +635,7 @@ bool PlayEmbark(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     CentreIfVisible(u);
-    return EmbarkUnit(u, true);
+    return EmbarkUnit(u, FROM_MESSAGE);
 }
 
 bool PlaySupply(int, const uint8_t* p)
@@ -644,7 +644,7 @@ bool PlaySupply(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     CentreIfVisible(u);
-    ResupplyUnit(u, true);
+    ResupplyUnit(u, FROM_MESSAGE);
     return true;
 }
 
@@ -696,7 +696,7 @@ bool PlayPickUpUnit(int, const uint8_t* p)
     const auto m = Read<UnitRefMsg>(p);
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
-    if (!PickUpUnit(u, true)) return false;
+    if (!PickUpUnit(u, FROM_MESSAGE)) return false;
     RebuildUnitMap();
     DrawMapObjects(0, 1);
     return true;
@@ -710,7 +710,7 @@ bool PlayReplacement(int, const uint8_t* p)
     CentreIfVisible(u);
     // The rules' own reckoning, which the validation found equal to the message's: it
     // also lowers a stale maximum as it did on the acting machine.
-    ReinforceUnit(u, true);
+    ReinforceUnit(u, FROM_MESSAGE);
     return true;
 }
 
@@ -719,7 +719,7 @@ bool PlayDestroyUnit(int, const uint8_t* p)
     const auto m = Read<DestroyUnitMsg>(p);
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
-    RemoveUnit(u, false, true);
+    RemoveUnit(u, NO_ANIMATION, FROM_MESSAGE);
     return true;
 }
 
@@ -737,7 +737,7 @@ bool PlayAbortMove(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     gMoveUndo = m.undo;
-    return UndoMove(u, true);
+    return UndoMove(u, FROM_MESSAGE);
 }
 
 bool PlaySetPlayer(int, const uint8_t* p)
@@ -746,7 +746,7 @@ bool PlaySetPlayer(int, const uint8_t* p)
     char name[PLAYER_NAME_SIZE];
     std::memcpy(name, m.name, sizeof name);
     name[PLAYER_NAME_SIZE - 1] = 0;
-    SetMultiPlayerUsed(m.slot, m.playerId, name, true);
+    SetMultiPlayerUsed(m.slot, m.playerId, name, FROM_MESSAGE);
     gNumPlayersInGame = m.count;
     ReplayWaitingMessages();
     return true;
@@ -816,7 +816,7 @@ bool PlaySellUnit(int, const uint8_t* p)
     const uint16_t refund = WaitingUnitRefund(u);
     RemoveFromPlaceTable(m.unitIx);
     if (refund > 0) ChangePrestige(refund, m.player, 0);
-    RemoveUnit(u, false, true);
+    RemoveUnit(u, NO_ANIMATION, FROM_MESSAGE);
     return true;
 }
 
@@ -889,8 +889,8 @@ bool PlayAirMission(int, const uint8_t* p)
     gAirMissionRoute.exitX = m.exitX;
     gAirMissionRoute.exitY = m.exitY;
     gAirMissionRoute.fixed = 1;
-    StartAirMission(m.player, m.mission, cargo, true);
-    const bool flown = DoTheAirMission(m.x, m.y, true);
+    StartAirMission(m.player, m.mission, cargo, FROM_MESSAGE);
+    const bool flown = DoTheAirMission(m.x, m.y, FROM_MESSAGE);
     gAirMissionRoute.fixed = 0;
     gAirLayer = layer;
     ClearDiceFlags();
@@ -904,7 +904,7 @@ bool PlayFireHiddenADA(int, const uint8_t* p)
     LoadDice(&m.dice, false);
     gCurrentPlayer = m.player;
     gActiveUnit = m.unitIx;
-    FireHiddenADA(m.flag != 0, true);
+    FireHiddenADA(m.flag != 0, FROM_MESSAGE);
     return true;
 }
 
@@ -914,7 +914,7 @@ bool PlayGoodTrigger(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     if (m.ownDice) LoadDice(&m.dice, true);
-    RunCaptureTrigger(m.x, m.y, u, true);
+    RunCaptureTrigger(m.x, m.y, u, FROM_MESSAGE);
     ClearDiceFlags();
     return true;
 }
@@ -931,7 +931,7 @@ bool PlayDemolishBridge(int, const uint8_t* p)
     const auto m = Read<DemolishBridgeMsg>(p);
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
-    return DemolishBridge(u, m.column, m.row, true) != 0;
+    return DemolishBridge(u, m.column, m.row, FROM_MESSAGE) != 0;
 }
 
 } // namespace

@@ -269,7 +269,7 @@ void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage)
         const int x = unit->x, y = unit->y;
         MarkHexUnit(x, y, 0);
         if (!MoveMissionAircraftTo(x, y, aircraft, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) {
-            RemoveUnit(aircraft, false, true);
+            RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
             gAirMissionUnit = nullptr;
             gAirMissionCargo = nullptr;
             UnmarkHexUnit(x, y, 0);
@@ -445,7 +445,7 @@ bool EnterMissionAircraft(int x, int y, bool fromMessage)
     SetUnitSightLevel(*aircraft, 4);
     MarkHexUnit(ex, ey, 1);
     if (!MoveMissionAircraftTo(ex, ey, aircraft, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) {
-        RemoveUnit(aircraft, false, true);
+        RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
         gAirMissionUnit = nullptr;
         UnmarkHexUnit(ex, ey, 1);
         return false;
@@ -712,7 +712,7 @@ void FinishAirMission()
         UnmarkHexUnit(aircraft->x, aircraft->y, 0);
         UnmarkHexUnit(aircraft->x, aircraft->y, 1);
     }
-    RemoveUnit(aircraft, false, true);
+    RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
 }
 
 void CancelAirMission()
@@ -730,7 +730,7 @@ void CancelAirMission()
     } else {
         gAirMissionUnit = nullptr;
         gAirMissionCargo = nullptr;
-        if (aircraft->status != UNIT_STATUS_FREE) RemoveUnit(aircraft, false, true);
+        if (aircraft->status != UNIT_STATUS_FREE) RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
     }
     NotifyDisplay(&DisplayEvents::AirMissionOver, !carried, true);
 }

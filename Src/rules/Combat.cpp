@@ -832,14 +832,14 @@ void ApplyCombatLosses(int slot, uint8_t prediction, uint8_t keepSuppression)
     if (s->equip && s->equip->equipClass == CLASS_TAC_BOMBER &&
         (mission == AIR_MISSION_CARRY_GROUND || mission == AIR_MISSION_CARRY_AIRBORNE)) {
         // A carrier shot down takes the unit it carries with it.
-        if (gAirMissionCargo) RemoveUnit(gAirMissionCargo, 0, 1);
+        if (gAirMissionCargo) RemoveUnit(gAirMissionCargo, NO_ANIMATION, FROM_MESSAGE);
         UnmarkHexUnit(u.x, u.y, 0);
         StoreAirMissionExperience(&u);
-        RemoveUnit(&u, 1, 1);
+        RemoveUnit(&u, ANIMATE, FROM_MESSAGE);
         UnmarkHexUnit(u.x, u.y, 1);
         gAirMissionUnit = nullptr;
     } else {
-        RemoveUnit(&u, 1, 1);
+        RemoveUnit(&u, ANIMATE, FROM_MESSAGE);
     }
 }
 
@@ -914,7 +914,7 @@ bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, uint
     NotifyDisplay(&DisplayEvents::DefenderOverrun, defender->strength);
     s0.unit.flags |= UNIT_FLAG_FREE_ACTION;
     UpdateDossier(&s0.unit, &s1.unit);
-    RemoveUnit(&s1.unit, 1, 1);
+    RemoveUnit(&s1.unit, ANIMATE, FROM_MESSAGE);
     gUndoAvailable = 0;
 
     const int a = s1.attack == 0 ? 0 : std::max(1, s1.attack + 6 - s0.defence) * before / 10;

@@ -149,7 +149,7 @@ void MoveUnitMapEntry(const UnitRecord& unit, int oldX, int oldY)
 void DestroyInRetreat(CombatSlot& a, CombatSlot& d)
 {
     UpdateDossier(&a.unit, &d.unit);
-    RemoveUnit(&d.unit, true, true);
+    RemoveUnit(&d.unit, ANIMATE, FROM_MESSAGE);
     d.remaining = 0;
     NotifyDisplay(&DisplayEvents::UnitDestroyedInRetreat);
 }
@@ -487,7 +487,7 @@ void TriggerReactionCombat(UnitRecord* moved, bool fromMessage)
                 !CanAttack(unit, moved, distance, ATTACKING, AMBUSH, NOT_CLOSE_COMBAT))
                 continue;
             NotifyDisplay(&DisplayEvents::UnitsFaceEachOther, moved, unit);
-            if (!ReactionAttack(moved, unit, false)) continue;
+            if (!ReactionAttack(moved, unit, MADE_HERE)) continue;
             NotifyScreens(&ScreenEvents::ReactionFired);
             if (gActiveUnit != -1) {
                 UnitRecord* active = GetUnit(gCurrentPlayer, gActiveUnit);
@@ -595,7 +595,7 @@ uint8_t RetreatAfterCombat(int attackerSlot, int defenderSlot, uint8_t closeComb
     d->unit.entrenchLevel = 0;
     d->unit.entrenchPoints = 0;
     MoveUnitMapEntry(d->unit, oldX, oldY);
-    CaptureHex(&d->unit, true);
+    CaptureHex(&d->unit, FROM_MESSAGE);
     return RETREAT_DONE;
 }
 
@@ -614,7 +614,7 @@ void AdvanceIntoHex(int x, int y, uint8_t /*fromMessage*/)
     a.unit.entrenchLevel = 0;
     a.unit.entrenchPoints = 0;
     MoveUnitMapEntry(a.unit, oldX, oldY);
-    CaptureHex(&a.unit, true);
+    CaptureHex(&a.unit, FROM_MESSAGE);
 }
 
 uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)

@@ -290,7 +290,7 @@ void ArriveReinforcements(int player)
                 u.equipIds[1] = uint16_t(transport);
                 // Every machine boards its arrivals in its own turn change, as it places
                 // them: nothing to send.
-                SwitchUnitEquipment(&u, 1, false);
+                SwitchUnitEquipment(&u, 1, NO_MESSAGE);
             }
         }
     }

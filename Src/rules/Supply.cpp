@@ -220,7 +220,7 @@ void AutoResupplyPlayer(int player)
     for (UnitRecord& u : gUnits[player]) {
         if (!IsOnMap(u) || u.movePoints < GetMaxMovePoints(&u)) continue;
         if (u.flags & (UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVED)) continue;
-        ResupplyUnit(&u, false);
+        ResupplyUnit(&u, MADE_HERE);
     }
 }
 

@@ -155,7 +155,7 @@ bool EmbarkUnit(UnitRecord* unit, bool fromMessage)
         --pools.seaTransports;
     }
     if (!fromMessage) NotifySenders(&SenderEvents::UnitEmbarked, unit);
-    SwitchUnitEquipment(unit, 1, false);
+    SwitchUnitEquipment(unit, 1, NO_MESSAGE);
     return true;
 }
 
@@ -191,7 +191,7 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
     cell.groundUnit = uint8_t(unit->unitIx);
 
     unit->equipIds[1] = 0;
-    SwitchUnitEquipment(unit, 0, false);
+    SwitchUnitEquipment(unit, 0, NO_MESSAGE);
 
     NotifyDisplay(&DisplayEvents::UnitLanded, unit);
 

@@ -239,7 +239,7 @@ TEST_F(EventsWorld, EachMoveTakesUpThePictureAndSetsItDownOnce)
     mover.movePoints = gEquipment[EQ_CHINESE_INFANTRY].move;
     mover.flags = UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
     FillMoveMaps(&mover, 255, 255);
-    EXPECT_EQ(MoveUnitNoShow(&mover, 10, 11, true), 0);
+    EXPECT_EQ(MoveUnitNoShow(&mover, 10, 11, FROM_MESSAGE), 0);
     EXPECT_EQ(mover.y, 11);
     AnimateRetreat(&mover, 9, 11);
     const std::vector<std::string> others = {
