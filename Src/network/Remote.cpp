@@ -586,8 +586,8 @@ bool PlayAttackUnit(int, const uint8_t* p)
         ReactionAttack(attacker, defender, FROM_MESSAGE);
         break;
     default:
-        if (!PerformAttack(attacker, defender, uint16_t(m.range), m.ambush, RESOLVE, m.verbose,
-                           REPLAY_DICE, FROM_MESSAGE))
+        if (!PerformAttack(attacker, defender, uint16_t(m.range), m.ambush ? AMBUSH : NO_AMBUSH,
+                           RESOLVE, m.verbose ? VERBOSE : QUIET, REPLAY_DICE, FROM_MESSAGE))
             DebugLog("Network: a received attack was refused\n");
         if (m.kind == ATTACK_BY_CLICK && attacker->status == UNIT_STATUS_ON_MAP)
             EndUnitAction(attacker, false, FROM_MESSAGE);
@@ -726,7 +726,8 @@ bool PlayDestroyUnit(int, const uint8_t* p)
 bool PlaySetActive(int, const uint8_t* p)
 {
     const auto m = Read<SetActiveUnitMsg>(p);
-    const bool ok = SetUnitActive(m.player, m.unitIx, m.redraw != 0, FROM_MESSAGE) != 0;
+    const bool ok =
+        SetUnitActive(m.player, m.unitIx, m.redraw ? SCROLL_TO_UNIT : KEEP_VIEW, FROM_MESSAGE) != 0;
     InvalidateScreen(0);
     return ok;
 }
@@ -1018,7 +1019,7 @@ void MessageEndTurn()
 }
 
 void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,
-                       uint8_t ambush, uint8_t verbose, AttackKind kind)
+                       CombatAmbush ambush, CombatVerbosity verbose, AttackKind kind)
 {
     if (!attacker || !defender) return;
     AttackUnitMsg m{};
@@ -1028,8 +1029,8 @@ void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, i
     m.defenderIx = defender->unitIx;
     CopyDice(&m.dice);
     m.range = int16_t(range);
-    m.ambush = ambush;
-    m.verbose = verbose;
+    m.ambush = uint8_t(ambush);
+    m.verbose = uint8_t(verbose);
     m.kind = kind;
     SendToAll(MSG_ATTACK_UNIT, &m, sizeof m);
 }
@@ -1067,7 +1068,7 @@ void MessagePurchase(PurchaseRequest request)
     SendToAll(MSG_PURCHASE, &m, sizeof m);
 }
 
-void MessagePlaceUnit(int x, int y, const UnitRecord* unit, bool skipTest)
+void MessagePlaceUnit(int x, int y, const UnitRecord* unit, PlacementTest skipTest)
 {
     if (!unit) return;
     PlaceUnitMsg m{int16_t(x),   int16_t(y),        unit->player,
@@ -1090,16 +1091,16 @@ void MessageReplacements(const UnitRecord* unit, int strengthAdded, int cost)
     SendToAll(MSG_REPLACEMENTS, &m, sizeof m);
 }
 
-void MessageDestroyUnit(const UnitRecord* unit, bool destroyed)
+void MessageDestroyUnit(const UnitRecord* unit, MoveAnimation animate)
 {
     if (!unit) return;
-    DestroyUnitMsg m{unit->player, unit->unitIx, uint8_t(destroyed)};
+    DestroyUnitMsg m{unit->player, unit->unitIx, uint8_t(animate)};
     SendToAll(MSG_DESTROY_UNIT, &m, sizeof m);
 }
 
-void MessageSetUnitActive(int player, int unitIx, bool redraw)
+void MessageSetUnitActive(int player, int unitIx, ViewScroll scroll)
 {
-    SetActiveUnitMsg m{uint8_t(player), int16_t(unitIx), uint8_t(redraw)};
+    SetActiveUnitMsg m{uint8_t(player), int16_t(unitIx), uint8_t(scroll)};
     SendToAll(MSG_SET_ACTIVE_UNIT, &m, sizeof m);
 }
 

@@ -225,12 +225,12 @@ int16_t CanDemolishBridge(const UnitRecord* unit, int column, int row)
     return BridgeMayBeBlown(bridge) ? bridge : -1;
 }
 
-uint8_t DemolishBridge(UnitRecord* unit, int column, int row, bool fromMessage)
+uint8_t DemolishBridge(UnitRecord* unit, int column, int row, MessageOrigin fromMessage)
 {
     // The rules' action makes every check: who may blow it, and whether it still stands.
     const int16_t bridge = FindMapObjectAt(column, row);
     if (!BlowBridge(unit, column, row, bridge, fromMessage)) return 0;
-    if (!fromMessage) SetCursorShape(CURSOR_DEMOLITION);
+    if (fromMessage == MADE_HERE) SetCursorShape(CURSOR_DEMOLITION);
     DrawBlownBridge(bridge);
     return 1;
 }

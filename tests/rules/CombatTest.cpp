@@ -211,7 +211,7 @@ TEST_F(CombatTest, CountShots)
         if (c.leaderPower) GiveLeader(u, 0, uint8_t(c.leaderPower));
         ASSERT_TRUE(LoadCombatant(c.slot, &u));
         gCombatSlots[c.slot].dice = uint8_t(c.dice);
-        EXPECT_EQ(CountShots(c.slot, 1, c.range, c.direct), c.shots);
+        EXPECT_EQ(CountShots(c.slot, 1, c.range, c.direct ? DIRECT_FIRE : INDIRECT_FIRE), c.shots);
     }
 }
 
@@ -679,8 +679,8 @@ TEST_F(CombatTest, CanAttackRules)
         UnitRecord& f = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
         UnitRecord& t = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
         c.setup(f, t);
-        EXPECT_EQ(CanAttack(&f, &t, c.range, uint8_t(c.attacking), uint8_t(c.ambush),
-                            NOT_CLOSE_COMBAT) != 0,
+        EXPECT_EQ(CanAttack(&f, &t, c.range, c.attacking ? ATTACKING : RETURNING_FIRE,
+                            c.ambush ? AMBUSH : NO_AMBUSH, NOT_CLOSE_COMBAT) != 0,
                   c.allowed);
     }
 }
@@ -806,8 +806,8 @@ TEST_F(AttackTest, FireOrder)
         if (c.attackerPower) GiveLeader(*attacker, 0, uint8_t(c.attackerPower));
         if (c.defenderPower) GiveLeader(*defender, 0, uint8_t(c.defenderPower));
         ReplayDice({20, 20, 20, 20, 20, 20, 20, 20, 20, 20});
-        ASSERT_EQ(PerformAttack(attacker, defender, c.ambush ? 0 : 1, uint8_t(c.ambush), RESOLVE,
-                                QUIET, REPLAY_DICE, FROM_MESSAGE),
+        ASSERT_EQ(PerformAttack(attacker, defender, c.ambush ? 0 : 1, c.ambush ? AMBUSH : NO_AMBUSH,
+                                RESOLVE, QUIET, REPLAY_DICE, FROM_MESSAGE),
                   1);
         EXPECT_EQ(gUnits[0][0].strength, c.attackerStrength);
         EXPECT_EQ(gUnits[1][0].strength, c.defenderStrength);

@@ -57,9 +57,9 @@ struct Action {
 
 class Determinism : public DataSetWorldTest {
   protected:
-    static void Perform(Action& a, bool fromMessage)
+    static void Perform(Action& a, MessageOrigin fromMessage)
     {
-        if (fromMessage && a.kind != ACTION_MOVE) {
+        if (fromMessage == FROM_MESSAGE && a.kind != ACTION_MOVE) {
             // The playback of a message that carries dice.
             std::memcpy(gDiceTable, a.dice, sizeof gDiceTable);
             gDiceIndex = 0;
@@ -78,7 +78,7 @@ class Determinism : public DataSetWorldTest {
             EndTurnByCalls(fromMessage);
             break;
         }
-        if (!fromMessage) std::memcpy(a.dice, gDiceTable, sizeof a.dice);
+        if (fromMessage == MADE_HERE) std::memcpy(a.dice, gDiceTable, sizeof a.dice);
     }
 
     static bool IsGround(const UnitRecord& u)

@@ -342,7 +342,9 @@ TEST_F(FireWorld, RetreatAfterCombatDecidesWhoGivesWay)
         gCombatSlots[1].dice = c.dice;
         Replay({1});
 
-        EXPECT_EQ(RetreatAfterCombat(0, 1, c.closeCombat, c.forced, MADE_HERE), c.expected);
+        EXPECT_EQ(RetreatAfterCombat(0, 1, c.closeCombat ? CLOSE_COMBAT : NOT_CLOSE_COMBAT,
+                                     c.forced ? RETREAT_FORCED : RETREAT_IF_SUPPRESSED, MADE_HERE),
+                  c.expected);
         const UnitRecord& slotCopy = gCombatSlots[1].unit;
         if (c.expected == 1) {
             // Straight away from the attacker; both the slot copy (which the attack
@@ -617,7 +619,7 @@ TEST_F(FireWorld, OnlyTheActingMachineRunsATrigger)
         UnitRecord& u = Put(0, 0, EQ_INF, 5, 5);
         gHexMap[5][5].hexFlags = kEnemyHex | HEX_TRIGGER_ZONE_0;
         gDiceReplay = c.replay;
-        ASSERT_EQ(CaptureHex(&u, c.fromMessage), 1);
+        ASSERT_EQ(CaptureHex(&u, c.fromMessage ? FROM_MESSAGE : MADE_HERE), 1);
         EXPECT_EQ((gHexMap[5][5].hexFlags & HEX_TRIGGER_ZONE_0) == 0, c.runs);
         gDiceReplay = 0;
     }
@@ -895,8 +897,11 @@ TEST_F(FireWorld, DefensiveFireNeedsAGroundAttackOnANeighbour)
         UnitRecord& support = Put(1, 2, EQ_INF, 11, 10);
         GiveLeader(support, 38);
         LoadPair(attacker, defender);
-        EXPECT_EQ(FireDefensiveArtillery(0, 1, RESOLVE, c.ambush, NOT_CLOSE_COMBAT), 0);
-        EXPECT_EQ(FireSupportingUnit(0, 1, RESOLVE, c.ambush, NOT_CLOSE_COMBAT), 0);
+        EXPECT_EQ(
+            FireDefensiveArtillery(0, 1, RESOLVE, c.ambush ? AMBUSH : NO_AMBUSH, NOT_CLOSE_COMBAT),
+            0);
+        EXPECT_EQ(
+            FireSupportingUnit(0, 1, RESOLVE, c.ambush ? AMBUSH : NO_AMBUSH, NOT_CLOSE_COMBAT), 0);
         EXPECT_FALSE(SupportFired(gun));
         EXPECT_FALSE(SupportFired(support));
     }
@@ -968,14 +973,14 @@ TEST_F(FireWorld, CounterBatteryNearestGunAnswersAndTheLastWinsATie)
 TEST_F(FireWorld, CounterBatteryAnswersOnlyArtilleryOutsideAnAmbush)
 {
     for (int attackerEquip : {EQ_INF, EQ_ART}) {
-        for (uint8_t ambush : {0, 1}) {
-            SCOPED_TRACE(attackerEquip * 10 + ambush);
+        for (CombatAmbush ambush : {NO_AMBUSH, AMBUSH}) {
+            SCOPED_TRACE(attackerEquip * 10 + int(ambush));
             SetUp();
             UnitRecord& attacker = Put(0, 0, attackerEquip, 10, 10);
             UnitRecord& defender = Put(1, 0, EQ_INF, 10, 11);
             UnitRecord& gun = Put(1, 1, EQ_ART, 10, 13);
             LoadPair(attacker, defender);
-            uint8_t expected = attackerEquip == EQ_ART && !ambush;
+            uint8_t expected = attackerEquip == EQ_ART && ambush == NO_AMBUSH;
             EXPECT_EQ(FireCounterBattery(0, 1, RESOLVE, ambush), expected);
             EXPECT_EQ(SupportFired(gun), expected == 1);
         }
@@ -1108,7 +1113,7 @@ TEST_F(FireWorld, HiddenAirDefenseLeavesTheDiceFlagsAsItFoundThem)
         Put(1, 0, EQ_ADA, 10, 12);
         gDiceRecord = c.record;
         gDiceReplay = c.replay;
-        FireHiddenADA(false, c.fromMessage);
+        FireHiddenADA(false, c.fromMessage ? FROM_MESSAGE : MADE_HERE);
         EXPECT_EQ(gDiceRecord, c.record);
         EXPECT_EQ(gDiceReplay, c.replay);
     }

@@ -240,7 +240,8 @@ TEST_F(PlaceTest, ARefusedPlacementChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const GameState before = gGameState;
-        EXPECT_FALSE(PlaceUnit(c.x, c.y, &tank, c.skipTest, SEND_MESSAGE, SPOT_AROUND));
+        EXPECT_FALSE(PlaceUnit(c.x, c.y, &tank, c.skipTest ? SKIP_TEST : TEST_PLACEMENT,
+                               SEND_MESSAGE, SPOT_AROUND));
         EXPECT_TRUE(SameState(before));
     }
     EXPECT_FALSE(PlaceUnit(5, 5, nullptr, SKIP_TEST, NO_MESSAGE, NO_SPOTTING));
