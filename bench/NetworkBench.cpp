@@ -198,12 +198,12 @@ void BM_TurnOf100Units(benchmark::State& state)
         messages = bytes = 0;
         for (int i = 0; i < 100; ++i) {
             a.unitIx = int16_t(i);
-            MessageSetUnitActive(0, i, false);
+            MessageSetUnitActive(0, i, KEEP_VIEW);
             answer();
             MessageMoveUnit(0, i, i % 30, i % 20);
             answer();
             if (i % 4 == 0) {
-                MessageAttackUnit(&a, &d, 1, 0, 1, ATTACK_BY_RULES);
+                MessageAttackUnit(&a, &d, 1, NO_AMBUSH, VERBOSE, ATTACK_BY_RULES);
                 answer();
             }
         }

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/CallFlags.h"
 #include "rules/Unit.h"
 
 // ---- The turn (AiTurn.cpp) ----------------------------------------------------------
@@ -197,7 +198,7 @@ void FindHexTowardDestination(UnitRecord* unit, int tx, int ty, int16_t* x, int1
                               int reserve);
 uint8_t IsApproachHexUsable(int x, int y, int side, int avoid, int reserve);
 uint8_t AiUnitArrived(const UnitRecord* unit);
-void DismountAiUnit(UnitRecord* unit, int slot, int send);
+void DismountAiUnit(UnitRecord* unit, int slot, MessageSending send);
 void PositionSupportUnit(UnitRecord* unit, int notHere);
 int16_t RateHexThreat(UnitRecord* unit, int x, int y, int ignoreArtillery);
 uint8_t IsCoveredByOwnAirDefense(int x, int y, int player);

@@ -73,7 +73,7 @@ void DropAircraft()
 {
     if (!gAirMissionUnit) return;
     DeselectUnit();
-    RemoveUnit(gAirMissionUnit, false, true);
+    RemoveUnit(gAirMissionUnit, NO_ANIMATION, FROM_MESSAGE);
     gAirMissionUnit = nullptr;
 }
 
@@ -113,11 +113,11 @@ bool CheckTarget(UnitRecord* aircraft, UnitRecord* target, bool keepPreview)
 Attempt Fly(int player, int type, int x, int y)
 {
     SpendAirMissionPoints(player, type);
-    if (!EnterMissionAircraft(x, y, false)) return ATTEMPT_FAILED;
+    if (!EnterMissionAircraft(x, y, MADE_HERE)) return ATTEMPT_FAILED;
     if (type == AIR_MISSION_RECON)
-        FlyReconMission(false);
+        FlyReconMission(MADE_HERE);
     else
-        FlyStrikeMission(x, y, false);
+        FlyStrikeMission(x, y, MADE_HERE);
     return ATTEMPT_FLOWN;
 }
 

@@ -271,7 +271,7 @@ void AiAttackFromPlace(UnitRecord* unit)
 static void AttackInPass(UnitRecord* u, UnitRecord* t, int mode)
 {
     if (t) {
-        DismountAiUnit(u, 0, 1);
+        DismountAiUnit(u, 0, SEND_MESSAGE);
         PerformAttack(u, t, uint16_t(HexDistance(u->x, u->y, t->x, t->y)), NO_AMBUSH, RESOLVE,
                       VERBOSE, RECORD_DICE, MADE_HERE);
         SpendAiAction();

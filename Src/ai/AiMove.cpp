@@ -141,7 +141,7 @@ uint8_t AiUnitArrived(const UnitRecord* unit)
                    unit->y == unit->aiTargetY);
 }
 
-void DismountAiUnit(UnitRecord* unit, int slot, int send)
+void DismountAiUnit(UnitRecord* unit, int slot, MessageSending send)
 {
     // A unit already on the asked equipment is left as it is: taking it again would
     // give it back the movement points it has spent. A unit riding its transport stays
@@ -149,7 +149,7 @@ void DismountAiUnit(UnitRecord* unit, int slot, int send)
     if (!unit || slot < 0 || slot > 1) return;
     if (unit->currentEquip == unit->equipIds[1] || unit->currentEquip == unit->equipIds[slot])
         return;
-    if (CanSwitchEquipment(unit, slot)) SwitchUnitEquipment(unit, slot, send != 0);
+    if (CanSwitchEquipment(unit, slot)) SwitchUnitEquipment(unit, slot, send);
 }
 
 uint8_t IsEnemyThreatAt(int hx, int hy, int x, int y, int side, int wide, int layer)
@@ -491,7 +491,7 @@ void MoveAiUnitsToObjectives(int player)
             // A weakened occupant refits where it stands when it can; otherwise it makes
             // room for a unit that can take its place.
             if (occupant->aiOrder == AI_ORDER_REINFORCE && CanReinforceUnit(occupant)) {
-                ReinforceUnit(occupant, false);
+                ReinforceUnit(occupant, MADE_HERE);
                 SpendAiAction();
                 continue;
             }
@@ -550,7 +550,7 @@ void SeizeValuedHexes(int player, int value)
                         continue;
                     const int own = OwnEquipClass(u);
                     if (own < CLASS_INFANTRY || own > CLASS_ANTI_TANK) continue;
-                    DismountAiUnit(u, 0, 1);
+                    DismountAiUnit(u, 0, SEND_MESSAGE);
                     FillMoveMaps(u, 255, 255);
                     if (GetHexMoveValue(x, y) != 255) MoveAiUnitTo(u, x, y);
                     next = (OnMap(u) && u->x == x && u->y == y) || gAiActionBudget == 0;
@@ -565,7 +565,7 @@ namespace {
 
 // The refit passes: every unit on the map that is not done is refitted where it stands
 // when the rules allow it; otherwise a unit with that order goes to refit elsewhere.
-void RefitPass(int player, bool (*canRefit)(UnitRecord*), void (*refit)(UnitRecord*, bool),
+void RefitPass(int player, bool (*canRefit)(UnitRecord*), void (*refit)(UnitRecord*, MessageOrigin),
                int order)
 {
     if (!IsValidPlayer(player)) return;
@@ -573,7 +573,7 @@ void RefitPass(int player, bool (*canRefit)(UnitRecord*), void (*refit)(UnitReco
         UnitRecord* u = &gUnits[player][i];
         if (!OnMap(u) || (u->flags & UNIT_FLAG_DONE)) continue;
         if (canRefit(u)) {
-            refit(u, false);
+            refit(u, MADE_HERE);
             SpendAiAction();
         } else {
             RefitElsewhere(u, player, order);

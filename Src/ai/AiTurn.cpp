@@ -163,6 +163,6 @@ void AiDisembarkUnits(int player)
         // The landing hexes are those of this unit: the switch test may answer from the
         // unit's own move mode and leave another unit's list behind.
         if (!FindDisembarkHexes(&unit)) continue;
-        DisembarkUnit(&unit, gDisembarkHexes[0].x, gDisembarkHexes[0].y, false);
+        DisembarkUnit(&unit, gDisembarkHexes[0].x, gDisembarkHexes[0].y, MADE_HERE);
     }
 }

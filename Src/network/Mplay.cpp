@@ -105,7 +105,7 @@ void MakeSeatName(int slot, const char* wanted, char (&out)[PLAYER_NAME_SIZE])
     }
 }
 
-void SetMultiPlayerUsed(int slot, int32_t id, const char* name, bool fromMessage)
+void SetMultiPlayerUsed(int slot, int32_t id, const char* name, MessageOrigin fromMessage)
 {
     if (slot < 0 || slot >= NET_SLOTS) return;
     MultiPlayerRecord& r = gMultiPlayerTable[slot];
@@ -113,11 +113,11 @@ void SetMultiPlayerUsed(int slot, int32_t id, const char* name, bool fromMessage
     r.playerID = id;
     CopyPlayerName(r.name, name);
     if (id == gMyPlayerId && id != 0) gMyPlayerSlot = uint8_t(slot);
-    if (!fromMessage) MessageSetPlayer(slot, id, r.name, gLastSentMessage);
+    if (fromMessage == MADE_HERE) MessageSetPlayer(slot, id, r.name, gLastSentMessage);
     gRedrawAll = 1;
 }
 
-void SwapMultiPlayer(int slotA, int slotB, bool fromMessage)
+void SwapMultiPlayer(int slotA, int slotB, MessageOrigin fromMessage)
 {
     if (slotA < 0 || slotA >= NET_SLOTS || slotB < 0 || slotB >= NET_SLOTS || slotA == slotB)
         return;
@@ -139,7 +139,7 @@ void SwapMultiPlayer(int slotA, int slotB, bool fromMessage)
     for (int s = 0; s < NET_SLOTS; ++s)
         if (gMultiPlayerTable[s].used && gMultiPlayerTable[s].playerID == gMyPlayerId)
             gMyPlayerSlot = uint8_t(s);
-    if (!fromMessage) MessageSwapPlayers(slotA, slotB);
+    if (fromMessage == MADE_HERE) MessageSwapPlayers(slotA, slotB);
     gRedrawAll = 1;
 }
 

@@ -41,10 +41,10 @@ extern const uint8_t gChatColours[NET_SLOTS];
 
 // Marks a slot used by a player; the local player's own record makes it gMyPlayerSlot.
 // Unless fromMessage, the host's other machines are told (MSG_SET_PLAYER).
-void SetMultiPlayerUsed(int slot, int32_t id, const char* name, bool fromMessage);
+void SetMultiPlayerUsed(int slot, int32_t id, const char* name, MessageOrigin fromMessage);
 // Exchanges two used slots with their message numbers; unless fromMessage, tells the
 // others.
-void SwapMultiPlayer(int slotA, int slotB, bool fromMessage);
+void SwapMultiPlayer(int slotA, int slotB, MessageOrigin fromMessage);
 // The game room is up, alone or under a notice, an entry or a prompt: no game runs.
 bool InGameRoom();
 // A player who left the game room: the seat is free for another, what that player

@@ -567,7 +567,7 @@ bool PlayEndTurn(int, const uint8_t* p)
         gChatReopen = 1;
         CancelTextEntry();
     }
-    EndPlayerTurn(true);
+    EndPlayerTurn(FROM_MESSAGE);
     gDiceReplay = 0;
     return true;
 }
@@ -583,14 +583,14 @@ bool PlayAttackUnit(int, const uint8_t* p)
     switch (m.kind) {
     case ATTACK_REACTION:
         // The mover is the attacker; the reacting unit is marked as having fired.
-        ReactionAttack(attacker, defender, true);
+        ReactionAttack(attacker, defender, FROM_MESSAGE);
         break;
     default:
-        if (!PerformAttack(attacker, defender, uint16_t(m.range), m.ambush, RESOLVE, m.verbose,
-                           REPLAY_DICE, FROM_MESSAGE))
+        if (!PerformAttack(attacker, defender, uint16_t(m.range), m.ambush ? AMBUSH : NO_AMBUSH,
+                           RESOLVE, m.verbose ? VERBOSE : QUIET, REPLAY_DICE, FROM_MESSAGE))
             DebugLog("Network: a received attack was refused\n");
         if (m.kind == ATTACK_BY_CLICK && attacker->status == UNIT_STATUS_ON_MAP)
-            EndUnitAction(attacker, false, true);
+            EndUnitAction(attacker, false, FROM_MESSAGE);
         break;
     }
     ClearDiceFlags();
@@ -612,7 +612,7 @@ bool PlayChangeMount(int, const uint8_t* p)
     const bool centre = IsUnitVisible(u) && !(u->side != gViewerSide && gFogOfWar);
     if (centre) CenterViewOnHex(u->x, u->y);
     u->equipIds[m.slot] = uint16_t(m.equipment);
-    SwitchUnitEquipment(u, m.slot, false);
+    SwitchUnitEquipment(u, m.slot, NO_MESSAGE);
     // The movement map shown is the one of the player on turn: while that is this
     // machine's player, its own selection's map stays as it is.
     if (!IsLocalPlayersTurn()) FillMoveMaps(u, 255, 255);
@@ -626,7 +626,7 @@ bool PlayDisembark(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     CentreIfVisible(u);
-    return DisembarkUnit(u, m.x, m.y, true);
+    return DisembarkUnit(u, m.x, m.y, FROM_MESSAGE);
 }
 
 bool PlayEmbark(int, const uint8_t* p)
@@ -635,7 +635,7 @@ bool PlayEmbark(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     CentreIfVisible(u);
-    return EmbarkUnit(u, true);
+    return EmbarkUnit(u, FROM_MESSAGE);
 }
 
 bool PlaySupply(int, const uint8_t* p)
@@ -644,7 +644,7 @@ bool PlaySupply(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     CentreIfVisible(u);
-    ResupplyUnit(u, true);
+    ResupplyUnit(u, FROM_MESSAGE);
     return true;
 }
 
@@ -696,7 +696,7 @@ bool PlayPickUpUnit(int, const uint8_t* p)
     const auto m = Read<UnitRefMsg>(p);
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
-    if (!PickUpUnit(u, true)) return false;
+    if (!PickUpUnit(u, FROM_MESSAGE)) return false;
     RebuildUnitMap();
     DrawMapObjects(0, 1);
     return true;
@@ -710,7 +710,7 @@ bool PlayReplacement(int, const uint8_t* p)
     CentreIfVisible(u);
     // The rules' own reckoning, which the validation found equal to the message's: it
     // also lowers a stale maximum as it did on the acting machine.
-    ReinforceUnit(u, true);
+    ReinforceUnit(u, FROM_MESSAGE);
     return true;
 }
 
@@ -719,14 +719,15 @@ bool PlayDestroyUnit(int, const uint8_t* p)
     const auto m = Read<DestroyUnitMsg>(p);
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
-    RemoveUnit(u, false, true);
+    RemoveUnit(u, NO_ANIMATION, FROM_MESSAGE);
     return true;
 }
 
 bool PlaySetActive(int, const uint8_t* p)
 {
     const auto m = Read<SetActiveUnitMsg>(p);
-    const bool ok = SetUnitActive(m.player, m.unitIx, m.redraw != 0, FROM_MESSAGE) != 0;
+    const bool ok =
+        SetUnitActive(m.player, m.unitIx, m.redraw ? SCROLL_TO_UNIT : KEEP_VIEW, FROM_MESSAGE) != 0;
     InvalidateScreen(0);
     return ok;
 }
@@ -737,7 +738,7 @@ bool PlayAbortMove(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     gMoveUndo = m.undo;
-    return UndoMove(u, true);
+    return UndoMove(u, FROM_MESSAGE);
 }
 
 bool PlaySetPlayer(int, const uint8_t* p)
@@ -746,7 +747,7 @@ bool PlaySetPlayer(int, const uint8_t* p)
     char name[PLAYER_NAME_SIZE];
     std::memcpy(name, m.name, sizeof name);
     name[PLAYER_NAME_SIZE - 1] = 0;
-    SetMultiPlayerUsed(m.slot, m.playerId, name, true);
+    SetMultiPlayerUsed(m.slot, m.playerId, name, FROM_MESSAGE);
     gNumPlayersInGame = m.count;
     ReplayWaitingMessages();
     return true;
@@ -816,7 +817,7 @@ bool PlaySellUnit(int, const uint8_t* p)
     const uint16_t refund = WaitingUnitRefund(u);
     RemoveFromPlaceTable(m.unitIx);
     if (refund > 0) ChangePrestige(refund, m.player, 0);
-    RemoveUnit(u, false, true);
+    RemoveUnit(u, NO_ANIMATION, FROM_MESSAGE);
     return true;
 }
 
@@ -889,8 +890,8 @@ bool PlayAirMission(int, const uint8_t* p)
     gAirMissionRoute.exitX = m.exitX;
     gAirMissionRoute.exitY = m.exitY;
     gAirMissionRoute.fixed = 1;
-    StartAirMission(m.player, m.mission, cargo, true);
-    const bool flown = DoTheAirMission(m.x, m.y, true);
+    StartAirMission(m.player, m.mission, cargo, FROM_MESSAGE);
+    const bool flown = DoTheAirMission(m.x, m.y, FROM_MESSAGE);
     gAirMissionRoute.fixed = 0;
     gAirLayer = layer;
     ClearDiceFlags();
@@ -904,7 +905,7 @@ bool PlayFireHiddenADA(int, const uint8_t* p)
     LoadDice(&m.dice, false);
     gCurrentPlayer = m.player;
     gActiveUnit = m.unitIx;
-    FireHiddenADA(m.flag != 0, true);
+    FireHiddenADA(m.flag != 0, FROM_MESSAGE);
     return true;
 }
 
@@ -914,7 +915,7 @@ bool PlayGoodTrigger(int, const uint8_t* p)
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
     if (m.ownDice) LoadDice(&m.dice, true);
-    RunCaptureTrigger(m.x, m.y, u, true);
+    RunCaptureTrigger(m.x, m.y, u, FROM_MESSAGE);
     ClearDiceFlags();
     return true;
 }
@@ -931,7 +932,7 @@ bool PlayDemolishBridge(int, const uint8_t* p)
     const auto m = Read<DemolishBridgeMsg>(p);
     UnitRecord* u = Unit(m.player, m.unitIx);
     if (!u) return false;
-    return DemolishBridge(u, m.column, m.row, true) != 0;
+    return DemolishBridge(u, m.column, m.row, FROM_MESSAGE) != 0;
 }
 
 } // namespace
@@ -1018,7 +1019,7 @@ void MessageEndTurn()
 }
 
 void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,
-                       uint8_t ambush, uint8_t verbose, AttackKind kind)
+                       CombatAmbush ambush, CombatVerbosity verbose, AttackKind kind)
 {
     if (!attacker || !defender) return;
     AttackUnitMsg m{};
@@ -1028,8 +1029,8 @@ void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, i
     m.defenderIx = defender->unitIx;
     CopyDice(&m.dice);
     m.range = int16_t(range);
-    m.ambush = ambush;
-    m.verbose = verbose;
+    m.ambush = uint8_t(ambush);
+    m.verbose = uint8_t(verbose);
     m.kind = kind;
     SendToAll(MSG_ATTACK_UNIT, &m, sizeof m);
 }
@@ -1067,7 +1068,7 @@ void MessagePurchase(PurchaseRequest request)
     SendToAll(MSG_PURCHASE, &m, sizeof m);
 }
 
-void MessagePlaceUnit(int x, int y, const UnitRecord* unit, bool skipTest)
+void MessagePlaceUnit(int x, int y, const UnitRecord* unit, PlacementTest skipTest)
 {
     if (!unit) return;
     PlaceUnitMsg m{int16_t(x),   int16_t(y),        unit->player,
@@ -1090,16 +1091,16 @@ void MessageReplacements(const UnitRecord* unit, int strengthAdded, int cost)
     SendToAll(MSG_REPLACEMENTS, &m, sizeof m);
 }
 
-void MessageDestroyUnit(const UnitRecord* unit, bool destroyed)
+void MessageDestroyUnit(const UnitRecord* unit, MoveAnimation animate)
 {
     if (!unit) return;
-    DestroyUnitMsg m{unit->player, unit->unitIx, uint8_t(destroyed)};
+    DestroyUnitMsg m{unit->player, unit->unitIx, uint8_t(animate)};
     SendToAll(MSG_DESTROY_UNIT, &m, sizeof m);
 }
 
-void MessageSetUnitActive(int player, int unitIx, bool redraw)
+void MessageSetUnitActive(int player, int unitIx, ViewScroll scroll)
 {
-    SetActiveUnitMsg m{uint8_t(player), int16_t(unitIx), uint8_t(redraw)};
+    SetActiveUnitMsg m{uint8_t(player), int16_t(unitIx), uint8_t(scroll)};
     SendToAll(MSG_SET_ACTIVE_UNIT, &m, sizeof m);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "network/comm.h"
+#include "rules/CallFlags.h"
 #include "rules/Events.h"
 #include "rules/PurchaseRules.h"
 #include "rules/Random.h"
@@ -223,17 +224,17 @@ void SendStartMessage(const char* fileName);
 void MessageMoveUnit(int player, int unitIx, int x, int y);
 void MessageEndTurn();
 void MessageAttackUnit(const UnitRecord* attacker, const UnitRecord* defender, int range,
-                       uint8_t ambush, uint8_t verbose, AttackKind kind);
+                       CombatAmbush ambush, CombatVerbosity verbose, AttackKind kind);
 void MessageSetSeed(int32_t seed);
 void MessageChangeMount(const UnitRecord* unit, int slot, int equipment);
 void MessageDisembark(const UnitRecord* unit, int x, int y);
 void MessageEmbark(const UnitRecord* unit);
 void MessagePurchase(PurchaseRequest request);
-void MessagePlaceUnit(int x, int y, const UnitRecord* unit, bool skipTest);
+void MessagePlaceUnit(int x, int y, const UnitRecord* unit, PlacementTest skipTest);
 void MessagePickUpUnit(const UnitRecord* unit);
 void MessageReplacements(const UnitRecord* unit, int strengthAdded, int cost);
-void MessageDestroyUnit(const UnitRecord* unit, bool destroyed);
-void MessageSetUnitActive(int player, int unitIx, bool redraw);
+void MessageDestroyUnit(const UnitRecord* unit, MoveAnimation animate);
+void MessageSetUnitActive(int player, int unitIx, ViewScroll scroll);
 void MessageAbortMove(int player, int unitIx);
 void MessageSetPlayer(int slot, int32_t id, const char* name, int32_t number);
 void MessageSetAllPlayers();

@@ -10,7 +10,7 @@ namespace {
 class RulesSenders final : public SenderEvents {
   public:
     void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender, int range,
-                        uint8_t ambush, uint8_t verbose, AttackKind kind) override
+                        CombatAmbush ambush, CombatVerbosity verbose, AttackKind kind) override
     {
         if (gNetworkGame) MessageAttackUnit(attacker, defender, range, ambush, verbose, kind);
     }
@@ -30,16 +30,16 @@ class RulesSenders final : public SenderEvents {
     {
         if (gNetworkGame) MessageEndTurn();
     }
-    void UnitActivated(int player, int unitIx, bool scroll) override
+    void UnitActivated(int player, int unitIx, ViewScroll scroll) override
     {
         if (gNetworkGame) MessageSetUnitActive(player, unitIx, scroll);
     }
-    void UnitPlaced(int x, int y, const UnitRecord* unit, bool skipTest) override
+    void UnitPlaced(int x, int y, const UnitRecord* unit, PlacementTest skipTest) override
     {
         MessagePlaceUnit(x, y, unit, skipTest);
     }
     void UnitPickedUp(const UnitRecord* unit) override { MessagePickUpUnit(unit); }
-    void UnitDestroyed(const UnitRecord* unit, bool animate) override
+    void UnitDestroyed(const UnitRecord* unit, MoveAnimation animate) override
     {
         MessageDestroyUnit(unit, animate);
     }

@@ -221,7 +221,7 @@ bool CreateNewSession()
     gMyPlayerId = id;
     gHostPlayerId = id;
     gMyPlayerSlot = 0;
-    SetMultiPlayerUsed(0, gMyPlayerId, gPlayerName, false);
+    SetMultiPlayerUsed(0, gMyPlayerId, gPlayerName, MADE_HERE);
     gIsHost = 1;
     return true;
 }

@@ -236,7 +236,8 @@ UnitRecord* CreateAirMissionUnit(int player, int type)
     return aircraft;
 }
 
-bool MoveMissionAircraftTo(int x, int y, UnitRecord* aircraft, bool skipTest, bool send, bool third)
+bool MoveMissionAircraftTo(int x, int y, UnitRecord* aircraft, PlacementTest skipTest,
+                           MessageSending send, PlacementSpotting third)
 {
     if (!aircraft) return false;
     aircraft->flags &= ~(UNIT_FLAG_FIRE_SEEN | UNIT_FLAG_MOVE_SEEN | UNIT_FLAG_ATTACKED |
@@ -252,7 +253,7 @@ bool MoveMissionAircraftTo(int x, int y, UnitRecord* aircraft, bool skipTest, bo
     return true;
 }
 
-void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage)
+void StartAirMission(int player, int type, UnitRecord* unit, MessageOrigin fromMessage)
 {
     if (IsCarriedType(type)) {
         if (!unit) return;
@@ -269,7 +270,7 @@ void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage)
         const int x = unit->x, y = unit->y;
         MarkHexUnit(x, y, 0);
         if (!MoveMissionAircraftTo(x, y, aircraft, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) {
-            RemoveUnit(aircraft, false, true);
+            RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
             gAirMissionUnit = nullptr;
             gAirMissionCargo = nullptr;
             UnmarkHexUnit(x, y, 0);
@@ -281,7 +282,7 @@ void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage)
             return;
         }
     }
-    if (!fromMessage) NotifyDisplay(&DisplayEvents::AirMissionTargetAsked);
+    if (fromMessage == MADE_HERE) NotifyDisplay(&DisplayEvents::AirMissionTargetAsked);
 }
 
 // --- Target tests -------------------------------------------------------------------------
@@ -361,12 +362,13 @@ bool IsHexCoveredByAirDefence(int x, int y, int side)
 
 // --- Flying ----------------------------------------------------------------------------------
 
-bool DoTheAirMission(int x, int y, bool fromMessage)
+bool DoTheAirMission(int x, int y, MessageOrigin fromMessage)
 {
     UnitRecord* aircraft = gAirMissionUnit;
     if (!aircraft) return false;
     // A peer's target skips the rules test, but never reaches the map tables off the map.
-    if (fromMessage ? !IsHexOnMap(x, y) : !IsLegalAirMissionTarget(x, y, aircraft)) return false;
+    if (fromMessage == FROM_MESSAGE ? !IsHexOnMap(x, y) : !IsLegalAirMissionTarget(x, y, aircraft))
+        return false;
     const int player = aircraft->player;
     const int type = aircraft->airMission;
     const int cargoIx = gAirMissionCargo ? gAirMissionCargo->unitIx : -1;
@@ -379,12 +381,12 @@ bool DoTheAirMission(int x, int y, bool fromMessage)
     if (!IsCarriedType(type))
         for (uint16_t planned : owner.missionsPlanned)
             if (planned > 0) morePlanned = true;
-    if (!fromMessage) gAirMissionRoute.fixed = 0;
+    if (fromMessage == MADE_HERE) gAirMissionRoute.fixed = 0;
     // The acting machine records the mission's dice from a clean table, so that the
     // message carries only what this mission rolled and every machine ends with the
     // same table; a mission flown inside a recording action keeps that recording.
     const uint8_t wasRecording = gDiceRecord;
-    if (!fromMessage && !gDiceRecord && !gDiceReplay) {
+    if (fromMessage == MADE_HERE && !gDiceRecord && !gDiceReplay) {
         ResetDiceTable();
         gDiceRecord = 1;
     }
@@ -416,7 +418,7 @@ bool DoTheAirMission(int x, int y, bool fromMessage)
         FlyAirTransportMissionToTarget(x, y, fromMessage);
         break;
     }
-    if (!fromMessage) {
+    if (fromMessage == MADE_HERE) {
         NotifySenders(&SenderEvents::AirMissionFlown, player, type, cargoIx, x, y);
         if (!wasRecording) gDiceRecord = 0;
     }
@@ -427,12 +429,12 @@ bool DoTheAirMission(int x, int y, bool fromMessage)
     return true;
 }
 
-bool EnterMissionAircraft(int x, int y, bool fromMessage)
+bool EnterMissionAircraft(int x, int y, MessageOrigin fromMessage)
 {
     UnitRecord* aircraft = gAirMissionUnit;
     if (!aircraft) return false;
     int ex, ey;
-    if (fromMessage && gAirMissionRoute.fixed) {
+    if (fromMessage == FROM_MESSAGE && gAirMissionRoute.fixed) {
         ex = gAirMissionRoute.entryX;
         ey = gAirMissionRoute.entryY;
         ClampToMap(ex, ey);
@@ -445,7 +447,7 @@ bool EnterMissionAircraft(int x, int y, bool fromMessage)
     SetUnitSightLevel(*aircraft, 4);
     MarkHexUnit(ex, ey, 1);
     if (!MoveMissionAircraftTo(ex, ey, aircraft, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) {
-        RemoveUnit(aircraft, false, true);
+        RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
         gAirMissionUnit = nullptr;
         UnmarkHexUnit(ex, ey, 1);
         return false;
@@ -566,7 +568,7 @@ uint8_t PickAirEntryCorner(const UnitRecord* unit, int& column, int& row)
     return farthest >= 0 ? 1 : 0;
 }
 
-void FlyReconMission(bool fromMessage)
+void FlyReconMission(MessageOrigin fromMessage)
 {
     FireHiddenADA(true, fromMessage);
     UnitRecord* aircraft = gAirMissionUnit;
@@ -585,26 +587,26 @@ void FlyReconMission(bool fromMessage)
     NotifyDisplay(&DisplayEvents::ReconFlown);
 }
 
-void FlyStrikeMission(int x, int y, bool fromMessage)
+void FlyStrikeMission(int x, int y, MessageOrigin fromMessage)
 {
     UnitRecord* aircraft = gAirMissionUnit;
     if (!aircraft) return;
     UnitRecord* target = StrikeTarget(aircraft->airMission, x, y);
     if (IsActiveEnemy(target, aircraft->side))
         PerformAttack(aircraft, target, 0, NO_AMBUSH, RESOLVE, VERBOSE,
-                      fromMessage ? REPLAY_DICE : RECORD_DICE, FROM_MESSAGE);
+                      fromMessage == FROM_MESSAGE ? REPLAY_DICE : RECORD_DICE, FROM_MESSAGE);
     // Without a target the aircraft still goes home: it must not stay on the map.
     ExitMissionAircraft(fromMessage);
     FinishAirMission();
     DeselectUnit();
 }
 
-bool ExitMissionAircraft(bool fromMessage)
+bool ExitMissionAircraft(MessageOrigin fromMessage)
 {
     UnitRecord* aircraft = gAirMissionUnit;
     if (!IsOnMap(aircraft)) return false;
     int ex, ey;
-    if (fromMessage && gAirMissionRoute.fixed) {
+    if (fromMessage == FROM_MESSAGE && gAirMissionRoute.fixed) {
         ex = gAirMissionRoute.exitX;
         ey = gAirMissionRoute.exitY;
         ClampToMap(ex, ey);
@@ -625,7 +627,7 @@ bool ExitMissionAircraft(bool fromMessage)
     return true;
 }
 
-void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage)
+void FlyAirTransportMissionToTarget(int x, int y, MessageOrigin fromMessage)
 {
     UnitRecord* aircraft = gAirMissionUnit;
     UnitRecord* cargo = gAirMissionCargo;
@@ -712,7 +714,7 @@ void FinishAirMission()
         UnmarkHexUnit(aircraft->x, aircraft->y, 0);
         UnmarkHexUnit(aircraft->x, aircraft->y, 1);
     }
-    RemoveUnit(aircraft, false, true);
+    RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
 }
 
 void CancelAirMission()
@@ -730,7 +732,7 @@ void CancelAirMission()
     } else {
         gAirMissionUnit = nullptr;
         gAirMissionCargo = nullptr;
-        if (aircraft->status != UNIT_STATUS_FREE) RemoveUnit(aircraft, false, true);
+        if (aircraft->status != UNIT_STATUS_FREE) RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
     }
     NotifyDisplay(&DisplayEvents::AirMissionOver, !carried, true);
 }

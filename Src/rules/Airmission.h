@@ -51,22 +51,22 @@ bool CanFlyAirMission(const UnitRecord* unit, int type, int player);
 // Equipment index of the aircraft the player flies that mission with, 1000 none.
 int16_t FindAirMissionAircraft(int player, int type);
 UnitRecord* CreateAirMissionUnit(int player, int type);
-void StartAirMission(int player, int type, UnitRecord* unit, bool fromMessage);
+void StartAirMission(int player, int type, UnitRecord* unit, MessageOrigin fromMessage);
 bool IsLegalAirMissionTarget(int x, int y, const UnitRecord* aircraft);
-bool DoTheAirMission(int x, int y, bool fromMessage);
-void FlyAirTransportMissionToTarget(int x, int y, bool fromMessage);
-void FlyReconMission(bool fromMessage);
-void FlyStrikeMission(int x, int y, bool fromMessage);
-bool EnterMissionAircraft(int x, int y, bool fromMessage);
-bool ExitMissionAircraft(bool fromMessage);
+bool DoTheAirMission(int x, int y, MessageOrigin fromMessage);
+void FlyAirTransportMissionToTarget(int x, int y, MessageOrigin fromMessage);
+void FlyReconMission(MessageOrigin fromMessage);
+void FlyStrikeMission(int x, int y, MessageOrigin fromMessage);
+bool EnterMissionAircraft(int x, int y, MessageOrigin fromMessage);
+bool ExitMissionAircraft(MessageOrigin fromMessage);
 void FinishAirMission();
 void CancelAirMission();
 bool HelicopterRunAway(int x, int y, UnitRecord** helicopter);
 // The hex to which a unit driven off by an air mission flies: 1 with the hex, 0 when
 // the unit is not on the map or the movement map reaches no hex it could take.
 uint8_t PickAirEntryCorner(const UnitRecord* unit, int& column, int& row);
-bool MoveMissionAircraftTo(int x, int y, UnitRecord* aircraft, bool skipTest, bool send,
-                           bool third);
+bool MoveMissionAircraftTo(int x, int y, UnitRecord* aircraft, PlacementTest skipTest,
+                           MessageSending send, PlacementSpotting third);
 bool CanCarriedMissionStart(const UnitRecord* unit);
 bool IsLegalDropHex(const UnitRecord* unit, int x, int y);
 bool IsHexCoveredByAirDefence(int x, int y, int side);

@@ -52,12 +52,12 @@ void CutHexRoads(int column, int row)
     gMapHexes[row][column].roads = 0;
 }
 
-uint8_t BlowBridge(UnitRecord* unit, int column, int row, int bridge, bool fromMessage)
+uint8_t BlowBridge(UnitRecord* unit, int column, int row, int bridge, MessageOrigin fromMessage)
 {
     if (!EngineerMayBlowAt(unit, column, row) || !BridgeMayBeBlown(bridge)) return 0;
     CutHexRoads(column, row);
     gMapObjectState[bridge] = 1;
     unit->flags = (unit->flags | UNIT_FLAG_ATTACKED | UNIT_FLAG_FIRE_SEEN) & ~UNIT_FLAG_MAY_FIRE;
-    if (!fromMessage) NotifySenders(&SenderEvents::BridgeDemolished, unit, column, row);
+    if (fromMessage == MADE_HERE) NotifySenders(&SenderEvents::BridgeDemolished, unit, column, row);
     return 1;
 }

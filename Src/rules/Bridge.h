@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/CallFlags.h"
+
 struct UnitRecord;
 
 // One byte per bridge of the map picture (the map object's index): nonzero marks a
@@ -25,4 +27,4 @@ void CutHexRoads(int column, int row);
 // that state) and the engineer has fired for the turn. This machine's own demolition
 // raises BridgeDemolished; a received one (fromMessage) raises nothing. 1 when blown,
 // 0 (nothing changed) when the unit may not blow it.
-uint8_t BlowBridge(UnitRecord* unit, int column, int row, int bridge, bool fromMessage);
+uint8_t BlowBridge(UnitRecord* unit, int column, int row, int bridge, MessageOrigin fromMessage);

@@ -262,8 +262,8 @@ uint8_t LoadCombatant(int slot, const UnitRecord* unit)
     return 1;
 }
 
-uint8_t IsValidCombatPair(const UnitRecord* attacker, const UnitRecord* defender, uint8_t ambush,
-                          uint8_t allowHelicopter)
+uint8_t IsValidCombatPair(const UnitRecord* attacker, const UnitRecord* defender,
+                          CombatAmbush ambush, uint8_t allowHelicopter)
 {
     if (!attacker || !defender) return 0;
     if (attacker->status < UNIT_STATUS_ON_MAP || defender->status < UNIT_STATUS_ON_MAP) return 0;
@@ -271,17 +271,17 @@ uint8_t IsValidCombatPair(const UnitRecord* attacker, const UnitRecord* defender
     if (CurrentEquipClass(defender) > CLASS_AIR_DEFENSE) return 0;
     const int a = CurrentEquipClass(attacker);
     if (allowHelicopter && a == CLASS_HELICOPTER) return 1;
-    return IsGroundClass(a) && (a != CLASS_ARTILLERY || ambush);
+    return IsGroundClass(a) && (a != CLASS_ARTILLERY || ambush == AMBUSH);
 }
 
 uint8_t IsCloseCombat(const UnitRecord* attacker, const UnitRecord* defender, int range,
-                      uint8_t ambush)
+                      CombatAmbush ambush)
 {
     if (!attacker || !defender || range != 1) return 0;
     const EquipRecord* a = CurrentEquip(attacker);
     const EquipRecord* d = CurrentEquip(defender);
     if (!a || !d) return 0;
-    if (a->equipClass == CLASS_ARTILLERY && !ambush) return 0;
+    if (a->equipClass == CLASS_ARTILLERY && ambush == NO_AMBUSH) return 0;
     if (a->medium == MEDIUM_AIR || d->medium == MEDIUM_AIR) return 0;
     const int terrain = GetHexTerrain(defender->x, defender->y);
     if (!IsCloseTerrain(terrain)) return 0;
@@ -293,8 +293,8 @@ uint8_t IsCloseCombat(const UnitRecord* attacker, const UnitRecord* defender, in
     return (gMapHexes[y][x].roads & HexSideBit(dir)) ? 0 : 1;
 }
 
-uint8_t CanAttack(const UnitRecord* firer, const UnitRecord* target, int range, uint8_t attacking,
-                  uint8_t ambush, uint8_t closeCombat)
+uint8_t CanAttack(const UnitRecord* firer, const UnitRecord* target, int range, FireRole attacking,
+                  CombatAmbush ambush, CombatCloseness closeCombat)
 {
     if (!firer || !target) return 0;
     const EquipRecord* f = CurrentEquip(firer);
@@ -302,34 +302,34 @@ uint8_t CanAttack(const UnitRecord* firer, const UnitRecord* target, int range, 
     if (!f || !t) return 0;
     if (firer->side == target->side) return 0;
     if (firer->ammo == 0 && gLimitedAmmo) return 0;
-    if (attacking && (firer->flags & UNIT_FLAG_ATTACKED)) return 0;
-    if (attacking && ambush &&
+    if (attacking == ATTACKING && (firer->flags & UNIT_FLAG_ATTACKED)) return 0;
+    if (attacking == ATTACKING && ambush == AMBUSH &&
         (HasPower(target, POWER_NO_AMBUSH_8) || HasPower(target, POWER_NO_AMBUSH_11)))
         return 0;
-    const bool returnFire = !attacking && !ambush;
+    const bool returnFire = attacking == RETURNING_FIRE && ambush == NO_AMBUSH;
     if (returnFire && (f->flags & EQUIP_NO_RETURN_FIRE) && IsGroundClass(t->equipClass)) return 0;
-    if (attacking && (firer->flags & UNIT_FLAG_MOVED) &&
+    if (attacking == ATTACKING && (firer->flags & UNIT_FLAG_MOVED) &&
         !UnitHasAttachment(firer, ATTACHMENT_BRIDGE_ENG) && !(f->flags & EQUIP_ENGINEER_4)) {
         // A unit that crossed into a river hex this turn cannot fire out of it.
         if (GetHexTerrain(firer->x, firer->y) == TERRAIN_RIVER && !HexHasRoad(firer->x, firer->y) &&
             f->medium != MEDIUM_AIR)
             return 0;
     }
-    if (closeCombat) range = 1;
+    if (closeCombat == CLOSE_COMBAT) range = 1;
     if (range > GetUnitRange(firer)) return 0;
-    if (range == 2 && attacking && IsValidCombatPair(firer, target, ambush, 0) &&
+    if (range == 2 && attacking == ATTACKING && IsValidCombatPair(firer, target, ambush, 0) &&
         !IsLineOfFireClear(firer->x, firer->y, target->x, target->y, firer->side))
         return 0;
     uint32_t defenceOnly = 0;
     int value;
-    if (closeCombat) {
+    if (closeCombat == CLOSE_COMBAT) {
         value = f->closeCombat;
         defenceOnly = EQUIP_NO_CLOSE_ATTACK;
     } else {
         value = EquipAttackFor(f, t->targetType, &defenceOnly);
     }
     if (value == 0) return 0;
-    if (attacking && !ambush && (f->flags & defenceOnly)) return 0;
+    if (attacking == ATTACKING && ambush == NO_AMBUSH && (f->flags & defenceOnly)) return 0;
     if (returnFire && (t->equipClass == CLASS_ARTILLERY ||
                        (t->equipClass == CLASS_AIR_DEFENSE && f->equipClass != CLASS_HELICOPTER)))
         return 0;
@@ -362,9 +362,9 @@ struct CombatMatchUp {
     const UnitRecord& def;
     const EquipRecord& ae;
     const EquipRecord& de;
-    uint8_t ambush;
-    uint8_t closeCombat;
-    uint8_t fist;
+    CombatAmbush ambush;
+    CombatCloseness closeCombat;
+    FistSupport fist;
     int attTerrain = 0;
     int defTerrain = 0;
     bool attRoad = false;
@@ -384,8 +384,8 @@ bool IsAirCombatClass(int equipClass)
 // An artillery attack calls in a FIST standing next to the defender.
 void CallInFist(CombatMatchUp& m)
 {
-    if (m.attackerSlot == 0 && m.ae.equipClass == CLASS_ARTILLERY && !m.fist)
-        m.fist = FistNear(m.att.side, m.def.x, m.def.y);
+    if (m.attackerSlot == 0 && m.ae.equipClass == CLASS_ARTILLERY && m.fist == FIND_FIST)
+        m.fist = FistNear(m.att.side, m.def.x, m.def.y) ? FIST_STANDS_BY : FIND_FIST;
 }
 
 // Aircraft fight above the ground (a helicopter defender excepted); in close combat the
@@ -400,7 +400,7 @@ void TakeCombatTerrain(CombatMatchUp& m)
         m.defTerrain = GetHexTerrain(m.def.x, m.def.y);
         m.defRoad = HexHasRoad(m.def.x, m.def.y);
     }
-    if (m.closeCombat) {
+    if (m.closeCombat == CLOSE_COMBAT) {
         m.attTerrain = m.defTerrain;
         m.attRoad = m.defRoad;
     }
@@ -410,19 +410,19 @@ void TakeCombatTerrain(CombatMatchUp& m)
 bool RateAttackerAttack(CombatMatchUp& m, int range)
 {
     if (CanAttack(&m.att, &m.def, range, ATTACKING, m.ambush, m.closeCombat)) {
-        m.attA = int16_t(m.closeCombat ? GetCloseCombat(&m.att)
-                                       : AttackRatingFor(&m.att, m.de.targetType));
+        m.attA = int16_t(m.closeCombat == CLOSE_COMBAT ? GetCloseCombat(&m.att)
+                                                       : AttackRatingFor(&m.att, m.de.targetType));
         AddClamped(m.attA, 0, m.att.level);
         return true;
     }
-    return m.ambush != 0;
+    return m.ambush == AMBUSH;
 }
 
 void RateDefenderReturnFire(CombatMatchUp& m, int range)
 {
     if (CanAttack(&m.def, &m.att, range, RETURNING_FIRE, m.ambush, m.closeCombat)) {
-        m.defA = int16_t(m.closeCombat ? GetCloseCombat(&m.def)
-                                       : AttackRatingFor(&m.def, m.ae.targetType));
+        m.defA = int16_t(m.closeCombat == CLOSE_COMBAT ? GetCloseCombat(&m.def)
+                                                       : AttackRatingFor(&m.def, m.ae.targetType));
         AddClamped(m.defA, 0, m.def.level);
     }
 }
@@ -431,7 +431,7 @@ void RateDefenderReturnFire(CombatMatchUp& m, int range)
 // indirect, or in close combat.
 void RateDefences(CombatMatchUp& m)
 {
-    if (!m.closeCombat) {
+    if (m.closeCombat == NOT_CLOSE_COMBAT) {
         m.attD =
             int16_t(IsAirCombatClass(m.de.equipClass) ? GetAirDefense(&m.att) : m.ae.groundDefense);
         if (m.ae.equipClass == CLASS_ARTILLERY) {
@@ -467,7 +467,7 @@ void AddExperienceToDefences(CombatMatchUp& m)
 
 void AddFistFireBonus(CombatMatchUp& m)
 {
-    if (m.fist) AddClamped(m.attA, 0, 4);
+    if (m.fist == FIST_STANDS_BY) AddClamped(m.attA, 0, 4);
 }
 
 // A unit standing in a river without a bridge fights at a disadvantage.
@@ -485,7 +485,7 @@ void AddRiverBonus(CombatMatchUp& m)
 
 void AddAmbushBonus(CombatMatchUp& m)
 {
-    if (m.ambush) {
+    if (m.ambush == AMBUSH) {
         AddClamped(m.defA, 0, 4);
         m.defD += 4;
     }
@@ -493,7 +493,7 @@ void AddAmbushBonus(CombatMatchUp& m)
 
 void AddBadWeatherBonus(CombatMatchUp& m)
 {
-    if (!m.closeCombat && gWeather > 1 && gWeatherEffects) {
+    if (m.closeCombat == NOT_CLOSE_COMBAT && gWeather > 1 && gWeatherEffects) {
         m.attD += 3;
         m.defD += 3;
     }
@@ -517,14 +517,14 @@ void AddInfantryVsAntitankBonus(CombatMatchUp& m)
 
 void AddArtilleryDefenseBonus(CombatMatchUp& m)
 {
-    if (m.ae.equipClass == CLASS_ARTILLERY && m.ambush) m.defD += 3;
+    if (m.ae.equipClass == CLASS_ARTILLERY && m.ambush == AMBUSH) m.defD += 3;
     if (m.de.equipClass == CLASS_ARTILLERY) m.attD += 3;
 }
 
 // Artillery finds a defender it sees only partly, or not at all, less well.
 void AddArtilleryVsUnseenDefenseBonus(CombatMatchUp& m)
 {
-    if (m.ae.equipClass == CLASS_ARTILLERY && !m.ambush) {
+    if (m.ae.equipClass == CLASS_ARTILLERY && m.ambush == NO_AMBUSH) {
         if (UnitSightLevel(m.def) == 3) m.defD += 2;
         if (UnitSightLevel(m.def) == 2) m.defD += 4;
     }
@@ -556,7 +556,8 @@ void AddDefenderCover(CombatMatchUp& m)
 // Only an attacker that fires from where it stood at the start of the turn has cover.
 void AddAttackerCover(CombatMatchUp& m)
 {
-    if (m.ambush || m.closeCombat || (m.att.flags & UNIT_FLAG_MOVED)) return;
+    if (m.ambush == AMBUSH || m.closeCombat == CLOSE_COMBAT || (m.att.flags & UNIT_FLAG_MOVED))
+        return;
     m.attD += CoverUnderRule(GetEntrenchRule(&m.att, &m.def, m.attTerrain), m.att, m.attTerrain,
                              m.ae.equipClass, 1);
 }
@@ -611,8 +612,8 @@ void AddNeighbourLeaderBonuses(CombatMatchUp& m)
 
 } // namespace
 
-uint8_t ComputeCombatValues(int a, int d, int range, uint8_t ambush, uint8_t closeCombat,
-                            uint8_t fist, uint8_t quiet)
+uint8_t ComputeCombatValues(int a, int d, int range, CombatAmbush ambush,
+                            CombatCloseness closeCombat, FistSupport fist, CombatTrace quiet)
 {
     (void)quiet; // only the developer trace of the chain listens to it
     CombatSlot* as = GetCombatSlot(a);
@@ -668,7 +669,7 @@ uint8_t ComputeCombatValues(int a, int d, int range, uint8_t ambush, uint8_t clo
     return 1;
 }
 
-uint16_t CountShots(int f, int t, int range, uint8_t direct)
+uint16_t CountShots(int f, int t, int range, FireKind direct)
 {
     (void)t;
     const CombatSlot* fs = GetCombatSlot(f);
@@ -680,7 +681,7 @@ uint16_t CountShots(int f, int t, int range, uint8_t direct)
     if (gWeatherEffects && gWeather > 1 && fs->layer == COMBAT_LAYER_AIR &&
         !HasPower(&fs->unit, POWER_ALL_WEATHER))
         n /= 2;
-    if (range > 1 && direct && !HasPower(&fs->unit, POWER_FULL_RANGE_FIRE) &&
+    if (range > 1 && direct == DIRECT_FIRE && !HasPower(&fs->unit, POWER_FULL_RANGE_FIRE) &&
         !HasPower(&fs->unit, POWER_RECON_RANGE)) {
         n /= 2;
         if (cls != CLASS_TANK && cls != CLASS_HELICOPTER && cls != CLASS_ANTITANK) n /= 2;
@@ -709,7 +710,7 @@ void EstimateLosses(int16_t killThreshold, int odds, int shots, uint8_t* kills,
     if (suppression) *suppression = uint8_t(expectedSuppression);
 }
 
-uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t prediction)
+uint8_t RollCombatLosses(int f, int t, int range, FireKind direct, CombatPrediction prediction)
 {
     CombatSlot* fs = GetCombatSlot(f);
     CombatSlot* ts = GetCombatSlot(t);
@@ -720,7 +721,7 @@ uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t predic
     UnitRecord& fu = fs->unit;
     UnitRecord& tu = ts->unit;
 
-    if (!prediction) {
+    if (prediction == RESOLVE) {
         if (gLimitedAmmo) ConsumeAmmo(&fu);
         fu.flags |= UNIT_FLAG_FIRE_SEEN;
         UpdateUnitSpotted(&fu);
@@ -732,7 +733,7 @@ uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t predic
     if (HasPower(&fu, POWER_SHARPSHOOTER)) odds += 2;
 
     int kills = 0, suppression = 0;
-    if (prediction) {
+    if (prediction == PREDICT) {
         uint8_t k = 0, s = 0;
         EstimateLosses(COMBAT_KILL_THRESHOLD, odds, shots, &k, &s);
         kills = k;
@@ -766,7 +767,7 @@ uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t predic
         }
     }
 
-    if (t == 1 && direct && ts->equip && ts->equip->equipClass == CLASS_RECON) {
+    if (t == 1 && direct == DIRECT_FIRE && ts->equip && ts->equip->equipClass == CLASS_RECON) {
         // Recon slips away from direct fire: half its losses become suppression.
         const int h = kills / 2;
         kills -= h;
@@ -776,7 +777,7 @@ uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t predic
     if (kills + ts->lossesTaken >= ts->remaining) {
         const bool wasAlive = ts->lossesTaken < ts->remaining;
         kills = std::max(0, ts->remaining - ts->lossesTaken);
-        if (!prediction && wasAlive) UpdateDossier(&fu, &tu);
+        if (prediction == RESOLVE && wasAlive) UpdateDossier(&fu, &tu);
     }
     ts->lossesTaken = AddByte(ts->lossesTaken, kills);
 
@@ -784,7 +785,7 @@ uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t predic
     if (HasPower(&fu, POWER_SUPPRESSOR)) suppression = suppression * 3 / 2;
     ts->suppressionTaken = AddByte(ts->suppressionTaken, suppression);
 
-    if (!prediction && kills > 0) {
+    if (prediction == RESOLVE && kills > 0) {
         const int a = (ts->attack == 0 || f == 2)
                           ? 0
                           : std::max(1, ts->attack + 6 - fs->defence) * ts->dice / 10;
@@ -800,7 +801,7 @@ uint8_t RollCombatLosses(int f, int t, int range, uint8_t direct, uint8_t predic
     return 1;
 }
 
-void ApplyCombatLosses(int slot, uint8_t prediction, uint8_t keepSuppression)
+void ApplyCombatLosses(int slot, CombatPrediction prediction, SuppressionKeeping keepSuppression)
 {
     CombatSlot* s = GetCombatSlot(slot);
     if (!s) return;
@@ -818,8 +819,9 @@ void ApplyCombatLosses(int slot, uint8_t prediction, uint8_t keepSuppression)
     s->dice = uint8_t(s->dice - std::min(losses + suppression, int(s->dice)));
     u.strength = uint8_t(u.strength - losses);
     s->remaining = uint8_t(std::max(0, s->remaining - losses));
-    if (keepSuppression && slot == 1) u.suppression = AddByte(u.suppression, suppression);
-    if (!prediction) {
+    if (keepSuppression == KEEP_SUPPRESSION && slot == 1)
+        u.suppression = AddByte(u.suppression, suppression);
+    if (prediction == RESOLVE) {
         CountAirMissionHit(&u, losses);
         s->lossesTaken = uint8_t(losses);
         s->suppressionTaken = uint8_t(suppression);
@@ -827,19 +829,19 @@ void ApplyCombatLosses(int slot, uint8_t prediction, uint8_t keepSuppression)
     }
     s->lossesTaken = 0;
     s->suppressionTaken = 0;
-    if (prediction || u.strength != 0) return;
+    if (prediction == PREDICT || u.strength != 0) return;
     const uint8_t mission = u.airMission;
     if (s->equip && s->equip->equipClass == CLASS_TAC_BOMBER &&
         (mission == AIR_MISSION_CARRY_GROUND || mission == AIR_MISSION_CARRY_AIRBORNE)) {
         // A carrier shot down takes the unit it carries with it.
-        if (gAirMissionCargo) RemoveUnit(gAirMissionCargo, 0, 1);
+        if (gAirMissionCargo) RemoveUnit(gAirMissionCargo, NO_ANIMATION, FROM_MESSAGE);
         UnmarkHexUnit(u.x, u.y, 0);
         StoreAirMissionExperience(&u);
-        RemoveUnit(&u, 1, 1);
+        RemoveUnit(&u, ANIMATE, FROM_MESSAGE);
         UnmarkHexUnit(u.x, u.y, 1);
         gAirMissionUnit = nullptr;
     } else {
-        RemoveUnit(&u, 1, 1);
+        RemoveUnit(&u, ANIMATE, FROM_MESSAGE);
     }
 }
 
@@ -863,9 +865,9 @@ void AddExperience(uint16_t points, UnitRecord* unit)
     }
 }
 
-void MarkAttackerFired(uint8_t prediction)
+void MarkAttackerFired(CombatPrediction prediction)
 {
-    if (prediction) return;
+    if (prediction == PREDICT) return;
     UnitRecord& u = gCombatSlots[0].unit;
     if (HasPower(&u, POWER_EXTRA_ATTACK) && !(u.flags & UNIT_FLAG_EXTRA_ATTACK_USED)) {
         u.flags |= UNIT_FLAG_EXTRA_ATTACK_USED;
@@ -881,11 +883,11 @@ void MarkAttackerFired(uint8_t prediction)
     }
 }
 
-uint8_t IsAttackerSpent(int slot, uint8_t prediction)
+uint8_t IsAttackerSpent(int slot, CombatPrediction prediction)
 {
     const CombatSlot* s = GetCombatSlot(slot);
     if (!s || s->dice != 0) return 0;
-    if (!prediction) NotifyDisplay(&DisplayEvents::AttackerSpent);
+    if (prediction == RESOLVE) NotifyDisplay(&DisplayEvents::AttackerSpent);
     return 1;
 }
 
@@ -894,7 +896,7 @@ namespace {
 // The overrun test of a tank (or a leader with the power) next to its target: when the
 // prediction shows the defender destroyed without any loss, it is removed without fire.
 // Returns true when the attack became an overrun.
-bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, uint8_t verbose)
+bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, CombatVerbosity verbose)
 {
     const int before = std::max(0, defender->strength - defender->suppression);
     gOverrunCheck = 1;
@@ -910,11 +912,11 @@ bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, uint
     if (s1.unit.strength + attackerLosses != 0) return false;
 
     NotifyDisplay(&DisplayEvents::UnitTurnsToFace, attacker, defender);
-    if (verbose) AnnounceCombatants(attacker, defender, TEXT_OVERRUN);
+    if (verbose == VERBOSE) AnnounceCombatants(attacker, defender, TEXT_OVERRUN);
     NotifyDisplay(&DisplayEvents::DefenderOverrun, defender->strength);
     s0.unit.flags |= UNIT_FLAG_FREE_ACTION;
     UpdateDossier(&s0.unit, &s1.unit);
-    RemoveUnit(&s1.unit, 1, 1);
+    RemoveUnit(&s1.unit, ANIMATE, FROM_MESSAGE);
     gUndoAvailable = 0;
 
     const int a = s1.attack == 0 ? 0 : std::max(1, s1.attack + 6 - s0.defence) * before / 10;
@@ -925,23 +927,24 @@ bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, uint
 }
 
 // Step through the four fire passes; true when one of them left the attacker spent.
-bool RunOpeningFirePasses(uint8_t prediction, uint8_t ambush, uint8_t closeCombat)
+bool RunOpeningFirePasses(CombatPrediction prediction, CombatAmbush ambush,
+                          CombatCloseness closeCombat)
 {
     if (FireAirCover(0, 1, prediction, ambush) && IsAttackerSpent(0, prediction)) return true;
     if (FireAirDefense(0, 1, prediction) && IsAttackerSpent(0, prediction)) return true;
-    if (FireDefensiveArtillery(0, 1, prediction, ambush, closeCombat) && !ambush &&
+    if (FireDefensiveArtillery(0, 1, prediction, ambush, closeCombat) && ambush == NO_AMBUSH &&
         IsAttackerSpent(0, prediction))
         return true;
-    if (FireSupportingUnit(0, 1, prediction, ambush, closeCombat) && !ambush &&
+    if (FireSupportingUnit(0, 1, prediction, ambush, closeCombat) && ambush == NO_AMBUSH &&
         IsAttackerSpent(0, prediction))
         return true;
     return false;
 }
 
 // Who fires first: 0 the attacker, 1 the defender, 2 both at once.
-int FireOrder(const UnitRecord* attacker, uint8_t ambush)
+int FireOrder(const UnitRecord* attacker, CombatAmbush ambush)
 {
-    if (ambush) return 1;
+    if (ambush == AMBUSH) return 1;
     const bool attackerFirst = HasPower(&gCombatSlots[0].unit, POWER_FIRE_ORDER);
     const bool defenderFirst = HasPower(&gCombatSlots[1].unit, POWER_FIRE_ORDER);
     if (attackerFirst != defenderFirst) return 0;
@@ -951,16 +954,16 @@ int FireOrder(const UnitRecord* attacker, uint8_t ambush)
     return 2;
 }
 
-void WearAttackerEntrenchment(uint8_t prediction)
+void WearAttackerEntrenchment(CombatPrediction prediction)
 {
-    if (prediction) return;
+    if (prediction == PREDICT) return;
     const CombatSlot& d = gCombatSlots[1];
     UnitRecord& a = gCombatSlots[0].unit;
     if (d.attack != 0 && d.dice != 0 && a.entrenchLevel != 0) a.entrenchLevel -= 1;
 }
 
-void ExchangeFire(int order, uint16_t range, uint8_t direct, uint8_t prediction,
-                  uint8_t keepSuppression)
+void ExchangeFire(int order, uint16_t range, FireKind direct, CombatPrediction prediction,
+                  SuppressionKeeping keepSuppression)
 {
     switch (order) {
     case 0:
@@ -993,21 +996,22 @@ void ExchangeFire(int order, uint16_t range, uint8_t direct, uint8_t prediction,
 
 } // namespace
 
-uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range, uint8_t ambush,
-                      uint8_t prediction, uint8_t verbose, uint8_t recordDice, uint8_t fromMessage)
+uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range,
+                      CombatAmbush ambush, CombatPrediction prediction, CombatVerbosity verbose,
+                      CombatDice recordDice, MessageOrigin fromMessage)
 {
     // A prediction while a real attack runs would overwrite its slots; only the
     // attack's own overrun test may predict then.
-    if (prediction && gCombatInProgress && !gOverrunCheck) return 0;
+    if (prediction == PREDICT && gCombatInProgress && !gOverrunCheck) return 0;
     // What would refuse the attack is tested before anything changes, so that a
     // refused attack leaves the units, the dice table and the flags as they were.
     if (!attacker || !defender || range > GetUnitRange(attacker) ||
         !CanLoadCombatant(0, attacker) || !CanLoadCombatant(1, defender))
         return 0;
     const uint8_t wasInProgress = gCombatInProgress;
-    if (!prediction) {
+    if (prediction == RESOLVE) {
         gCombatInProgress = 1;
-        if (recordDice) {
+        if (recordDice == RECORD_DICE) {
             ResetDiceTable();
             gDiceRecord = 1;
             gDiceReplay = 0;
@@ -1020,20 +1024,22 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
     // A prediction made while an attack runs gives the running attack its own back.
     const uint8_t runningExpectedLosses = gCombatUseExpectedLosses;
     gCombatUseExpectedLosses = HasPower(attacker, POWER_EXPECTED_LOSSES);
-    const uint8_t direct = IsValidCombatPair(attacker, defender, ambush, 0);
-    const uint8_t closeCombat = IsCloseCombat(attacker, defender, int(range), ambush);
-    if (!prediction) attacker->flags &= ~UNIT_FLAG_FREE_ACTION;
+    const FireKind direct =
+        IsValidCombatPair(attacker, defender, ambush, 0) ? DIRECT_FIRE : INDIRECT_FIRE;
+    const CombatCloseness closeCombat =
+        IsCloseCombat(attacker, defender, int(range), ambush) ? CLOSE_COMBAT : NOT_CLOSE_COMBAT;
+    if (prediction == RESOLVE) attacker->flags &= ~UNIT_FLAG_FREE_ACTION;
     const uint16_t x0 = defender->x, y0 = defender->y;
 
     bool finished = false;
     const int attackerClass = CurrentEquipClass(attacker);
-    if (!ambush && !prediction && range <= 1 &&
+    if (ambush == NO_AMBUSH && prediction == RESOLVE && range <= 1 &&
         (attackerClass == CLASS_TANK || HasPower(attacker, POWER_OVERRUN)))
         finished = TryOverrun(attacker, defender, range, verbose);
 
-    uint8_t keepSuppression = 0;
+    SuppressionKeeping keepSuppression = DROP_SUPPRESSION;
     if (!finished) {
-        if (!prediction && ambush) {
+        if (prediction == RESOLVE && ambush == AMBUSH) {
             const int dc = CurrentEquipClass(defender);
             const int text = IsGroundClass(dc) ? TEXT_AMBUSH_GROUND
                              : IsAirClass(dc)  ? TEXT_AMBUSH_AIR
@@ -1044,9 +1050,12 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
         LoadCombatant(0, attacker);
         LoadCombatant(1, defender);
         keepSuppression =
-            uint8_t(SlotClass(0) == CLASS_TAC_BOMBER || HasPower(attacker, POWER_KEEP_SUPPRESSION));
-        if (verbose && !prediction) {
-            AnnounceCombatants(attacker, defender, closeCombat ? TEXT_CLOSE_COMBAT : TEXT_COMBAT);
+            SlotClass(0) == CLASS_TAC_BOMBER || HasPower(attacker, POWER_KEEP_SUPPRESSION)
+                ? KEEP_SUPPRESSION
+                : DROP_SUPPRESSION;
+        if (verbose == VERBOSE && prediction == RESOLVE) {
+            AnnounceCombatants(attacker, defender,
+                               closeCombat == CLOSE_COMBAT ? TEXT_CLOSE_COMBAT : TEXT_COMBAT);
             NotifyDisplay(&DisplayEvents::CombatBegins);
         }
         if (RunOpeningFirePasses(prediction, ambush, closeCombat)) {
@@ -1057,17 +1066,18 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
 
     if (!finished) {
         const int order = FireOrder(attacker, ambush);
-        ComputeCombatValues(0, 1, range, ambush, closeCombat, FIND_FIST, prediction);
+        ComputeCombatValues(0, 1, range, ambush, closeCombat, FIND_FIST, TraceOf(prediction));
         MarkAttackerFired(prediction);
         CombatSlot& s0 = gCombatSlots[0];
         CombatSlot& s1 = gCombatSlots[1];
-        if (!prediction) {
+        if (prediction == RESOLVE) {
             if (UnitSightLevel(s0.unit) < 3) SetUnitSightLevel(s0.unit, 3);
             UnitRecord& d = s1.unit;
             if (s0.equip && (s0.equip->flags & EQUIP_ENGINEER_16))
                 d.entrenchLevel = 0;
             else
-                d.entrenchLevel = uint8_t(std::max(0, d.entrenchLevel - (closeCombat ? 2 : 1)));
+                d.entrenchLevel =
+                    uint8_t(std::max(0, d.entrenchLevel - (closeCombat == CLOSE_COMBAT ? 2 : 1)));
             d.entrenchPoints = 0;
             if (s0.layer == COMBAT_LAYER_NAVAL && s1.layer == COMBAT_LAYER_NAVAL)
                 d.flags |= UNIT_FLAG_SUPPORT_FIRED;
@@ -1079,15 +1089,15 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
             s1.dice = uint8_t(std::max(1, s1.dice - 2));
 
         ExchangeFire(order, range, direct, prediction, keepSuppression);
-        if (!prediction) NotifyDisplay(&DisplayEvents::FireExchanged);
+        if (prediction == RESOLVE) NotifyDisplay(&DisplayEvents::FireExchanged);
         FireCounterBattery(0, 1, prediction, ambush);
-        if (!prediction && RetreatAfterCombat(0, 1, closeCombat, RETREAT_IF_SUPPRESSED,
-                                              fromMessage) == RETREAT_DESTROYED)
+        if (prediction == RESOLVE && RetreatAfterCombat(0, 1, closeCombat, RETREAT_IF_SUPPRESSED,
+                                                        fromMessage) == RETREAT_DESTROYED)
             NotifyDisplay(&DisplayEvents::DefenderRetreatFailed);
     }
 
-    if (prediction) {
-        if (verbose)
+    if (prediction == PREDICT) {
+        if (verbose == VERBOSE)
             NotifyDisplay(&DisplayEvents::CombatPredicted, defender,
                           attacker->strength - gCombatSlots[0].unit.strength,
                           defender->strength - gCombatSlots[1].unit.strength);
@@ -1098,10 +1108,11 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
 
     const CombatSlot& s0 = gCombatSlots[0];
     const CombatSlot& s1 = gCombatSlots[1];
-    if (s0.unit.status == UNIT_STATUS_ON_MAP && closeCombat && HasPower(attacker, POWER_ADVANCE) &&
+    if (s0.unit.status == UNIT_STATUS_ON_MAP && closeCombat == CLOSE_COMBAT &&
+        HasPower(attacker, POWER_ADVANCE) &&
         (s1.unit.status != UNIT_STATUS_ON_MAP || s1.unit.x != x0 || s1.unit.y != y0))
         AdvanceIntoHex(x0, y0, fromMessage);
-    if (!fromMessage)
+    if (fromMessage == MADE_HERE)
         NotifySenders(&SenderEvents::AttackResolved, attacker, defender, range, ambush, verbose,
                       TakeAttackKind());
     gDiceRecord = 0;

@@ -84,16 +84,17 @@ bool IsCloseTerrain(int terrain);
 // recordDice set: this machine rolls and records; clear: the recorded dice are
 // replayed. fromMessage set: the attack message is not sent. A refused attack
 // changes nothing. CanAttack is not tested here; callers test it first.
-uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range, uint8_t ambush,
-                      uint8_t prediction, uint8_t verbose, uint8_t recordDice, uint8_t fromMessage);
+uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range,
+                      CombatAmbush ambush, CombatPrediction prediction, CombatVerbosity verbose,
+                      CombatDice recordDice, MessageOrigin fromMessage);
 
-uint8_t CanAttack(const UnitRecord* firer, const UnitRecord* target, int range, uint8_t attacking,
-                  uint8_t ambush, uint8_t closeCombat);
+uint8_t CanAttack(const UnitRecord* firer, const UnitRecord* target, int range, FireRole attacking,
+                  CombatAmbush ambush, CombatCloseness closeCombat);
 // Direct ground fire (fire whose dice are cut at range 2).
-uint8_t IsValidCombatPair(const UnitRecord* attacker, const UnitRecord* defender, uint8_t ambush,
-                          uint8_t allowHelicopter);
+uint8_t IsValidCombatPair(const UnitRecord* attacker, const UnitRecord* defender,
+                          CombatAmbush ambush, uint8_t allowHelicopter);
 uint8_t IsCloseCombat(const UnitRecord* attacker, const UnitRecord* defender, int range,
-                      uint8_t ambush);
+                      CombatAmbush ambush);
 
 CombatSlot* GetCombatSlot(int n);
 bool IsCombatSlotDestroyed(int n);
@@ -102,21 +103,26 @@ uint8_t LoadCombatant(int slot, const UnitRecord* unit);
 
 // Writes attack and defence of both slots; 0 when the attacker may not attack (without
 // ambush) or neither side has an attack value. quiet only silences the trace.
-uint8_t ComputeCombatValues(int attackerSlot, int defenderSlot, int range, uint8_t ambush,
-                            uint8_t closeCombat, uint8_t fist, uint8_t quiet);
+uint8_t ComputeCombatValues(int attackerSlot, int defenderSlot, int range, CombatAmbush ambush,
+                            CombatCloseness closeCombat, FistSupport fist, CombatTrace quiet);
+// A forecast's values are not traced.
+inline CombatTrace TraceOf(CombatPrediction prediction)
+{
+    return prediction == PREDICT ? NO_TRACE : TRACE_VALUES;
+}
 // One side's fire; 0 when the firing slot has no attack or no shots.
-uint8_t RollCombatLosses(int firingSlot, int targetSlot, int range, uint8_t direct,
-                         uint8_t prediction);
-uint16_t CountShots(int firingSlot, int targetSlot, int range, uint8_t direct);
+uint8_t RollCombatLosses(int firingSlot, int targetSlot, int range, FireKind direct,
+                         CombatPrediction prediction);
+uint16_t CountShots(int firingSlot, int targetSlot, int range, FireKind direct);
 // The expected kills and suppression of `shots` dice at these odds.
 void EstimateLosses(int16_t killThreshold, int odds, int shots, uint8_t* kills,
                     uint8_t* suppression);
-void ApplyCombatLosses(int slot, uint8_t prediction, uint8_t keepSuppression);
+void ApplyCombatLosses(int slot, CombatPrediction prediction, SuppressionKeeping keepSuppression);
 void AddExperience(uint16_t points, UnitRecord* unit);
 // A campaign keeps, for each unit slot of player 0 and level 1..6, the campaign scenario
 // (label index + 1) the level was first reached in.
 void RecordCampaignLevelReached(int unitIx, int level);
-void MarkAttackerFired(uint8_t prediction);
+void MarkAttackerFired(CombatPrediction prediction);
 // 0 no cover, 1 terrain only, 2 entrenchment and terrain.
 uint8_t GetEntrenchRule(const UnitRecord* unit, const UnitRecord* opponent, int terrain);
 // mode 0 adds the amount to a value that is not 0; mode 1 subtracts it from a value
@@ -124,7 +130,7 @@ uint8_t GetEntrenchRule(const UnitRecord* unit, const UnitRecord* opponent, int 
 void AddClamped(int16_t& value, int mode, int amount);
 uint16_t UnitBaseCombatValue(const UnitRecord* unit);
 // The slot has no dice left; outside a prediction this is announced with a wait.
-uint8_t IsAttackerSpent(int slot, uint8_t prediction);
+uint8_t IsAttackerSpent(int slot, CombatPrediction prediction);
 // The name a unit shows the player in the combat read-out: under fog a unit that is not
 // identified shows its equipment's name.
 const char* ShownUnitName(const UnitRecord* unit);

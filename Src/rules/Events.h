@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <type_traits>
+#include "rules/CallFlags.h"
 
 struct PurchaseRequest;
 struct UnitRecord;
@@ -30,17 +31,17 @@ class SenderEvents {
     // An attack was resolved, before its combatants are written back; kind is the one of
     // the AttackKindScope around it.
     virtual void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender, int range,
-                                uint8_t ambush, uint8_t verbose, AttackKind kind)
+                                CombatAmbush ambush, CombatVerbosity verbose, AttackKind kind)
     {
     }
     virtual void AirMissionFlown(int player, int type, int cargoIx, int x, int y) {}
     virtual void HiddenAirDefenceFired(int player, int unitIx, int recon) {}
     virtual void TriggerFired(int x, int y, const UnitRecord* unit, int diceFollow) {}
     virtual void TurnEnded() {}
-    virtual void UnitActivated(int player, int unitIx, bool scroll) {}
-    virtual void UnitPlaced(int x, int y, const UnitRecord* unit, bool skipTest) {}
+    virtual void UnitActivated(int player, int unitIx, ViewScroll scroll) {}
+    virtual void UnitPlaced(int x, int y, const UnitRecord* unit, PlacementTest skipTest) {}
     virtual void UnitPickedUp(const UnitRecord* unit) {}
-    virtual void UnitDestroyed(const UnitRecord* unit, bool animate) {}
+    virtual void UnitDestroyed(const UnitRecord* unit, MoveAnimation animate) {}
     virtual void UnitReinforced(const UnitRecord* unit, int strengthAdded, int cost) {}
     virtual void UnitEmbarked(const UnitRecord* unit) {}
     virtual void UnitDisembarked(const UnitRecord* unit, int x, int y) {}

@@ -50,9 +50,9 @@ bool HasAmmo(const UnitRecord* unit)
 
 // In a prediction with fog of war, the predicting side does not know of units it has
 // not seen well enough; the overrun test sees everything.
-bool HiddenFromPrediction(const UnitRecord* unit, uint8_t prediction, int bound)
+bool HiddenFromPrediction(const UnitRecord* unit, CombatPrediction prediction, int bound)
 {
-    return prediction && gFogOfWar && !gOverrunCheck && UnitSightLevel(*unit) <= bound;
+    return prediction == PREDICT && gFogOfWar && !gOverrunCheck && UnitSightLevel(*unit) <= bound;
 }
 
 void RaiseSightToThree(UnitRecord& unit)
@@ -74,18 +74,19 @@ bool LoadsWithDice(const UnitRecord* unit)
 
 // What every pass does once some unit fired: the announcement, the attacker's losses
 // and the pause that lets the player read them.
-void FinishPass(int attackerSlot, uint8_t prediction, int text, bool bothElements)
+void FinishPass(int attackerSlot, CombatPrediction prediction, int text, bool bothElements)
 {
-    if (!prediction) NotifyDisplay(&DisplayEvents::FirePassFired, text, bothElements);
+    if (prediction == RESOLVE) NotifyDisplay(&DisplayEvents::FirePassFired, text, bothElements);
     ApplyCombatLosses(attackerSlot, prediction, DROP_SUPPRESSION);
-    if (!prediction) NotifyDisplay(&DisplayEvents::FirePassOver);
+    if (prediction == RESOLVE) NotifyDisplay(&DisplayEvents::FirePassOver);
 }
 
 // After a pass's fire: the firing unit is seen, and a real pass writes slot 2's copy
 // back into the unit table.
-void CopyBackFirer(UnitRecord* unit, uint8_t prediction, bool raiseSight, bool supportFired)
+void CopyBackFirer(UnitRecord* unit, CombatPrediction prediction, bool raiseSight,
+                   bool supportFired)
 {
-    if (prediction) return;
+    if (prediction == PREDICT) return;
     if (raiseSight) RaiseSightToThree(gCombatSlots[2].unit);
     if (supportFired) gCombatSlots[2].unit.flags |= UNIT_FLAG_SUPPORT_FIRED;
     *unit = gCombatSlots[2].unit;
@@ -96,7 +97,7 @@ void CopyBackFirer(UnitRecord* unit, uint8_t prediction, bool raiseSight, bool s
 // its distance to the attacker, within its range. Whether it has fired already is for
 // each pass to judge.
 bool ArtilleryInReach(const UnitRecord* unit, const UnitRecord& attacker,
-                      const UnitRecord& defender, uint8_t prediction, int& distance)
+                      const UnitRecord& defender, CombatPrediction prediction, int& distance)
 {
     if (unit->status != UNIT_STATUS_ON_MAP || SameUnit(unit, &defender) ||
         CurrentEquipClass(unit) != CLASS_ARTILLERY || !HasAmmo(unit))
@@ -108,11 +109,11 @@ bool ArtilleryInReach(const UnitRecord* unit, const UnitRecord& attacker,
 
 // The ground and artillery fire passes share their preconditions: a ground attack by a
 // unit of a class below artillery on a ground defender next to it.
-bool IsSupportableGroundAttack(const CombatSlot& a, const CombatSlot& d, uint8_t ambush)
+bool IsSupportableGroundAttack(const CombatSlot& a, const CombatSlot& d, CombatAmbush ambush)
 {
     return a.layer == COMBAT_LAYER_GROUND && d.layer == COMBAT_LAYER_GROUND &&
-           a.unit.status == UNIT_STATUS_ON_MAP && d.unit.status == UNIT_STATUS_ON_MAP && !ambush &&
-           CurrentEquipClass(&a.unit) < CLASS_ARTILLERY &&
+           a.unit.status == UNIT_STATUS_ON_MAP && d.unit.status == UNIT_STATUS_ON_MAP &&
+           ambush == NO_AMBUSH && CurrentEquipClass(&a.unit) < CLASS_ARTILLERY &&
            HexDistance(a.unit.x, a.unit.y, d.unit.x, d.unit.y) <= 1;
 }
 
@@ -149,7 +150,7 @@ void MoveUnitMapEntry(const UnitRecord& unit, int oldX, int oldY)
 void DestroyInRetreat(CombatSlot& a, CombatSlot& d)
 {
     UpdateDossier(&a.unit, &d.unit);
-    RemoveUnit(&d.unit, true, true);
+    RemoveUnit(&d.unit, ANIMATE, FROM_MESSAGE);
     d.remaining = 0;
     NotifyDisplay(&DisplayEvents::UnitDestroyedInRetreat);
 }
@@ -173,12 +174,13 @@ struct DiceFlagsGuard {
 
 } // namespace
 
-uint8_t FireAirCover(int attackerSlot, int defenderSlot, uint8_t prediction, uint8_t ambush)
+uint8_t FireAirCover(int attackerSlot, int defenderSlot, CombatPrediction prediction,
+                     CombatAmbush ambush)
 {
     CombatSlot* a = GetCombatSlot(attackerSlot);
     CombatSlot* d = GetCombatSlot(defenderSlot);
     if (!a || !d || !IsValidCombatPair(&a->unit, &d->unit, ambush, 1)) return 0;
-    uint8_t fist = UnitHasAttachment(&d->unit, ATTACHMENT_FIST) ? 1 : 0;
+    FistSupport fist = UnitHasAttachment(&d->unit, ATTACHMENT_FIST) ? FIST_STANDS_BY : FIND_FIST;
     int dx = d->unit.x, dy = d->unit.y;
     int attackerSide = a->unit.side;
 
@@ -195,7 +197,8 @@ uint8_t FireAirCover(int attackerSlot, int defenderSlot, uint8_t prediction, uin
             unit->strength <= unit->suppression || HiddenFromPrediction(unit, prediction, 1))
             continue;
         if (!LoadsWithDice(unit)) continue;
-        if (!ComputeCombatValues(2, attackerSlot, 1, NO_AMBUSH, NOT_CLOSE_COMBAT, fist, prediction))
+        if (!ComputeCombatValues(2, attackerSlot, 1, NO_AMBUSH, NOT_CLOSE_COMBAT, fist,
+                                 TraceOf(prediction)))
             continue;
         if (RollCombatLosses(2, attackerSlot, 1, INDIRECT_FIRE, prediction)) fired = true;
         CopyBackFirer(unit, prediction, false, false);
@@ -204,7 +207,7 @@ uint8_t FireAirCover(int attackerSlot, int defenderSlot, uint8_t prediction, uin
     return fired;
 }
 
-uint8_t FireAirDefense(int attackerSlot, int defenderSlot, uint8_t prediction)
+uint8_t FireAirDefense(int attackerSlot, int defenderSlot, CombatPrediction prediction)
 {
     CombatSlot* a = GetCombatSlot(attackerSlot);
     CombatSlot* d = GetCombatSlot(defenderSlot);
@@ -226,7 +229,7 @@ uint8_t FireAirDefense(int attackerSlot, int defenderSlot, uint8_t prediction)
             if (cls == CLASS_FLAK ? distance != 1 : distance > GetUnitRange(unit)) continue;
             if (!LoadsWithDice(unit)) continue;
             if (!ComputeCombatValues(2, attackerSlot, distance, NO_AMBUSH, NOT_CLOSE_COMBAT,
-                                     FIND_FIST, prediction))
+                                     FIND_FIST, TraceOf(prediction)))
                 continue;
             // Only at an aircraft that cannot answer this unit's fire.
             if (a->attack != 0) continue;
@@ -238,16 +241,17 @@ uint8_t FireAirDefense(int attackerSlot, int defenderSlot, uint8_t prediction)
     return fired;
 }
 
-uint8_t FireDefensiveArtillery(int attackerSlot, int defenderSlot, uint8_t prediction,
-                               uint8_t ambush, uint8_t closeCombat)
+uint8_t FireDefensiveArtillery(int attackerSlot, int defenderSlot, CombatPrediction prediction,
+                               CombatAmbush ambush, CombatCloseness closeCombat)
 {
     CombatSlot* a = GetCombatSlot(attackerSlot);
     CombatSlot* d = GetCombatSlot(defenderSlot);
     if (!a || !d || !IsSupportableGroundAttack(*a, *d, ambush)) return 0;
-    if (closeCombat && UnitLeaderHasAbility(&a->unit, POWER_CLOSE_ASSAULT)) return 0;
+    if (closeCombat == CLOSE_COMBAT && UnitLeaderHasAbility(&a->unit, POWER_CLOSE_ASSAULT))
+        return 0;
     const UnitRecord attacker = a->unit;
     const UnitRecord defender = d->unit;
-    uint8_t fist = UnitHasAttachment(&defender, ATTACHMENT_FIST) ? 1 : 0;
+    FistSupport fist = UnitHasAttachment(&defender, ATTACHMENT_FIST) ? FIST_STANDS_BY : FIND_FIST;
 
     UnitRecord* best = nullptr;
     int bestDistance = 0;
@@ -271,7 +275,7 @@ uint8_t FireDefensiveArtillery(int attackerSlot, int defenderSlot, uint8_t predi
     if (!best || !LoadsWithDice(best)) return 0;
 
     ComputeCombatValues(2, attackerSlot, bestDistance, NO_AMBUSH, NOT_CLOSE_COMBAT, fist,
-                        prediction);
+                        TraceOf(prediction));
     // Fire from further than next to the defended unit is cut to half its dice.
     int toDefender = HexDistance(best->x, best->y, defender.x, defender.y);
     if (!RollCombatLosses(2, attackerSlot, toDefender, INDIRECT_FIRE, prediction)) return 0;
@@ -281,8 +285,8 @@ uint8_t FireDefensiveArtillery(int attackerSlot, int defenderSlot, uint8_t predi
     return 1;
 }
 
-uint8_t FireSupportingUnit(int attackerSlot, int defenderSlot, uint8_t prediction, uint8_t ambush,
-                           uint8_t closeCombat)
+uint8_t FireSupportingUnit(int attackerSlot, int defenderSlot, CombatPrediction prediction,
+                           CombatAmbush ambush, CombatCloseness closeCombat)
 {
     CombatSlot* a = GetCombatSlot(attackerSlot);
     CombatSlot* d = GetCombatSlot(defenderSlot);
@@ -310,18 +314,19 @@ uint8_t FireSupportingUnit(int attackerSlot, int defenderSlot, uint8_t predictio
     }
     if (!chosen) return 0;
 
-    ComputeCombatValues(2, attackerSlot, 1, NO_AMBUSH, closeCombat, FIND_FIST, prediction);
+    ComputeCombatValues(2, attackerSlot, 1, NO_AMBUSH, closeCombat, FIND_FIST, TraceOf(prediction));
     if (!RollCombatLosses(2, attackerSlot, 1, INDIRECT_FIRE, prediction)) return 0;
     CopyBackFirer(chosen, prediction, true, true);
     FinishPass(attackerSlot, prediction, TEXT_SUPPORT_FIRES, false);
     return 1;
 }
 
-uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, uint8_t prediction, uint8_t ambush)
+uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, CombatPrediction prediction,
+                           CombatAmbush ambush)
 {
     CombatSlot* a = GetCombatSlot(attackerSlot);
     CombatSlot* d = GetCombatSlot(defenderSlot);
-    if (!a || !d || ambush || CurrentEquipClass(&a->unit) != CLASS_ARTILLERY ||
+    if (!a || !d || ambush == AMBUSH || CurrentEquipClass(&a->unit) != CLASS_ARTILLERY ||
         a->unit.status != UNIT_STATUS_ON_MAP || IsCombatSlotDestroyed(attackerSlot) ||
         UnitLeaderHasAbility(&a->unit, POWER_NO_COUNTER_BATTERY))
         return 0;
@@ -350,18 +355,18 @@ uint8_t FireCounterBattery(int attackerSlot, int defenderSlot, uint8_t predictio
     if (!best || !LoadsWithDice(best)) return 0;
 
     ComputeCombatValues(2, attackerSlot, bestDistance, NO_AMBUSH, NOT_CLOSE_COMBAT, FIND_FIST,
-                        prediction);
+                        TraceOf(prediction));
     // Counter-battery fire always counts as fire from afar: half the dice.
     bool fired = RollCombatLosses(2, attackerSlot, 2, INDIRECT_FIRE, prediction);
     if (fired) CopyBackFirer(best, prediction, true, true);
-    NotifyDisplay(&DisplayEvents::CounterBatteryLooked, fired && !prediction);
+    NotifyDisplay(&DisplayEvents::CounterBatteryLooked, fired && prediction == RESOLVE);
     if (!fired) return 0;
     ApplyCombatLosses(attackerSlot, prediction, DROP_SUPPRESSION);
-    if (!prediction) NotifyDisplay(&DisplayEvents::FirePassOver);
+    if (prediction == RESOLVE) NotifyDisplay(&DisplayEvents::FirePassOver);
     return 1;
 }
 
-uint8_t FireHiddenADA(bool recon, bool fromMessage)
+uint8_t FireHiddenADA(bool recon, MessageOrigin fromMessage)
 {
     if (!gFogOfWar) return 0;
     UnitRecord* target = GetUnit(gCurrentPlayer, gActiveUnit);
@@ -371,7 +376,7 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
     // finds again on the way out, so a later action does not record into or replay
     // from a stale table.
     DiceFlagsGuard restoreDice;
-    if (fromMessage) {
+    if (fromMessage == FROM_MESSAGE) {
         gDiceReplay = 1;
         gDiceRecord = 0;
     } else if (!gDiceRecord) {
@@ -444,22 +449,22 @@ uint8_t FireHiddenADA(bool recon, bool fromMessage)
         *target = gCombatSlots[1].unit;
         target->flags |= UNIT_FLAG_ADA_ENGAGED;
     }
-    if (!fromMessage && !gDiceReplay)
+    if (fromMessage == MADE_HERE && !gDiceReplay)
         NotifySenders(&SenderEvents::HiddenAirDefenceFired, gCurrentPlayer, gActiveUnit, recon);
     NotifyDisplay(&DisplayEvents::HiddenAirDefenceOver);
     return lastFirer != nullptr;
 }
 
-uint8_t ReactionAttack(UnitRecord* moved, UnitRecord* reacting, bool fromMessage)
+uint8_t ReactionAttack(UnitRecord* moved, UnitRecord* reacting, MessageOrigin fromMessage)
 {
     if (!moved || !reacting) return 0;
     // The mover is the attacker with ambush set, so the reacting unit fires first.
     // The other machines replay it as reaction fire, which marks the reacting unit.
     uint8_t made = 0;
     {
-        AttackKindScope kind(fromMessage ? ATTACK_BY_RULES : ATTACK_REACTION);
-        made =
-            PerformAttack(moved, reacting, 0, AMBUSH, RESOLVE, VERBOSE, !fromMessage, fromMessage);
+        AttackKindScope kind(fromMessage == FROM_MESSAGE ? ATTACK_BY_RULES : ATTACK_REACTION);
+        made = PerformAttack(moved, reacting, 0, AMBUSH, RESOLVE, VERBOSE,
+                             fromMessage == MADE_HERE ? RECORD_DICE : REPLAY_DICE, fromMessage);
     }
     if (!made) return 0;
     // It reacts once a turn.
@@ -467,10 +472,10 @@ uint8_t ReactionAttack(UnitRecord* moved, UnitRecord* reacting, bool fromMessage
     return 1;
 }
 
-void TriggerReactionCombat(UnitRecord* moved, bool fromMessage)
+void TriggerReactionCombat(UnitRecord* moved, MessageOrigin fromMessage)
 {
     // The acting machine sends each reaction as an attack of its own.
-    if (fromMessage) return;
+    if (fromMessage == FROM_MESSAGE) return;
     if (!moved || moved->status != UNIT_STATUS_ON_MAP || !IsGroundClass(CurrentEquipClass(moved)))
         return;
     for (int p = 0; p < MAX_PLAYERS; ++p) {
@@ -487,7 +492,7 @@ void TriggerReactionCombat(UnitRecord* moved, bool fromMessage)
                 !CanAttack(unit, moved, distance, ATTACKING, AMBUSH, NOT_CLOSE_COMBAT))
                 continue;
             NotifyDisplay(&DisplayEvents::UnitsFaceEachOther, moved, unit);
-            if (!ReactionAttack(moved, unit, false)) continue;
+            if (!ReactionAttack(moved, unit, MADE_HERE)) continue;
             NotifyScreens(&ScreenEvents::ReactionFired);
             if (gActiveUnit != -1) {
                 UnitRecord* active = GetUnit(gCurrentPlayer, gActiveUnit);
@@ -558,8 +563,8 @@ uint8_t FindRetreatHex(const UnitRecord* unit, const UnitRecord* attacker, int16
     return 0;
 }
 
-uint8_t RetreatAfterCombat(int attackerSlot, int defenderSlot, uint8_t closeCombat, uint8_t forced,
-                           uint8_t /*fromMessage*/)
+uint8_t RetreatAfterCombat(int attackerSlot, int defenderSlot, CombatCloseness closeCombat,
+                           RetreatForcing forced, MessageOrigin /*fromMessage*/)
 {
     CombatSlot* a = GetCombatSlot(attackerSlot);
     CombatSlot* d = GetCombatSlot(defenderSlot);
@@ -567,14 +572,14 @@ uint8_t RetreatAfterCombat(int attackerSlot, int defenderSlot, uint8_t closeComb
         UnitLeaderHasAbility(&d->unit, POWER_HOLDS_GROUND))
         return RETREAT_NONE;
     // Only a fully suppressed defender gives way.
-    if (d->dice != 0 && !forced) return RETREAT_NONE;
-    if (!forced) {
+    if (d->dice != 0 && forced == RETREAT_IF_SUPPRESSED) return RETREAT_NONE;
+    if (forced == RETREAT_IF_SUPPRESSED) {
         int attackerClass = OwnEquipClass(&a->unit);
         if (attackerClass == CLASS_FORT || attackerClass == CLASS_ARTILLERY ||
             attackerClass == CLASS_TAC_BOMBER || IsNavalClass(attackerClass) ||
             a->layer != COMBAT_LAYER_GROUND || d->layer != COMBAT_LAYER_GROUND)
             return RETREAT_NONE;
-        if (!closeCombat && d->unit.entrenchLevel != 0) return RETREAT_NONE;
+        if (closeCombat == NOT_CLOSE_COMBAT && d->unit.entrenchLevel != 0) return RETREAT_NONE;
         const EquipRecord* e = UnitEquip(&d->unit);
         if (!e || e->equipClass == CLASS_FORT || e->move == 0) {
             DestroyInRetreat(*a, *d);
@@ -595,11 +600,11 @@ uint8_t RetreatAfterCombat(int attackerSlot, int defenderSlot, uint8_t closeComb
     d->unit.entrenchLevel = 0;
     d->unit.entrenchPoints = 0;
     MoveUnitMapEntry(d->unit, oldX, oldY);
-    CaptureHex(&d->unit, true);
+    CaptureHex(&d->unit, FROM_MESSAGE);
     return RETREAT_DONE;
 }
 
-void AdvanceIntoHex(int x, int y, uint8_t /*fromMessage*/)
+void AdvanceIntoHex(int x, int y, MessageOrigin /*fromMessage*/)
 {
     if (!IsHexOnMap(x, y) || GetHexTerrain(x, y) != TERRAIN_CITY) return;
     CombatSlot& a = gCombatSlots[0];
@@ -614,10 +619,10 @@ void AdvanceIntoHex(int x, int y, uint8_t /*fromMessage*/)
     a.unit.entrenchLevel = 0;
     a.unit.entrenchPoints = 0;
     MoveUnitMapEntry(a.unit, oldX, oldY);
-    CaptureHex(&a.unit, true);
+    CaptureHex(&a.unit, FROM_MESSAGE);
 }
 
-uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
+uint8_t CaptureHex(UnitRecord* unit, MessageOrigin fromMessage)
 {
     if (!unit || unit->player >= MAX_PLAYERS) return 0;
     int x = unit->x, y = unit->y;
@@ -683,7 +688,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
     // Only the machine that acts runs the trigger: it sends the event with its dice to
     // the others, whose playback of the move (or of the attack whose retreat or advance
     // took the hex, which passes as from a message everywhere) must not run it again.
-    if (!fromMessage && (flags & HexTriggerZone(side)) &&
+    if (fromMessage == MADE_HERE && (flags & HexTriggerZone(side)) &&
         gTurnNumber <= gScenarioHeader.triggerEndTurn[side]) {
         gUndoAvailable = 0;
         RunCaptureTrigger(x, y, unit, fromMessage);
@@ -691,7 +696,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
     return 1;
 }
 
-void RunCaptureTrigger(int x, int y, UnitRecord* unit, bool fromMessage)
+void RunCaptureTrigger(int x, int y, UnitRecord* unit, MessageOrigin fromMessage)
 {
     if (!unit || unit->player >= MAX_PLAYERS || !IsHexOnMap(x, y)) return;
     int side = UnitPlayerSide(unit);
@@ -702,7 +707,7 @@ void RunCaptureTrigger(int x, int y, UnitRecord* unit, bool fromMessage)
     // would keep a stale table for the next one and tell the peers no dice follow.
     DiceFlagsGuard restoreDice;
     int diceFollow = 0;
-    if (!fromMessage && !gDiceRecord) {
+    if (fromMessage == MADE_HERE && !gDiceRecord) {
         ResetDiceTable();
         gDiceRecord = 1;
         gDiceReplay = 0;
@@ -758,5 +763,6 @@ void RunCaptureTrigger(int x, int y, UnitRecord* unit, bool fromMessage)
 
     if (text && (!gNetworkGame || GetPlayerSide(gMyPlayerSlot) == side))
         NotifyDisplay(&DisplayEvents::TriggerAnnounced, text);
-    if (!fromMessage) NotifySenders(&SenderEvents::TriggerFired, x, y, unit, diceFollow);
+    if (fromMessage == MADE_HERE)
+        NotifySenders(&SenderEvents::TriggerFired, x, y, unit, diceFollow);
 }

@@ -32,11 +32,12 @@ void RefillMoveMaps()
 
 } // namespace
 
-uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage, bool fromMessage)
+uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, MessageSending sendMessage,
+                         MessageOrigin fromMessage)
 {
     // Only the flags: the table itself is shared state that the next recorded action
     // resets, and a machine replaying this move never touches it.
-    if (!fromMessage) {
+    if (fromMessage == MADE_HERE) {
         gDiceRecord = 0;
         gDiceReplay = 0;
     }
@@ -46,7 +47,9 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
     gActiveUnit = unit->unitIx;
     SaveUndoState(unit);
     gUndoAvailable = 1;
-    if (!MoveUnit(player, unit->unitIx, column, row, FIND_PATH, ANIMATE, fromMessage)) return 0;
+    if (!MoveUnit(player, unit->unitIx, column, row, FIND_PATH, ANIMATE,
+                  fromMessage == FROM_MESSAGE ? RETRY_WITH_ACTIVE : NO_MAP_RETRY))
+        return 0;
     {
         // A move its end brings about (a retreat from an ambush) runs inside this one.
         const MoveUnderWay underWay;
@@ -56,7 +59,7 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
         NotifyDisplay(&DisplayEvents::UnitPictureTakenUp, unit);
         NotifyDisplay(&DisplayEvents::UnitMoveShown, unit);
         unit->facing = facing;
-        if (sendMessage)
+        if (sendMessage == SEND_MESSAGE)
             NotifySenders(&SenderEvents::UnitMoveMade, player, int(unit->unitIx), column, row);
         EndUnitAction(unit, true, fromMessage);
         NotifyDisplay(&DisplayEvents::UnitPictureSetDown, unit, false);
@@ -64,13 +67,13 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
     if (unit->status != UNIT_STATUS_ON_MAP) return 0;
     RefillMoveMaps();
     // A replayed move was answered by reaction fire on the machine that made it.
-    if (!fromMessage) {
+    if (fromMessage == MADE_HERE) {
         if (UnitRecord* selected = ActiveUnit()) TriggerReactionCombat(selected, fromMessage);
     }
     return 1;
 }
 
-uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage)
+uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, MessageOrigin fromMessage)
 {
     if (!unit) return 0;
     if (unit->x == column && unit->y == row) return 1;
@@ -78,7 +81,8 @@ uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage)
     NotifyDisplay(&DisplayEvents::UnitPictureTakenUp, unit);
     SaveUndoState(unit);
     gUndoAvailable = 1;
-    if (MoveUnit(unit->player, unit->unitIx, column, row, FIND_PATH, ANIMATE, fromMessage)) {
+    if (MoveUnit(unit->player, unit->unitIx, column, row, FIND_PATH, ANIMATE,
+                 fromMessage == FROM_MESSAGE ? RETRY_WITH_ACTIVE : NO_MAP_RETRY)) {
         const MoveUnderWay underWay;
         NotifyDisplay(&DisplayEvents::UnitMoveNotShown, unit);
         EndUnitAction(unit, true, fromMessage);

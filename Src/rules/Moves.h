@@ -12,9 +12,10 @@ struct UnitRecord;
 
 // 1 when the unit moved and is still on the map (or already stood there), else 0.
 // sendMessage: the other machines are told; fromMessage: a received move played here.
-uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage, bool fromMessage);
+uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, MessageSending sendMessage,
+                         MessageOrigin fromMessage);
 // A received move that is not shown: 1 when the unit already stood there, else 0.
-uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage);
+uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, MessageOrigin fromMessage);
 // A retreat or an advance after combat: the unit moves to the hex along a one-step
 // path, shown. The given record (a combat slot's copy) and the table record of the
 // same player and index both end on the hex, unentrenched.

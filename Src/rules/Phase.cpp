@@ -225,17 +225,17 @@ int16_t NextPlayerTurn(uint8_t screenArg)
     return next;
 }
 
-void EndPlayerTurn(bool fromMessage)
+void EndPlayerTurn(MessageOrigin fromMessage)
 {
-    if (!fromMessage) {
+    if (fromMessage == MADE_HERE) {
         // The dice of the turn change (weather, arrivals) travel with the end-turn
         // message, so they are recorded from a clean table.
         gDiceRecord = 1;
         gDiceReplay = 0;
         ResetDiceTable();
     }
-    if (NextPlayerTurn(fromMessage) == -1) NewTurn(true, fromMessage);
-    if (!fromMessage) {
+    if (NextPlayerTurn(uint8_t(fromMessage)) == -1) NewTurn(true, uint8_t(fromMessage));
+    if (fromMessage == MADE_HERE) {
         NotifySenders(&SenderEvents::TurnEnded);
     } else if (gCurrentPlayer == gMyPlayerSlot) {
         NotifyDisplay(&DisplayEvents::TurnCameToThisMachine);
@@ -288,19 +288,20 @@ UnitRecord* SelectedUnit()
     return GetUnit(gCurrentPlayer, gActiveUnit);
 }
 
-uint8_t SetUnitActive(int player, int unitIx, bool scroll, bool fromMessage)
+uint8_t SetUnitActive(int player, int unitIx, ViewScroll scroll, MessageOrigin fromMessage)
 {
     if (player != gCurrentPlayer || unitIx == NO_UNIT) return 0;
     // The index may come from a peer: it must name a unit of that player in use.
     UnitRecord* unit = GetUnit(player, unitIx);
     if (!unit || unit->status == UNIT_STATUS_FREE) return 0;
-    if (!fromMessage) NotifySenders(&SenderEvents::UnitActivated, player, unitIx, scroll);
+    if (fromMessage == MADE_HERE)
+        NotifySenders(&SenderEvents::UnitActivated, player, unitIx, scroll);
     gActiveUnit = int16_t(unitIx);
     SaveUndoState(unit);
     FillMoveMaps(unit, 255, 255);
     const PlayerRecord& p = gPlayerTable[player];
     NotifyDisplay(&DisplayEvents::UnitSelected, unit,
-                  !p.computer && p.side == gViewerSide && scroll);
+                  !p.computer && p.side == gViewerSide && scroll == SCROLL_TO_UNIT);
     gUndoAvailable = 0;
     return 1;
 }

@@ -54,7 +54,7 @@ void StartScenarioPlay(bool checkEnd, uint8_t screenArg);
 int16_t NewTurn(bool checkEnd, uint8_t screenArg);
 // The slot whose turn begins, or -1 when every active slot has played this turn.
 int16_t NextPlayerTurn(uint8_t screenArg);
-void EndPlayerTurn(bool fromMessage);
+void EndPlayerTurn(MessageOrigin fromMessage);
 
 // The next unit of gCurrentPlayer after gActiveUnit that is on the map, may act and is
 // not on hold; gActiveUnit itself when no other qualifies and it does; -1 none.
@@ -66,7 +66,7 @@ int16_t FindPrevUnit();
 bool AnyOtherUnitCanAct();
 // 0, changing nothing, unless the player is on turn and the unit is one of his units
 // in use; a unit index from a peer is checked the same way.
-uint8_t SetUnitActive(int player, int unitIx, bool scroll, bool fromMessage);
+uint8_t SetUnitActive(int player, int unitIx, ViewScroll scroll, MessageOrigin fromMessage);
 // The selected unit (gActiveUnit of gCurrentPlayer); null when none is selected.
 UnitRecord* SelectedUnit();
 

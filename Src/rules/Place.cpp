@@ -144,12 +144,14 @@ bool CanPlaceReceivedUnit(int x, int y, UnitRecord* unit)
            (gTurnNumber == 1 && PlayPlacementAllowed(x, y, unit, true, false));
 }
 
-bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool spot)
+bool PlaceUnit(int x, int y, UnitRecord* unit, PlacementTest skipTest, MessageSending send,
+               PlacementSpotting spot)
 {
     // The playback and the loaders skip the rules test, but their hex still comes from
     // outside and indexes the unit map.
     if (!unit || !IsHexOnMap(x, y) || unit->player >= MAX_PLAYERS || unit->unitIx < 0 ||
-        unit->unitIx >= MAX_UNITS_PER_PLAYER || (!skipTest && !CanPlaceUnit(x, y, unit))) {
+        unit->unitIx >= MAX_UNITS_PER_PLAYER ||
+        (skipTest == TEST_PLACEMENT && !CanPlaceUnit(x, y, unit))) {
         DebugLog("ERROR PlaceUnit Failed \n");
         return false;
     }
@@ -172,7 +174,7 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool sp
         cell.groundUnit = uint8_t(unit->unitIx);
     }
 
-    if (spot) {
+    if (spot == SPOT_AROUND) {
         SpotAround(GetSpottingRange(unit, false), x, y, unit->side, SPOT_KIND_UNIT, nullptr,
                    unit->level);
         if (gCurrentPlayer != -1) {
@@ -180,18 +182,18 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool sp
             UpdateEnemySpotted(1);
         }
     }
-    if (send) NotifySenders(&SenderEvents::UnitPlaced, x, y, unit, skipTest);
+    if (send == SEND_MESSAGE) NotifySenders(&SenderEvents::UnitPlaced, x, y, unit, skipTest);
     return true;
 }
 
-bool PickUpUnit(UnitRecord* unit, bool fromMessage)
+bool PickUpUnit(UnitRecord* unit, MessageOrigin fromMessage)
 {
     if (!unit || int(unit->player) != gCurrentPlayer) return false;
     // Only a unit on the map comes off it; a repeated message must not list it twice.
     if (unit->status != UNIT_STATUS_ON_MAP || IsListed(unit->unitIx) ||
         gPlaceCount >= PLACE_TABLE_SIZE || gPlaceCount < 0)
         return false;
-    if (!fromMessage) NotifySenders(&SenderEvents::UnitPickedUp, unit);
+    if (fromMessage == MADE_HERE) NotifySenders(&SenderEvents::UnitPickedUp, unit);
 
     unit->equipIds[1] = 0;
     SetUnitCurrentEquip(*unit, unit->equipIds[0]);
@@ -290,7 +292,7 @@ void ArriveReinforcements(int player)
                 u.equipIds[1] = uint16_t(transport);
                 // Every machine boards its arrivals in its own turn change, as it places
                 // them: nothing to send.
-                SwitchUnitEquipment(&u, 1, false);
+                SwitchUnitEquipment(&u, 1, NO_MESSAGE);
             }
         }
     }

@@ -73,11 +73,12 @@ bool CanPlaceReceivedUnit(int x, int y, UnitRecord* unit);
 // Puts a unit on a hex. Fails with nothing changed for a hex off the map (whatever the
 // flags), or when the test is asked for and refuses. Flags and movement points are
 // the caller's business.
-bool PlaceUnit(int x, int y, UnitRecord* unit, bool skipTest, bool send, bool spot);
+bool PlaceUnit(int x, int y, UnitRecord* unit, PlacementTest skipTest, MessageSending send,
+               PlacementSpotting spot);
 // Takes a unit of gCurrentPlayer off the map into the place table. True when it did;
 // a unit that is not on the map, or already listed, is left alone. The caller rebuilds
 // the unit map.
-bool PickUpUnit(UnitRecord* unit, bool fromMessage);
+bool PickUpUnit(UnitRecord* unit, MessageOrigin fromMessage);
 // While a deployment panel shows the table, the selection moves to a neighbour of the
 // removed entry and PlaceListShrunk is heard.
 void RemoveFromPlaceTable(int unitIx);

@@ -352,12 +352,12 @@ static void GiveVictoryToOtherSide(int lostSide)
     EndScenarioForSide(winner);
 }
 
-void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage)
+void RemoveUnit(UnitRecord* unit, MoveAnimation animate, MessageOrigin fromMessage)
 {
     if (!unit) return;
     UnitRecord* table = GetUnit(unit->player, unit->unitIx);
     if (!table) return;
-    if (animate) NotifyDisplay(&DisplayEvents::UnitExplodes, table);
+    if (animate == ANIMATE) NotifyDisplay(&DisplayEvents::UnitExplodes, table);
 
     const int side = table->side;
     const int cls = CurrentEquipClass(table);
@@ -378,7 +378,7 @@ void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage)
         if (p == table->player && u == table->unitIx) p = u = 0xFF;
     }
 
-    if (animate) {
+    if (animate == ANIMATE) {
         if (cls == CLASS_RECON && IsActiveSlot(gCurrentPlayer) &&
             side != SlotSide(gCurrentPlayer)) {
             RecomputeReconCover(gCurrentPlayer);
@@ -401,7 +401,7 @@ void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage)
     NotifyDisplay(&DisplayEvents::UnitPictureReleased, table);
     table->mapObject = -1;
     unit->mapObject = -1;
-    if (!fromMessage) NotifySenders(&SenderEvents::UnitDestroyed, unit, animate);
+    if (fromMessage == MADE_HERE) NotifySenders(&SenderEvents::UnitDestroyed, unit, animate);
 }
 
 static bool IsActiveUnitOfCurrentPlayer(const UnitRecord* unit)
@@ -490,7 +490,7 @@ static void SpotAlongPath(UnitRecord* unit)
                    unit->level);
 }
 
-void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
+void EndUnitAction(UnitRecord* unit, bool afterMove, MessageOrigin fromMessage)
 {
     if (!unit) return;
     NotifyDisplay(&DisplayEvents::UnitActionEnds, afterMove);
@@ -556,7 +556,7 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
         }
     }
 
-    if (gAmbush.active && !fromMessage) {
+    if (gAmbush.active && fromMessage == MADE_HERE) {
         UnitRecord* enemy = GetUnit(gAmbush.player, gAmbush.unitIx);
         if (enemy && enemy->status == UNIT_STATUS_ON_MAP &&
             CanAttack(enemy, unit, 0, ATTACKING, AMBUSH, NOT_CLOSE_COMBAT)) {
@@ -571,7 +571,7 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage)
         }
     }
 
-    if (gActiveUnit >= 0 && gAirStopped && (!fromMessage || gDiceReplay))
+    if (gActiveUnit >= 0 && gAirStopped && (fromMessage == MADE_HERE || gDiceReplay))
         FireHiddenADA(false, fromMessage);
 
     NotifyScreens(&ScreenEvents::UnitActionEnded);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "data/Scenario.h"
+#include "rules/CallFlags.h"
 #include "rules/Unit.h"
 
 #pragma pack(push, 1)
@@ -94,7 +95,7 @@ void ResetPlayerUnitFlags(int player);
 
 // The unit may be a copy (a combat slot's); the table record of the same (player,
 // unit index) is freed alongside.
-void RemoveUnit(UnitRecord* unit, bool animate, bool fromMessage);
+void RemoveUnit(UnitRecord* unit, MoveAnimation animate, MessageOrigin fromMessage);
 
 void SaveUndoState(UnitRecord* unit);
 // Whether a snapshot (from this machine or from the abort-move message) names hexes on
@@ -103,4 +104,4 @@ bool IsValidMoveUndo(const MoveUndoSnapshot& snapshot);
 // 1 when the snapshot was put back; a snapshot IsValidMoveUndo refuses changes nothing.
 uint8_t RestoreUndoState(UnitRecord* unit);
 
-void EndUnitAction(UnitRecord* unit, bool afterMove, bool fromMessage);
+void EndUnitAction(UnitRecord* unit, bool afterMove, MessageOrigin fromMessage);

@@ -204,7 +204,7 @@ bool CanResupplyUnit(const UnitRecord* unit)
     return ComputeResupply(unit, AdjacentEnemiesOf(unit), amount, false) && amount > 0;
 }
 
-void ResupplyUnit(UnitRecord* unit, bool fromMessage)
+void ResupplyUnit(UnitRecord* unit, MessageOrigin fromMessage)
 {
     if (!unit) return;
     uint8_t amount = 0;
@@ -220,7 +220,7 @@ void AutoResupplyPlayer(int player)
     for (UnitRecord& u : gUnits[player]) {
         if (!IsOnMap(u) || u.movePoints < GetMaxMovePoints(&u)) continue;
         if (u.flags & (UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVED)) continue;
-        ResupplyUnit(&u, false);
+        ResupplyUnit(&u, MADE_HERE);
     }
 }
 
@@ -309,7 +309,7 @@ bool CanReinforceUnit(UnitRecord* unit)
     return ComputeReinforcement(unit, AdjacentEnemiesOf(unit), experience, cost, false) > 0;
 }
 
-void ReinforceUnit(UnitRecord* unit, bool fromMessage)
+void ReinforceUnit(UnitRecord* unit, MessageOrigin fromMessage)
 {
     if (!unit) return;
     uint16_t experience = 0, cost = 0;
@@ -327,7 +327,7 @@ void ReinforceUnit(UnitRecord* unit, bool fromMessage)
     unit->flags |= UNIT_FLAG_DONE;
     unit->flags &= ~(UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT);
     ResupplyUnit(unit, fromMessage);
-    if (!fromMessage) NotifySenders(&SenderEvents::UnitReinforced, unit, n, cost);
+    if (fromMessage == MADE_HERE) NotifySenders(&SenderEvents::UnitReinforced, unit, n, cost);
 }
 
 int16_t RandomUnitEvent()

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/CallFlags.h"
 #include "rules/Unit.h"
 
 // Enemy units (of active slots of the other side) on the hex and its six neighbours,
@@ -33,7 +34,7 @@ bool CanResupplyUnit(const UnitRecord* unit);
 // Refills the unit's ammunition and ends its turn. Sends no message: the end-of-turn
 // resupply runs on every machine by itself, and a player's own resupply is sent by
 // the action that asks for it.
-void ResupplyUnit(UnitRecord* unit, bool fromMessage);
+void ResupplyUnit(UnitRecord* unit, MessageOrigin fromMessage);
 // At the end of the player's turn: every unit on the map that did nothing is resupplied.
 void AutoResupplyPlayer(int player);
 // At the start of a scenario: every used slot of the player gets full ammunition.
@@ -49,7 +50,7 @@ uint16_t GetReplacementCost(const UnitRecord* unit);
 uint8_t ComputeReinforcement(UnitRecord* unit, int adjacentEnemies, uint16_t& newExperience,
                              uint16_t& cost, bool skipLocationTest);
 bool CanReinforceUnit(UnitRecord* unit);
-void ReinforceUnit(UnitRecord* unit, bool fromMessage);
+void ReinforceUnit(UnitRecord* unit, MessageOrigin fromMessage);
 
 // The campaign's reward draw before a scenario: the equipment number of a free
 // prototype unit, 0 for none.

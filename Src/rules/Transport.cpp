@@ -141,7 +141,7 @@ bool FindDisembarkHexes(UnitRecord* unit)
     return gDisembarkHexCount > 0;
 }
 
-bool EmbarkUnit(UnitRecord* unit, bool fromMessage)
+bool EmbarkUnit(UnitRecord* unit, MessageOrigin fromMessage)
 {
     if (!CanSwitchEquipment(unit, 1)) return false;
     // Already aboard: boarding again would take a second transport from the pool.
@@ -154,12 +154,12 @@ bool EmbarkUnit(UnitRecord* unit, bool fromMessage)
         unit->equipIds[1] = uint16_t(TransportOfCountry(gSeaTransportByCountry, unit->country));
         --pools.seaTransports;
     }
-    if (!fromMessage) NotifySenders(&SenderEvents::UnitEmbarked, unit);
-    SwitchUnitEquipment(unit, 1, false);
+    if (fromMessage == MADE_HERE) NotifySenders(&SenderEvents::UnitEmbarked, unit);
+    SwitchUnitEquipment(unit, 1, NO_MESSAGE);
     return true;
 }
 
-bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
+bool DisembarkUnit(UnitRecord* unit, int x, int y, MessageOrigin fromMessage)
 {
     if (!unit || unit->player >= MAX_PLAYERS || !RidesTransport(unit)) return false;
     const int transportClass = CurrentEquipClass(unit);
@@ -170,7 +170,7 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
         if (gDisembarkHexes[i].x == x && gDisembarkHexes[i].y == y) listed = true;
     if (!listed) return false;
 
-    if (!fromMessage) NotifySenders(&SenderEvents::UnitDisembarked, unit, x, y);
+    if (fromMessage == MADE_HERE) NotifySenders(&SenderEvents::UnitDisembarked, unit, x, y);
     ScenarioPlayer& pools = gScenarioPlayers[unit->player];
     // A ship or an aircraft goes back to its pool; a unit's own truck or carrier is
     // simply given up.
@@ -191,7 +191,7 @@ bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage)
     cell.groundUnit = uint8_t(unit->unitIx);
 
     unit->equipIds[1] = 0;
-    SwitchUnitEquipment(unit, 0, false);
+    SwitchUnitEquipment(unit, 0, NO_MESSAGE);
 
     NotifyDisplay(&DisplayEvents::UnitLanded, unit);
 
@@ -221,7 +221,7 @@ bool MayTakeBackMove(const UnitRecord* unit)
     return !((unit->flags & UNIT_FLAG_ATTACKED) && !(gMoveUndo.flags & UNIT_FLAG_ATTACKED));
 }
 
-bool UndoMove(UnitRecord* unit, bool fromMessage)
+bool UndoMove(UnitRecord* unit, MessageOrigin fromMessage)
 {
     if (!unit || unit->player >= MAX_PLAYERS) return false;
     if (!RestoreUndoState(unit)) return false;
@@ -229,7 +229,8 @@ bool UndoMove(UnitRecord* unit, bool fromMessage)
 
     // The peers get the snapshot as it was taken, capture included, so that they give
     // the hex back too.
-    if (!fromMessage) NotifySenders(&SenderEvents::MoveUndone, unit->player, unit->unitIx);
+    if (fromMessage == MADE_HERE)
+        NotifySenders(&SenderEvents::MoveUndone, unit->player, unit->unitIx);
 
     NotifyDisplay(&DisplayEvents::MoveTakenBack, unit);
     gMoveUndo.captured = 0;

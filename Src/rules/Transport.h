@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/CallFlags.h"
 #include "rules/Unit.h"
 
 // Where a transported unit may be put down: filled by FindDisembarkHexes, read by the
@@ -25,14 +26,14 @@ bool CanSwitchEquipment(UnitRecord* unit, int slot);
 bool FindDisembarkHexes(UnitRecord* unit);
 // Boards a naval transport at a port or an air transport at an own airfield, taking
 // one from the player's pool. True when the unit boarded.
-bool EmbarkUnit(UnitRecord* unit, bool fromMessage);
+bool EmbarkUnit(UnitRecord* unit, MessageOrigin fromMessage);
 // Puts a transported unit down on (x, y), one of the hexes FindDisembarkHexes lists,
 // and gives a ship or an aircraft back to its pool (a land transport is given up). True when the
 // unit was put down; any other call (no transport, a hex not in the list, as a peer's message may
 // ask) changes nothing.
-bool DisembarkUnit(UnitRecord* unit, int x, int y, bool fromMessage);
+bool DisembarkUnit(UnitRecord* unit, int x, int y, MessageOrigin fromMessage);
 // Takes the unit's last move back from gMoveUndo. True when the snapshot was put back.
-bool UndoMove(UnitRecord* unit, bool fromMessage);
+bool UndoMove(UnitRecord* unit, MessageOrigin fromMessage);
 // Whether the person on turn may take the selected unit's last move back now (main-bar
 // button 2 and key X): the undo flag is set, a unit of the player on turn is selected
 // and on the map, the snapshot is sound, and the unit has not attacked since it was

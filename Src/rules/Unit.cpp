@@ -144,7 +144,7 @@ const char* CheckLoadedUnit(const UnitRecord& unit)
     return nullptr;
 }
 
-uint8_t SetupUnitMapObject(int player, int unitIx, bool keepValues)
+uint8_t SetupUnitMapObject(int player, int unitIx, UnitValues keepValues)
 {
     UnitRecord* u = GetUnit(player, unitIx);
     if (!u) return 0;
@@ -154,7 +154,7 @@ uint8_t SetupUnitMapObject(int player, int unitIx, bool keepValues)
         u->mapObject = -1;
         return 0;
     }
-    if (!keepValues) {
+    if (keepValues == RESET_VALUES) {
         if (u->maxStrength == 0) {
             u->maxStrength = 10;
             u->strength = 10;
@@ -194,7 +194,7 @@ void RemoveAllUnits(bool keepArmy)
         for (UnitRecord& u : gUnits[p]) {
             if (!IsUsed(u)) continue;
             if ((u.flags & UNIT_FLAG_SCENARIO) || !keepArmy || gPlayerTable[p].computer)
-                RemoveUnit(&u, false, true);
+                RemoveUnit(&u, NO_ANIMATION, FROM_MESSAGE);
             else
                 u.status = UNIT_STATUS_WAITING;
         }
@@ -277,12 +277,12 @@ uint8_t GetCurrentEquipSlot(const UnitRecord* unit)
     return 2;
 }
 
-void SwitchUnitEquipment(UnitRecord* unit, int slot, bool send)
+void SwitchUnitEquipment(UnitRecord* unit, int slot, MessageSending send)
 {
     if (!unit || slot < 0 || slot > 1) return;
     int number = unit->equipIds[slot];
     if (number == 0 || number >= MAX_EQUIPMENT) return;
-    if (send) NotifySenders(&SenderEvents::UnitMountChanged, unit, slot, number);
+    if (send == SEND_MESSAGE) NotifySenders(&SenderEvents::UnitMountChanged, unit, slot, number);
     SetUnitCurrentEquip(*unit, uint16_t(number));
     ResetMovePoints(unit);
 

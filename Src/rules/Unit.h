@@ -149,7 +149,7 @@ UnitRecord* GetUnit(int player, int unitIx);
 int16_t CreateUnit(UnitSpawnSpec spec);
 int16_t FindFreeUnitSlot(int player);
 int16_t GetUnitSlot(int player, int wantedSlot);
-uint8_t SetupUnitMapObject(int player, int unitIx, bool keepValues);
+uint8_t SetupUnitMapObject(int player, int unitIx, UnitValues keepValues);
 // The check a loader runs on each unit record it read, before anything is committed:
 // null when the record is sound, else why it is refused. Equipment numbers index the
 // catalogue; status, attachments, facing, air mission and levels index tables too.
@@ -163,7 +163,7 @@ int32_t SumPlayerUnitValue(int player, int mode);
 bool SameUnit(const UnitRecord* a, const UnitRecord* b);
 uint8_t GetBaseEquipType(const UnitRecord* unit);
 uint8_t GetCurrentEquipSlot(const UnitRecord* unit);
-void SwitchUnitEquipment(UnitRecord* unit, int slot, bool send);
+void SwitchUnitEquipment(UnitRecord* unit, int slot, MessageSending send);
 bool IsUnitVisible(const UnitRecord* unit);
 const char* GetUnitName(const UnitRecord* unit);
 const char* GetUnitEquipName(const UnitRecord* unit);

@@ -493,7 +493,8 @@ static bool CargoMayLandOn(int x, int y)
     return GetMoveCost(TerrainAt(x, y), mode, gGroundCondition) != MOVE_COST_IMPASSABLE;
 }
 
-uint8_t GetUnitPath(int targetX, int targetY, int startX, int startY, UnitRecord* unit, bool report)
+uint8_t GetUnitPath(int targetX, int targetY, int startX, int startY, UnitRecord* unit,
+                    MoveMapRetry report)
 {
     if (!unit || !IsHexInGrid(targetX, targetY) || !IsHexInGrid(startX, startY)) return PATH_ERROR;
     const int slot = unit->pathSlot;
@@ -503,7 +504,7 @@ uint8_t GetUnitPath(int targetX, int targetY, int startX, int startY, UnitRecord
     length = 0;
 
     if (GetHexMoveValue(targetX, targetY) == 255) {
-        UnitRecord* active = report ? ActiveUnitOfCurrentPlayer() : nullptr;
+        UnitRecord* active = report == RETRY_WITH_ACTIVE ? ActiveUnitOfCurrentPlayer() : nullptr;
         if (!active) return PATH_ERROR;
         FillMoveMaps(active, 255, 255);
         if (GetHexMoveValue(targetX, targetY) == 255) return PATH_ERROR;
@@ -586,7 +587,8 @@ uint8_t GetUnitPath(int targetX, int targetY, int startX, int startY, UnitRecord
     return result;
 }
 
-uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate, bool report)
+uint8_t MoveUnit(int player, int unitIx, int x, int y, MovePath direct, MoveAnimation animate,
+                 MoveMapRetry report)
 {
     UnitRecord* unit = GetUnit(player, unitIx);
     if (!unit || unit->status != UNIT_STATUS_ON_MAP) return 0;
@@ -603,7 +605,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
     gUnitPathLength[slot] = 0;
 
     uint8_t result;
-    if (direct) {
+    if (direct == DIRECT_STEP) {
         if (IsHexInGrid(x, y)) {
             path[1] = path[0];
             path[1].direction = uint8_t(HexDirection(x, y, unit->x, unit->y));
@@ -638,7 +640,7 @@ uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate
     // The animation starts from the hex the unit leaves; the rules move it right after,
     // so the end of the action works from the new hex.
     uint8_t animated = 0;
-    if (animate) {
+    if (animate == ANIMATE) {
         NotifyDisplay(&DisplayEvents::UnitMoveStarts, unit, slot);
         animated = 1;
     }

@@ -130,8 +130,9 @@ bool PopMoveFrontier(MoveFrontierEntry& out);
 // not reached or occupied by a friendly unit.
 uint8_t GetHexMoveValue(int x, int y);
 uint8_t GetUnitPath(int targetX, int targetY, int startX, int startY, UnitRecord* unit,
-                    bool report);
+                    MoveMapRetry report);
 // 1 when an animation path was prepared.
-uint8_t MoveUnit(int player, int unitIx, int x, int y, bool direct, bool animate, bool report);
+uint8_t MoveUnit(int player, int unitIx, int x, int y, MovePath direct, MoveAnimation animate,
+                 MoveMapRetry report);
 uint8_t GetUnmovedMP(const UnitRecord* unit);
 bool LeaderIgnoresTerrain(const UnitRecord* unit, int terrain);

@@ -325,7 +325,7 @@ void FlySelectedAirMission()
     const int type = RowType(gAirMissionSelected);
     uint16_t& planned = gPlayerTable[gCurrentPlayer].missionsPlanned[type];
     if (planned == 0) planned = 1;
-    StartAirMission(gCurrentPlayer, type, nullptr, false);
+    StartAirMission(gCurrentPlayer, type, nullptr, MADE_HERE);
 }
 
 void ClearAirMissionCounts()

@@ -225,7 +225,7 @@ void ShowRefusalAtPointer(const char* why)
 // the list, which shows it in its last row.
 void PickUpAgain(UnitRecord* unit)
 {
-    if (!PickUpUnit(unit, false)) return;
+    if (!PickUpUnit(unit, MADE_HERE)) return;
     if (gLastPlacedUnit == unit->unitIx) gLastPlacedUnit = -1;
     // The picked-up unit is the table's last entry: the list's last page shows it in
     // its last filled row.

@@ -316,7 +316,8 @@ void Disband()
             // A unit on the map goes as a destroyed one does, and its side may have lost
             // with it; a unit that waits to deploy goes quietly, since its side may have
             // nothing on the map yet.
-            RemoveUnit(unit, unit->status == UNIT_STATUS_ON_MAP, false);
+            RemoveUnit(unit, unit->status == UNIT_STATUS_ON_MAP ? ANIMATE : NO_ANIMATION,
+                       MADE_HERE);
             if (gScenarioResult != RESULT_NONE) return;
         }
         gSelectedUnitIx = -1;

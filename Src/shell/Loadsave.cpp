@@ -338,7 +338,7 @@ uint8_t GoOnWithEmailGame()
     }
     gRedrawAll = 1;
     if (turnEnded)
-        EndPlayerTurn(false); // the next player's between-turns screen, or a new turn
+        EndPlayerTurn(MADE_HERE); // the next player's between-turns screen, or a new turn
     else
         SetGameMode(MODE_MAIN_MAP, 1);
     return 1;

@@ -574,7 +574,7 @@ void MainBarButton()
         break;
     case MB_UNDO:
         if (UnitRecord* u = SelectedUnit()) {
-            UndoMove(u, false);
+            UndoMove(u, MADE_HERE);
             SetActive(gMainBarButtons, MB_UNDO, false);
             UpdateMainBarButtons();
         }
@@ -625,7 +625,7 @@ void MainBarButton()
             SetGameMode(MODE_SAVE_GAME, 1);
         } else {
             if (!gNetworkGame) QuickSaveFromMap(false);
-            EndPlayerTurn(false);
+            EndPlayerTurn(MADE_HERE);
         }
         UpdateMainBarButtons();
         break;

@@ -84,7 +84,7 @@ bool TryAttack(UnitRecord* selected, UnitRecord* target)
     if (!made) return false;
     UpdateMainBarButtons();
     // An attacker that fell to the defender's reply has no action left to end.
-    if (selected->status == UNIT_STATUS_ON_MAP) EndUnitAction(selected, false, false);
+    if (selected->status == UNIT_STATUS_ON_MAP) EndUnitAction(selected, false, MADE_HERE);
     return true;
 }
 
@@ -113,7 +113,7 @@ const char* AttackRefusal(const UnitRecord* firer, const UnitRecord* target)
         return GuiText(TEXT_IN_RIVER);
     const int range = HexDistance(firer->x, firer->y, target->x, target->y);
     if (range > GetUnitRange(firer)) return GuiText(TEXT_OUT_OF_RANGE);
-    if (range == 2 && IsValidCombatPair(firer, target, 0, 0) &&
+    if (range == 2 && IsValidCombatPair(firer, target, NO_AMBUSH, 0) &&
         !IsLineOfFireClear(firer->x, firer->y, target->x, target->y, firer->side))
         return GuiText(TEXT_NO_LINE_OF_FIRE);
     // The attack value against the target's kind, and the flag that keeps it for defence.
@@ -225,12 +225,12 @@ int16_t CanDemolishBridge(const UnitRecord* unit, int column, int row)
     return BridgeMayBeBlown(bridge) ? bridge : -1;
 }
 
-uint8_t DemolishBridge(UnitRecord* unit, int column, int row, bool fromMessage)
+uint8_t DemolishBridge(UnitRecord* unit, int column, int row, MessageOrigin fromMessage)
 {
     // The rules' action makes every check: who may blow it, and whether it still stands.
     const int16_t bridge = FindMapObjectAt(column, row);
     if (!BlowBridge(unit, column, row, bridge, fromMessage)) return 0;
-    if (!fromMessage) SetCursorShape(CURSOR_DEMOLITION);
+    if (fromMessage == MADE_HERE) SetCursorShape(CURSOR_DEMOLITION);
     DrawBlownBridge(bridge);
     return 1;
 }
@@ -262,7 +262,7 @@ void MapLeftClick()
     int column, row;
     if (!ScreenToHex(gMouseX, gMouseY, column, row) || !IsHexOnMap(column, row)) return;
     if (gGameMode == MODE_AIR_MISSION_TARGET) {
-        DoTheAirMission(column, row, false);
+        DoTheAirMission(column, row, MADE_HERE);
         return;
     }
 
@@ -274,7 +274,7 @@ void MapLeftClick()
         // bridge stands there.
         if (EngineerMayBlowAt(selected, column, row)) {
             gBridgeDemolitionArmed = 0;
-            DemolishBridge(selected, column, row, false);
+            DemolishBridge(selected, column, row, MADE_HERE);
             DeselectUnit();
             DrawMapObjects(0, 1);
             UpdateMainBarButtons();

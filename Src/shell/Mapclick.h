@@ -6,6 +6,7 @@
 
 #include "engine/InterfaceShapes.h"
 #include "engine/ScreenState.h"
+#include "rules/CallFlags.h"
 
 struct UnitRecord;
 
@@ -32,7 +33,7 @@ int16_t CanDemolishBridge(const UnitRecord* unit, int column, int row);
 // demolition both come here; only the click shows the demolition cursor and raises the
 // event that tells the other machines. 1 when blown, 0 (nothing changed) when the unit
 // may not blow it.
-uint8_t DemolishBridge(UnitRecord* unit, int column, int row, bool fromMessage);
+uint8_t DemolishBridge(UnitRecord* unit, int column, int row, MessageOrigin fromMessage);
 
 // --- What the rules and the files call of the map clicks.
 void MapRightClick();

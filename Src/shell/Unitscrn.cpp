@@ -468,7 +468,7 @@ bool UnitCanReinforce(const UnitRecord* unit)
 void UnitScreenActionClick()
 {
     UnitRecord* u = Shown();
-    if (u) StartAirMission(u->player, 3, u, false);
+    if (u) StartAirMission(u->player, 3, u, MADE_HERE);
 }
 
 void ResupplyClick()
@@ -476,8 +476,8 @@ void ResupplyClick()
     UnitRecord* u = Shown();
     // The keys come here too: the unit must still be one the player may resupply.
     if (!UnitCanResupply(u)) return;
-    ResupplyUnit(u, false);
-    EndUnitAction(u, false, false);
+    ResupplyUnit(u, MADE_HERE);
+    EndUnitAction(u, false, MADE_HERE);
     LeaveAfterAction();
 }
 
@@ -485,8 +485,8 @@ void ReinforceClick()
 {
     UnitRecord* u = Shown();
     if (!UnitCanReinforce(u)) return;
-    ReinforceUnit(u, false);
-    EndUnitAction(u, false, false);
+    ReinforceUnit(u, MADE_HERE);
+    EndUnitAction(u, false, MADE_HERE);
     LeaveAfterAction();
 }
 

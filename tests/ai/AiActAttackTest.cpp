@@ -134,7 +134,7 @@ TEST_F(AiActAttack, TacBomberOnlyStrikesItsOwnHex)
     UnitRecord* next = Place(1, EQ_AI_WEAK, 10, 11);
     ASSERT_TRUE(bomber && below && next);
     EXPECT_EQ(FindAiAttackTarget(bomber, 0, 1, nullptr, nullptr), below);
-    RemoveUnit(below, false, true);
+    RemoveUnit(below, NO_ANIMATION, FROM_MESSAGE);
     RebuildUnitMap();
     EXPECT_EQ(FindAiAttackTarget(bomber, 0, 1, nullptr, nullptr), nullptr);
 }

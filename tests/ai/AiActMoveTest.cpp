@@ -59,7 +59,7 @@ TEST_F(AiActMove, HexThreatByHand)
         ASSERT_TRUE(e);
         EXPECT_EQ(RateHexThreat(u, 10, 10, c.ignoreArtillery), c.threat)
             << c.equipment << " at " << c.x << "," << c.y;
-        RemoveUnit(e, false, true);
+        RemoveUnit(e, NO_ANIMATION, FROM_MESSAGE);
     }
     // A terrain number from outside the table reads as clear.
     UnitRecord* tank = Place(1, EQ_AI_TANK, 10, 11);
@@ -399,7 +399,7 @@ TEST_F(AiActMove, DismountLeavesOwnEquipmentAndRidersAlone)
         if (c.riding) SetUnitCurrentEquip(*u, uint16_t(truck));
         u->movePoints = 2;
         const UnitRecord kept = *u;
-        DismountAiUnit(u, 0, 1);
+        DismountAiUnit(u, 0, SEND_MESSAGE);
         EXPECT_EQ(std::memcmp(&kept, u, sizeof kept), 0);
     }
 

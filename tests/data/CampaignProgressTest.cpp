@@ -465,7 +465,7 @@ class CampaignSaveTest : public CampaignProgressTest {
     static void EndTurnsToTheResult()
     {
         for (int n = 0; n < 20 && gScenarioResult == RESULT_NONE; ++n) {
-            EndPlayerTurn(false);
+            EndPlayerTurn(MADE_HERE);
             if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
         }
     }

@@ -128,7 +128,7 @@ class SavegameTest : public ::testing::Test {
                 const int p = gCurrentPlayer;
                 for (UnitRecord& u : gUnits[p])
                     if (u.status == UNIT_STATUS_ON_MAP) MoveByCalls(&u, u.x + (p ? -1 : 1), u.y);
-                EndPlayerTurn(false);
+                EndPlayerTurn(MADE_HERE);
                 if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
             }
         }

@@ -270,7 +270,7 @@ bool PlayTurn()
         if (!CloseAction()) return false;
     }
     if (gScenarioResult != RESULT_NONE) return true;
-    EndPlayerTurn(false);
+    EndPlayerTurn(MADE_HERE);
     if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
     return CloseAction();
 }

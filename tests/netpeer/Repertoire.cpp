@@ -163,7 +163,7 @@ bool FlyMission(int type, UnitRecord* cargo, int wantX, int wantY)
     const int player = gCurrentPlayer;
     if (!CanFlyAirMission(cargo, type, player)) return false;
     if (cargo && !SetUnitActive(player, cargo->unitIx, KEEP_VIEW, MADE_HERE)) return false;
-    StartAirMission(player, type, cargo, false);
+    StartAirMission(player, type, cargo, MADE_HERE);
     if (!gAirMissionUnit) return false;
     int tx = -1, ty = -1;
     for (int pass = 0; pass < 2 && tx < 0; ++pass)
@@ -175,7 +175,7 @@ bool FlyMission(int type, UnitRecord* cargo, int wantX, int wantY)
                     ty = row;
                 }
             }
-    if (tx < 0 || !DoTheAirMission(tx, ty, false)) {
+    if (tx < 0 || !DoTheAirMission(tx, ty, MADE_HERE)) {
         CancelAirMission();
         return false;
     }
@@ -267,12 +267,12 @@ bool PlayRepertoire(bool (*close)(), void (*note)(const char* what))
     if (!Done(a != nullptr, "purchase")) return false;
     if (a) {
         if (!Done(Deploy(a, AIRFIELD_X, AIRFIELD_Y), "place")) return false;
-        const bool picked = PickUpUnit(a, false);
+        const bool picked = PickUpUnit(a, MADE_HERE);
         RebuildUnitMap();
         if (!Done(picked, "pick up")) return false;
         if (!Done(Deploy(a, AIRFIELD_X, AIRFIELD_Y), "place again")) return false;
         // Aboard an aircraft at the airfield, flown to the other airfield and down there.
-        if (!Done(EmbarkUnit(a, false), "embark")) return false;
+        if (!Done(EmbarkUnit(a, MADE_HERE), "embark")) return false;
         RebuildUnitMap();
         if (!Done(MoveWhere(a, [](int x, int y) { return x == gDepot2X && y == gDepot2Y; }),
                   "fly the transport"))
@@ -280,7 +280,7 @@ bool PlayRepertoire(bool (*close)(), void (*note)(const char* what))
         bool down = false;
         if (FindDisembarkHexes(a)) {
             int i = gDisembarkHexCount - 1;
-            down = DisembarkUnit(a, gDisembarkHexes[i].x, gDisembarkHexes[i].y, false);
+            down = DisembarkUnit(a, gDisembarkHexes[i].x, gDisembarkHexes[i].y, MADE_HERE);
             RebuildUnitMap();
         }
         if (!Done(down, "disembark")) return false;
@@ -296,7 +296,7 @@ bool PlayRepertoire(bool (*close)(), void (*note)(const char* what))
         if (u.status != UNIT_STATUS_ON_MAP || u.equipIds[1] == 0) continue;
         const int slot = u.currentEquip == u.equipIds[1] ? 0 : 1;
         if (!CanSwitchEquipment(&u, slot) || GetHexTerrain(u.x, u.y) == TERRAIN_AIRFIELD) continue;
-        SwitchUnitEquipment(&u, slot, true);
+        SwitchUnitEquipment(&u, slot, SEND_MESSAGE);
         mounted = true;
         break;
     }
@@ -306,7 +306,7 @@ bool PlayRepertoire(bool (*close)(), void (*note)(const char* what))
     bool reinforced = false;
     for (UnitRecord& u : gUnits[me])
         if (u.status == UNIT_STATUS_ON_MAP && CanReinforceUnit(&u)) {
-            ReinforceUnit(&u, false);
+            ReinforceUnit(&u, MADE_HERE);
             reinforced = true;
             break;
         }
@@ -323,7 +323,7 @@ bool PlayRepertoire(bool (*close)(), void (*note)(const char* what))
         return !(gHexMap[y][x].hexFlags & HexTriggerZone(mover->side));
     });
     if (!Done(moved, "move to take back")) return false;
-    if (moved && !Done(CanUndoMove() && UndoMove(mover, false), "undo")) return false;
+    if (moved && !Done(CanUndoMove() && UndoMove(mover, MADE_HERE), "undo")) return false;
 
     // A capture: a unit moves onto a hex the enemy holds.
     bool captured = false;
@@ -355,7 +355,7 @@ bool PlayRepertoire(bool (*close)(), void (*note)(const char* what))
                             [bx, by](int x, int y) { return HexDistance(x, y, bx, by) == 1; }) &&
                   gClose()))
                 continue;
-            blown = DemolishBridge(&u, bx, by, false) != 0;
+            blown = DemolishBridge(&u, bx, by, MADE_HERE) != 0;
         }
     }
     if (!Done(blown, "bridge")) return false;
@@ -387,7 +387,7 @@ bool PlayRepertoire(bool (*close)(), void (*note)(const char* what))
     // A unit disbanded on the map.
     bool disbanded = false;
     if (a && a->status == UNIT_STATUS_ON_MAP) {
-        RemoveUnit(a, true, false);
+        RemoveUnit(a, ANIMATE, MADE_HERE);
         disbanded = true;
     }
     return Done(disbanded, "disband");

@@ -752,12 +752,12 @@ TEST(PlayerTable, SlotsAndChatLinesFollowTheirRules)
     ResetMultiPlayState();
     gNumPlayersInGame = 3;
     gMyPlayerId = 7;
-    SetMultiPlayerUsed(0, 7, "A name far longer than the record can hold", true);
+    SetMultiPlayerUsed(0, 7, "A name far longer than the record can hold", FROM_MESSAGE);
     EXPECT_EQ(gMyPlayerSlot, 0);
     EXPECT_EQ(std::strlen(gMultiPlayerTable[0].name), 29u);
     EXPECT_EQ(FindFreeMultiPlayerSlot(), 1);
-    SetMultiPlayerUsed(1, 8, "B", true);
-    SetMultiPlayerUsed(2, 9, "C", true);
+    SetMultiPlayerUsed(1, 8, "B", FROM_MESSAGE);
+    SetMultiPlayerUsed(2, 9, "C", FROM_MESSAGE);
     EXPECT_EQ(FindFreeMultiPlayerSlot(), NET_SLOTS);
     gIsHost = 0;
     EXPECT_FALSE(AllMultiPlayersJoined());

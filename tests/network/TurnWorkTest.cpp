@@ -137,7 +137,7 @@ TEST_F(TurnWork, AMoveEndsFacingAlongItsLastStepAndItsUndoTurnsItBack)
     ASSERT_EQ(+u.y, 5);
     EXPECT_EQ(+u.facing, 0);
     SentTypes();
-    ASSERT_TRUE(UndoMove(&u, false));
+    ASSERT_TRUE(UndoMove(&u, MADE_HERE));
     EXPECT_EQ(+u.y, 3);
     EXPECT_EQ(+u.facing, 5);
     NetMessage m;

@@ -181,14 +181,14 @@ TEST_F(Airmission, TheAircraftComesInOverTheFartherCornerAndLeavesOverTheNearer)
     ASSERT_EQ(hy, 12);
 
     const int before = gScenarioPlayers[WEST].airPoints;
-    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, false);
+    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, MADE_HERE);
     ASSERT_TRUE(gAirMissionUnit);
     EXPECT_EQ(gGameMode, MODE_AIR_MISSION_TARGET);
     UnitRecord* plane = gAirMissionUnit;
     const int planeIx = plane->unitIx;
     EXPECT_EQ(+plane->airMission, AIR_MISSION_RECON);
     EXPECT_EQ(+plane->equipIds[0], EQ_F14_RECON);
-    ASSERT_TRUE(DoTheAirMission(4, 4, false));
+    ASSERT_TRUE(DoTheAirMission(4, 4, MADE_HERE));
     // Near the top-left corner: in from the bottom right, out by the top left.
     EXPECT_EQ(gAirMissionRoute.entryX, 14);
     EXPECT_EQ(gAirMissionRoute.entryY, 12);
@@ -200,8 +200,8 @@ TEST_F(Airmission, TheAircraftComesInOverTheFartherCornerAndLeavesOverTheNearer)
     EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
 
     // Near the bottom-right one it is the other way round.
-    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, false);
-    ASSERT_TRUE(DoTheAirMission(13, 11, false));
+    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, MADE_HERE);
+    ASSERT_TRUE(DoTheAirMission(13, 11, MADE_HERE));
     EXPECT_EQ(gAirMissionRoute.entryX, 2);
     EXPECT_EQ(gAirMissionRoute.exitX, 14);
     EXPECT_EQ(gAirMissionRoute.exitY, 12);
@@ -218,10 +218,10 @@ TEST_F(Airmission, WithNoDisplayTheAircraftFliesByTheMapsCorners)
 {
     RulesListenersOff off;
     const int before = gScenarioPlayers[WEST].airPoints;
-    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, false);
+    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, MADE_HERE);
     ASSERT_TRUE(gAirMissionUnit);
     const int planeIx = gAirMissionUnit->unitIx;
-    ASSERT_TRUE(DoTheAirMission(4, 4, false));
+    ASSERT_TRUE(DoTheAirMission(4, 4, MADE_HERE));
     // Near the map's top-left corner: in over the bottom-right one, out by the top left.
     EXPECT_EQ(gAirMissionRoute.entryX, gMapColumns - 2);
     EXPECT_EQ(gAirMissionRoute.entryY, gMapRows - 2);
@@ -237,10 +237,10 @@ TEST_F(Airmission, ARefusedTargetSpendsNothingAndACancelledMissionLeavesNoAircra
     UnitRecord* tank = Put(EAST, EQ_T80U, 20, 4);
     ASSERT_TRUE(tank);
     const int before = gScenarioPlayers[WEST].airPoints;
-    StartAirMission(WEST, AIR_MISSION_STRIKE, nullptr, false);
+    StartAirMission(WEST, AIR_MISSION_STRIKE, nullptr, MADE_HERE);
     ASSERT_TRUE(gAirMissionUnit);
     UnitRecord* plane = gAirMissionUnit;
-    EXPECT_FALSE(DoTheAirMission(20, 4, false)) << "a strike on a tank";
+    EXPECT_FALSE(DoTheAirMission(20, 4, MADE_HERE)) << "a strike on a tank";
     EXPECT_EQ(gAirMissionUnit, plane) << "the aiming goes on";
     EXPECT_EQ(+gScenarioPlayers[WEST].airPoints, before);
     CancelAirMission();
@@ -248,9 +248,9 @@ TEST_F(Airmission, ARefusedTargetSpendsNothingAndACancelledMissionLeavesNoAircra
     EXPECT_EQ(+plane->status, UNIT_STATUS_FREE);
     EXPECT_EQ(+gScenarioPlayers[WEST].airPoints, before);
     // From a peer the target test is skipped, but a hex off the map is dropped.
-    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, true);
+    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, FROM_MESSAGE);
     ASSERT_TRUE(gAirMissionUnit);
-    EXPECT_FALSE(DoTheAirMission(300, -2, true));
+    EXPECT_FALSE(DoTheAirMission(300, -2, FROM_MESSAGE));
     EXPECT_EQ(+gScenarioPlayers[WEST].airPoints, before);
     CancelAirMission();
 }
@@ -265,12 +265,12 @@ TEST_F(Airmission, CarriedUnitsLandOnTheTargetInfantryFightsOnATankHasDone)
     // Infantry (transport type 2) is dropped from the air anywhere the aircraft reaches.
     ASSERT_TRUE(CanFlyAirMission(infantry, AIR_MISSION_AIR_TRANSPORT, WEST));
     ASSERT_TRUE(SetUnitActive(WEST, infantry->unitIx, KEEP_VIEW, FROM_MESSAGE));
-    StartAirMission(WEST, AIR_MISSION_AIRBORNE, infantry, false);
+    StartAirMission(WEST, AIR_MISSION_AIRBORNE, infantry, MADE_HERE);
     ASSERT_TRUE(gAirMissionUnit);
     EXPECT_EQ(+gAirMissionUnit->airMission, AIR_MISSION_AIRBORNE);
     EXPECT_EQ(gAirMissionCargo, infantry);
     EXPECT_FALSE(IsLegalAirMissionTarget(12, 8, gAirMissionUnit)) << "our infantry holds it";
-    ASSERT_TRUE(DoTheAirMission(8, 15, false));
+    ASSERT_TRUE(DoTheAirMission(8, 15, MADE_HERE));
     EXPECT_EQ(+infantry->x, 8);
     EXPECT_EQ(+infantry->y, 15);
     EXPECT_EQ(UnitAt(8, 15), infantry);
@@ -280,7 +280,7 @@ TEST_F(Airmission, CarriedUnitsLandOnTheTargetInfantryFightsOnATankHasDone)
 
     // A tank (transport type 1) flies from an airfield to a supply source of its own.
     ASSERT_TRUE(CanFlyAirMission(tank, AIR_MISSION_AIR_TRANSPORT, WEST));
-    StartAirMission(WEST, AIR_MISSION_AIRBORNE, tank, false);
+    StartAirMission(WEST, AIR_MISSION_AIRBORNE, tank, MADE_HERE);
     ASSERT_TRUE(gAirMissionUnit);
     EXPECT_EQ(+gAirMissionUnit->airMission, AIR_MISSION_AIR_TRANSPORT);
     EXPECT_FALSE(IsLegalAirMissionTarget(5, 16, gAirMissionUnit)) << "no supply source";
@@ -288,7 +288,7 @@ TEST_F(Airmission, CarriedUnitsLandOnTheTargetInfantryFightsOnATankHasDone)
     EXPECT_TRUE(IsOwnSupplySource(DEPOT_X, DEPOT_Y, WEST));
     EXPECT_NE(GetHexMoveValue(DEPOT_X, DEPOT_Y), 255);
     EXPECT_FALSE(IsHexCoveredByAirDefence(DEPOT_X, DEPOT_Y, 1));
-    ASSERT_TRUE(DoTheAirMission(DEPOT_X, DEPOT_Y, false));
+    ASSERT_TRUE(DoTheAirMission(DEPOT_X, DEPOT_Y, MADE_HERE));
     EXPECT_EQ(UnitAt(DEPOT_X, DEPOT_Y), tank);
     EXPECT_FALSE(tank->flags & UNIT_FLAG_MAY_ACT) << "its turn is over";
     EXPECT_TRUE(tank->flags & UNIT_FLAG_ATTACKED);
@@ -305,11 +305,11 @@ TEST_F(Airmission, ATransportFiredAtOnTheWayTurnsBackAndItsUnitLandsWhereItStart
     ASSERT_TRUE(infantry && ad);
     ad->strength = 1;
     ASSERT_TRUE(SetUnitActive(WEST, infantry->unitIx, KEEP_VIEW, FROM_MESSAGE));
-    StartAirMission(WEST, AIR_MISSION_AIRBORNE, infantry, false);
+    StartAirMission(WEST, AIR_MISSION_AIRBORNE, infantry, MADE_HERE);
     ASSERT_TRUE(gAirMissionUnit);
     UnitRecord* plane = gAirMissionUnit;
     ASSERT_TRUE(IsLegalAirMissionTarget(8, 15, plane)) << "hidden air defence does not count";
-    ASSERT_TRUE(DoTheAirMission(8, 15, false));
+    ASSERT_TRUE(DoTheAirMission(8, 15, MADE_HERE));
     ASSERT_EQ(+infantry->status, UNIT_STATUS_ON_MAP) << "the transport was brought down";
     EXPECT_EQ(+infantry->x, 5);
     EXPECT_EQ(+infantry->y, 15);
@@ -334,7 +334,7 @@ TEST_F(Airmission, ReconSeesFartherTheStrongerTheAircraft)
         for (auto& row : gSpottingMap)
             for (SpotCell& cell : row)
                 cell.spot[1] = 0;
-        StartAirMission(WEST, AIR_MISSION_RECON, nullptr, true);
+        StartAirMission(WEST, AIR_MISSION_RECON, nullptr, FROM_MESSAGE);
         UnitRecord* plane = gAirMissionUnit;
         ASSERT_TRUE(plane);
         ASSERT_EQ(+plane->level, 0);
@@ -342,7 +342,7 @@ TEST_F(Airmission, ReconSeesFartherTheStrongerTheAircraft)
         ASSERT_TRUE(MoveMissionAircraftTo(X, Y, plane, SKIP_TEST, NO_MESSAGE, NO_SPOTTING));
         ASSERT_TRUE(SetUnitActive(WEST, plane->unitIx, KEEP_VIEW, FROM_MESSAGE));
         plane->strength = uint8_t(c.strength);
-        FlyReconMission(false);
+        FlyReconMission(MADE_HERE);
         EXPECT_EQ(gAirMissionUnit, nullptr);
         EXPECT_EQ(+plane->status, UNIT_STATUS_FREE);
         for (int d = 0; d <= 5; ++d) {
@@ -359,7 +359,7 @@ TEST_F(Airmission, AskingWhetherAMissionMayBeFlownChangesNothing)
     // must keep the same unit table.
     UnitRecord* infantry = Put(WEST, EQ_US_INFANTRY, 5, 15);
     ASSERT_TRUE(infantry);
-    RemoveUnit(infantry, false, true); // a freed record with its old contents
+    RemoveUnit(infantry, NO_ANIMATION, FROM_MESSAGE); // a freed record with its old contents
     const auto before = CaptureMachine();
     for (int type = 0; type < AIR_MISSION_TYPES; ++type)
         CanFlyAirMission(nullptr, type, WEST);

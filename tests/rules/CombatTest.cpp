@@ -211,7 +211,7 @@ TEST_F(CombatTest, CountShots)
         if (c.leaderPower) GiveLeader(u, 0, uint8_t(c.leaderPower));
         ASSERT_TRUE(LoadCombatant(c.slot, &u));
         gCombatSlots[c.slot].dice = uint8_t(c.dice);
-        EXPECT_EQ(CountShots(c.slot, 1, c.range, c.direct), c.shots);
+        EXPECT_EQ(CountShots(c.slot, 1, c.range, c.direct ? DIRECT_FIRE : INDIRECT_FIRE), c.shots);
     }
 }
 
@@ -569,7 +569,7 @@ TEST_F(CombatTest, ComputeCombatValuesSpecialMatchUps)
     a = &PutUnit(0, 0, EQ_INFANTRY, 5, 5);
     d = &PutUnit(1, 0, EQ_INFANTRY, 5, 6);
     SetTerrain(5, 6, TERRAIN_FOREST);
-    ASSERT_TRUE(IsCloseCombat(a, d, 1, 0));
+    ASSERT_TRUE(IsCloseCombat(a, d, 1, NO_AMBUSH));
     LoadCombatant(0, a);
     LoadCombatant(1, d);
     ASSERT_TRUE(ComputeCombatValues(0, 1, 1, NO_AMBUSH, CLOSE_COMBAT, FIND_FIST, NO_TRACE));
@@ -679,8 +679,8 @@ TEST_F(CombatTest, CanAttackRules)
         UnitRecord& f = PutUnit(0, 0, EQ_INFANTRY, 5, 5);
         UnitRecord& t = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
         c.setup(f, t);
-        EXPECT_EQ(CanAttack(&f, &t, c.range, uint8_t(c.attacking), uint8_t(c.ambush),
-                            NOT_CLOSE_COMBAT) != 0,
+        EXPECT_EQ(CanAttack(&f, &t, c.range, c.attacking ? ATTACKING : RETURNING_FIRE,
+                            c.ambush ? AMBUSH : NO_AMBUSH, NOT_CLOSE_COMBAT) != 0,
                   c.allowed);
     }
 }
@@ -689,17 +689,17 @@ TEST_F(CombatTest, CloseCombatNeedsCloseTerrainAndNoRoadAcross)
 {
     UnitRecord& a = PutUnit(0, 0, EQ_TANK, 5, 5);
     UnitRecord& d = PutUnit(1, 0, EQ_INFANTRY, 5, 6);
-    EXPECT_FALSE(IsCloseCombat(&a, &d, 1, 0)) << "clear terrain";
+    EXPECT_FALSE(IsCloseCombat(&a, &d, 1, NO_AMBUSH)) << "clear terrain";
     SetTerrain(5, 6, TERRAIN_FOREST);
-    EXPECT_TRUE(IsCloseCombat(&a, &d, 1, 0));
-    EXPECT_FALSE(IsCloseCombat(&a, &d, 2, 0)) << "only at range 1";
+    EXPECT_TRUE(IsCloseCombat(&a, &d, 1, NO_AMBUSH));
+    EXPECT_FALSE(IsCloseCombat(&a, &d, 2, NO_AMBUSH)) << "only at range 1";
     gMapHexes[5][5].roads = HexSideBit(HEX_DIR_DOWN);
-    EXPECT_FALSE(IsCloseCombat(&a, &d, 1, 0)) << "a tank along a road into the forest";
+    EXPECT_FALSE(IsCloseCombat(&a, &d, 1, NO_AMBUSH)) << "a tank along a road into the forest";
     a.equip = a.currentEquip = a.equipIds[0] = EQ_INFANTRY;
-    EXPECT_TRUE(IsCloseCombat(&a, &d, 1, 0)) << "infantry fights close anyway";
+    EXPECT_TRUE(IsCloseCombat(&a, &d, 1, NO_AMBUSH)) << "infantry fights close anyway";
     SetTerrain(5, 6, TERRAIN_CITY);
     a.equip = a.currentEquip = a.equipIds[0] = EQ_TANK;
-    EXPECT_TRUE(IsCloseCombat(&a, &d, 1, 0)) << "a city is always close";
+    EXPECT_TRUE(IsCloseCombat(&a, &d, 1, NO_AMBUSH)) << "a city is always close";
 }
 
 // --- Whole attacks ----------------------------------------------------------------------
@@ -806,8 +806,8 @@ TEST_F(AttackTest, FireOrder)
         if (c.attackerPower) GiveLeader(*attacker, 0, uint8_t(c.attackerPower));
         if (c.defenderPower) GiveLeader(*defender, 0, uint8_t(c.defenderPower));
         ReplayDice({20, 20, 20, 20, 20, 20, 20, 20, 20, 20});
-        ASSERT_EQ(PerformAttack(attacker, defender, c.ambush ? 0 : 1, uint8_t(c.ambush), RESOLVE,
-                                QUIET, REPLAY_DICE, FROM_MESSAGE),
+        ASSERT_EQ(PerformAttack(attacker, defender, c.ambush ? 0 : 1, c.ambush ? AMBUSH : NO_AMBUSH,
+                                RESOLVE, QUIET, REPLAY_DICE, FROM_MESSAGE),
                   1);
         EXPECT_EQ(gUnits[0][0].strength, c.attackerStrength);
         EXPECT_EQ(gUnits[1][0].strength, c.defenderStrength);

@@ -57,9 +57,9 @@ struct Action {
 
 class Determinism : public DataSetWorldTest {
   protected:
-    static void Perform(Action& a, bool fromMessage)
+    static void Perform(Action& a, MessageOrigin fromMessage)
     {
-        if (fromMessage && a.kind != ACTION_MOVE) {
+        if (fromMessage == FROM_MESSAGE && a.kind != ACTION_MOVE) {
             // The playback of a message that carries dice.
             std::memcpy(gDiceTable, a.dice, sizeof gDiceTable);
             gDiceIndex = 0;
@@ -78,7 +78,7 @@ class Determinism : public DataSetWorldTest {
             EndTurnByCalls(fromMessage);
             break;
         }
-        if (!fromMessage) std::memcpy(a.dice, gDiceTable, sizeof a.dice);
+        if (fromMessage == MADE_HERE) std::memcpy(a.dice, gDiceTable, sizeof a.dice);
     }
 
     static bool IsGround(const UnitRecord& u)
@@ -130,7 +130,7 @@ class Determinism : public DataSetWorldTest {
         int x = 0, y = 0;
         const bool found = NearestReachable(nearest->x, nearest->y, x, y, [&](int hx, int hy) {
             return (hx != u.x || hy != u.y) && PlainTarget(u, hx, hy) &&
-                   GetUnitPath(hx, hy, u.x, u.y, &u, false) == PATH_COMPLETE;
+                   GetUnitPath(hx, hy, u.x, u.y, &u, NO_MAP_RETRY) == PATH_COMPLETE;
         });
         FillMoveMaps(&u, 255, 255);
         if (!found) return false;
@@ -160,14 +160,14 @@ TEST_F(Determinism, ASecondMachineReplayingTheRecordedDiceStaysEqual)
                 if (u.status != UNIT_STATUS_ON_MAP || !IsGround(u)) continue;
                 Action a;
                 if (!ChooseAction(u, a)) continue;
-                Perform(a, false);
+                Perform(a, MADE_HERE);
                 attacks += a.kind == ACTION_ATTACK;
                 actions.push_back(a);
                 after.push_back(CaptureMachine());
             }
         Action end{};
         end.kind = ACTION_END_TURN;
-        Perform(end, false);
+        Perform(end, MADE_HERE);
         actions.push_back(end);
         after.push_back(CaptureMachine());
     }
@@ -178,7 +178,7 @@ TEST_F(Determinism, ASecondMachineReplayingTheRecordedDiceStaysEqual)
     gRandomState = 999;
     gDiceRecord = gDiceReplay = 0;
     for (size_t i = 0; i < actions.size(); ++i) {
-        Perform(actions[i], true);
+        Perform(actions[i], FROM_MESSAGE);
         const MachineState now = CaptureMachine();
         const long at = FirstDifference(after[i], now);
         ASSERT_EQ(at, -1) << "action " << i << " (kind " << actions[i].kind << ", player "
@@ -291,7 +291,7 @@ class NetworkLockStep : public Determinism {
         const bool found = NearestReachable(a.x, a.y, x, y, [&](int hx, int hy) {
             const uint32_t f = gHexMap[hy][hx].hexFlags;
             return (hx != u.x || hy != u.y) && HexOwner(f) >= 0 && HexSide(f) != u.side &&
-                   GetUnitPath(hx, hy, u.x, u.y, &u, false) == PATH_COMPLETE;
+                   GetUnitPath(hx, hy, u.x, u.y, &u, NO_MAP_RETRY) == PATH_COMPLETE;
         });
         FillMoveMaps(&u, 255, 255);
         if (!found) return;
@@ -308,7 +308,7 @@ class NetworkLockStep : public Determinism {
         int x = 0, y = 0;
         const bool found = NearestReachable(u.x, u.y, x, y, [&](int hx, int hy) {
             return (hx != u.x || hy != u.y) &&
-                   GetUnitPath(hx, hy, u.x, u.y, &u, false) == PATH_HIDDEN_ENEMY;
+                   GetUnitPath(hx, hy, u.x, u.y, &u, NO_MAP_RETRY) == PATH_HIDDEN_ENEMY;
         });
         FillMoveMaps(&u, 255, 255);
         if (!found) return false;
@@ -375,7 +375,7 @@ class NetworkLockStep : public Determinism {
                 continue;
             auto clearWay = [&](int x, int y) {
                 if (!PlainTarget(u, x, y) || UnitAt(x, y) ||
-                    GetUnitPath(x, y, u.x, u.y, &u, false) != PATH_COMPLETE ||
+                    GetUnitPath(x, y, u.x, u.y, &u, NO_MAP_RETRY) != PATH_COMPLETE ||
                     gUnitPathLength[u.pathSlot] < 3)
                     return false;
                 const UnitPathHex* path = gUnitPathHexes[u.pathSlot];
@@ -388,7 +388,7 @@ class NetworkLockStep : public Determinism {
             FillMoveMaps(&u, 255, 255);
             int x = 0, y = 0;
             if (!NearestReachable(u.x, u.y, x, y, clearWay)) continue;
-            GetUnitPath(x, y, u.x, u.y, &u, false);
+            GetUnitPath(x, y, u.x, u.y, &u, NO_MAP_RETRY);
             const UnitPathHex* path = gUnitPathHexes[u.pathSlot];
             for (int i = 1; i < gUnitPathLength[u.pathSlot]; ++i) {
                 SpotCell* cell = GetSpotCell(path[i].x, path[i].y);
@@ -531,7 +531,7 @@ void NetworkLockStep::PlayOnTwoMachines(int actingOn, bool shown)
                     if (++moves % 3 == 0 && !computer && gUndoAvailable &&
                         u.status == UNIT_STATUS_ON_MAP) {
                         const size_t undoFrom = receiving->queue.size();
-                        ASSERT_TRUE(UndoMove(&u, false));
+                        ASSERT_TRUE(UndoMove(&u, MADE_HERE));
                         ASSERT_EQ(receiving->queue.size(), undoFrom + 1);
                         ++undos;
                         close();

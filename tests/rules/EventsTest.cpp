@@ -26,13 +26,13 @@ class Recorder final : public SenderEvents {
   public:
     std::vector<std::string> heard;
 
-    void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender, int range, uint8_t,
-                        uint8_t, AttackKind kind) override
+    void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender, int range,
+                        CombatAmbush, CombatVerbosity, AttackKind kind) override
     {
         heard.push_back("attack " + Unit(attacker) + " on " + Unit(defender) + " range " +
                         std::to_string(range) + " kind " + std::to_string(int(kind)));
     }
-    void UnitActivated(int player, int unitIx, bool) override
+    void UnitActivated(int player, int unitIx, ViewScroll) override
     {
         heard.push_back("active " + std::to_string(player) + "/" + std::to_string(unitIx));
     }
@@ -239,7 +239,7 @@ TEST_F(EventsWorld, EachMoveTakesUpThePictureAndSetsItDownOnce)
     mover.movePoints = gEquipment[EQ_CHINESE_INFANTRY].move;
     mover.flags = UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
     FillMoveMaps(&mover, 255, 255);
-    EXPECT_EQ(MoveUnitNoShow(&mover, 10, 11, true), 0);
+    EXPECT_EQ(MoveUnitNoShow(&mover, 10, 11, FROM_MESSAGE), 0);
     EXPECT_EQ(mover.y, 11);
     AnimateRetreat(&mover, 9, 11);
     const std::vector<std::string> others = {

@@ -342,7 +342,9 @@ TEST_F(FireWorld, RetreatAfterCombatDecidesWhoGivesWay)
         gCombatSlots[1].dice = c.dice;
         Replay({1});
 
-        EXPECT_EQ(RetreatAfterCombat(0, 1, c.closeCombat, c.forced, MADE_HERE), c.expected);
+        EXPECT_EQ(RetreatAfterCombat(0, 1, c.closeCombat ? CLOSE_COMBAT : NOT_CLOSE_COMBAT,
+                                     c.forced ? RETREAT_FORCED : RETREAT_IF_SUPPRESSED, MADE_HERE),
+                  c.expected);
         const UnitRecord& slotCopy = gCombatSlots[1].unit;
         if (c.expected == 1) {
             // Straight away from the attacker; both the slot copy (which the attack
@@ -395,7 +397,7 @@ TEST_F(FireWorld, AdvanceMovesIntoACityOnlyAndTakesIt)
         SetTerrain(10, 11, terrain);
         gHexMap[11][10].hexFlags = SetHexOwner(HEX_SIDE, 1);
         ASSERT_TRUE(LoadCombatant(0, &attacker));
-        AdvanceIntoHex(10, 11, 0);
+        AdvanceIntoHex(10, 11, MADE_HERE);
         bool city = terrain == TERRAIN_CITY;
         EXPECT_EQ(+gCombatSlots[0].unit.y, city ? 11 : 10);
         EXPECT_EQ(HexOwner(gHexMap[11][10].hexFlags), city ? 0 : 1);
@@ -451,7 +453,7 @@ TEST_F(FireWorld, CaptureSetsOwnerSideNationAndPaysTheFirstTime)
         gPrestige[0] = 100;
         SetTerrain(5, 5, c.terrain);
         gHexMap[5][5].hexFlags = c.before;
-        EXPECT_EQ(CaptureHex(&u, false), c.captured);
+        EXPECT_EQ(CaptureHex(&u, MADE_HERE), c.captured);
         EXPECT_EQ(+gHexMap[5][5].hexFlags, c.after);
         EXPECT_EQ(gPrestige[0], 100 + c.prestige);
         EXPECT_EQ(gMoveUndo.captured, c.captured);
@@ -465,7 +467,7 @@ TEST_F(FireWorld, CaptureKeepsTheHexAsItWasForTheUndo)
 {
     UnitRecord& u = Put(0, 0, EQ_INF, 6, 3);
     gHexMap[3][6] = HexRecord{kEnemyHex | HEX_SUPPLY, 12};
-    ASSERT_EQ(CaptureHex(&u, false), 1);
+    ASSERT_EQ(CaptureHex(&u, MADE_HERE), 1);
     EXPECT_EQ(gMoveUndo.captured, 1);
     EXPECT_EQ(+gMoveUndo.capturedX, 6);
     EXPECT_EQ(+gMoveUndo.capturedY, 3);
@@ -496,7 +498,7 @@ TEST_F(FireWorld, OnlyAGroundUnitOnItsOwnFeetCaptures)
         u.equipIds[1] = uint16_t(c.transport);
         u.currentEquip = uint16_t(c.current);
         gHexMap[5][5].hexFlags = kEnemyHex;
-        EXPECT_EQ(CaptureHex(&u, false), c.expected);
+        EXPECT_EQ(CaptureHex(&u, MADE_HERE), c.expected);
     }
 }
 
@@ -515,7 +517,7 @@ TEST_F(FireWorld, ReactionZoneCallsUpTheOtherSidesReinforcements)
     own.arrivalTurn = 9;
     gHexMap[5][5].hexFlags = kEnemyHex | HEX_REACTION_ZONE_0 | HEX_REACTION_ZONE_1;
 
-    ASSERT_EQ(CaptureHex(&u, false), 1);
+    ASSERT_EQ(CaptureHex(&u, MADE_HERE), 1);
     EXPECT_EQ(scheduled.arrivalTurn, 4);
     EXPECT_EQ(byHand.arrivalTurn, 0) << "units placed by hand are not scheduled";
     EXPECT_EQ(own.arrivalTurn, 9) << "the capturer's own side is not called up";
@@ -533,7 +535,7 @@ TEST_F(FireWorld, TriggerRunsOnlyUpToTheSidesLastTriggerTurn)
         gScenarioHeader.triggerEndTurn[0] = 4;
         UnitRecord& u = Put(0, 0, EQ_INF, 5, 5);
         gHexMap[5][5].hexFlags = kEnemyHex | HEX_TRIGGER_ZONE_0;
-        ASSERT_EQ(CaptureHex(&u, false), 1);
+        ASSERT_EQ(CaptureHex(&u, MADE_HERE), 1);
         bool ran = turn <= 4;
         EXPECT_EQ((gHexMap[5][5].hexFlags & HEX_TRIGGER_ZONE_0) == 0, ran);
         EXPECT_EQ(gUndoAvailable, ran ? 0 : 1);
@@ -617,7 +619,7 @@ TEST_F(FireWorld, OnlyTheActingMachineRunsATrigger)
         UnitRecord& u = Put(0, 0, EQ_INF, 5, 5);
         gHexMap[5][5].hexFlags = kEnemyHex | HEX_TRIGGER_ZONE_0;
         gDiceReplay = c.replay;
-        ASSERT_EQ(CaptureHex(&u, c.fromMessage), 1);
+        ASSERT_EQ(CaptureHex(&u, c.fromMessage ? FROM_MESSAGE : MADE_HERE), 1);
         EXPECT_EQ((gHexMap[5][5].hexFlags & HEX_TRIGGER_ZONE_0) == 0, c.runs);
         gDiceReplay = 0;
     }
@@ -663,7 +665,7 @@ TEST_F(FireWorld, TriggerEventsFallThroughUntilOneApplies)
             gDiceTable[i] = c.dice[i];
         gDiceReplay = 1;
 
-        RunCaptureTrigger(5, 5, &u, true);
+        RunCaptureTrigger(5, 5, &u, FROM_MESSAGE);
         EXPECT_EQ(+gScenarioPlayers[0].airPoints, 5 + c.airPointsGain);
         EXPECT_EQ(+u.experience, c.level * 100 + c.experienceGain);
         EXPECT_EQ(gPrestige[0], 100 + c.prestigeGain);
@@ -679,7 +681,7 @@ TEST_F(FireWorld, TriggerGivesALeaderToAUnitWithout)
     gScenarioHeader.airSupremacy = 60; // side 0 holds 40: event 2 falls through
     gHexMap[5][5].hexFlags = kTaken | HEX_TRIGGER_ZONE_0;
     Replay({3});
-    RunCaptureTrigger(5, 5, &u, true);
+    RunCaptureTrigger(5, 5, &u, FROM_MESSAGE);
     EXPECT_NE(u.leaderSlot, 0);
     EXPECT_EQ(+u.experience, 0) << "event 3 happened; 4 did not";
 }
@@ -895,8 +897,11 @@ TEST_F(FireWorld, DefensiveFireNeedsAGroundAttackOnANeighbour)
         UnitRecord& support = Put(1, 2, EQ_INF, 11, 10);
         GiveLeader(support, 38);
         LoadPair(attacker, defender);
-        EXPECT_EQ(FireDefensiveArtillery(0, 1, RESOLVE, c.ambush, NOT_CLOSE_COMBAT), 0);
-        EXPECT_EQ(FireSupportingUnit(0, 1, RESOLVE, c.ambush, NOT_CLOSE_COMBAT), 0);
+        EXPECT_EQ(
+            FireDefensiveArtillery(0, 1, RESOLVE, c.ambush ? AMBUSH : NO_AMBUSH, NOT_CLOSE_COMBAT),
+            0);
+        EXPECT_EQ(
+            FireSupportingUnit(0, 1, RESOLVE, c.ambush ? AMBUSH : NO_AMBUSH, NOT_CLOSE_COMBAT), 0);
         EXPECT_FALSE(SupportFired(gun));
         EXPECT_FALSE(SupportFired(support));
     }
@@ -968,14 +973,14 @@ TEST_F(FireWorld, CounterBatteryNearestGunAnswersAndTheLastWinsATie)
 TEST_F(FireWorld, CounterBatteryAnswersOnlyArtilleryOutsideAnAmbush)
 {
     for (int attackerEquip : {EQ_INF, EQ_ART}) {
-        for (uint8_t ambush : {0, 1}) {
-            SCOPED_TRACE(attackerEquip * 10 + ambush);
+        for (CombatAmbush ambush : {NO_AMBUSH, AMBUSH}) {
+            SCOPED_TRACE(attackerEquip * 10 + int(ambush));
             SetUp();
             UnitRecord& attacker = Put(0, 0, attackerEquip, 10, 10);
             UnitRecord& defender = Put(1, 0, EQ_INF, 10, 11);
             UnitRecord& gun = Put(1, 1, EQ_ART, 10, 13);
             LoadPair(attacker, defender);
-            uint8_t expected = attackerEquip == EQ_ART && !ambush;
+            uint8_t expected = attackerEquip == EQ_ART && ambush == NO_AMBUSH;
             EXPECT_EQ(FireCounterBattery(0, 1, RESOLVE, ambush), expected);
             EXPECT_EQ(SupportFired(gun), expected == 1);
         }
@@ -1064,7 +1069,7 @@ TEST_F(FireWorld, HiddenAirDefenseFiresAtTheActiveAircraft)
         UnitRecord& ada = Put(1, 0, c.equipment, c.at.x, c.at.y);
         SetUnitSightLevel(ada, c.sight);
 
-        EXPECT_EQ(FireHiddenADA(c.recon, false), c.fired);
+        EXPECT_EQ(FireHiddenADA(c.recon, MADE_HERE), c.fired);
         EXPECT_EQ(UnitSightLevel(ada), c.fired ? 3 : c.sight);
         bool isAircraft = c.targetEquip != EQ_INF;
         EXPECT_EQ((target.flags & UNIT_FLAG_ADA_ENGAGED) != 0, isAircraft);
@@ -1079,10 +1084,10 @@ TEST_F(FireWorld, HiddenAirDefenseNeedsFogOfWarAndAnActiveUnit)
     gCurrentPlayer = 0;
     gActiveUnit = 3;
     gFogOfWar = 0;
-    EXPECT_EQ(FireHiddenADA(false, false), 0);
+    EXPECT_EQ(FireHiddenADA(false, MADE_HERE), 0);
     gFogOfWar = 1;
     gActiveUnit = -1;
-    EXPECT_EQ(FireHiddenADA(false, false), 0);
+    EXPECT_EQ(FireHiddenADA(false, MADE_HERE), 0);
     EXPECT_EQ(UnitSightLevel(ada), 1);
     EXPECT_EQ(target.flags & UNIT_FLAG_ADA_ENGAGED, 0u);
 }
@@ -1108,7 +1113,7 @@ TEST_F(FireWorld, HiddenAirDefenseLeavesTheDiceFlagsAsItFoundThem)
         Put(1, 0, EQ_ADA, 10, 12);
         gDiceRecord = c.record;
         gDiceReplay = c.replay;
-        FireHiddenADA(false, c.fromMessage);
+        FireHiddenADA(false, c.fromMessage ? FROM_MESSAGE : MADE_HERE);
         EXPECT_EQ(gDiceRecord, c.record);
         EXPECT_EQ(gDiceReplay, c.replay);
     }
@@ -1125,13 +1130,13 @@ TEST_F(FireWorld, HiddenAirDefenseReplaysThePeersDice)
     Put(1, 1, EQ_FLAK, 10, 11);
     gEquipment[EQ_ADA].airAttack = 14; // odds that make the dice matter
     const GameState start = gGameState;
-    ASSERT_EQ(FireHiddenADA(false, false), 1);
+    ASSERT_EQ(FireHiddenADA(false, MADE_HERE), 1);
     const GameState acted = gGameState;
 
     gGameState = start;
     std::memcpy(gDiceTable, acted.diceTable, sizeof(gDiceTable));
     RebuildUnitMap();
-    ASSERT_EQ(FireHiddenADA(false, true), 1);
+    ASSERT_EQ(FireHiddenADA(false, FROM_MESSAGE), 1);
     EXPECT_EQ(std::memcmp(&acted.units, &gGameState.units, sizeof(acted.units)), 0);
 }
 
@@ -1146,7 +1151,7 @@ TEST_F(FireWorld, HiddenAirDefenseDrivesAHelicopterOffAHexItShares)
         gCurrentPlayer = 0;
         gActiveUnit = 3;
         Put(1, 0, EQ_FLAK, 10, 11);
-        ASSERT_EQ(FireHiddenADA(false, false), 1);
+        ASSERT_EQ(FireHiddenADA(false, MADE_HERE), 1);
         ASSERT_EQ(heli.status, UNIT_STATUS_ON_MAP);
         int moved = HexDistance(10, 10, heli.x, heli.y);
         EXPECT_EQ(moved, shared ? 1 : 0);
@@ -1163,7 +1168,7 @@ TEST_F(FireWorld, ReactionFireComesFromLeadersNextToTheMovedUnit)
     UnitRecord& far = Put(1, 1, EQ_INF, 10, 12);
     GiveLeader(adjacent, 31);
     far.leaderSlot = 1; // the same leader record: power 31 too
-    TriggerReactionCombat(&moved, true);
+    TriggerReactionCombat(&moved, FROM_MESSAGE);
     EXPECT_FALSE(SupportFired(adjacent)) << "a peer's move: its reactions come as messages";
     TriggerReactionCombat(&moved);
     EXPECT_TRUE(SupportFired(adjacent));

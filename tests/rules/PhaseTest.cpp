@@ -371,7 +371,7 @@ TEST_F(PhaseTest, EndPlayerTurnPassesToTheNextSlotThenStartsTheNextTurn)
     EXPECT_EQ(gScenarioResult, RESULT_NONE);
 
     gGameMode = MODE_MAIN_MAP;
-    EndPlayerTurn(false);
+    EndPlayerTurn(MADE_HERE);
     EXPECT_EQ(gDiceRecord, 0) << "the turn's dice have gone with the end-turn message";
     EXPECT_EQ(gCurrentPlayer, 2);
     EXPECT_EQ(gActiveUnit, 7);
@@ -379,7 +379,7 @@ TEST_F(PhaseTest, EndPlayerTurnPassesToTheNextSlotThenStartsTheNextTurn)
     EXPECT_EQ(gPlayerTable[0].done, 1);
     EXPECT_EQ(gTurnNumber, 1);
 
-    EndPlayerTurn(false);
+    EndPlayerTurn(MADE_HERE);
     EXPECT_EQ(gTurnNumber, 2);
     EXPECT_EQ(gCurrentPlayer, 0);
     EXPECT_EQ(gPlayerTable[0].done, 0);
@@ -387,8 +387,8 @@ TEST_F(PhaseTest, EndPlayerTurnPassesToTheNextSlotThenStartsTheNextTurn)
     EXPECT_EQ(gNightTurn, 1);
     EXPECT_EQ(gScenarioHeader.day, 10) << "turn 2 is a night turn";
 
-    EndPlayerTurn(false);
-    EndPlayerTurn(false);
+    EndPlayerTurn(MADE_HERE);
+    EndPlayerTurn(MADE_HERE);
     EXPECT_EQ(gTurnNumber, 3);
     EXPECT_EQ(gScenarioHeader.day, 11);
 }

@@ -240,7 +240,8 @@ TEST_F(PlaceTest, ARefusedPlacementChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const GameState before = gGameState;
-        EXPECT_FALSE(PlaceUnit(c.x, c.y, &tank, c.skipTest, SEND_MESSAGE, SPOT_AROUND));
+        EXPECT_FALSE(PlaceUnit(c.x, c.y, &tank, c.skipTest ? SKIP_TEST : TEST_PLACEMENT,
+                               SEND_MESSAGE, SPOT_AROUND));
         EXPECT_TRUE(SameState(before));
     }
     EXPECT_FALSE(PlaceUnit(5, 5, nullptr, SKIP_TEST, NO_MESSAGE, NO_SPOTTING));
@@ -256,7 +257,7 @@ TEST_F(PlaceTest, PickingUpGivesTheTransportUpAndListsTheUnitOnce)
     BuildPlaceTable(1);
     ASSERT_EQ(Listed(), (std::vector<int>{6}));
 
-    ASSERT_TRUE(PickUpUnit(&marines, false));
+    ASSERT_TRUE(PickUpUnit(&marines, MADE_HERE));
     EXPECT_EQ(+marines.equipIds[1], 0);
     EXPECT_EQ(+marines.currentEquip, EQ_MARINES);
     EXPECT_EQ(+marines.equip, uint32_t(EQ_MARINES));
@@ -265,13 +266,13 @@ TEST_F(PlaceTest, PickingUpGivesTheTransportUpAndListsTheUnitOnce)
     EXPECT_EQ(+marines.y, 40);
     EXPECT_EQ(Listed(), (std::vector<int>{6, 4})) << "appended, not sorted in";
 
-    EXPECT_FALSE(PickUpUnit(&marines, true)) << "a repeated message";
-    EXPECT_FALSE(PickUpUnit(&gUnits[1][6], true)) << "a unit that is not on the map";
+    EXPECT_FALSE(PickUpUnit(&marines, FROM_MESSAGE)) << "a repeated message";
+    EXPECT_FALSE(PickUpUnit(&gUnits[1][6], FROM_MESSAGE)) << "a unit that is not on the map";
     EXPECT_EQ(Listed(), (std::vector<int>{6, 4}));
 
     UnitRecord& enemy = OnMap(0, 1, EQ_ARMOUR, 3, 3);
     const UnitRecord copy = enemy;
-    EXPECT_FALSE(PickUpUnit(&enemy, false));
+    EXPECT_FALSE(PickUpUnit(&enemy, MADE_HERE));
     EXPECT_EQ(std::memcmp(&copy, &enemy, sizeof copy), 0);
     EXPECT_EQ(gPlaceCount, 2);
 }
@@ -425,7 +426,7 @@ TEST_F(PlaceListTest, TheRulesAloneChangeNeitherTheListNorTheMapObjects)
         EXPECT_EQ(GroundPlayerAt(4, 3), 1);
         RemoveFromPlaceTable(0);
         MarkHexUnit(4, 3, 0);
-        EXPECT_TRUE(PickUpUnit(&tank, false));
+        EXPECT_TRUE(PickUpUnit(&tank, MADE_HERE));
         EXPECT_EQ(+tank.status, UNIT_STATUS_WAITING);
         EXPECT_EQ(+o.x, x);
         EXPECT_EQ(+o.y, y);

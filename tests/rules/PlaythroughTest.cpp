@@ -78,7 +78,7 @@ class Playthrough : public DataSetWorldTest {
         EXPECT_TRUE(CanAttack(a, d, range, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT));
         const uint8_t done = PerformAttack(a, d, uint16_t(range), NO_AMBUSH, RESOLVE, VERBOSE,
                                            REPLAY_DICE, FROM_MESSAGE);
-        EndUnitAction(a, false, true);
+        EndUnitAction(a, false, FROM_MESSAGE);
         return done;
     }
     // The fewest natural 20s (each kills one point and suppresses one, the suppression
@@ -131,7 +131,7 @@ class PlaythroughSteps : public Playthrough {
         ASSERT_TRUE(hallowmere);
         {
             SCOPED_TRACE("deployment: a unit taken off the map and put down again");
-            ASSERT_TRUE(PickUpUnit(hallowmere, false));
+            ASSERT_TRUE(PickUpUnit(hallowmere, MADE_HERE));
             EXPECT_EQ(+hallowmere->status, UNIT_STATUS_WAITING);
             EXPECT_EQ(+hallowmere->x, OFF_MAP_COLUMN);
             RebuildUnitMap();
@@ -162,7 +162,7 @@ class PlaythroughSteps : public Playthrough {
             SCOPED_TRACE("embarking at the port and landing beside it");
             const int pool = gScenarioPlayers[WEST].seaTransports;
             ASSERT_GT(pool, 0);
-            ASSERT_TRUE(EmbarkUnit(hallowmere, false));
+            ASSERT_TRUE(EmbarkUnit(hallowmere, MADE_HERE));
             ASSERT_NE(+hallowmere->equipIds[1], 0);
             EXPECT_EQ(gEquipment[hallowmere->equipIds[1]].equipClass, CLASS_SEA_TRANSPORT);
             EXPECT_EQ(+hallowmere->currentEquip, +hallowmere->equipIds[1]);
@@ -176,8 +176,8 @@ class PlaythroughSteps : public Playthrough {
             for (int i = 0; i < gDisembarkHexCount; ++i)
                 landing.insert({gDisembarkHexes[i].x, gDisembarkHexes[i].y});
             EXPECT_EQ(landing, (std::set<std::pair<int, int>>{{3, 20}, {2, 21}}));
-            EXPECT_FALSE(DisembarkUnit(hallowmere, 4, 21, false)) << "the sea is no landing";
-            ASSERT_TRUE(DisembarkUnit(hallowmere, 3, 20, false));
+            EXPECT_FALSE(DisembarkUnit(hallowmere, 4, 21, MADE_HERE)) << "the sea is no landing";
+            ASSERT_TRUE(DisembarkUnit(hallowmere, 3, 20, MADE_HERE));
             EXPECT_EQ(+hallowmere->x, 3);
             EXPECT_EQ(+hallowmere->y, 20);
             EXPECT_EQ(+hallowmere->equipIds[1], 0);
@@ -198,7 +198,7 @@ class PlaythroughSteps : public Playthrough {
             const int v = GetHexMoveValue(12, 13);
             ASSERT_NE(v, 255) << "the road leads there";
             EXPECT_EQ(GetHexMoveValue(startX, startY), +m109->movePoints);
-            ASSERT_EQ(GetUnitPath(12, 13, startX, startY, m109, false), PATH_COMPLETE);
+            ASSERT_EQ(GetUnitPath(12, 13, startX, startY, m109, NO_MAP_RETRY), PATH_COMPLETE);
             const int slot = m109->pathSlot;
             const int steps = gUnitPathLength[slot];
             ASSERT_GE(steps, 1);
@@ -240,7 +240,7 @@ class PlaythroughSteps : public Playthrough {
             ASSERT_TRUE(MoveByCalls(reserveTank, tx, ty));
             ASSERT_EQ(+reserveTank->x, tx);
             ASSERT_EQ(gUndoAvailable, 1) << "the move showed no new enemy";
-            ASSERT_TRUE(UndoMove(reserveTank, false));
+            ASSERT_TRUE(UndoMove(reserveTank, MADE_HERE));
             EXPECT_EQ(gUndoAvailable, 0);
             EXPECT_EQ(+reserveTank->x, +before.x);
             EXPECT_EQ(+reserveTank->y, +before.y);
@@ -347,7 +347,7 @@ class PlaythroughSteps : public Playthrough {
             ASSERT_EQ(FindAdjacentEnemy(eastRifles->x, eastRifles->y, eastRifles), 0);
             ASSERT_TRUE(CanReinforceUnit(eastRifles));
             const int ammoBefore = eastRifles->ammo;
-            ReinforceUnit(eastRifles, false);
+            ReinforceUnit(eastRifles, MADE_HERE);
             EXPECT_EQ(+eastRifles->strength, 10) << "seven points, nothing spent before";
             EXPECT_EQ(+eastRifles->replacements, 1);
             // Grade 0 recruits: (14 × 3 + 0) / 10.
@@ -430,8 +430,8 @@ class PlaythroughSteps : public Playthrough {
             ASSERT_TRUE(CanResupplyUnit(m109));
             const int maxAmmo = 2 * GetMaxAmmo(m109);
             ASSERT_LT(+m109->ammo, maxAmmo);
-            ResupplyUnit(m109, false);
-            EndUnitAction(m109, false, false);
+            ResupplyUnit(m109, MADE_HERE);
+            EndUnitAction(m109, false, MADE_HERE);
             EXPECT_EQ(+m109->ammo, maxAmmo);
             EXPECT_TRUE(m109->flags & UNIT_FLAG_DONE);
             EXPECT_FALSE(m109->flags & UNIT_FLAG_MAY_ACT);

@@ -317,12 +317,12 @@ TEST_F(SpottingTest, RemovingTheLastUnitOfASideGivesTheOtherSideItsVictoryHexes)
     UnitRecord& last = Put(0, 0, EQ_INFANTRY, 5, 5);
     Put(3, 0, EQ_INFANTRY, 7, 7);
 
-    RemoveUnit(&last, false, true);
+    RemoveUnit(&last, NO_ANIMATION, FROM_MESSAGE);
     EXPECT_EQ(HexOwner(gHexMap[3][3].hexFlags), 0)
         << "nothing is handed over without the animation";
 
     Put(0, 0, EQ_INFANTRY, 5, 5);
-    RemoveUnit(&gUnits[0][0], true, true);
+    RemoveUnit(&gUnits[0][0], ANIMATE, FROM_MESSAGE);
     EXPECT_EQ(HexOwner(gHexMap[3][3].hexFlags), 3);
     EXPECT_EQ(HexSide(gHexMap[3][3].hexFlags), 1);
     EXPECT_EQ(HexOwner(gHexMap[4][4].hexFlags), -1) << "an unowned hex stays so";
@@ -342,7 +342,7 @@ TEST_F(SpottingTest, RemovedUnitLeavesTheTablesTheMapAndTheSelection)
     ASSERT_EQ(gUnitMap[5][5].groundUnit, 4);
 
     UnitRecord copy = u; // as a combat slot holds it
-    RemoveUnit(&copy, false, true);
+    RemoveUnit(&copy, NO_ANIMATION, FROM_MESSAGE);
     EXPECT_EQ(copy.status, UNIT_STATUS_FREE);
     EXPECT_EQ(u.status, UNIT_STATUS_FREE);
     EXPECT_EQ(gLeaders[0][0].leaderFlags & 1, 0);
@@ -353,7 +353,7 @@ TEST_F(SpottingTest, RemovedUnitLeavesTheTablesTheMapAndTheSelection)
     EXPECT_EQ(gUnitMap[2][2].groundUnit, 5);
 
     // With no unit selected nothing rebuilds the unit map, yet the hex must read empty.
-    RemoveUnit(&gUnits[0][5], false, true);
+    RemoveUnit(&gUnits[0][5], NO_ANIMATION, FROM_MESSAGE);
     EXPECT_EQ(gUnitMap[2][2].groundPlayer, 255);
     EXPECT_EQ(gUnitMap[2][2].groundUnit, 255);
 }
@@ -366,7 +366,7 @@ TEST_F(SpottingTest, RemovingAnotherUnitRefillsTheActiveUnitsMap)
     UnitRecord& blocker = Put(1, 0, EQ_INFANTRY, 5, 4);
     FillMoveMaps(&active, 255, 255);
     ASSERT_EQ(GetHexMoveValue(5, 4), 255);
-    RemoveUnit(&blocker, false, true);
+    RemoveUnit(&blocker, NO_ANIMATION, FROM_MESSAGE);
     EXPECT_EQ(gActiveUnit, 0);
     EXPECT_EQ(GetHexMoveValue(5, 4), 1);
 }
@@ -440,7 +440,7 @@ class EndUnitActionTest : public SpottingTest {
         FillMoveMaps(&u, 255, 255);
         MoveUnit(0, 0, 5, toY, FIND_PATH, NO_ANIMATION, NO_MAP_RETRY);
         EXPECT_EQ(int(u.y), toY);
-        EndUnitAction(&u, true, false);
+        EndUnitAction(&u, true, MADE_HERE);
         return u;
     }
 };
@@ -501,14 +501,14 @@ TEST_F(EndUnitActionTest, FreeActionAfterAnAttack)
     gActiveUnit = 0;
     u.flags = UNIT_FLAG_FREE_ACTION | UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVED;
     u.movePoints = 2;
-    EndUnitAction(&u, false, false);
+    EndUnitAction(&u, false, MADE_HERE);
     EXPECT_EQ(uint32_t(u.flags), UNIT_FLAG_FREE_ACTION | UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE);
     EXPECT_EQ(uint32_t(gMoveUndo.flags), uint32_t(u.flags)) << "the undo snapshot starts from here";
 
     u.flags = UNIT_FLAG_FREE_ACTION;
     u.movePoints = 0;
     u.ammo = 0;
-    EndUnitAction(&u, false, false);
+    EndUnitAction(&u, false, MADE_HERE);
     EXPECT_EQ(uint32_t(u.flags), UNIT_FLAG_FREE_ACTION | UNIT_FLAG_MOVED);
 }
 
@@ -518,7 +518,7 @@ TEST_F(EndUnitActionTest, AnAttackAfterTheMoveEndsTheTurnOfTheUnit)
     gMoveUndo.flags = UNIT_FLAG_MOVED;
     gUndoAvailable = 1;
     u.flags = UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVED | UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
-    EndUnitAction(&u, false, false);
+    EndUnitAction(&u, false, MADE_HERE);
     EXPECT_TRUE(uint32_t(u.flags) & UNIT_FLAG_DONE);
     EXPECT_FALSE(uint32_t(u.flags) & UNIT_FLAG_MAY_FIRE);
     EXPECT_FALSE(uint32_t(u.flags) & UNIT_FLAG_MAY_ACT);

@@ -168,7 +168,7 @@ TEST_F(Supply, GroundUnitIsResuppliedWhereItStands)
         u.ammo = 4;
         u.flags = UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
         EXPECT_TRUE(CanResupplyUnit(&u));
-        ResupplyUnit(&u, false);
+        ResupplyUnit(&u, MADE_HERE);
         EXPECT_EQ(u.ammo, c.ammo);
         EXPECT_EQ(uint32_t(u.flags), UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED);
         EXPECT_FALSE(CanResupplyUnit(&u)) << "the unit has used its turn";
@@ -181,13 +181,13 @@ TEST_F(Supply, FighterGetsTheFullAmountOnlyNextToItsAirfield)
     World().Terrain(11, 10, TERRAIN_SAND);
     UnitRecord& far = Place(0, 0, EQ_FIGHTER, 10, 10);
     EXPECT_FALSE(CanResupplyUnit(&far));
-    ResupplyUnit(&far, false);
+    ResupplyUnit(&far, MADE_HERE);
     EXPECT_EQ(far.ammo, 0);
     EXPECT_EQ(uint32_t(far.flags), 0u);
 
     UnitRecord& near = Place(0, 1, EQ_FIGHTER, 11, 10);
     EXPECT_TRUE(CanResupplyUnit(&near));
-    ResupplyUnit(&near, false);
+    ResupplyUnit(&near, MADE_HERE);
     EXPECT_EQ(near.ammo, 12) << "an aircraft at its base is not cut on sand";
 }
 
@@ -259,9 +259,9 @@ TEST_F(Supply, NeitherNextToAnEnemy)
     EXPECT_FALSE(CanResupplyUnit(&u));
     EXPECT_FALSE(CanReinforceUnit(&u));
     const UnitRecord before = u;
-    ResupplyUnit(&u, false);
+    ResupplyUnit(&u, MADE_HERE);
     EXPECT_TRUE(SameRecord(u, before));
-    ReinforceUnit(&u, false);
+    ReinforceUnit(&u, MADE_HERE);
     EXPECT_EQ(u.strength, 6);
     EXPECT_EQ(u.ammo, 4);
     EXPECT_EQ(u.replacements, 0);
@@ -418,7 +418,7 @@ TEST_F(Supply, ReinforcementDilutesExperience)
         EXPECT_EQ(experience, c.newExperience);
         EXPECT_EQ(cost, 0);
 
-        ReinforceUnit(&u, false);
+        ReinforceUnit(&u, MADE_HERE);
         EXPECT_EQ(u.strength, c.strength + c.points);
         EXPECT_EQ(int(u.experience), c.newExperience);
         EXPECT_EQ(u.level, c.level);
@@ -435,11 +435,11 @@ TEST_F(Supply, ReinforceTwiceCountsEachTime)
     // 2 of 10 men: first 8 (to full), then after losses of 5, 5 − 1 = 4.
     UnitRecord& u = Place(0, 0, EQ_INFANTRY);
     u.strength = 2;
-    ReinforceUnit(&u, false);
+    ReinforceUnit(&u, MADE_HERE);
     EXPECT_EQ(u.strength, 10);
     u.strength = 5;
     u.flags = 0;
-    ReinforceUnit(&u, false);
+    ReinforceUnit(&u, MADE_HERE);
     EXPECT_EQ(u.strength, 9);
     EXPECT_EQ(u.replacements, 2);
 }
@@ -450,7 +450,7 @@ TEST_F(Supply, ReinforcingAFullUnitOnlyResupplies)
     u.ammo = 4;
     const uint16_t purse = gPrestige[0];
     EXPECT_FALSE(CanReinforceUnit(&u));
-    ReinforceUnit(&u, false);
+    ReinforceUnit(&u, MADE_HERE);
     EXPECT_EQ(u.strength, 10);
     EXPECT_EQ(u.replacements, 0) << "no reinforcement counted for no men";
     EXPECT_EQ(gPrestige[0], purse);

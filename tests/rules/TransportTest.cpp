@@ -82,7 +82,7 @@ TEST_F(TransportTest, ACountryWithoutTransportsCannotBoard)
     UnitRecord& u = OnMap(1, 0, EQ_JAPAN_MARINES, 5, 5);
     u.country = COUNTRY_JAPAN;
     EXPECT_FALSE(CanSwitchEquipment(&u, 1));
-    EXPECT_FALSE(EmbarkUnit(&u, false));
+    EXPECT_FALSE(EmbarkUnit(&u, MADE_HERE));
     EXPECT_EQ(+u.currentEquip, EQ_JAPAN_MARINES);
     EXPECT_EQ(+gScenarioPlayers[1].seaTransports, 3);
 }
@@ -95,7 +95,7 @@ TEST_F(TransportTest, EmbarkTakesTheCountrysTransportFromThePool)
     gScenarioPlayers[1].airTransports = 2;
 
     UnitRecord& marines = OnMap(1, 0, EQ_MARINES, 5, 5);
-    ASSERT_TRUE(EmbarkUnit(&marines, false));
+    ASSERT_TRUE(EmbarkUnit(&marines, MADE_HERE));
     EXPECT_EQ(+marines.equipIds[1], EQ_US_SHIP);
     EXPECT_EQ(+marines.currentEquip, EQ_US_SHIP);
     EXPECT_EQ(+marines.equip, uint32_t(EQ_US_SHIP));
@@ -104,11 +104,11 @@ TEST_F(TransportTest, EmbarkTakesTheCountrysTransportFromThePool)
     EXPECT_EQ(+gScenarioPlayers[1].airTransports, 2);
 
     // A repeated boarding (a message played twice) takes no second ship.
-    EXPECT_FALSE(EmbarkUnit(&marines, true));
+    EXPECT_FALSE(EmbarkUnit(&marines, FROM_MESSAGE));
     EXPECT_EQ(+gScenarioPlayers[1].seaTransports, 1);
 
     UnitRecord& airmobile = OnMap(1, 1, EQ_AIRMOBILE, 7, 5);
-    ASSERT_TRUE(EmbarkUnit(&airmobile, true));
+    ASSERT_TRUE(EmbarkUnit(&airmobile, FROM_MESSAGE));
     EXPECT_EQ(+airmobile.currentEquip, EQ_US_PLANE);
     EXPECT_EQ(+airmobile.movePoints, 12);
     EXPECT_EQ(+gScenarioPlayers[1].airTransports, 1);
@@ -171,7 +171,7 @@ TEST_F(TransportTest, DisembarkGivesTheShipBackAndEndsTheUnitsTurn)
     Rides(marines, EQ_US_SHIP);
     ASSERT_EQ(GroundPlayerAt(5, 5), 1);
 
-    ASSERT_TRUE(DisembarkUnit(&marines, 5, 4, false));
+    ASSERT_TRUE(DisembarkUnit(&marines, 5, 4, MADE_HERE));
     EXPECT_EQ(+marines.x, 5);
     EXPECT_EQ(+marines.y, 4);
     EXPECT_EQ(+marines.equipIds[1], 0);
@@ -195,7 +195,7 @@ TEST_F(TransportTest, DisembarkFromATruckGivesTheTruckUp)
     ASSERT_TRUE(FindDisembarkHexes(&infantry));
     // The unit's own hex holds the unit: it gets down beside it.
     ASSERT_EQ(Landings().front(), std::make_pair(5, 4));
-    ASSERT_TRUE(DisembarkUnit(&infantry, 5, 4, true));
+    ASSERT_TRUE(DisembarkUnit(&infantry, 5, 4, FROM_MESSAGE));
     EXPECT_EQ(+infantry.equipIds[1], 0);
     EXPECT_EQ(+infantry.currentEquip, EQ_MARINES);
     EXPECT_TRUE(infantry.flags & UNIT_FLAG_DONE);
@@ -213,7 +213,7 @@ TEST_F(TransportTest, DisembarkFromTheAirReturnsTheAircraft)
     UnitRecord& airmobile = OnMap(1, 0, EQ_AIRMOBILE, 5, 5);
     Rides(airmobile, EQ_US_PLANE);
     ASSERT_EQ(AirPlayerAt(5, 5), 1);
-    ASSERT_TRUE(DisembarkUnit(&airmobile, 5, 5, true));
+    ASSERT_TRUE(DisembarkUnit(&airmobile, 5, 5, FROM_MESSAGE));
     EXPECT_EQ(+gScenarioPlayers[1].airTransports, 5);
     EXPECT_EQ(AirPlayerAt(5, 5), 255);
     EXPECT_EQ(GroundPlayerAt(5, 5), 1);
@@ -246,7 +246,7 @@ TEST_F(TransportTest, ALandingOutsideTheListChangesNothing)
         const GameState before = gGameState;
         UnitMapCell cells[UNIT_MAP_SIZE][UNIT_MAP_SIZE];
         std::memcpy(cells, gUnitMap, sizeof cells);
-        EXPECT_FALSE(DisembarkUnit(c.unit, c.x, c.y, true));
+        EXPECT_FALSE(DisembarkUnit(c.unit, c.x, c.y, FROM_MESSAGE));
         EXPECT_EQ(std::memcmp(&before, &gGameState, sizeof before), 0);
         EXPECT_EQ(std::memcmp(cells, gUnitMap, sizeof cells), 0);
     }
@@ -316,7 +316,7 @@ TEST_F(UndoMoveTest, UndoRestoresTheGameExactly)
         const MapObject objectBefore = gMapObjects[u.mapObject];
 
         MoveTo(6, 4, capture);
-        ASSERT_TRUE(UndoMove(&u, false));
+        ASSERT_TRUE(UndoMove(&u, MADE_HERE));
         EXPECT_EQ(std::memcmp(&before, &gGameState, sizeof before), 0);
         EXPECT_EQ(+gMapObjects[u.mapObject].x, +objectBefore.x);
         EXPECT_EQ(+gMapObjects[u.mapObject].y, +objectBefore.y);
@@ -354,7 +354,7 @@ TEST_F(UndoMoveTest, ASnapshotOffTheGridIsRefused)
         gMoveUndo.capturedY = c.capturedY;
         gMoveUndo.currentEquip = c.equip;
         const GameState before = gGameState;
-        EXPECT_FALSE(UndoMove(&Mover(), true));
+        EXPECT_FALSE(UndoMove(&Mover(), FROM_MESSAGE));
         EXPECT_EQ(std::memcmp(&before, &gGameState, sizeof before), 0);
         EXPECT_EQ(gUndoAvailable, 1);
     }

@@ -135,7 +135,7 @@ TEST_F(UnitTable, WithNoDisplayListeningAUnitIsMadeWithoutAPicture)
     EXPECT_EQ(gDebugMessageCount, 0) << "no picture is no failure";
     EXPECT_EQ(SetupUnitMapObject(0, ix, KEEP_VALUES), 1);
     EXPECT_EQ(+u.mapObject, -1);
-    RemoveUnit(&u, false, true);
+    RemoveUnit(&u, NO_ANIMATION, FROM_MESSAGE);
     EXPECT_EQ(u.status, UNIT_STATUS_FREE);
     EXPECT_EQ(AllocatedObjects(), 0);
 }
@@ -322,7 +322,7 @@ TEST_F(UnitTable, SwitchEquipmentResetsMovementAndShape)
     MapObject& o = gMapObjects[u.mapObject];
     o.facing = 15; // drawn as image 1 mirrored
 
-    SwitchUnitEquipment(&u, 1, false);
+    SwitchUnitEquipment(&u, 1, NO_MESSAGE);
     EXPECT_EQ(+u.currentEquip, EQ_TRUCK);
     EXPECT_EQ(+u.equip, uint32_t(EQ_TRUCK));
     EXPECT_EQ(u.movePoints, 9);
@@ -330,7 +330,7 @@ TEST_F(UnitTable, SwitchEquipmentResetsMovementAndShape)
     EXPECT_EQ(o.hotX, 22);
     EXPECT_EQ(o.hotY, 11);
 
-    SwitchUnitEquipment(&u, 0, false);
+    SwitchUnitEquipment(&u, 0, NO_MESSAGE);
     EXPECT_EQ(+u.currentEquip, EQ_US_INFANTRY);
     EXPECT_EQ(u.movePoints, 3);
     EXPECT_EQ(o.shape, 0);
@@ -339,10 +339,10 @@ TEST_F(UnitTable, SwitchEquipmentResetsMovementAndShape)
     // No unit, a slot past 1 and an empty slot change nothing.
     u.equipIds[1] = 0;
     u.movePoints = 1;
-    SwitchUnitEquipment(&u, 1, false);
-    SwitchUnitEquipment(&u, 2, false);
-    SwitchUnitEquipment(&u, -1, false);
-    SwitchUnitEquipment(nullptr, 0, false);
+    SwitchUnitEquipment(&u, 1, NO_MESSAGE);
+    SwitchUnitEquipment(&u, 2, NO_MESSAGE);
+    SwitchUnitEquipment(&u, -1, NO_MESSAGE);
+    SwitchUnitEquipment(nullptr, 0, NO_MESSAGE);
     EXPECT_EQ(+u.currentEquip, EQ_US_INFANTRY);
     EXPECT_EQ(u.movePoints, 1);
 }

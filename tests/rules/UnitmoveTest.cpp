@@ -172,7 +172,7 @@ TEST_F(UnitmoveTest, AMoveStopsAtAHiddenEnemy)
         u.entrenchLevel = 2;
         u.entrenchPoints = 5;
         FillMoveMaps(&u, 255, 255);
-        EXPECT_EQ(GetUnitPath(5, 7, 5, 1, &u, false), c.result);
+        EXPECT_EQ(GetUnitPath(5, 7, 5, 1, &u, NO_MAP_RETRY), c.result);
 
         FillMoveMaps(&u, 255, 255);
         EXPECT_EQ(MoveUnit(0, 0, 5, 7, FIND_PATH, NO_ANIMATION, NO_MAP_RETRY), 0);
@@ -319,7 +319,7 @@ TEST_F(UnitmoveTest, PathRunsFromTheTargetBackToTheUnit)
     World().Map(MAP_W, MAP_H, TERRAIN_CLEAR);
     UnitRecord& u = Put(0, 0, EQ_RECON, 5, 1);
     FillMoveMaps(&u, 255, 255);
-    ASSERT_EQ(GetUnitPath(5, 4, 5, 1, &u, false), PATH_COMPLETE);
+    ASSERT_EQ(GetUnitPath(5, 4, 5, 1, &u, NO_MAP_RETRY), PATH_COMPLETE);
     ASSERT_EQ(gUnitPathLength[0], 3);
     for (int i = 0; i <= 3; ++i) {
         EXPECT_EQ(gUnitPathHexes[0][i].x, 5);
@@ -327,8 +327,8 @@ TEST_F(UnitmoveTest, PathRunsFromTheTargetBackToTheUnit)
     }
     EXPECT_EQ(gUnitPathHexes[0][1].direction, HEX_DIR_UP);
 
-    EXPECT_EQ(GetUnitPath(45, 4, 5, 1, &u, false), PATH_ERROR);
-    EXPECT_EQ(GetUnitPath(5, 8, 5, 1, &u, false), PATH_ERROR) << "not reached";
+    EXPECT_EQ(GetUnitPath(45, 4, 5, 1, &u, NO_MAP_RETRY), PATH_ERROR);
+    EXPECT_EQ(GetUnitPath(5, 8, 5, 1, &u, NO_MAP_RETRY), PATH_ERROR) << "not reached";
 }
 
 TEST_F(UnitmoveTest, PathOverAFillForAnotherUnitOrABrokenMapGivesUp)
@@ -338,14 +338,14 @@ TEST_F(UnitmoveTest, PathOverAFillForAnotherUnitOrABrokenMapGivesUp)
     UnitRecord& b = Put(0, 1, EQ_RECON, 8, 6);
     FillMoveMaps(&a, 255, 255);
     ASSERT_NE(GetHexMoveValue(6, 4), 255);
-    EXPECT_EQ(GetUnitPath(6, 4, b.x, b.y, &b, false), PATH_ERROR);
+    EXPECT_EQ(GetUnitPath(6, 4, b.x, b.y, &b, NO_MAP_RETRY), PATH_ERROR);
     EXPECT_EQ(gUnitPathLength[0], 0);
 
     // Two hexes that point at each other: the walk must stop within the 50 entries.
     ClearUnitMap();
     gUnitMap[5][5] = {3, HEX_DIR_DOWN, 255, 255, 255, 255};
     gUnitMap[6][5] = {3, HEX_DIR_UP, 255, 255, 255, 255};
-    EXPECT_EQ(GetUnitPath(5, 5, 2, 2, &b, false), PATH_ERROR);
+    EXPECT_EQ(GetUnitPath(5, 5, 2, 2, &b, NO_MAP_RETRY), PATH_ERROR);
     EXPECT_EQ(gUnitPathLength[b.pathSlot], 0);
 }
 
@@ -355,8 +355,8 @@ TEST_F(UnitmoveTest, ReportRefillsTheActiveUnitsMapOnce)
     UnitRecord& u = Put(0, 0, EQ_INFANTRY, 5, 2);
     gActiveUnit = 0;
     ClearUnitMap(); // a stale map: nothing reached
-    EXPECT_EQ(GetUnitPath(5, 4, 5, 2, &u, false), PATH_ERROR);
-    EXPECT_EQ(GetUnitPath(5, 4, 5, 2, &u, true), PATH_COMPLETE);
+    EXPECT_EQ(GetUnitPath(5, 4, 5, 2, &u, NO_MAP_RETRY), PATH_ERROR);
+    EXPECT_EQ(GetUnitPath(5, 4, 5, 2, &u, RETRY_WITH_ACTIVE), PATH_COMPLETE);
 }
 
 TEST_F(UnitmoveTest, MoveUnitChecksItsUnitAndMovesDirectlyWhenAsked)

@@ -322,7 +322,7 @@ TEST(AirMissionScreen, APlayerDropsInfantryWithAltEAndFliesATankFromTheUnitScree
         const UnitMapCell& c = gUnitMap[AIRFIELD_Y][AIRFIELD_X];
         UnitRecord* fighter = c.airPlayer < 4 ? GetUnit(c.airPlayer, c.airUnit) : nullptr;
         ASSERT_TRUE(fighter && fighter->equipIds[0] == EQ_F16);
-        PickUpUnit(fighter, false);
+        PickUpUnit(fighter, MADE_HERE);
         gMapHexes[SECOND_AIRFIELD_Y][SECOND_AIRFIELD_X].terrain = 2;
         BuildAirfieldList();
         infantry = Put(WEST, EQ_US_INFANTRY, INFANTRY);

@@ -748,7 +748,7 @@ TEST(ForcesScreen, DisbandingTheSidesLastUnitOnTheMapLosesTheScenario)
                 last = u.unitIx;
                 continue;
             }
-            RemoveUnit(&u, false, true);
+            RemoveUnit(&u, NO_ANIMATION, FROM_MESSAGE);
         }
         ASSERT_GE(last, 0);
         spare = NewUnitOf(CLASS_INFANTRY);

@@ -188,7 +188,7 @@ TEST(HotSeat, ThreeTurnsByClicksAgreeWithTheRulesDrivenByCalls)
             EXPECT_TRUE(AttackByCalls(u, GetUnit(a.targetPlayer, a.target))) << "action " << i;
             break;
         case ACTION_END_TURN:
-            EndPlayerTurn(false);
+            EndPlayerTurn(MADE_HERE);
             // The click on the between-turns screen: back to the map, which hands the
             // player its first arrival.
             if (gGameMode == MODE_WINNER) FullScreenButton();

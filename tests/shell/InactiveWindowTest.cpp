@@ -100,9 +100,9 @@ TEST(InactiveWindow, AnAirMissionFlownWhileTheWindowIsWithoutTheFocusLeavesNoPic
         ASSERT_EQ(gAppActive, 0);
         before = Shown();
         // The west's strike, played as its message plays it here.
-        StartAirMission(WEST, AIR_MISSION_ATTACK, nullptr, true);
+        StartAirMission(WEST, AIR_MISSION_ATTACK, nullptr, FROM_MESSAGE);
         ASSERT_TRUE(gAirMissionUnit);
-        ASSERT_TRUE(DoTheAirMission(TARGET_X, TARGET_Y, true));
+        ASSERT_TRUE(DoTheAirMission(TARGET_X, TARGET_Y, FROM_MESSAGE));
         RedrawMapObjectsNow();
         EXPECT_EQ(target->attacksReceived, 1);
     });

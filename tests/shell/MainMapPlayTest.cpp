@@ -289,7 +289,7 @@ class MainMapPlay : public ::testing::Test {
             gMapObjects[scout->mapObject].x = int16_t(px);
             gMapObjects[scout->mapObject].y = int16_t(py);
             RebuildUnitMap();
-            CaptureHex(scout, true);
+            CaptureHex(scout, FROM_MESSAGE);
             UpdateEnemySpotted(0);
             UpdateEnemySpotted(1);
             DrawMapObjects(0, 1);

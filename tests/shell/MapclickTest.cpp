@@ -254,8 +254,8 @@ TEST_F(MapClicks, SelectMoveAndDeselect)
     FillMoveMaps(squad, 255, 255);
     SaveUndoState(squad);
     MoveUnit(0, 1, tx, ty, FIND_PATH, NO_ANIMATION, NO_MAP_RETRY);
-    EndUnitAction(squad, true, false);
-    TriggerReactionCombat(squad, false);
+    EndUnitAction(squad, true, MADE_HERE);
+    TriggerReactionCombat(squad, MADE_HERE);
     const UnitRecord expected = *squad;
     gGameState = start;
     gActiveUnit = startActive;
@@ -315,7 +315,7 @@ TEST_F(MapClicks, AnAttackClickRunsTheAttackAndEndsTheAction)
     const uint32_t seed = gRandomState;
     ASSERT_EQ(PerformAttack(tank, enemy, 1, NO_AMBUSH, RESOLVE, VERBOSE, RECORD_DICE, MADE_HERE),
               1);
-    EndUnitAction(tank, false, false);
+    EndUnitAction(tank, false, MADE_HERE);
     const UnitRecord tankAfter = *tank, enemyAfter = *enemy;
     gGameState = start;
     gRandomState = seed;
@@ -576,7 +576,7 @@ TEST_F(Bridges, WhoMayBlowABridge)
         EXPECT_EQ(gBridgeDemolitionArmed, 0) << "nothing to arm: the click deselects";
         EXPECT_EQ(gActiveUnit, -1);
         const GameState refused = gGameState;
-        EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, true), 0);
+        EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, FROM_MESSAGE), 0);
         EXPECT_EQ(std::memcmp(&refused, &gGameState, sizeof refused), 0)
             << "a refusal changes nothing";
     }
@@ -605,14 +605,14 @@ TEST_F(Bridges, OnlyThisMachinesOwnDemolitionIsHeard)
                                            std::to_string(BRIDGE_Y)};
     EXPECT_EQ(recorder.heard, once);
     // The bridge is down: a second try is refused and tells no one.
-    EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, false), 0);
+    EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, MADE_HERE), 0);
     EXPECT_EQ(recorder.heard, once);
 
     // The same demolition received from another machine is played, silently.
     gGameState = start;
     RebuildUnitMap();
     recorder.heard.clear();
-    EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, true), 1);
+    EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, FROM_MESSAGE), 1);
     EXPECT_EQ(gMapObjectState[0], 1);
     EXPECT_TRUE(recorder.heard.empty());
     RemoveRulesListener(&recorder);
@@ -627,7 +627,7 @@ TEST_F(Bridges, AReceivedDemolitionPlaysLikeTheClick)
 
     gGameState = start;
     RebuildUnitMap();
-    EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, true), 1);
+    EXPECT_EQ(DemolishBridge(engineer, BRIDGE_X, BRIDGE_Y, FROM_MESSAGE), 1);
     DeselectUnit(); // the click lets the engineer go; the sender's own message follows
     EXPECT_EQ(std::memcmp(&clicked, &gGameState, sizeof clicked), 0);
 }

@@ -271,7 +271,7 @@ TEST(TurnClock, TheNextPlayersClockRunsUnderTheArrivalsNotice)
         gArrivedReinforcements[1].pending = 1;
         gArrivedReinforcements[1].units[0] = int16_t(arrived);
         // Slot 0's machine ended its turn.
-        EndPlayerTurn(true);
+        EndPlayerTurn(FROM_MESSAGE);
     });
     player.Wait(120).Do([&] {
         EXPECT_EQ(int(gCurrentPlayer), 1);

@@ -290,12 +290,12 @@ bool GreedyRefit(UnitRecord& u)
     if (u.status != UNIT_STATUS_ON_MAP || (u.flags & (UNIT_FLAG_MOVED | UNIT_FLAG_ATTACKED)))
         return false;
     if (2 * int(u.strength) <= int(u.maxStrength) && CanReinforceUnit(&u)) {
-        ReinforceUnit(&u, false);
+        ReinforceUnit(&u, MADE_HERE);
         return true;
     }
     const EquipRecord* e = UnitEquip(&u);
     if (gLimitedAmmo && e && 2 * int(u.ammo) < int(e->maxAmmo) && CanResupplyUnit(&u)) {
-        ResupplyUnit(&u, false);
+        ResupplyUnit(&u, MADE_HERE);
         return true;
     }
     return false;
@@ -385,7 +385,7 @@ void GreedyDisembark(int slot)
         if (u.status == UNIT_STATUS_ON_MAP && u.equipIds[1] != 0 &&
             u.currentEquip == u.equipIds[1] && CanSwitchEquipment(&u, 0) && FindDisembarkHexes(&u))
             gBaselineActions +=
-                DisembarkUnit(&u, gDisembarkHexes[0].x, gDisembarkHexes[0].y, false);
+                DisembarkUnit(&u, gDisembarkHexes[0].x, gDisembarkHexes[0].y, MADE_HERE);
 }
 
 void PlayGreedyTurn(int slot)
@@ -605,7 +605,7 @@ void PlayMatchTurn(uint16_t* budgetLeft)
     } else {
         if (MatchPlayerOf(slot) == MATCH_RANDOM) PlayRandomTurn(slot);
         if (MatchPlayerOf(slot) == MATCH_GREEDY) PlayGreedyTurn(slot);
-        if (gScenarioResult == RESULT_NONE) EndPlayerTurn(false);
+        if (gScenarioResult == RESULT_NONE) EndPlayerTurn(MADE_HERE);
     }
     OntoTheMap();
 }

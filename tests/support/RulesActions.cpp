@@ -13,7 +13,7 @@
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
 
-bool MoveByCalls(UnitRecord* unit, int x, int y, bool fromMessage)
+bool MoveByCalls(UnitRecord* unit, int x, int y, MessageOrigin fromMessage)
 {
     if (!SetUnitActive(unit->player, unit->unitIx, KEEP_VIEW, fromMessage)) return false;
     FillMoveMaps(unit, 255, 255);
@@ -26,22 +26,22 @@ bool MoveByCalls(UnitRecord* unit, int x, int y, bool fromMessage)
     return true;
 }
 
-bool AttackByCalls(UnitRecord* attacker, UnitRecord* defender, bool fromMessage)
+bool AttackByCalls(UnitRecord* attacker, UnitRecord* defender, MessageOrigin fromMessage)
 {
     const int range = HexDistance(attacker->x, attacker->y, defender->x, defender->y);
     if (!CanAttack(attacker, defender, range, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT)) return false;
     uint8_t made = 0;
     {
-        AttackKindScope kind(fromMessage ? ATTACK_BY_RULES : ATTACK_BY_CLICK);
+        AttackKindScope kind(fromMessage == FROM_MESSAGE ? ATTACK_BY_RULES : ATTACK_BY_CLICK);
         made = PerformAttack(attacker, defender, uint16_t(range), NO_AMBUSH, RESOLVE, VERBOSE,
-                             !fromMessage, fromMessage);
+                             fromMessage == MADE_HERE ? RECORD_DICE : REPLAY_DICE, fromMessage);
     }
     if (!made) return false;
     if (attacker->status == UNIT_STATUS_ON_MAP) EndUnitAction(attacker, false, fromMessage);
     return true;
 }
 
-void EndTurnByCalls(bool fromMessage)
+void EndTurnByCalls(MessageOrigin fromMessage)
 {
     EndPlayerTurn(fromMessage);
     // The person now on turn here goes on from the between-turns screen to the map (a

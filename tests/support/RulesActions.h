@@ -11,13 +11,14 @@
 // no legal target. fromMessage plays the move as a receiving machine does: nothing is
 // sent, and no ambush or reaction fire starts here (the acting machine sends those attacks
 // as their own messages).
-bool MoveByCalls(UnitRecord* unit, int x, int y, bool fromMessage = false);
+bool MoveByCalls(UnitRecord* unit, int x, int y, MessageOrigin fromMessage = MADE_HERE);
 // Checks CanAttack at the hexes' distance and performs the attack with recorded dice, or,
 // from a message, with the dice in gDiceTable. False when the attack is not allowed or
 // was refused.
-bool AttackByCalls(UnitRecord* attacker, UnitRecord* defender, bool fromMessage = false);
+bool AttackByCalls(UnitRecord* attacker, UnitRecord* defender,
+                   MessageOrigin fromMessage = MADE_HERE);
 // The end-turn button of the player on turn (from a message: its playback).
-void EndTurnByCalls(bool fromMessage = false);
+void EndTurnByCalls(MessageOrigin fromMessage = MADE_HERE);
 // Ends turns until player `slot` is on turn again (at most one full round).
 void EndTurnsUntil(int slot);
 
