@@ -436,10 +436,12 @@ TEST_F(Validation, AnActionOfAGameThatEndedHereChangesNothing)
         SCOPED_TRACE(c.why);
         c.end();
         const MachineState before = CaptureMachine();
+        const int32_t mode = gGameMode;
         const uint32_t dropped = gNetDropStats.endedGame;
         PeerSendMessage(MSG_END_OF_TURN, dice, sizeof dice, ++number);
         ReceiveMessages();
         EXPECT_EQ(gNetDropStats.endedGame, dropped + 1);
+        EXPECT_EQ(gGameMode, mode) << "a screen of the ended game opened";
         EXPECT_EQ(FirstDifference(before, CaptureMachine()), -1) << "the turn moved on";
         EXPECT_EQ(gLastReceived[1], number);
         EXPECT_EQ(Count(PeerRead(), MSG_RECEIPT), 1);
