@@ -433,7 +433,11 @@ void PublishClockInputs()
         }
         gClockThread.wake.notify_all();
     }
-    gClockInputs.turnCounts = (gNetworkGame && int(gMyPlayerSlot) == int(gCurrentPlayer)) ? 1 : 0;
+    // A clock belongs to the game it was started for: once that game is over or left
+    // here, whatever ended it, the clock stops and a later game starts without it.
+    const bool gameGoesOn = gNetworkGame && ScenarioGoesOn();
+    if (!gameGoesOn) StopTurnClock();
+    gClockInputs.turnCounts = (gameGoesOn && int(gMyPlayerSlot) == int(gCurrentPlayer)) ? 1 : 0;
     // The clock stands in the top bar of the map screens, also while a prompt, an entry
     // (the chat's) or a notice is up over one of them: the turn runs on under those.
     const int32_t screen = IsOverlayMode(gGameMode) ? gLastGameMode : gGameMode;
@@ -471,7 +475,8 @@ void DrawTurnClock()
 
 bool TurnClockRunsHere()
 {
-    return gNetworkGame && gTurnClockOn && int(gMyPlayerSlot) == int(gCurrentPlayer);
+    return gNetworkGame && ScenarioGoesOn() && gTurnClockOn &&
+           int(gMyPlayerSlot) == int(gCurrentPlayer);
 }
 
 void StartClockThread(WindowSystem* window)
@@ -505,9 +510,16 @@ bool ClockThreadRunning()
 
 void SetTurnClock(int32_t minutes)
 {
-    if (minutes == 0) return;
-    gTurnClockMinutes = minutes - 1;
-    gTurnClockSeconds = 60;
+    // A time-up raised for an earlier turn does not end this one.
+    gTurnTimeUp = 0;
+    if (minutes <= 0) return StopTurnClock();
+    gTurnClockMinutes = minutes;
+    gTurnClockSeconds = 0;
     gTurnClockLastTick = 0;
     gTurnClockOn = minutes;
+}
+
+void StopTurnClock()
+{
+    gTurnClockOn = 0;
 }

@@ -147,7 +147,10 @@ constexpr int16_t MAIN_BAR_CHAT_BUTTON = 8;
 void StartClockThread(WindowSystem* window = nullptr);
 void StopClockThread();
 bool ClockThreadRunning();
+// The clock of a turn that starts now: the limit's minutes to run (shown as "1:00" for
+// one minute), or none for a limit of 0. A time-up still waiting is dropped.
 void SetTurnClock(int32_t minutes);
+void StopTurnClock();
 
 // Main thread: copies the state the clock thread reads into its atomics.
 void PublishClockInputs();
@@ -155,8 +158,8 @@ void PublishClockInputs();
 void ServeClockRequests();
 // Main thread: the clock's minutes and seconds in the top bar (screen elements 3 and 10).
 void DrawTurnClock();
-// The turn clock counts on this machine: a network game, a limit, and this machine's
-// player on turn.
+// The turn clock counts on this machine: a network game going on here, a limit, and
+// this machine's player on turn.
 bool TurnClockRunsHere();
 // One pass of the clock thread at time now, with the pause the last pass left; returns
 // the pause before the next pass. The thread's body; tests call it with their own clock.

@@ -993,6 +993,14 @@ bool DispatchGameMessage(int type, int size, const uint8_t* payload)
     return gMessageTypes[type].play(size, payload);
 }
 
+bool IsGamePlayMessage(int type)
+{
+    // Every message of the sender's own action is one, but his word that he is back in
+    // the room.
+    return type >= 0 && type < GAME_MESSAGE_TYPES && gMessageTypes[type].owner == OWNER_ACTOR &&
+           type != MSG_IN_ROOM;
+}
+
 // --- Senders ----------------------------------------------------------------------------
 
 void SendStartMessage(const char* fileName)

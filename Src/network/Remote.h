@@ -218,6 +218,9 @@ int ValidateGameMessage(int type, const uint8_t* payload, int size, uint8_t send
                         int32_t senderId);
 // The handler of a validated message.
 bool DispatchGameMessage(int type, int size, const uint8_t* payload);
+// A player's action in a game (a move, a purchase, an end of turn): it belongs to the
+// game going on and is played only while one does.
+bool IsGamePlayMessage(int type);
 
 // Senders.
 void SendStartMessage(const char* fileName);

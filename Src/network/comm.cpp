@@ -13,6 +13,7 @@
 #include "network/lobby.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "rules/GameState.h"
 #include "shell/Kolvar97.h"
 
 int32_t gLastSentMessage = 0;
@@ -167,6 +168,12 @@ void EvaluateDatagram(const uint8_t* datagram, int length, int32_t senderId, boo
         ++gNetDropStats.fieldFaults;
         DebugLog("Network: message %d of type %d from player %d voided: field %d\n", int(h.number),
                  int(h.type), int(senderId), fault);
+    } else if (IsGamePlayMessage(h.type) && !ScenarioGoesOn()) {
+        // An action of a game that has ended here (the player left it for the room, or
+        // its result came) changes nothing: not the room, not the next game.
+        ++gNetDropStats.endedGame;
+        DebugLog("Network: message %d of type %d from player %d dropped: no game goes on here\n",
+                 int(h.number), int(h.type), int(senderId));
     } else {
         ++gPlayDepth;
         DispatchGameMessage(h.type, h.size, payload);

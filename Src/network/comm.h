@@ -104,6 +104,7 @@ struct NetDropStats {
     uint32_t duplicates = 0;     // a number already played
     uint32_t waitingDropped = 0; // queues full: dropped without a receipt
     uint32_t resendsAsked = 0;
+    uint32_t endedGame = 0; // a game's action with no game going on here: receipted, dropped
 };
 extern NetDropStats gNetDropStats;
 

@@ -124,6 +124,11 @@ inline bool IsActiveSlot(int player)
 // it is saved or loaded, and lost again by any change to the shared state after that.
 // The dice are left out: a preview of an attack rolls them, and that loses nothing.
 extern uint8_t gScenarioInPlay;
+// A scenario is being played here: started, and neither over nor left.
+inline bool ScenarioGoesOn()
+{
+    return gScenarioInPlay && gScenarioResult == 255;
+}
 void NoteScenarioStarted(); // play begins: nothing of it is saved yet
 void NoteScenarioLeft();    // back on the menus: nothing is in play
 void NoteGameStateKept();   // the state as it stands is in a save

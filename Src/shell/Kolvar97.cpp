@@ -123,11 +123,11 @@ bool ShutDown()
 // The player whose turn the clock ended is told so.
 constexpr int16_t TEXT_TURN_TIME_UP = 630;
 
-// A turn clock that ran out still means something: a running network scenario on the
-// local player's turn.
+// A turn clock that ran out still means something: a network scenario going on here
+// (not one that ended, or was left for the game room), on the local player's turn.
 bool TurnTimeUpCounts()
 {
-    return gNetworkGame && gScenarioResult == 255 && IsLocalPlayersTurn();
+    return gNetworkGame && ScenarioGoesOn() && IsLocalPlayersTurn();
 }
 
 // The forced end of turn is served only where it still means something. While a move

@@ -75,6 +75,8 @@ class CursorFixture : public ::testing::Test {
         gAppActive = 0;
         gMouseButtonDown = 0;
         gNetworkGame = 0;
+        gScenarioInPlay = 0;
+        gScenarioResult = 255;
         gTurnClockOn = 0;
         gTurnTimeUp = 0;
         gRepeatPress = 0;
@@ -83,6 +85,15 @@ class CursorFixture : public ::testing::Test {
         SetHotspotList(nullptr);
     }
     uint16_t Back(int x, int y) const { return gBackSurface->row(y)[x]; }
+    // A network game goes on, with the slot on turn.
+    static void InAGame(uint8_t mySlot, int16_t onTurn)
+    {
+        gNetworkGame = 1;
+        gScenarioInPlay = 1;
+        gScenarioResult = 255;
+        gMyPlayerSlot = mySlot;
+        gCurrentPlayer = onTurn;
+    }
 
     // A button that repeats while held, and one that does not.
     HotspotRecord buttons[3] = {
@@ -233,21 +244,18 @@ TEST_F(CursorFixture, WaitCursorTurnsOnTheLoadersTickAndDropsInput)
 
 TEST_F(CursorFixture, TurnClockCountsDownAndRunsOut)
 {
-    gNetworkGame = 1;
-    gMyPlayerSlot = 0;
-    gCurrentPlayer = 0;
+    InAGame(0, 0);
     gGameMode = MODE_MAIN_MAP;
     PublishClockInputs();
     SetTurnClock(3);
-    SetTurnClock(0); // changes nothing
     EXPECT_EQ(gTurnClockOn, 3);
 
     uint32_t now = 5000;
     EXPECT_EQ(ClockThreadPass(now, 400), 1000u);
-    EXPECT_EQ(gTurnClockMinutes, 2);
-    EXPECT_EQ(gTurnClockSeconds, 60);
+    EXPECT_EQ(gTurnClockMinutes, 3); // shows 3:00
+    EXPECT_EQ(gTurnClockSeconds, 0);
     ClockThreadPass(now + 1000, 1000); // not more than a second yet
-    EXPECT_EQ(gTurnClockSeconds, 60);
+    EXPECT_EQ(gTurnClockSeconds, 0);
     now += 1001;
     ClockThreadPass(now, 1000);
     EXPECT_EQ(gTurnClockMinutes, 2);
@@ -266,11 +274,53 @@ TEST_F(CursorFixture, TurnClockCountsDownAndRunsOut)
     gGameMode = 0;
 }
 
+// A clock is stopped by a limit of none and by the end of its game here, whatever ended
+// it; once stopped, no time passing raises a time-up.
+TEST_F(CursorFixture, TurnClockStopsAtALimitOfNoneAndWithItsGame)
+{
+    struct Case {
+        const char* why;
+        void (*end)();
+    };
+    static const Case kCases[] = {
+        {"a limit of none", [] { SetTurnClock(0); }},
+        {"the game's result", [] { gScenarioResult = 0; }},
+        {"the game left for the room", [] { gScenarioInPlay = 0; }},
+        {"the session closed", [] { gNetworkGame = 0; }},
+    };
+    uint32_t now = 1000;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.why);
+        InAGame(0, 0);
+        PublishClockInputs();
+        SetTurnClock(1);
+        ClockThreadPass(now, 1000);
+        ClockThreadPass(now += 2000, 1000);
+        ASSERT_EQ(gTurnClockSeconds, 58) << "the clock runs";
+        c.end();
+        PublishClockInputs();
+        EXPECT_EQ(gTurnClockOn, 0);
+        ClockThreadPass(now += 120000, 1000);
+        EXPECT_EQ(gTurnTimeUp.load(), 0);
+        EXPECT_EQ(gTurnClockSeconds, 58) << "a stopped clock stands";
+        EXPECT_FALSE(TurnClockRunsHere());
+        // The next game's turn, without a limit, has no clock either.
+        InAGame(0, 0);
+        SetTurnClock(0);
+        PublishClockInputs();
+        ClockThreadPass(now += 120000, 1000);
+        EXPECT_EQ(gTurnTimeUp.load(), 0);
+        EXPECT_FALSE(TurnClockRunsHere());
+    }
+    // A time-up raised for the last turn does not end the next one.
+    gTurnTimeUp = 1;
+    SetTurnClock(2);
+    EXPECT_EQ(gTurnTimeUp.load(), 0);
+}
+
 TEST_F(CursorFixture, TurnClockTakesOffEveryMinuteOfALongPause)
 {
-    gNetworkGame = 1;
-    gMyPlayerSlot = 0;
-    gCurrentPlayer = 0;
+    InAGame(0, 0);
     PublishClockInputs();
     SetTurnClock(3); // 3:00
     ClockThreadPass(1000, 1000);
@@ -288,14 +338,13 @@ TEST_F(CursorFixture, TurnClockTakesOffEveryMinuteOfALongPause)
 
 TEST_F(CursorFixture, TurnClockStandsWhileAnotherSlotIsOnTurn)
 {
-    gNetworkGame = 1;
-    gMyPlayerSlot = 1;
-    gCurrentPlayer = 0;
+    InAGame(1, 0);
     PublishClockInputs();
     SetTurnClock(2);
     EXPECT_EQ(ClockThreadPass(10000, 400), 400u); // the pause is left as it was
     ClockThreadPass(20000, 400);
-    EXPECT_EQ(gTurnClockSeconds, 60);
+    EXPECT_EQ(gTurnClockMinutes, 2);
+    EXPECT_EQ(gTurnClockSeconds, 0);
 }
 
 TEST_F(CursorFixture, HeldRepeatButtonRepeatsAfter400ThenEvery100)
@@ -345,9 +394,7 @@ TEST_F(CursorFixture, ClockThreadRepeatsAndCountsAndOutlivesASwitchAway)
     SetHotspotList(buttons);
     gMouseButtonDown = 1;
     gActiveButton = 0;
-    gNetworkGame = 1;
-    gMyPlayerSlot = 0;
-    gCurrentPlayer = 0;
+    InAGame(0, 0);
     platform.clock.now = 1000;
     StartClockThread(&platform.window);
     StartClockThread(); // one thread only
@@ -368,7 +415,7 @@ TEST_F(CursorFixture, ClockThreadRepeatsAndCountsAndOutlivesASwitchAway)
     // The thread's first pass notes when the clock started; only then does time pass.
     EXPECT_TRUE(WaitFor([] { return gTurnClockLastTick.load() != 0; }));
     platform.clock.Advance(1500);
-    EXPECT_TRUE(WaitFor([] { return gTurnClockSeconds.load() < 60; }));
+    EXPECT_TRUE(WaitFor([] { return gTurnClockMinutes.load() == 0; })); // 1:00 to 0:5x
     gRepeatPress = 0;
     gClockOutputs.turnClockRedraw = 0;
     platform.window.woken = false;

@@ -36,7 +36,8 @@
 //   clickuntil MODE within MS       clicks the middle of the screen every half second
 //                                   until that game mode is up (past messages, the score
 //                                   screen)
-//   report WHAT                     mode, slot, host, players, names, chat, open (also as
+//   report WHAT [as NAME]           (written under NAME when given) mode, slot, host, players,
+//   names, chat, open (also as
 //                                   hosting), built,
 //                                   message (the last one shown), turn, scenario,
 //                                   timelimit, prestige, current (the slot on turn),
@@ -370,9 +371,10 @@ bool LoadScript(const char* path, HeadlessPlayer& player)
             words >> name;
             player.Capture(name);
         } else if (step == "report") {
-            std::string what;
-            words >> what;
-            player.Do([what] { Line("%s %s", what.c_str(), Report(what).c_str()); });
+            std::string what, as, name;
+            words >> what >> as >> name;
+            if (as != "as" || name.empty()) name = what;
+            player.Do([what, name] { Line("%s %s", name.c_str(), Report(what).c_str()); });
         } else if (step == "until") {
             // until WHAT [ARG ...] within MS; the argument may hold spaces (a chat line).
             std::string what, word, arg;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Gui.h"
 #include "network/GameCopy.h"
 #include "support/TestName.h"
 
@@ -36,9 +37,34 @@ std::string IntoTheRoom(bool host)
     return s + "until joined 2 within 40000\n";
 }
 
-TEST(TimeLimit, ATurnWhoseTimeRunsOutEndsByItselfOnEveryCopy)
+// The host's way into the room, a limit of one minute and the start.
+std::string HostAOneMinuteGame()
+{
+    return "report built\n" + IntoTheRoom(true) + Button(TIME_LIMIT) + Button(TIME_PLUS) +
+           Button(TIME_LIMIT) + "until active 69 within 5000\n" + Button(START) +
+           "until playing within 20000\n";
+}
+
+// Runs the host's script and, once its session is up, the joiner's, each to its end.
+// False when the game room is not built here.
+bool PlayPair(GameCopy& host, GameCopy& joiner, const std::string& hostScript,
+              const std::string& joinerScript, int joinerSeconds)
 {
     const uint16_t port = FreePort();
+    host.Start(port, hostScript, TestName());
+    if (host.AwaitReport("built", 20) == "0") return false;
+    if (host.AwaitReport("hosting", 30) != "1") {
+        ADD_FAILURE() << "no session hosted: " << host.Trouble();
+        return true;
+    }
+    joiner.Start(port, joinerScript, TestName());
+    EXPECT_EQ(joiner.Wait(joinerSeconds), 0) << joiner.Trouble();
+    EXPECT_EQ(host.Wait(60), 0) << host.Trouble();
+    return true;
+}
+
+TEST(TimeLimit, ATurnWhoseTimeRunsOutEndsByItselfOnEveryCopy)
+{
     GameCopy host, joiner;
     const std::string hostScript = "report built\n" + IntoTheRoom(true) + Button(TIME_LIMIT) +
                                    Button(TIME_PLUS) + Button(TIME_LIMIT) +
@@ -69,12 +95,8 @@ TEST(TimeLimit, ATurnWhoseTimeRunsOutEndsByItselfOnEveryCopy)
                                      "until current 0 within 20000\n"
                                      "report turn\n"
                                      "close\n";
-    host.Start(port, hostScript, TestName());
-    if (host.AwaitReport("built", 20) == "0") GTEST_SKIP() << "the game room is not built";
-    ASSERT_EQ(host.AwaitReport("hosting", 30), "1") << host.Trouble();
-    joiner.Start(port, joinerScript, TestName());
-    EXPECT_EQ(joiner.Wait(150), 0) << joiner.Trouble();
-    EXPECT_EQ(host.Wait(60), 0) << host.Trouble();
+    if (!PlayPair(host, joiner, hostScript, joinerScript, 150))
+        GTEST_SKIP() << "the game room is not built";
     EXPECT_EQ(host.Reported("timelimit"), "1");
     EXPECT_EQ(joiner.Reported("timelimit"), "1") << "the limit reached the joiner";
     EXPECT_EQ(host.Reported("current"), "0") << "the host plays first";
@@ -90,12 +112,8 @@ TEST(TimeLimit, ATurnWhoseTimeRunsOutEndsByItselfOnEveryCopy)
 // waits in his next chat entry.
 TEST(TimeLimit, AChatEntryLeftOpenDoesNotKeepTheTurn)
 {
-    const uint16_t port = FreePort();
     GameCopy host, joiner;
-    const std::string hostScript = "report built\n" + IntoTheRoom(true) + Button(TIME_LIMIT) +
-                                   Button(TIME_PLUS) + Button(TIME_LIMIT) +
-                                   "until active 69 within 5000\n" + Button(START) +
-                                   "until playing within 20000\n"
+    const std::string hostScript = HostAOneMinuteGame() +
                                    "wind\n"
                                    "until current 1 within 20000\n"
                                    "until current 0 within 40000\n"
@@ -117,12 +135,8 @@ TEST(TimeLimit, AChatEntryLeftOpenDoesNotKeepTheTurn)
                                      "wait 30\n"
                                      "report turn\n"
                                      "close\n";
-    host.Start(port, hostScript, TestName());
-    if (host.AwaitReport("built", 20) == "0") GTEST_SKIP() << "the game room is not built";
-    ASSERT_EQ(host.AwaitReport("hosting", 30), "1") << host.Trouble();
-    joiner.Start(port, joinerScript, TestName());
-    EXPECT_EQ(joiner.Wait(150), 0) << joiner.Trouble();
-    EXPECT_EQ(host.Wait(60), 0) << host.Trouble();
+    if (!PlayPair(host, joiner, hostScript, joinerScript, 150))
+        GTEST_SKIP() << "the game room is not built";
     EXPECT_EQ(host.Reported("turn"), "2") << host.Trouble();
     EXPECT_EQ(joiner.Reported("turn"), "2") << joiner.Trouble();
     const std::vector<std::string> lines = joiner.Lines();
@@ -134,6 +148,80 @@ TEST(TimeLimit, AChatEntryLeftOpenDoesNotKeepTheTurn)
     }
     EXPECT_TRUE(told) << "the joiner was not told his time ran out; " << joiner.Trouble();
     EXPECT_TRUE(kept) << "the half line was not kept; " << joiner.Trouble();
+    EXPECT_TRUE(Starting(host.Lines(), "timeout").empty()) << host.Trouble();
+    EXPECT_TRUE(Starting(joiner.Lines(), "timeout").empty()) << joiner.Trouble();
+}
+
+// The host leaves a one-minute game on his own turn for the game room; the minute runs
+// out there (the clock wound on to its last second) and nothing happens: he stays in the
+// room, the turn stays his, the joiner comes back to the room and stays there. The next
+// game has no limit: the joiner's turn outlasts the old limit (wound on again) and ends
+// only when he ends it. The pictures show the first game's clock at its start and the
+// second game's top bar without one.
+TEST(TimeLimit, AClockEndsWithItsGameAndTheNextGameWithoutALimitHasNone)
+{
+    constexpr int MAP_GAME_MENU = 12, QUIT_ROW = 0, OPTIONS_OK = 4, TIME_MINUS = 74;
+    GameCopy host, joiner;
+    const std::string hostScript = HostAOneMinuteGame() +
+                                   "clickuntil 5 within 20000\n"
+                                   "capture tl-3-host-clock-at-start\n" +
+                                   Button(MAP_GAME_MENU) + "until mode 12 within 5000\n" +
+                                   Button(QUIT_ROW) + Button(OPTIONS_OK) +
+                                   "until mode 19 within 10000\n"
+                                   "wind\n"
+                                   "wait 150\n"
+                                   "report mode as roommode\n"
+                                   "report current as roomcurrent\n" +
+                                   Button(TIME_LIMIT) + Button(TIME_MINUS) + Button(TIME_LIMIT) +
+                                   "until active 69 within 60000\n" + Button(START) +
+                                   "until playing within 20000\n"
+                                   "mark second\n"
+                                   "report timelimit\n"
+                                   "wind\n"
+                                   "wait 150\n"
+                                   "report current as secondcurrent\n"
+                                   "play 1 within 90000\n"
+                                   "report turn\n"
+                                   "wait 100\n"
+                                   "close\n";
+    const std::string joinerScript = IntoTheRoom(false) +
+                                     "until playing within 40000\n"
+                                     "until told Host " +
+                                     InterfaceText(446) +
+                                     " within 60000\n"
+                                     "clickuntil 15 within 20000\n"
+                                     "clickuntil 19 within 20000\n"
+                                     "wait 150\n"
+                                     "report mode as roommode\n"
+                                     "until playing within 60000\n"
+                                     "mark second\n"
+                                     "report timelimit\n"
+                                     "until current 1 within 60000\n"
+                                     "clickuntil 5 within 20000\n"
+                                     "capture tl-4-joiner-no-clock\n"
+                                     "wind\n"
+                                     "wait 150\n"
+                                     "report current as secondcurrent\n"
+                                     "play 1 within 60000\n"
+                                     "report turn\n"
+                                     "close\n";
+    if (!PlayPair(host, joiner, hostScript, joinerScript, 200))
+        GTEST_SKIP() << "the game room is not built";
+    // The old game's minute ran out in the room: the host is still there, on no map.
+    EXPECT_EQ(host.Reported("roommode"), std::to_string(MODE_MULTIPLAYER)) << host.Trouble();
+    EXPECT_EQ(host.Reported("roomcurrent"), "0") << "the dead game passed its turn";
+    EXPECT_EQ(joiner.Reported("roommode"), std::to_string(MODE_MULTIPLAYER)) << joiner.Trouble();
+    EXPECT_EQ(host.Reported("timelimit"), "0");
+    EXPECT_EQ(joiner.Reported("timelimit"), "0");
+    // Past the old limit each player still has his turn in the game without one.
+    EXPECT_EQ(host.Reported("secondcurrent"), "0") << host.Trouble();
+    EXPECT_EQ(joiner.Reported("secondcurrent"), "1") << joiner.Trouble();
+    EXPECT_EQ(host.Reported("turn"), "2") << host.Trouble();
+    EXPECT_EQ(joiner.Reported("turn"), "2") << joiner.Trouble();
+    // Nobody was told his time ran out, in the room or in the second game.
+    for (const GameCopy* c : {&host, &joiner})
+        for (const std::string& l : c->Lines())
+            EXPECT_NE(l, "prompt " + InterfaceText(630)) << c->Trouble();
     EXPECT_TRUE(Starting(host.Lines(), "timeout").empty()) << host.Trouble();
     EXPECT_TRUE(Starting(joiner.Lines(), "timeout").empty()) << joiner.Trouble();
 }

@@ -14,6 +14,7 @@
 #include "network/lobby.h"
 #include "platform/null/NullNetwork.h"
 #include "platform/null/NullPlatform.h"
+#include "rules/GameState.h"
 #include "rules/Moves.h"
 #include "support/CatalogueTest.h"
 
@@ -33,6 +34,9 @@ class TurnWork : public DeployWorldTest {
         gKeepNetSession = 0;
         ResetMultiPlayState();
         DefineMover(EQ_AMPHIBIAN, CLASS_TANK, COUNTRY_US, 7, 4);
+        // The world is a game being played, as after a start: its actions count.
+        NoteScenarioStarted();
+        gScenarioResult = 255;
         // This machine hosts in slot 0; the peer sits in slot 1.
         ASSERT_TRUE(GetServiceProvider(0));
         gNumPlayersInGame = 2;
@@ -52,6 +56,7 @@ class TurnWork : public DeployWorldTest {
         CloseNetworkSession();
         SetNetworkTransport(nullptr);
         gNetworkGame = 0;
+        NoteScenarioLeft();
         ResetMultiPlayState();
         SetPlatformServices({});
         DeployWorldTest::TearDown();

@@ -49,6 +49,9 @@ class Validation : public NetFixture {
         NetFixture::SetUp();
         ASSERT_TRUE(sReady);
         ASSERT_TRUE(LoadWorldScenario());
+        // The world's scenario is being played, as after a start: its actions count.
+        NoteScenarioStarted();
+        gScenarioResult = 255;
         gCurrentPlayer = 1;
         gGameMode = MODE_MAIN_MAP;
         HostWithPeer();
@@ -56,6 +59,7 @@ class Validation : public NetFixture {
     void TearDown() override
     {
         gCurrentPlayer = -1;
+        NoteScenarioLeft();
         NetFixture::TearDown();
     }
 
@@ -412,6 +416,42 @@ TEST_F(Validation, AQuitInAGameIsToldOverTheResult)
     EXPECT_EQ(gLastGameMode, MODE_SCORE) << "the result is not under the notice";
     EXPECT_EQ(std::string(gMessageText), std::string("Peer ") + GuiText(446) + " ");
     EXPECT_TRUE(NetworkOpen()) << "a quit of the game alone keeps the session";
+}
+
+// An action of a game that has ended here (its result came, or the player left it for
+// the game room) is receipted and changes nothing; once a game goes on, actions play.
+TEST_F(Validation, AnActionOfAGameThatEndedHereChangesNothing)
+{
+    struct Case {
+        const char* why;
+        void (*end)();
+    };
+    static const Case kCases[] = {
+        {"the result came", [] { gScenarioResult = 0; }},
+        {"left for the room", [] { NoteScenarioLeft(); }},
+    };
+    const uint8_t dice[DICE_BLOCK_SIZE] = {};
+    int32_t number = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.why);
+        c.end();
+        const MachineState before = CaptureMachine();
+        const int32_t mode = gGameMode;
+        const uint32_t dropped = gNetDropStats.endedGame;
+        PeerSendMessage(MSG_END_OF_TURN, dice, sizeof dice, ++number);
+        ReceiveMessages();
+        EXPECT_EQ(gNetDropStats.endedGame, dropped + 1);
+        EXPECT_EQ(gGameMode, mode) << "a screen of the ended game opened";
+        EXPECT_EQ(FirstDifference(before, CaptureMachine()), -1) << "the turn moved on";
+        EXPECT_EQ(gLastReceived[1], number);
+        EXPECT_EQ(Count(PeerRead(), MSG_RECEIPT), 1);
+        NoteScenarioStarted();
+        gScenarioResult = 255;
+    }
+    // The same end of turn in a game going on passes the turn.
+    PeerSendMessage(MSG_END_OF_TURN, dice, sizeof dice, ++number);
+    ReceiveMessages();
+    EXPECT_NE(int(gCurrentPlayer), 1);
 }
 
 // The host's start: refused while a scenario slot is not held; then the seed goes
