@@ -333,10 +333,15 @@ void BringIntoRange(UnitRecord& u)
     // them), and the strength only falls while it lasts.
     if (u.suppression > u.strength) u.suppression = u.strength;
     // One reinforcement a turn at most: the count of a scenario stays within its turns.
-    if (u.replacements > gTurnNumber) u.replacements = uint8_t(std::max<int16_t>(gTurnNumber, 0));
+    const int turn = gTurnNumber;
+    if (u.replacements > turn) u.replacements = uint8_t(std::max(turn, 0));
     // The computer's target is a hex of the map; one off it is taken for the nearest.
-    u.aiTargetX = std::clamp<int16_t>(u.aiTargetX, 0, int16_t(std::max(gMapColumns - 1, 0)));
-    u.aiTargetY = std::clamp<int16_t>(u.aiTargetY, 0, int16_t(std::max(gMapRows - 1, 0)));
+    // (The packed fields are copied out: no reference is bound to them.)
+    const int lastColumn = std::max(int(gMapColumns) - 1, 0);
+    const int lastRow = std::max(int(gMapRows) - 1, 0);
+    const int targetX = u.aiTargetX, targetY = u.aiTargetY;
+    u.aiTargetX = int16_t(std::clamp(targetX, 0, lastColumn));
+    u.aiTargetY = int16_t(std::clamp(targetY, 0, lastRow));
     // Below the top level, the experience that would have raised the level is not there.
     if (u.level < 6 && u.experience >= (u.level + 1) * 100)
         u.experience = uint16_t((u.level + 1) * 100 - 1);

@@ -870,8 +870,8 @@ TEST_F(SavegameTest, WhatPlayKeepsInRangeIsBroughtIntoRange)
         const UnitRecord& loaded = gUnits[saved.player][saved.unitIx];
         EXPECT_EQ(loaded.aiOrder, c.wantOrder);
         EXPECT_EQ(loaded.pathSlot, c.wantPathSlot);
-        EXPECT_EQ(loaded.aiTargetX, c.wantTargetX);
-        EXPECT_EQ(loaded.aiTargetY, c.wantTargetY);
+        EXPECT_EQ(int(loaded.aiTargetX), c.wantTargetX);
+        EXPECT_EQ(int(loaded.aiTargetY), c.wantTargetY);
         EXPECT_EQ(loaded.suppression, c.wantSuppression);
         EXPECT_EQ(loaded.replacements, c.wantReplacements);
         for (int p = 0; p < MAX_PLAYERS; ++p)
