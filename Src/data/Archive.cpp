@@ -8,6 +8,7 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "ground/Alloc.h"
+#include "platform/Kernel.h"
 
 namespace {
 
@@ -142,7 +143,8 @@ uint8_t InitFastFile(const char* path, int handleCount)
     if (!path || !*path) return 0;
     KMapping mapping;
     if (!KernelMapFile(path, mapping)) {
-        LoadFail("archive: cannot open %s", path);
+        // The caller names the file; the reason is the system's.
+        LoadFail("%s", KernelLastError());
         return 0;
     }
     gArchive.mapping = mapping;

@@ -78,14 +78,22 @@ uint8_t LoadEquipmentFile(const char* path)
         return uint8_t(LoadFail("%s: %u equipment records, at most %d", shown.c_str(),
                                 unsigned(count), MAX_EQUIPMENT));
     }
-    const size_t recordBytes = size_t(count) * sizeof(EquipRecord);
-    if (size < static_cast<long long>(COUNT_BYTES + recordBytes)) {
+    // Record 0 is no equipment: a catalogue needs it and at least one record beyond.
+    if (count < 2) {
         CloseGameFile(f);
-        return uint8_t(LoadFail("%s: %lld bytes cannot hold %u equipment records", shown.c_str(),
-                                size, unsigned(count)));
+        return uint8_t(LoadFail("%s: the equipment file holds no equipment (its count is %u)",
+                                shown.c_str(), unsigned(count)));
+    }
+    // The file is the count and its records, nothing more: a size that disagrees is a
+    // damaged file, told before any of it is read.
+    const size_t recordBytes = size_t(count) * sizeof(EquipRecord);
+    if (size != static_cast<long long>(COUNT_BYTES + recordBytes)) {
+        CloseGameFile(f);
+        return uint8_t(LoadFail("%s: the equipment file is %lld bytes, but %u records take %zu",
+                                shown.c_str(), size, unsigned(count), COUNT_BYTES + recordBytes));
     }
     std::vector<uint8_t> bytes(recordBytes);
-    const bool read = recordBytes == 0 || ReadGameFile(f, bytes.data(), recordBytes);
+    const bool read = ReadGameFile(f, bytes.data(), recordBytes);
     CloseGameFile(f);
     if (!read) return uint8_t(LoadFail("%s: the equipment records cannot be read", shown.c_str()));
 

@@ -7,6 +7,10 @@
 
 char gLastLoadError[512] = "";
 
+namespace {
+char gLoadDamage[512] = "";
+}
+
 int LoadFail(const char* format, ...)
 {
     va_list args;
@@ -44,4 +48,28 @@ void LoadErrorForPlayer(char* out, size_t size, const char* prefix)
         if (*from && n + 1 < size) out[n++] = *from++;
     }
     out[n] = 0;
+}
+
+void NoteLoadDamage(const char* format, ...)
+{
+    char text[sizeof gLoadDamage];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    DebugPrintf("damaged: %s\n", text);
+    if (!gLoadDamage[0]) std::snprintf(gLoadDamage, sizeof gLoadDamage, "%s", text);
+}
+
+void ClearLoadDamage()
+{
+    gLoadDamage[0] = 0;
+}
+
+bool TakeLoadDamage(char* out, size_t size)
+{
+    if (!gLoadDamage[0]) return false;
+    if (out && size) std::snprintf(out, size, "%s", gLoadDamage);
+    gLoadDamage[0] = 0;
+    return true;
 }

@@ -16,3 +16,11 @@ void ClearLoadError();
 // every file name it quotes (the player knows his files by name) and the subject
 // `prefix` (such as "saved game: ") dropped from its start. out always ends terminated.
 void LoadErrorForPlayer(char* out, size_t size, const char* prefix = nullptr);
+
+// Damage a load took in its stride (units left out of a scenario, a map picture that
+// cannot be shown): the game plays on without what was lost, and the player is told
+// once the load is over. The first note of a load is kept; a load clears it first.
+void NoteLoadDamage(const char* format, ...) VARNHOLT_PRINTF(1, 2);
+void ClearLoadDamage();
+// The pending note into out (always terminated) and cleared; false when there is none.
+bool TakeLoadDamage(char* out, size_t size);

@@ -1,6 +1,7 @@
 // The picture and the map objects of a map just loaded.
 #include "engine/MapLoad.h"
 
+#include "data/LoadError.h"
 #include "data/Map.h"
 #include "engine/HexDraw.h"
 #include "engine/Mapobj.h"
@@ -16,7 +17,13 @@ void BringUpLoadedMap()
 {
     // The picture is always reloaded: the same number may stand for a new picture.
     gMapPictureIndex = -1;
-    if (LoadMapPicture(gMapRecord.mapPicture) && gHexGridOn) DrawHexGrid(0);
+    ClearLoadError();
+    if (LoadMapPicture(gMapRecord.mapPicture)) {
+        if (gHexGridOn) DrawHexGrid(0);
+    } else if (gLastLoadError[0]) {
+        // The game plays on a map without its picture: the player hears why.
+        NoteLoadDamage("%s", gLastLoadError);
+    }
 
     // The map surface under the objects has changed, so what they saved is stale.
     for (MapObject& o : gMapObjects)

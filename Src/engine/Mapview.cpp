@@ -7,6 +7,7 @@
 
 #include "data/Equip.h"
 #include "data/Files.h"
+#include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "engine/Cursor.h"
@@ -207,6 +208,10 @@ uint8_t LoadMapPicture(int16_t picture)
         if (!LoadShapeSetFile(MakeMapPath(name, path), &tile) || !Image(tile, 0)) {
             FreeShapeSet(&tile);
             DebugOutput("map picture %d: no tile %s \n", picture, name);
+            // What the shape loader said names the file and why; say it of the map.
+            char why[sizeof gLastLoadError];
+            std::snprintf(why, sizeof why, "%s", gLastLoadError);
+            LoadFail("the map picture cannot be shown: %s", why);
             return 0;
         }
         FillSurfacePixels(*gMapSurface, 0);

@@ -2,6 +2,7 @@
 #include "engine/Shape.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <new>
@@ -192,12 +193,16 @@ uint8_t LoadShapeSetFile(const char* fileName, ShapeSet* set)
 {
     if (set) FreeShapeSet(set);
     if (!fileName || !set) return 0;
+    // The messages name the file as it lies on this machine.
     KFile f = KernelOpenRead(fileName);
-    if (f == KFILE_NONE) return uint8_t(LoadFail("cannot open shape file %s", fileName));
+    if (f == KFILE_NONE)
+        return uint8_t(LoadFail("cannot open shape file %s (%s)", ShownPath(fileName).c_str(),
+                                KernelLastError()));
     const long long size = KernelFileSize(f);
     if (size < 0 || size > MAX_SHAPE_FILE_BYTES) {
         KernelCloseFile(f);
-        return uint8_t(LoadFail("shape file %s: unusable size %lld", fileName, size));
+        return uint8_t(
+            LoadFail("shape file %s: unusable size %lld", ShownPath(fileName).c_str(), size));
     }
     std::vector<uint8_t> bytes(size_t(size) + 1);
     size_t got = 0;
@@ -207,8 +212,14 @@ uint8_t LoadShapeSetFile(const char* fileName, ShapeSet* set)
         got += size_t(n);
     }
     KernelCloseFile(f);
-    if (got != size_t(size)) return uint8_t(LoadFail("cannot read shape file %s", fileName));
-    return LoadShapeSetFromMemory(bytes.data(), uint32_t(size), set);
+    if (got != size_t(size))
+        return uint8_t(LoadFail("cannot read shape file %s", ShownPath(fileName).c_str()));
+    if (!LoadShapeSetFromMemory(bytes.data(), uint32_t(size), set)) {
+        char why[sizeof gLastLoadError];
+        std::snprintf(why, sizeof why, "%s", gLastLoadError);
+        return uint8_t(LoadFail("%s: %s", ShownPath(fileName).c_str(), why));
+    }
+    return 1;
 }
 
 void FreeShapeSet(ShapeSet* set)

@@ -1,3 +1,11 @@
 #include "gamefile/Hooks.h"
 
+#include "data/LoadError.h"
+
 GameFileHooks gGameFileHooks;
+
+void TellLoadDamage()
+{
+    char text[512];
+    if (TakeLoadDamage(text, sizeof text)) CallGameFileHook(gGameFileHooks.loadDamaged, text);
+}

@@ -23,6 +23,9 @@ struct GameFileHooks {
     void (*unitsPlaced)() = nullptr;
     // A saved game is in place: its music plays.
     void (*savedGameLoaded)() = nullptr;
+    // A load is over that lost part of what its files held (units left out, a map
+    // picture that cannot be shown): the player is told, on screen.
+    void (*loadDamaged)(const char* text) = nullptr;
 };
 extern GameFileHooks gGameFileHooks;
 
@@ -32,3 +35,6 @@ inline void CallGameFileHook(void (*hook)(Args...), std::type_identity_t<Args>..
 {
     if (hook) hook(args...);
 }
+
+// Passes the damage a load noted (NoteLoadDamage) to the loadDamaged hook, once.
+void TellLoadDamage();

@@ -27,6 +27,7 @@
 #include "ground/Debug.h"
 #include "rules/Dossier.h"
 #include "rules/GameState.h"
+#include "rules/Leader.h"
 #include "rules/Phase.h"
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
@@ -53,6 +54,12 @@ constexpr long long MAX_SAVE_BYTES = 1 << 20;
 constexpr int16_t MAX_SCROLL_X = 3 * 640 - 1;
 constexpr int16_t MAX_SCROLL_Y = 4 * 480 - 1;
 constexpr int SAVED_TEXT_TABLES[3] = {TEXT_SCENARIO, TEXT_SCENARIO_UNITS, TEXT_UNIT_NAMES};
+// A slot's prestige percentage runs 0..500: the choosing screens step it round within.
+constexpr int32_t MAX_PRESTIGE_MOD = 500;
+// The prestige table editor pays 0..9990 a turn.
+constexpr int16_t MAX_PRESTIGE_PER_TURN = 9990;
+// The class powers of the leader table: none (0) and those of the eight leading classes.
+constexpr uint8_t MAX_CLASS_POWER = 8;
 
 static_assert(sizeof(gPlayerTable) == 224);
 static_assert(sizeof(gScenarioHeader) == 11350);
@@ -124,6 +131,24 @@ int CheckSavedHeader(const ScenarioHeader& h)
                         TEXT_TABLE_LINES - 1);
     if (h.firstTurnDay > 1)
         return LoadFail("saved game: the first-turn flag is %d, not 0 or 1", int(h.firstTurnDay));
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p)
+        for (int t = 0; t < PRESTIGE_TURNS; ++t) {
+            const int16_t pay = h.players[p].prestigePerTurn[t];
+            if (pay < 0 || pay > MAX_PRESTIGE_PER_TURN)
+                return LoadFail("saved game: player %d is paid %d prestige on turn %d, not 0..%d",
+                                p, int(pay), t + 1, int(MAX_PRESTIGE_PER_TURN));
+        }
+    // Play never moves a victory hex: a battle is fought for some, and the hexes a
+    // victory needs are on the map.
+    int victoryHexes = 0;
+    for (const auto& row : h.hexMap)
+        for (const HexRecord& hex : row)
+            if (hex.hexFlags & HEX_VICTORY) ++victoryHexes;
+    if (victoryHexes == 0) return LoadFail("saved game: the map holds no victory hex");
+    for (int i = 0; i < 3; ++i)
+        if (h.victoryHexes[i] > victoryHexes)
+            return LoadFail("saved game: a victory needs %d victory hexes, the map holds %d",
+                            int(h.victoryHexes[i]), victoryHexes);
     for (int y = 0; y < HEX_MAP_ROWS; ++y)
         for (int x = 0; x < HEX_MAP_COLUMNS; ++x) {
             const HexRecord& hex = h.hexMap[y][x];
@@ -304,9 +329,53 @@ void BringIntoRange(UnitRecord& u)
     int move = GetMaxMovePoints(&u);
     if ((u.flags & UNIT_FLAG_MISSION_AIRCRAFT) && move < 45) move = 45;
     if (u.movePoints > move) u.movePoints = uint8_t(move);
+    // Suppression counts only up to the strength (it takes away shots, at most all of
+    // them), and the strength only falls while it lasts.
+    if (u.suppression > u.strength) u.suppression = u.strength;
+    // One reinforcement a turn at most: the count of a scenario stays within its turns.
+    const int turn = gTurnNumber;
+    if (u.replacements > turn) u.replacements = uint8_t(std::max(turn, 0));
+    // The computer's target is a hex of the map; one off it is taken for the nearest.
+    // (The packed fields are copied out: no reference is bound to them.)
+    const int lastColumn = std::max(int(gMapColumns) - 1, 0);
+    const int lastRow = std::max(int(gMapRows) - 1, 0);
+    const int targetX = u.aiTargetX, targetY = u.aiTargetY;
+    u.aiTargetX = int16_t(std::clamp(targetX, 0, lastColumn));
+    u.aiTargetY = int16_t(std::clamp(targetY, 0, lastRow));
     // Below the top level, the experience that would have raised the level is not there.
     if (u.level < 6 && u.experience >= (u.level + 1) * 100)
         u.experience = uint16_t((u.level + 1) * 100 - 1);
+}
+
+// The tables of blocks 15 to 18 hold only what play writes there: a slot's prestige
+// percentage, a map object's state (a bridge stands, 0, or is blown, 1) and leaders
+// whose powers are the rules' own.
+int CheckSavedTables(SaveImage& img)
+{
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        if (img.prestigeMod[p] < 0 || img.prestigeMod[p] > MAX_PRESTIGE_MOD)
+            return LoadFail("saved game: player %d's prestige rate is %d%%, not 0..%d%%", p,
+                            int(img.prestigeMod[p]), int(MAX_PRESTIGE_MOD));
+        // A capture adds to the purse directly and may carry it past the limit that
+        // every other award holds it at; the next award brings it back, so does a load.
+        if (img.prestige[p] > PRESTIGE_LIMIT) img.prestige[p] = PRESTIGE_LIMIT;
+    }
+    for (int i = 0; i < MAP_OBJECTS_PER_PICTURE; ++i)
+        if (img.mapObjectState[i] > 1)
+            return LoadFail("saved game: map object %d is in state %d, not 0 or 1", i,
+                            int(img.mapObjectState[i]));
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (int k = 0; k < LEADERS_PER_PLAYER; ++k) {
+            // A record never given out is all zeros; one freed keeps its powers.
+            const LeaderRecord& l = img.leaders[p][k];
+            const bool power = l.power == 0 || l.power == LEADER_PRESET_RANDOM ||
+                               (l.power >= LEADER_POWER_FIRST && l.power <= LEADER_POWER_LAST);
+            if (!power || l.classPower > MAX_CLASS_POWER || (l.leaderFlags & ~LEADER_IN_USE))
+                return LoadFail("saved game: leader %d of player %d holds power %d, class power "
+                                "%d and flags 0x%X",
+                                k + 1, p, int(l.power), int(l.classPower), unsigned(l.leaderFlags));
+        }
+    return 1;
 }
 
 // Reads and checks a whole save image; nothing outside img changes.
@@ -383,6 +452,7 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     for (int p = 0; p < DOSSIER_COUNT; ++p)
         if (const char* why = CheckDossierRecord(img.dossiers[p]))
             return LoadFail("saved game: the dossier of player %d is refused: %s", p, why);
+    if (!CheckSavedTables(img)) return 0;
 
     for (int t = 0; t < 3; ++t)
         if (!ReadTextTable(r, SAVED_TEXT_TABLES[t], img.texts[t])) return 0;
@@ -415,6 +485,14 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
                             int(u.maxStrength));
         if (u.leaderSlot > LEADERS_PER_PLAYER)
             return LoadFail("saved game: unit %d names leader slot %d", i, int(u.leaderSlot));
+        if (u.leaderSlot && img.leaders[u.player][u.leaderSlot - 1].power == 0)
+            return LoadFail("saved game: unit %d is led by leader %d of player %d, who has no "
+                            "power",
+                            i, int(u.leaderSlot), int(u.player));
+        // A unit comes onto the map on its arrival turn or later, never before.
+        if (u.status == UNIT_STATUS_ON_MAP && u.arrivalTurn > img.turnNumber)
+            return LoadFail("saved game: unit %d stands on the map before its arrival on turn %d",
+                            i, int(u.arrivalTurn));
         // The wanted slot, else the first free one of the player: what GetUnitSlot
         // gives when the units are put in place.
         int slot = u.unitIx;
@@ -433,6 +511,15 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
                         int(img.activeUnit), int(img.currentPlayer));
     if (!r.bytes(img.spotting, sizeof img.spotting))
         return LoadFail("saved game: the file ends in the spotting map");
+    // A hex's cover names the recon unit that gives it: a unit slot of a player slot.
+    for (int y = 0; y < SPOT_ROWS; ++y)
+        for (int x = 0; x < SPOT_COLUMNS; ++x) {
+            const SpotCell& c = img.spotting[y][x];
+            if (c.coverPlayer >= MAX_PLAYERS || c.coverUnit >= MAX_UNITS_PER_PLAYER)
+                return LoadFail("saved game: the spotting map names unit %d of player %d at hex "
+                                "%d,%d",
+                                int(c.coverUnit), int(c.coverPlayer), x, y);
+        }
 
     if (img.campaignGame) {
         img.hasCampaign = true;
@@ -617,6 +704,7 @@ uint8_t SaveGameFile(const char* path, bool campaignBlock, bool emailBlock)
 uint8_t LoadGame(GameFile file, bool emailGame)
 {
     if (file == GAMEFILE_NONE) return uint8_t(LoadFail("saved game: no file to read"));
+    ClearLoadDamage();
     const long long size = GameFileSize(file);
     if (size < 0 || size > MAX_SAVE_BYTES)
         return uint8_t(LoadFail("saved game: the file is %lld bytes, not a saved game", size));
@@ -633,6 +721,7 @@ uint8_t LoadGame(GameFile file, bool emailGame)
     // The loaded game is in play, and all of it is in the file it came from.
     NoteScenarioStarted();
     NoteGameStateKept();
+    TellLoadDamage();
     return 1;
 }
 

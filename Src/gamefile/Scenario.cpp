@@ -173,6 +173,7 @@ uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out
                 in.record(u);
                 if (const char* why = CheckFileUnit(u, HEX_MAP_COLUMNS, HEX_MAP_ROWS)) {
                     ReportDroppedUnit(name, p, list, i, u, why);
+                    if (!staged->dropped) staged->firstWhy = why;
                     ++staged->dropped;
                     continue;
                 }
@@ -189,6 +190,7 @@ uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out
 uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
 {
     // Everything is read and checked before anything changes.
+    ClearLoadDamage();
     char scnPath[MAX_PATH_CHARS];
     if (!CopyPath(path, scnPath)) return uint8_t(LoadFail("the scenario path is too long"));
     uint32_t size = 0;
@@ -269,8 +271,10 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
                 }
                 const int16_t slot = FindFreeUnitSlot(p);
                 if (slot < 0) {
-                    ReportDroppedUnit(scnPath, p, list, record, fileUnit,
-                                      "the player has no free unit slot");
+                    const char* why = "the player has no free unit slot";
+                    ReportDroppedUnit(scnPath, p, list, record, fileUnit, why);
+                    if (!image->dropped) image->firstWhy = why;
+                    ++image->dropped;
                     continue;
                 }
                 UnitRecord& u = gUnits[p][slot];
@@ -348,6 +352,12 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     gAirSupremacy = gScenarioHeader.startAirSupremacy;
     RollAirMissionPoints();
     MarkScenarioSaved();
+    // The battle plays without the units it lost: the player hears of them first.
+    if (image->dropped)
+        NoteLoadDamage("%d unit%s left out (the first: %s) of the scenario %s", image->dropped,
+                       image->dropped == 1 ? " is" : "s are", image->firstWhy,
+                       ShownPath(scnPath).c_str());
+    TellLoadDamage();
     return 1;
 }
 

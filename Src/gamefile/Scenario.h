@@ -47,7 +47,8 @@ struct ScenarioImage {
     std::vector<UnitRecord> units[SCENARIO_PLAYERS][2];
     // The place of each of those records in its list in the file.
     std::vector<int> recordNumbers[SCENARIO_PLAYERS][2];
-    int dropped = 0; // records left out by the checks
+    int dropped = 0;                // records left out by the checks
+    const char* firstWhy = nullptr; // why the first of them was
 };
 // Why a unit record from a file cannot stand in a game on a map of columns × rows, or
 // null when it can.

@@ -25,6 +25,7 @@
 #include "engine/Cursor.h"
 #include "engine/EngineLayer.h"
 #include "engine/MapLoad.h"
+#include "engine/Modal.h"
 #include "engine/Mapview.h"
 #include "engine/Sound.h"
 #include "gamefile/Hooks.h"
@@ -55,6 +56,7 @@ void InstallGameFileHooks()
     h.mapObjectsRestored = RestoreBlownBridges;
     h.unitsPlaced = DrawMapIcons;
     h.savedGameLoaded = PlayScenarioMusic;
+    h.loadDamaged = ShowRefusal;
 }
 
 } // namespace

@@ -101,12 +101,27 @@ int32_t GetDossierCaptures(int player)
     return gDossiers[player].captures;
 }
 
+namespace {
+
+// A name typed into the game holds no control character before its end.
+bool HoldsControlByte(const char* name)
+{
+    for (const char* c = name; *c; ++c)
+        if (uint8_t(*c) < 0x20 || uint8_t(*c) == 0x7F) return true;
+    return false;
+}
+
+} // namespace
+
 const char* CheckDossierRecord(const DossierRecord& d)
 {
     if (!std::memchr(d.leaderName, 0, sizeof d.leaderName))
         return "the leader name is not terminated";
-    for (const auto& name : d.medalNames)
+    if (HoldsControlByte(d.leaderName)) return "the leader name holds a control character";
+    for (const auto& name : d.medalNames) {
         if (!std::memchr(name, 0, sizeof name)) return "a medal name is not terminated";
+        if (HoldsControlByte(name)) return "a medal name holds a control character";
+    }
     if (d.campaignCaptures < 0 || d.captures < 0) return "a capture count is negative";
     for (int c = 0; c < DOSSIER_CATEGORIES; ++c)
         if (d.losses[c] < 0 || d.kills[c] < 0) return "a kill or loss count is negative";

@@ -117,6 +117,39 @@ HotspotRecord gCampaignButtons[CAMPAIGN_ENTRIES + 1] = {
     HOTSPOT_TABLE_END,
 };
 
+namespace {
+
+// The campaign files the list left out as damaged: told on standard error and in the
+// notice of the bottom band, so a damaged file does not just vanish.
+int gCampaignListRefused = 0;
+char gCampaignListRefusedFile[MAX_PATH_CHARS + 1] = "";
+char gCampaignListRefusedWhy[sizeof gLastLoadError] = "";
+
+void NoteRefusedCampaign(const char* path, const char* why)
+{
+    ++gCampaignListRefused;
+    std::snprintf(gCampaignListRefusedFile, sizeof gCampaignListRefusedFile, "%s",
+                  ShownPath(path).c_str());
+    std::snprintf(gCampaignListRefusedWhy, sizeof gCampaignListRefusedWhy, "%s", why);
+    DebugOutput("campaign list: %s is not listed: %s\n", gCampaignListRefusedFile,
+                gCampaignListRefusedWhy);
+}
+
+// The file on the first line, as this machine names it; why on the second.
+void ShowRefusedCampaigns()
+{
+    if (gCampaignListRefused <= 0) return;
+    char first[MAX_PATH_CHARS + 64];
+    if (gCampaignListRefused == 1)
+        std::snprintf(first, sizeof first, "Damaged, not listed: %s", gCampaignListRefusedFile);
+    else
+        std::snprintf(first, sizeof first, "%d damaged, not listed; the last: %s",
+                      gCampaignListRefused, gCampaignListRefusedFile);
+    ShowListRefusedNotice(first, gCampaignListRefusedWhy);
+}
+
+} // namespace
+
 void InitCampaignScreen()
 {
     gCampaignListTop = 0;
@@ -148,6 +181,7 @@ void DrawCampaignScreen()
     DrawHotspotTable(gCampaignButtons);
     gRedrawBackground = 0;
     DrawCampaignDescription();
+    ShowRefusedCampaigns();
     // Where the scenario screen lets each side choose, this one shows who plays it.
     DrawShape(&gBackView, &gShapesMgScen, MGSCEN_PERSON, SIDE_PICTURE_X, SIDE_PICTURE_Y[0]);
     DrawShape(&gBackView, &gShapesMgScen, MGSCEN_COMPUTER, SIDE_PICTURE_X, SIDE_PICTURE_Y[1]);
@@ -163,6 +197,7 @@ void BuildCampaignList()
 void ListCampaignFiles()
 {
     FreeCampaignList();
+    gCampaignListRefused = 0;
     auto files = std::make_unique<FolderEntry[]>(CAMPAIGN_SCAN_LIMIT);
     std::memset(files.get(), 0, sizeof(FolderEntry) * CAMPAIGN_SCAN_LIMIT);
     const int found = ListFolder(files.get(), CAMPAIGN_SCAN_LIMIT, gScenarioDir, "*.cam", false);
@@ -179,8 +214,13 @@ void ListCampaignFiles()
         }
         char path[MAX_PATH_CHARS];
         MakeScenarioPath(name, path);
+        ClearLoadError();
         if (!path[0] || !LoadCampaignFile(path)) {
-            DebugOutput("campaign list: %s is not listed: %s\n", name, gLastLoadError);
+            // The reason without the folders of the file it quotes: the first line
+            // names the file.
+            char why[sizeof gLastLoadError];
+            LoadErrorForPlayer(why, sizeof why, "compiled campaign: ");
+            NoteRefusedCampaign(path, why[0] ? why : "it cannot be read");
             continue;
         }
         // The loader has checked the description's name is a bare name in its field.
@@ -192,7 +232,7 @@ void ListCampaignFiles()
         e.fileName = CopyString(name);
         if (!e.fileName || !gCampaign.campaignDescFName[0] || !textPath[0] ||
             !LoadCampaignText(textPath)) {
-            DebugOutput("campaign list: %s is not listed, its text does not load\n", name);
+            NoteRefusedCampaign(textPath[0] ? textPath : path, "its text does not load");
             FreeEntry(e);
             continue;
         }
@@ -206,6 +246,9 @@ void ListCampaignFiles()
         ++gCampaignCount;
     }
     FreeFolderList(files.get(), found);
+    if (gCampaignListRefused > 0)
+        ReportToUser("%d campaign file(s) could not be read and are not listed; the last: %s: %s",
+                     gCampaignListRefused, gCampaignListRefusedFile, gCampaignListRefusedWhy);
 }
 
 void SortCampaignList()

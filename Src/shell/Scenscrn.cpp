@@ -86,20 +86,31 @@ void ReportRefusedScenarios()
 // empty, so the hover help above does not wipe it.
 constexpr int NOTICE_LEFT = 366, NOTICE_TOP = 540, NOTICE_RIGHT = 741, NOTICE_BOTTOM = 571;
 
-void ShowRefusedNotice()
+} // namespace
+
+void ShowListRefusedNotice(const char* first, const char* second)
 {
-    if (gScenarioListRefused <= 0) return;
     SurfaceView notice;
     SetBackSurfaceView(&notice, NOTICE_LEFT, NOTICE_TOP, NOTICE_RIGHT, NOTICE_BOTTOM);
     DrawShape(&notice, &gShapesStart, START_BACKDROP_IMAGE, -NOTICE_LEFT, -NOTICE_TOP);
     SetTextColour(COLOUR_TEXT);
-    if (gScenarioListRefused == 1)
-        PrintXY(4, 2, &notice, "A damaged scenario file is not listed:");
-    else
-        PrintXY(4, 2, &notice,
-                "%d damaged scenario files are not listed, the last:", int(gScenarioListRefused));
-    PrintXY(4, 16, &notice, "%s", gScenarioListRefusedReason);
+    PrintXY(4, 2, &notice, "%s", first);
+    PrintXY(4, 16, &notice, "%s", second);
     SetTextColour(0);
+}
+
+namespace {
+
+void ShowRefusedNotice()
+{
+    if (gScenarioListRefused <= 0) return;
+    char first[80];
+    if (gScenarioListRefused == 1)
+        std::snprintf(first, sizeof first, "A damaged scenario file is not listed:");
+    else
+        std::snprintf(first, sizeof first, "%d damaged scenario files are not listed, the last:",
+                      int(gScenarioListRefused));
+    ShowListRefusedNotice(first, gScenarioListRefusedReason);
 }
 
 void BuildList()

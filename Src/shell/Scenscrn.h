@@ -78,3 +78,6 @@ void ResetScenarioSideButtons();
 void ShowScenarioNations();
 void HighlightScenarioList();
 void DrawScenarioDescription();
+// The notice of the list screens in the sunken channel of the bottom band, of two
+// lines: which files the list left out as damaged, and why.
+void ShowListRefusedNotice(const char* first, const char* second);

@@ -1,6 +1,8 @@
 // The equipment catalogue file: loading, the checks on outside input, and saving.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,6 +114,7 @@ TEST_F(EquipFileTest, ANewCatalogueForgetsTheOldTransports)
 struct RefusedFile {
     const char* why;
     std::vector<uint8_t> bytes;
+    const char* reason; // what the refusal says
 };
 
 TEST_F(EquipFileTest, ARefusedFileLeavesTheCatalogueInUse)
@@ -122,14 +125,27 @@ TEST_F(EquipFileTest, ARefusedFileLeavesTheCatalogueInUse)
     // 1001 whole records: the file is long enough for its count, so only the count
     // limit can refuse it (a table of 1000 has no room for record 1000).
     std::vector<EquipRecord> full(1001, three[1]);
+    std::vector<uint8_t> long10 = EqpBytes(3, three);
+    long10.insert(long10.end(), 10, 0xEE);
     const RefusedFile cases[] = {
-        {"empty file", {}},
-        {"one byte, no whole count", {1}},
-        {"count above 1000, the records all there", EqpBytes(1001, full)},
-        {"count above 1000, the file short of them", EqpBytes(1001, three)},
-        {"count 65535", EqpBytes(65535, three)},
-        {"three records promised, two held", EqpBytes(3, {three[0], three[1]})},
-        {"the last record one byte short", cut},
+        {"empty file", {}, "cut short before its count"},
+        {"one byte, no whole count", {1}, "cut short before its count"},
+        {"count above 1000, the records all there", EqpBytes(1001, full), "1001 equipment records"},
+        {"count above 1000, the file short of them", EqpBytes(1001, three),
+         "1001 equipment records"},
+        {"count 65535", EqpBytes(65535, three), "65535 equipment records"},
+        // 2 + 3 x 74 = 224 bytes are wanted.
+        {"three records promised, two held", EqpBytes(3, {three[0], three[1]}),
+         "150 bytes, but 3 records take 224"},
+        {"the last record one byte short", cut, "223 bytes, but 3 records take 224"},
+        // A catalogue needs record 0 and one record of equipment at least.
+        {"count 0, nothing after it", EqpBytes(0, {}), "holds no equipment"},
+        {"count 0, two zero bytes", {0, 0}, "holds no equipment"},
+        {"count 1: record 0 alone", EqpBytes(1, {three[0]}), "holds no equipment"},
+        {"count 0 before three whole records", EqpBytes(0, three), "holds no equipment"},
+        {"ten bytes after the last record", long10, "234 bytes, but 3 records take 224"},
+        {"one whole record more than its count", EqpBytes(2, three),
+         "224 bytes, but 2 records take 150"},
     };
     folders.user.write("good.eqp", EqpBytes(3, three));
     for (const RefusedFile& c : cases) {
@@ -138,7 +154,10 @@ TEST_F(EquipFileTest, ARefusedFileLeavesTheCatalogueInUse)
         folders.user.write("bad.eqp", c.bytes);
         ClearLoadError();
         EXPECT_EQ(Load("bad.eqp"), 0);
-        EXPECT_NE(gLastLoadError[0], 0) << "a refused file says why";
+        EXPECT_NE(std::string(gLastLoadError).find("bad.eqp"), std::string::npos)
+            << "a refused file is named: " << gLastLoadError;
+        EXPECT_NE(std::string(gLastLoadError).find(c.reason), std::string::npos)
+            << "and says why: " << gLastLoadError;
         EXPECT_EQ(gEquipmentCount, 3);
         EXPECT_STREQ(gEquipment[2].iconName, "t90ru");
     }
@@ -146,14 +165,28 @@ TEST_F(EquipFileTest, ARefusedFileLeavesTheCatalogueInUse)
     EXPECT_EQ(gEquipmentCount, 3);
 }
 
-TEST_F(EquipFileTest, ExtraBytesAfterTheRecordsAndAnEmptyCatalogueLoad)
+// A file of 3 GB, sparse on disk: its size alone refuses it, whatever its count says,
+// so nothing of it is read into memory.
+TEST_F(EquipFileTest, AHugeFileIsRefusedByItsSize)
 {
-    std::vector<uint8_t> bytes = EqpBytes(3, SmallCatalogue());
-    bytes.insert(bytes.end(), 10, 0xEE);
-    folders.user.write("long.eqp", bytes);
-    EXPECT_EQ(Load("long.eqp"), 1);
-    EXPECT_EQ(gEquipmentCount, 3);
+    folders.user.write("good.eqp", EqpBytes(3, SmallCatalogue()));
+    ASSERT_EQ(Load("good.eqp"), 1);
+    const long long huge = 3LL << 30;
+    for (uint16_t count : {uint16_t(0), uint16_t(1000)}) {
+        SCOPED_TRACE(count);
+        folders.user.write("huge.eqp", EqpBytes(count, {}));
+        ASSERT_EQ(truncate(folders.user.file("huge.eqp").c_str(), huge), 0);
+        ClearLoadError();
+        EXPECT_EQ(Load("huge.eqp"), 0);
+        EXPECT_NE(std::string(gLastLoadError).find("huge.eqp"), std::string::npos)
+            << gLastLoadError;
+        EXPECT_EQ(gEquipmentCount, 3);
+    }
+    std::remove(folders.user.file("huge.eqp").c_str());
+}
 
+TEST_F(EquipFileTest, TheLargestAndTheSmallestCataloguesLoad)
+{
     // The largest catalogue: every one of the 1000 records.
     std::vector<EquipRecord> full(MAX_EQUIPMENT, SmallCatalogue()[2]);
     full[999].hardAttack = 99;
@@ -162,9 +195,10 @@ TEST_F(EquipFileTest, ExtraBytesAfterTheRecordsAndAnEmptyCatalogueLoad)
     EXPECT_EQ(gEquipmentCount, MAX_EQUIPMENT);
     EXPECT_EQ(gEquipment[999].hardAttack, 99);
 
-    folders.user.write("none.eqp", EqpBytes(0, {}));
-    EXPECT_EQ(Load("none.eqp"), 1);
-    EXPECT_EQ(gEquipmentCount, 0);
+    // The smallest: record 0 and one piece of equipment.
+    folders.user.write("one.eqp", EqpBytes(2, {EquipRecord{}, SmallCatalogue()[1]}));
+    EXPECT_EQ(Load("one.eqp"), 1);
+    EXPECT_EQ(gEquipmentCount, 2);
     EXPECT_EQ(gEquipment[2].equipClass, CLASS_NONE) << "the old records are gone";
 }
 

@@ -53,6 +53,17 @@ constexpr size_t DOSSIERS_AT = 11880 + 86 + 720;
 // the header's end, the two scroll values and the two flags.
 constexpr size_t PLAYERS_AT = TITLE_AT + 250 + 4;
 constexpr size_t TURN_AT = 11880 + 6;
+// After the turn: weather 4, precipitation 4, the spell's count 2, then the four
+// purses (u16), the four prestige rates (i32), the 44 map objects and the 4 x 15
+// leaders of 12 bytes (power at +10, class power at +11).
+constexpr size_t PRESTIGE_AT = TURN_AT + 2 + 4 + 4 + 2;
+constexpr size_t PRESTIGE_MOD_AT = PRESTIGE_AT + 8;
+constexpr size_t MAP_OBJECTS_AT = PRESTIGE_MOD_AT + 16;
+constexpr size_t LEADERS_AT = MAP_OBJECTS_AT + 44;
+static_assert(LEADERS_AT + 720 == DOSSIERS_AT);
+// The spotting map is the last block of a game of one scenario: 40 x 45 cells of 6
+// bytes, the recon unit at +4 and its player at +5.
+constexpr size_t SPOTTING_BYTES = 10800;
 
 // The text tables as strings, so that two games can be compared line by line.
 std::vector<std::string> SavedTexts()
@@ -313,6 +324,28 @@ Edit Put16(size_t at, uint16_t v)
 {
     return Edit([at, v](std::vector<uint8_t>& b) { std::memcpy(&b[at], &v, 2); });
 }
+Edit Put32(size_t at, int32_t v)
+{
+    return Edit([at, v](std::vector<uint8_t>& b) { std::memcpy(&b[at], &v, 4); });
+}
+Edit Fill(size_t at, size_t n, uint8_t v)
+{
+    return Edit([at, n, v](std::vector<uint8_t>& b) { std::memset(&b[at], v, n); });
+}
+// n bytes of noise; seed chosen so that the first byte it gives is no value of the field.
+Edit Noise(size_t at, size_t n, unsigned seed)
+{
+    return Edit([at, n, seed](std::vector<uint8_t>& b) {
+        std::mt19937 rng(seed);
+        for (size_t i = 0; i < n; ++i)
+            b[at + i] = uint8_t(rng());
+    });
+}
+// The spotting map of a game of one scenario: the last block.
+Edit SpottingMap(std::function<void(uint8_t*)> change)
+{
+    return Edit([change](std::vector<uint8_t>& b) { change(&b[b.size() - SPOTTING_BYTES]); });
+}
 size_t HeaderAt(size_t field)
 {
     return HEADER_AT + field;
@@ -523,6 +556,79 @@ std::vector<DamageCase> WhatNoPlayGives(const GoodSave& save)
              std::memcpy(&b[unit0 + offsetof(UnitRecord, nameIndex)], &line, 2);
          },
          "no line of the scenario's unit names"},
+        // The prestige rate runs 0..500 %.
+        {"prestige rate 501 %", Put32(PRESTIGE_MOD_AT + 4, 501),
+         "player 1's prestige rate is 501%"},
+        {"prestige rate -25 %", Put32(PRESTIGE_MOD_AT, -25), "player 0's prestige rate is -25%"},
+        {"prestige rates of noise", Noise(PRESTIGE_MOD_AT, 16, 3), "prestige rate is"},
+        // A bridge stands (0) or is blown (1).
+        {"a bridge in state 2", [=](std::vector<uint8_t>& b) { b[MAP_OBJECTS_AT + 5] = 2; },
+         "map object 5 is in state 2"},
+        {"bridge states all 0xFF", Fill(MAP_OBJECTS_AT, 44, 0xFF), "map object 0 is in state 255"},
+        {"bridge states of noise", Noise(MAP_OBJECTS_AT, 44, 5), "is in state"},
+        // Leader powers 9..43 (127 the random mark), class powers 0..8, flag bit 0.
+        {"leaders all 0xFF", Fill(LEADERS_AT, 720, 0xFF), "leader 1 of player 0 holds power 255"},
+        {"leaders of noise", Noise(LEADERS_AT, 720, 11), "saved game: leader"},
+        {"leader power 44", [=](std::vector<uint8_t>& b) { b[LEADERS_AT + 12 * 2 + 10] = 44; },
+         "leader 3 of player 0 holds power 44"},
+        {"leader power 8", [=](std::vector<uint8_t>& b) { b[LEADERS_AT + 12 * 16 + 10] = 8; },
+         "leader 2 of player 1 holds power 8"},
+        {"class power 9",
+         [=](std::vector<uint8_t>& b) {
+             b[LEADERS_AT + 10] = 9;
+             b[LEADERS_AT + 11] = 9;
+         },
+         "class power 9"},
+        {"leader flags 0x8001", Put16(LEADERS_AT + 12 * 59, 0x8001), "flags 0x8001"},
+        {"a unit led by a leader never given out",
+         [=](std::vector<uint8_t>& b) {
+             const uint8_t player = b[unit0 + offsetof(UnitRecord, player)];
+             std::memset(&b[LEADERS_AT + 12 * 15 * player + 12 * 14], 0, 12);
+             b[unit0 + offsetof(UnitRecord, leaderSlot)] = 15;
+         },
+         "who has no power"},
+        // A name typed in holds no control character: a flipped bit 6 of 'A' or 'B'.
+        {"a control character in the leader name",
+         [](std::vector<uint8_t>& b) { std::memcpy(&b[DOSSIERS_AT + 1184], "Ab\x01l", 5); },
+         "dossier of player 1 is refused: the leader name holds a control"},
+        {"a control character in a medal name",
+         [](std::vector<uint8_t>& b) { std::memcpy(&b[DOSSIERS_AT + 184 + 50], "X\x02", 3); },
+         "dossier of player 0 is refused: a medal name holds a control"},
+        // A hex's cover names a recon unit: slot 0..99 of player 0..3.
+        {"a spotting map all 0xFF",
+         SpottingMap([](uint8_t* m) { std::memset(m, 0xFF, SPOTTING_BYTES); }),
+         "the spotting map names unit 255 of player 255 at hex 0,0"},
+        {"a spotting map of noise", SpottingMap([](uint8_t* m) {
+             std::mt19937 rng(13);
+             for (size_t i = 0; i < SPOTTING_BYTES; ++i)
+                 m[i] = uint8_t(rng());
+         }),
+         "the spotting map names unit"},
+        {"cover by unit 100", SpottingMap([](uint8_t* m) { m[6 * (45 * 2 + 3) + 4] = 100; }),
+         "names unit 100 of player 0 at hex 3,2"},
+        {"cover by player 4", SpottingMap([](uint8_t* m) { m[6 * 7 + 5] = 4; }),
+         "of player 4 at hex 7,0"},
+        // Victory hexes are the scenario's: play neither makes nor takes them away.
+        {"a hex table of zeros", Fill(HexAt(0, 0), 6 * 45 * 40, 0), "the map holds no victory hex"},
+        {"a victory that needs 131 hexes",
+         [=](std::vector<uint8_t>& b) {
+             b[HeaderAt(offsetof(ScenarioHeader, victoryHexes) + 1)] = 131;
+         },
+         "a victory needs 131 victory hexes, the map holds 6"},
+        // The prestige table pays 0..9990 a turn.
+        {"prestige per turn 9991",
+         Put16(PlayerAt(1, offsetof(ScenarioPlayer, prestigePerTurn) + 2 * 4), 9991),
+         "player 1 is paid 9991 prestige on turn 5"},
+        {"prestige per turn with its top bit flipped",
+         Put16(PlayerAt(0, offsetof(ScenarioPlayer, prestigePerTurn)), 0x8000),
+         "player 0 is paid -32768 prestige on turn 1"},
+        // A unit comes onto the map on its arrival turn, or later.
+        {"a unit on the map that arrives on turn 255",
+         [=](std::vector<uint8_t>& b) {
+             b[unit0 + offsetof(UnitRecord, status)] = UNIT_STATUS_ON_MAP;
+             b[unit0 + offsetof(UnitRecord, arrivalTurn)] = 255;
+         },
+         "stands on the map before its arrival on turn 255"},
     };
 }
 
@@ -632,9 +738,11 @@ TEST_F(SavegameTest, AmmunitionMovementAndExperienceBeyondTheirMaximaAreBroughtD
 }
 
 // What the game keeps in range of its own comes back in range: the view's corner onto
-// the largest map picture, a weather spell counted below 0 as one at its end, and a
-// computer order or path slot that is none of theirs as none.
-TEST_F(SavegameTest, TheViewTheWeatherSpellAndTheComputersNotesAreBroughtIntoRange)
+// the largest map picture, a weather spell counted below 0 as one at its end, a
+// computer order or path slot that is none of theirs as none, its target onto the map,
+// suppression up to the strength, replacements up to one a turn, and a purse up to the
+// limit the awards hold it at.
+TEST_F(SavegameTest, WhatPlayKeepsInRangeIsBroughtIntoRange)
 {
     const std::string good = SavePath("notes.sav");
     ASSERT_EQ(SaveGameFile(good.c_str(), false, false), 1);
@@ -642,6 +750,13 @@ TEST_F(SavegameTest, TheViewTheWeatherSpellAndTheComputersNotesAreBroughtIntoRan
     const size_t unit0 = UnitCountAt(bytes) + 2;
     UnitRecord saved;
     std::memcpy(&saved, &bytes[unit0], sizeof saved);
+    // The game is put on turn 6 of its 20.
+    const int16_t turn = 6;
+    std::memcpy(&bytes[TURN_AT], &turn, 2);
+    ASSERT_EQ(saved.strength, 10);
+    ASSERT_EQ(saved.arrivalTurn, 0);
+    ASSERT_EQ(gMapColumns, 32);
+    ASSERT_EQ(gMapRows, 26);
     static int16_t sx, sy;
     const auto oldScroll = gGameFileHooks.setScroll;
     gGameFileHooks.setScroll = [](int16_t x, int16_t y) {
@@ -652,25 +767,98 @@ TEST_F(SavegameTest, TheViewTheWeatherSpellAndTheComputersNotesAreBroughtIntoRan
         const char* what;
         int16_t scrollX, scrollY, counter;
         uint8_t order, pathSlot;
+        int16_t targetX, targetY;
+        uint8_t suppression, replacements;
+        uint16_t prestige;
         int16_t wantX, wantY, wantCounter;
         uint8_t wantOrder, wantPathSlot;
+        int16_t wantTargetX, wantTargetY;
+        uint8_t wantSuppression, wantReplacements;
+        uint16_t wantPrestige;
     };
     // 1919 and 1919: the last pixel of 3 x 640 and of 4 x 480; 10 path slots, slot 10
-    // meaning none; the orders are 0, 1, 4, 5 and 6.
+    // meaning none; the orders are 0, 1, 4, 5 and 6. The map is 32 x 26 hexes, the unit
+    // has strength 10, the game is on turn 6, and the awards stop a purse at 60000.
     constexpr Case kCases[] = {
-        {"far off the map", 32000, -32000, -7, 3, 200, 1919, 0, 0, 0, 10},
-        {"just past the largest picture", 1920, 1920, -1, 7, 11, 1919, 1919, 0, 0, 10},
-        {"in range, as they were", 640, 480, 3, 5, 9, 640, 480, 3, 5, 9},
-        {"no path, kept", 0, 0, 0, 6, 10, 0, 0, 0, 6, 10},
+        {"far off the map",
+         32000,
+         -32000,
+         -7,
+         3,
+         200,
+         -30000,
+         30000,
+         255,
+         255,
+         65535,
+         1919,
+         0,
+         0,
+         0,
+         10,
+         0,
+         25,
+         10,
+         6,
+         60000},
+        {"just past the largest picture",
+         1920,
+         1920,
+         -1,
+         7,
+         11,
+         32,
+         26,
+         11,
+         7,
+         60001,
+         1919,
+         1919,
+         0,
+         0,
+         10,
+         31,
+         25,
+         10,
+         6,
+         60000},
+        {"in range, as they were",
+         640,
+         480,
+         3,
+         5,
+         9,
+         31,
+         25,
+         10,
+         6,
+         60000,
+         640,
+         480,
+         3,
+         5,
+         9,
+         31,
+         25,
+         10,
+         6,
+         60000},
+        {"no path, kept", 0, 0, 0, 6, 10, 0, 0, 0, 0, 0, 0, 0, 0, 6, 10, 0, 0, 0, 0, 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         std::memcpy(&bytes[11880], &c.scrollX, 2);
         std::memcpy(&bytes[11882], &c.scrollY, 2);
         std::memcpy(&bytes[11896], &c.counter, 2); // after the turn, weather and spell kind
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            std::memcpy(&bytes[PRESTIGE_AT + 2 * size_t(p)], &c.prestige, 2);
         UnitRecord u = saved;
         u.aiOrder = c.order;
         u.pathSlot = c.pathSlot;
+        u.aiTargetX = c.targetX;
+        u.aiTargetY = c.targetY;
+        u.suppression = c.suppression;
+        u.replacements = c.replacements;
         std::memcpy(&bytes[unit0], &u, sizeof u);
         const std::string path = SavePath("notes-edited.sav");
         PutBytes(path, bytes);
@@ -679,8 +867,15 @@ TEST_F(SavegameTest, TheViewTheWeatherSpellAndTheComputersNotesAreBroughtIntoRan
         EXPECT_EQ(sx, c.wantX);
         EXPECT_EQ(sy, c.wantY);
         EXPECT_EQ(gWeatherCounter, c.wantCounter);
-        EXPECT_EQ(gUnits[saved.player][saved.unitIx].aiOrder, c.wantOrder);
-        EXPECT_EQ(gUnits[saved.player][saved.unitIx].pathSlot, c.wantPathSlot);
+        const UnitRecord& loaded = gUnits[saved.player][saved.unitIx];
+        EXPECT_EQ(loaded.aiOrder, c.wantOrder);
+        EXPECT_EQ(loaded.pathSlot, c.wantPathSlot);
+        EXPECT_EQ(int(loaded.aiTargetX), c.wantTargetX);
+        EXPECT_EQ(int(loaded.aiTargetY), c.wantTargetY);
+        EXPECT_EQ(loaded.suppression, c.wantSuppression);
+        EXPECT_EQ(loaded.replacements, c.wantReplacements);
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            EXPECT_EQ(gPrestige[p], c.wantPrestige) << "player " << p;
     }
     gGameFileHooks.setScroll = oldScroll;
 }

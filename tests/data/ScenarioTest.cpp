@@ -511,7 +511,7 @@ TEST_F(ScenarioFile, UnitsBeyondAPlayersHundredSlotsAreDroppedByName)
     for (const UnitRecord& u : gUnits[1])
         used += u.status != UNIT_STATUS_FREE;
     EXPECT_EQ(used, 100);
-    EXPECT_EQ(Count(diagnostics, "no free unit slot"), 2) << diagnostics;
+    EXPECT_EQ(Count(diagnostics, "is dropped: the player has no free unit slot"), 2) << diagnostics;
     EXPECT_NE(diagnostics.find("unit 100 of player 1's list A"), std::string::npos);
     EXPECT_NE(diagnostics.find("unit 101 of player 1's list A"), std::string::npos);
 }

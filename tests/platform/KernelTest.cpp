@@ -373,6 +373,39 @@ TEST_F(Kernel, ADamagedOrForeignJournalIsSetAsideAndRenamesNothing)
     }
 }
 
+// A set's new file whose place a folder took since the kill: the start keeps it beside,
+// under its name with ".new", and says which file and why; the rest of the set is put
+// in place.
+TEST_F(Kernel, ANewFileWhosePlaceIsAFolderIsKeptAndTold)
+{
+    const std::string user = folders.user.path();
+    std::filesystem::create_directories(user + "save/game.sav");
+    ASSERT_TRUE(KernelWriteHostFile(user + "save/game.sav.vhtmpAAAAAA", "new game", 8));
+    ASSERT_TRUE(KernelWriteHostFile(user + "save/game.txt.vhtmpBBBBBB", "new text", 8));
+    const std::string nul(1, '\0');
+    const std::string journal = user + "save/game.sav.vhtmpAAAAAA" + nul + user + "save/game.sav" +
+                                nul + user + "save/game.txt.vhtmpBBBBBB" + nul + user +
+                                "save/game.txt" + nul;
+    ASSERT_TRUE(KernelWriteHostFile(user + "commit.vhjournal", journal.data(), journal.size()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(KernelFinishPendingCommit(), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    KernelRemoveStaleTemps();
+    EXPECT_NE(said.find(user +
+                        "save/game.sav cannot be put in place (a folder stands in its "
+                        "place); the new file is kept as " +
+                        user + "save/game.sav.new"),
+              std::string::npos)
+        << said;
+    std::vector<uint8_t> kept, placed;
+    ASSERT_TRUE(KernelReadHostFile(user + "save/game.sav.new", kept));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "new game");
+    ASSERT_TRUE(KernelReadHostFile(user + "save/game.txt", placed));
+    EXPECT_EQ(std::string(placed.begin(), placed.end()), "new text");
+    EXPECT_TRUE(std::filesystem::is_directory(user + "save/game.sav")) << "the folder stays";
+    EXPECT_FALSE(std::filesystem::exists(user + "commit.vhjournal"));
+}
+
 // A journal of any size is judged by its size first: a huge one is set aside at once
 // and start-up goes on (it used to be read whole and split into one string per NUL).
 TEST_F(Kernel, AJournalLargerThanAnySetIsSetAsideUnread)

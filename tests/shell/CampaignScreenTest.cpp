@@ -583,3 +583,36 @@ TEST(CampaignScreen, TheListStopsAtTwoHundred)
     });
     player.Run();
 }
+
+// A damaged campaign file is left off the list, and the player is told which and why:
+// in the notice of the bottom band, and on standard error with the file's own path.
+TEST(CampaignScreen, ADamagedCampaignFileIsToldNotHidden)
+{
+    TempDir folder;
+    folder.write("bad.cam", std::string(1000, 'x'));
+    WriteCampaign(folder.path(), "good.cam", 5, SHORT_TEXT);
+    HeadlessPlayer player(TestName());
+    std::string err;
+    player.Wait(4).Do([&] {
+        UseScenarioFolder(folder.path());
+        testing::internal::CaptureStderr();
+    });
+    OpenScreen(player).Move(EMPTY_X, EMPTY_Y).Wait(8).Capture("damaged-file-told").Do([&] {
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ListedFiles(), std::vector<std::string>{"good.cam"});
+        // The notice's channel of the bottom band no longer shows the bare backdrop.
+        Surface backdrop;
+        backdrop.Allocate(SCREEN_WIDTH, SCREEN_HEIGHT);
+        SurfaceView all{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, &backdrop};
+        DrawShape(&all, &gShapesStart, 0, 0, 0);
+        int changed = 0;
+        for (int y = 542; y <= 570; ++y)
+            for (int x = 370; x <= 740; ++x)
+                changed += backdrop.row(y)[x] != gBackSurface->row(y)[x];
+        EXPECT_GT(changed, 200) << "the notice is written";
+    });
+    player.Run();
+    const std::string told = "1 campaign file(s) could not be read and are not listed; the last: " +
+                             folder.file("bad.cam") + ": ";
+    EXPECT_NE(err.find(told), std::string::npos) << err;
+}

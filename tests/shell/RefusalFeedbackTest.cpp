@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "data/CampaignProgress.h"
+#include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Map.h"
 #include "engine/Gui.h"
@@ -20,6 +22,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
+#include "gamefile/Hooks.h"
 #include "gamefile/Savegame.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
@@ -41,6 +44,7 @@
 #include "support/RulesActions.h"
 #include "support/ScreenPng.h"
 #include "support/TestCampaign.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -82,6 +86,23 @@ bool Contains(const char* text, const char* part)
 {
     return text && part && std::strstr(text, part) != nullptr;
 }
+
+// The whole text of the last damage a load told, before a prompt shows what it holds.
+std::string sToldDamage;
+struct TellDamageSpy {
+    TellDamageSpy() : old(gGameFileHooks.loadDamaged)
+    {
+        sToldDamage.clear();
+        sOld = old;
+        gGameFileHooks.loadDamaged = [](const char* text) {
+            sToldDamage = text;
+            if (sOld) sOld(text);
+        };
+    }
+    ~TellDamageSpy() { gGameFileHooks.loadDamaged = old; }
+    void (*old)(const char*);
+    static inline void (*sOld)(const char*) = nullptr;
+};
 
 } // namespace
 
@@ -393,6 +414,80 @@ TEST(RefusalFeedback, TheSaveScreenExplainsItsEntries)
         ASSERT_NE(title, nullptr) << "the hyphen is left out of the name";
         EXPECT_STREQ(title, "Before the ford");
         delete[] title;
+    });
+    player.Run();
+}
+
+// A scenario whose units name equipment the catalogue lacks plays without them, and
+// the player is told so before the battle opens, not in the log alone.
+TEST(RefusalFeedback, AScenarioThatLosesUnitsSaysSoOnScreen)
+{
+    HeadlessPlayer player("RefusalFeedbackUnitsLeftOut");
+    PromptWatch watch{"left out", "1-units-left-out.png"};
+    WatchPrompts(player, watch);
+    const TellDamageSpy spy;
+    int16_t lacking = 0;
+    uint32_t flagsBefore = 0;
+    int expected = 0;
+    player.Wait(10).Do([&] {
+        ASSERT_TRUE(StartHotSeatScenario());
+        ASSERT_EQ(watch.seen, 0) << "the whole scenario says nothing";
+        // The equipment of player 1's first unit goes from the catalogue.
+        lacking = int16_t(gUnits[1][0].equipIds[0]);
+        for (const auto& units : gUnits)
+            for (const UnitRecord& u : units)
+                if (u.status != UNIT_STATUS_FREE && u.equipIds[0] == lacking) ++expected;
+        ASSERT_GT(expected, 0);
+        flagsBefore = gEquipment[lacking].flags;
+        gEquipment[lacking].flags &= ~EQUIP_DEFINED;
+        ASSERT_TRUE(StartHotSeatScenario());
+        gEquipment[lacking].flags = flagsBefore;
+    });
+    player.Wait(10).Capture("2-the-battle-without-them").Do([&] {
+        EXPECT_EQ(watch.seen, 1);
+        const std::string want = std::to_string(expected) + " unit" +
+                                 (expected == 1 ? " is" : "s are") +
+                                 " left out (the first: its equipment is not in the catalogue)";
+        EXPECT_TRUE(Contains(watch.text.c_str(), want.c_str())) << watch.text;
+        // The whole note ends with the scenario file as this machine names it.
+        const std::string told = sToldDamage;
+        const std::string file = DatasetDir() + "scenario/dunmere.scn";
+        EXPECT_EQ(told.substr(told.size() - std::min(told.size(), file.size())), file) << told;
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+    });
+    player.Run();
+}
+
+// A map picture cut to 100 bytes in the user folder: the battle plays on a black map,
+// and the player is told which file and why.
+TEST(RefusalFeedback, AMapPictureCutShortSaysWhichFileAndWhy)
+{
+    HeadlessPlayer player("RefusalFeedbackMapPicture");
+    PromptWatch watch{"the map picture cannot be shown", "1-map-picture-refused.png"};
+    WatchPrompts(player, watch);
+    const TellDamageSpy spy;
+    std::string tile;
+    player.Wait(10).Do([&] {
+        ASSERT_TRUE(StartHotSeatScenario());
+        char name[32];
+        MapTileName(gMapRecord.mapPicture, 0, 0, name, sizeof name);
+        std::ifstream in(DatasetDir() + "map/" + name, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 100u);
+        std::filesystem::create_directories(player.userDir() + "map");
+        tile = player.userDir() + "map/" + name;
+        std::ofstream(tile, std::ios::binary).write(bytes.data(), 100);
+        ASSERT_TRUE(StartHotSeatScenario());
+    });
+    player.Wait(10).Capture("2-the-black-map").Do([&] {
+        EXPECT_EQ(watch.seen, 1);
+        // The file as this machine names it, and what is wrong with it.
+        EXPECT_TRUE(Contains(watch.text.c_str(), "the map picture cannot be shown: "))
+            << watch.text;
+        const std::string told = sToldDamage;
+        EXPECT_EQ(told.rfind("the map picture cannot be shown: " + tile + ": ", 0), 0u) << told;
+        EXPECT_TRUE(Contains(told.c_str(), "runs past the end of the file")) << told;
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
     });
     player.Run();
 }

@@ -2,6 +2,7 @@
 // The program run whole on the null platform: start-up, the start screens walked as a
 // player walks them, the orderly quit, start-up failures and a second copy.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -287,13 +288,16 @@ TEST(Startup, AWindowOpenedWithoutFocusStartsInactive)
     EXPECT_EQ(afterGain, 1);
 }
 
-// A data file of the user folder stands in for the data set's own.
+// A data file of the user folder stands in for the data set's own: a damaged one ends
+// start-up with its path as this machine writes it and the reason.
 TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
 {
     struct Case {
         const char* file;
         std::vector<uint8_t> bytes;
         const char* named;
+        const char* why;
+        bool pipe = false; // a named pipe in the file's place
     };
     std::vector<uint8_t> archive;
     {
@@ -301,18 +305,31 @@ TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
         std::map<std::string, std::vector<uint8_t>> members = {{"start.s16", {1, 0, 0, 0}}};
         ASSERT_TRUE(BuildArchiveImage(members, archive));
     }
+    // 1 + 2 records: 2 + 2 x 74 = 150 bytes, and one record of zeros more.
+    std::vector<uint8_t> twoRecords(150, 0);
+    twoRecords[0] = 2;
+    std::vector<uint8_t> oneTooMany = twoRecords;
+    oneTooMany.resize(150 + 74);
     const Case kCases[] = {
-        {"equip97.eqp", {1, 2, 3}, "equip97.eqp"},
-        {"corvex.dat", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0}, "corvex.dat"},
-        {"corvex.dat", archive, "button2.s16"},
+        {"equip97.eqp", {1, 2, 3}, "equip97.eqp", "3 bytes, but 513 records take"},
+        {"equip97.eqp", {0, 0}, "equip97.eqp", "holds no equipment"},
+        {"equip97.eqp", oneTooMany, "equip97.eqp", "224 bytes, but 2 records take 150"},
+        {"corvex.dat", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0}, "corvex.dat", "does not fit in 6 bytes"},
+        {"corvex.dat", {}, "corvex.dat", "a pipe stands in its place", true},
+        {"corvex.dat", archive, "button2.s16", ""},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.named);
+        SCOPED_TRACE(std::string(c.named) + " " + c.why);
         HeadlessPlayer player(TestName());
-        std::FILE* f = std::fopen((player.userDir() + c.file).c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
-        std::fclose(f);
+        const std::string path = player.userDir() + c.file;
+        if (c.pipe) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_TRUE(f);
+            std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+            std::fclose(f);
+        }
         player.Wait(1);
         testing::internal::CaptureStderr();
         const int code = player.Run();
@@ -320,6 +337,10 @@ TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
         EXPECT_EQ(code, EXIT_STARTUP_FAILED);
         EXPECT_NE(err.find("start-up failed"), std::string::npos) << err;
         EXPECT_NE(err.find(c.named), std::string::npos) << err;
+        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        // The file the user put there, named as his system names it.
+        if (std::strcmp(c.named, c.file) == 0) EXPECT_NE(err.find(path), std::string::npos) << err;
+        EXPECT_EQ(err.find('\\'), std::string::npos) << err;
         EXPECT_FALSE(player.sawStartMenu());
         EXPECT_FALSE(DDDisplayOpen());
     }

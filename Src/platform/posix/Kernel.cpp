@@ -495,6 +495,29 @@ void SetJournalAside(const std::string& path, const char* why)
     std::fflush(stderr);
 }
 
+// A new file of a set that cannot take its place (something else stands there, or the
+// rename fails): rather than go with the leftover temporary files, it is kept beside
+// under the name with ".new" added, and the user is told which file and why.
+void KeepUnplacedFile(const std::string& temp, const std::string& final)
+{
+    const int renameError = errno;
+    struct stat st;
+    const char* why = nullptr;
+    std::string reason;
+    if (::lstat(final.c_str(), &st) == 0) why = NotAFile(st.st_mode);
+    if (!why) {
+        reason = std::strerror(renameError);
+        why = reason.c_str();
+    }
+    const std::string kept = final + ".new";
+    const bool moved = ::lstat(kept.c_str(), &st) != 0 && ::rename(temp.c_str(), kept.c_str()) == 0;
+    const std::string what =
+        moved ? "the new file is kept as " + kept : "the new file cannot be kept and is lost";
+    std::fprintf(stderr, "Varnholt: %s cannot be put in place (%s); %s\n", final.c_str(), why,
+                 what.c_str());
+    std::fflush(stderr);
+}
+
 bool IsRegularFile(const std::string& path)
 {
     struct stat st;
@@ -540,6 +563,9 @@ int KernelFinishPendingCommit()
         if (!IsRegularFile(names[i])) continue; // renamed before the kill
         if (::rename(names[i].c_str(), names[i + 1].c_str()) == 0) {
             ++finished;
+            folders.push_back(FolderOf(names[i + 1]));
+        } else {
+            KeepUnplacedFile(names[i], names[i + 1]);
             folders.push_back(FolderOf(names[i + 1]));
         }
     }
