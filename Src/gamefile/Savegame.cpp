@@ -138,17 +138,6 @@ int CheckSavedHeader(const ScenarioHeader& h)
                 return LoadFail("saved game: player %d is paid %d prestige on turn %d, not 0..%d",
                                 p, int(pay), t + 1, int(MAX_PRESTIGE_PER_TURN));
         }
-    // Play never moves a victory hex: a battle is fought for some, and the hexes a
-    // victory needs are on the map.
-    int victoryHexes = 0;
-    for (const auto& row : h.hexMap)
-        for (const HexRecord& hex : row)
-            if (hex.hexFlags & HEX_VICTORY) ++victoryHexes;
-    if (victoryHexes == 0) return LoadFail("saved game: the map holds no victory hex");
-    for (int i = 0; i < 3; ++i)
-        if (h.victoryHexes[i] > victoryHexes)
-            return LoadFail("saved game: a victory needs %d victory hexes, the map holds %d",
-                            int(h.victoryHexes[i]), victoryHexes);
     for (int y = 0; y < HEX_MAP_ROWS; ++y)
         for (int x = 0; x < HEX_MAP_COLUMNS; ++x) {
             const HexRecord& hex = h.hexMap[y][x];

@@ -608,13 +608,6 @@ std::vector<DamageCase> WhatNoPlayGives(const GoodSave& save)
          "names unit 100 of player 0 at hex 3,2"},
         {"cover by player 4", SpottingMap([](uint8_t* m) { m[6 * 7 + 5] = 4; }),
          "of player 4 at hex 7,0"},
-        // Victory hexes are the scenario's: play neither makes nor takes them away.
-        {"a hex table of zeros", Fill(HexAt(0, 0), 6 * 45 * 40, 0), "the map holds no victory hex"},
-        {"a victory that needs 131 hexes",
-         [=](std::vector<uint8_t>& b) {
-             b[HeaderAt(offsetof(ScenarioHeader, victoryHexes) + 1)] = 131;
-         },
-         "a victory needs 131 victory hexes, the map holds 6"},
         // The prestige table pays 0..9990 a turn.
         {"prestige per turn 9991",
          Put16(PlayerAt(1, offsetof(ScenarioPlayer, prestigePerTurn) + 2 * 4), 9991),
@@ -735,6 +728,24 @@ TEST_F(SavegameTest, AmmunitionMovementAndExperienceBeyondTheirMaximaAreBroughtD
     EXPECT_EQ(gUnits[saved.player][saved.unitIx].ammo, saved.ammo);
     EXPECT_EQ(gUnits[saved.player][saved.unitIx].experience, saved.experience);
     EXPECT_EQ(gUnits[saved.player][saved.unitIx].movePoints, saved.movePoints);
+}
+
+// A designer's scenario may hold no victory hex (the hex data screen clears them all,
+// a new scenario asks for 10 of a map that has none) and is played and saved as any
+// other: its saved game comes back.
+TEST_F(SavegameTest, ASaveOfAScenarioWithoutVictoryHexesLoads)
+{
+    const std::string good = SavePath("novictory.sav");
+    ASSERT_EQ(SaveGameFile(good.c_str(), false, false), 1);
+    std::vector<uint8_t> bytes = HostBytes(good);
+    std::memset(&bytes[HexAt(0, 0)], 0, 6 * 45 * 40);
+    bytes[HeaderAt(offsetof(ScenarioHeader, victoryHexes))] = 10;
+    const std::string bare = SavePath("novictory-bare.sav");
+    PutBytes(bare, bytes);
+    ASSERT_EQ(LoadGameFile(bare.c_str(), false), 1) << gLastLoadError;
+    for (int y = 0; y < HEX_MAP_ROWS; ++y)
+        for (int x = 0; x < HEX_MAP_COLUMNS; ++x)
+            ASSERT_EQ(gHexMap[y][x].hexFlags & HEX_VICTORY, 0u) << x << "," << y;
 }
 
 // What the game keeps in range of its own comes back in range: the view's corner onto
