@@ -183,16 +183,16 @@ void ListCampaignFiles()
             DebugOutput("campaign list: %s is not listed: %s\n", name, gLastLoadError);
             continue;
         }
-        // The loader has checked the description's name is a bare name in its field.
-        char textPath[MAX_PATH_CHARS];
-        MakeScenarioPath(gCampaign.campaignDescFName, textPath);
         CampaignListEntry& e = gCampaignList[gCampaignCount];
         FreeEntry(e);
         e.nation = gCampaign.playerNation;
         e.fileName = CopyString(name);
-        if (!e.fileName || !gCampaign.campaignDescFName[0] || !textPath[0] ||
-            !LoadCampaignText(textPath)) {
-            DebugOutput("campaign list: %s is not listed, its text does not load\n", name);
+        // The same check the compiler makes before it saves a campaign.
+        if (!e.fileName || !LoadCampaignDescription(gCampaign)) {
+            DebugOutput("campaign list: %s is not listed: %s\n", name, gLastLoadError);
+            std::free(gCampaignTitle);
+            std::free(gCampaignBody);
+            gCampaignTitle = gCampaignBody = nullptr;
             FreeEntry(e);
             continue;
         }
