@@ -23,6 +23,7 @@
 #include "support/HeadlessPlayer.h"
 #include "support/DialogWalk.h"
 #include "support/MapPoint.h"
+#include "support/ScreenPng.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
@@ -223,6 +224,63 @@ TEST(HexData, SaveRefusesWhatTheScenarioEditorsCheckRefuses)
         EXPECT_FALSE(boxAfter) << "no save box follows the refusal";
         EXPECT_TRUE(player.scriptRanOut());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The screen's save over a file already there: once "Replace it?" is answered, the
+// word that the scenario is saved opens over the screen itself, the question gone.
+TEST(HexData, TheSavedWordOpensOverTheScreenNotOverTheQuestion)
+{
+    HeadlessPlayer player(TestName());
+    const std::string saved = GamePath(player.userDir()) + "again.scn";
+    int questions = 0;
+    std::string message;
+    std::vector<uint16_t> before, during;
+    // The question's place round the word's box and away from the pointer, which
+    // stands where the question was answered.
+    auto panel = [] {
+        std::vector<uint16_t> out;
+        for (int y = 184; y < 328; ++y) {
+            const int right = y < 248 ? 594 : 300;
+            out.insert(out.end(), gBackSurface->row(y) + 194, gBackSurface->row(y) + right);
+        }
+        return out;
+    };
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
+        if (questions == 0) WriteScreenPng(player.artefacts() + "replace-question.png");
+        ++questions;
+        w.PushClick(513, 300); // OK: replace it
+    });
+    player.Wait(2).Do([] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2);
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(1)).Type(saved.c_str()).Key(KEY_RETURN).Key(KEY_RETURN);
+    player.Move(400, 590).Wait(6).Do([&] { before = panel(); });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(1))
+        .Type(saved.c_str())
+        .Key(KEY_RETURN)
+        .Do([&] {
+            if (TopDialog() && !TopDialog()->controls.empty())
+                message = TopDialog()->controls[0].text;
+            during = panel();
+        })
+        .Capture("saved-after-replace")
+        .Key(KEY_RETURN)
+        .Wait(2);
+    player.Run();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(message, "again.scn saved.");
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == during) << "the screen under the word is the screen, not the question";
 }
 
 } // namespace
