@@ -661,3 +661,38 @@ TEST(MapEditor, SaveWordsStandWholeAndAlone)
 }
 
 } // namespace
+
+namespace {
+
+// With the labels up, the terrain chosen again in "Select Terrain" leaves the map as it
+// was: its grid, its shading and its labels.
+TEST(MapEditor, ATerrainChosenUnderTheLabelsKeepsTheGrid)
+{
+    HeadlessPlayer player(TestName());
+    std::vector<uint16_t> before, after;
+    auto mapArea = [] {
+        std::vector<uint16_t> out;
+        for (int y = 40; y < 560; ++y)
+            out.insert(out.end(), gBackSurface->row(y), gBackSurface->row(y) + 600);
+        return out;
+    };
+    OpenDunmereWithForestBrush(player);
+    player.Wait(2).Click(774, 72).Wait(4);
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(4)).Move(700, 590).Wait(6);
+    player.Capture("labels-before").Do([&] { before = mapArea(); });
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(0))
+        .ClickWhere(Control(5003)) // forest, the terrain already chosen
+        .ClickWhere(Control(1))
+        .Move(700, 590)
+        .Wait(6)
+        .Capture("labels-after")
+        .Do([&] {
+            EXPECT_EQ(gMapEditTerrain, TERRAIN_FOREST);
+            after = mapArea();
+        });
+    player.Run();
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == after) << "the grid and the shading stay as they were";
+}
+
+} // namespace
