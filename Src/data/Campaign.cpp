@@ -644,8 +644,8 @@ void CheckCampaignScenarioFiles()
         char path[MAX_PATH_CHARS];
         if (KernelFileExists(MakeCampaignScenarioPath(name, path))) continue;
         // The fault stands on the block's "scenario" line.
-        const int line = gCampaignScenarioLines[i] > 0 ? gCampaignScenarioLines[i]
-                                                        : gCampaignLabelLines[i];
+        const int line =
+            gCampaignScenarioLines[i] > 0 ? gCampaignScenarioLines[i] : gCampaignLabelLines[i];
         Diagnose(CD_SCENARIO_NOT_FOUND, line,
                  "the game will not find the scenario %s: neither the scenario folder nor "
                  "the user scenario folder holds it",

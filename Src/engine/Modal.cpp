@@ -328,7 +328,8 @@ constexpr int PROMPT_PANEL_TOP_LIMIT = 24;
 // row between them repeats in the gap, so the frame and the shading run on unbroken.
 bool DrawPromptPanel(int top)
 {
-    if (top >= PROMPT_PANEL_Y) return DrawShape(&gBackView, &gShapesGamefunc, 0, PROMPT_PANEL_X, top);
+    if (top >= PROMPT_PANEL_Y)
+        return DrawShape(&gBackView, &gShapesGamefunc, 0, PROMPT_PANEL_X, top);
     int32_t w = 0, h = 0;
     if (!GetShapeImageSize(&gShapesGamefunc, 0, &w, &h) || w <= 0 || h <= 1) return false;
     const int middle = h / 2;
@@ -340,7 +341,8 @@ bool DrawPromptPanel(int top)
         SetBackSurfaceView(&band, PROMPT_PANEL_X, y, right, y);
         DrawShape(&band, &gShapesGamefunc, 0, 0, -middle);
     }
-    SetBackSurfaceView(&band, PROMPT_PANEL_X, PROMPT_PANEL_Y + middle, right, PROMPT_PANEL_Y + h - 1);
+    SetBackSurfaceView(&band, PROMPT_PANEL_X, PROMPT_PANEL_Y + middle, right,
+                       PROMPT_PANEL_Y + h - 1);
     return DrawShape(&band, &gShapesGamefunc, 0, 0, -middle) != 0;
 }
 
@@ -359,8 +361,8 @@ void DrawPromptScreen()
     // A grown panel keeps its text clear of its frame.
     const int usualTop = PROMPT_PANEL_Y + 3, grownMargin = 10;
     const int over = h - (areaBottom - usualTop);
-    const int grow = over > 0 ? std::min(over + grownMargin, PROMPT_PANEL_Y - PROMPT_PANEL_TOP_LIMIT)
-                              : 0;
+    const int grow =
+        over > 0 ? std::min(over + grownMargin, PROMPT_PANEL_Y - PROMPT_PANEL_TOP_LIMIT) : 0;
     if (!DrawPromptPanel(PROMPT_PANEL_Y - grow)) return;
     SetTextColour(9);
     const int areaTop = grow > 0 ? PROMPT_PANEL_Y - grow + grownMargin : usualTop;

@@ -215,7 +215,8 @@ TEST(CampaignCompiler, TheChecksAfterTheCompileNameTheLineOfTheFault)
          "description desc.txt\nbegin_campaign a\nopen_text t.txt\n\nscenario nothere.scn\n"
          "end_campaign\n",
          {{5, CD_SCENARIO_NOT_FOUND}}},
-        {"no description line", "begin_campaign a\nscenario here.scn\nend_campaign\n",
+        {"no description line",
+         "begin_campaign a\nscenario here.scn\nend_campaign\n",
          {{0, CD_NO_DESCRIPTION}}},
         {"a description text that is not there",
          "start_prestige 5\ndescription gone.txt\nbegin_campaign a\nscenario here.scn\n"

@@ -246,11 +246,9 @@ TEST(HexData, TheSavedWordOpensOverTheScreenNotOverTheQuestion)
     // The question's place round the word's box and away from the pointer, which
     // stands where the question was answered.
     auto panel = [] {
-        std::vector<uint16_t> out;
-        for (int y = 184; y < 328; ++y) {
-            const int right = y < 248 ? 594 : 300;
-            out.insert(out.end(), gBackSurface->row(y) + 194, gBackSurface->row(y) + right);
-        }
+        std::vector<uint16_t> out = BackBufferPixels(194, 184, 594, 248);
+        const std::vector<uint16_t> below = BackBufferPixels(194, 248, 300, 328);
+        out.insert(out.end(), below.begin(), below.end());
         return out;
     };
     player.OnPresent([&] {
@@ -297,12 +295,7 @@ TEST(HexData, BackFromTheDeploymentPanelTheMapIsDarkenedWhole)
 {
     HeadlessPlayer player(TestName());
     std::vector<uint16_t> before, after;
-    auto mapArea = [] {
-        std::vector<uint16_t> out;
-        for (int y = 22; y < 572; ++y)
-            out.insert(out.end(), gBackSurface->row(y), gBackSurface->row(y) + 740);
-        return out;
-    };
+    auto mapArea = [] { return BackBufferPixels(0, 22, 740, 572); };
     player.Wait(2).Do([] {
         char path[MAX_PATH_CHARS];
         ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
@@ -311,7 +304,8 @@ TEST(HexData, BackFromTheDeploymentPanelTheMapIsDarkenedWhole)
         gCurrentPlayer = 0;
         for (int row = 4; row < 14; ++row)
             for (int column = 4; column < 14; ++column)
-                gHexMap[row][column].hexFlags = SetHexDeployPlayer(gHexMap[row][column].hexFlags, 0);
+                gHexMap[row][column].hexFlags =
+                    SetHexDeployPlayer(gHexMap[row][column].hexFlags, 0);
         SetGameMode(MODE_EDITOR_MENU, 1);
     });
     player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Move(750, 590).Wait(6);
@@ -321,8 +315,8 @@ TEST(HexData, BackFromTheDeploymentPanelTheMapIsDarkenedWhole)
     player.Click(HEX_DATA_BUTTON_X, ButtonY(4)).Wait(6).Do([&] {
         EXPECT_EQ(gGameMode, MODE_EDIT_HEX_DEPLOY);
         for (UnitRecord& u : gUnits[0])
-            if (column < 0 && u.status == UNIT_STATUS_ON_MAP && u.x >= 5 && u.x < 13 &&
-                u.y >= 5 && u.y < 13) {
+            if (column < 0 && u.status == UNIT_STATUS_ON_MAP && u.x >= 5 && u.x < 13 && u.y >= 5 &&
+                u.y < 13) {
                 column = u.x;
                 row = u.y;
             }

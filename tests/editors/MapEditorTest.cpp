@@ -443,12 +443,7 @@ TEST(MapEditor, ASaveSaysSoAndKeepsTheCurrentTerrainLit)
         WriteScreenPng(player.artefacts() + "saved-notice.png");
         w.PushClick(400, 300);
     });
-    auto mapArea = [] {
-        std::vector<uint16_t> out;
-        for (int y = 40; y < 560; ++y)
-            out.insert(out.end(), gBackSurface->row(y), gBackSurface->row(y) + 600);
-        return out;
-    };
+    auto mapArea = [] { return BackBufferPixels(0, 40, 600, 560); };
     OpenDunmereWithForestBrush(player);
     player.Wait(2).Click(774, 72).Move(700, 590).Wait(6).Capture("before-save").Do([&] {
         before = mapArea();
@@ -589,16 +584,9 @@ TEST(MapEditor, SaveWordsStandWholeAndAlone)
     std::vector<std::string> prompts;
     int frames = 0;
     std::vector<uint16_t> replaceShown, savedShown;
-    auto panelRows = [] {
-        std::vector<uint16_t> out;
-        for (int y = 184; y < 328; ++y)
-            out.insert(out.end(), gBackSurface->row(y) + 194, gBackSurface->row(y) + 594);
-        return out;
-    };
+    auto panelRows = [] { return BackBufferPixels(194, 184, 594, 328); };
     // A row above the usual panel, across its width.
-    auto row70 = [] {
-        return std::vector<uint16_t>(gBackSurface->row(70) + 200, gBackSurface->row(70) + 590);
-    };
+    auto row70 = [] { return BackBufferPixels(200, 70, 590, 71); };
     std::vector<uint16_t> plainRow, grownRow;
     int okTop = -1;
     player.OnPresent([&] {
@@ -670,12 +658,7 @@ TEST(MapEditor, ATerrainChosenUnderTheLabelsKeepsTheGrid)
 {
     HeadlessPlayer player(TestName());
     std::vector<uint16_t> before, after;
-    auto mapArea = [] {
-        std::vector<uint16_t> out;
-        for (int y = 40; y < 560; ++y)
-            out.insert(out.end(), gBackSurface->row(y), gBackSurface->row(y) + 600);
-        return out;
-    };
+    auto mapArea = [] { return BackBufferPixels(0, 40, 600, 560); };
     OpenDunmereWithForestBrush(player);
     player.Wait(2).Click(774, 72).Wait(4);
     player.Click(MAP_EDITOR_BUTTON_X, ButtonY(4)).Move(700, 590).Wait(6);
