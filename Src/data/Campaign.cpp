@@ -19,6 +19,7 @@
 #include "data/ByteIO.h"
 #include "data/LoadError.h"
 #include "data/Parse.h"
+#include "data/Text.h"
 #include "ground/Debug.h"
 
 CampaignImage gCampaign;
@@ -59,6 +60,8 @@ int gCampaignDiagnosticCount = 0;
 char* gCampaignLabels[CAMPAIGN_MAX_SCENARIOS];
 int gCampaignLabelLines[CAMPAIGN_MAX_SCENARIOS];
 int gCampaignLabelCount = 0;
+int gCampaignScenarioLines[CAMPAIGN_MAX_SCENARIOS];
+int gCampaignDescriptionLine = 0;
 
 namespace {
 
@@ -135,17 +138,44 @@ void FreeLabels()
     gCampaignLabelCount = 0;
 }
 
+// The keyword the next token is: -1 for another word, -2 for no token; nothing is
+// read. An argument left out must not take the keyword after it, which is then read
+// as the keyword it is.
+int PeekKeyword()
+{
+    const uint32_t pos = gParsePos;
+    const int line = gTokenLine;
+    const char* token = NextToken();
+    int found = token ? -1 : -2;
+    for (int k = 0; token && k < CAMPAIGN_KEYWORD_COUNT && found < 0; ++k)
+        if (std::strcmp(token, gCampaignKeywords[k]) == 0) found = k;
+    gParsePos = pos;
+    gTokenLine = line;
+    return found;
+}
+
+// Reports a keyword whose argument is missing, on the keyword's line: the script ends
+// there, or the next word is a keyword. True when it is missing.
+bool ArgumentMissing(int keyword, int keywordLine, const char* what)
+{
+    const int next = PeekKeyword();
+    if (next == -1) return false;
+    if (next >= 0)
+        Diagnose(CD_MISSING_ARGUMENT, keywordLine, "\"%s\" has no %s after it (\"%s\" follows)",
+                 gCampaignKeywords[keyword], what, gCampaignKeywords[next]);
+    else
+        Diagnose(CD_MISSING_ARGUMENT, keywordLine, "\"%s\" has no %s after it",
+                 gCampaignKeywords[keyword], what);
+    return true;
+}
+
 // A file argument into a name field; a name that does not fit, or that would reach
 // into another folder, is not stored (a cut name would name another file).
 void ReadFileArgument(int keyword, char* field)
 {
-    const int keywordLine = gTokenLine;
+    if (ArgumentMissing(keyword, gTokenLine, "file name")) return;
     const char* token = NextToken();
-    if (!token) {
-        Diagnose(CD_MISSING_ARGUMENT, keywordLine, "\"%s\" has no file name after it",
-                 gCampaignKeywords[keyword]);
-        return;
-    }
+    if (!token) return;
     if (std::strlen(token) > size_t(CAMPAIGN_NAME_BYTES - 1)) {
         Diagnose(CD_LONG_NAME, gTokenLine, "\"%s\": the file name %s... is over %d characters",
                  gCampaignKeywords[keyword], Shown(token), CAMPAIGN_NAME_BYTES - 1);
@@ -164,6 +194,7 @@ void ReadFileArgument(int keyword, char* field)
 bool ReadNumberArgument(int keyword, int64_t max, int64_t* out)
 {
     const int keywordLine = gTokenLine;
+    if (ArgumentMissing(keyword, keywordLine, "number")) return false;
     SkipBlanks();
     gTokenLine = LineAt(gParsePos);
     int32_t ignored = 0;
@@ -189,6 +220,7 @@ bool ReadNumberArgument(int keyword, int64_t max, int64_t* out)
 int ReadLabelArgument(int keyword)
 {
     const int keywordLine = gTokenLine;
+    if (ArgumentMissing(keyword, keywordLine, "label")) return -1;
     const int label = ReadCampaignLabel();
     if (label >= 0) return label;
     if (!gParseToken[0])
@@ -202,12 +234,9 @@ int ReadLabelArgument(int keyword)
 
 void ReadNation()
 {
-    const int keywordLine = gTokenLine;
+    if (ArgumentMissing(CK_PLAYER_NATION, gTokenLine, "nation code")) return;
     const char* token = NextToken();
-    if (!token) {
-        Diagnose(CD_MISSING_ARGUMENT, keywordLine, "\"player_nation\" has no code after it");
-        return;
-    }
+    if (!token) return;
     for (int c = 1; c < 21; ++c)
         if (std::strcmp(token, kNationCodes[c]) == 0) {
             gCampaign.playerNation = uint8_t(c);
@@ -428,6 +457,7 @@ void ParseCampaignBlock()
             break;
         }
         case CK_SCENARIO:
+            gCampaignScenarioLines[label] = gTokenLine;
             ReadFileArgument(k, block.scenario);
             break;
         case CK_OPEN_CINE:
@@ -457,6 +487,8 @@ uint8_t ParseCampaignScript()
 {
     gLineCursor = 0;
     gLineAtCursor = 1;
+    std::memset(gCampaignScenarioLines, 0, sizeof gCampaignScenarioLines);
+    gCampaignDescriptionLine = 0;
     if (!CollectCampaignLabels()) {
         FreeLabels();
         return 0;
@@ -479,6 +511,7 @@ uint8_t ParseCampaignScript()
             ReadFileArgument(k, gCampaign.genericLossCine);
             break;
         case CK_DESCRIPTION:
+            gCampaignDescriptionLine = gTokenLine;
             ReadFileArgument(k, gCampaign.campaignDescFName);
             break;
         case CK_PLAYER_NATION:
@@ -585,6 +618,7 @@ bool CampaignDiagnosticStopsPlay(CampaignDiagnosticKind kind)
     case CD_NO_BLOCKS:
     case CD_NO_SCENARIO:
     case CD_SCENARIO_NOT_FOUND:
+    case CD_NO_DESCRIPTION:
         return true;
     default:
         return false;
@@ -609,11 +643,47 @@ void CheckCampaignScenarioFiles()
         if (!name[0] || !std::memchr(name, 0, CAMPAIGN_NAME_BYTES)) continue;
         char path[MAX_PATH_CHARS];
         if (KernelFileExists(MakeCampaignScenarioPath(name, path))) continue;
-        Diagnose(CD_SCENARIO_NOT_FOUND, gCampaignLabelLines[i],
+        // The fault stands on the block's "scenario" line.
+        const int line =
+            gCampaignScenarioLines[i] > 0 ? gCampaignScenarioLines[i] : gCampaignLabelLines[i];
+        Diagnose(CD_SCENARIO_NOT_FOUND, line,
                  "the game will not find the scenario %s: neither the scenario folder nor "
                  "the user scenario folder holds it",
                  name);
     }
+}
+
+uint8_t LoadCampaignDescription(const CampaignImage& image)
+{
+    gCampaignTitle = nullptr;
+    gCampaignBody = nullptr;
+    const char* name = image.campaignDescFName;
+    if (!std::memchr(name, 0, CAMPAIGN_NAME_BYTES) || !name[0])
+        return uint8_t(LoadFail("the campaign names no description text (a \"description\" "
+                                "line), and the campaign list shows only campaigns with one"));
+    char path[MAX_PATH_CHARS];
+    if (!IsBareFileName(name) || !MakeScenarioPath(name, path)[0])
+        return uint8_t(LoadFail("the campaign's description %s is no file name", name));
+    if (!LoadCampaignText(path)) {
+        char why[sizeof gLastLoadError];
+        std::snprintf(why, sizeof why, "%s", gLastLoadError);
+        return uint8_t(LoadFail("%s; the campaign list shows only campaigns whose description "
+                                "text loads from the scenario folder",
+                                why[0] ? why : "the description text does not load"));
+    }
+    return 1;
+}
+
+void CheckCampaignDescription()
+{
+    if (LoadCampaignDescription(gCampaign)) {
+        std::free(gCampaignTitle);
+        std::free(gCampaignBody);
+        gCampaignTitle = nullptr;
+        gCampaignBody = nullptr;
+        return;
+    }
+    Diagnose(CD_NO_DESCRIPTION, gCampaignDescriptionLine, "%s", gLastLoadError);
 }
 
 uint8_t CheckCampaignImage(const CampaignImage& image)

@@ -135,10 +135,12 @@ enum CampaignDiagnosticKind : uint8_t {
     CD_NO_SCENARIO,        // a block that names no scenario file
     CD_FIRST_BLOCK_IF,     // "if" naming the first block, which reads as no condition
     CD_SCENARIO_NOT_FOUND, // a block's scenario file is in neither scenario folder
+    CD_NO_DESCRIPTION,     // no description text the campaign list can show
 };
 
-// Whether a diagnostic of this kind leaves a campaign that stops when played (or does
-// not compile at all): such a campaign is not saved.
+// Whether a diagnostic of this kind leaves a campaign that stops when played, that the
+// campaign list would not show, or that does not compile at all: such a campaign is not
+// saved.
 bool CampaignDiagnosticStopsPlay(CampaignDiagnosticKind kind);
 
 struct CampaignDiagnostic {
@@ -155,6 +157,11 @@ extern int gCampaignDiagnosticCount; // all of them; only the first 200 are kept
 extern char* gCampaignLabels[CAMPAIGN_MAX_SCENARIOS];
 extern int gCampaignLabelLines[CAMPAIGN_MAX_SCENARIOS];
 extern int gCampaignLabelCount;
+// The line of each block's "scenario" keyword, 0 where the block has none; and of the
+// "description" keyword, 0 when the script has none. Kept after the compile for the
+// checks that follow it.
+extern int gCampaignScenarioLines[CAMPAIGN_MAX_SCENARIOS];
+extern int gCampaignDescriptionLine;
 
 // Reads one token and gives its keyword number, -1 for no token or another word.
 int MatchCampaignKeyword();
@@ -189,6 +196,15 @@ char* MakeCampaignScenarioPath(const char* name, char* out);
 // Notes, as CD_SCENARIO_NOT_FOUND diagnostics, each block of gCampaign whose scenario
 // file neither folder holds.
 void CheckCampaignScenarioFiles();
+
+// Loads the image's description text, as the campaign list shows it: its title into
+// gCampaignTitle and the rest into gCampaignBody, which the caller then owns. 0, with
+// gLastLoadError saying why, when the image names none or it does not load: the list
+// leaves such a campaign out.
+uint8_t LoadCampaignDescription(const CampaignImage& image);
+// Notes, as a CD_NO_DESCRIPTION diagnostic, a gCampaign whose description text the
+// campaign list could not show. The text itself is not kept.
+void CheckCampaignDescription();
 
 // Checks an image as a loader must before use: every name terminated and a bare file
 // name or empty, 1..50 blocks, every branch's indexes inside them, a nation 0..20.

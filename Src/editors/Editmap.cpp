@@ -514,11 +514,15 @@ void ChooseTerrainButton()
     const uint8_t shown = ShowMouseCursor();
     RunDialogById(117, SelectTerrainDlgProc, nullptr);
     if (shown) HideMouseCursor();
-    ShadeCurrentTerrain();
+    // Under the labels the picture comes back clean first (the labels of the old
+    // shading go with it), then its grid, the new terrain's shading and the labels, as
+    // the editor draws them on entry.
     if (gMapEditTerrainLabels) {
         RestoreMap();
-        RedrawMapEditorView();
+        if (gHexGridOn) DrawHexGrid(0);
     }
+    ShadeCurrentTerrain();
+    if (gMapEditTerrainLabels) RedrawMapEditorView();
     gRedrawBackground = 1;
     InvalidateScreen(1);
     ClearMouseButtons();

@@ -8,6 +8,7 @@
 #include "data/Files.h"
 #include "data/Text.h"
 #include "engine/Draw.h"
+#include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "platform/Dialog.h"
 #include "shell/Loadsave.h"
@@ -139,6 +140,8 @@ void Accept(Dialog& d, FileBox& box)
         if (row >= 0 && row < int(box.entries.size()) && box.entries[size_t(row)].folder) {
             const Entry e = box.entries[size_t(row)];
             EnterFolder(d, box, e.parent ? ParentFolder(box.folder) : box.folder + e.name + "\\");
+        } else {
+            d.SetText(FILE_BOX_MESSAGE, "Type the name of a file, or choose one in the list.");
         }
         return;
     }
@@ -227,7 +230,12 @@ bool AskToReplace(const std::string& path)
 {
     const size_t cut = path.find_last_of('\\');
     const std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
-    return AskYesNoFormatted(1, "%s %s", file.c_str(), GuiText(TEXT_REPLACE_FILE_QUESTION)) != 0;
+    const bool yes =
+        AskYesNoFormatted(1, "%s %s", file.c_str(), GuiText(TEXT_REPLACE_FILE_QUESTION)) != 0;
+    // The screen comes back whole at once: what follows (the box again, or the save and
+    // its word) must not open over the question still drawn.
+    InvalidateScreen(1);
+    return yes;
 }
 
 int RunFileBox(char* path, int kind, bool save)

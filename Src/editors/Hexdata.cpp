@@ -109,11 +109,16 @@ void EnterHexDataMode()
 {
     SetShadeCallback(RedrawAllHexes);
     SetHotspotList(gHexDataButtons);
+    // The counters come off first: what they saved of the map under another screen's
+    // shading (the deployment panel lights the hexes a unit may take) goes back before
+    // every hex is darkened, and they save the darkened map again when drawn back.
+    RestoreObjectBackBuffers();
     if (!gHexGridOn) {
         gHexGridOn = 1;
         DrawHexGrid(1);
     }
     RedrawAllHexes();
+    DrawMapObjects(1, 0);
     SetGameMode(MODE_EDIT_HEX_DATA, 1);
 }
 

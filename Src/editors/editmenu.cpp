@@ -39,6 +39,7 @@
 #include "rules/Phase.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
@@ -421,7 +422,8 @@ bool CompileStopsPlay()
 void ShowCampaignReport(bool refused, const char* why)
 {
     if (gCampaignDiagnosticCount == 0 && !why) return;
-    std::string text = refused ? "The campaign is not saved: the game would stop in it."
+    std::string text = refused ? "The campaign is not saved: the game would not list it or "
+                                 "would stop in it."
                                : "The campaign compiled, with these remarks:";
     if (why && *why) text += std::string("\n") + why;
     const int kept = std::min(gCampaignDiagnosticCount, MAX_CAMPAIGN_DIAGNOSTICS);
@@ -461,6 +463,7 @@ uint8_t SaveCompiledCampaign()
     }
     const int before = gCampaignDiagnosticCount;
     CheckCampaignScenarioFiles();
+    CheckCampaignDescription();
     if (gCampaignDiagnosticCount > before) {
         ShowCampaignReport(true, nullptr);
         InvalidateScreen(1);
@@ -469,7 +472,16 @@ uint8_t SaveCompiledCampaign()
     char path[MAX_PATH_CHARS];
     if (!ChooseSaveFile(nullptr, path, FILE_KIND_CAMPAIGN)) return 0;
     const uint8_t written = WriteCompiledCampaign(path);
-    if (!written) RunMessageDialog("ERROR", gLastLoadError, false);
+    if (written) {
+        // The words the map and the scenario saves say.
+        char name[MAX_PATH_CHARS];
+        if (!GetFileNamePart(path, name, sizeof name)) std::snprintf(name, sizeof name, "%s", path);
+        char text[MAX_PATH_CHARS + 64];
+        FormatSavedText(text, sizeof text, name);
+        RunMessageDialog("Saved", text, false);
+    } else {
+        RunMessageDialog("ERROR", gLastLoadError, false);
+    }
     InvalidateScreen(1);
     return written;
 }
@@ -480,7 +492,10 @@ uint8_t CompileCampaignScript()
     char path[MAX_PATH_CHARS];
     if (!ChooseOpenFile(nullptr, path, FILE_KIND_TEXT)) return 0;
     const uint8_t compiled = CompileCampaignScriptFile(path);
-    if (compiled) CheckCampaignScenarioFiles();
+    if (compiled) {
+        CheckCampaignScenarioFiles();
+        CheckCampaignDescription();
+    }
     bool onlyTwice = gCampaignDiagnosticCount > 0;
     for (int i = 0; i < std::min(gCampaignDiagnosticCount, MAX_CAMPAIGN_DIAGNOSTICS); ++i)
         onlyTwice = onlyTwice && gCampaignDiagnostics[i].kind == CD_DUPLICATE_LABEL;

@@ -317,17 +317,55 @@ void InitPromptMode()
     gPromptAnswer = 1;
 }
 
+namespace {
+
+constexpr int PROMPT_PANEL_X = 194, PROMPT_PANEL_Y = 184;
+// The highest a grown panel reaches: below the screen's top bar.
+constexpr int PROMPT_PANEL_TOP_LIMIT = 24;
+
+// Draws the prompt's panel from `top` down to its usual bottom. Grown, its upper half
+// stands at top, its lower half (with the buttons' place) where it always is, and the
+// row between them repeats in the gap, so the frame and the shading run on unbroken.
+bool DrawPromptPanel(int top)
+{
+    if (top >= PROMPT_PANEL_Y)
+        return DrawShape(&gBackView, &gShapesGamefunc, 0, PROMPT_PANEL_X, top);
+    int32_t w = 0, h = 0;
+    if (!GetShapeImageSize(&gShapesGamefunc, 0, &w, &h) || w <= 0 || h <= 1) return false;
+    const int middle = h / 2;
+    const int right = PROMPT_PANEL_X + w - 1;
+    SurfaceView band;
+    SetBackSurfaceView(&band, PROMPT_PANEL_X, top, right, top + middle - 1);
+    if (!DrawShape(&band, &gShapesGamefunc, 0, 0, 0)) return false;
+    for (int y = top + middle; y < PROMPT_PANEL_Y + middle; ++y) {
+        SetBackSurfaceView(&band, PROMPT_PANEL_X, y, right, y);
+        DrawShape(&band, &gShapesGamefunc, 0, 0, -middle);
+    }
+    SetBackSurfaceView(&band, PROMPT_PANEL_X, PROMPT_PANEL_Y + middle, right,
+                       PROMPT_PANEL_Y + h - 1);
+    return DrawShape(&band, &gShapesGamefunc, 0, 0, -middle) != 0;
+}
+
+} // namespace
+
 void DrawPromptScreen()
 {
-    if (!DrawShape(&gBackView, &gShapesGamefunc, 0, 194, 184)) return;
-    SetTextColour(9);
     const int areaLeft = 224, areaRight = 561;
     // Above the buttons, which every prompt shows.
-    const int areaTop = 187;
     const int areaBottom = 284;
     const TextRect wrap{0, 0, areaRight - areaLeft, 600};
     int w = 0, h = 0;
     MeasureText(gPromptText, &w, &h, nullptr, &wrap);
+    // A text taller than the panel's text area grows the panel upward by the rest; the
+    // buttons keep their places.
+    // A grown panel keeps its text clear of its frame.
+    const int usualTop = PROMPT_PANEL_Y + 3, grownMargin = 10;
+    const int over = h - (areaBottom - usualTop);
+    const int grow =
+        over > 0 ? std::min(over + grownMargin, PROMPT_PANEL_Y - PROMPT_PANEL_TOP_LIMIT) : 0;
+    if (!DrawPromptPanel(PROMPT_PANEL_Y - grow)) return;
+    SetTextColour(9);
+    const int areaTop = grow > 0 ? PROMPT_PANEL_Y - grow + grownMargin : usualTop;
     const int left = areaLeft + std::max(0, (areaRight - areaLeft - w) / 2);
     const int top = areaTop + std::max(0, (areaBottom - areaTop - h) / 2);
     PrintInBoxCentered(left, top, left + w + 1, top + h, &gBackView, "%s", gPromptText);

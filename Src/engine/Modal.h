@@ -25,7 +25,8 @@ void InitWaitMode();
 int32_t WaitWndProc(const WindowMessage& message);
 
 // --- Prompt ---------------------------------------------------------------------------
-constexpr int PROMPT_TEXT_CHARS = 99;
+// A prompt's text: the panel grows upward for a text longer than its usual six lines.
+constexpr int PROMPT_TEXT_CHARS = 999;
 extern uint8_t gModalOpen;
 extern uint8_t gPromptTwoButtons;
 extern uint8_t gPromptAnswer;

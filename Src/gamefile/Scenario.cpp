@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "data/ByteIO.h"
 #include "data/CampaignProgress.h"
@@ -195,15 +196,19 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     if (!CopyPath(path, scnPath)) return uint8_t(LoadFail("the scenario path is too long"));
     uint32_t size = 0;
     LoadedFile bytes = LoadDataFileOwned(scnPath, FOLDER_FULL_PATH, &size, SCENARIO_FILE_MAX_BYTES);
+    // The messages name the file that was read: the user folder's copy where there is
+    // one, not the program folder's path that stands for it.
+    const std::string shown = ShownPath(scnPath);
     if (!bytes)
-        return uint8_t(LoadFail("cannot read the scenario %s (%s)", scnPath, DataFileRefusal()));
+        return uint8_t(
+            LoadFail("cannot read the scenario %s (%s)", shown.c_str(), DataFileRefusal()));
     auto image = std::make_unique<ScenarioImage>();
-    const uint8_t parsed = ParseScenarioImage(bytes.get(), size, *image, scnPath);
+    const uint8_t parsed = ParseScenarioImage(bytes.get(), size, *image, shown.c_str());
     bytes.reset();
     if (!parsed) {
         char why[sizeof gLastLoadError];
         std::snprintf(why, sizeof why, "%s", gLastLoadError);
-        return uint8_t(LoadFail("%s: %s", scnPath, why));
+        return uint8_t(LoadFail("%s: %s", shown.c_str(), why));
     }
     ScenarioHeader& header = image->header;
 

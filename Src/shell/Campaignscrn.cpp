@@ -223,16 +223,18 @@ void ListCampaignFiles()
             NoteRefusedCampaign(path, why[0] ? why : "it cannot be read");
             continue;
         }
-        // The loader has checked the description's name is a bare name in its field.
-        char textPath[MAX_PATH_CHARS];
-        MakeScenarioPath(gCampaign.campaignDescFName, textPath);
         CampaignListEntry& e = gCampaignList[gCampaignCount];
         FreeEntry(e);
         e.nation = gCampaign.playerNation;
         e.fileName = CopyString(name);
-        if (!e.fileName || !gCampaign.campaignDescFName[0] || !textPath[0] ||
-            !LoadCampaignText(textPath)) {
-            NoteRefusedCampaign(textPath[0] ? textPath : path, "its text does not load");
+        // The same check the compiler makes before it saves a campaign.
+        if (!e.fileName || !LoadCampaignDescription(gCampaign)) {
+            char why[sizeof gLastLoadError];
+            std::snprintf(why, sizeof why, "%s", gLastLoadError);
+            NoteRefusedCampaign(path, why[0] ? why : "its description text does not load");
+            std::free(gCampaignTitle);
+            std::free(gCampaignBody);
+            gCampaignTitle = gCampaignBody = nullptr;
             FreeEntry(e);
             continue;
         }

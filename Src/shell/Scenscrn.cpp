@@ -432,10 +432,13 @@ uint8_t StartSelectedScenario()
 
     FreeScenarioList();
     if (LoadScenarioFile(path, false, true) != 1) {
-        // The screen stays: the list is built again and the player is told why.
-        ReportToUser("the scenario %s does not load: %s", path, gLastLoadError);
+        // The screen stays: the list is built again and the player is told why, in the
+        // loader's words (the list's reading must not change them).
+        char why[sizeof gLastLoadError];
+        std::snprintf(why, sizeof why, "%s", gLastLoadError);
+        ReportToUser("the scenario %s does not load: %s", path, why);
         BuildList();
-        AskYesNoFormatted(0, "\"%s\" cannot be loaded: %s", title, gLastLoadError);
+        AskYesNoFormatted(0, "\"%s\" cannot be loaded: %s", title, why);
         InvalidateScreen(0);
         return 0;
     }

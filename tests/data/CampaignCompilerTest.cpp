@@ -15,6 +15,7 @@
 #include "data/Files.h"
 #include "editors/editmenu.h"
 #include "data/LoadError.h"
+#include "data/Text.h"
 #include "ground/Debug.h"
 #include "platform/Window.h"
 #include "support/DialogScript.h"
@@ -144,6 +145,28 @@ const std::vector<ScriptCase>& ScriptCases()
          "begin_campaign a\nscenario",
          1,
          {{2, CD_MISSING_ARGUMENT}, {1, CD_UNCLOSED_BLOCK}, {1, CD_NO_SCENARIO}}},
+        // An argument left out does not take the keyword after it: the fault is told on
+        // the keyword's line, and the keyword after it acts.
+        {"game_over_won with no film before end",
+         "begin_campaign a\nscenario x.scn\nvictory\ngame_over_won\nend\nlost\n"
+         "game_over_lost\nend\nend_campaign\n",
+         1,
+         {{4, CD_MISSING_ARGUMENT}, {7, CD_MISSING_ARGUMENT}}},
+        {"reward, branch and else with nothing before the next keyword",
+         "begin_campaign a\nscenario x.scn\nvictory\nreward\nbranch\nbranch b\nif b\n"
+         "else\nend\nend_campaign\nbegin_campaign b\nscenario y.scn\nend_campaign\n",
+         1,
+         {{4, CD_MISSING_ARGUMENT}, {5, CD_MISSING_ARGUMENT}, {8, CD_MISSING_ARGUMENT}}},
+        {"top-level keywords with nothing before the next keyword",
+         "description\nplayer_nation\nstart_prestige\nbegin_campaign a\nscenario\n"
+         "open_text\nend_campaign\n",
+         1,
+         {{1, CD_MISSING_ARGUMENT},
+          {2, CD_MISSING_ARGUMENT},
+          {3, CD_MISSING_ARGUMENT},
+          {5, CD_MISSING_ARGUMENT},
+          {6, CD_MISSING_ARGUMENT},
+          {4, CD_NO_SCENARIO}}},
     };
     return cases;
 }
@@ -155,6 +178,65 @@ TEST(CampaignCompiler, ScriptLinesGiveTheirDiagnosticsOnTheirLines)
         EXPECT_EQ(int(Compile(c.script)), c.compiled);
         EXPECT_EQ(Diagnostics(), c.diagnostics);
     }
+}
+
+// What the missing argument's message says, and that the result it stood in still
+// ends the campaign.
+TEST(CampaignCompiler, AMissingFilmIsToldAndTheGameOverStands)
+{
+    ASSERT_EQ(Compile("begin_campaign a\nscenario x.scn\nvictory\ngame_over_won\nend\n"
+                      "end_campaign\n"),
+              1);
+    ASSERT_EQ(gCampaignDiagnosticCount, 1);
+    EXPECT_STREQ(gCampaignDiagnostics[0].text,
+                 "\"game_over_won\" has no file name after it (\"end\" follows)");
+    EXPECT_EQ(gCampaign.scenarios[0].branches[1][0].target, CAMPAIGN_WON);
+    EXPECT_STREQ(gCampaign.scenarios[0].outcomes[1].gameOverCine, "");
+}
+
+// The checks after a compile: a scenario neither folder holds is told on its block's
+// "scenario" line; a description the campaign list could not show, on the
+// "description" line (or with no line when the script has none).
+TEST(CampaignCompiler, TheChecksAfterTheCompileNameTheLineOfTheFault)
+{
+    TempDir dir;
+    dir.write("here.scn", std::string("x"));
+    dir.write("desc.txt", std::string("The long road\r\nA campaign.\r\n"));
+    char scenarioDir[MAX_PATH_CHARS];
+    std::memcpy(scenarioDir, gScenarioDir, sizeof scenarioDir);
+    std::snprintf(gScenarioDir, sizeof gScenarioDir, "%s", GamePath(dir.path()).c_str());
+    struct Case {
+        const char* why;
+        std::string script;
+        std::vector<Diag> diagnostics;
+    };
+    const Case cases[] = {
+        {"a scenario no folder holds, below other lines of its block",
+         "description desc.txt\nbegin_campaign a\nopen_text t.txt\n\nscenario nothere.scn\n"
+         "end_campaign\n",
+         {{5, CD_SCENARIO_NOT_FOUND}}},
+        {"no description line",
+         "begin_campaign a\nscenario here.scn\nend_campaign\n",
+         {{0, CD_NO_DESCRIPTION}}},
+        {"a description text that is not there",
+         "start_prestige 5\ndescription gone.txt\nbegin_campaign a\nscenario here.scn\n"
+         "end_campaign\n",
+         {{2, CD_NO_DESCRIPTION}}},
+        {"all found",
+         "description desc.txt\nbegin_campaign a\nscenario here.scn\nend_campaign\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(Compile(c.script), 1);
+        CheckCampaignScenarioFiles();
+        CheckCampaignDescription();
+        EXPECT_EQ(Diagnostics(), c.diagnostics);
+        for (int i = 0; i < gCampaignDiagnosticCount; ++i)
+            EXPECT_TRUE(CampaignDiagnosticStopsPlay(gCampaignDiagnostics[i].kind));
+    }
+    EXPECT_EQ(gCampaignTitle, nullptr) << "the check keeps no text";
+    std::memcpy(gScenarioDir, scenarioDir, sizeof scenarioDir);
 }
 
 TEST(CampaignCompiler, TheImageHoldsWhatWasUnderstood)
@@ -395,7 +477,9 @@ TEST_F(CampaignFile, ABadFileIsRefusedAndChangesNothing)
 // cancelled output name leaves the compiled image in memory and no file.
 TEST_F(CampaignFile, TheEditorCommandKeepsTheImageWhenNothingIsWritten)
 {
-    dir.write("tour.txt", std::string("begin_campaign a scenario q.scn end_campaign"));
+    dir.write("tour.txt",
+              std::string("description d.txt\nbegin_campaign a scenario q.scn end_campaign"));
+    dir.write("d.txt", std::string("Tour\r\n"));
     // The scenario the campaign names, in the scenario folder where the game finds it:
     // a campaign naming a file the game would not find is not offered for saving.
     dir.write("q.scn", std::string("x"));

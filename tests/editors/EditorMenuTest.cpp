@@ -65,11 +65,12 @@ TEST(EditorMenu, CompilesEquipmentAndCampaignsAndReportsFaultyFiles)
     TempDir files;
     files.write("equipment.txt", ReadAll(std::string(VARNHOLT_CONTENT) + "/equip97.tsv"));
     files.write("header.txt", std::string("equip index\tcountry\r\n"));
-    files.write("tour.txt", std::string("begin_campaign a\nscenario dunmere.scn\nend_campaign\n"));
+    files.write("tour.txt", std::string("description wwdesc.txt\nbegin_campaign a\n"
+                                        "scenario dunmere.scn\nend_campaign\n"));
     files.write("twice.txt", std::string("begin_campaign a\nscenario dunmere.scn\nend_campaign\n"
                                          "begin_campaign a\nscenario kaldvik.scn\nend_campaign\n"));
     const std::string dir = GamePath(files.path());
-    Shown importError, compileError;
+    Shown importError, compileError, tourSaved;
     int equipmentBefore = 0;
 
     player.Wait(2).Do([&] {
@@ -96,6 +97,9 @@ TEST(EditorMenu, CompilesEquipmentAndCampaignsAndReportsFaultyFiles)
         .Key(KEY_RETURN)
         .Capture("campaign-save-box")
         .Type((dir + "tour").c_str())
+        .Key(KEY_RETURN)
+        .Do([&] { tourSaved = TopMessage(); })
+        .Capture("campaign-saved")
         .Key(KEY_RETURN)
         .Wait(2);
     player.Click(MENU_X, MenuY(4))
@@ -124,6 +128,9 @@ TEST(EditorMenu, CompilesEquipmentAndCampaignsAndReportsFaultyFiles)
     // looks for it.
     const std::string cam = ReadAll(files.file("tour.cam"));
     ASSERT_EQ(cam.size(), sizeof(CampaignImage));
+    // The save says so, as the map's and the scenario's do.
+    EXPECT_EQ(tourSaved.caption, "Saved");
+    EXPECT_EQ(tourSaved.text, "tour.cam saved.");
     std::string written = ReadAll(player.userDir() + "equip97.eqp");
     EXPECT_GT(written.size(), 2u) << "the imported catalogue is saved";
 }
@@ -143,10 +150,14 @@ TEST(EditorMenu, CampaignCompilerShowsItsRemarksAndSavesOnlyWhatThePlayFinds)
                 std::string("begin_campaign a\nscenario nothere.scn\nend_campaign\n"));
     files.write("mine.txt",
                 std::string("begin_campaign a\nscenario qa_ridge.scn\nbrilliant_victory\n"
-                            "branch nowhere\nend\nfanfare\nend_campaign\n"));
+                            "branch nowhere\nend\nfanfare\nend_campaign\n"
+                            "description qa_desc.txt\n"));
+    // Saved, it would be left out of the campaign list: it has no description text.
+    files.write("nodesc.txt", std::string("begin_campaign a\nscenario qa_ridge.scn\n"
+                                          "end_campaign\n"));
     const std::string dir = GamePath(files.path());
-    Shown noScenario, missing, remarks, saveBox, emptySave;
-    bool boxAfterNoScenario = true, boxAfterMissing = true;
+    Shown noScenario, missing, remarks, saveBox, emptySave, noDescription, saved;
+    bool boxAfterNoScenario = true, boxAfterMissing = true, boxAfterNoDescription = true;
     std::string found;
 
     player.Wait(2).Do([&] {
@@ -154,6 +165,9 @@ TEST(EditorMenu, CampaignCompilerShowsItsRemarksAndSavesOnlyWhatThePlayFinds)
         std::filesystem::create_directories(player.userDir() + "userscen");
         std::filesystem::copy_file(std::string(DatasetDir()) + "scenario/dunmere.scn",
                                    player.userDir() + "userscen/qa_ridge.scn");
+        // Its description text, in the scenario folder where the campaign list reads it.
+        std::filesystem::create_directories(player.userDir() + "scenario");
+        std::ofstream(player.userDir() + "scenario/qa_desc.txt") << "The ridge\r\nHold it.\r\n";
         gMapPictureIndex = 1;
         SetGameMode(MODE_EDITOR_MENU, 1);
     });
@@ -176,6 +190,14 @@ TEST(EditorMenu, CampaignCompilerShowsItsRemarksAndSavesOnlyWhatThePlayFinds)
         .Wait(2)
         .Do([&] { boxAfterMissing = TopDialog() != nullptr; });
     player.Click(MENU_X, MenuY(4))
+        .Type((dir + "nodesc.txt").c_str())
+        .Key(KEY_RETURN)
+        .Do([&] { noDescription = TopMessage(); })
+        .Capture("campaign-no-description")
+        .Key(KEY_RETURN)
+        .Wait(2)
+        .Do([&] { boxAfterNoDescription = TopDialog() != nullptr; });
+    player.Click(MENU_X, MenuY(4))
         .Type((dir + "mine.txt").c_str())
         .Key(KEY_RETURN)
         .Do([&] { remarks = TopMessage(); })
@@ -185,6 +207,9 @@ TEST(EditorMenu, CampaignCompilerShowsItsRemarksAndSavesOnlyWhatThePlayFinds)
             saveBox = {TopDialog() ? TopDialog()->layout.caption : "", ""};
         })
         .Type((dir + "mine").c_str())
+        .Key(KEY_RETURN)
+        .Do([&] { saved = TopMessage(); })
+        .Capture("campaign-saved")
         .Key(KEY_RETURN)
         .Wait(2)
         .Do([&] {
@@ -205,6 +230,13 @@ TEST(EditorMenu, CampaignCompilerShowsItsRemarksAndSavesOnlyWhatThePlayFinds)
     EXPECT_FALSE(boxAfterMissing);
     EXPECT_FALSE(std::filesystem::exists(files.file("noscenario.cam")));
     EXPECT_FALSE(std::filesystem::exists(files.file("missing.cam")));
+    // What the campaign list would leave out is refused, with the reason.
+    EXPECT_EQ(noDescription.caption, "Campaign not saved");
+    EXPECT_NE(noDescription.text.find("\"description\" line"), std::string::npos)
+        << noDescription.text;
+    EXPECT_FALSE(boxAfterNoDescription);
+    EXPECT_EQ(saved.caption, "Saved");
+    EXPECT_EQ(saved.text, "mine.cam saved.");
     // Remarks that leave the campaign playable: each with its line, then the save box.
     EXPECT_EQ(remarks.caption, "Campaign script");
     EXPECT_NE(remarks.text.find("line 4:"), std::string::npos) << remarks.text;

@@ -191,8 +191,11 @@ TEST_F(FileBox, ChoosesByRowTypedNameAndFolderWalk)
 TEST_F(FileBox, RefusesWhatItCannotGiveAndSaysWhy)
 {
     DialogScript script;
-    std::string missing, tooLong;
-    script.Type("nothere.map")
+    std::string missing, tooLong, empty;
+    script.Key(KEY_RETURN)
+        .Do([&] { empty = Message(); })
+        .Capture("FileBox", "empty-name")
+        .Type("nothere.map")
         .Key(KEY_RETURN)
         .Do([&] { missing = Message(); })
         .Key(KEY_ESCAPE)
@@ -204,6 +207,8 @@ TEST_F(FileBox, RefusesWhatItCannotGiveAndSaysWhy)
     char path[FILE_BOX_PATH_CHARS];
     EXPECT_EQ(ChooseOpenFile(nullptr, path, FILE_KIND_MAP), 0) << "an open box wants a file";
     EXPECT_NE(missing.find("no such file"), std::string::npos) << missing;
+    EXPECT_EQ(empty, "Type the name of a file, or choose one in the list.")
+        << "Return with no name says why nothing happens";
     EXPECT_EQ(ChooseSaveFile(nullptr, path, FILE_KIND_MAP), 0);
     EXPECT_NE(tooLong.find("too long"), std::string::npos) << tooLong;
     EXPECT_EQ(script.unanswered(), 0);

@@ -4,6 +4,7 @@
 // back through the open box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -19,10 +20,14 @@
 #include "gamefile/Scenario.h"
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
+#include "rules/Place.h"
 #include "rules/Unit.h"
+#include "engine/Mapdraw.h"
+#include "shell/Deploy.h"
 #include "support/HeadlessPlayer.h"
 #include "support/DialogWalk.h"
 #include "support/MapPoint.h"
+#include "support/ScreenPng.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
@@ -223,6 +228,134 @@ TEST(HexData, SaveRefusesWhatTheScenarioEditorsCheckRefuses)
         EXPECT_FALSE(boxAfter) << "no save box follows the refusal";
         EXPECT_TRUE(player.scriptRanOut());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The screen's save over a file already there: once "Replace it?" is answered, the
+// word that the scenario is saved opens over the screen itself, the question gone.
+TEST(HexData, TheSavedWordOpensOverTheScreenNotOverTheQuestion)
+{
+    HeadlessPlayer player(TestName());
+    const std::string saved = GamePath(player.userDir()) + "again.scn";
+    int questions = 0;
+    std::string message;
+    std::vector<uint16_t> before, during;
+    // The question's place round the word's box and away from the pointer, which
+    // stands where the question was answered.
+    auto panel = [] {
+        std::vector<uint16_t> out = BackBufferPixels(194, 184, 594, 248);
+        const std::vector<uint16_t> below = BackBufferPixels(194, 248, 300, 328);
+        out.insert(out.end(), below.begin(), below.end());
+        return out;
+    };
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
+        if (questions == 0) WriteScreenPng(player.artefacts() + "replace-question.png");
+        ++questions;
+        w.PushClick(513, 300); // OK: replace it
+    });
+    player.Wait(2).Do([] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2);
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(1)).Type(saved.c_str()).Key(KEY_RETURN).Key(KEY_RETURN);
+    player.Move(400, 590).Wait(6).Do([&] { before = panel(); });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(1))
+        .Type(saved.c_str())
+        .Key(KEY_RETURN)
+        .Do([&] {
+            if (TopDialog() && !TopDialog()->controls.empty())
+                message = TopDialog()->controls[0].text;
+            during = panel();
+        })
+        .Capture("saved-after-replace")
+        .Key(KEY_RETURN)
+        .Wait(2);
+    player.Run();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(message, "again.scn saved.");
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == during) << "the screen under the word is the screen, not the question";
+}
+
+} // namespace
+
+namespace {
+
+// Back from the deployment panel the map is darkened whole again, under the units as
+// everywhere else: as it was before the panel opened.
+TEST(HexData, BackFromTheDeploymentPanelTheMapIsDarkenedWhole)
+{
+    HeadlessPlayer player(TestName());
+    std::vector<uint16_t> before, after;
+    auto mapArea = [] { return BackBufferPixels(0, 22, 740, 572); };
+    player.Wait(2).Do([] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+        // The first player's deployment hexes, round units of his, which the panel lights.
+        gCurrentPlayer = 0;
+        for (int row = 4; row < 14; ++row)
+            for (int column = 4; column < 14; ++column)
+                gHexMap[row][column].hexFlags =
+                    SetHexDeployPlayer(gHexMap[row][column].hexFlags, 0);
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Move(750, 590).Wait(6);
+    player.Capture("before-panel").Do([&] { before = mapArea(); });
+    // A unit of his is taken up by the panel's edit mode and put down again on a lit hex.
+    int column = -1, row = -1;
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(4)).Wait(6).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_EDIT_HEX_DEPLOY);
+        for (UnitRecord& u : gUnits[0])
+            if (column < 0 && u.status == UNIT_STATUS_ON_MAP && u.x >= 5 && u.x < 13 && u.y >= 5 &&
+                u.y < 13) {
+                column = u.x;
+                row = u.y;
+            }
+        ASSERT_GE(column, 0) << "a unit of the first player stands in the zone";
+        // Taken up, as the panel's edit mode takes a unit up.
+        for (UnitRecord& u : gUnits[0])
+            if (u.status == UNIT_STATUS_ON_MAP && u.x == column && u.y == row) {
+                ASSERT_TRUE(PickUpUnit(&u, false));
+                break;
+            }
+        DrawMapObjects(0, 1);
+        FillDeployList();
+    });
+    // Its row chosen, the hexes it may take are lit; then it is put down on one.
+    player.Click(690, 95).Wait(4).Capture("deployment-unit-chosen");
+    player.ClickWhere([&](int& x, int& y) { return HexScreenPoint(column, row, x, y); }).Wait(4);
+    player.Capture("deployment-panel");
+    int unitX = -100, unitY = -100;
+    player.Click(774, 540).Move(750, 590).Wait(6).Capture("after-panel").Do([&] {
+        EXPECT_EQ(gGameMode, MODE_EDIT_HEX_DATA);
+        after = mapArea();
+        // The unit put down again shows as a placed unit does (its marks are new).
+        HexScreenPoint(column, row, unitX, unitY);
+    });
+    player.Run();
+    ASSERT_FALSE(before.empty());
+    int differ = 0, minX = 9999, minY = 9999, maxX = -1, maxY = -1;
+    for (size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+        if (before[i] != after[i]) {
+            const int x = int(i % 740), y = 22 + int(i / 740);
+            if (std::abs(x - unitX) <= 30 && std::abs(y - unitY) <= 26) continue;
+            ++differ;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    EXPECT_EQ(differ, 0) << "the map shows as it did before the panel " << minX << "," << minY
+                         << " - " << maxX << "," << maxY;
 }
 
 } // namespace

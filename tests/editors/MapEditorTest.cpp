@@ -16,6 +16,7 @@
 #include "data/ScenarioList.h"
 #include "data/Text.h"
 #include "editors/Editmap.h"
+#include "editors/Filedlg.h"
 #include "editors/Loadmap.h"
 #include "editors/editmenu.h"
 #include "engine/Cursor.h"
@@ -442,12 +443,7 @@ TEST(MapEditor, ASaveSaysSoAndKeepsTheCurrentTerrainLit)
         WriteScreenPng(player.artefacts() + "saved-notice.png");
         w.PushClick(400, 300);
     });
-    auto mapArea = [] {
-        std::vector<uint16_t> out;
-        for (int y = 40; y < 560; ++y)
-            out.insert(out.end(), gBackSurface->row(y), gBackSurface->row(y) + 600);
-        return out;
-    };
+    auto mapArea = [] { return BackBufferPixels(0, 40, 600, 560); };
     OpenDunmereWithForestBrush(player);
     player.Wait(2).Click(774, 72).Move(700, 590).Wait(6).Capture("before-save").Do([&] {
         before = mapArea();
@@ -653,6 +649,114 @@ TEST(MapEditor, FillAndRemovingEveryRoadAskFirst)
     EXPECT_EQ(roadsAfterNo, roadsBefore) << "No keeps the roads";
     EXPECT_EQ(roadsAfterYes, 0);
     EXPECT_EQ(questionsAtEnd, 4u);
+}
+
+} // namespace
+
+namespace {
+
+// The save box's words as the designer meets them: a name too long is refused with the
+// whole reason; "saved." after "Replace it?" stands alone on the map editor's screen; an
+// empty name says why nothing happens; and a refusal longer than the prompt's usual six
+// lines grows its panel upward, its buttons where they always are.
+TEST(MapEditor, SaveWordsStandWholeAndAlone)
+{
+    HeadlessPlayer player(TestName());
+    std::vector<std::string> prompts;
+    int frames = 0;
+    std::vector<uint16_t> replaceShown, savedShown;
+    auto panelRows = [] { return BackBufferPixels(194, 184, 594, 328); };
+    // A row above the usual panel, across its width.
+    auto row70 = [] { return BackBufferPixels(200, 70, 590, 71); };
+    std::vector<uint16_t> plainRow, grownRow;
+    int okTop = -1;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
+        if (++frames < 3) return;
+        frames = 0;
+        prompts.push_back(gPromptText);
+        const std::string name = "prompt-" + std::to_string(prompts.size()) + ".png";
+        WriteScreenPng(player.artefacts() + name);
+        const bool replace =
+            prompts.back().find(GuiText(TEXT_REPLACE_FILE_QUESTION)) != std::string::npos;
+        if (replace) replaceShown = panelRows();
+        if (prompts.size() == 4) savedShown = panelRows();
+        if (prompts.size() == 5) {
+            grownRow = row70();
+            okTop = gPromptButtons[0].rect.top;
+        }
+        w.PushClick(replace ? 513 : 400, 300);
+    });
+    OpenDunmereWithForestBrush(player);
+    std::string tooLongWords, replaceWords;
+    player.Wait(2).Click(774, 72).Wait(4).Do([&] {
+        tooLongWords = GuiText(TEXT_MAP_NAME_TOO_LONG);
+        replaceWords = GuiText(TEXT_REPLACE_FILE_QUESTION);
+    });
+    const std::string tooLong = "averyveryverylongmapname";
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type(tooLong.c_str()).Key(KEY_RETURN).Wait(4);
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("lit").Key(KEY_RETURN).Wait(4);
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1)).Type("lit").Key(KEY_RETURN).Wait(4);
+    std::string emptyName;
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(1))
+        .Key(KEY_RETURN)
+        .Do([&] { emptyName = TopDialog() ? TopDialog()->Text(FILE_BOX_MESSAGE) : ""; })
+        .Capture("empty-name")
+        .Key(KEY_ESCAPE)
+        .Wait(4);
+    std::string longText;
+    for (int i = 1; i <= 14; ++i)
+        longText += "Line " + std::to_string(i) + " of a refusal that runs long.\n";
+    longText += "The last line.";
+    player.Move(400, 590).Wait(4).Do([&] {
+        plainRow = row70();
+        AskYesNo(longText.c_str(), 0);
+    });
+    player.Wait(2);
+    player.Run();
+
+    ASSERT_EQ(prompts.size(), 5u);
+    EXPECT_EQ(prompts[0], tooLong + ".map " + tooLongWords) << "whole";
+    EXPECT_EQ(prompts[1], "lit.map saved.");
+    EXPECT_EQ(prompts[2], "lit.map " + replaceWords);
+    EXPECT_EQ(prompts[3], "lit.map saved.");
+    EXPECT_EQ(prompts[4], longText.substr(0, PROMPT_TEXT_CHARS));
+    EXPECT_EQ(emptyName, "Type the name of a file, or choose one in the list.");
+    EXPECT_FALSE(plainRow == grownRow) << "the long refusal's panel reaches above its usual top";
+    EXPECT_EQ(okTop, 287) << "the button keeps its place";
+    EXPECT_FALSE(replaceShown.empty());
+    EXPECT_FALSE(replaceShown == savedShown) << "the question is gone under the word";
+}
+
+} // namespace
+
+namespace {
+
+// With the labels up, the terrain chosen again in "Select Terrain" leaves the map as it
+// was: its grid, its shading and its labels.
+TEST(MapEditor, ATerrainChosenUnderTheLabelsKeepsTheGrid)
+{
+    HeadlessPlayer player(TestName());
+    std::vector<uint16_t> before, after;
+    auto mapArea = [] { return BackBufferPixels(0, 40, 600, 560); };
+    OpenDunmereWithForestBrush(player);
+    player.Wait(2).Click(774, 72).Wait(4);
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(4)).Move(700, 590).Wait(6);
+    player.Capture("labels-before").Do([&] { before = mapArea(); });
+    player.Click(MAP_EDITOR_BUTTON_X, ButtonY(0))
+        .ClickWhere(Control(5003)) // forest, the terrain already chosen
+        .ClickWhere(Control(1))
+        .Move(700, 590)
+        .Wait(6)
+        .Capture("labels-after")
+        .Do([&] {
+            EXPECT_EQ(gMapEditTerrain, TERRAIN_FOREST);
+            after = mapArea();
+        });
+    player.Run();
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == after) << "the grid and the shading stay as they were";
 }
 
 } // namespace

@@ -44,6 +44,7 @@
 #include "shell/Forces.h"
 #include "shell/Loadsave.h"
 #include "platform/Dialog.h"
+#include "shell/Campaignscrn.h"
 #include "support/DialogWalk.h"
 #include "support/HeadlessPlayer.h"
 #include "support/MapPoint.h"
@@ -445,13 +446,29 @@ TEST_F(ScenarioChain, ADesignersMapScenarioAndCampaignArePlayedTogether)
     player.Do([this] {
         ASSERT_EQ(gGameMode, MODE_EDITOR_MENU);
         std::ofstream(player.userDir() + "qa.txt")
-            << "begin_campaign first\nscenario qa_ridge.scn\nend_campaign\n";
+            << "description qa_desc.txt\nbegin_campaign first\nscenario qa_ridge.scn\n"
+               "end_campaign\n";
+        // Its description, in the scenario folder where the campaign list reads it.
+        std::filesystem::create_directories(player.userDir() + "scenario");
+        std::ofstream(player.userDir() + "scenario/qa_desc.txt") << "The ridge\r\nHold it.\r\n";
     });
     player.Click(774, 162).Type("qa.txt").Key(KEY_RETURN).Do([&] {
         compileBox = TopDialog() ? TopDialog()->layout.caption : "";
     });
-    player.Capture("campaign-save-box").Type("qa").Key(KEY_RETURN).Wait(4).Do([this] {
+    std::string campaignSaved;
+    bool listed = false;
+    player.Capture("campaign-save-box").Type("qa").Key(KEY_RETURN).Do([&] {
+        campaignSaved =
+            TopDialog() && !TopDialog()->controls.empty() ? TopDialog()->controls[0].text : "";
+    });
+    player.Key(KEY_RETURN).Wait(4).Do([&] {
         EXPECT_TRUE(std::filesystem::exists(player.userDir() + "scenario/qa.cam"));
+        // What the compiler saves, the campaign list shows.
+        BuildCampaignList();
+        for (int i = 0; i < gCampaignCount; ++i)
+            listed = listed || (gCampaignList[i].fileName &&
+                                std::string(gCampaignList[i].fileName) == "qa.cam");
+        FreeCampaignList();
     });
 
     // Played: the campaign begun from its file plays the designer's scenario and map.
@@ -474,6 +491,8 @@ TEST_F(ScenarioChain, ADesignersMapScenarioAndCampaignArePlayedTogether)
 
     EXPECT_EQ(hexDataSaved, "qa_ridge.scn saved.");
     EXPECT_EQ(compileBox, "Save Campaign File") << "no remark stops the campaign";
+    EXPECT_EQ(campaignSaved, "qa.cam saved.");
+    EXPECT_TRUE(listed) << "the campaign list shows the saved campaign";
     EXPECT_NE(modeAfterStart, MODE_START_MENU) << "the campaign does not stop at its first battle";
     EXPECT_EQ(played, "Ford of the Vale");
     EXPECT_EQ(terrainPlayed, TERRAIN_FOREST) << "on the map as the designer painted it";

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -278,6 +280,57 @@ TEST(ScenarioList, TheDescriptionStandsOnAWellAndGoesWithItsRow)
     EXPECT_GT(ground, 3 * other) << ground << " ground, " << other << " other";
     EXPECT_GT(other, 0) << "the description is printed";
     EXPECT_TRUE(emptyAfterNewRow);
+}
+
+} // namespace
+
+namespace {
+
+// A damaged copy of a scenario in the user folder, which is read in place of the data
+// set's: the refusal names that file, and the prompt shows the whole of it.
+TEST(ScenarioList, ADamagedScenarioIsRefusedWholeNamingTheFileRead)
+{
+    HeadlessPlayer player(TestName());
+    std::string refusal;
+    int frames = 0;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        if (gGameMode != MODE_PROMPT || !w.queue.empty()) return;
+        // The prompt stands a few frames before it is clicked away.
+        if (++frames < 3) return;
+        if (refusal.empty()) {
+            refusal = gPromptText;
+            WriteScreenPng(player.artefacts() + "damaged-refused.png");
+        }
+        w.PushClick(400, 300);
+        frames = 0;
+    });
+    const std::string copy = player.userDir() + "scenario/dunmere.scn";
+    player.Wait(2).Do([&] {
+        std::filesystem::create_directories(player.userDir() + "scenario");
+        std::filesystem::copy_file(std::string(DatasetDir()) + "scenario/dunmere.scn", copy);
+        // Four bytes more than its unit lists announce.
+        std::FILE* f = std::fopen(copy.c_str(), "ab");
+        ASSERT_NE(f, nullptr);
+        std::fwrite("junk", 1, 4, f);
+        std::fclose(f);
+        SetGameMode(MODE_START_MENU, 1);
+        SetGameMode(MODE_EDIT_SCENARIO, 1);
+    });
+    player.Wait(2).Do([] {
+        for (int i = 0; i < gScenarioCount; ++i)
+            if (gScenarioList[i].fileName &&
+                std::strcmp(gScenarioList[i].fileName, "dunmere.scn") == 0)
+                gSelectedScenario = int16_t(i);
+        ASSERT_GE(gSelectedScenario, 0) << "the damaged copy is listed";
+    });
+    player.Click(OK_X, OK_Y).Wait(4).Capture("list-after-refusal");
+    player.Run();
+    ASSERT_FALSE(refusal.empty());
+    EXPECT_NE(refusal.find(copy), std::string::npos) << "the file read is named: " << refusal;
+    // The loader's whole reason, to its last word.
+    EXPECT_NE(refusal.find("the file holds"), std::string::npos) << refusal;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(refusal.back()))) << refusal;
 }
 
 } // namespace

@@ -423,12 +423,18 @@ TEST_F(Overlay, PromptSwitchedAwayByAHandlerAnswersNoAndLeavesThatScreen)
     EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
 }
 
-TEST_F(Overlay, PromptTextIsCutToItsField)
+// A refusal of a few hundred characters (a path and a reason) is kept whole; only
+// what could never fit the screen is cut.
+TEST_F(Overlay, PromptTextIsKeptWholeUpToItsField)
 {
-    const std::string longText(300, 'p');
+    const std::string refusal(300, 'p');
     platform.window.PushClick(1, 1);
-    EXPECT_EQ(AskYesNo(longText.c_str(), 0), 1);
-    EXPECT_EQ(std::string(gPromptText), std::string(99, 'p'));
+    EXPECT_EQ(AskYesNo(refusal.c_str(), 0), 1);
+    EXPECT_EQ(std::string(gPromptText), refusal);
+    const std::string endless(5000, 'q');
+    platform.window.PushClick(1, 1);
+    EXPECT_EQ(AskYesNo(endless.c_str(), 0), 1);
+    EXPECT_EQ(std::string(gPromptText), std::string(PROMPT_TEXT_CHARS, 'q'));
 }
 
 // --- Message box --------------------------------------------------------------------------------

@@ -78,3 +78,12 @@ bool WriteSurfacePng(const Surface* screen, const std::string& path)
     }
     return true;
 }
+
+std::vector<uint16_t> BackBufferPixels(int left, int top, int right, int bottom)
+{
+    std::vector<uint16_t> out;
+    if (!gBackSurface) return out;
+    for (int y = top; y < bottom; ++y)
+        out.insert(out.end(), gBackSurface->row(y) + left, gBackSurface->row(y) + right);
+    return out;
+}

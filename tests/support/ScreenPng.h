@@ -2,7 +2,9 @@
 // after a run. Only the tests write PNG files; the game itself writes its screenshots
 // through the capture code.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The folder for one test's pictures under the build folder's artefacts folder,
 // made if missing; ends in '/'.
@@ -16,3 +18,7 @@ bool WriteScreenPng(const std::string& path);
 // leaves the frame before it in the back buffer).
 struct Surface;
 bool WriteSurfacePng(const Surface* surface, const std::string& path);
+
+// The back buffer's pixels of a rectangle (right and bottom exclusive), row by row, for
+// a test that compares what a screen shows before and after a step.
+std::vector<uint16_t> BackBufferPixels(int left, int top, int right, int bottom);
