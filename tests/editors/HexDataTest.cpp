@@ -324,7 +324,7 @@ TEST(HexData, BackFromTheDeploymentPanelTheMapIsDarkenedWhole)
         // Taken up, as the panel's edit mode takes a unit up.
         for (UnitRecord& u : gUnits[0])
             if (u.status == UNIT_STATUS_ON_MAP && u.x == column && u.y == row) {
-                ASSERT_TRUE(PickUpUnit(&u, false));
+                ASSERT_TRUE(PickUpUnit(&u, MADE_HERE));
                 break;
             }
         DrawMapObjects(0, 1);
