@@ -667,7 +667,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
     }
 
     if (flags & HexReactionZone(side)) {
-        gUndoAvailable = 0;
+        CloseUndo(UNDO_HEX_TAKEN);
         flags &= ~HexReactionZone(side);
         // The other side's scheduled reinforcements are called up: they enter at the
         // next turn's start.
@@ -685,7 +685,7 @@ uint8_t CaptureHex(UnitRecord* unit, bool fromMessage)
     // took the hex, which passes as from a message everywhere) must not run it again.
     if (!fromMessage && (flags & HexTriggerZone(side)) &&
         gTurnNumber <= gScenarioHeader.triggerEndTurn[side]) {
-        gUndoAvailable = 0;
+        CloseUndo(UNDO_HEX_TAKEN);
         RunCaptureTrigger(x, y, unit, fromMessage);
     }
     return 1;

@@ -46,6 +46,7 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, bool sendMessage
     gActiveUnit = unit->unitIx;
     SaveUndoState(unit);
     gUndoAvailable = 1;
+    gUndoRefusal = UNDO_NO_MOVE;
     if (!MoveUnit(player, unit->unitIx, column, row, FIND_PATH, ANIMATE, fromMessage)) return 0;
     {
         // A move its end brings about (a retreat from an ambush) runs inside this one.
@@ -78,6 +79,7 @@ uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, bool fromMessage)
     NotifyDisplay(&DisplayEvents::UnitPictureTakenUp, unit);
     SaveUndoState(unit);
     gUndoAvailable = 1;
+    gUndoRefusal = UNDO_NO_MOVE;
     if (MoveUnit(unit->player, unit->unitIx, column, row, FIND_PATH, ANIMATE, fromMessage)) {
         const MoveUnderWay underWay;
         NotifyDisplay(&DisplayEvents::UnitMoveNotShown, unit);

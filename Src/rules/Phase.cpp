@@ -301,7 +301,7 @@ uint8_t SetUnitActive(int player, int unitIx, bool scroll, bool fromMessage)
     const PlayerRecord& p = gPlayerTable[player];
     NotifyDisplay(&DisplayEvents::UnitSelected, unit,
                   !p.computer && p.side == gViewerSide && scroll);
-    gUndoAvailable = 0;
+    CloseUndo(UNDO_NO_MOVE);
     return 1;
 }
 
