@@ -264,14 +264,22 @@ int AirTransportRefusalLine(const UnitRecord* u)
                   NOT_CARRIED = 718, AIR_TAKEN = 719, NO_AIRFIELD = 720, AIR_DEFENCE = 721;
     if (!ActsOnOwnTurn(u)) return NOT_YOURS;
     switch (WhyNoAirMission(u, AIR_MISSION_AIR_TRANSPORT, u->player)) {
-    case AIR_BAR_NO_UNIT: return NOT_YOURS;
-    case AIR_BAR_AIR_POINTS: return AIR_POINTS;
-    case AIR_BAR_UNIT_ACTED: return UNIT_ACTED;
-    case AIR_BAR_NOT_CARRIED: return NOT_CARRIED;
-    case AIR_BAR_AIR_TAKEN: return AIR_TAKEN;
-    case AIR_BAR_NO_AIRFIELD: return NO_AIRFIELD;
-    case AIR_BAR_AIR_DEFENCE: return AIR_DEFENCE;
-    default: return NO_AIRCRAFT;
+    case AIR_BAR_NO_UNIT:
+        return NOT_YOURS;
+    case AIR_BAR_AIR_POINTS:
+        return AIR_POINTS;
+    case AIR_BAR_UNIT_ACTED:
+        return UNIT_ACTED;
+    case AIR_BAR_NOT_CARRIED:
+        return NOT_CARRIED;
+    case AIR_BAR_AIR_TAKEN:
+        return AIR_TAKEN;
+    case AIR_BAR_NO_AIRFIELD:
+        return NO_AIRFIELD;
+    case AIR_BAR_AIR_DEFENCE:
+        return AIR_DEFENCE;
+    default:
+        return NO_AIRCRAFT;
     }
 }
 

@@ -109,8 +109,7 @@ std::vector<Key> KeysNamed(std::string name)
 
 bool UnusedCommand(uint16_t command)
 {
-    return command == IDM_UNUSED_5 || command == IDM_UNUSED_ALT_A ||
-           command == IDM_UNUSED_SHIFT_R;
+    return command == IDM_UNUSED_5 || command == IDM_UNUSED_ALT_A || command == IDM_UNUSED_SHIFT_R;
 }
 
 } // namespace
@@ -150,6 +149,7 @@ TEST_F(StartScreensData, TheTextPageNamesEveryKeyOfTheKeyTableAndNoOther)
     }
     for (const AcceleratorEntry& a : gAccelerators) {
         if (UnusedCommand(a.command)) continue;
-        EXPECT_TRUE(onPage.count({a.key, a.mods})) << "command " << a.command << " is not on the page";
+        EXPECT_TRUE(onPage.count({a.key, a.mods}))
+            << "command " << a.command << " is not on the page";
     }
 }
