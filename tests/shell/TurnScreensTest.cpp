@@ -53,16 +53,22 @@ void ClosePrompts(HeadlessPlayer& player)
     });
 }
 
+// The pixels of the pale text colour in a box of the screen shown, edges included.
+int PaleInk(int left, int top, int right, int bottom)
+{
+    const uint16_t pale = TextColourToPixel16(TEXT_COLOUR_DEFAULT);
+    int ink = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            ink += gPrimarySurface->row(y)[x] == pale;
+    return ink;
+}
+
 // The pale letters of the score screen's continue hint, centred under its lower rule
 // between the flags' columns.
 int ScoreHintInk()
 {
-    const uint16_t pale = TextColourToPixel16(TEXT_COLOUR_DEFAULT);
-    int ink = 0;
-    for (int y = 318; y <= 331; ++y)
-        for (int x = 300; x <= 499; ++x)
-            ink += gPrimarySurface->row(y)[x] == pale;
-    return ink;
+    return PaleInk(300, 318, 499, 331);
 }
 
 void ClickCentre(HeadlessPlayer& player, const HotspotRecord* table, int entry)
@@ -572,12 +578,7 @@ namespace {
 // air supremacy's line beside it is green and stands further left.
 int ContinueHintInk()
 {
-    const uint16_t pale = TextColourToPixel16(TEXT_COLOUR_DEFAULT);
-    int ink = 0;
-    for (int y = 319; y <= 332; ++y)
-        for (int x = 480; x <= 643; ++x)
-            ink += gPrimarySurface->row(y)[x] == pale;
-    return ink;
+    return PaleInk(480, 319, 643, 332);
 }
 
 } // namespace
