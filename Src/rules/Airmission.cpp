@@ -173,23 +173,31 @@ int NextStrikeDirection(int d)
 
 // --- Choosing and buying the aircraft ------------------------------------------------------
 
-bool CanFlyAirMission(const UnitRecord* unit, int type, int player)
+AirMissionBar WhyNoAirMission(const UnitRecord* unit, int type, int player)
 {
-    if (!IsValidPlayer(player) || !gPlayerTable[player].active) return false;
-    if (type < AIR_MISSION_RECON || type > AIR_MISSION_COVER) return false;
-    if (AirMissionsBarred()) return false;
-    if (!HasFreeUnitSlot(player)) return false;
+    if (!IsValidPlayer(player) || !gPlayerTable[player].active) return AIR_BAR_NO_FLIGHT;
+    if (type < AIR_MISSION_RECON || type > AIR_MISSION_COVER) return AIR_BAR_NO_FLIGHT;
+    if (AirMissionsBarred()) return AIR_BAR_NO_FLIGHT;
+    if (!HasFreeUnitSlot(player)) return AIR_BAR_NO_FLIGHT;
     const int committed = CommittedPoints(player);
     if (IsCarriedType(type)) {
-        if (!unit) return false;
-        if (gScenarioPlayers[player].airPoints < committed + gAirMissionCosts[type]) return false;
+        if (!unit) return AIR_BAR_NO_UNIT;
+        if (gScenarioPlayers[player].airPoints < committed + gAirMissionCosts[type])
+            return AIR_BAR_AIR_POINTS;
         if (!(unit->flags & UNIT_FLAG_MAY_ACT) ||
             (unit->flags & (UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVED)))
-            return false;
+            return AIR_BAR_UNIT_ACTED;
         type = CarriedTypeOf(unit);
-        if (!type || !CanCarriedMissionStart(unit)) return false;
+        if (!type) return AIR_BAR_NOT_CARRIED;
+        const AirMissionBar start = WhyNoCarriedStart(unit);
+        if (start != AIR_BAR_NONE) return start;
     }
-    return FindAirMissionAircraft(player, type) != NO_AIRCRAFT;
+    return FindAirMissionAircraft(player, type) != NO_AIRCRAFT ? AIR_BAR_NONE : AIR_BAR_NO_AIRCRAFT;
+}
+
+bool CanFlyAirMission(const UnitRecord* unit, int type, int player)
+{
+    return WhyNoAirMission(unit, type, player) == AIR_BAR_NONE;
 }
 
 int16_t FindAirMissionAircraft(int player, int type)
@@ -335,16 +343,22 @@ bool IsLegalDropHex(const UnitRecord* unit, int x, int y)
     return !IsHexCoveredByAirDefence(x, y, unit->side);
 }
 
-bool CanCarriedMissionStart(const UnitRecord* unit)
+AirMissionBar WhyNoCarriedStart(const UnitRecord* unit)
 {
     const EquipRecord* e = UnitEquip(unit);
-    if (!e || !IsOnMap(unit)) return false;
-    if (LayerUnit(unit->x, unit->y, 1)) return false;
-    if (e->transportType == 0) return false;
+    if (!e || !IsOnMap(unit)) return AIR_BAR_NO_UNIT;
+    if (LayerUnit(unit->x, unit->y, 1)) return AIR_BAR_AIR_TAKEN;
+    if (e->transportType == 0) return AIR_BAR_NOT_CARRIED;
     if (e->transportType == 1 && (GetHexTerrain(unit->x, unit->y) != TERRAIN_AIRFIELD_HEX ||
                                   !IsOwnSupplySource(unit->x, unit->y, unit->player)))
-        return false;
-    return !IsHexCoveredByAirDefence(unit->x, unit->y, unit->side);
+        return AIR_BAR_NO_AIRFIELD;
+    return IsHexCoveredByAirDefence(unit->x, unit->y, unit->side) ? AIR_BAR_AIR_DEFENCE
+                                                                  : AIR_BAR_NONE;
+}
+
+bool CanCarriedMissionStart(const UnitRecord* unit)
+{
+    return WhyNoCarriedStart(unit) == AIR_BAR_NONE;
 }
 
 bool IsHexCoveredByAirDefence(int x, int y, int side)

@@ -47,6 +47,20 @@ extern AirMissionRoute gAirMissionRoute;
 // Set while the recon mission spots: recon screens do not hide units then.
 extern uint8_t gReconSpotPass;
 
+// Why an air mission cannot be flown now, in the order the rules test it.
+enum AirMissionBar : uint8_t {
+    AIR_BAR_NONE,        // it can be flown
+    AIR_BAR_NO_FLIGHT,   // no player, a screen that bars missions, or no free unit slot
+    AIR_BAR_NO_UNIT,     // a carried mission without a unit
+    AIR_BAR_AIR_POINTS,  // too few air points left for it this turn
+    AIR_BAR_UNIT_ACTED,  // the unit has moved or fought this turn
+    AIR_BAR_NOT_CARRIED, // the unit's equipment is not carried by air
+    AIR_BAR_AIR_TAKEN,   // an aircraft is over the unit's hex
+    AIR_BAR_NO_AIRFIELD, // an air-mobile unit boards on an own airfield only
+    AIR_BAR_AIR_DEFENCE, // enemy air defence covers the unit's hex
+    AIR_BAR_NO_AIRCRAFT, // the nation has no aircraft for the mission yet
+};
+AirMissionBar WhyNoAirMission(const UnitRecord* unit, int type, int player);
 bool CanFlyAirMission(const UnitRecord* unit, int type, int player);
 // Equipment index of the aircraft the player flies that mission with, 1000 none.
 int16_t FindAirMissionAircraft(int player, int type);
@@ -68,6 +82,8 @@ uint8_t PickAirEntryCorner(const UnitRecord* unit, int& column, int& row);
 bool MoveMissionAircraftTo(int x, int y, UnitRecord* aircraft, PlacementTest skipTest,
                            MessageSending send, PlacementSpotting third);
 bool CanCarriedMissionStart(const UnitRecord* unit);
+// Why a carried mission cannot start from the unit's hex: AIR_BAR_NONE when it can.
+AirMissionBar WhyNoCarriedStart(const UnitRecord* unit);
 bool IsLegalDropHex(const UnitRecord* unit, int x, int y);
 bool IsHexCoveredByAirDefence(int x, int y, int side);
 

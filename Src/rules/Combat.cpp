@@ -871,7 +871,7 @@ void MarkAttackerFired(CombatPrediction prediction)
     UnitRecord& u = gCombatSlots[0].unit;
     if (HasPower(&u, POWER_EXTRA_ATTACK) && !(u.flags & UNIT_FLAG_EXTRA_ATTACK_USED)) {
         u.flags |= UNIT_FLAG_EXTRA_ATTACK_USED;
-        gUndoAvailable = 0;
+        CloseUndo(UNDO_ATTACKED);
         SaveUndoState(&u);
         return;
     }
@@ -917,7 +917,7 @@ bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, Comb
     s0.unit.flags |= UNIT_FLAG_FREE_ACTION;
     UpdateDossier(&s0.unit, &s1.unit);
     RemoveUnit(&s1.unit, ANIMATE, FROM_MESSAGE);
-    gUndoAvailable = 0;
+    CloseUndo(UNDO_ATTACKED);
 
     const int a = s1.attack == 0 ? 0 : std::max(1, s1.attack + 6 - s0.defence) * before / 10;
     const int b = std::max(1, s1.defence + 6 - s0.attack);

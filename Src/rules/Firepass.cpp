@@ -672,7 +672,7 @@ uint8_t CaptureHex(UnitRecord* unit, MessageOrigin fromMessage)
     }
 
     if (flags & HexReactionZone(side)) {
-        gUndoAvailable = 0;
+        CloseUndo(UNDO_HEX_TAKEN);
         flags &= ~HexReactionZone(side);
         // The other side's scheduled reinforcements are called up: they enter at the
         // next turn's start.
@@ -690,7 +690,7 @@ uint8_t CaptureHex(UnitRecord* unit, MessageOrigin fromMessage)
     // took the hex, which passes as from a message everywhere) must not run it again.
     if (fromMessage == MADE_HERE && (flags & HexTriggerZone(side)) &&
         gTurnNumber <= gScenarioHeader.triggerEndTurn[side]) {
-        gUndoAvailable = 0;
+        CloseUndo(UNDO_HEX_TAKEN);
         RunCaptureTrigger(x, y, unit, fromMessage);
     }
     return 1;

@@ -47,6 +47,7 @@ uint8_t MoveUnitComplete(UnitRecord* unit, int column, int row, MessageSending s
     gActiveUnit = unit->unitIx;
     SaveUndoState(unit);
     gUndoAvailable = 1;
+    gUndoRefusal = UNDO_NO_MOVE;
     if (!MoveUnit(player, unit->unitIx, column, row, FIND_PATH, ANIMATE,
                   fromMessage == FROM_MESSAGE ? RETRY_WITH_ACTIVE : NO_MAP_RETRY))
         return 0;
@@ -81,6 +82,7 @@ uint8_t MoveUnitNoShow(UnitRecord* unit, int column, int row, MessageOrigin from
     NotifyDisplay(&DisplayEvents::UnitPictureTakenUp, unit);
     SaveUndoState(unit);
     gUndoAvailable = 1;
+    gUndoRefusal = UNDO_NO_MOVE;
     if (MoveUnit(unit->player, unit->unitIx, column, row, FIND_PATH, ANIMATE,
                  fromMessage == FROM_MESSAGE ? RETRY_WITH_ACTIVE : NO_MAP_RETRY)) {
         const MoveUnderWay underWay;

@@ -302,7 +302,7 @@ uint8_t SetUnitActive(int player, int unitIx, ViewScroll scroll, MessageOrigin f
     const PlayerRecord& p = gPlayerTable[player];
     NotifyDisplay(&DisplayEvents::UnitSelected, unit,
                   !p.computer && p.side == gViewerSide && scroll == SCROLL_TO_UNIT);
-    gUndoAvailable = 0;
+    CloseUndo(UNDO_NO_MOVE);
     return 1;
 }
 

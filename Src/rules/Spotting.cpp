@@ -22,6 +22,13 @@
 
 MoveUndoSnapshot gMoveUndo;
 uint8_t gUndoAvailable = 0;
+uint8_t gUndoRefusal = UNDO_NO_MOVE;
+
+void CloseUndo(UndoRefusal why)
+{
+    gUndoAvailable = 0;
+    gUndoRefusal = why;
+}
 
 const uint8_t gEntrenchRate[CLASS_COUNT] = {
     0, 3, 1, 2, 2, 1, 1, 1, 2, 2, // none, infantry .. air defence
@@ -499,7 +506,10 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, MessageOrigin fromMessage)
     if (afterMove) {
         unit->flags &= ~(UNIT_FLAG_BRIDGE | UNIT_FLAG_FREE_ACTION);
         SpotAlongPath(unit);
-        gUndoAvailable = !UpdateEnemySpotted(unit->side);
+        if (UpdateEnemySpotted(unit->side))
+            CloseUndo(UNDO_ENEMY_FOUND);
+        else
+            gUndoAvailable = 1;
         UpdateEnemySpotted(1 - unit->side);
         UpdateUnitSpotted(unit);
 
@@ -540,7 +550,7 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, MessageOrigin fromMessage)
         !(gMoveUndo.flags & UNIT_FLAG_ATTACKED)) {
         unit->flags |= UNIT_FLAG_DONE;
         unit->flags &= ~UNIT_FLAG_MAY_FIRE;
-        gUndoAvailable = 0;
+        CloseUndo(UNDO_ATTACKED);
     }
     if (unit->flags & UNIT_FLAG_MOVED) unit->flags &= ~UNIT_FLAG_MAY_ACT;
 
@@ -548,7 +558,7 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, MessageOrigin fromMessage)
     NotifyScreens(&ScreenEvents::UnitActionSettled);
 
     if (CaptureHex(unit, fromMessage)) {
-        gUndoAvailable = 0;
+        CloseUndo(UNDO_HEX_TAKEN);
         const uint8_t outcome = CheckVictory();
         if (outcome != 255) {
             EndScenarioForSide(unit->side);
@@ -562,7 +572,7 @@ void EndUnitAction(UnitRecord* unit, bool afterMove, MessageOrigin fromMessage)
             CanAttack(enemy, unit, 0, ATTACKING, AMBUSH, NOT_CLOSE_COMBAT)) {
             NotifyDisplay(&DisplayEvents::UnitsFaceEachOther, unit, enemy);
             if (PerformAttack(unit, enemy, 0, AMBUSH, RESOLVE, VERBOSE, RECORD_DICE, MADE_HERE)) {
-                gUndoAvailable = 0;
+                CloseUndo(UNDO_AMBUSHED);
                 NotifyScreens(&ScreenEvents::AmbushFought);
                 if (gActiveUnit >= 0)
                     if (UnitRecord* active = GetUnit(gCurrentPlayer, gActiveUnit))

@@ -65,6 +65,19 @@ constexpr int MAX_ENTRENCH_LEVEL = 5;
 extern MoveUndoSnapshot gMoveUndo;
 // The active unit's last move may be taken back.
 extern uint8_t gUndoAvailable;
+// Why the last move can no longer be taken back: set by the step that clears
+// gUndoAvailable, back to UNDO_NO_MOVE when a unit is selected or moves.
+enum UndoRefusal : uint8_t {
+    UNDO_NO_MOVE,     // the unit has not moved since it was selected, or the move was taken back
+    UNDO_ENEMY_FOUND, // the move showed an enemy unit
+    UNDO_HEX_TAKEN,   // the move captured a hex
+    UNDO_AMBUSHED,    // a hidden enemy fought the unit on its way
+    UNDO_ATTACKED,    // the unit has attacked since it moved
+    UNDO_NO_UNIT,     // no unit of the player on turn is selected
+};
+extern uint8_t gUndoRefusal;
+// The move stands from now on, for this reason.
+void CloseUndo(UndoRefusal why);
 
 // Entrenchment gained per turn by class, and the terrain's share of it.
 extern const uint8_t gEntrenchRate[22];

@@ -221,6 +221,17 @@ bool MayTakeBackMove(const UnitRecord* unit)
     return !((unit->flags & UNIT_FLAG_ATTACKED) && !(gMoveUndo.flags & UNIT_FLAG_ATTACKED));
 }
 
+uint8_t WhyNoUndo()
+{
+    const UnitRecord* unit = gActiveUnit >= 0 ? GetUnit(gCurrentPlayer, gActiveUnit) : nullptr;
+    if (!unit || unit->status != UNIT_STATUS_ON_MAP) return UNDO_NO_UNIT;
+    if (!gUndoAvailable) return gUndoRefusal;
+    // A recon unit's attack leaves the flag set: the attack made the move final.
+    if ((unit->flags & UNIT_FLAG_ATTACKED) && !(gMoveUndo.flags & UNIT_FLAG_ATTACKED))
+        return UNDO_ATTACKED;
+    return UNDO_NO_MOVE;
+}
+
 bool UndoMove(UnitRecord* unit, MessageOrigin fromMessage)
 {
     if (!unit || unit->player >= MAX_PLAYERS) return false;
@@ -234,6 +245,6 @@ bool UndoMove(UnitRecord* unit, MessageOrigin fromMessage)
 
     NotifyDisplay(&DisplayEvents::MoveTakenBack, unit);
     gMoveUndo.captured = 0;
-    gUndoAvailable = 0;
+    CloseUndo(UNDO_NO_MOVE);
     return true;
 }

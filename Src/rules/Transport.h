@@ -42,3 +42,5 @@ bool CanUndoMove();
 // The same test for one unit, whoever's machine plays the turn: the unit is the one on
 // turn's selected unit and its last move may be taken back.
 bool MayTakeBackMove(const UnitRecord* unit);
+// While CanUndoMove is false on the local player's turn: why (an UndoRefusal).
+uint8_t WhyNoUndo();

@@ -79,7 +79,7 @@ constexpr int AP_MUSIC = 0, AP_MUSIC_KNOB = 1, AP_MUSIC_TRACK = 2, AP_SOUND = 3,
               AP_SOUND_TRACK = 5, AP_BACK = 6;
 
 constexpr int16_t SHAPE_END_TURN = 77, SHAPE_EXIT = 98;
-constexpr int16_t TEXT_END_TURN = 53, TEXT_EXIT = 440;
+constexpr int16_t TEXT_END_TURN = 53, TEXT_EXIT = 440, TEXT_UNDO = 40;
 // The air layer's first entry: the main bar is the list whose first entry has it.
 constexpr int16_t SHAPE_AIR_MISSIONS = 105;
 
@@ -530,11 +530,14 @@ void UpdateMainBarButtons()
         }
         t[MB_END_TURN].buttonShape = SHAPE_END_TURN;
         t[MB_END_TURN].textId = TEXT_END_TURN;
+        t[MB_UNDO].textId = TEXT_UNDO;
         if (mine) {
             SetActive(t, MB_AIR,
                       IsValidPlayer(gCurrentPlayer) && UpdateAirMissionButtons(gCurrentPlayer));
             SetActive(t, MB_NEXT, AnyOtherUnitCanAct());
             SetActive(t, MB_UNDO, CanUndoMove());
+            // Greyed, the undo button's help says why the move stands.
+            if (!CanUndoMove()) t[MB_UNDO].textId = int16_t(UndoRefusalLine());
             SetActive(t, MB_CHAT, gNetworkGame != 0);
             SetActive(t, MB_DEPLOY, HasUnitsToDeploy());
         }
@@ -943,6 +946,12 @@ void RefreshStatusLine()
     gStatusLineHexY = -1;
     gStatusLineDirty = 1;
     DrawStatusLine();
+}
+
+int UndoRefusalLine()
+{
+    const int why = WhyNoUndo();
+    return TEXT_UNDO_REFUSED_FIRST + (why <= UNDO_NO_UNIT ? why : UNDO_NO_MOVE);
 }
 
 void ShowStatusNotice(const char* text)

@@ -106,3 +106,11 @@ constexpr int TEXT_CHAT_NETWORK_ONLY = 872;
 // The notices of the rule keys W and L.
 constexpr int TEXT_WEATHER_EFFECTS_ON = 601, TEXT_WEATHER_EFFECTS_OFF = 602,
               TEXT_LIMITED_AMMO_ON = 603, TEXT_LIMITED_AMMO_OFF = 604;
+// The notices of the sound and music keys 3 and 4, and of the hold key O.
+constexpr int TEXT_SOUND_ON = 700, TEXT_SOUND_OFF = 701, TEXT_MUSIC_ON = 702, TEXT_MUSIC_OFF = 703,
+              TEXT_UNIT_HELD = 704, TEXT_UNIT_RELEASED = 705;
+// Why the last move cannot be taken back: one line per UndoRefusal, in its order.
+constexpr int TEXT_UNDO_REFUSED_FIRST = 706;
+// The line that says why the last move cannot be taken back now (key X and the greyed
+// undo button's help).
+int UndoRefusalLine();

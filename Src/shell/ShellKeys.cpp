@@ -14,6 +14,7 @@
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
 #include "engine/ScreenState.h"
+#include "engine/TextDraw.h"
 #include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -36,6 +37,7 @@
 #include "shell/Mainscrn.h"
 #include "shell/Purchscrn.h"
 #include "shell/Scenscrn.h"
+#include "shell/Settings.h"
 #include "shell/Unitcard.h"
 #include "shell/Unitscrn.h"
 #include "shell/Winner.h"
@@ -58,14 +60,19 @@ void PressOptionsPanelButton(int16_t n)
 }
 
 // The map screen's key commands that stand for a button: each presses its entry of the
-// main bar or the options panel, as a click would, when its guard (if any) allows.
+// main bar or the options panel, as a click would, when its guard (if any) allows; a key
+// its guard refuses says why on the status line, when it has a line for it.
 enum class ButtonList : uint8_t { MainBar, OptionsPanel };
 struct ButtonCommand {
     uint16_t command;
     ButtonList list;
     int16_t entry;
     bool (*guard)();
+    int (*refusal)();
 };
+
+constexpr int TEXT_NOTHING_TO_DEPLOY = 713;
+constexpr int TEXT_NO_UNIT_SELECTED = 712;
 
 bool UndoAllowed()
 {
@@ -75,9 +82,17 @@ bool DeployAllowed()
 {
     return HasUnitsToDeploy();
 }
+int NothingToDeploy()
+{
+    return TEXT_NOTHING_TO_DEPLOY;
+}
 bool ChatAllowed()
 {
     return gNetworkGame != 0;
+}
+int ChatNetworkOnly()
+{
+    return TEXT_CHAT_NETWORK_ONLY;
 }
 bool GridAllowed()
 {
@@ -86,21 +101,21 @@ bool GridAllowed()
 
 // clang-format off
 constexpr ButtonCommand kMainMapButtonCommands[] = {
-    {IDM_AIR_MISSIONS,     ButtonList::MainBar,      MB_AIR,         nullptr},
-    {IDM_NEXT_UNIT,        ButtonList::MainBar,      MB_NEXT,        nullptr},
-    {IDM_UNDO_MOVE,        ButtonList::MainBar,      MB_UNDO,        UndoAllowed},
-    {IDM_PURCHASE,         ButtonList::MainBar,      MB_PURCHASE,    nullptr},
-    {IDM_DEPLOY,           ButtonList::MainBar,      MB_DEPLOY,      DeployAllowed},
-    {IDM_FORCES,           ButtonList::MainBar,      MB_FORCES,      nullptr},
-    {IDM_AIR_LAYER,        ButtonList::MainBar,      MB_LAYER,       nullptr},
-    {IDM_STRATEGIC_VIEW,   ButtonList::MainBar,      MB_STRATEGIC,   nullptr},
-    {IDM_CHAT,             ButtonList::MainBar,      MB_CHAT,        ChatAllowed},
-    {IDM_END_TURN,         ButtonList::MainBar,      MB_END_TURN,    nullptr},
-    {IDM_UNIT_LABEL_STYLE, ButtonList::MainBar,      MB_LABEL_STYLE, nullptr},
-    {IDM_STATUS,           ButtonList::OptionsPanel, OP_STATUS,      nullptr},
-    {IDM_TEXT_PAGE,        ButtonList::OptionsPanel, OP_TEXT_PAGE,   nullptr},
-    {IDM_HIDE_UNITS,       ButtonList::OptionsPanel, OP_HIDE_UNITS,  nullptr},
-    {IDM_HEX_GRID,         ButtonList::OptionsPanel, OP_GRID,        GridAllowed},
+    {IDM_AIR_MISSIONS,     ButtonList::MainBar,      MB_AIR,         nullptr,       nullptr},
+    {IDM_NEXT_UNIT,        ButtonList::MainBar,      MB_NEXT,        nullptr,       nullptr},
+    {IDM_UNDO_MOVE,        ButtonList::MainBar,      MB_UNDO,        UndoAllowed,   UndoRefusalLine},
+    {IDM_PURCHASE,         ButtonList::MainBar,      MB_PURCHASE,    nullptr,       nullptr},
+    {IDM_DEPLOY,           ButtonList::MainBar,      MB_DEPLOY,      DeployAllowed, NothingToDeploy},
+    {IDM_FORCES,           ButtonList::MainBar,      MB_FORCES,      nullptr,       nullptr},
+    {IDM_AIR_LAYER,        ButtonList::MainBar,      MB_LAYER,       nullptr,       nullptr},
+    {IDM_STRATEGIC_VIEW,   ButtonList::MainBar,      MB_STRATEGIC,   nullptr,       nullptr},
+    {IDM_CHAT,             ButtonList::MainBar,      MB_CHAT,        ChatAllowed,   ChatNetworkOnly},
+    {IDM_END_TURN,         ButtonList::MainBar,      MB_END_TURN,    nullptr,       nullptr},
+    {IDM_UNIT_LABEL_STYLE, ButtonList::MainBar,      MB_LABEL_STYLE, nullptr,       nullptr},
+    {IDM_STATUS,           ButtonList::OptionsPanel, OP_STATUS,      nullptr,       nullptr},
+    {IDM_TEXT_PAGE,        ButtonList::OptionsPanel, OP_TEXT_PAGE,   nullptr,       nullptr},
+    {IDM_HIDE_UNITS,       ButtonList::OptionsPanel, OP_HIDE_UNITS,  nullptr,       nullptr},
+    {IDM_HEX_GRID,         ButtonList::OptionsPanel, OP_GRID,        GridAllowed,   nullptr},
 };
 // clang-format on
 
@@ -109,7 +124,10 @@ bool MainMapButtonCommand(uint16_t command)
 {
     for (const ButtonCommand& c : kMainMapButtonCommands) {
         if (c.command != command) continue;
-        if (c.guard && !c.guard()) return true;
+        if (c.guard && !c.guard()) {
+            if (c.refusal) ShowStatusNotice(GuiText(c.refusal()));
+            return true;
+        }
         if (c.list == ButtonList::MainBar)
             PressMainBarButton(int16_t(c.entry));
         else
@@ -119,26 +137,40 @@ bool MainMapButtonCommand(uint16_t command)
     return false;
 }
 
+// A key that acts on the selected unit says so when there is none.
+bool HaveUnit(const UnitRecord* unit)
+{
+    if (!unit) ShowStatusNotice(GuiText(TEXT_NO_UNIT_SELECTED));
+    return unit != nullptr;
+}
+
 void MainMapCommand(uint16_t command)
 {
     if (MainMapButtonCommand(command)) return;
     const bool local = !gNetworkGame;
     UnitRecord* unit = SelectedUnit();
+    char notice[TEXT_BUFFER_SIZE];
     switch (command) {
     case IDM_INSPECT_UNIT:
-        if (unit) {
+        if (HaveUnit(unit)) {
             gInspectUnitPtr = unit;
             SetGameMode(MODE_INSPECT_UNIT, 1);
         }
         break;
     case IDM_UNIT_INFO:
-        if (unit) {
+        if (HaveUnit(unit)) {
             gUnitScreenUnit = unit;
             SetGameMode(MODE_UNIT_INFO, 1);
         }
         break;
+    // A held unit is passed over by the next- and previous-unit keys for this turn.
     case IDM_HOLD_UNIT:
-        if (unit) unit->flags ^= UNIT_FLAG_HOLD;
+        if (HaveUnit(unit)) {
+            unit->flags ^= UNIT_FLAG_HOLD;
+            ShowStatusNotice(
+                GuiText((unit->flags & UNIT_FLAG_HOLD) ? TEXT_UNIT_HELD : TEXT_UNIT_RELEASED));
+            UpdateMainBarButtons();
+        }
         break;
     case IDM_PREV_UNIT:
         gActiveUnit = FindPrevUnit();
@@ -147,9 +179,11 @@ void MainMapCommand(uint16_t command)
         break;
     case IDM_SOUND_TOGGLE:
         ToggleSoundEffects();
+        ShowStatusNotice(GuiText(gSettings.soundOn ? TEXT_SOUND_ON : TEXT_SOUND_OFF));
         break;
     case IDM_MUSIC_TOGGLE:
         ToggleMusic();
+        ShowStatusNotice(GuiText(gSettings.musicOn ? TEXT_MUSIC_ON : TEXT_MUSIC_OFF));
         break;
     case IDM_UNIT_MARKERS:
         gShowUnitMarkers = gShowUnitMarkers ? 0 : 1;
@@ -158,27 +192,36 @@ void MainMapCommand(uint16_t command)
         InvalidateScreen(1);
         break;
     case IDM_CENTER_UNIT:
-        if (unit) ScrollToObject(unit->mapObject, true);
+        if (HaveUnit(unit)) ScrollToObject(unit->mapObject, true);
         break;
-    // The unit screen's actions work on its unit: the keys hand them the selected one.
+    // The unit screen's actions work on its unit: the keys hand them the selected one, or
+    // say why it cannot have them, as the screen's greyed buttons do.
     case IDM_AIR_TRANSPORT:
-        if (unit && CanFlyAirMission(unit, 2, unit->player)) {
+        if (!HaveUnit(unit)) break;
+        if (CanFlyAirMission(unit, AIR_MISSION_AIR_TRANSPORT, unit->player)) {
             gUnitScreenUnit = unit;
             UnitScreenActionClick();
+        } else {
+            FormatAirTransportRefusal(unit, notice, sizeof notice);
+            ShowStatusNotice(notice);
         }
         break;
     case IDM_RESUPPLY:
-        if (UnitCanResupply(unit)) {
+    case IDM_REINFORCE: {
+        if (!HaveUnit(unit)) break;
+        const bool reinforce = command == IDM_REINFORCE;
+        if (reinforce ? UnitCanReinforce(unit) : UnitCanResupply(unit)) {
             gUnitScreenUnit = unit;
-            ResupplyClick();
+            if (reinforce)
+                ReinforceClick();
+            else
+                ResupplyClick();
+        } else {
+            FormatSupplyRefusal(unit, reinforce, notice, sizeof notice);
+            ShowStatusNotice(notice);
         }
         break;
-    case IDM_REINFORCE:
-        if (UnitCanReinforce(unit)) {
-            gUnitScreenUnit = unit;
-            ReinforceClick();
-        }
-        break;
+    }
     case IDM_SAVE_GAME:
     case IDM_LOAD_GAME:
         if (local) {

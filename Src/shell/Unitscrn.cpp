@@ -230,17 +230,22 @@ void DrawNameBlock(const HotspotRecord& h, const UnitRecord* u)
     SetTextColour(0);
 }
 
-// The help text of an entry: the grade and the leader's powers are worked out from the
-// unit; the rest come from the text table. False for none.
+// A unit of the player on turn, on the local player's turn, asked about from the map (the
+// keys ask from the map itself, the screen's buttons from over it).
+bool ActsOnOwnTurn(const UnitRecord* u)
+{
+    const bool fromMap =
+        gGameMode == MODE_MAIN_MAP || gLastGameMode == MODE_MAIN_MAP || gRenamePending;
+    return u && u->player == gCurrentPlayer && IsLocalPlayersTurn() && fromMap;
+}
+
 // Why a greyed resupply or reinforcement cannot be had for the unit now: the line of
 // the reason, in the order the rules test them.
 int SupplyRefusalLine(const UnitRecord* u, bool reinforce)
 {
     constexpr int NOT_YOURS = 625, ACTION_OVER = 618, MOVED_AWAY = 619, ENEMY_BESIDE = 620,
                   NO_AIRFIELD = 621, NO_PORT = 622, AMMO_FULL = 623, NO_REPLACEMENTS = 624;
-    if (!u || u->player != gCurrentPlayer || !IsLocalPlayersTurn() ||
-        (gLastGameMode != MODE_MAIN_MAP && !gRenamePending))
-        return NOT_YOURS;
+    if (!ActsOnOwnTurn(u)) return NOT_YOURS;
     if (u->flags & (UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED | UNIT_FLAG_FREE_ACTION))
         return ACTION_OVER;
     const bool moved = (u->flags & UNIT_FLAG_MOVED) || u->movePoints < GetMaxMovePoints(u);
@@ -252,6 +257,34 @@ int SupplyRefusalLine(const UnitRecord* u, bool reinforce)
     return reinforce ? NO_REPLACEMENTS : AMMO_FULL;
 }
 
+// Why the unit cannot be flown by air transport now, as the rules test it.
+int AirTransportRefusalLine(const UnitRecord* u)
+{
+    constexpr int NOT_YOURS = 625, NO_AIRCRAFT = 715, AIR_POINTS = 716, UNIT_ACTED = 717,
+                  NOT_CARRIED = 718, AIR_TAKEN = 719, NO_AIRFIELD = 720, AIR_DEFENCE = 721;
+    if (!ActsOnOwnTurn(u)) return NOT_YOURS;
+    switch (WhyNoAirMission(u, AIR_MISSION_AIR_TRANSPORT, u->player)) {
+    case AIR_BAR_NO_UNIT:
+        return NOT_YOURS;
+    case AIR_BAR_AIR_POINTS:
+        return AIR_POINTS;
+    case AIR_BAR_UNIT_ACTED:
+        return UNIT_ACTED;
+    case AIR_BAR_NOT_CARRIED:
+        return NOT_CARRIED;
+    case AIR_BAR_AIR_TAKEN:
+        return AIR_TAKEN;
+    case AIR_BAR_NO_AIRFIELD:
+        return NO_AIRFIELD;
+    case AIR_BAR_AIR_DEFENCE:
+        return AIR_DEFENCE;
+    default:
+        return NO_AIRCRAFT;
+    }
+}
+
+// The help text of an entry: the grade and the leader's powers are worked out from the
+// unit; the rest come from the text table. False for none.
 bool HelpText(int entry, char* out, size_t size)
 {
     const HotspotRecord& h = gUnitScreenButtons[entry];
@@ -259,10 +292,11 @@ bool HelpText(int entry, char* out, size_t size)
     const UnitRecord* u = Shown();
     // A greyed action says why it cannot be had, not only what it would do.
     if ((entry == US_RESUPPLY || entry == US_REINFORCE) && !IsActive(entry)) {
-        const bool reinforce = entry == US_REINFORCE;
-        const char* why = GuiText(SupplyRefusalLine(u, reinforce));
-        FormatTextLine(out, size, GuiText(reinforce ? 617 : 616), "s",
-                       reinforce ? "Reinforce not possible: %s" : "Resupply not possible: %s", why);
+        FormatSupplyRefusal(u, entry == US_REINFORCE, out, size);
+        return true;
+    }
+    if (entry == US_AIR_TRANSPORT && !IsActive(entry) && !gRewardUnitShown) {
+        FormatAirTransportRefusal(u, out, size);
         return true;
     }
     if (entry == US_GRADE_BADGE && u) return FormatGradeText(u, out, size);
@@ -451,6 +485,19 @@ void CloseUnitScreen()
     // The step goes on to the next screen itself; should it not, the player is not
     // left on a panel whose every way out is spent.
     LeaveAfterAction();
+}
+
+void FormatSupplyRefusal(const UnitRecord* u, bool reinforce, char* out, size_t size)
+{
+    const char* why = GuiText(SupplyRefusalLine(u, reinforce));
+    FormatTextLine(out, size, GuiText(reinforce ? 617 : 616), "s",
+                   reinforce ? "Reinforce not possible: %s" : "Resupply not possible: %s", why);
+}
+
+void FormatAirTransportRefusal(const UnitRecord* u, char* out, size_t size)
+{
+    FormatTextLine(out, size, GuiText(714), "s", "Air transport not possible: %s",
+                   GuiText(AirTransportRefusalLine(u)));
 }
 
 bool UnitCanResupply(const UnitRecord* unit)

@@ -58,6 +58,10 @@ void InspectUnitClick();
 // The unit belongs to the player on turn, no air mission is being flown or aimed, and
 // the rules allow it; false for no unit. They gate the buttons and Alt+S, Alt+R.
 bool UnitCanResupply(const UnitRecord* unit);
+// Why the unit's resupply (or reinforcement), or its air transport, cannot be had now: the
+// line of the greyed button's help and of the key's notice.
+void FormatSupplyRefusal(const UnitRecord* u, bool reinforce, char* out, size_t size);
+void FormatAirTransportRefusal(const UnitRecord* u, char* out, size_t size);
 bool UnitCanReinforce(const UnitRecord* unit);
 
 // Drawing and hover callbacks.

@@ -82,6 +82,8 @@ constexpr int SCORE_RULE_TOP_Y = 220, SCORE_RULE_BOTTOM_Y = 294;
 constexpr int SCORE_RESULT_Y = 236, SCORE_WINNER_Y = 260;
 constexpr int SCORE_SIDE_NAME_Y = 288, SCORE_SIDE_COUNT_Y = 303;
 constexpr int SCORE_SIDE_HALF_WIDTH = 70;
+// The score screen's continue hint: centred between the flags, under the lower rule.
+constexpr int SCORE_HINT_LEFT = 300, SCORE_HINT_RIGHT = 499, SCORE_HINT_TOP = 318;
 // The continue hint: at the right end of the air supremacy's line, the last of the
 // panel, where no other line reaches.
 constexpr int CONTINUE_HINT_LEFT = 400, CONTINUE_HINT_RIGHT = 643, CONTINUE_HINT_TOP = 319;
@@ -439,6 +441,9 @@ void DrawScoreScreen()
     PrintSideScore(left, SCORE_FLAG_LEFT_X);
     PrintSideScore(1 - left, SCORE_FLAG_RIGHT_X);
     SetTextColour(TEXT_COLOUR_DEFAULT);
+    PrintInBoxCentered(SCORE_HINT_LEFT, SCORE_HINT_TOP, SCORE_HINT_RIGHT + 1,
+                       SCORE_HINT_TOP + TEXT_LINE_HEIGHT, &gBackView, "%s",
+                       GuiText(TEXT_SCORE_CONTINUE_HINT));
     DrawMainBar();
 }
 

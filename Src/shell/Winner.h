@@ -54,6 +54,8 @@ void DoDelayedPress();
 bool PressContinueKey();
 // The line those screens show under their text to say how they go on.
 constexpr int TEXT_CONTINUE_HINT = 605;
+// How the score screen goes on: a click anywhere but on its reveal button, or Esc.
+constexpr int TEXT_SCORE_CONTINUE_HINT = 722;
 void RevealMapClick();
 void DrawWinnerBackdrop();
 

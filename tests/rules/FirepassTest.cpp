@@ -561,6 +561,7 @@ TEST_F(FireWorld, AMoveIsFinalOnceItShowedTookOrFoughtAnything)
         std::function<void()> world;
         After after;
         bool undo;
+        UndoRefusal refusal; // what the player is told when the undo is refused
     };
     auto enemy = [](int x, int y, int sight) {
         return [=] {
@@ -570,17 +571,20 @@ TEST_F(FireWorld, AMoveIsFinalOnceItShowedTookOrFoughtAnything)
     };
     auto endHex = [](uint32_t flags) { return [=] { gHexMap[12][10].hexFlags = flags; }; };
     const Case cases[] = {
-        {"a plain move", EQ_INF, 12, [] {}, NOTHING, true},
-        {"the move showed an enemy", EQ_INF, 12, enemy(10, 13, 0), NOTHING, false},
-        {"the move took a hex", EQ_INF, 12, endHex(kEnemyHex), NOTHING, false},
+        {"a plain move", EQ_INF, 12, [] {}, NOTHING, true, UNDO_NO_MOVE},
+        {"the move showed an enemy", EQ_INF, 12, enemy(10, 13, 0), NOTHING, false,
+         UNDO_ENEMY_FOUND},
+        {"the move took a hex", EQ_INF, 12, endHex(kEnemyHex), NOTHING, false, UNDO_HEX_TAKEN},
         {"the hex called up reinforcements", EQ_INF, 12, endHex(kEnemyHex | HEX_REACTION_ZONE_0),
-         NOTHING, false},
+         NOTHING, false, UNDO_HEX_TAKEN},
         {"the hex set off a trigger", EQ_INF, 12, endHex(kEnemyHex | HEX_TRIGGER_ZONE_0), NOTHING,
-         false},
-        {"a hidden enemy ambushed the move", EQ_INF, 13, enemy(10, 12, 0), NOTHING, false},
-        {"the unit attacked after its move", EQ_INF, 12, enemy(10, 13, 4), ATTACK, false},
+         false, UNDO_HEX_TAKEN},
+        {"a hidden enemy ambushed the move", EQ_INF, 13, enemy(10, 12, 0), NOTHING, false,
+         UNDO_AMBUSHED},
+        {"the unit attacked after its move", EQ_INF, 12, enemy(10, 13, 4), ATTACK, false,
+         UNDO_ATTACKED},
         {"a recon unit attacked with points to spare", EQ_RECON, 11, enemy(10, 12, 4), ATTACK,
-         false},
+         false, UNDO_ATTACKED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -601,7 +605,18 @@ TEST_F(FireWorld, AMoveIsFinalOnceItShowedTookOrFoughtAnything)
             ASSERT_TRUE(AttackByCalls(&u, &gUnits[1][0]));
         }
         EXPECT_EQ(CanUndoMove(), c.undo);
+        if (!c.undo) {
+            EXPECT_EQ(int(WhyNoUndo()), int(c.refusal));
+        }
     }
+    // Selecting a unit afresh leaves nothing to take back, whatever made the last move final.
+    SetUp();
+    UnitRecord& u = Put(0, 0, EQ_INF, 10, 10);
+    CloseUndo(UNDO_ENEMY_FOUND);
+    SetUnitActive(0, u.unitIx, 0, 0);
+    EXPECT_EQ(int(WhyNoUndo()), int(UNDO_NO_MOVE));
+    gActiveUnit = -1;
+    EXPECT_EQ(int(WhyNoUndo()), int(UNDO_NO_UNIT));
 }
 
 TEST_F(FireWorld, OnlyTheActingMachineRunsATrigger)

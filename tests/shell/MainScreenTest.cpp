@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/Text.h"
+#include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -21,15 +23,19 @@
 #include "engine/Shape.h"
 #include "shell/Init.h"
 #include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Unit.h"
+#include "shell/Deploy.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
 #include "shell/Settings.h"
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 #include "support/LabelChecks.h"
+#include "support/StatusLine.h"
 #include "support/TestName.h"
 
 namespace {
@@ -378,28 +384,6 @@ TEST(MainScreen, TheStatusLineNamesTheHexAndItsTerrainWhileUnitsAreHidden)
     EXPECT_EQ(player.Run(), 0);
 }
 
-namespace {
-
-// Whether the status line's middle shows exactly this text: printing it again over
-// what is there changes no pixel.
-bool StatusMiddleShows(const char* text)
-{
-    const ScreenElement e = gScreenElements[2];
-    std::vector<uint16_t> before;
-    for (int y = e.y1; y <= e.y2; ++y)
-        for (int x = e.x1; x <= e.x2 + 1; ++x)
-            before.push_back(gBackSurface->row(y)[x]);
-    PrintInElement(2, " %s", text);
-    size_t i = 0;
-    bool same = true;
-    for (int y = e.y1; y <= e.y2; ++y)
-        for (int x = e.x1; x <= e.x2 + 1; ++x)
-            same = same && gBackSurface->row(y)[x] == before[i++];
-    return same;
-}
-
-} // namespace
-
 // W and L switch a rule of play; each switch says on the status line which rule it
 // was and what it is now, and the next hex the pointer reaches takes the line back.
 TEST(MainScreen, TheRuleKeysSayWhatTheySwitchedAndToWhat)
@@ -432,6 +416,94 @@ TEST(MainScreen, TheRuleKeysSayWhatTheySwitchedAndToWhat)
     }
     player.Move(300, 250).Wait(4).Do([] {
         EXPECT_FALSE(StatusMiddleShows(GuiText(TEXT_LIMITED_AMMO_ON))) << "the hex name is back";
+    });
+    EXPECT_EQ(player.Run(), 0);
+}
+
+// The keys that act on the selected unit or on a waiting list say what they did, or why
+// they cannot act, on the status line: sound and music, the hold of a unit, and the
+// deployment, chat and unit-action keys when there is nothing for them to do.
+TEST(MainScreen, TheKeysSayWhatTheyDidOrWhyTheyCannotAct)
+{
+    constexpr int US = 0, TANK = 4, TANK_X = 11, TANK_Y = 13;
+    HeadlessPlayer player(TestName());
+    uint8_t sound = 0, music = 0;
+    StartScenario(player).ClickWhere([](int& sx, int& sy) {
+        HexOnScreen(TANK_X, TANK_Y, sx, sy);
+        return true;
+    });
+    player.Wait(8).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        ASSERT_EQ(int(gActiveUnit), TANK) << "the click did not select the tank";
+        sound = gSettings.soundOn;
+        music = gSettings.musicOn;
+        // Enough air points that an air transport is refused for where the tank stands.
+        gScenarioPlayers[US].airPoints = 900;
+        ASSERT_FALSE(HasUnitsToDeploy());
+        ASSERT_EQ(gNetworkGame, 0);
+    });
+    struct KeyCase {
+        int32_t key;
+        uint16_t mods;
+        const char* shot;
+        std::function<void()> before;
+        std::function<std::string()> said;
+    };
+    auto onOff = [](const char* what, const uint8_t& flag) {
+        return [what, &flag] { return std::string(what) + (flag ? "on" : "off"); };
+    };
+    UnitRecord* tank = nullptr;
+    uint32_t tankFlags = 0;
+    const KeyCase cases[] = {
+        {'3', 0, "01-sound", [&] { sound = !sound; }, onOff("Sound effects are now ", sound)},
+        {'3', 0, "02-sound-again", [&] { sound = !sound; }, onOff("Sound effects are now ", sound)},
+        {'4', 0, "03-music", [&] { music = !music; }, onOff("Music is now ", music)},
+        {'4', 0, "04-music-again", [&] { music = !music; }, onOff("Music is now ", music)},
+        {'o', 0, "05-hold", [] {}, [] { return "Held: N and P pass over this unit this turn"; }},
+        {'o', 0, "06-release", [] {}, [] { return "Released: N and P select this unit again"; }},
+        {'d', 0, "07-nothing-to-deploy", [] {},
+         [] { return "No units are waiting to be deployed"; }},
+        {'c', 0, "08-chat", [] {},
+         [] { return "Chat is for network games: no one else to talk to"; }},
+        {'r', KEYMOD_ALT, "09-reinforce-full", [] {},
+         [] { return "Reinforce not possible: full strength, or prestige too low"; }},
+        // The tank is carried by air transport, from an airfield of its side only.
+        {'e', KEYMOD_ALT, "10-air-transport-off-airfield", [] {},
+         [] { return "Air transport not possible: it boards on an airfield of its side"; }},
+        {'s', KEYMOD_ALT, "11-resupply-done",
+         [&] {
+             tank = GetUnit(US, TANK);
+             tankFlags = tank->flags;
+             tank->flags |= UNIT_FLAG_DONE;
+         },
+         [] { return "Resupply not possible: its action is over for this turn"; }},
+        {'e', KEYMOD_ALT, "12-air-transport-nobody",
+         [&] {
+             tank->flags = tankFlags;
+             gActiveUnit = -1;
+         },
+         [] { return "No unit is selected: click one of yours first"; }},
+        {'o', 0, "13-hold-nobody", [] {},
+         [] { return "No unit is selected: click one of yours first"; }},
+    };
+    for (const KeyCase& k : cases) {
+        player.Do(k.before).Key(k.key, k.mods).Wait(3).Capture(k.shot).Do([&k] {
+            SCOPED_TRACE(k.shot);
+            EXPECT_TRUE(StatusMiddleShows(k.said().c_str()));
+        });
+        if (std::string(k.shot) == "05-hold")
+            player.Do([] {
+                EXPECT_TRUE(GetUnit(US, TANK)->flags & UNIT_FLAG_HOLD);
+                EXPECT_EQ(GetUnit(US, TANK)->status, UNIT_STATUS_ON_MAP);
+            });
+        if (std::string(k.shot) == "06-release")
+            player.Do([] { EXPECT_FALSE(GetUnit(US, TANK)->flags & UNIT_FLAG_HOLD); });
+    }
+    player.Do([&] {
+        EXPECT_EQ(gSettings.soundOn, sound);
+        EXPECT_EQ(gSettings.musicOn, music);
+        EXPECT_EQ(gGameMode, MODE_MAIN_MAP) << "no refused key opened a screen";
+        EXPECT_EQ(tank->flags, tankFlags);
     });
     EXPECT_EQ(player.Run(), 0);
 }
@@ -496,6 +568,46 @@ TEST(MainScreen, EveryPictureAndTextOfTheScreenIsInTheDataSet)
         EXPECT_STRNE(value, "-");
         EXPECT_GE(gShapesMainbar.count, 3u);
         EXPECT_GE(gShapesAudio.count, 2u);
+    });
+    EXPECT_EQ(player.Run(), 0);
+}
+
+// The keys' notices stand whole in the status line's middle, and the greyed undo
+// button's reasons each on one line of its help label: a longer line would be cut, or
+// wrapped with its last word alone.
+TEST(MainScreen, TheKeysNoticesAndTheUndoReasonsFitWhereTheyAreShown)
+{
+    HeadlessPlayer player(TestName());
+    player.Wait(2).Do([] {
+        const ScreenElement e = gScreenElements[STATUS_MIDDLE_ELEMENT];
+        const int statusWidth = e.x2 - e.x1 + 1;
+        auto fitsStatus = [&](const std::string& text) {
+            SCOPED_TRACE(text);
+            EXPECT_LE(GetTextWidth((" " + text).c_str()), statusWidth);
+        };
+        for (int line : {700, 701, 702, 703, 704, 705, 712, 713}) {
+            const char* text = GetText(TEXT_GUI, line);
+            ASSERT_TRUE(text && std::strcmp(text, "-") != 0) << line;
+            fitsStatus(text);
+        }
+        // The unit actions' refusals: the heading with each of its reasons.
+        const struct {
+            int format;
+            int first, last;
+        } refusals[] = {{714, 715, 721}, {616, 618, 625}, {617, 618, 625}};
+        for (const auto& r : refusals)
+            for (int line = r.first; line <= r.last; ++line) {
+                char out[TEXT_BUFFER_SIZE];
+                FormatTextLine(out, sizeof out, GetText(TEXT_GUI, r.format), "s", "%s",
+                               GetText(TEXT_GUI, line));
+                fitsStatus(out);
+            }
+        for (int line = TEXT_UNDO_REFUSED_FIRST; line <= TEXT_UNDO_REFUSED_FIRST + 5; ++line) {
+            const char* text = GetText(TEXT_GUI, line);
+            ASSERT_TRUE(text && std::strcmp(text, "-") != 0) << line;
+            fitsStatus(text);
+            EXPECT_LE(GetTextWidth(text), LABEL_WIDTH - 2 * LABEL_BACKING_MARGIN - 2) << text;
+        }
     });
     EXPECT_EQ(player.Run(), 0);
 }

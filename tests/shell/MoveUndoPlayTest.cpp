@@ -1,12 +1,16 @@
 // Covers Src/shell/Mainscrn.cpp with Src/rules/Unitmove.cpp (a move taken back).
 // A player takes a move back on the main map of the default scenario: the tank drives to a
 // hex, the main bar's undo button brings it home, it drives again and key X brings it home
-// once more. What the move showed of the map stays shown.
+// once more. What the move showed of the map stays shown. A move that found an enemy
+// stands: key X and the greyed button's help say so.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "data/Text.h"
 #include "engine/Hotspot.h"
+#include "engine/TextDraw.h"
 #include "engine/Mapobj.h"
 #include "rules/GameState.h"
 #include "rules/Spotting.h"
@@ -18,6 +22,8 @@
 #include "support/HotSeatStart.h"
 #include "support/Prompts.h"
 #include "support/MapPoint.h"
+#include "support/RulesActions.h"
+#include "support/StatusLine.h"
 
 namespace {
 
@@ -125,11 +131,67 @@ TEST(MoveUndoPlay, TheButtonAndKeyXTakeTheMoveBackAndKeepWhatItSaw)
     checkHome("by key X");
     player.Capture("4-back-by-key");
 
-    // With nothing left to take back, X does nothing.
+    // With nothing left to take back, X moves nothing and says why.
     player.Do([&] { home = Keep(); }).Key('x').Wait(5).Do([&] {
         EXPECT_EQ(GetUnit(US, TANK)->x, START_X);
         EXPECT_EQ(uint32_t(GetUnit(US, TANK)->flags), uint32_t(home.unit.flags));
+        EXPECT_TRUE(StatusMiddleShows("Nothing to take back: no move since it was selected"));
     });
+    player.Capture("5-nothing-to-take-back");
+    bool finished = false;
+    player.Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished) << "the program ended before the script";
+}
+
+// The tank drives towards the enemy until its move finds one: the move stands. The greyed
+// undo button's help and key X say why, and X leaves the tank where it is.
+TEST(MoveUndoPlay, AMoveThatFoundAnEnemyStandsAndXAndTheButtonSayWhy)
+{
+    HeadlessPlayer player("MoveUndoPlayEnemyFound");
+    ClosePromptsWithAClick(player);
+    constexpr const char* kFoundEnemy = "Cannot take back a move that found an enemy unit";
+    constexpr const char* kNotMoved = "Nothing to take back: no move since it was selected";
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    player.ClickWhere([](int& sx, int& sy) { return HexScreenPoint(START_X, START_Y, sx, sy); });
+    // Before any move the greyed button says there is nothing to take back.
+    player.Wait(10).Move(UNDO_X, UNDO_Y).Wait(8).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        ASSERT_EQ(int(gActiveUnit), TANK);
+        EXPECT_FALSE(UndoButtonLive());
+        EXPECT_TRUE(gFloatingTexts[0].active);
+        EXPECT_STREQ(gFloatingTexts[0].text, kNotMoved);
+    });
+    player.Capture("1-greyed-before-the-move");
+    // The hidden enemy nearest the tank, and the free hex within its reach nearest that.
+    int toX = -1, toY = -1;
+    player.Do([&] {
+        UnitRecord* tank = GetUnit(US, TANK);
+        ASSERT_TRUE(HexTowardNearestEnemy(*tank, true, toX, toY));
+    });
+    player.ClickWhere([&](int& sx, int& sy) { return HexScreenPoint(toX, toY, sx, sy); });
+    Kept moved{};
+    player.Wait(60).Do([&] {
+        const UnitRecord* u = GetUnit(US, TANK);
+        ASSERT_NE(u->x * 100 + u->y, START_X * 100 + START_Y) << "the tank did not move";
+        ASSERT_EQ(gUndoAvailable, 0) << "the move found no enemy";
+        ASSERT_EQ(int(WhyNoUndo()), int(UNDO_ENEMY_FOUND));
+        moved = Keep();
+    });
+    player.Capture("2-moved-and-found");
+    player.Move(UNDO_X, UNDO_Y).Wait(8).Do([&] {
+        EXPECT_FALSE(UndoButtonLive());
+        EXPECT_TRUE(gFloatingTexts[0].active);
+        EXPECT_STREQ(gFloatingTexts[0].text, kFoundEnemy);
+    });
+    player.Capture("3-greyed-undo-says-why");
+    player.Key('x').Wait(5).Do([&] {
+        const UnitRecord* u = GetUnit(US, TANK);
+        EXPECT_EQ(u->x, moved.unit.x);
+        EXPECT_EQ(u->y, moved.unit.y);
+        EXPECT_TRUE(StatusMiddleShows(kFoundEnemy));
+    });
+    player.Capture("4-x-says-why");
     bool finished = false;
     player.Do([&] { finished = true; });
     player.Run();

@@ -53,6 +53,24 @@ void ClosePrompts(HeadlessPlayer& player)
     });
 }
 
+// The pixels of the pale text colour in a box of the screen shown, edges included.
+int PaleInk(int left, int top, int right, int bottom)
+{
+    const uint16_t pale = TextColourToPixel16(TEXT_COLOUR_DEFAULT);
+    int ink = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            ink += gPrimarySurface->row(y)[x] == pale;
+    return ink;
+}
+
+// The pale letters of the score screen's continue hint, centred under its lower rule
+// between the flags' columns.
+int ScoreHintInk()
+{
+    return PaleInk(300, 318, 499, 331);
+}
+
 void ClickCentre(HeadlessPlayer& player, const HotspotRecord* table, int entry)
 {
     player.ClickWhere([table, entry](int& sx, int& sy) {
@@ -170,6 +188,9 @@ TEST(TurnScreens, AScenarioPlayedToItsEndReachesTheScoreTheRevealedMapAndTheStar
         ASSERT_EQ(gGameMode, MODE_SCORE);
         EXPECT_EQ(int(gTurnNumber), 3);
         EXPECT_EQ(gHotspotTable, gScoreButtons);
+        // It says how it goes on, as the between-turns screen does.
+        EXPECT_STREQ(GuiText(TEXT_SCORE_CONTINUE_HINT), "Click, or press Esc, to go on");
+        EXPECT_GT(ScoreHintInk(), 40) << "the score screen does not say how it goes on";
         // Nobody took the other side's towns: time ran out on the attacker, the east.
         EXPECT_EQ(gScenarioResult, RESULT_LOSS);
         EXPECT_EQ(int(gWinningSide), gPlayerTable[EAST].side);
@@ -332,20 +353,28 @@ TEST(TurnScreens, TheScoreScreensWinnerFollowsTheStoredResult)
     gWinningSide = 2;
 }
 
-TEST(TurnScreens, AClickOnTheScoreScreenLeavesForTheStartMenu)
+// A click anywhere but on the reveal button, or Esc, leaves the score screen.
+TEST(TurnScreens, AClickOrEscOnTheScoreScreenLeavesForTheStartMenu)
 {
-    HeadlessPlayer player("TurnScreensScoreClick");
-    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([] {
-        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
-        gScenarioHeader.totalTurns = 1;
-    });
-    player.Click(BAR_X, END_TURN_Y).Wait(10).Click(300, 450).Wait(5);
-    player.Click(BAR_X, END_TURN_Y).Wait(10).Do([] { ASSERT_EQ(gGameMode, MODE_SCORE); });
-    player.Click(200, 500).Wait(10).Do([] { EXPECT_EQ(gGameMode, MODE_START_MENU); });
-    bool finished = false;
-    player.Do([&] { finished = true; });
-    player.Run();
-    EXPECT_TRUE(finished);
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "a click");
+        HeadlessPlayer player(esc ? "TurnScreensScoreEsc" : "TurnScreensScoreClick");
+        player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20).Do([] {
+            ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+            gScenarioHeader.totalTurns = 1;
+        });
+        player.Click(BAR_X, END_TURN_Y).Wait(10).Click(300, 450).Wait(5);
+        player.Click(BAR_X, END_TURN_Y).Wait(10).Do([] { ASSERT_EQ(gGameMode, MODE_SCORE); });
+        if (esc)
+            player.Key(KEY_ESCAPE);
+        else
+            player.Click(200, 500);
+        player.Wait(10).Do([] { EXPECT_EQ(gGameMode, MODE_START_MENU); });
+        bool finished = false;
+        player.Do([&] { finished = true; });
+        player.Run();
+        EXPECT_TRUE(finished);
+    }
 }
 
 // The long date in the data set's language, and nothing for a date that cannot be.
@@ -549,12 +578,7 @@ namespace {
 // air supremacy's line beside it is green and stands further left.
 int ContinueHintInk()
 {
-    const uint16_t pale = TextColourToPixel16(TEXT_COLOUR_DEFAULT);
-    int ink = 0;
-    for (int y = 319; y <= 332; ++y)
-        for (int x = 480; x <= 643; ++x)
-            ink += gPrimarySurface->row(y)[x] == pale;
-    return ink;
+    return PaleInk(480, 319, 643, 332);
 }
 
 } // namespace

@@ -53,7 +53,8 @@ constexpr Hex TANK_HEX{11, 13}, SECOND_TANK_HEX{10, 15}, SCOUT_HEX{7, 14};
 
 // The buttons' centres on the screen.
 constexpr int BUTTON_Y = 508;
-constexpr int RESUPPLY_X = 367, REINFORCE_X = 325, RENAME_X = 409, CLOSE_X = 493;
+constexpr int AIR_TRANSPORT_X = 283, RESUPPLY_X = 367, REINFORCE_X = 325, RENAME_X = 409,
+              CLOSE_X = 493;
 // The grade and leader badges inside the unit box, and the soft-attack icon.
 constexpr int GRADE_X = 346, GRADE_Y = 110, LEADER_X = 346, LEADER_Y = 135;
 constexpr int SOFT_ICON_X = 474, SOFT_ICON_Y = 285;
@@ -452,8 +453,10 @@ TEST_F(UnitScreen, APlayerReadsActsOnRenamesAndClosesTheUnitInformationScreen)
     EXPECT_FALSE(player.scriptRanOut());
 }
 
-// A greyed resupply or reinforcement says, over its button, why it cannot be had now:
-// the first reason the rules find, for each state of the tank.
+// A greyed resupply, reinforcement or air transport says, over its button, why it cannot
+// be had now: the first reason the rules find, for each state of the tank. The player has
+// air points to spare, so the air transport is refused for the tank itself: it flies only
+// from an airfield of its side, and not once it has moved.
 TEST_F(UnitScreen, AGreyedSupplyButtonSaysWhy)
 {
     struct Case {
@@ -461,18 +464,22 @@ TEST_F(UnitScreen, AGreyedSupplyButtonSaysWhy)
         std::function<void(UnitRecord&)> set;
         const char* resupply; // the reason words after "... not possible: "
         const char* reinforce;
+        const char* airTransport;
     };
     const std::vector<Case> cases = {
         {"its action is over", [](UnitRecord& u) { u.flags |= UNIT_FLAG_DONE; },
-         "its action is over for this turn", "its action is over for this turn"},
+         "its action is over for this turn", "its action is over for this turn",
+         "it boards on an airfield of its side"},
         {"it has moved", [](UnitRecord& u) { u.flags |= UNIT_FLAG_MOVED; },
-         "it moved, with no supply unit near", "it moved, with no supply unit near"},
+         "it moved, with no supply unit near", "it moved, with no supply unit near",
+         "it has moved or fought this turn"},
         {"full of rounds and men",
          [](UnitRecord& u) {
              u.ammo = uint8_t(2 * GetMaxAmmo(&u) > 255 ? 255 : 2 * GetMaxAmmo(&u));
              u.strength = uint8_t(GetMaxStrength(&u));
          },
-         "its ammunition is full", "full strength, or prestige too low"},
+         "its ammunition is full", "full strength, or prestige too low",
+         "it boards on an airfield of its side"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -481,11 +488,13 @@ TEST_F(UnitScreen, AGreyedSupplyButtonSaysWhy)
             UnitRecord* tank = Unit(US, TANK);
             ASSERT_NE(tank, nullptr);
             c.set(*tank);
+            gScenarioPlayers[US].airPoints = 900;
         });
         RightClickHex(player, TANK_HEX);
         for (const auto& [x, action, reason] :
              {std::tuple{RESUPPLY_X, "Resupply", c.resupply},
-              std::tuple{REINFORCE_X, "Reinforce", c.reinforce}}) {
+              std::tuple{REINFORCE_X, "Reinforce", c.reinforce},
+              std::tuple{AIR_TRANSPORT_X, "Air transport", c.airTransport}}) {
             player.Move(x, BUTTON_Y).Wait(10).Capture(std::to_string(n) + "-" + action);
             player.Do([&c, action = std::string(action), reason = std::string(reason)] {
                 SCOPED_TRACE(c.why);
