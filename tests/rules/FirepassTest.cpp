@@ -613,7 +613,7 @@ TEST_F(FireWorld, AMoveIsFinalOnceItShowedTookOrFoughtAnything)
     SetUp();
     UnitRecord& u = Put(0, 0, EQ_INF, 10, 10);
     CloseUndo(UNDO_ENEMY_FOUND);
-    SetUnitActive(0, u.unitIx, 0, 0);
+    SetUnitActive(0, u.unitIx, KEEP_VIEW, MADE_HERE);
     EXPECT_EQ(int(WhyNoUndo()), int(UNDO_NO_MOVE));
     gActiveUnit = -1;
     EXPECT_EQ(int(WhyNoUndo()), int(UNDO_NO_UNIT));
