@@ -369,28 +369,28 @@ TEST_F(RealScreen, WithoutAWindowManagerTheWholeMenuShowsInTheWindow)
     return found;
 }
 
+// The fields a pointer event of either kind (motion, button) carries.
+template <typename Event> void AimAt(Event& e, int type, Display* x, ::Window w, int px, int py)
+{
+    e.type = type;
+    e.display = x;
+    e.window = w;
+    e.root = DefaultRootWindow(x);
+    e.x = px;
+    e.y = py;
+    e.same_screen = True;
+}
+
 // A click of the left button at (x, y) of the window, as the server would send it.
 void SendClick(Display* x, ::Window w, int px, int py)
 {
     XEvent e{};
-    e.xmotion.type = MotionNotify;
-    e.xmotion.display = x;
-    e.xmotion.window = w;
-    e.xmotion.root = DefaultRootWindow(x);
-    e.xmotion.x = px;
-    e.xmotion.y = py;
-    e.xmotion.same_screen = True;
+    AimAt(e.xmotion, MotionNotify, x, w, px, py);
     XSendEvent(x, w, True, PointerMotionMask, &e);
     for (int type : {ButtonPress, ButtonRelease}) {
         XEvent b{};
-        b.xbutton.type = type;
-        b.xbutton.display = x;
-        b.xbutton.window = w;
-        b.xbutton.root = DefaultRootWindow(x);
-        b.xbutton.x = px;
-        b.xbutton.y = py;
+        AimAt(b.xbutton, type, x, w, px, py);
         b.xbutton.button = Button1;
-        b.xbutton.same_screen = True;
         if (type == ButtonRelease) b.xbutton.state = Button1Mask;
         XSendEvent(x, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &b);
     }
