@@ -34,7 +34,6 @@
 #include "rules/Random.h"
 #include "rules/Victory.h"
 #include "shell/Deploy.h"
-#include "shell/DeployPlace.h"
 #include "shell/Highscore.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
@@ -631,7 +630,12 @@ void LeaveForDesktop(int line, const char* file)
 
 bool EditorWorkAtRisk()
 {
-    const bool theirs = gInEditor || gEditorScenarioKept || EditingScreenShown();
+    // The editors' own screens, and no other: a film or the start menu shows nothing
+    // of theirs.
+    const int32_t mode = gGameMode;
+    const bool editorScreen =
+        mode == MODE_MAP_CHOOSER || (mode >= MODE_EDIT_SCENARIO && mode <= MODE_EDIT_HEX_DATA);
+    const bool theirs = gInEditor || gEditorScenarioKept || editorScreen;
     return theirs && gShellHooks.editorWorkUnsaved();
 }
 
