@@ -331,7 +331,7 @@ int32_t MapEditorWndProc(const WindowMessage& m)
     gLastMessage = m.type;
     switch (m.type) {
     case WM_DESTROY:
-        if (gPlatform.window) gPlatform.window->PostQuit(0);
+        EndProgramFromEditor();
         return 0;
     case WM_KEY_DOWN:
         if (m.key == KEY_SHIFT) gRoadEraseKey = 1;

@@ -102,4 +102,6 @@ void InstallEditorsShellHooks()
 {
     gShellHooks.mapEditorWndProc = MapEditorWndProc;
     gShellHooks.editFirstPlayer = [] { gHexEditPlayer = 0; };
+    gShellHooks.editorWorkUnsaved = EditorWorkUnsaved;
+    gShellHooks.forgetEditorWork = BeginEditorWorkAfresh;
 }

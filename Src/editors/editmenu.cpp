@@ -156,8 +156,7 @@ bool ConfirmLosingEditorWork(int question)
 
 void EndProgramFromEditor()
 {
-    if (!ConfirmLosingEditorWork(TEXT_MAP_EDITOR_UNSAVED_QUIT)) return;
-    endgame(__LINE__, __FILE__);
+    RequestProgramEnd(__LINE__, __FILE__);
 }
 
 void EditorMenuExitCommand()
@@ -265,7 +264,8 @@ int32_t EditorTabMode(int tab)
 
 bool LeaveEditorByTab(void (*beforeLeave)())
 {
-    if (!AskYesNo(GuiText(577), 1)) {
+    const int question = EditorWorkUnsaved() ? TEXT_LEAVE_EDITOR_UNSAVED : 577;
+    if (!AskYesNo(GuiText(question), 1)) {
         InvalidateScreen(1);
         return false;
     }

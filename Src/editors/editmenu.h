@@ -9,6 +9,7 @@
 
 #include "engine/Hotspot.h"
 #include "engine/PanelWell.h"
+#include "shell/Kolvar97.h"
 
 void RestoreMainHotspotBackground(int16_t entry); // shell/Mainscrn.h
 
@@ -86,7 +87,9 @@ constexpr int TEXT_EDITOR_MENU_KEY_HELP = 930;
 // The help line of the editor menu's play button.
 constexpr int TEXT_PLAY_HELP = 951;
 constexpr int TEXT_EDITOR_MENU_NEEDS_MAP = 931;
-constexpr int TEXT_MAP_EDITOR_UNSAVED_QUIT = 932;
+constexpr int TEXT_MAP_EDITOR_UNSAVED_QUIT = TEXT_EDITOR_WORK_END;
+// The leave tab's question when the scenario has edits no file holds.
+constexpr int TEXT_LEAVE_EDITOR_UNSAVED = 926;
 // The questions before work in memory is thrown away: opening another scenario (or a
 // new one), loading another map, dropping players with their units and hexes, deleting
 // a player's whole army, clearing every victory hex, clearing the data of every hex.
@@ -141,8 +144,9 @@ bool EditorWorkUnsaved();
 // unsaved, else the question (a gui026 line) with Yes and No, the screen redrawn
 // after it; true for Yes.
 bool ConfirmLosingEditorWork(int question);
-// Ends the program (the editors' right clicks, the map editor's Esc and F12), asking
-// first when work in the editors is unsaved.
+// Ends the program (the editors' right clicks, the map editor's Esc, F12 and the
+// window's close) by the player's wish: with work in the editors unsaved, the editors'
+// question comes first.
 void EndProgramFromEditor();
 
 // Sets gRedrawBackground to 2 and gRedrawAll, and returns the current table unchanged.

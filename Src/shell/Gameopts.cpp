@@ -24,8 +24,7 @@ uint32_t gOptionClickTime = 0;
 
 namespace {
 
-constexpr int TEXT_QUIT_GAME = 765, TEXT_LOAD = 236, TEXT_SAVE = 235, TEXT_EXIT = 169,
-              TEXT_ASK_EXIT = 265;
+constexpr int TEXT_QUIT_GAME = 765, TEXT_LOAD = 236, TEXT_SAVE = 235, TEXT_EXIT = 169;
 // The menu stands where the prompt and the e-mail menu stand, on the same picture:
 // its rows and buttons are the e-mail menu's places.
 constexpr int MENU_X = 194, MENU_Y = 184;
@@ -156,6 +155,9 @@ void DoGameOption()
         // The others end the scenario for this player's side and stay in the session.
         gShellHooks.sendPlayerQuit(gMyPlayerSlot, 0);
         gRedrawBackground = 1;
+        // From the hex editor the scenario stays in memory, as the leave tab keeps it:
+        // the editor opens on it again, and the start menu asks before replacing it.
+        if (gInEditor && gReturnMode == MODE_EDIT_HEX) gEditorScenarioKept = 1;
         if (gNetworkGame && !gSessionLost && gShellHooks.sessionOpen()) {
             gKeepNetSession = 1;
             SetGameMode(MODE_MULTIPLAYER, 1);
@@ -172,7 +174,7 @@ void DoGameOption()
         SetGameMode(MODE_SAVE_GAME, 1);
         break;
     case GO_EXIT:
-        if (AskYesNo(GuiText(TEXT_ASK_EXIT), 1)) LeaveForDesktop(__LINE__, __FILE__);
+        if (AskYesNo(GuiText(ProgramEndQuestion()), 1)) LeaveForDesktop(__LINE__, __FILE__);
         break;
     default:
         break;

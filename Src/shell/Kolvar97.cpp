@@ -26,6 +26,7 @@
 #include "engine/Movie.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "platform/EndSignals.h"
 #include "platform/InstanceLock.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -186,10 +187,10 @@ bool RoutedToOwnProcedure(int32_t mode)
            mode == MODE_EDIT_MAP || mode == MODE_MOVIE;
 }
 
-// The game's question over the screen as it stands, whichever loop runs it. A prompt
-// already up (a refusal, the replace question) gives way for it and comes back with
-// its own words and buttons when the player stays. True for a yes.
-bool AskToLeaveGame()
+// The question (an interface line) over the screen as it stands, whichever loop runs
+// it. A prompt already up (a refusal, the replace question) gives way for it and comes
+// back with its own words and buttons when the player stays. True for a yes.
+bool AskToLeaveGame(int question)
 {
     struct PromptState {
         char text[PROMPT_TEXT_CHARS + 1];
@@ -207,7 +208,7 @@ bool AskToLeaveGame()
         gLastGameMode = base;
     }
     gQuitQuestionOpen = 1;
-    const uint8_t yes = AskYesNo(GuiText(TEXT_ASK_EXIT), 1);
+    const uint8_t yes = AskYesNo(GuiText(question), 1);
     gQuitQuestionOpen = 0;
     if (yes) return true;
     if (overPrompt) {
@@ -228,7 +229,9 @@ int MainLoop()
     for (;;) {
         ++gMainLoopStats.passes;
         bool busy = false;
-        if (gCloseRequestPending) {
+        // A signal that came before the window could carry it (during start-up) is
+        // served here as well.
+        if (gCloseRequestPending || EndSignalled()) {
             gCloseRequestPending = false;
             RequestProgramEnd(__LINE__, __FILE__);
         }
@@ -424,6 +427,7 @@ int RunVarnholt(const PlatformServices& platform)
 {
     SetPlatformServices(platform);
     ResetProgramState();
+    InstallEndSignals();
     const bool trace = gDebugTrace;
     int code = EXIT_QUIT;
     try {
@@ -446,6 +450,7 @@ int RunVarnholt(const PlatformServices& platform)
     CloseDebugLog();
     gDebugTrace = trace;
     KernelUnlockInstance();
+    RemoveEndSignals();
     SetPlatformServices({});
     return code;
 }
@@ -623,11 +628,36 @@ void LeaveForDesktop(int line, const char* file)
     endgame(line, file);
 }
 
+bool EditorWorkAtRisk()
+{
+    // The editors' own screens, and no other: a film or the start menu shows nothing
+    // of theirs.
+    const int32_t mode = gGameMode;
+    const bool editorScreen =
+        mode == MODE_MAP_CHOOSER || (mode >= MODE_EDIT_SCENARIO && mode <= MODE_EDIT_HEX_DATA);
+    const bool theirs = gInEditor || gEditorScenarioKept || editorScreen;
+    return theirs && gShellHooks.editorWorkUnsaved();
+}
+
+int ProgramEndQuestion()
+{
+    return EditorWorkAtRisk() ? TEXT_EDITOR_WORK_END : TEXT_ASK_EXIT;
+}
+
 void RequestProgramEnd(int line, const char* file)
 {
+    // The system asked (a signal): the program ends as the game menu's exit ends it,
+    // with no question, even over one already up; only a long load is let finish.
+    if (EndSignalled()) {
+        if (gWaitCursorTimer.pumping)
+            gCloseRequestPending = true;
+        else
+            LeaveForDesktop(line, file);
+        return;
+    }
     // A second close while the question is up: the answer decides.
     if (gQuitQuestionOpen) return;
-    if (!gDisplayMade || !GameInPlayUnsaved()) {
+    if (!gDisplayMade || (!GameInPlayUnsaved() && !EditorWorkAtRisk())) {
         endgame(line, file);
         return;
     }
@@ -636,7 +666,7 @@ void RequestProgramEnd(int line, const char* file)
         gCloseRequestPending = true;
         return;
     }
-    if (AskToLeaveGame()) LeaveForDesktop(line, file);
+    if (AskToLeaveGame(ProgramEndQuestion())) LeaveForDesktop(line, file);
 }
 
 void ExitError(const char* text)

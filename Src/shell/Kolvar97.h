@@ -53,15 +53,23 @@ DDResult RestoreLostSurfaces();
 // at once when the display is already gone.
 void endgame(int line, const char* file);
 // The player asks to end the program (the window's close, Ctrl+Q, F12 in a movie).
-// While a scenario is in play with progress no save holds, the game's own question
-// comes first and the window stays until it is answered; a yes leaves the game as the
-// game menu's exit does. Otherwise, and on a yes, endgame. Returns when the player
-// chose to stay. During a long load the question waits for the load to finish.
+// While a scenario is in play with progress no save holds, or the editors' work is at
+// risk, a question comes first and the window stays until it is answered; a yes leaves the game as
+// the game menu's exit does. Otherwise, and on a yes, endgame. Returns when the player chose to
+// stay. During a long load the question waits for the load to finish.
 void RequestProgramEnd(int line, const char* file);
 // The game menu's exit, once it was agreed to: the others are told, then endgame.
 void LeaveForDesktop(int line, const char* file);
 // A scenario is in play here, and ending the program now would lose some of it.
 bool GameInPlayUnsaved();
+// The editors' work would be lost: the scenario in memory is theirs (an editor screen
+// shows, or the scenario editor was left with it kept) and has edits no file holds.
+// RequestProgramEnd then asks the editors' question, the game's otherwise.
+bool EditorWorkAtRisk();
+constexpr int TEXT_EDITOR_WORK_END = 932;
+// The question before the program ends by the player's wish: TEXT_EDITOR_WORK_END with
+// the editors' work at risk, else the game's own.
+int ProgramEndQuestion();
 extern uint8_t gQuitQuestionOpen; // the question of RequestProgramEnd is up
 // endgame, then the program ends with EXIT_FATAL_ERROR; the text goes to standard error.
 [[noreturn]] void ExitError(const char* text);

@@ -4,6 +4,7 @@
 #include "data/Text.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/Modal.h"
 #include "engine/Movie.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
@@ -12,6 +13,7 @@
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
+#include "shell/ShellHooks.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ enum MainMenuEntry : int {
     MENU_QUIT,
 };
 static_assert(MENU_QUIT + 1 == MAIN_MENU_BUTTONS);
+
+// Before a road that would replace the scenario the editor was left with, unsaved.
+constexpr int TEXT_LOSE_KEPT_EDITOR_WORK = 927;
 
 constexpr uint16_t MENU_BUTTON_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 
@@ -157,10 +162,18 @@ void MainMenuClick()
     if (button < 0 || button >= MAIN_MENU_BUTTONS) return;
     if (!MenuButtonWorks(button)) return;
     // The movies and the high scores leave the scenario in memory alone; every other
-    // road may replace it.
+    // road may replace it, and with edits of the editor's no file holds it asks first.
+    // The quit asks in the program's end.
     if (kMainMenuTargets[button] != MODE_EDIT_SCENARIO && button != MENU_HIGH_SCORES &&
-        button != MENU_INTRO && button != MENU_CREDITS)
+        button != MENU_INTRO && button != MENU_CREDITS && button != MENU_QUIT) {
+        if (EditorWorkAtRisk()) {
+            const bool yes = AskYesNo(GuiText(TEXT_LOSE_KEPT_EDITOR_WORK), 1) != 0;
+            InvalidateScreen(1);
+            if (!yes) return;
+            gShellHooks.forgetEditorWork();
+        }
         gEditorScenarioKept = 0;
+    }
     switch (button) {
     case MENU_EMAIL:
         gEmailGame = 1;
@@ -177,7 +190,7 @@ void MainMenuClick()
         PlayMovie("credits.mov");
         break;
     case MENU_QUIT:
-        endgame(__LINE__, __FILE__);
+        RequestProgramEnd(__LINE__, __FILE__);
         break;
     default:
         SetGameMode(kMainMenuTargets[button], 1);

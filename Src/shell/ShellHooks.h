@@ -40,5 +40,9 @@ struct ShellHooks {
     int32_t (*mapEditorWndProc)(const WindowMessage& message) = nullptr;
     // A scenario loaded to edit: its editing starts at the first player.
     void (*editFirstPlayer)() = [] {};
+    // The map or the scenario in memory has edits that no file holds.
+    bool (*editorWorkUnsaved)() = [] { return false; };
+    // The edits in memory are given up (the designer agreed to lose them).
+    void (*forgetEditorWork)() = [] {};
 };
 extern ShellHooks gShellHooks;

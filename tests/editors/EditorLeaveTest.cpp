@@ -14,6 +14,7 @@
 #include "data/Text.h"
 #include "editors/Editplay.h"
 #include "editors/Editscen.h"
+#include "editors/editmenu.h"
 #include "engine/Hotspot.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
@@ -59,7 +60,7 @@ TEST(EditorLeave, EscAndTheLeaveTabAskOnEveryTabBarScreen)
         player.Wait(2).Key(KEY_ESCAPE).Wait(2).Click(558, 45).Wait(2).Do([&, mode] {
             SCOPED_TRACE(mode);
             EXPECT_EQ(prompts, 2) << "Esc and the leave tab both ask";
-            EXPECT_EQ(asked, GuiText(577));
+            EXPECT_EQ(asked, GuiText(TEXT_LEAVE_EDITOR_UNSAVED)) << "the edit is not saved";
             EXPECT_EQ(gGameMode, mode);
             EXPECT_EQ(gInEditor, 1);
             EXPECT_EQ(+gScenarioHeader.totalTurns, 17);

@@ -12,6 +12,7 @@
 #include "data/ScenarioList.h"
 #include "data/Text.h"
 #include "editors/Editmap.h"
+#include "editors/Edithex.h"
 #include "editors/Editscen.h"
 #include "editors/Hexdata.h"
 #include "editors/editmenu.h"
@@ -23,6 +24,7 @@
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
 #include "rules/Unit.h"
+#include "shell/Mainmenu.h"
 #include "shell/Scenscrn.h"
 #include "support/DialogWalk.h"
 #include "support/HeadlessPlayer.h"
@@ -295,6 +297,180 @@ TEST(UnsavedWork, LookingThroughTheScreensChangesNothing)
     player.Run();
     EXPECT_TRUE(player.scriptRanOut());
     EXPECT_TRUE(unsavedOn.empty()) << "unsaved on mode " << unsavedOn.front();
+}
+
+} // namespace
+
+namespace {
+
+void PushClose(HeadlessPlayer& player)
+{
+    WindowMessage destroy;
+    destroy.type = WM_DESTROY;
+    player.platform().window.Push(destroy);
+}
+
+// The window's close and Ctrl+Q on the editor screens, each with an edit no file holds:
+// both ask the editors' question and No keeps the screen and the edit; a Yes ends the
+// program.
+TEST(UnsavedWork, TheWindowsCloseAndTheQuitKeyAskOnTheEditorScreens)
+{
+    HeadlessPlayer player(TestName());
+    Prompts prompts;
+    prompts.Answer(player);
+    BeginWithAnEdit(player);
+    struct Way {
+        const char* why;
+        int32_t mode;
+        bool key; // Ctrl+Q; else the window's close
+        void (*edit)();
+    };
+    const Way ways[] = {
+        {"the sides screen's close after a budget change", MODE_EDIT_SIDES, false,
+         [] { gScenarioHeader.players[0].startPrestige += 100; }},
+        {"Ctrl+Q there", MODE_EDIT_SIDES, true, [] {}},
+        {"the settings screen's close after a change of the turns", MODE_EDIT_GAME_CONFIG, false,
+         [] { gScenarioHeader.totalTurns = 18; }},
+        {"Ctrl+Q there", MODE_EDIT_GAME_CONFIG, true, [] {}},
+        // A painted map, the scenario as saved: the map's edit alone asks.
+        {"the map editor's close after a map edit", MODE_EDIT_MAP, false,
+         [] {
+             MarkScenarioSaved();
+             gMapEditChanged = 1;
+         }},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        player.Do([way] {
+            gCurrentPlayer = 0;
+            if (way.mode == MODE_EDIT_MAP)
+                EnterMapEditor();
+            else
+                SetGameMode(way.mode, 1);
+            way.edit();
+        });
+        player.Wait(2);
+        if (n == 0) player.Do([&prompts] { prompts.picture = "close-question-sides"; });
+        if (way.mode == MODE_EDIT_MAP)
+            player.Do([&prompts] { prompts.picture = "close-question-map-editor"; });
+        if (way.key)
+            player.Key('q', KEYMOD_CTRL);
+        else
+            player.Do([&player] { PushClose(player); });
+        ++n;
+        player.Wait(3).Do([&prompts, way, n] {
+            SCOPED_TRACE(way.why);
+            EXPECT_EQ(prompts.asked, n);
+            EXPECT_EQ(prompts.text, GuiText(TEXT_MAP_EDITOR_UNSAVED_QUIT));
+            EXPECT_EQ(gGameMode, way.mode) << "No keeps the screen";
+            EXPECT_TRUE(EditorWorkUnsaved()) << "and the edit";
+        });
+    }
+    player.Wait(2).Capture("after-no-in-the-map-editor");
+    player.Do([&prompts] { prompts.yes = true; });
+    player.Do([&player] { PushClose(player); }).Wait(4);
+    player.Run();
+    EXPECT_FALSE(player.scriptRanOut()) << "Yes ended the program";
+    EXPECT_EQ(prompts.asked, n + 1);
+}
+
+// Left by the leave tab with an edit not saved, the scenario waits in memory: the
+// question says the edit is not saved; the start menu asks before any road that would
+// replace it (No stays), its quit asks the editors' question, and the way back into the
+// editor finds it as it was. Once a Yes gave it up, the editor starts empty, asking
+// nothing more.
+TEST(UnsavedWork, TheScenarioLeftInTheEditorIsNotLostWithoutAQuestion)
+{
+    HeadlessPlayer player(TestName());
+    Prompts prompts;
+    prompts.Answer(player);
+    BeginWithAnEdit(player);
+    constexpr int PLAY_BUTTON_X = 382, EDITORS_BUTTON_X = 572, MENU_Y = 555;
+    player.Do([&prompts] {
+        SetGameMode(MODE_EDIT_SIDES, 1);
+        prompts.yes = true;
+        prompts.picture = "leave-question";
+    });
+    player.Wait(2).Key(KEY_ESCAPE).Wait(4).Do([&prompts] {
+        EXPECT_EQ(prompts.asked, 1);
+        EXPECT_EQ(prompts.text, GuiText(TEXT_LEAVE_EDITOR_UNSAVED));
+        ASSERT_EQ(gGameMode, MODE_START_MENU);
+        prompts.yes = false;
+        prompts.picture = "replace-question";
+    });
+    player.Click(PLAY_BUTTON_X, MENU_Y).Wait(4).Do([&prompts] {
+        EXPECT_EQ(prompts.asked, 2);
+        EXPECT_EQ(prompts.text, GuiText(927));
+        EXPECT_EQ(gGameMode, MODE_START_MENU) << "No stays on the menu";
+        EXPECT_EQ(+gScenarioHeader.totalTurns, 17);
+    });
+    // The menu's quit (Esc) asks the editors' question.
+    player.Key(KEY_ESCAPE).Wait(4).Do([&prompts] {
+        EXPECT_EQ(prompts.asked, 3);
+        EXPECT_EQ(prompts.text, GuiText(TEXT_MAP_EDITOR_UNSAVED_QUIT));
+        EXPECT_EQ(gGameMode, MODE_START_MENU);
+    });
+    player.Wait(2).Capture("menu-after-no");
+    player.Click(EDITORS_BUTTON_X, MENU_Y).Wait(4).Do([&prompts] {
+        EXPECT_EQ(prompts.asked, 3) << "the way back asks nothing: the scenario is kept";
+        ASSERT_EQ(gGameMode, MODE_EDIT_SCENARIO);
+        EXPECT_EQ(+gScenarioHeader.totalTurns, 17);
+        prompts.yes = true;
+    });
+    // Left again; Yes on the play button gives the edit up.
+    player.Key(KEY_ESCAPE).Wait(4).Do([] { ASSERT_EQ(gGameMode, MODE_START_MENU); });
+    player.Click(PLAY_BUTTON_X, MENU_Y).Wait(4).Do([&prompts] {
+        EXPECT_EQ(prompts.asked, 5);
+        EXPECT_EQ(gGameMode, MODE_SCENARIO_SELECT);
+        SetGameMode(MODE_START_MENU, 1);
+    });
+    player.Wait(3).Click(EDITORS_BUTTON_X, MENU_Y).Wait(4).Do([&prompts] {
+        EXPECT_EQ(prompts.asked, 5);
+        ASSERT_EQ(gGameMode, MODE_EDIT_SCENARIO);
+        EXPECT_EQ(+gScenarioHeader.totalTurns, 10) << "a new scenario's turns";
+    });
+    player.Run();
+    EXPECT_TRUE(player.scriptRanOut());
+    ClearScenarioUnits();
+}
+
+// The hex editor's game menu: its "Quit to the desktop" asks the editors' question
+// while an edit is not saved; its "quit game" keeps the scenario for the editor, as
+// the leave tab does.
+TEST(UnsavedWork, TheHexEditorsMenuNamesTheUnsavedWork)
+{
+    HeadlessPlayer player(TestName());
+    Prompts prompts;
+    prompts.Answer(player);
+    BeginWithAnEdit(player);
+    constexpr int OK_X = 513, OK_Y = 300;
+    const auto openMenu = [&player] {
+        player.Do([] {
+            gCurrentPlayer = 0;
+            gPlayerTable[0].active = 1;
+            gScenarioPlayers[0].nations[0] = 1;
+            SetGameMode(MODE_EDIT_HEX, 1);
+        });
+        player.Wait(2).Do([] { HexEditOptionsButton(); }).Wait(2);
+    };
+    openMenu();
+    player.Do([&prompts] { prompts.picture = "desktop-question"; });
+    player.Click(500, 252).Wait(1).Click(OK_X, OK_Y).Wait(4).Do([&prompts] {
+        EXPECT_EQ(prompts.asked, 1);
+        EXPECT_EQ(prompts.text, GuiText(TEXT_MAP_EDITOR_UNSAVED_QUIT));
+    });
+    openMenu();
+    player.Click(500, 217).Wait(1).Click(OK_X, OK_Y).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_START_MENU);
+        EXPECT_EQ(gEditorScenarioKept, 1);
+    });
+    player.Click(572, 555).Wait(4).Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_SCENARIO);
+        EXPECT_EQ(+gScenarioHeader.totalTurns, 17) << "the edit came back with the editor";
+    });
+    player.Run();
+    EXPECT_TRUE(player.scriptRanOut());
+    ClearScenarioUnits();
 }
 
 } // namespace

@@ -351,4 +351,108 @@ TEST_F(RealScreen, WithoutAWindowManagerTheWholeMenuShowsInTheWindow)
     EXPECT_EQ(lost, 1);
 }
 
+// The game's own top-level window on the display, 0 when none shows yet.
+::Window FindGameWindow(Display* x)
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(x, children[i], &name) && name) {
+            if (std::string(name) == "Varnholt") found = children[i];
+            XFree(name);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// The fields a pointer event of either kind (motion, button) carries.
+template <typename Event> void AimAt(Event& e, int type, Display* x, ::Window w, int px, int py)
+{
+    e.type = type;
+    e.display = x;
+    e.window = w;
+    e.root = DefaultRootWindow(x);
+    e.x = px;
+    e.y = py;
+    e.same_screen = True;
+}
+
+// A click of the left button at (x, y) of the window, as the server would send it.
+void SendClick(Display* x, ::Window w, int px, int py)
+{
+    XEvent e{};
+    AimAt(e.xmotion, MotionNotify, x, w, px, py);
+    XSendEvent(x, w, True, PointerMotionMask, &e);
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent b{};
+        AimAt(b.xbutton, type, x, w, px, py);
+        b.xbutton.button = Button1;
+        if (type == ButtonRelease) b.xbutton.state = Button1Mask;
+        XSendEvent(x, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &b);
+    }
+    XFlush(x);
+}
+
+// The window manager's close, as a click on the window's close box sends it.
+void SendClose(Display* x, ::Window w)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, w, False, NoEventMask, &e);
+    XFlush(x);
+}
+
+// The system's request to end (SIGTERM, as a desktop's log-out sends it) while the
+// game's own question is up over a game in play: the game ends promptly, with code 0
+// and its settings written, asking nothing more; a second SIGTERM on the heels of the
+// first changes nothing.
+TEST_F(RealScreen, SigtermOverTheQuestionEndsTheGameInOrder)
+{
+    StartGame(false);
+    const Match m = AwaitStartMenu({560, 240, 800, 600}, "signal-start-menu");
+    ASSERT_LT(m.wrong, 0.02) << "the start menu did not come";
+    Display* x = XOpenDisplay(m_display.c_str());
+    ASSERT_NE(x, nullptr);
+    const ::Window w = FindGameWindow(x);
+    ASSERT_NE(w, 0u);
+    // The scenarios' button, the first scenario, its start: the first turn's screen.
+    SendClick(x, w, 382, 555);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    SendClick(x, w, 166, 232);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    SendClick(x, w, 253, 556);
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // The window's close over a game in play asks the game's question.
+    SendClose(x, w);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    Screen screen;
+    ASSERT_TRUE(ReadScreen(m_display, screen));
+    KeepScreenPng(screen, "signal-question");
+    XCloseDisplay(x);
+    ASSERT_EQ(m_game.WaitEnd(0), -1) << "the close ended the game without its question";
+    const std::string settings = m_user.path() + "/varnholt/varnholt.int";
+    std::remove(settings.c_str());
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(m_game.pid(), SIGTERM), 0);
+    kill(m_game.pid(), SIGTERM);
+    const int code = m_game.WaitEnd(5000);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    EXPECT_EQ(code, 0) << "-1: still running; -2: killed by the signal";
+    EXPECT_LT(took, std::chrono::seconds(3));
+    std::ifstream written(settings, std::ios::binary);
+    EXPECT_TRUE(written.good()) << "the settings file was not written";
+    for (const std::string& line : GameLines())
+        ADD_FAILURE() << "the game said: " << line;
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 // window closes goes through the one orderly shut-down.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -261,3 +263,93 @@ TEST(LeaveGame, EveryCloseWritesTheSettingsAndClosesTheSession)
         EXPECT_EQ(settings[10], 1);
     }
 }
+
+namespace {
+
+// The system's request to end (a log-out's SIGTERM, Ctrl+C's SIGINT, the terminal's
+// SIGHUP) ends the program at once and in order, with no question: over the game's
+// question already up, over a dialog, and on the map of a game in play. A second
+// signal while the first is served changes nothing.
+TEST(LeaveGame, TheSystemsSignalsEndInOrderWithoutAQuestion)
+{
+    struct Case {
+        int signal;
+        const char* why;
+        std::function<void(HeadlessPlayer&)> setUp; // steps up to the state signalled in
+        std::function<bool()> signalWhen;           // the frame that shows that state
+    };
+    const std::vector<Case> cases = {
+        {SIGTERM, "SIGTERM over the game's question",
+         [](HeadlessPlayer& p) { p.Do([&p] { PushDestroy(p); }); },
+         [] { return gQuitQuestionOpen && gGameMode == MODE_PROMPT; }},
+        {SIGINT, "SIGINT over a dialog",
+         [](HeadlessPlayer& p) { p.Do([] { RunMessageDialog("Note", "A dialog", false); }); },
+         [] { return DialogDepth() > 0; }},
+        {SIGHUP, "SIGHUP on the map", [](HeadlessPlayer&) {},
+         [] { return gGameMode == MODE_MAIN_MAP; }},
+    };
+    static int closes = 0;
+    static std::vector<int> quits;
+    const auto realClose = gShellHooks.closeSession;
+    const auto realQuit = gShellHooks.sendPlayerQuit;
+    struct PutBack {
+        decltype(gShellHooks.closeSession) close;
+        decltype(gShellHooks.sendPlayerQuit) quit;
+        ~PutBack()
+        {
+            gShellHooks.closeSession = close;
+            gShellHooks.sendPlayerQuit = quit;
+        }
+    } putBack{realClose, realQuit};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        closes = 0;
+        quits.clear();
+        HeadlessPlayer player("LeaveGameSignal" + std::to_string(++n));
+        int questions = 0, signalled = 0;
+        bool pictured = false;
+        player.OnPresent([&, c] {
+            if (gQuitQuestionOpen && gGameMode == MODE_PROMPT && !signalled) {
+                if (!questions++)
+                    pictured =
+                        WriteSurfacePng(gPrimarySurface, player.artefacts() + "question.png");
+            }
+            if (signalled < 2 && c.signalWhen()) {
+                // The second comes before the first is served: it must not get in the way.
+                ++signalled;
+                raise(c.signal);
+                ++signalled;
+                raise(c.signal);
+            }
+        });
+        bool ranOn = false;
+        player.Wait(5).Do([] {
+            ASSERT_TRUE(StartHotSeatScenario());
+            gHexGridOn = 1;
+            gShellHooks.closeSession = [] { ++closes; };
+            gShellHooks.sendPlayerQuit = [](int, int leaves) { quits.push_back(leaves); };
+        });
+        player.Wait(5);
+        c.setUp(player);
+        player.Wait(20).Do([&] { ranOn = true; });
+        EXPECT_EQ(player.Run(), EXIT_QUIT);
+        EXPECT_EQ(signalled, 2);
+        EXPECT_FALSE(ranOn) << "the program went on after the signal";
+        EXPECT_FALSE(player.scriptRanOut());
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(quits, std::vector<int>{1}) << "the others are told, as by the menu's exit";
+        if (c.signal == SIGTERM) {
+            EXPECT_EQ(questions, 1) << "the question the player's close opened";
+            EXPECT_TRUE(pictured);
+        } else {
+            EXPECT_EQ(questions, 0) << "the signal asks nothing";
+        }
+        std::vector<uint8_t> settings;
+        ASSERT_TRUE(KernelReadHostFile(player.userDir() + SETTINGS_FILE_NAME, settings));
+        ASSERT_GE(settings.size(), 11u);
+        EXPECT_EQ(settings[10], 1) << "the settings were written";
+    }
+}
+
+} // namespace

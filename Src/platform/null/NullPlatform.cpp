@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/EndSignals.h"
+
 namespace varnholt_null {
 int gNullPlatformLinked = 1;
 }
@@ -26,6 +28,12 @@ void NullWindowSystem::Destroy()
 
 bool NullWindowSystem::PeekMessage(WindowMessage& out, bool remove)
 {
+    // The system's request to end comes before whatever the script queued.
+    if (TakeEndSignal()) {
+        WindowMessage close;
+        close.type = WM_DESTROY;
+        queue.push_front(close);
+    }
     if (queue.empty()) return false;
     out = queue.front();
     if (remove) queue.pop_front();

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/sdl/SdlVideo.h"
+#include "platform/EndSignals.h"
 #include "platform/Platform.h"
 
 // After the game's own headers: Xlib's macros (None, True, Status) would reach them.
@@ -117,6 +118,9 @@ class SdlWindowSystem : public WindowSystem {
     bool Create(const char* title, int width, int height) override
     {
         if (gWindow) return true;
+        // The end signals are the program's own (platform/EndSignals.h): SDL's handler
+        // would make each a quit event, which the program takes for the player's close.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
         m_initialised = true;
         // With no display SDL falls back to a driver that shows nothing; a player would
@@ -187,6 +191,12 @@ class SdlWindowSystem : public WindowSystem {
 
     bool PeekMessage(WindowMessage& out, bool remove) override
     {
+        // The system's request to end is served before anything else waiting.
+        if (TakeEndSignal()) {
+            WindowMessage close;
+            close.type = WM_DESTROY;
+            m_queue.push_front(close);
+        }
         // Right after SDL's wait ran out nothing has come: it looked before it rested,
         // and anything since would have ended the rest.
         if (m_queue.empty() && !m_restedEmpty) Pump();
