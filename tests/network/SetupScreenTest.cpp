@@ -1209,6 +1209,44 @@ TEST(SetupScreen, TheRoomsChatEntryTakesWhatItsLineShowsAndStopsThereVisibly)
     EXPECT_TRUE(walk.answers.empty());
 }
 
+// Once the room's chat line says it is full it takes nothing more: narrow letters typed
+// after the wide ones that filled it stay out, and the line sent is the one shown.
+TEST(SetupScreen, TheRoomsFullChatLineTakesNoNarrowLetterAfterIt)
+{
+    SetupWalk walk(TestName());
+    HandPeer host(walk.hub, "Fjord");
+    ASSERT_TRUE(host.Host(2));
+    const std::string typed = std::string(40, 'W') + "x.il";
+    std::string shown;
+    bool said = false;
+    walk.everyFrame = [&] {
+        host.Pump(0);
+        if (gGameMode != MODE_TEXT_ENTRY || gTextEntryMaxLength != GAME_ROOM_CHAT_CHARS ||
+            gTextEntryLength == 0 || !walk.answers.empty() ||
+            !walk.player.platform().window.queue.empty() || !shown.empty())
+            return;
+        shown = gTextEntryBuffer;
+        said = TextEntryFull();
+        WriteScreenPng(ArtefactFolder(TestName()) + "1-chat-line-full.png");
+        walk.answers.push_back({"", KEY_RETURN, -1, false});
+        walk.answers.push_back({"", KEY_ESCAPE});
+    };
+    int32_t number = 0;
+    JoinTheOnlyGame(walk);
+    walk.player.Do([&] { SeatTheJoiner(host, number); });
+    walk.TypeOn(typed).Press(MP_CHAT_FIELD);
+    walk.player.Wait(3).Do([&] {
+        EXPECT_GT(shown.size(), 10u);
+        EXPECT_EQ(shown, std::string(shown.size(), 'W')) << "nothing went in once full";
+        EXPECT_TRUE(said);
+        ASSERT_GE(gChatIx, 1);
+        EXPECT_EQ(std::string(gChatLines[gChatIx - 1].text), shown);
+    });
+    walk.Press(MP_LEAVE);
+    walk.Run();
+    EXPECT_TRUE(walk.answers.empty());
+}
+
 // The host's session of two, opened as after a lobby's start: straight into its room.
 void OpenHostsRoom(const char* session)
 {
