@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr int MAIN_BAR_CHAT_ENTRY = 14;
+constexpr int MAIN_BAR_CHAT_STATUS = 13, MAIN_BAR_CHAT_ENTRY = 14;
+constexpr int kChatEntries[3] = {MAIN_BAR_CHAT_BUTTON, MAIN_BAR_CHAT_STATUS, MAIN_BAR_CHAT_ENTRY};
 // The chat window's size.
 constexpr int WINDOW_W = 420, WINDOW_H = 200;
 
@@ -83,6 +84,8 @@ int ChatInk(int top, int bottom)
 struct ChatWalk {
     explicit ChatWalk(const std::string& name) : player(name)
     {
+        for (int i = 0; i < 3; ++i)
+            kept[i] = gMainBarButtons[kChatEntries[i]].flags;
         player.OnPresent([this] {
             NullWindowSystem& w = player.platform().window;
             if (gGameMode != MODE_TEXT_ENTRY || !gTextEntryOpen || !w.queue.empty()) return;
@@ -94,6 +97,10 @@ struct ChatWalk {
             ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
             SeatTwoPlayers();
         });
+        ClickChatButton();
+    }
+    void ClickChatButton()
+    {
         player.Wait(2).ClickWhere([](int& x, int& y) {
             const HotspotRect& r = gMainBarButtons[MAIN_BAR_CHAT_BUTTON].rect;
             x = (r.left + r.right) / 2;
@@ -112,15 +119,22 @@ struct ChatWalk {
         player.Close();
         player.Run();
         EXPECT_TRUE(player.timeouts().empty());
+        // The chat's lines of the bar stay as the chat left them (its status line active)
+        // in a game; the next test's game starts from the bar as it was built.
+        for (int i = 0; i < 3; ++i)
+            gMainBarButtons[kChatEntries[i]].flags = kept[i];
         gChatWindowOpen = 0;
         gNetworkGame = 0;
         gMyPlayerSlot = 255;
         std::memset(gMultiPlayerTable, 0, sizeof gMultiPlayerTable);
+        std::memset(gChatLines, 0, sizeof gChatLines);
+        gChatIx = gChatOffset = 0;
     }
     HeadlessPlayer player;
     std::vector<std::function<void(NullWindowSystem&)>> steps;
     size_t next = 0;
     int frames = 0;
+    uint16_t kept[3] = {};
 };
 
 } // namespace
