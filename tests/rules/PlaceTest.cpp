@@ -77,9 +77,11 @@ TEST_F(PlaceTest, AUnitReadiedForPlacingMayActAndIsMarkedInPlayOnly)
                   UNIT_FLAG_MOVE_SEEN | UNIT_FLAG_USER_NAME;
         u.movePoints = 0;
         ReadyUnitForPlacing(&u, inPlay);
-        EXPECT_EQ(u.flags, UNIT_FLAG_USER_NAME | UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT |
-                               (inPlay ? UNIT_FLAG_DEPLOYING : 0u));
-        EXPECT_GT(u.movePoints, 0);
+        const uint32_t flags = u.flags;
+        EXPECT_EQ(flags, UNIT_FLAG_USER_NAME | UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT |
+                             (inPlay ? UNIT_FLAG_DEPLOYING : 0u));
+        const int movePoints = u.movePoints;
+        EXPECT_GT(movePoints, 0);
     }
 }
 
