@@ -39,6 +39,7 @@ int32_t gNumberEntryMax = 0;
 uint8_t gTextEntryOpen = 0;
 uint8_t gTextEntryCancelled = 0;
 uint8_t gTextEntryClickedAway = 0;
+int16_t gTextEntryFieldWidth = 0;
 uint32_t gDeferredClickMsg = 0;
 int16_t gDeferredClickX = 0;
 int16_t gDeferredClickY = 0;
@@ -446,7 +447,33 @@ void SetEntryText(const char* text)
     gTextEntryLength = int16_t(std::strlen(gTextEntryBuffer));
 }
 
+// Whether the line as it stands shows whole in the open entry's field.
+bool LineFitsField()
+{
+    return gTextEntryFieldWidth <= 0 || gNumberEntryOpen ||
+           GetTextWidth(gTextEntryBuffer) <= gTextEntryFieldWidth;
+}
+
+void TypeIntoLine(uint8_t c);
+
 void TypeCharacter(uint8_t c)
+{
+    if (gTextEntryFieldWidth <= 0 || gNumberEntryOpen) return TypeIntoLine(c);
+    // A bounded line: the key is taken back when the line was full and grew, or when
+    // the line no longer shows whole.
+    char kept[sizeof gTextEntryBuffer];
+    std::memcpy(kept, gTextEntryBuffer, sizeof kept);
+    const int16_t length = gTextEntryLength, cursor = gTextEntryCursor;
+    const bool full = TextEntryFull();
+    TypeIntoLine(c);
+    if ((full && gTextEntryLength > length) || !LineFitsField()) {
+        std::memcpy(gTextEntryBuffer, kept, sizeof kept);
+        gTextEntryLength = length;
+        gTextEntryCursor = cursor;
+    }
+}
+
+void TypeIntoLine(uint8_t c)
 {
     if (gNumberEntryOpen) {
         if (c < '0' || c > '9') return;
@@ -537,6 +564,9 @@ uint8_t InputText(int16_t maxLength, uint8_t namesOnly, const char* initialText,
     SetEntryText(initialText);
     gTextEntryLength = int16_t(std::min<int>(gTextEntryLength, EntryLimit()));
     gTextEntryBuffer[gTextEntryLength] = 0;
+    // A text that opens wider than its field keeps what the field shows.
+    while (gTextEntryLength > 0 && !LineFitsField())
+        gTextEntryBuffer[--gTextEntryLength] = 0;
     gTextEntryCursor = gTextEntryLength;
     gModalBaseMode = gLastGameMode;
     gTextEntryNamesOnly = namesOnly;
@@ -547,6 +577,24 @@ uint8_t InputText(int16_t maxLength, uint8_t namesOnly, const char* initialText,
     RunEntryLoop(callback, true);
     LeaveEntry();
     return 1;
+}
+
+uint8_t InputTextWithin(int width, int16_t maxLength, uint8_t namesOnly, const char* initialText,
+                        TextEntryCallback callback)
+{
+    gTextEntryFieldWidth = int16_t(std::clamp(width, 1, 30000));
+    const uint8_t result = InputText(maxLength, namesOnly, initialText, callback);
+    gTextEntryFieldWidth = 0;
+    return result;
+}
+
+bool TextEntryFull()
+{
+    if (gTextEntryLength >= EntryLimit()) return true;
+    if (gTextEntryFieldWidth <= 0 || gNumberEntryOpen) return false;
+    char probe[sizeof gTextEntryBuffer + 1];
+    std::snprintf(probe, sizeof probe, "%sW", gTextEntryBuffer);
+    return GetTextWidth(probe) > gTextEntryFieldWidth;
 }
 
 int32_t InputNumberEx(int32_t initial, int32_t minimum, int32_t maximum, TextEntryCallback callback,

@@ -78,6 +78,17 @@ using TextEntryCallback = void (*)(const char* text);
 // gTextEntryCancelled tells whether Esc ended it.
 uint8_t InputText(int16_t maxLength, uint8_t namesOnly, const char* initialText,
                   TextEntryCallback callback);
+// The width in pixels of the field the open entry shows its line in; 0 while the line
+// has no such bound.
+extern int16_t gTextEntryFieldWidth;
+// InputText for a line shown whole in a field `width` pixels wide: the line takes what
+// the field shows and stops there. A key that would run it past the field, or that would
+// lengthen it once it is full, is not taken, so the line ended is the line shown.
+uint8_t InputTextWithin(int width, int16_t maxLength, uint8_t namesOnly, const char* initialText,
+                        TextEntryCallback callback);
+// The one judge of a bounded entry's line: full when it holds the most characters the
+// entry takes, or when its field has no room for one more wide letter.
+bool TextEntryFull();
 // The number entered, at least the minimum.
 int32_t InputNumberEx(int32_t initial, int32_t minimum, int32_t maximum, TextEntryCallback callback,
                       uint8_t cursorAfter);

@@ -415,6 +415,33 @@ int GetTextWidth(const char* text)
     return width;
 }
 
+std::string BreakOverlongWords(const char* text, int width)
+{
+    std::string out;
+    if (!text) return out;
+    auto ends = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
+    for (const char* p = text; *p;) {
+        if (ends(*p)) {
+            out += *p++;
+            continue;
+        }
+        const char* end = p;
+        while (*end && !ends(*end))
+            ++end;
+        std::string word(p, end);
+        while (word.size() > 1 && GetTextWidth(word.c_str()) > width) {
+            size_t fits = 1;
+            while (fits < word.size() && GetTextWidth(word.substr(0, fits + 1).c_str()) <= width)
+                ++fits;
+            out.append(word, 0, fits).append(1, '\n');
+            word.erase(0, fits);
+        }
+        out += word;
+        p = end;
+    }
+    return out;
+}
+
 int CountWrappedLines(const char* text, const SurfaceView* view)
 {
     if (!text || !view || !EnsureFont()) return 0;

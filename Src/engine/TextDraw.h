@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "ground/Debug.h"
 #include "engine/Elements.h"
@@ -120,6 +121,10 @@ void FillRectPixel(int left, int top, int right, int bottom, uint16_t pixel);
 void MeasureText(const char* text, int* width, int* height, int* lines, const TextRect* rect);
 // The width of the text in an 800 × 600 box.
 int GetTextWidth(const char* text);
+// The text with line breaks put into every word wider than `width`, so that a text
+// wrapped at that width shows whole: such a word goes on below in pieces that each fit,
+// where the wrapping alone would cut it at the edge. Other words are left as they are.
+std::string BreakOverlongWords(const char* text, int width);
 // The number of lines the text takes wrapped to the view's width.
 int CountWrappedLines(const char* text, const SurfaceView* view);
 // Where the text goes on once its first n wrapped lines are left out: the text itself

@@ -2,6 +2,7 @@
 // drawn into the keyed chat surface, which is copied over the map at the window's place
 // while the window is open.
 #include <cstdio>
+#include <string>
 
 #include "engine/Draw.h"
 #include "engine/Shape.h"
@@ -34,13 +35,15 @@ void DrawChatLines(const SurfaceView& area, int maxLines, bool withNames)
             std::snprintf(text, sizeof text, "<%s> %s", gMultiPlayerTable[sender].name, line.text);
         else
             std::snprintf(text, sizeof text, "%s", line.text);
-        // A line is placed below the one before while it fits.
+        // A line is placed below the one before while it fits; a word too long for a
+        // row of its own goes on below rather than being cut at the edge.
         if (y + TEXT_LINE_HEIGHT > area.bottom - area.top + 1) break;
+        const std::string broken = BreakOverlongWords(text, area.right - area.left + 1);
         SetTextColour(OUTLINE_COLOUR);
         for (const auto& d : kOutline)
-            DrawTextInRect(d[0], y + d[1], text, &area, TEXT_FORMAT_LEFT);
+            DrawTextInRect(d[0], y + d[1], broken.c_str(), &area, TEXT_FORMAT_LEFT);
         SetTextColour(player ? gChatColours[sender] : NO_SENDER_COLOUR);
-        const int lines = DrawTextInRect(0, y, text, &area, TEXT_FORMAT_LEFT);
+        const int lines = DrawTextInRect(0, y, broken.c_str(), &area, TEXT_FORMAT_LEFT);
         y += (lines > 0 ? lines : 1) * TEXT_LINE_HEIGHT;
     }
     SetTextColour(0);

@@ -789,23 +789,6 @@ char* EntryTarget(int* capacity, int* limit)
 // Room the text cursor takes after the last letter.
 constexpr int CURSOR_ROOM = 4;
 
-// Takes back what the entry's last keys typed beyond the width its field shows (the
-// letters before the cursor go first, as they were the last typed); whether the field
-// is full now: no more characters, or no room for another wide letter.
-bool KeepEntryWithin(int width)
-{
-    while (gTextEntryLength > 0 && GetTextWidth(gTextEntryBuffer) > width) {
-        const int at = gTextEntryCursor > 0 ? gTextEntryCursor - 1 : gTextEntryLength - 1;
-        std::memmove(gTextEntryBuffer + at, gTextEntryBuffer + at + 1,
-                     size_t(gTextEntryLength - at));
-        --gTextEntryLength;
-        if (gTextEntryCursor > at) --gTextEntryCursor;
-    }
-    char probe[TEXT_ENTRY_CHARS + 2];
-    std::snprintf(probe, sizeof probe, "%sW", gTextEntryBuffer);
-    return gTextEntryLength >= gTextEntryMaxLength || GetTextWidth(probe) > width;
-}
-
 // The help line says the open entry's field is full while it is; cleared when not.
 void ShowEntryFull(bool full, int line)
 {
@@ -831,7 +814,7 @@ int EntryFieldWidth()
 
 void DrawMultiPlayEntryText(const char*)
 {
-    ShowEntryFull(KeepEntryWithin(EntryFieldWidth()), TEXT_FIELD_FULL);
+    ShowEntryFull(TextEntryFull(), TEXT_FIELD_FULL);
     Redraw(MP_ENTRY_FIELD);
 }
 
@@ -845,7 +828,7 @@ void RunPanelEntry()
     char* target = EntryTarget(&capacity, &limit);
     // The entry opens on the text as it stands, the address too, so that a slip is
     // mended rather than typed again whole.
-    InputText(int16_t(limit), 0, target, DrawMultiPlayEntryText);
+    InputTextWithin(EntryFieldWidth(), int16_t(limit), 0, target, DrawMultiPlayEntryText);
     ShowEntryFull(false, TEXT_FIELD_FULL);
     if (!gTextEntryCancelled) {
         std::snprintf(target, size_t(capacity), "%.*s", limit, gTextEntryBuffer);
@@ -1560,8 +1543,7 @@ void DrawGameRoomChatEntry(const char* text)
 {
     MultiplayerScreenState& m = gMultiplayerScreen;
     // The line takes what its field shows and stops there, the help line saying so.
-    const ScreenElement& e = gScreenElements[GAME_ROOM_CHAT_ENTRY_ELEMENT];
-    ShowEntryFull(KeepEntryWithin(e.x2 - e.x1 + 1 - CURSOR_ROOM), TEXT_LINE_FULL);
+    ShowEntryFull(TextEntryFull(), TEXT_LINE_FULL);
     text = gTextEntryBuffer;
     const uint32_t now = timeGetTime();
     const char* t = text ? text : "";
@@ -1579,7 +1561,9 @@ void DrawGameRoomChatEntry(const char* text)
 void InputGameRoomChat()
 {
     for (;;) {
-        InputText(GAME_ROOM_CHAT_CHARS, 0, "", DrawGameRoomChatEntry);
+        const ScreenElement& e = gScreenElements[GAME_ROOM_CHAT_ENTRY_ELEMENT];
+        InputTextWithin(e.x2 - e.x1 + 1 - CURSOR_ROOM, GAME_ROOM_CHAT_CHARS, 0, "",
+                        DrawGameRoomChatEntry);
         ShowEntryFull(false, TEXT_LINE_FULL);
         Redraw(MP_CHAT_FIELD);
         if (gTextEntryCancelled || gGameMode != MODE_MULTIPLAYER) return;

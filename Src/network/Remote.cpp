@@ -671,10 +671,8 @@ bool PlayPlaceUnit(int, const uint8_t* p)
         CenterViewOnHex(m.x, m.y);
         InvalidateScreen(0);
     }
-    u->flags &= ~(UNIT_FLAG_DONE | UNIT_FLAG_MOVED | UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVE_SEEN |
-                  UNIT_FLAG_FIRE_SEEN);
-    u->flags |= UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
-    ResetMovePoints(u);
+    // Placed from the sender's deployment panel in play, as the sender readied it.
+    ReadyUnitForPlacing(u, true);
     // The facing the placing player gave it (this machine's own deployment facing is
     // another player's choice).
     u->facing = m.facing;

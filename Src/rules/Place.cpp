@@ -13,6 +13,7 @@
 #include "rules/Hex.h"
 #include "rules/RulesHooks.h"
 #include "rules/Phase.h"
+#include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Supply.h"
 #include "rules/Unit.h"
@@ -76,9 +77,9 @@ void BuildPlaceTable(int player)
     for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
         UnitRecord& u = gUnits[player][i];
         if (u.status != UNIT_STATUS_WAITING || u.arrivalTurn != 0) continue;
+        // A waiting unit is not marked here: only this machine builds the table, and
+        // the mark comes with the placing, which every machine plays alike.
         gPlaceTable[gPlaceCount++].unitIx = int16_t(i);
-        // The mark that lets the panel pick the unit up again after placing it.
-        if (ShownPlacePanel() == PLACE_PANEL_PLAY) u.flags |= UNIT_FLAG_DEPLOYING;
     }
     if (gPlaceCount > 0 && gRulesHooks.sortUnitsForDisplay)
         gRulesHooks.sortUnitsForDisplay(gPlaceTable, gPlaceCount);
@@ -184,6 +185,16 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, PlacementTest skipTest, MessageSe
     }
     if (send == SEND_MESSAGE) NotifySenders(&SenderEvents::UnitPlaced, x, y, unit, skipTest);
     return true;
+}
+
+void ReadyUnitForPlacing(UnitRecord* unit, bool inPlay)
+{
+    if (!unit) return;
+    unit->flags &= ~(UNIT_FLAG_FIRE_SEEN | UNIT_FLAG_MOVE_SEEN | UNIT_FLAG_ATTACKED |
+                     UNIT_FLAG_MOVED | UNIT_FLAG_DONE);
+    unit->flags |= UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
+    if (inPlay) unit->flags |= UNIT_FLAG_DEPLOYING;
+    ResetMovePoints(unit);
 }
 
 bool PickUpUnit(UnitRecord* unit, MessageOrigin fromMessage)

@@ -75,6 +75,12 @@ bool CanPlaceReceivedUnit(int x, int y, UnitRecord* unit);
 // the caller's business.
 bool PlaceUnit(int x, int y, UnitRecord* unit, PlacementTest skipTest, MessageSending send,
                PlacementSpotting spot);
+// A unit about to be put on the map from the place table, on the placing machine and on
+// every machine that plays its placement: the acted, moved and seen marks go, it may
+// fire and act this turn with its movement points full, and when it is placed in play
+// (not in the editor) it carries UNIT_FLAG_DEPLOYING, the mark that lets the panel take
+// it up again and that keeps a supply unit from serving as a source on the turn it comes.
+void ReadyUnitForPlacing(UnitRecord* unit, bool inPlay);
 // Takes a unit of gCurrentPlayer off the map into the place table. True when it did;
 // a unit that is not on the map, or already listed, is left alone. The caller rebuilds
 // the unit map.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/Text.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/EngineHooks.h"
@@ -32,6 +33,24 @@ constexpr int MAIN_BAR_CHAT_ENTRY = 14;
 
 // The bottom bar's background, under the chat entry line.
 constexpr int ELEMENT_BOTTOM_LINE = 9;
+
+// Room the text cursor takes after the last letter of the entry line.
+constexpr int CURSOR_ROOM = 4;
+// "The line is full: Enter sends it.", on a plate just above the entry line.
+constexpr int TEXT_LINE_FULL = 870;
+constexpr int FULL_NOTICE_RISE = 18;
+bool gLineFullShown = false;
+
+void ShowLineFull(bool full)
+{
+    if (full == gLineFullShown) return;
+    gLineFullShown = full;
+    const HotspotRect& r = gMainBarButtons[MAIN_BAR_CHAT_ENTRY].rect;
+    if (full)
+        ShowFloatingTextOnPlate(r.left + 2, r.top - FULL_NOTICE_RISE, GuiText(TEXT_LINE_FULL));
+    else
+        HideFloatingText();
+}
 
 // The chat sound: a line came while the window was closed.
 constexpr int SOUND_CHAT_LINE = 2;
@@ -87,6 +106,7 @@ void ToggleChatWindow()
 
 void DrawChatEntryLine(const char* text)
 {
+    ShowLineFull(TextEntryFull());
     DrawElement(ELEMENT_BOTTOM_LINE);
     if (!gBackSurface) return;
     const HotspotRect& r = gMainBarButtons[MAIN_BAR_CHAT_ENTRY].rect;
@@ -106,9 +126,13 @@ void ChatInputLoop()
         }
         gChatKeptText[0] = 0;
         const int32_t screen = gGameMode;
-        // A chat line carries 99 characters and its terminator: the entry takes no
-        // more, so nothing typed is lost on the way out.
-        InputText(CHAT_LINE_TEXT - 1, 0, initial, DrawChatEntryLine);
+        // A chat line carries 99 characters and its terminator, and the bottom line
+        // shows it whole: the entry takes no more than both allow, so what it shows is
+        // what goes out.
+        const HotspotRect& r = gMainBarButtons[MAIN_BAR_CHAT_ENTRY].rect;
+        InputTextWithin(r.right - r.left + 1 - CURSOR_ROOM, CHAT_LINE_TEXT - 1, 0, initial,
+                        DrawChatEntryLine);
+        ShowLineFull(false);
         if (gTextEntryClickedAway) {
             ReplayDeferredClick();
             gDeferredClickMsg = 0;

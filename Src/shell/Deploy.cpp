@@ -52,11 +52,6 @@ constexpr int ROW_PITCH = 72;
 // The row highlight: an image of "infoicn2.s16" laid over the row box.
 constexpr int ROW_HIGHLIGHT_IMAGE = 32;
 constexpr int BAR_COLOUR = 7;
-// Unit flags a placed unit loses (seen moving or firing, and the acted, moved and
-// fired marks) and gains (it may fire and act this turn).
-constexpr uint32_t PLACE_CLEARED_FLAGS = UNIT_FLAG_FIRE_SEEN | UNIT_FLAG_MOVE_SEEN |
-                                         UNIT_FLAG_ATTACKED | UNIT_FLAG_MOVED | UNIT_FLAG_DONE;
-constexpr uint32_t PLACE_SET_FLAGS = UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
 constexpr uint8_t ENTRENCH_MAX = 5;
 // Why a unit is not put down (interface texts): on the hex clicked, or anywhere at all.
 constexpr int TEXT_HEX_TAKEN = 910, TEXT_SHIPS_ON_WATER = 911, TEXT_TERRAIN_REFUSES = 912,
@@ -521,11 +516,14 @@ void DeployMapClick()
     // The unit takes the deployment facing only when it is placed: a refused hex leaves
     // the waiting unit as every other machine holds it.
     const int16_t facing = u->facing;
+    const uint32_t flags = u->flags;
+    const uint8_t movePoints = u->movePoints;
     u->facing = gDeployFacing;
-    u->flags = (u->flags & ~PLACE_CLEARED_FLAGS) | PLACE_SET_FLAGS;
-    ResetMovePoints(u);
+    ReadyUnitForPlacing(u, !InEditorPlacement());
     if (!PlaceUnit(x, y, u, TEST_PLACEMENT, SEND_MESSAGE, NO_SPOTTING)) {
         u->facing = facing;
+        u->flags = flags;
+        u->movePoints = movePoints;
         ShowRefusalAtPointer(DeployRefusal(u, x, y));
         return;
     }

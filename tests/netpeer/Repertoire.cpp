@@ -23,6 +23,7 @@
 #include "shell/Deploy.h"
 #include "shell/Mapclick.h"
 #include "rules/PurchaseRules.h"
+#include "support/MapPoint.h"
 #include "support/RulesActions.h"
 
 namespace {
@@ -87,12 +88,14 @@ UnitRecord* Buy(int equipment)
     return ix < 0 ? nullptr : GetUnit(gCurrentPlayer, ix);
 }
 
-// A waiting unit put on the map as the deployment panel does, from its opening to its
-// end (the spotting and the selection come with the end): the wanted hex when the unit
-// may go there, else the first hex it may.
+// A waiting unit put on the map by the deployment panel, from its opening to its end
+// (the spotting and the selection come with the end): the panel opens on the player's
+// waiting units, the unit is chosen in its list and the player clicks the wanted hex
+// when the unit may go there, else the first hex it may.
 bool Deploy(UnitRecord* u, int wantX, int wantY)
 {
     gGameMode = MODE_DEPLOY;
+    InitDeployScreen(int16_t(gCurrentPlayer));
     int x = -1, y = -1;
     if (CanPlaceUnit(wantX, wantY, u) && !At(wantX, wantY, 0)) {
         x = wantX;
@@ -104,27 +107,18 @@ bool Deploy(UnitRecord* u, int wantX, int wantY)
                 x = col;
                 y = row;
             }
-    if (x < 0) {
-        gGameMode = MODE_MAIN_MAP;
-        return false;
-    }
-    u->flags = (u->flags & ~(UNIT_FLAG_FIRE_SEEN | UNIT_FLAG_MOVE_SEEN | UNIT_FLAG_DONE |
-                             UNIT_FLAG_MOVED | UNIT_FLAG_ATTACKED)) |
-               UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT;
-    ResetMovePoints(u);
-    // The player turned the facing before he placed it; the other copy has its own.
-    gDeployFacing = 11;
-    u->facing = gDeployFacing;
-    const bool placed = PlaceUnit(x, y, u, TEST_PLACEMENT, SEND_MESSAGE, NO_SPOTTING);
-    if (placed) {
-        gLastPlacedUnit = u->unitIx;
-        RemoveFromPlaceTable(u->unitIx);
-        RebuildUnitMap();
-        DrawMapObjects(0, 1);
+    int sx = 0, sy = 0;
+    if (x >= 0 && HexScreenPoint(x, y, sx, sy)) {
+        gPlaceSelected = u->unitIx;
+        // The player turned the facing before he placed it; the other copy has its own.
+        gDeployFacing = 11;
+        gMouseX = sx;
+        gMouseY = sy;
+        DeployMapClick();
     }
     EndDeployment();
     if (gGameMode != MODE_MAIN_MAP) gGameMode = MODE_MAIN_MAP;
-    return placed;
+    return u->status == UNIT_STATUS_ON_MAP;
 }
 
 // A move by the map click's entry point to the first reachable hex that test() takes.

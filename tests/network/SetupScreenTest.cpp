@@ -1158,34 +1158,40 @@ TEST(SetupScreen, TheJoinersRoomNeverShowsTheHostsControlsActing)
         ADD_FAILURE() << faults[i];
 }
 
-// The room's chat entry takes what its line shows, well past a couple of words, and
-// stops there with the help line saying so; the line sent is the one shown.
-TEST(SetupScreen, TheRoomsChatEntryTakesWhatItsLineShowsAndStopsThereVisibly)
+// What the room's chat entry showed once the player's keys were in, and what it sent.
+struct RoomChatLine {
+    std::string shown; // the entry's line, on the frame after the keys
+    bool said = false; // the entry judged itself full
+    int yellow = -1;   // pixels of the help line's notice colour then
+    std::string sent;  // the chat line this copy added
+    int messages = -1; // chat messages the host received
+};
+
+// A joiner types into the room's chat entry; the line as it stands is sent with Enter
+// (its picture kept first), and the next entry left with Esc.
+RoomChatLine TypeInRoomChat(const std::string& typed, const std::string& picture)
 {
+    RoomChatLine line;
     SetupWalk walk(TestName());
     HandPeer host(walk.hub, "Fjord");
-    ASSERT_TRUE(host.Host(2));
-    const std::string typed =
-        "the river crossing at dawn, then the long road north to the pass and beyond it";
-    std::string shown;
-    int yellow = -1;
+    EXPECT_TRUE(host.Host(2));
     walk.everyFrame = [&] {
         host.Pump(0);
         if (gGameMode != MODE_TEXT_ENTRY || gTextEntryMaxLength != GAME_ROOM_CHAT_CHARS ||
             gTextEntryLength == 0 || !walk.answers.empty() ||
-            !walk.player.platform().window.queue.empty() || !shown.empty())
+            !walk.player.platform().window.queue.empty() || !line.shown.empty())
             return;
-        shown = gTextEntryBuffer;
+        line.shown = gTextEntryBuffer;
+        line.said = TextEntryFull();
         // The help line across the top holds the notice, in yellow where the help texts
         // are green.
-        yellow = 0;
+        line.yellow = 0;
         for (int y = 2; y < 20; ++y)
             for (int x = 86; x <= 712; ++x) {
                 const uint16_t p = gBackSurface->row(y)[x];
-                yellow += (p >> 11) >= 26 && ((p >> 5) & 63) >= 52 && (p & 31) <= 8;
+                line.yellow += (p >> 11) >= 26 && ((p >> 5) & 63) >= 52 && (p & 31) <= 8;
             }
-        WriteScreenPng(ArtefactFolder(TestName()) + "1-chat-line-full.png");
-        // Sent with Enter as it stands; the next entry is left with Esc.
+        WriteScreenPng(ArtefactFolder(TestName()) + picture + ".png");
         walk.answers.push_back({"", KEY_RETURN, -1, false});
         walk.answers.push_back({"", KEY_ESCAPE});
     };
@@ -1194,19 +1200,43 @@ TEST(SetupScreen, TheRoomsChatEntryTakesWhatItsLineShowsAndStopsThereVisibly)
     walk.player.Do([&] { SeatTheJoiner(host, number); });
     walk.TypeOn(typed).Press(MP_CHAT_FIELD);
     walk.player.Wait(3).Do([&] {
-        const ScreenElement& e = gScreenElements[GAME_ROOM_CHAT_ENTRY_ELEMENT];
-        EXPECT_GT(shown.size(), 22u);
-        EXPECT_LT(shown.size(), typed.size());
-        EXPECT_EQ(typed.compare(0, shown.size(), shown), 0) << shown;
-        EXPECT_LE(GetTextWidth(shown.c_str()), e.x2 - e.x1 + 1) << "all of it shows";
-        EXPECT_GT(yellow, 20) << "the full line is said";
-        ASSERT_GE(gChatIx, 1);
-        EXPECT_EQ(std::string(gChatLines[gChatIx - 1].text), shown);
-        EXPECT_EQ(host.Count(MSG_CHAT), 1);
+        if (gChatIx >= 1) line.sent = gChatLines[gChatIx - 1].text;
+        line.messages = host.Count(MSG_CHAT);
     });
     walk.Press(MP_LEAVE);
     walk.Run();
     EXPECT_TRUE(walk.answers.empty());
+    return line;
+}
+
+// The room's chat entry takes what its line shows, well past a couple of words, and
+// stops there with the help line saying so; the line sent is the one shown.
+TEST(SetupScreen, TheRoomsChatEntryTakesWhatItsLineShowsAndStopsThereVisibly)
+{
+    const std::string typed =
+        "the river crossing at dawn, then the long road north to the pass and beyond it";
+    const RoomChatLine line = TypeInRoomChat(typed, "1-chat-line-full");
+    const ScreenElement& e = gScreenElements[GAME_ROOM_CHAT_ENTRY_ELEMENT];
+    EXPECT_GT(line.shown.size(), 22u);
+    EXPECT_LT(line.shown.size(), typed.size());
+    EXPECT_EQ(typed.compare(0, line.shown.size(), line.shown), 0) << line.shown;
+    EXPECT_LE(GetTextWidth(line.shown.c_str()), e.x2 - e.x1 + 1) << "all of it shows";
+    EXPECT_GT(line.yellow, 20) << "the full line is said";
+    EXPECT_EQ(line.sent, line.shown);
+    EXPECT_EQ(line.messages, 1);
+}
+
+// Once the room's chat line says it is full it takes nothing more: narrow letters typed
+// after the wide ones that filled it stay out, and the line sent is the one shown.
+TEST(SetupScreen, TheRoomsFullChatLineTakesNoNarrowLetterAfterIt)
+{
+    const RoomChatLine line = TypeInRoomChat(std::string(40, 'W') + "x.il", "1-chat-line-full");
+    EXPECT_GT(line.shown.size(), 10u);
+    EXPECT_EQ(line.shown, std::string(line.shown.size(), 'W')) << "nothing went in once full";
+    EXPECT_TRUE(line.said);
+    EXPECT_GT(line.yellow, 20) << "the full line is said";
+    EXPECT_EQ(line.sent, line.shown);
+    EXPECT_EQ(line.messages, 1);
 }
 
 // The host's session of two, opened as after a lobby's start: straight into its room.

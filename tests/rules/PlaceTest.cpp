@@ -59,14 +59,30 @@ TEST_F(PlaceTest, TheTableListsUnitsPlacedByHandInClassOrder)
     BuildPlaceTable(1);
     EXPECT_EQ(Listed(), (std::vector<int>{5, 2, 9}));
     EXPECT_EQ(+gPlaceTable[3].unitIx, -1);
-    for (int ix : {2, 5, 9})
-        EXPECT_TRUE(gUnits[1][ix].flags & UNIT_FLAG_DEPLOYING) << ix;
-    EXPECT_FALSE(gUnits[1][7].flags & UNIT_FLAG_DEPLOYING);
+    // Only this machine lists its units: listing leaves the shared records alone.
+    for (int ix : {2, 5, 7, 9})
+        EXPECT_FALSE(gUnits[1][ix].flags & UNIT_FLAG_DEPLOYING) << ix;
+}
 
-    gGameMode = MODE_PURCHASE;
-    gUnits[1][2].flags = 0;
-    BuildPlaceTable(1);
-    EXPECT_FALSE(gUnits[1][2].flags & UNIT_FLAG_DEPLOYING) << "only the deployment panel marks";
+// A unit readied for placing, on the placing machine and on every machine that plays
+// the placement alike: its marks of acting go, it may act with full movement, and in
+// play (not in the editor) it carries the deployment mark.
+TEST_F(PlaceTest, AUnitReadiedForPlacingMayActAndIsMarkedInPlayOnly)
+{
+    for (const bool inPlay : {true, false}) {
+        SCOPED_TRACE(inPlay ? "in play" : "in the editor");
+        Waiting(1, 2, EQ_ARMOUR);
+        UnitRecord& u = gUnits[1][2];
+        u.flags = UNIT_FLAG_MOVED | UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED | UNIT_FLAG_FIRE_SEEN |
+                  UNIT_FLAG_MOVE_SEEN | UNIT_FLAG_USER_NAME;
+        u.movePoints = 0;
+        ReadyUnitForPlacing(&u, inPlay);
+        const uint32_t flags = u.flags;
+        EXPECT_EQ(flags, UNIT_FLAG_USER_NAME | UNIT_FLAG_MAY_FIRE | UNIT_FLAG_MAY_ACT |
+                             (inPlay ? UNIT_FLAG_DEPLOYING : 0u));
+        const int movePoints = u.movePoints;
+        EXPECT_GT(movePoints, 0);
+    }
 }
 
 TEST_F(PlaceTest, PlaceableHexes)

@@ -161,8 +161,10 @@ class DeployPanelWalk : public ::testing::Test {
             // The editor's two buttons are not part of deployment in play.
             EXPECT_FALSE(gDeployButtons[DEPLOY_NEXT_PLAYER].flags & HOTSPOT_VISIBLE);
             EXPECT_FALSE(gDeployButtons[DEPLOY_EDIT_MODE].flags & HOTSPOT_VISIBLE);
+            // The mark of a unit placed in this deployment comes with its placing, which
+            // every machine plays: a unit that only waits carries none.
             for (int ix : infantry)
-                EXPECT_TRUE(GetUnit(WEST, ix)->flags & UNIT_FLAG_DEPLOYING);
+                EXPECT_FALSE(GetUnit(WEST, ix)->flags & UNIT_FLAG_DEPLOYING);
         });
         player.Capture("2-panel-open");
     }
@@ -275,6 +277,7 @@ class DeployPanelWalk : public ::testing::Test {
             EXPECT_EQ(u->facing, 2);
             EXPECT_TRUE(u->flags & UNIT_FLAG_MAY_ACT);
             EXPECT_FALSE(u->flags & UNIT_FLAG_MOVED);
+            EXPECT_TRUE(u->flags & UNIT_FLAG_DEPLOYING) << "placed here, it may be taken up";
             EXPECT_EQ(gLastPlacedUnit, infantry[0]);
             EXPECT_EQ(gPlaceCount, 7);
             EXPECT_EQ(RowOf(infantry[0]), -1);
