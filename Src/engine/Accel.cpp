@@ -73,6 +73,9 @@ bool TranslateAccelerator(const WindowMessage& message)
     if (message.type != WM_KEY_DOWN) return false;
     const uint16_t command = FindAcceleratorCommand(message.key, message.mods);
     if (!command) return false;
+    // Esc acts once for each press: a held key that closed a notice must not go on to
+    // leave the screen behind it, or start the game from the game room.
+    if (command == IDM_ESCAPE && message.repeat) return true;
     HandleMenuCommand(command);
     return true;
 }

@@ -67,6 +67,7 @@ struct WindowMessage {
     int16_t y = 0;
     int32_t key = 0;       // WM_KEY_DOWN / WM_KEY_UP
     uint16_t mods = 0;     // KEYMOD_ bits held with the key
+    uint8_t repeat = 0;    // WM_KEY_DOWN: 1 when the key was already down (auto-repeat)
     uint8_t character = 0; // WM_CHAR
     uint8_t active = 0;    // WM_ACTIVATE
     int32_t code = 0;      // WM_QUIT

@@ -183,6 +183,30 @@ class Keys : public ::testing::Test {
 };
 
 // Which main-bar button each key of the map screen works (-1: none).
+// Esc acts once for each press: the repeats of a held key, which may have closed a notice
+// over the game room, neither leave the screen nor start the game; other keys repeat.
+TEST(KeyCommandTable, AHeldEscActsOnceAndOtherKeysRepeat)
+{
+    const KeyCommandRow saved = gKeyCommandTable[MODE_START_MENU];
+    const KeyCommandModeRow rows[] = {
+        {MODE_START_MENU, {RecordCommand, RecordEscape, RecordOtherTurn}}};
+    InstallKeyCommands(rows);
+    gGameMode = MODE_START_MENU;
+    gKeyCalls.clear();
+    WindowMessage m;
+    m.type = WM_KEY_DOWN;
+    for (const int32_t key : {int32_t(KEY_ESCAPE), int32_t(KEY_KP_PLUS)})
+        for (const uint8_t repeat : {0, 1, 1}) {
+            m.key = key;
+            m.repeat = repeat;
+            EXPECT_TRUE(TranslateAccelerator(m)) << key;
+        }
+    const std::string step = "command " + std::to_string(IDM_SCROLL_STEP_UP);
+    EXPECT_EQ(gKeyCalls, (std::vector<std::string>{"escape", step, step, step}));
+    gKeyCommandTable[MODE_START_MENU] = saved;
+    gGameMode = 0;
+}
+
 TEST_F(Keys, MapScreenKeysWorkTheirButtons)
 {
     struct Case {

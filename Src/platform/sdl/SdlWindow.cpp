@@ -339,6 +339,7 @@ class SdlWindowSystem : public WindowSystem {
             m.type = e.type == SDL_KEYDOWN ? WM_KEY_DOWN : WM_KEY_UP;
             m.key = TranslateSdlKey(e.key.keysym.sym);
             m.mods = Mods(e.key.keysym.mod);
+            m.repeat = e.key.repeat ? 1 : 0;
             m_queue.push_back(m);
             break;
         case SDL_TEXTINPUT: {
