@@ -89,7 +89,7 @@ inline int RunBehindTimedWindow(TimedWindow& window, PlatformSet& sdl, const std
     gEngineHooks.mainLoopPassDone = hook;
     const int code =
         RunVarnholt(PlatformServices{&window, sdl.display.get(), sdl.clock.get(), sdl.audio.get()});
-    gEngineHooks.mainLoopPassDone = nullptr;
+    gEngineHooks.mainLoopPassDone = EngineHooks{}.mainLoopPassDone;
     KernelSetFolders("", "");
     return code;
 }

@@ -90,7 +90,7 @@ void RunActionPhases(int player)
         // The second attack pass belongs to phase 12.
         if (&phase != &kActionPhases[12]) ++number;
         if (phase.guarded && !BudgetLeft()) return;
-        if (gAiHooks.actionPhaseBegins) gAiHooks.actionPhaseBegins(number);
+        gAiHooks.actionPhaseBegins(number);
         phase.run(player);
         if (phase.checked && ScenarioDecided()) return;
     }
@@ -113,7 +113,7 @@ void RunAiTurn(int16_t player)
     // is the computer's, whatever a start message carried.
     if (gNetworkGame) return;
 
-    if (gAiHooks.showTurnOnMap) gAiHooks.showTurnOnMap();
+    gAiHooks.showTurnOnMap();
 
     if (gAiPlanningEnabled) {
         AiDeployReserves(player);

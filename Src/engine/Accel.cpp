@@ -132,5 +132,5 @@ void HandleMenuCommand(uint16_t command)
         return;
     }
     if (row.command) row.command(command);
-    if (command == IDM_QUIT) CallRequestQuit(__LINE__, __FILE__);
+    if (command == IDM_QUIT) gEngineHooks.requestQuit(__LINE__, __FILE__);
 }

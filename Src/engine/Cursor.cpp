@@ -306,7 +306,7 @@ void CursorTimerProc()
                            m.type == WM_KEY_UP || (m.type == WM_KEY_DOWN && m.key != KEY_F11);
         if (!input) {
             gWaitCursorTimer.pumping = 1;
-            CallMainWndProc(m);
+            gEngineHooks.mainWndProc(m);
             gWaitCursorTimer.pumping = 0;
         }
     }

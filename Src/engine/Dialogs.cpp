@@ -37,7 +37,7 @@ void PresentDialogFrame(const Surface& frame)
 
 void DialogPass()
 {
-    CallMainLoopPassDone();
+    gEngineHooks.mainLoopPassDone();
 }
 
 void DialogIdle()
@@ -47,12 +47,12 @@ void DialogIdle()
 
 void DialogOther(const WindowMessage& m)
 {
-    CallMainWndProc(m);
+    gEngineHooks.mainWndProc(m);
 }
 
 bool DialogClosing()
 {
-    return CallRequestQuit(__LINE__, __FILE__);
+    return gEngineHooks.requestQuit(__LINE__, __FILE__);
 }
 
 bool DialogPrintable(uint8_t byte)

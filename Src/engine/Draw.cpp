@@ -80,7 +80,7 @@ uint8_t FinishBlit(DDResult r, int line)
 {
     if (r == DD_OK) return 1;
     if (r == DDERR_SURFACELOST)
-        CallRestoreLostSurfaces();
+        gEngineHooks.restoreLostSurfaces();
     else
         OutputError(r, line, __FILE__);
     return 0;
@@ -199,7 +199,7 @@ uint8_t CopyDirtyRects(uint8_t toBack)
                 [&] { return DDBltFast(to, rect.left, rect.top, from, &rect, BLTFAST_WAIT); });
             if (r == DD_OK) continue;
             if (r == DDERR_SURFACELOST) {
-                if (CallRestoreLostSurfaces() != DD_OK) return 0;
+                if (gEngineHooks.restoreLostSurfaces() != DD_OK) return 0;
                 continue;
             }
             OutputError(r, __LINE__, __FILE__);
@@ -224,7 +224,7 @@ void FlipSurface()
         return;
     }
     if (r == DDERR_SURFACELOST)
-        CallRestoreLostSurfaces();
+        gEngineHooks.restoreLostSurfaces();
     else
         OutputError(r, __LINE__, __FILE__);
 }
@@ -272,7 +272,7 @@ void ForgetShownFrame()
 
 void UpdateScreen()
 {
-    if (CallCheckEdgeScroll()) {
+    if (gEngineHooks.checkEdgeScroll()) {
         if (gRedrawAll) gBufferScrollX[0] = gBufferScrollX[1] = -1;
         DrawScreen();
         return;

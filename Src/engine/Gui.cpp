@@ -32,7 +32,7 @@ void DrawMapBackdrop()
     // memory of the frame code); the other buffer keeps its own.
     RefreshMapView(true, 0);
     DrawAnimationLayer();
-    CallClearScreenBars();
+    gEngineHooks.clearScreenBars();
 }
 
 } // namespace
@@ -109,7 +109,7 @@ void SetGameMode(int32_t mode, uint8_t redraw)
     if (mode == gGameMode) return;
     // However a deployment ends (its done button, the turn clock, the end of the
     // scenario), its panel goes with it.
-    CallGameModeSwitching(mode);
+    gEngineHooks.gameModeSwitching(mode);
     gDirtyOverflow = 1;
     SetCursorShape(0);
     HideFloatingText();

@@ -634,14 +634,14 @@ void AnimateExplosion(int object)
     unitObject.flags &= ~(OBJECT_REVEALED | OBJECT_DRAWN);
     unitObject.flags |= OBJECT_FOG_HIDDEN;
     for (int round = 0; round < EXPLOSION_FRAMES; ++round) {
-        CallDrawMainScreen();
+        gEngineHooks.drawMainScreen();
         if (round == EXPLOSION_FRAMES - 1) break;
         gRedrawAll = 1;
         SetExplosionFrame(effect, round + 1);
         WaitMilliseconds(ANIMATION_STEP_MS, 1);
     }
     ReleaseObjectBackBuffer(fx);
-    CallDrawMainScreen();
+    gEngineHooks.drawMainScreen();
     UpdateScreen();
     if (startedHere) DeactivateSprite(object);
     InvalidateScreen(1);

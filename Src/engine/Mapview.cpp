@@ -471,7 +471,7 @@ bool MiniMapToHex(int sx, int sy, int& x, int& y)
 void DrawStrategicMap()
 {
     if (!gBackSurface || !gMapSurface) return;
-    if (gLastGameMode != 26) CallClearScreenBars();
+    if (gLastGameMode != 26) gEngineHooks.clearScreenBars();
     FillRect(*gBackSurface, {gViewLeft, gViewTop, gViewRight + 1, gViewBottom + 2}, 0);
     RestoreObjectBackBuffers();
 

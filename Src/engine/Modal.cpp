@@ -139,7 +139,7 @@ bool PromptKey(const WindowMessage& m, int32_t& keyDown)
 
 void ModalIdleFrame(uint32_t maxRestMs)
 {
-    CallServeModalTimeUp();
+    gEngineHooks.serveModalTimeUp();
     const uint32_t now = timeGetTime();
     // A pass that follows input shows its effect at once; at rest the frame repeats about
     // sixty times a second, which keeps the pointer and a caret live.
@@ -187,7 +187,7 @@ int32_t RunWait(uint32_t ms, bool skippable, uint8_t flushFirst)
                 gWaitActive = 0;
                 return m.code;
             }
-            CallMainWndProc(m);
+            gEngineHooks.mainWndProc(m);
         } else {
             const uint32_t now = timeGetTime();
             ModalIdleFrame(ClockReached(now, deadline) ? 1u : deadline - now);
@@ -237,12 +237,12 @@ int32_t WaitWndProc(const WindowMessage& m)
     case WM_DESTROY:
         // The program's own close: it asks when a game would be lost, and the wait
         // goes on when the player stays.
-        CallRequestQuit(__LINE__, __FILE__);
+        gEngineHooks.requestQuit(__LINE__, __FILE__);
         return 0;
     default:
         break;
     }
-    return CallDefaultWndProc(m);
+    return gEngineHooks.defaultWndProc(m);
 }
 
 // --- Prompt -----------------------------------------------------------------------------
@@ -269,9 +269,9 @@ uint8_t AskYesNo(const char* text, uint8_t twoButtons)
                 return 0;
             }
             if (PromptKey(m, keyDown)) continue;
-            CallMainWndProc(m);
+            gEngineHooks.mainWndProc(m);
         } else {
-            CallServeNetworkWhileWaiting();
+            gEngineHooks.serveNetworkWhileWaiting();
             ModalIdleFrame();
         }
     }
@@ -534,12 +534,12 @@ void RunEntryLoop(TextEntryCallback callback, bool idleCallback)
                 gTextEntryOpen = 0;
                 break;
             }
-            CallMainWndProc(m);
+            gEngineHooks.mainWndProc(m);
             callback(gTextEntryBuffer);
         } else {
             if (idleCallback) {
                 callback(gTextEntryBuffer);
-                CallServeNetworkWhileWaiting();
+                gEngineHooks.serveNetworkWhileWaiting();
             }
             ModalIdleFrame();
         }
@@ -700,12 +700,12 @@ int32_t TextEntryWndProc(const WindowMessage& m)
         return 0;
     case WM_DESTROY:
         // As in the wait: the entry goes on when the player stays.
-        CallRequestQuit(__LINE__, __FILE__);
+        gEngineHooks.requestQuit(__LINE__, __FILE__);
         return 0;
     default:
         break;
     }
-    return CallDefaultWndProc(m);
+    return gEngineHooks.defaultWndProc(m);
 }
 
 // --- Message box ------------------------------------------------------------------------------
@@ -844,7 +844,7 @@ int32_t DispatchWaiting(bool musicBetween)
             if (gPlatform.window) gPlatform.window->PostQuit(m.code);
             return m.code ? m.code : 1;
         }
-        CallMainWndProc(m);
+        gEngineHooks.mainWndProc(m);
         if (musicBetween && gGameMode != MODE_MOVIE_DSHOW && gGameMode != MODE_MOVIE) UpdateMusic();
     }
     return 0;

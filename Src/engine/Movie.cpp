@@ -194,7 +194,7 @@ int32_t QuickTimeMovieWndProc(const WindowMessage& m)
         return 0;
     case WM_KEY_DOWN:
         if (m.key == KEY_ESCAPE) gMoviePlaying = 0;
-        if (m.key == KEY_F12) CallRequestQuit(__LINE__, __FILE__);
+        if (m.key == KEY_F12) gEngineHooks.requestQuit(__LINE__, __FILE__);
         return 0;
     case WM_KEY_UP:
     case WM_CHAR:
@@ -202,10 +202,10 @@ int32_t QuickTimeMovieWndProc(const WindowMessage& m)
     case WM_DESTROY:
         // Closing the window during a movie ends the program as F12 does, rather
         // than being lost.
-        CallRequestQuit(__LINE__, __FILE__);
+        gEngineHooks.requestQuit(__LINE__, __FILE__);
         return 0;
     default:
-        return CallDefaultWndProc(m);
+        return gEngineHooks.defaultWndProc(m);
     }
 }
 

@@ -180,7 +180,7 @@ void CheckSoundPool(int check)
     DebugOutput("left = %d used = %d heap = %d\n", left, used, gSoundPoolSize);
     char text[64];
     std::snprintf(text, sizeof text, "Bad memmory with check %d", check);
-    CallExitError(text);
+    gEngineHooks.exitError(text);
 }
 
 uint8_t* SoundPoolAlloc(int n)

@@ -509,7 +509,7 @@ void RedrawChatOverlay()
     const bool overMap =
         gGameMode == MODE_MAIN_MAP || ((gGameMode == MODE_TEXT_ENTRY || gGameMode == MODE_WAIT) &&
                                        gLastGameMode == MODE_MAIN_MAP);
-    if (overMap) CallBlitChatWindow();
+    if (overMap) gEngineHooks.blitChatWindow();
 }
 
 // --- Text tables and names -------------------------------------------------------------

@@ -7,5 +7,5 @@ GameFileHooks gGameFileHooks;
 void TellLoadDamage()
 {
     char text[512];
-    if (TakeLoadDamage(text, sizeof text)) CallGameFileHook(gGameFileHooks.loadDamaged, text);
+    if (TakeLoadDamage(text, sizeof text)) gGameFileHooks.loadDamaged(text);
 }

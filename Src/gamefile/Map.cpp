@@ -10,7 +10,7 @@
 uint8_t CommitMapRecord(const MapRecord& map)
 {
     gMapRecord = map;
-    CallGameFileHook(gGameFileHooks.mapCommitted);
+    gGameFileHooks.mapCommitted();
     return 1;
 }
 

@@ -185,7 +185,7 @@ void BuildSave(ByteWriter& w, bool campaignBlock, bool emailBlock)
     w.bytes(gPlayerTable, sizeof gPlayerTable);
     w.bytes(&gScenarioHeader, sizeof gScenarioHeader);
     int16_t scrollX = 0, scrollY = 0;
-    CallGameFileHook(gGameFileHooks.readScroll, &scrollX, &scrollY);
+    gGameFileHooks.readScroll(&scrollX, &scrollY);
     w.record(scrollX);
     w.record(scrollY);
     w.record(gViewerSide);
@@ -570,7 +570,7 @@ void CommitSave(SaveImage& img)
     std::memcpy(gSaveTitle, img.title, sizeof gSaveTitle);
     std::memcpy(gPlayerTable, img.players, sizeof gPlayerTable);
     gScenarioHeader = img.scenario;
-    CallGameFileHook(gGameFileHooks.setScroll, img.scrollX, img.scrollY);
+    gGameFileHooks.setScroll(img.scrollX, img.scrollY);
     gViewerSide = img.viewerSide;
     gCampaignGame = img.campaignGame;
     gTurnNumber = img.turnNumber;
@@ -598,7 +598,7 @@ void CommitSave(SaveImage& img)
     // The map as its file holds it, then what the game did to it since.
     CommitMapRecord(img.map);
     std::memcpy(gMapObjectState, img.mapObjectState, sizeof gMapObjectState);
-    CallGameFileHook(gGameFileHooks.mapObjectsRestored);
+    gGameFileHooks.mapObjectsRestored();
 
     for (size_t i = 0; i < img.units.size(); ++i) {
         const UnitRecord& fileUnit = img.units[i];
@@ -626,7 +626,7 @@ void CommitSave(SaveImage& img)
     gCurrentPlayer = img.currentPlayer;
     gActiveUnit = img.activeUnit;
 
-    CallGameFileHook(gGameFileHooks.unitsPlaced);
+    gGameFileHooks.unitsPlaced();
 
     int humans = 0, human = -1;
     for (int p = 0; p < MAX_PLAYERS; ++p)
@@ -650,7 +650,7 @@ void CommitSave(SaveImage& img)
     BuildVictoryHexLists();
     BuildAirfieldList();
     IsSameDayTurn();
-    CallGameFileHook(gGameFileHooks.savedGameLoaded);
+    gGameFileHooks.savedGameLoaded();
     gSaveKind = img.hasCampaign ? SAVE_KIND_CAMPAIGN
                 : img.hasEmail  ? SAVE_KIND_EMAIL
                                 : SAVE_KIND_SAV;

@@ -244,7 +244,7 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     // every game before would fill the table over a session, and be saved with each game.
     if (!laterCampaignScenario) FreeUnitNames();
     ClearUnitMap();
-    CallGameFileHook(gGameFileHooks.loadBegins);
+    gGameFileHooks.loadBegins();
     std::strcpy(gScenarioPath, scnPath);
 
     gScenarioHeader = header;
@@ -299,17 +299,17 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
                 }
             }
             // The window stays served between the steps of a load.
-            CallGameFileHook(gGameFileHooks.loadStep);
+            gGameFileHooks.loadStep();
         }
 
     char textPath[MAX_PATH_CHARS];
     std::strcpy(textPath, scnPath);
     ReplaceWithLanguageExtension(textPath);
     if (!LoadScenarioText(textPath)) {
-        CallGameFileHook(gGameFileHooks.loadEnds);
+        gGameFileHooks.loadEnds();
         return 0;
     }
-    CallGameFileHook(gGameFileHooks.loadStep);
+    gGameFileHooks.loadStep();
 
     if (keepArmy) {
         for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
@@ -353,7 +353,7 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     gGroundCondition = gScenarioHeader.groundCondition;
     gWeather = gScenarioHeader.startWeather;
 
-    CallGameFileHook(gGameFileHooks.loadEnds);
+    gGameFileHooks.loadEnds();
     gAirSupremacy = gScenarioHeader.startAirSupremacy;
     RollAirMissionPoints();
     MarkScenarioSaved();

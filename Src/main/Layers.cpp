@@ -17,8 +17,19 @@
 //   ShellHooks     shell/ShellHooks.h      network   InstallNetworkShellHooks
 //                                          editors   InstallEditorsShellHooks
 //
+// Every record keeps one way. Each entry is a plain function pointer, never null: its
+// default, in the record's own member initializer, does nothing and returns the
+// neutral value (0, false, DD_OK, null), or, where doing nothing would be wrong, the
+// fallback the program needs, which the entry's comment names (the engine's requestQuit
+// ends the program in order, its exitError writes to standard error and aborts, the
+// shell's mapEditorWndProc routes as on any screen, the dialog host's printable takes
+// 0x20..0x7E). Callers call an entry directly (gEngineHooks.drawMainScreen()), with
+// no test for null and no wrapper; an installer overwrites entries; a test that puts
+// a record back assigns Record{}, or Record{}.entry for one entry.
+//
 // The layers' own Install*Layer calls put in their rows of the engine's mode and key
-// tables and their listeners of the rules' events.
+// tables and their listeners of the rules' events. Those rows are tables, not hook
+// records: an empty slot in one is a mode without that handling.
 #include "main/Layers.h"
 
 #include "editors/EditorScreens.h"

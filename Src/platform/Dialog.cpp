@@ -94,11 +94,6 @@ int Width(std::string_view text)
     return FontTextWidth(text.data(), text.size());
 }
 
-bool DefaultPrintable(uint8_t c)
-{
-    return c >= 0x20 && c <= 0x7E;
-}
-
 bool IsButton(DialogControlKind k)
 {
     return k == DLGC_BUTTON || k == DLGC_DEFBUTTON;
@@ -534,7 +529,7 @@ bool Dialog::Char(uint8_t ch)
     if (focus < 0) return false;
     DialogControl& c = controls[size_t(focus)];
     if (c.kind != DLGC_EDIT || !c.enabled || (c.style & DLGS_READONLY)) return false;
-    const bool printable = gDialogHost.printable ? gDialogHost.printable(ch) : DefaultPrintable(ch);
+    const bool printable = gDialogHost.printable(ch);
     if (!printable) return false;
     if ((c.style & DLGS_DIGITS) && (ch < '0' || ch > '9')) return false;
     if (int(c.text.size()) >= c.limit) return false;
@@ -1063,7 +1058,7 @@ void Compose(const Dialog& d, const Surface& backdrop, uint32_t nowMs)
     else
         std::fill(gFrame.pixels.begin(), gFrame.pixels.end(), uint16_t(0));
     d.Draw(gFrame, nowMs);
-    if (gDialogHost.present) gDialogHost.present(gFrame);
+    gDialogHost.present(gFrame);
 }
 
 uint32_t Now()
@@ -1095,7 +1090,7 @@ intptr_t RunDialog(const DialogTemplate& layout, DialogProc proc, void* user)
     // The first dialog lies over the last game frame, a dialog it opens over it.
     if (gDepth > 0 && gFrame.width == 800)
         open.backdrop = gFrame;
-    else if (const Surface* last = gDialogHost.lastFrame ? gDialogHost.lastFrame() : nullptr)
+    else if (const Surface* last = gDialogHost.lastFrame())
         open.backdrop = *last;
     ++gDepth;
     Dialog* outer = gTop;
@@ -1128,7 +1123,7 @@ intptr_t RunDialog(const DialogTemplate& layout, DialogProc proc, void* user)
                 break;
             }
             if (m.type == WM_DESTROY) {
-                if (gDialogHost.closing && gDialogHost.closing()) {
+                if (gDialogHost.closing()) {
                     dirty = true;
                     continue;
                 }
@@ -1136,7 +1131,7 @@ intptr_t RunDialog(const DialogTemplate& layout, DialogProc proc, void* user)
                 d.End(-1);
                 break;
             }
-            if (m.type == WM_ACTIVATE && gDialogHost.other) gDialogHost.other(m);
+            if (m.type == WM_ACTIVATE) gDialogHost.other(m);
             if (d.HandleMessage(m, Now())) dirty = true;
             continue;
         }
@@ -1147,8 +1142,8 @@ intptr_t RunDialog(const DialogTemplate& layout, DialogProc proc, void* user)
             dirty = false;
             shownPhase = phase;
         }
-        if (gDialogHost.idle) gDialogHost.idle();
-        if (gDialogHost.pass) gDialogHost.pass();
+        gDialogHost.idle();
+        gDialogHost.pass();
         if (d.ended) break;
         WindowMessage peek;
         if (!window->PeekMessage(peek, false)) window->WaitMessage(CARET_BLINK_MS / 2);

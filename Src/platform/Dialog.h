@@ -190,27 +190,27 @@ class Dialog {
     uint32_t lastClickMs = 0;
 };
 
-// How the dialog loop reaches the rest of the program. The game fills it in; without
-// it the loop still runs on the window and simply shows nothing.
+// How the dialog loop reaches the rest of the program. The game fills it in; until then
+// each entry does nothing (printable keeps its default's bytes), and the loop still runs
+// on the window and simply shows nothing.
 struct DialogHost {
     // The picture the first dialog opens over (the last game frame); null for black.
-    const Surface* (*lastFrame)() = nullptr;
+    const Surface* (*lastFrame)() = []() -> const Surface* { return nullptr; };
     // Shows a composed 800 × 600 frame.
-    void (*present)(const Surface& frame) = nullptr;
+    void (*present)(const Surface& frame) = [](const Surface&) {};
     // After every pass of the loop that found no message waiting (the headless player
     // feeds its script from here).
-    void (*pass)() = nullptr;
+    void (*pass)() = [] {};
     // Upkeep while the dialog waits (music).
-    void (*idle)() = nullptr;
+    void (*idle)() = [] {};
     // A window message the dialog does not take (activation).
-    void (*other)(const WindowMessage& message) = nullptr;
+    void (*other)(const WindowMessage& message) = [](const WindowMessage&) {};
     // The window's close: the program's own answer to it, which ends the program (this
     // call then does not return) or returns true when the player chose to stay, and the
-    // dialog goes on. Null or false: the dialog ends and the quit is left for the main
-    // loop.
-    bool (*closing)() = nullptr;
-    // The bytes a text edit takes; null: 0x20..0x7E.
-    bool (*printable)(uint8_t byte) = nullptr;
+    // dialog goes on. False: the dialog ends and the quit is left for the main loop.
+    bool (*closing)() = [] { return false; };
+    // The bytes a text edit takes. Its default is not empty: 0x20..0x7E.
+    bool (*printable)(uint8_t byte) = [](uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; };
 };
 extern DialogHost gDialogHost;
 

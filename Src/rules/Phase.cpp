@@ -337,7 +337,7 @@ void SetViewerSide(int player)
 bool IsLocalPlayersTurn()
 {
     if (!IsValidPlayer(gCurrentPlayer) || gPlayerTable[gCurrentPlayer].computer)
-        return gRulesHooks.editingScreenShown && gRulesHooks.editingScreenShown();
+        return gRulesHooks.editingScreenShown();
     return gCurrentPlayer == gMyPlayerSlot || gMyPlayerSlot == 255;
 }
 

@@ -65,7 +65,7 @@ bool TryPlaceArrival(UnitRecord& unit, int x, int y)
 
 PlacePanel ShownPlacePanel()
 {
-    return gRulesHooks.shownPlacePanel ? gRulesHooks.shownPlacePanel() : PLACE_PANEL_NONE;
+    return gRulesHooks.shownPlacePanel();
 }
 
 void BuildPlaceTable(int player)
@@ -81,8 +81,7 @@ void BuildPlaceTable(int player)
         // the mark comes with the placing, which every machine plays alike.
         gPlaceTable[gPlaceCount++].unitIx = int16_t(i);
     }
-    if (gPlaceCount > 0 && gRulesHooks.sortUnitsForDisplay)
-        gRulesHooks.sortUnitsForDisplay(gPlaceTable, gPlaceCount);
+    if (gPlaceCount > 0) gRulesHooks.sortUnitsForDisplay(gPlaceTable, gPlaceCount);
 }
 
 bool IsPlaceableHex(int x, int y, UnitRecord* unit)

@@ -91,7 +91,7 @@ void ToggleChatWindow()
         gShellHooks.drawChatWindow();
         // The lines said so far show as the window opens: the entry's frames copy only
         // what changed, and no full frame comes before the first line is sent.
-        CallBlitChatWindow();
+        gEngineHooks.blitChatWindow();
         gMainBarButtons[MAIN_BAR_CHAT_BUTTON].flags |= HOTSPOT_SELECTED;
         ChatInputLoop();
     } else {
@@ -179,7 +179,7 @@ int AddInGameChatLine(const char* text, int sender, bool redraw)
         gShellHooks.drawChatWindow();
         if (gGameMode == MODE_MAIN_MAP ||
             (gGameMode == MODE_TEXT_ENTRY && gLastGameMode == MODE_MAIN_MAP))
-            CallBlitChatWindow();
+            gEngineHooks.blitChatWindow();
     }
     if (!gChatWindowOpen) {
         gChatBlink = 1;

@@ -307,7 +307,7 @@ int MainLoop()
             ++gMainLoopStats.idleWaits;
             RestUntilInput(IdleRestMs(timeGetTime()));
         }
-        CallMainLoopPassDone();
+        gEngineHooks.mainLoopPassDone();
     }
 }
 
@@ -459,8 +459,12 @@ int32_t MainWndProc(const WindowMessage& m)
 {
     // The map editor sees every message first: there the screenshot key and key
     // commands do nothing, and closing the window only posts the quit.
-    if (gGameMode == MODE_EDIT_MAP && gShellHooks.mapEditorWndProc)
-        return gShellHooks.mapEditorWndProc(m);
+    if (gGameMode == MODE_EDIT_MAP) return gShellHooks.mapEditorWndProc(m);
+    return ScreensWndProc(m);
+}
+
+int32_t ScreensWndProc(const WindowMessage& m)
+{
     // A screenshot works on every screen, whichever procedure the screen has.
     if (m.type == WM_KEY_DOWN && m.key == KEY_F11) {
         gLastMessage = m.type;

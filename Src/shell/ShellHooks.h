@@ -8,6 +8,10 @@
 
 struct WindowMessage;
 
+// The main window procedure's routing on every screen but the map editor's (the
+// screenshot key, then the mode's own procedure); mapEditorWndProc's default.
+int32_t ScreensWndProc(const WindowMessage& message);
+
 struct ShellHooks {
     // ---- The network's ----
     // The main loop: what came in from the other machines is played; the set-up
@@ -35,9 +39,9 @@ struct ShellHooks {
     void (*drawChatWindow)() = [] {};
 
     // ---- The editors' ----
-    // MODE_EDIT_MAP sees every window message first; while empty, the main window
-    // procedure takes them as on any screen.
-    int32_t (*mapEditorWndProc)(const WindowMessage& message) = nullptr;
+    // MODE_EDIT_MAP sees every window message first. Its default is not empty: the
+    // main window procedure takes them as on any screen (ScreensWndProc).
+    int32_t (*mapEditorWndProc)(const WindowMessage& message) = ScreensWndProc;
     // A scenario loaded to edit: its editing starts at the first player.
     void (*editFirstPlayer)() = [] {};
     // The map or the scenario in memory has edits that no file holds.

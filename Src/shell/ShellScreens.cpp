@@ -110,7 +110,7 @@ void InstallShellEngineHooks()
     h.serveModalTimeUp = ServeModalTimeUp;
     h.endGame = endgame;
     h.requestQuit = [](int line, const char* file) {
-        if (!gDisplayMade) return false;
+        if (!gDisplayMade) return QuitWithNoProgramRunning(line, file);
         RequestProgramEnd(line, file);
         return true;
     };

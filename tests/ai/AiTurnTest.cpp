@@ -172,6 +172,6 @@ TEST(AiTurn, TheActionPhasesRunInOrderAndStopAtTheirChecks)
         RunAiTurn(1);
         EXPECT_EQ(seen, c.phases);
     }
-    gAiHooks.actionPhaseBegins = nullptr;
+    gAiHooks.actionPhaseBegins = AiHooks{}.actionPhaseBegins;
     RestoreMachine(start);
 }

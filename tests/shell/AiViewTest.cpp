@@ -42,7 +42,7 @@ TEST(AiView, AComputerTurnLeavesTheStrategicViewAndClosesThePanels)
         gAiPlanningEnabled = 0;
         RunAiTurn(gCurrentPlayer);
         gAiPlanningEnabled = 1;
-        gAiHooks.actionPhaseBegins = nullptr;
+        gAiHooks.actionPhaseBegins = AiHooks{}.actionPhaseBegins;
         EXPECT_EQ(gStrategicAtFirstPhase, 0);
         EXPECT_EQ(gPanelsAtFirstPhase & (PANEL_OPTIONS | PANEL_AUDIO), 0);
     });

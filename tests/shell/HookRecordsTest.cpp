@@ -5,6 +5,8 @@
 #include "ai/AiHooks.h"
 #include "engine/EngineHooks.h"
 #include "gamefile/Hooks.h"
+#include "platform/Dialog.h"
+#include "platform/KernelHooks.h"
 #include "rules/RulesHooks.h"
 #include "shell/ShellHooks.h"
 
@@ -19,47 +21,79 @@ struct Entry {
 
 TEST(HookRecords, TheStartUpFillsEveryEntryTheProgramUses)
 {
-    // The shell's entries start as do-nothing stand-ins, so filled means replaced.
-    const ShellHooks empty;
+    // Every entry starts as its record's default, so filled means replaced.
+    const EngineHooks engine0{};
+    const RulesHooks rules0{};
+    const AiHooks ai0{};
+    const GameFileHooks files0{};
+    const ShellHooks shell0{};
+    const EngineHooks& e = gEngineHooks;
+    const RulesHooks& r = gRulesHooks;
+    const AiHooks& a = gAiHooks;
+    const GameFileHooks& g = gGameFileHooks;
     const ShellHooks& s = gShellHooks;
-    const Entry program[] = {
-        {"engine mainWndProc", gEngineHooks.mainWndProc != nullptr},
-        {"engine defaultWndProc", gEngineHooks.defaultWndProc != nullptr},
-        {"engine restoreLostSurfaces", gEngineHooks.restoreLostSurfaces != nullptr},
-        {"engine checkEdgeScroll", gEngineHooks.checkEdgeScroll != nullptr},
-        {"engine drawMainScreen", gEngineHooks.drawMainScreen != nullptr},
-        {"engine clearScreenBars", gEngineHooks.clearScreenBars != nullptr},
-        {"engine serveModalTimeUp", gEngineHooks.serveModalTimeUp != nullptr},
-        {"engine endGame", gEngineHooks.endGame != nullptr},
-        {"engine requestQuit", gEngineHooks.requestQuit != nullptr},
-        {"engine exitError", gEngineHooks.exitError != nullptr},
-        {"engine gameModeSwitching", gEngineHooks.gameModeSwitching != nullptr},
-        {"engine serveNetworkWhileWaiting", gEngineHooks.serveNetworkWhileWaiting != nullptr},
-        {"engine blitChatWindow", gEngineHooks.blitChatWindow != nullptr},
-        {"rules shownPlacePanel", gRulesHooks.shownPlacePanel != nullptr},
-        {"rules sortUnitsForDisplay", gRulesHooks.sortUnitsForDisplay != nullptr},
-        {"rules editingScreenShown", gRulesHooks.editingScreenShown != nullptr},
-        {"ai showTurnOnMap", gAiHooks.showTurnOnMap != nullptr},
-        {"gamefile mapCommitted", gGameFileHooks.mapCommitted != nullptr},
-        {"gamefile loadBegins", gGameFileHooks.loadBegins != nullptr},
-        {"gamefile loadStep", gGameFileHooks.loadStep != nullptr},
-        {"gamefile loadEnds", gGameFileHooks.loadEnds != nullptr},
-        {"gamefile readScroll", gGameFileHooks.readScroll != nullptr},
-        {"gamefile setScroll", gGameFileHooks.setScroll != nullptr},
-        {"gamefile mapObjectsRestored", gGameFileHooks.mapObjectsRestored != nullptr},
-        {"gamefile unitsPlaced", gGameFileHooks.unitsPlaced != nullptr},
-        {"gamefile savedGameLoaded", gGameFileHooks.savedGameLoaded != nullptr},
-        {"shell playIncomingMessages", s.playIncomingMessages != empty.playIncomingMessages},
-        {"shell refreshSessionList", s.refreshSessionList != empty.refreshSessionList},
-        {"shell sessionOpen", s.sessionOpen != empty.sessionOpen},
-        {"shell closeSession", s.closeSession != empty.closeSession},
-        {"shell connectUsingLobby", s.connectUsingLobby != empty.connectUsingLobby},
-        {"shell sendPlayerQuit", s.sendPlayerQuit != empty.sendPlayerQuit},
-        {"shell sendChat", s.sendChat != empty.sendChat},
-        {"shell drawChatWindow", s.drawChatWindow != empty.drawChatWindow},
-        {"shell mapEditorWndProc", s.mapEditorWndProc != empty.mapEditorWndProc},
-        {"shell editFirstPlayer", s.editFirstPlayer != empty.editFirstPlayer},
+
+    // The comparison holds across the libraries: a default made in this file is the
+    // default of the records the libraries made, as the test seams nobody filled and
+    // the dialog host outside a run show.
+    const DialogHost dialog0{};
+    const Entry seams[] = {
+        {"engine mainLoopPassDone", e.mainLoopPassDone == engine0.mainLoopPassDone},
+        {"ai actionPhaseBegins", a.actionPhaseBegins == ai0.actionPhaseBegins},
+        {"kernel commitStep", gKernelHooks.commitStep == KernelHooks{}.commitStep},
+        {"dialog lastFrame", gDialogHost.lastFrame == dialog0.lastFrame},
+        {"dialog present", gDialogHost.present == dialog0.present},
+        {"dialog pass", gDialogHost.pass == dialog0.pass},
+        {"dialog idle", gDialogHost.idle == dialog0.idle},
+        {"dialog other", gDialogHost.other == dialog0.other},
+        {"dialog closing", gDialogHost.closing == dialog0.closing},
+        {"dialog printable", gDialogHost.printable == dialog0.printable},
     };
-    for (const Entry& e : program)
-        EXPECT_TRUE(e.filled) << e.name;
+    for (const Entry& entry : seams)
+        EXPECT_TRUE(entry.filled) << entry.name << " is not its default";
+
+    const Entry program[] = {
+        {"engine mainWndProc", e.mainWndProc != engine0.mainWndProc},
+        {"engine defaultWndProc", e.defaultWndProc != engine0.defaultWndProc},
+        {"engine restoreLostSurfaces", e.restoreLostSurfaces != engine0.restoreLostSurfaces},
+        {"engine checkEdgeScroll", e.checkEdgeScroll != engine0.checkEdgeScroll},
+        {"engine drawMainScreen", e.drawMainScreen != engine0.drawMainScreen},
+        {"engine clearScreenBars", e.clearScreenBars != engine0.clearScreenBars},
+        {"engine serveModalTimeUp", e.serveModalTimeUp != engine0.serveModalTimeUp},
+        {"engine endGame", e.endGame != engine0.endGame},
+        {"engine requestQuit", e.requestQuit != engine0.requestQuit},
+        {"engine exitError", e.exitError != engine0.exitError},
+        {"engine gameModeSwitching", e.gameModeSwitching != engine0.gameModeSwitching},
+        {"engine serveNetworkWhileWaiting",
+         e.serveNetworkWhileWaiting != engine0.serveNetworkWhileWaiting},
+        {"engine blitChatWindow", e.blitChatWindow != engine0.blitChatWindow},
+        {"rules shownPlacePanel", r.shownPlacePanel != rules0.shownPlacePanel},
+        {"rules sortUnitsForDisplay", r.sortUnitsForDisplay != rules0.sortUnitsForDisplay},
+        {"rules editingScreenShown", r.editingScreenShown != rules0.editingScreenShown},
+        {"ai showTurnOnMap", a.showTurnOnMap != ai0.showTurnOnMap},
+        {"gamefile mapCommitted", g.mapCommitted != files0.mapCommitted},
+        {"gamefile loadBegins", g.loadBegins != files0.loadBegins},
+        {"gamefile loadStep", g.loadStep != files0.loadStep},
+        {"gamefile loadEnds", g.loadEnds != files0.loadEnds},
+        {"gamefile readScroll", g.readScroll != files0.readScroll},
+        {"gamefile setScroll", g.setScroll != files0.setScroll},
+        {"gamefile mapObjectsRestored", g.mapObjectsRestored != files0.mapObjectsRestored},
+        {"gamefile unitsPlaced", g.unitsPlaced != files0.unitsPlaced},
+        {"gamefile savedGameLoaded", g.savedGameLoaded != files0.savedGameLoaded},
+        {"gamefile loadDamaged", g.loadDamaged != files0.loadDamaged},
+        {"shell playIncomingMessages", s.playIncomingMessages != shell0.playIncomingMessages},
+        {"shell refreshSessionList", s.refreshSessionList != shell0.refreshSessionList},
+        {"shell sessionOpen", s.sessionOpen != shell0.sessionOpen},
+        {"shell closeSession", s.closeSession != shell0.closeSession},
+        {"shell connectUsingLobby", s.connectUsingLobby != shell0.connectUsingLobby},
+        {"shell sendPlayerQuit", s.sendPlayerQuit != shell0.sendPlayerQuit},
+        {"shell sendChat", s.sendChat != shell0.sendChat},
+        {"shell drawChatWindow", s.drawChatWindow != shell0.drawChatWindow},
+        {"shell mapEditorWndProc", s.mapEditorWndProc != shell0.mapEditorWndProc},
+        {"shell editFirstPlayer", s.editFirstPlayer != shell0.editFirstPlayer},
+        {"shell editorWorkUnsaved", s.editorWorkUnsaved != shell0.editorWorkUnsaved},
+        {"shell forgetEditorWork", s.forgetEditorWork != shell0.forgetEditorWork},
+    };
+    for (const Entry& entry : program)
+        EXPECT_TRUE(entry.filled) << entry.name;
 }

@@ -304,7 +304,7 @@ int HeadlessPlayer::Run()
     const PlatformServices services{window, m_display.get(), &clock(), &m_platform->audio,
                                     m_movies.get()};
     const int code = RunVarnholt(services);
-    gEngineHooks.mainLoopPassDone = nullptr;
+    gEngineHooks.mainLoopPassDone = EngineHooks{}.mainLoopPassDone;
     gRunning = nullptr;
     KernelSetFolders("", "");
     return code;

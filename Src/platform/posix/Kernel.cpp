@@ -873,7 +873,7 @@ bool KernelCommitFiles(const KFile* files, size_t count)
     // the next start finishes them (KernelFinishPendingCommit).
     const bool journal = ok && count > 1;
     if (journal) {
-        if (gKernelHooks.commitStep) gKernelHooks.commitStep(-1);
+        gKernelHooks.commitStep(-1);
         std::vector<std::pair<std::string, std::string>> renames;
         for (size_t i = 0; i < count; ++i) {
             const OpenFile& f = gFiles[size_t(files[i])];
@@ -884,7 +884,7 @@ bool KernelCommitFiles(const KFile* files, size_t count)
     std::vector<std::string> folders;
     for (size_t i = 0; i < count; ++i) {
         OpenFile& f = gFiles[size_t(files[i])];
-        if (journal && ok && gKernelHooks.commitStep) gKernelHooks.commitStep(int(i));
+        if (journal && ok) gKernelHooks.commitStep(int(i));
         if (ok && ::rename(f.tempPath.c_str(), f.finalPath.c_str()) == 0) {
             const std::string folder = FolderOf(f.finalPath);
             if (std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -897,7 +897,7 @@ bool KernelCommitFiles(const KFile* files, size_t count)
     for (const std::string& folder : folders)
         SyncFolder(folder);
     if (journal) {
-        if (ok && gKernelHooks.commitStep) gKernelHooks.commitStep(int(count));
+        if (ok) gKernelHooks.commitStep(int(count));
         RemoveJournal();
     }
     for (size_t i = 0; i < count; ++i)
