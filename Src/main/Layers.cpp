@@ -16,6 +16,7 @@
 //                                          network   InstallNetworkEngineHooks
 //   ShellHooks     shell/ShellHooks.h      network   InstallNetworkShellHooks
 //                                          editors   InstallEditorsShellHooks
+//   ProtocolHooks  protocol/ProtocolHooks.h network  InstallNetworkProtocolHooks
 //
 // The layers' own Install*Layer calls put in their rows of the engine's mode and key
 // tables and their listeners of the rules' events.
@@ -74,5 +75,6 @@ void InstallLayers()
     InstallShellEngineHooks();
     InstallNetworkEngineHooks();
     InstallNetworkShellHooks();
+    InstallNetworkProtocolHooks();
     InstallEditorsShellHooks();
 }
