@@ -106,7 +106,6 @@ bool SameMoveRestore(MoveUndoSnapshot a, MoveUndoSnapshot b)
 
 int VStart(const uint8_t* p, int size, uint8_t)
 {
-    if (size <= START_TABLE_SIZE) return FAULT_SIZE;
     char name[START_NAME_MAX + 1] = {};
     const int n = std::min(size - START_TABLE_SIZE, START_NAME_MAX);
     std::memcpy(name, p + START_TABLE_SIZE, size_t(n));
@@ -121,7 +120,6 @@ int VStart(const uint8_t* p, int size, uint8_t)
 
 int VMove(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(MoveUnitMsg))) return FAULT_SIZE;
     const auto m = Read<MoveUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -132,14 +130,12 @@ int VMove(const uint8_t* p, int size, uint8_t slot)
 
 int VEndTurn(const uint8_t*, int size, uint8_t slot)
 {
-    if (size != DICE_BLOCK_SIZE) return FAULT_SIZE;
     if (slot != gCurrentPlayer) return FAULT_OWNER;
     return 0;
 }
 
 int VAttack(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(AttackUnitMsg))) return FAULT_SIZE;
     const auto m = Read<AttackUnitMsg>(p);
     if (!SlotOk(m.attackerPlayer)) return 1;
     if (m.attackerPlayer != slot) return FAULT_OWNER;
@@ -153,14 +149,13 @@ int VAttack(const uint8_t* p, int size, uint8_t slot)
     return 0;
 }
 
-int VSeed(const uint8_t*, int size, uint8_t)
+int VSeed(const uint8_t*, int, uint8_t)
 {
-    return size == 4 ? 0 : FAULT_SIZE;
+    return 0;
 }
 
 int VChangeMount(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(ChangeMountMsg))) return FAULT_SIZE;
     const auto m = Read<ChangeMountMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -172,7 +167,6 @@ int VChangeMount(const uint8_t* p, int size, uint8_t slot)
 
 int VDisembark(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(DisembarkMsg))) return FAULT_SIZE;
     const auto m = Read<DisembarkMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -183,7 +177,6 @@ int VDisembark(const uint8_t* p, int size, uint8_t slot)
 
 int VUnitRef(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(UnitRefMsg))) return FAULT_SIZE;
     const auto m = Read<UnitRefMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -193,7 +186,6 @@ int VUnitRef(const uint8_t* p, int size, uint8_t slot)
 
 int VPurchase(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(PurchaseMsg))) return FAULT_SIZE;
     const auto m = Read<PurchaseMsg>(p);
     if (m.equipment < 1 || !EquipOk(m.equipment)) return 1;
     if (!SlotOk(m.player)) return 2;
@@ -205,7 +197,6 @@ int VPurchase(const uint8_t* p, int size, uint8_t slot)
 
 int VPlace(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(PlaceUnitMsg))) return FAULT_SIZE;
     const auto m = Read<PlaceUnitMsg>(p);
     if (!HexOk(m.x, m.y)) return 1;
     if (!SlotOk(m.player)) return 3;
@@ -221,7 +212,6 @@ int VPlace(const uint8_t* p, int size, uint8_t slot)
 
 int VReplacements(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(ReplacementsMsg))) return FAULT_SIZE;
     const auto m = Read<ReplacementsMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -241,7 +231,6 @@ int VReplacements(const uint8_t* p, int size, uint8_t slot)
 
 int VDestroy(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(DestroyUnitMsg))) return FAULT_SIZE;
     const auto m = Read<DestroyUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
     // Only the roster's disbanding sends it: the player on turn's own unit. Losses in
@@ -253,7 +242,6 @@ int VDestroy(const uint8_t* p, int size, uint8_t slot)
 
 int VSetActive(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(SetActiveUnitMsg))) return FAULT_SIZE;
     const auto m = Read<SetActiveUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -264,7 +252,6 @@ int VSetActive(const uint8_t* p, int size, uint8_t slot)
 
 int VAbortMove(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(AbortMoveMsg))) return FAULT_SIZE;
     const auto m = Read<AbortMoveMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -279,7 +266,6 @@ int VAbortMove(const uint8_t* p, int size, uint8_t slot)
 
 int VSetPlayer(const uint8_t* p, int size, uint8_t)
 {
-    if (size != int(sizeof(SetPlayerMsg))) return FAULT_SIZE;
     const auto m = Read<SetPlayerMsg>(p);
     if (!SlotOk(m.slot)) return 1;
     if (m.count < 1 || m.count > NET_SLOTS) return 2;
@@ -289,7 +275,6 @@ int VSetPlayer(const uint8_t* p, int size, uint8_t)
 
 int VSetAllPlayers(const uint8_t* p, int size, uint8_t)
 {
-    if (size != int(sizeof(SetAllPlayersMsg))) return FAULT_SIZE;
     const auto m = Read<SetAllPlayersMsg>(p);
     for (int s = 0; s < NET_SLOTS; ++s) {
         const SetAllPlayersEntry& e = m.entries[s];
@@ -301,14 +286,12 @@ int VSetAllPlayers(const uint8_t* p, int size, uint8_t)
 
 int VSetScenario(const uint8_t* p, int size, uint8_t)
 {
-    if (size != int(sizeof(SetScenarioMsg))) return FAULT_SIZE;
     char name[sizeof(SetScenarioMsg)];
     return BareName(reinterpret_cast<const char*>(p), sizeof name, name) ? 0 : 1;
 }
 
 int VChat(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(ChatMsg))) return FAULT_SIZE;
     const auto m = Read<ChatMsg>(p);
     // A joiner writes before the host's table gives it a slot: 255 then.
     if (m.senderSlot != slot && !(m.senderSlot == NO_SLOT)) return FAULT_OWNER;
@@ -317,13 +300,11 @@ int VChat(const uint8_t* p, int size, uint8_t slot)
 
 int VIncCounter(const uint8_t* p, int size, uint8_t)
 {
-    if (size != 1) return FAULT_SIZE;
     return p[0] <= 4 ? 0 : 1;
 }
 
 int VResend(const uint8_t* p, int size, uint8_t)
 {
-    if (size != int(sizeof(ResendMsg))) return FAULT_SIZE;
     const auto m = Read<ResendMsg>(p);
     if (m.number < 1) return 1;
     if (!SlotOk(m.requesterSlot)) return 2;
@@ -332,7 +313,6 @@ int VResend(const uint8_t* p, int size, uint8_t)
 
 int VSell(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(SellUnitMsg))) return FAULT_SIZE;
     const auto m = Read<SellUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -346,7 +326,6 @@ int VSell(const uint8_t* p, int size, uint8_t slot)
 
 int VSwap(const uint8_t* p, int size, uint8_t)
 {
-    if (size != int(sizeof(SwapPlayersMsg))) return FAULT_SIZE;
     const auto m = Read<SwapPlayersMsg>(p);
     if (!SlotOk(m.slotA)) return 1;
     if (!SlotOk(m.slotB)) return 2;
@@ -355,7 +334,6 @@ int VSwap(const uint8_t* p, int size, uint8_t)
 
 int VPrestige(const uint8_t* p, int size, uint8_t)
 {
-    if (size != int(sizeof(SetPrestigeModMsg))) return FAULT_SIZE;
     const auto m = Read<SetPrestigeModMsg>(p);
     if (!SlotOk(m.slot)) return 1;
     if (m.percentage < 0 || m.percentage > 500) return 2;
@@ -364,7 +342,6 @@ int VPrestige(const uint8_t* p, int size, uint8_t)
 
 int VQuit(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(PlayerQuitMsg))) return FAULT_SIZE;
     const auto m = Read<PlayerQuitMsg>(p);
     if (!SlotOk(m.slot)) return 1;
     if (m.slot != slot) return FAULT_OWNER;
@@ -374,19 +351,16 @@ int VQuit(const uint8_t* p, int size, uint8_t slot)
 
 int VTimeLimit(const uint8_t* p, int size, uint8_t)
 {
-    if (size != int(sizeof(TimeLimitMsg))) return FAULT_SIZE;
     return Read<TimeLimitMsg>(p).minutes <= 59 ? 0 : 1;
 }
 
 int VReceipt(const uint8_t* p, int size, uint8_t)
 {
-    if (size != int(sizeof(ReceiptMsg))) return FAULT_SIZE;
     return SlotOk(Read<ReceiptMsg>(p).slot) ? 0 : 1;
 }
 
 int VAirMission(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(AirMissionMsg))) return FAULT_SIZE;
     const auto m = Read<AirMissionMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -401,7 +375,6 @@ int VAirMission(const uint8_t* p, int size, uint8_t slot)
 
 int VHiddenAda(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(FireHiddenAdaMsg))) return FAULT_SIZE;
     const auto m = Read<FireHiddenAdaMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -412,7 +385,6 @@ int VHiddenAda(const uint8_t* p, int size, uint8_t slot)
 
 int VTrigger(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(TriggerMsg))) return FAULT_SIZE;
     const auto m = Read<TriggerMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -424,7 +396,6 @@ int VTrigger(const uint8_t* p, int size, uint8_t slot)
 
 int VDemolish(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(DemolishBridgeMsg))) return FAULT_SIZE;
     const auto m = Read<DemolishBridgeMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
@@ -435,7 +406,6 @@ int VDemolish(const uint8_t* p, int size, uint8_t slot)
 
 int VInRoom(const uint8_t* p, int size, uint8_t slot)
 {
-    if (size != int(sizeof(InRoomMsg))) return FAULT_SIZE;
     const auto m = Read<InRoomMsg>(p);
     if (!SlotOk(m.slot)) return 1;
     if (m.slot != slot) return FAULT_OWNER;
@@ -449,40 +419,49 @@ int VSupply(const uint8_t* p, int size, uint8_t slot)
 
 } // namespace
 
+namespace {
+
+constexpr MessageSize Exactly(size_t size)
+{
+    return {int16_t(size), int16_t(size)};
+}
+
+} // namespace
+
 const MessageTypeInfo gMessageTypes[GAME_MESSAGE_TYPES] = {
-    /* MSG_START            */ {0, OWNER_HOST, VStart},
-    /* MSG_MOVE_UNIT        */ {8, OWNER_ACTOR, VMove},
-    /* MSG_END_OF_TURN      */ {400, OWNER_ACTOR, VEndTurn},
-    /* MSG_ATTACK_UNIT      */ {411, OWNER_ACTOR, VAttack},
-    /* MSG_SET_SEED         */ {4, OWNER_HOST, VSeed},
-    /* MSG_CHANGE_MOUNT     */ {6, OWNER_ACTOR, VChangeMount},
-    /* MSG_DISEMBARK        */ {7, OWNER_ACTOR, VDisembark},
-    /* MSG_EMBARK           */ {3, OWNER_ACTOR, VUnitRef},
-    /* MSG_SUPPLY           */ {3, OWNER_ACTOR, VSupply},
-    /* MSG_PURCHASE         */ {9, OWNER_ACTOR, VPurchase},
-    /* MSG_PLACE_UNIT       */ {9, OWNER_ACTOR, VPlace},
-    /* MSG_PICKUP_UNIT      */ {3, OWNER_ACTOR, VUnitRef},
-    /* MSG_REPLACEMENTS     */ {8, OWNER_ACTOR, VReplacements},
-    /* MSG_DESTROY_UNIT     */ {4, OWNER_ACTOR, VDestroy},
-    /* MSG_SET_ACTIVE_UNIT  */ {4, OWNER_ACTOR, VSetActive},
-    /* MSG_ABORT_MOVE       */ {39, OWNER_ACTOR, VAbortMove},
-    /* MSG_SET_PLAYER       */ {40, OWNER_HOST, VSetPlayer},
-    /* MSG_SET_ALL_PLAYERS  */ {170, OWNER_HOST, VSetAllPlayers},
-    /* MSG_SET_SCENARIO     */ {30, OWNER_HOST, VSetScenario},
-    /* MSG_CHAT             */ {102, OWNER_ANY, VChat},
-    /* MSG_INC_COUNTER      */ {1, OWNER_ANY, VIncCounter},
-    /* MSG_RESEND           */ {5, OWNER_ANY, VResend},
-    /* MSG_SELL_UNIT        */ {5, OWNER_ACTOR, VSell},
-    /* MSG_SWAP_PLAYERS     */ {2, OWNER_HOST, VSwap},
-    /* MSG_SET_PRESTIGE_MOD */ {5, OWNER_HOST, VPrestige},
-    /* MSG_PLAYER_QUIT      */ {5, OWNER_ANY, VQuit},
-    /* MSG_TIME_LIMIT       */ {2, OWNER_HOST, VTimeLimit},
-    /* MSG_RECEIPT          */ {5, OWNER_ANY, VReceipt},
-    /* MSG_AIR_MISSION      */ {420, OWNER_ACTOR, VAirMission},
-    /* MSG_FIRE_HIDDEN_ADA  */ {405, OWNER_ACTOR, VHiddenAda},
-    /* MSG_TRIGGER          */ {409, OWNER_ACTOR, VTrigger},
-    /* MSG_DEMOLISH_BRIDGE  */ {7, OWNER_ACTOR, VDemolish},
-    /* MSG_IN_ROOM          */ {1, OWNER_ACTOR, VInRoom},
+    /* MSG_START            */ {{START_TABLE_SIZE + 1, MAX_RECEIVED_PAYLOAD}, OWNER_HOST, VStart},
+    /* MSG_MOVE_UNIT        */ {Exactly(sizeof(MoveUnitMsg)), OWNER_ACTOR, VMove},
+    /* MSG_END_OF_TURN      */ {Exactly(DICE_BLOCK_SIZE), OWNER_ACTOR, VEndTurn},
+    /* MSG_ATTACK_UNIT      */ {Exactly(sizeof(AttackUnitMsg)), OWNER_ACTOR, VAttack},
+    /* MSG_SET_SEED         */ {Exactly(sizeof(int32_t)), OWNER_HOST, VSeed},
+    /* MSG_CHANGE_MOUNT     */ {Exactly(sizeof(ChangeMountMsg)), OWNER_ACTOR, VChangeMount},
+    /* MSG_DISEMBARK        */ {Exactly(sizeof(DisembarkMsg)), OWNER_ACTOR, VDisembark},
+    /* MSG_EMBARK           */ {Exactly(sizeof(UnitRefMsg)), OWNER_ACTOR, VUnitRef},
+    /* MSG_SUPPLY           */ {Exactly(sizeof(UnitRefMsg)), OWNER_ACTOR, VSupply},
+    /* MSG_PURCHASE         */ {Exactly(sizeof(PurchaseMsg)), OWNER_ACTOR, VPurchase},
+    /* MSG_PLACE_UNIT       */ {Exactly(sizeof(PlaceUnitMsg)), OWNER_ACTOR, VPlace},
+    /* MSG_PICKUP_UNIT      */ {Exactly(sizeof(UnitRefMsg)), OWNER_ACTOR, VUnitRef},
+    /* MSG_REPLACEMENTS     */ {Exactly(sizeof(ReplacementsMsg)), OWNER_ACTOR, VReplacements},
+    /* MSG_DESTROY_UNIT     */ {Exactly(sizeof(DestroyUnitMsg)), OWNER_ACTOR, VDestroy},
+    /* MSG_SET_ACTIVE_UNIT  */ {Exactly(sizeof(SetActiveUnitMsg)), OWNER_ACTOR, VSetActive},
+    /* MSG_ABORT_MOVE       */ {Exactly(sizeof(AbortMoveMsg)), OWNER_ACTOR, VAbortMove},
+    /* MSG_SET_PLAYER       */ {Exactly(sizeof(SetPlayerMsg)), OWNER_HOST, VSetPlayer},
+    /* MSG_SET_ALL_PLAYERS  */ {Exactly(sizeof(SetAllPlayersMsg)), OWNER_HOST, VSetAllPlayers},
+    /* MSG_SET_SCENARIO     */ {Exactly(sizeof(SetScenarioMsg)), OWNER_HOST, VSetScenario},
+    /* MSG_CHAT             */ {Exactly(sizeof(ChatMsg)), OWNER_ANY, VChat},
+    /* MSG_INC_COUNTER      */ {Exactly(1), OWNER_ANY, VIncCounter},
+    /* MSG_RESEND           */ {Exactly(sizeof(ResendMsg)), OWNER_ANY, VResend},
+    /* MSG_SELL_UNIT        */ {Exactly(sizeof(SellUnitMsg)), OWNER_ACTOR, VSell},
+    /* MSG_SWAP_PLAYERS     */ {Exactly(sizeof(SwapPlayersMsg)), OWNER_HOST, VSwap},
+    /* MSG_SET_PRESTIGE_MOD */ {Exactly(sizeof(SetPrestigeModMsg)), OWNER_HOST, VPrestige},
+    /* MSG_PLAYER_QUIT      */ {Exactly(sizeof(PlayerQuitMsg)), OWNER_ANY, VQuit},
+    /* MSG_TIME_LIMIT       */ {Exactly(sizeof(TimeLimitMsg)), OWNER_HOST, VTimeLimit},
+    /* MSG_RECEIPT          */ {Exactly(sizeof(ReceiptMsg)), OWNER_ANY, VReceipt},
+    /* MSG_AIR_MISSION      */ {Exactly(sizeof(AirMissionMsg)), OWNER_ACTOR, VAirMission},
+    /* MSG_FIRE_HIDDEN_ADA  */ {Exactly(sizeof(FireHiddenAdaMsg)), OWNER_ACTOR, VHiddenAda},
+    /* MSG_TRIGGER          */ {Exactly(sizeof(TriggerMsg)), OWNER_ACTOR, VTrigger},
+    /* MSG_DEMOLISH_BRIDGE  */ {Exactly(sizeof(DemolishBridgeMsg)), OWNER_ACTOR, VDemolish},
+    /* MSG_IN_ROOM          */ {Exactly(sizeof(InRoomMsg)), OWNER_ACTOR, VInRoom},
 };
 
 int ValidateGameMessage(int type, const uint8_t* payload, int size, uint8_t senderSlot,
@@ -496,6 +475,8 @@ int ValidateGameMessage(int type, const uint8_t* payload, int size, uint8_t send
     if (t.owner == OWNER_ACTOR && senderSlot == NO_SLOT) return FAULT_OWNER;
     if (t.owner != OWNER_HOST && senderSlot == NO_SLOT && type != MSG_RECEIPT && type != MSG_RESEND)
         return FAULT_OWNER;
+    // The size is the table's: a validator reads only a payload of its type's size.
+    if (size < t.size.least || size > t.size.most) return FAULT_SIZE;
     return t.validate(payload, size, senderSlot);
 }
 

@@ -203,17 +203,24 @@ enum MessageOwner : uint8_t {
     OWNER_NOBODY,  // no sender may send it (no handler)
 };
 
-// One message type: its payload size (0 for the start message's variable size), whose
-// it may be, and the validator run before its handler.
+// The payload sizes a message type may have: one for a type of fixed fields, a range for
+// the start message (its table, then the scenario's file name).
+struct MessageSize {
+    int16_t least, most;
+};
+
+// One message type: its payload size, whose it may be, and the validator run before its
+// handler. The dispatch checks the size and the owner before the validator reads a byte.
 struct MessageTypeInfo {
-    int16_t size;
+    MessageSize size;
     MessageOwner owner;
     // 0 when every field is in range; otherwise the number of the first bad field.
     int (*validate)(const uint8_t* payload, int size, uint8_t senderSlot);
 };
 extern const MessageTypeInfo gMessageTypes[GAME_MESSAGE_TYPES];
 
-// Runs the validator and the ownership test of one message; 0 when it may be played.
+// Runs the ownership test, the size test and the validator of one message; 0 when it
+// may be played.
 int ValidateGameMessage(int type, const uint8_t* payload, int size, uint8_t senderSlot,
                         int32_t senderId);
 // The handler of a validated message: the receipt and the resend request are the

@@ -218,11 +218,6 @@ int BuildDatagram(uint8_t* out, int type, int size, int32_t number, uint8_t send
     return MESSAGE_HEADER_SIZE + size;
 }
 
-bool CheckMessageSize(int size, int expected)
-{
-    return size == expected;
-}
-
 uint8_t SlotOfPlayer(int32_t playerId)
 {
     if (playerId == 0) return NO_SLOT;
@@ -390,7 +385,6 @@ void MessageReceipt(int slot, int32_t number, int32_t destination)
 
 bool PlayReceipt(int size, const uint8_t* payload)
 {
-    if (!CheckMessageSize(size, sizeof(ReceiptMsg))) return false;
     ReceiptMsg m;
     std::memcpy(&m, payload, sizeof m);
     if (m.slot >= NET_SLOTS) return false;
@@ -428,7 +422,6 @@ bool ResendMessage(int32_t number, int requesterSlot)
 
 bool PlayResend(int size, const uint8_t* payload)
 {
-    if (!CheckMessageSize(size, sizeof(ResendMsg))) return false;
     ResendMsg m;
     std::memcpy(&m, payload, sizeof m);
     // Sent back to whoever asked, whatever slot the request names.
