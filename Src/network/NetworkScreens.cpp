@@ -11,7 +11,7 @@
 #include "network/Mplay.h"
 #include "network/Mpscreen.h"
 #include "protocol/Remote.h"
-#include "network/RulesSenders.h"
+#include "protocol/RulesSenders.h"
 #include "protocol/comm.h"
 #include "network/lobby.h"
 #include "protocol/ProtocolHooks.h"

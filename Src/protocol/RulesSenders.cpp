@@ -1,5 +1,5 @@
 // Sends this machine's own rule actions to the other machines of a network game.
-#include "network/RulesSenders.h"
+#include "protocol/RulesSenders.h"
 
 #include "protocol/Remote.h"
 #include "rules/Events.h"
