@@ -1,4 +1,4 @@
-// The network player table and the session state the network modules share.
+// The session state the network modules share over the protocol's player table.
 #include "network/Mplay.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-// The network player table and the session state the protocol, the handlers and the
-// sessions share: who sits in which slot, this machine's own slot and id, the host, and
-// the game-room chat.
+// The session state the handlers, the set-up screen and the game room share over the
+// protocol's player table (protocol/Session.h): seating and swapping players, the host's
+// role, the seats in the room, the game-room chat.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 MultiPlayerRecord gMultiPlayerTable[NET_SLOTS];
 int32_t gMyPlayerId = 0;
