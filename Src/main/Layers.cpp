@@ -14,9 +14,10 @@
 //   AiHooks        ai/AiHooks.h            shell     InstallShellAiHooks
 //   EngineHooks    engine/EngineHooks.h    shell     InstallShellEngineHooks
 //                                          network   InstallNetworkEngineHooks
+//   ProtocolHooks  protocol/ProtocolHooks.h
+//                                          network   InstallNetworkProtocolHooks
 //   ShellHooks     shell/ShellHooks.h      network   InstallNetworkShellHooks
 //                                          editors   InstallEditorsShellHooks
-//   ProtocolHooks  protocol/ProtocolHooks.h network  InstallNetworkProtocolHooks
 //
 // The layers' own Install*Layer calls put in their rows of the engine's mode and key
 // tables and their listeners of the rules' events.
