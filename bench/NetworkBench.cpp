@@ -21,8 +21,8 @@
 
 #include "network/ChildProcess.h"
 #include "network/Mplay.h"
-#include "network/Remote.h"
-#include "network/comm.h"
+#include "protocol/Remote.h"
+#include "protocol/comm.h"
 #include "network/lobby.h"
 #include "platform/Network.h"
 #include "platform/Platform.h"

@@ -14,6 +14,8 @@
 //   AiHooks        ai/AiHooks.h            shell     InstallShellAiHooks
 //   EngineHooks    engine/EngineHooks.h    shell     InstallShellEngineHooks
 //                                          network   InstallNetworkEngineHooks
+//   ProtocolHooks  protocol/ProtocolHooks.h
+//                                          network   InstallNetworkProtocolHooks
 //   ShellHooks     shell/ShellHooks.h      network   InstallNetworkShellHooks
 //                                          editors   InstallEditorsShellHooks
 //
@@ -85,5 +87,6 @@ void InstallLayers()
     InstallShellEngineHooks();
     InstallNetworkEngineHooks();
     InstallNetworkShellHooks();
+    InstallNetworkProtocolHooks();
     InstallEditorsShellHooks();
 }

@@ -1,4 +1,4 @@
-// The network player table and the session state the network modules share.
+// The session state the network modules share over the protocol's player table.
 #include "network/Mplay.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@
 #include "engine/Sound.h"
 #include "gamefile/Scenario.h"
 #include "network/Mpscreen.h"
-#include "network/Remote.h"
+#include "protocol/Remote.h"
 #include "network/lobby.h"
 #include "rules/GameState.h"
 #include "rules/Phase.h"
@@ -29,9 +29,6 @@
 #include "shell/Chat.h"
 #include "shell/Scenscrn.h"
 
-MultiPlayerRecord gMultiPlayerTable[NET_SLOTS];
-int32_t gMyPlayerId = 0;
-int32_t gHostPlayerId = 0;
 uint8_t gIsHost = 0;
 uint8_t gJoining = 0;
 uint8_t gUseTcpIp = 0;

@@ -1,33 +1,19 @@
-// The network player table and the session state the protocol, the handlers and the
-// sessions share: who sits in which slot, this machine's own slot and id, the host, and
-// the game-room chat.
+// The session state the handlers, the set-up screen and the game room share over the
+// protocol's player table (protocol/Session.h): seating and swapping players, the host's
+// role, the seats in the room, the game-room chat.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "ground/Debug.h"
-#include "network/comm.h"
+#include "protocol/Session.h"
+#include "protocol/comm.h"
 #include "rules/CallFlags.h"
 #include "rules/GameState.h"
 #include "shell/Session.h" // gKeepNetSession, gSessionLost, gNumPlayersInGame
 
 struct SurfaceView;
 
-constexpr int PLAYER_NAME_SIZE = 30; // at most 29 characters and the terminator
-
-#pragma pack(push, 1)
-struct MultiPlayerRecord {
-    uint8_t used;                // 0
-    int32_t playerID;            // 1 the transport's id of the player in this slot
-    char name[PLAYER_NAME_SIZE]; // 5 zero-terminated
-};
-#pragma pack(pop)
-static_assert(sizeof(MultiPlayerRecord) == 35);
-static_assert(offsetof(MultiPlayerRecord, name) == 5);
-
-extern MultiPlayerRecord gMultiPlayerTable[NET_SLOTS];
-extern int32_t gMyPlayerId;   // this machine's player id, 0 none
-extern int32_t gHostPlayerId; // the host's player id: the only sender of the host's types
 extern uint8_t gIsHost;
 extern uint8_t gJoining;  // 1 join, 0 host
 extern uint8_t gUseTcpIp; // the TCP/IP connection was chosen

@@ -23,7 +23,7 @@
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "network/Mplay.h"
-#include "network/Remote.h"
+#include "protocol/Remote.h"
 #include "network/lobby.h"
 #include "platform/Blit.h"
 #include "platform/Clock.h"

@@ -1,17 +1,24 @@
-// The network's rows of the engine's tables, its entries of the engine's and the
-// shell's hook records, and its listener of the rules.
+// The network's rows of the engine's tables, its entries of the engine's, the shell's
+// and the protocol's hook records, and its listener of the rules.
 #include "network/NetworkScreens.h"
 
 #include "engine/EngineHooks.h"
 #include "engine/Accel.h"
+#include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/Modal.h"
+#include "network/Handlers.h"
 #include "network/Mplay.h"
 #include "network/Mpscreen.h"
-#include "network/Remote.h"
-#include "network/RulesSenders.h"
-#include "network/comm.h"
+#include "protocol/Remote.h"
+#include "protocol/RulesSenders.h"
+#include "protocol/comm.h"
 #include "network/lobby.h"
+#include "protocol/ProtocolHooks.h"
 #include "rules/Events.h"
+#include "shell/Forces.h"
+#include "shell/Kolvar97.h"
+#include "shell/Session.h"
 #include "shell/ShellHooks.h"
 
 namespace {
@@ -58,4 +65,16 @@ void InstallNetworkShellHooks()
     h.sendPlayerQuit = MessagePlayerQuit;
     h.sendChat = MessageChat;
     h.drawChatWindow = DrawChatWindow;
+}
+
+void InstallNetworkProtocolHooks()
+{
+    ProtocolHooks& h = gProtocolHooks;
+    h.playMessage = PlayNetworkMessage;
+    h.systemMessage = HandleSystemMessage;
+    h.messageEvaluated = [] { gRedrawAll = 1; };
+    h.pumpWindow = [] { PumpPendingMessages(); };
+    h.sessionPlayers = [] { return int(gNumPlayersInGame); };
+    h.mayDisbandUnit = MayDisbandUnit;
+    h.fatalExit = [](const char* text) { ExitError(text); };
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "data/ScenarioList.h"
 #include "data/Text.h"
@@ -14,15 +13,12 @@
 #include "engine/Modal.h"
 #include "network/Mplay.h"
 #include "network/Mpscreen.h"
-#include "network/Remote.h"
-#include "network/comm.h"
+#include "protocol/Remote.h"
+#include "protocol/comm.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "shell/Scenscrn.h"
 
-NameListEntry gNameList[NAME_LIST_SIZE];
-int16_t gNameCount = 0;
-const char* const gProviderNames[PROVIDER_COUNT] = {"TCP", "IPX", "Play On MPlayer", "Modem"};
 char gPlayerName[264] = "Varnholt Player";
 char gSessionName[260] = "Varnholt Session";
 char gTcpAddress[260] = {};
@@ -30,106 +26,12 @@ uint8_t gSessionInstance[NET_INSTANCE_SIZE] = {};
 uint32_t gSessionRefreshTime = 0;
 uint8_t gSelectedSessionInstance[NET_INSTANCE_SIZE] = {};
 uint8_t gSelectedSessionKnown = 0;
-uint8_t gSessionQueryFailed = 0;
 int16_t gLobbyRefusalLine = 0;
 
 namespace {
 
 constexpr uint32_t JOIN_BY_NAME_MS = 10000;
 constexpr uint32_t SESSION_REFRESH_MS = 10000;
-
-void CopyListName(char* out, const char* name)
-{
-    std::snprintf(out, NET_NAME_SIZE, "%s", name ? name : "");
-}
-
-} // namespace
-
-bool NetworkOpen()
-{
-    return gNetTransport && gNetTransport->IsOpen();
-}
-
-void ClearNameList()
-{
-    for (NameListEntry& e : gNameList)
-        e = NameListEntry{};
-    gNameCount = 0;
-}
-
-bool EnumConnections()
-{
-    ClearNameList();
-    if (!gNetTransport) return false;
-    gNetTransport->Close();
-    const int count = gNetTransport->ConnectionCount();
-    for (int i = 0; i < count && gNameCount < NAME_LIST_SIZE; ++i) {
-        NameListEntry& e = gNameList[gNameCount++];
-        CopyListName(e.name, gNetTransport->ConnectionName(i));
-        e.connection = i;
-    }
-    return gNameCount > 0;
-}
-
-bool GetServiceProvider(int index)
-{
-    if (index < 0 || index >= PROVIDER_COUNT) return false;
-    ClearNameList();
-    bool ok = false;
-    if (EnumConnections())
-        for (int i = 0; i < gNameCount; ++i) {
-            // Case-sensitive, as the connection names are given.
-            if (!std::strstr(gNameList[i].name, gProviderNames[index])) continue;
-            ok = gNetTransport->InitializeConnection(gNameList[i].connection);
-            break;
-        }
-    ClearNameList();
-    return ok;
-}
-
-int CreateLobby()
-{
-    return gNetTransport ? 0 : -1;
-}
-
-bool BuildTcpAddress(const char* address)
-{
-    if (!address || CreateLobby() != 0) return false;
-    return gNetTransport->SetAddress(address);
-}
-
-void SortNameList()
-{
-    for (int pass = 0; pass + 1 < gNameCount; ++pass)
-        for (int i = 0; i + 1 < gNameCount - pass; ++i)
-            if (strcasecmp(gNameList[i].name, gNameList[i + 1].name) > 0)
-                std::swap(gNameList[i], gNameList[i + 1]);
-}
-
-bool EnumSessions()
-{
-    ClearNameList();
-    if (!gNetTransport) return false;
-    NetSessionDesc found[NAME_LIST_SIZE];
-    const int n = gNetTransport->EnumSessions(found, NAME_LIST_SIZE);
-    gSessionQueryFailed = n < 0;
-    for (int i = 0; i < n && gNameCount < NAME_LIST_SIZE; ++i) {
-        found[i].name[NET_NAME_SIZE - 1] = 0;
-        // A session without a name ends the list.
-        if (!found[i].name[0]) break;
-        NameListEntry& e = gNameList[gNameCount++];
-        CopyListName(e.name, found[i].name);
-        e.session = found[i];
-    }
-    SortNameList();
-    return gNameCount > 0;
-}
-
-namespace {
-
-constexpr int16_t TEXT_NOT_JOINED = 461;
-constexpr int16_t TEXT_SESSION_FULL = 860;
-constexpr int16_t TEXT_SESSION_IN_PLAY = 861;
 
 // Joins the listed session; a refused join is told the player only when asked.
 bool JoinListedSession(int index, bool tellRefusal)
@@ -168,18 +70,6 @@ bool JoinListedSession(int index, bool tellRefusal)
 }
 
 } // namespace
-
-int16_t JoinRefusalLine(NetFailure why)
-{
-    switch (why) {
-    case NetFailure::Full:
-        return TEXT_SESSION_FULL;
-    case NetFailure::InPlay:
-        return TEXT_SESSION_IN_PLAY;
-    default:
-        return TEXT_NOT_JOINED;
-    }
-}
 
 bool JoinSessionIx(int index)
 {

@@ -1,21 +1,11 @@
-// Sessions and players over the network layer: the connection, the typed address, the
-// session list, hosting, joining by name and entry, the system notices and closing.
+// The set-up screen's sessions: hosting, joining by name and entry, the system notices
+// and closing, over the protocol's transport (protocol/Session.h).
 #pragma once
 #include <cstdint>
 
 #include "platform/Network.h"
+#include "protocol/Session.h"
 
-constexpr int NAME_LIST_SIZE = 10;
-constexpr int PROVIDER_COUNT = 4;
-
-struct NameListEntry {
-    char name[NET_NAME_SIZE];
-    NetSessionDesc session; // a session's description (its instance identifies it)
-    int connection;         // a connection's index in the transport
-};
-extern NameListEntry gNameList[NAME_LIST_SIZE];
-extern int16_t gNameCount;
-extern const char* const gProviderNames[PROVIDER_COUNT];
 extern char gPlayerName[264];
 extern char gSessionName[260];
 extern char gTcpAddress[260];
@@ -26,29 +16,13 @@ extern uint32_t gSessionRefreshTime;
 extern uint8_t gSelectedSessionInstance[NET_INSTANCE_SIZE];
 extern uint8_t gSelectedSessionKnown;
 
-void ClearNameList();
-bool GetServiceProvider(int index);
-bool EnumConnections();
-// Points the chosen connection at the typed address (no port).
-bool BuildTcpAddress(const char* address);
-bool EnumSessions();
-// The last EnumSessions could not ask at all: the typed address names no machine.
-extern uint8_t gSessionQueryFailed;
-void SortNameList();
 bool JoinSessionIx(int index);
-// The interface line that tells the player why a join was refused.
-int16_t JoinRefusalLine(NetFailure why);
 bool JoinSessionByName(const char* name);
 bool CreateNewSession();
 void RefreshSessionList();
 void HandleSystemMessage(const NetMessage& message);
 void CloseNetworkSession();
-// True while the transport has a session open.
-bool NetworkOpen();
 
-// The lobby object of the original platform builds addresses; ours needs none, so it
-// only reports that the network layer is there.
-int CreateLobby();
 // A lobby or launcher that starts the program hands it a session in the environment:
 //   VARNHOLT_LOBBY_ROLE     "host" or "join"
 //   VARNHOLT_LOBBY_SESSION  the session's name to host, or the address to join at (the

@@ -16,7 +16,7 @@
 #include "engine/Gui.h"
 #include "gamefile/Scenario.h"
 #include "network/Mplay.h"
-#include "network/comm.h"
+#include "protocol/comm.h"
 #include "network/lobby.h"
 #include "platform/Kernel.h"
 #include "platform/Platform.h"

@@ -71,7 +71,7 @@
 #include "engine/ScreenState.h"
 #include "gamefile/Scenario.h"
 #include "network/Mplay.h"
-#include "network/comm.h"
+#include "protocol/comm.h"
 #include "network/lobby.h"
 #include "platform/Network.h"
 #include "platform/Clock.h"

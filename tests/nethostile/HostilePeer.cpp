@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "network/Mplay.h"
-#include "network/Remote.h"
-#include "network/comm.h"
+#include "protocol/Remote.h"
+#include "protocol/comm.h"
 #include "platform/Network.h"
 #include "support/BadFields.h"
 #include "support/OutLines.h"

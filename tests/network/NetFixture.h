@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "network/Mplay.h"
-#include "network/Remote.h"
-#include "network/comm.h"
+#include "protocol/Remote.h"
+#include "protocol/comm.h"
 #include "network/lobby.h"
 #include "platform/Platform.h"
 #include "platform/null/NullNetwork.h"

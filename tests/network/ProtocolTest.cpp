@@ -1,6 +1,7 @@
-// Covers Src/network/comm.cpp.
-// The game-message protocol on the in-process network: the envelope, numbering,
-// receipts, the caches, and the sessions that frame them.
+// Covers Src/protocol/comm.cpp with the network layer above it.
+// The game-message protocol on the in-process network as the game plays it: hosting
+// and joining through the set-up screen's calls, receipts, resends, the send cache, and
+// the sessions that frame them. The protocol alone is tested in tests/protocol.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,15 +30,6 @@ int ChatLinesHeld()
     return gChatIx;
 }
 
-TEST(Checksum, SumsSignedBytes)
-{
-    const uint8_t cancel[] = {0x01, 0xFF};
-    EXPECT_EQ(MessageChecksum(2, cancel), 0);
-    const uint8_t mixed[] = {0x7F, 0x80, 0x05}; // 127 - 128 + 5
-    EXPECT_EQ(MessageChecksum(3, mixed), 4);
-    EXPECT_EQ(MessageChecksum(0, nullptr), 0);
-}
-
 TEST_F(Protocol, HostingSeatsTheJoinerAndTellsItEverything)
 {
     HostWithPeer();
@@ -48,108 +40,6 @@ TEST_F(Protocol, HostingSeatsTheJoinerAndTellsItEverything)
     // Every receipt came back: nothing waits in the send cache.
     for (const SendCacheEntry& e : gSendCache)
         EXPECT_FALSE(e.inUse);
-}
-
-TEST_F(Protocol, AMessageWithABadChecksumIsDroppedWithoutReceipt)
-{
-    HostWithPeer();
-    ChatMsg m{};
-    std::strcpy(m.text, "hello");
-    m.kind = 5;
-    m.senderSlot = 1;
-    std::vector<uint8_t> d = Datagram(MSG_CHAT, &m, sizeof m, 1);
-    d[MESSAGE_HEADER_SIZE] ^= 0x01; // the payload no longer matches its checksum
-    PeerSend(d);
-    ReceiveMessages();
-    EXPECT_EQ(ChatLinesHeld(), 0);
-    EXPECT_EQ(Count(PeerRead(), MSG_RECEIPT), 0);
-    EXPECT_EQ(gLastReceived[1], 0);
-
-    PeerChat("hello", 1);
-    ReceiveMessages();
-    EXPECT_EQ(ChatLinesHeld(), 1);
-    EXPECT_STREQ(gChatLines[0].text, "hello");
-    EXPECT_EQ(Count(PeerRead(), MSG_RECEIPT), 1);
-}
-
-TEST_F(Protocol, MalformedEnvelopesAreDroppedBeforeAnythingIsRead)
-{
-    HostWithPeer();
-    ChatMsg m{};
-    std::strcpy(m.text, "x");
-    m.kind = 5;
-    m.senderSlot = 1;
-    const std::vector<uint8_t> good = Datagram(MSG_CHAT, &m, sizeof m, 1);
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<Case> cases;
-    cases.push_back({"shorter than the header", {good.begin(), good.begin() + 12}});
-    cases.push_back({"payload cut short", {good.begin(), good.end() - 1}});
-    std::vector<uint8_t> negative = good;
-    negative[2] = 0xFF; // size -1
-    negative[3] = 0xFF;
-    cases.push_back({"negative size", negative});
-    std::vector<uint8_t> huge = good;
-    huge[2] = 0x10; // size 10000: far past the datagram
-    huge[3] = 0x27;
-    cases.push_back({"size beyond the datagram", huge});
-    std::vector<uint8_t> longer = good;
-    longer.push_back(0);
-    cases.push_back({"bytes beyond the size", longer});
-    for (const Case& c : cases) {
-        PeerSend(c.bytes);
-        ReceiveMessages();
-        EXPECT_EQ(ChatLinesHeld(), 0) << c.what;
-        EXPECT_EQ(Count(PeerRead(), MSG_RECEIPT), 0) << c.what;
-    }
-    EXPECT_EQ(gNetDropStats.headerFaults, cases.size());
-    // The pump goes on: the good one still plays.
-    PeerSend(good);
-    ReceiveMessages();
-    EXPECT_EQ(ChatLinesHeld(), 1);
-}
-
-TEST_F(Protocol, ASecondCopyOfANumberIsDroppedAndNotReceipted)
-{
-    HostWithPeer();
-    PeerChat("once", 1);
-    PeerChat("once", 1);
-    ReceiveMessages();
-    EXPECT_EQ(ChatLinesHeld(), 1);
-    EXPECT_EQ(Count(PeerRead(), MSG_RECEIPT), 1);
-    EXPECT_EQ(gNetDropStats.duplicates, 1u);
-}
-
-TEST_F(Protocol, AMessageAheadOfItsPredecessorWaitsAndPlaysInNumberOrder)
-{
-    HostWithPeer();
-    PeerChat("one", 1);
-    PeerChat("three", 3);
-    ReceiveMessages();
-    ASSERT_EQ(ChatLinesHeld(), 1);
-    std::vector<Wire> w = PeerRead();
-    // The early one is kept and receipted; the missing one is asked for.
-    EXPECT_EQ(Count(w, MSG_RECEIPT), 2);
-    ASSERT_EQ(Count(w, MSG_RESEND), 1);
-    for (const Wire& x : w)
-        if (x.header.type == MSG_RESEND) {
-            ResendMsg r;
-            std::memcpy(&r, x.payload.data(), sizeof r);
-            EXPECT_EQ(int32_t(r.number), 2);
-            EXPECT_EQ(x.to, peerId);
-        }
-    PeerChat("two", 2);
-    ReceiveMessages();
-    ASSERT_EQ(ChatLinesHeld(), 3);
-    EXPECT_STREQ(gChatLines[1].text, "two");
-    EXPECT_STREQ(gChatLines[2].text, "three");
-    EXPECT_EQ(gLastReceived[1], 3);
-    // The kept copy was played once: a late duplicate of it does nothing.
-    PeerChat("three", 3);
-    ReceiveMessages();
-    EXPECT_EQ(ChatLinesHeld(), 3);
 }
 
 TEST_F(Protocol, AResendRequestGetsTheCachedMessageWithItsNumber)
@@ -672,20 +562,6 @@ TEST_F(Lobby, AJoinersFactsJoinTheSessionAtTheAddressAndWaitForTheTable)
     EXPECT_STREQ(gPlayerName, "Guest");
 }
 
-TEST(Sessions, TheProviderIsFoundByACaseSensitiveName)
-{
-    NullNetHub hub;
-    std::unique_ptr<NullNetEndpoint> e = hub.CreateEndpoint();
-    SetNetworkTransport(e.get());
-    EXPECT_TRUE(GetServiceProvider(0));
-    EXPECT_EQ(e->connection, 0);
-    EXPECT_TRUE(GetServiceProvider(1));
-    EXPECT_EQ(e->connection, 1);
-    EXPECT_FALSE(GetServiceProvider(3)); // no "Modem"
-    EXPECT_FALSE(GetServiceProvider(4));
-    SetNetworkTransport(nullptr);
-}
-
 TEST(Sessions, JoiningByNameMatchesExactlyAndTakesTheClickedEntry)
 {
     NullPlatform platform;
@@ -718,32 +594,6 @@ TEST(Sessions, JoiningByNameMatchesExactlyAndTakesTheClickedEntry)
     ResetMultiPlayState();
     SetNetworkTransport(nullptr);
     SetPlatformServices({});
-}
-
-TEST(Sessions, TheListHoldsTenSortedWithoutRegardToCase)
-{
-    NullNetHub hub;
-    std::vector<std::unique_ptr<NullNetEndpoint>> hosts;
-    const char* names[] = {"kilo",  "Alpha", "juliet",  "Bravo", "lima",  "charlie",
-                           "Delta", "echo",  "Foxtrot", "golf",  "Hotel", "india"};
-    int32_t id = 0;
-    for (const char* n : names) {
-        hosts.push_back(hub.CreateEndpoint());
-        ASSERT_TRUE(hosts.back()->InitializeConnection(0));
-        ASSERT_TRUE(hosts.back()->OpenCreate(n, 2));
-        ASSERT_TRUE(hosts.back()->CreatePlayer("h", id));
-    }
-    std::unique_ptr<NullNetEndpoint> me = hub.CreateEndpoint();
-    SetNetworkTransport(me.get());
-    ASSERT_TRUE(GetServiceProvider(0));
-    ASSERT_TRUE(EnumSessions());
-    ASSERT_EQ(gNameCount, NAME_LIST_SIZE);
-    // The first ten found (kilo .. golf), in order of name whatever the case.
-    const char* expected[] = {"Alpha",   "Bravo", "charlie", "Delta", "echo",
-                              "Foxtrot", "golf",  "juliet",  "kilo",  "lima"};
-    for (int i = 0; i < NAME_LIST_SIZE; ++i)
-        EXPECT_STREQ(gNameList[i].name, expected[i]);
-    SetNetworkTransport(nullptr);
 }
 
 TEST(PlayerTable, SlotsAndChatLinesFollowTheirRules)

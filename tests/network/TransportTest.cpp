@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "network/ChildProcess.h"
-#include "network/comm.h"
+#include "protocol/comm.h"
 #include "platform/Network.h"
 
 #ifndef VARNHOLT_NET_HOSTILE

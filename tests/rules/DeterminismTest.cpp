@@ -15,7 +15,7 @@
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
 #include "network/Mplay.h"
-#include "network/Remote.h"
+#include "protocol/Remote.h"
 #include "platform/null/NullNetwork.h"
 #include "platform/null/NullPlatform.h"
 #include "rules/Combat.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "network/Remote.h"
+#include "protocol/Remote.h"
 
 namespace {
 

@@ -48,11 +48,14 @@ LAYERS = {
     "gamefile": _RULES,
     "ai": _RULES,
     "engine": _RULES,
+    # the game messages and the session's transport: the network layer above plays the
+    # messages on the screens, through the protocol's hooks
+    "protocol": _RULES,
     "shell": _SCREENS - {"shell"},
-    "network": _SCREENS,
+    "network": _SCREENS | {"protocol"},
     "editors": _SCREENS,
-    "main": {"platform", "ground", "data", "rules", "gamefile", "ai", "engine", "shell",
-             "network", "editors"},
+    "main": {"platform", "ground", "data", "rules", "gamefile", "ai", "engine", "protocol",
+             "shell", "network", "editors"},
 }
 
 # Edges beyond the table that the program's own structure needs:

@@ -4,8 +4,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
-#include "network/comm.h"
+#include "protocol/comm.h"
 #include "rules/CallFlags.h"
 #include "rules/Events.h"
 #include "rules/PurchaseRules.h"
@@ -202,22 +203,43 @@ enum MessageOwner : uint8_t {
     OWNER_NOBODY,  // no sender may send it (no handler)
 };
 
-// One message type: its payload size (0 for the start message's variable size), whose
-// it may be, and the validator run before its handler.
+// The payload sizes a message type may have: one for a type of fixed fields, a range for
+// the start message (its table, then the scenario's file name).
+struct MessageSize {
+    int16_t least, most;
+};
+
+// One message type: its payload size, whose it may be, and the validator run before its
+// handler. The dispatch checks the size and the owner before the validator reads a byte.
 struct MessageTypeInfo {
-    int16_t size;
+    MessageSize size;
     MessageOwner owner;
     // 0 when every field is in range; otherwise the number of the first bad field.
     int (*validate)(const uint8_t* payload, int size, uint8_t senderSlot);
-    bool (*play)(int size, const uint8_t* payload);
 };
 extern const MessageTypeInfo gMessageTypes[GAME_MESSAGE_TYPES];
 
-// Runs the validator and the ownership test of one message; 0 when it may be played.
+// Runs the ownership test, the size test and the validator of one message; 0 when it
+// may be played.
 int ValidateGameMessage(int type, const uint8_t* payload, int size, uint8_t senderSlot,
                         int32_t senderId);
-// The handler of a validated message.
+// The handler of a validated message: the receipt and the resend request are the
+// protocol's own; every other type is played by the hook the network layer installs.
 bool DispatchGameMessage(int type, int size, const uint8_t* payload);
+
+// What the handlers share with the validators. A packed payload's fields, copied out
+// (never reached through a reference).
+template <typename T> T ReadPayload(const uint8_t* payload)
+{
+    T v;
+    std::memcpy(&v, payload, sizeof v);
+    return v;
+}
+// The record a message names when it holds a unit, else nullptr.
+UnitRecord* LiveUnit(int player, int ix);
+// Terminates wire text of size bytes at its last byte into out; true when it is a bare
+// file name.
+bool BareName(const char* field, size_t size, char* out);
 // A player's action in a game (a move, a purchase, an end of turn): it belongs to the
 // game going on and is played only while one does.
 bool IsGamePlayMessage(int type);

@@ -1,7 +1,7 @@
 // Sends this machine's own rule actions to the other machines of a network game.
-#include "network/RulesSenders.h"
+#include "protocol/RulesSenders.h"
 
-#include "network/Remote.h"
+#include "protocol/Remote.h"
 #include "rules/Events.h"
 #include "rules/GameState.h"
 

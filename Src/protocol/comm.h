@@ -65,6 +65,8 @@ constexpr int MESSAGE_HEADER_SIZE = int(sizeof(GameMessageHeader));
 constexpr int MESSAGE_BUFFER_SIZE = 1000; // the sender's zeroed buffer
 constexpr int MAX_MESSAGE_PAYLOAD = MESSAGE_BUFFER_SIZE - MESSAGE_HEADER_SIZE; // 987
 constexpr int RECEIVE_BUFFER_SIZE = NET_MAX_PACKET;                            // 2000
+// The most payload a received datagram can carry.
+constexpr int MAX_RECEIVED_PAYLOAD = RECEIVE_BUFFER_SIZE - MESSAGE_HEADER_SIZE;
 constexpr int SEND_CACHE_SIZE = 20;
 constexpr int RECEIVE_CACHE_SIZE = 20; // entries each sender may fill
 constexpr int RECEIPT_TABLE_SIZE = 20;
@@ -128,7 +130,6 @@ bool StoreReceivedMessage(int32_t senderId, int type, int length, int32_t number
                           const uint8_t* datagram);
 bool PlayStoredMessage(int32_t senderId, int32_t number);
 bool HaveStoredMessage(int32_t senderId, int32_t number);
-bool CheckMessageSize(int size, int expected);
 void MessageReceipt(int slot, int32_t number, int32_t destination);
 bool PlayReceipt(int size, const uint8_t* payload);
 void MessageResend(int32_t number, int32_t destination);

@@ -1,5 +1,5 @@
 // The attachment point of a game-message recorder.
-#include "network/Replay.h"
+#include "protocol/Replay.h"
 
 // No recorder is attached: the hooks stay where one would go and do nothing.
 void ReplayTurnHook() {}

@@ -1,20 +1,17 @@
 // The game-message protocol: envelope, numbering, receipts and the caches.
-#include "network/comm.h"
+#include "protocol/comm.h"
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
 
 #include "ground/Debug.h"
-#include "engine/Draw.h"
-#include "engine/Modal.h"
-#include "network/Mplay.h"
-#include "network/Remote.h"
-#include "network/lobby.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "protocol/ProtocolHooks.h"
+#include "protocol/Remote.h"
+#include "protocol/Session.h"
 #include "rules/GameState.h"
-#include "shell/Kolvar97.h"
 
 int32_t gLastSentMessage = 0;
 int32_t gLastReceived[NET_SLOTS] = {};
@@ -59,7 +56,7 @@ void EvaluateDatagram(const uint8_t* datagram, int length, int32_t senderId, boo
 void ProcessMessage(const NetMessage& m)
 {
     if (m.from == NET_SYSTEM_SENDER)
-        HandleSystemMessage(m);
+        gProtocolHooks.systemMessage(m);
     else
         EvaluateGameMessage(m.data, m.length, m.from);
 }
@@ -184,7 +181,7 @@ void EvaluateDatagram(const uint8_t* datagram, int length, int32_t senderId, boo
         if (!fromCache) MessageReceipt(gMyPlayerSlot, h.number, senderId);
         ReplayWaitingMessages();
     }
-    gRedrawAll = 1;
+    gProtocolHooks.messageEvaluated();
     if (slot != NO_SLOT) PlayKeptSuccessors(senderId, slot);
 }
 
@@ -219,11 +216,6 @@ int BuildDatagram(uint8_t* out, int type, int size, int32_t number, uint8_t send
     std::memcpy(out, &h, sizeof h);
     if (size) std::memcpy(out + MESSAGE_HEADER_SIZE, payload, size_t(size));
     return MESSAGE_HEADER_SIZE + size;
-}
-
-bool CheckMessageSize(int size, int expected)
-{
-    return size == expected;
 }
 
 uint8_t SlotOfPlayer(int32_t playerId)
@@ -282,14 +274,17 @@ void StoreInSendCache(int32_t destination, int type, int size, int32_t number, c
     for (int wait = 0; !e && wait < SEND_CACHE_WAITS && NetworkOpen(); ++wait) {
         const uint32_t start = timeGetTime();
         while (!e && NetworkOpen() && ClockElapsed(start, timeGetTime()) < SEND_CACHE_WAIT_MS) {
-            PumpPendingMessages();
+            gProtocolHooks.pumpWindow();
             ReceiveMessages();
             e = freeEntry();
             if (!e && gPlatform.clock) gPlatform.clock->SleepMs(1);
         }
     }
     if (!NetworkOpen()) return;
-    if (!e) ExitError("We Can Not Get a Receipt \n");
+    if (!e) {
+        gProtocolHooks.fatalExit("We Can Not Get a Receipt \n");
+        return;
+    }
     e->inUse = 1;
     e->playerId = destination;
     e->number = number;
@@ -309,9 +304,10 @@ ReceiptEntry* GetReceiptIndex(int32_t destination, int32_t number)
         bool owed = false;
         for (int s = 0; s < NET_SLOTS; ++s) {
             const MultiPlayerRecord& p = gMultiPlayerTable[s];
-            const bool owes = destination == NET_ALL_PLAYERS
-                                  ? (s != gMyPlayerSlot && s < gNumPlayersInGame && p.used)
-                                  : (p.used && p.playerID == destination);
+            const bool owes =
+                destination == NET_ALL_PLAYERS
+                    ? (s != gMyPlayerSlot && s < gProtocolHooks.sessionPlayers() && p.used)
+                    : (p.used && p.playerID == destination);
             r.got[s] = owes ? 0 : 1;
             owed |= owes;
         }
@@ -389,7 +385,6 @@ void MessageReceipt(int slot, int32_t number, int32_t destination)
 
 bool PlayReceipt(int size, const uint8_t* payload)
 {
-    if (!CheckMessageSize(size, sizeof(ReceiptMsg))) return false;
     ReceiptMsg m;
     std::memcpy(&m, payload, sizeof m);
     if (m.slot >= NET_SLOTS) return false;
@@ -427,7 +422,6 @@ bool ResendMessage(int32_t number, int requesterSlot)
 
 bool PlayResend(int size, const uint8_t* payload)
 {
-    if (!CheckMessageSize(size, sizeof(ResendMsg))) return false;
     ResendMsg m;
     std::memcpy(&m, payload, sizeof m);
     // Sent back to whoever asked, whatever slot the request names.

@@ -1,0 +1,4 @@
+// The protocol's hook record.
+#include "protocol/ProtocolHooks.h"
+
+ProtocolHooks gProtocolHooks;
