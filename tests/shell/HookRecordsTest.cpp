@@ -7,6 +7,7 @@
 #include "gamefile/Hooks.h"
 #include "platform/Dialog.h"
 #include "platform/KernelHooks.h"
+#include "protocol/ProtocolHooks.h"
 #include "rules/RulesHooks.h"
 #include "shell/ShellHooks.h"
 
@@ -27,11 +28,13 @@ TEST(HookRecords, TheStartUpFillsEveryEntryTheProgramUses)
     const AiHooks ai0{};
     const GameFileHooks files0{};
     const ShellHooks shell0{};
+    const ProtocolHooks protocol0{};
     const EngineHooks& e = gEngineHooks;
     const RulesHooks& r = gRulesHooks;
     const AiHooks& a = gAiHooks;
     const GameFileHooks& g = gGameFileHooks;
     const ShellHooks& s = gShellHooks;
+    const ProtocolHooks& n = gProtocolHooks;
 
     // The comparison holds across the libraries: a default made in this file is the
     // default of the records the libraries made, as the test seams nobody filled and
@@ -93,6 +96,13 @@ TEST(HookRecords, TheStartUpFillsEveryEntryTheProgramUses)
         {"shell editFirstPlayer", s.editFirstPlayer != shell0.editFirstPlayer},
         {"shell editorWorkUnsaved", s.editorWorkUnsaved != shell0.editorWorkUnsaved},
         {"shell forgetEditorWork", s.forgetEditorWork != shell0.forgetEditorWork},
+        {"protocol playMessage", n.playMessage != protocol0.playMessage},
+        {"protocol systemMessage", n.systemMessage != protocol0.systemMessage},
+        {"protocol messageEvaluated", n.messageEvaluated != protocol0.messageEvaluated},
+        {"protocol pumpWindow", n.pumpWindow != protocol0.pumpWindow},
+        {"protocol sessionPlayers", n.sessionPlayers != protocol0.sessionPlayers},
+        {"protocol mayDisbandUnit", n.mayDisbandUnit != protocol0.mayDisbandUnit},
+        {"protocol fatalExit", n.fatalExit != protocol0.fatalExit},
     };
     for (const Entry& entry : program)
         EXPECT_TRUE(entry.filled) << entry.name;
