@@ -339,7 +339,9 @@ TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
         EXPECT_NE(err.find(c.named), std::string::npos) << err;
         EXPECT_NE(err.find(c.why), std::string::npos) << err;
         // The file the user put there, named as his system names it.
-        if (std::strcmp(c.named, c.file) == 0) EXPECT_NE(err.find(path), std::string::npos) << err;
+        if (std::strcmp(c.named, c.file) == 0) {
+            EXPECT_NE(err.find(path), std::string::npos) << err;
+        }
         EXPECT_EQ(err.find('\\'), std::string::npos) << err;
         EXPECT_FALSE(player.sawStartMenu());
         EXPECT_FALSE(DDDisplayOpen());
