@@ -71,11 +71,6 @@ void CentreIfVisible(const UnitRecord* unit)
     if (IsUnitVisible(unit)) CenterViewOnHex(unit->x, unit->y);
 }
 
-UnitRecord* Unit(int player, int ix)
-{
-    return LiveUnit(player, ix);
-}
-
 bool PlayStartMsg(int size, const uint8_t* p)
 {
     if (size <= START_TABLE_SIZE) return false;
@@ -117,7 +112,7 @@ bool PlayStartMsg(int size, const uint8_t* p)
 bool PlayMoveUnitMsg(int, const uint8_t* p)
 {
     const auto m = ReadPayload<MoveUnitMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     CloseUnitScreenIfUp();
     // The path is found on the mover's own movement map. A person's move comes after his
@@ -147,8 +142,8 @@ bool PlayEndTurn(int, const uint8_t* p)
 bool PlayAttackUnit(int, const uint8_t* p)
 {
     const auto m = ReadPayload<AttackUnitMsg>(p);
-    UnitRecord* attacker = Unit(m.attackerPlayer, m.attackerIx);
-    UnitRecord* defender = Unit(m.defenderPlayer, m.defenderIx);
+    UnitRecord* attacker = LiveUnit(m.attackerPlayer, m.attackerIx);
+    UnitRecord* defender = LiveUnit(m.defenderPlayer, m.defenderIx);
     if (!attacker || !defender) return false;
     LoadDice(&m.dice, false);
     CloseUnitScreenIfUp();
@@ -179,7 +174,7 @@ bool PlaySetSeed(int, const uint8_t* p)
 bool PlayChangeMount(int, const uint8_t* p)
 {
     const auto m = ReadPayload<ChangeMountMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     const bool centre = IsUnitVisible(u) && !(u->side != gViewerSide && gFogOfWar);
     if (centre) CenterViewOnHex(u->x, u->y);
@@ -195,7 +190,7 @@ bool PlayChangeMount(int, const uint8_t* p)
 bool PlayDisembark(int, const uint8_t* p)
 {
     const auto m = ReadPayload<DisembarkMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     CentreIfVisible(u);
     return DisembarkUnit(u, m.x, m.y, FROM_MESSAGE);
@@ -204,7 +199,7 @@ bool PlayDisembark(int, const uint8_t* p)
 bool PlayEmbark(int, const uint8_t* p)
 {
     const auto m = ReadPayload<UnitRefMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     CentreIfVisible(u);
     return EmbarkUnit(u, FROM_MESSAGE);
@@ -213,7 +208,7 @@ bool PlayEmbark(int, const uint8_t* p)
 bool PlaySupply(int, const uint8_t* p)
 {
     const auto m = ReadPayload<UnitRefMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     CentreIfVisible(u);
     ResupplyUnit(u, FROM_MESSAGE);
@@ -237,7 +232,7 @@ bool PlayPurchase(int, const uint8_t* p)
 bool PlayPlaceUnit(int, const uint8_t* p)
 {
     const auto m = ReadPayload<PlaceUnitMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     if (IsUnitVisible(u)) {
         CenterViewOnHex(m.x, m.y);
@@ -264,7 +259,7 @@ bool PlayPlaceUnit(int, const uint8_t* p)
 bool PlayPickUpUnit(int, const uint8_t* p)
 {
     const auto m = ReadPayload<UnitRefMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     if (!PickUpUnit(u, FROM_MESSAGE)) return false;
     RebuildUnitMap();
@@ -275,7 +270,7 @@ bool PlayPickUpUnit(int, const uint8_t* p)
 bool PlayReplacement(int, const uint8_t* p)
 {
     const auto m = ReadPayload<ReplacementsMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     CentreIfVisible(u);
     // The rules' own reckoning, which the validation found equal to the message's: it
@@ -287,7 +282,7 @@ bool PlayReplacement(int, const uint8_t* p)
 bool PlayDestroyUnit(int, const uint8_t* p)
 {
     const auto m = ReadPayload<DestroyUnitMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     RemoveUnit(u, NO_ANIMATION, FROM_MESSAGE);
     return true;
@@ -305,7 +300,7 @@ bool PlaySetActive(int, const uint8_t* p)
 bool PlayAbortMove(int, const uint8_t* p)
 {
     const auto m = ReadPayload<AbortMoveMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     gMoveUndo = m.undo;
     return UndoMove(u, FROM_MESSAGE);
@@ -377,7 +372,7 @@ bool PlayChat(int, const uint8_t* p)
 bool PlaySellUnit(int, const uint8_t* p)
 {
     const auto m = ReadPayload<SellUnitMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     const uint16_t refund = WaitingUnitRefund(u);
     RemoveFromPlaceTable(m.unitIx);
@@ -446,7 +441,7 @@ bool PlayAirMission(int, const uint8_t* p)
 {
     const auto m = ReadPayload<AirMissionMsg>(p);
     LoadDice(&m.dice, true);
-    UnitRecord* cargo = m.cargoIx >= 0 ? Unit(m.player, m.cargoIx) : nullptr;
+    UnitRecord* cargo = m.cargoIx >= 0 ? LiveUnit(m.player, m.cargoIx) : nullptr;
     const uint8_t layer = gAirLayer;
     gAirLayer = m.airLayer;
     // The path the acting machine flew, whatever this machine's view shows.
@@ -477,7 +472,7 @@ bool PlayFireHiddenADA(int, const uint8_t* p)
 bool PlayGoodTrigger(int, const uint8_t* p)
 {
     const auto m = ReadPayload<TriggerMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     if (m.ownDice) LoadDice(&m.dice, true);
     RunCaptureTrigger(m.x, m.y, u, FROM_MESSAGE);
@@ -495,7 +490,7 @@ bool PlayInRoom(int, const uint8_t* p)
 bool PlayDemolishBridge(int, const uint8_t* p)
 {
     const auto m = ReadPayload<DemolishBridgeMsg>(p);
-    UnitRecord* u = Unit(m.player, m.unitIx);
+    UnitRecord* u = LiveUnit(m.player, m.unitIx);
     if (!u) return false;
     return DemolishBridge(u, m.column, m.row, FROM_MESSAGE) != 0;
 }

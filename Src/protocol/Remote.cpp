@@ -45,11 +45,6 @@ namespace {
 constexpr int FAULT_SIZE = 100;
 constexpr int FAULT_OWNER = 101;
 
-template <typename T> T Read(const uint8_t* payload)
-{
-    return ReadPayload<T>(payload);
-}
-
 // Every sender: only while a network game runs on an open session.
 void SendToAll(int type, const void* payload, int size)
 {
@@ -120,7 +115,7 @@ int VStart(const uint8_t* p, int size, uint8_t)
 
 int VMove(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<MoveUnitMsg>(p);
+    const auto m = ReadPayload<MoveUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     if (!UnitOk(m.player, m.unitIx)) return 2;
@@ -136,7 +131,7 @@ int VEndTurn(const uint8_t*, int size, uint8_t slot)
 
 int VAttack(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<AttackUnitMsg>(p);
+    const auto m = ReadPayload<AttackUnitMsg>(p);
     if (!SlotOk(m.attackerPlayer)) return 1;
     if (m.attackerPlayer != slot) return FAULT_OWNER;
     if (!UnitOk(m.attackerPlayer, m.attackerIx)) return 2;
@@ -156,7 +151,7 @@ int VSeed(const uint8_t*, int, uint8_t)
 
 int VChangeMount(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<ChangeMountMsg>(p);
+    const auto m = ReadPayload<ChangeMountMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     if (!UnitOk(m.player, m.unitIx)) return 2;
@@ -167,7 +162,7 @@ int VChangeMount(const uint8_t* p, int size, uint8_t slot)
 
 int VDisembark(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<DisembarkMsg>(p);
+    const auto m = ReadPayload<DisembarkMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     if (!UnitOk(m.player, m.unitIx)) return 2;
@@ -177,7 +172,7 @@ int VDisembark(const uint8_t* p, int size, uint8_t slot)
 
 int VUnitRef(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<UnitRefMsg>(p);
+    const auto m = ReadPayload<UnitRefMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     if (!UnitOk(m.player, m.unitIx)) return 2;
@@ -186,7 +181,7 @@ int VUnitRef(const uint8_t* p, int size, uint8_t slot)
 
 int VPurchase(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<PurchaseMsg>(p);
+    const auto m = ReadPayload<PurchaseMsg>(p);
     if (m.equipment < 1 || !EquipOk(m.equipment)) return 1;
     if (!SlotOk(m.player)) return 2;
     if (m.player != slot) return FAULT_OWNER;
@@ -197,7 +192,7 @@ int VPurchase(const uint8_t* p, int size, uint8_t slot)
 
 int VPlace(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<PlaceUnitMsg>(p);
+    const auto m = ReadPayload<PlaceUnitMsg>(p);
     if (!HexOk(m.x, m.y)) return 1;
     if (!SlotOk(m.player)) return 3;
     if (m.player != slot) return FAULT_OWNER;
@@ -212,7 +207,7 @@ int VPlace(const uint8_t* p, int size, uint8_t slot)
 
 int VReplacements(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<ReplacementsMsg>(p);
+    const auto m = ReadPayload<ReplacementsMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     UnitRecord* u = LiveUnit(m.player, m.unitIx);
@@ -231,7 +226,7 @@ int VReplacements(const uint8_t* p, int size, uint8_t slot)
 
 int VDestroy(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<DestroyUnitMsg>(p);
+    const auto m = ReadPayload<DestroyUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
     // Only the roster's disbanding sends it: the player on turn's own unit. Losses in
     // combat and captures each machine works out from the attack itself.
@@ -242,7 +237,7 @@ int VDestroy(const uint8_t* p, int size, uint8_t slot)
 
 int VSetActive(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<SetActiveUnitMsg>(p);
+    const auto m = ReadPayload<SetActiveUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     if (!UnitOk(m.player, m.unitIx)) return 2;
@@ -252,7 +247,7 @@ int VSetActive(const uint8_t* p, int size, uint8_t slot)
 
 int VAbortMove(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<AbortMoveMsg>(p);
+    const auto m = ReadPayload<AbortMoveMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     // The move taken back is the one this machine played last for the unit on turn,
@@ -266,7 +261,7 @@ int VAbortMove(const uint8_t* p, int size, uint8_t slot)
 
 int VSetPlayer(const uint8_t* p, int size, uint8_t)
 {
-    const auto m = Read<SetPlayerMsg>(p);
+    const auto m = ReadPayload<SetPlayerMsg>(p);
     if (!SlotOk(m.slot)) return 1;
     if (m.count < 1 || m.count > NET_SLOTS) return 2;
     if (m.playerId == 0) return 3;
@@ -275,7 +270,7 @@ int VSetPlayer(const uint8_t* p, int size, uint8_t)
 
 int VSetAllPlayers(const uint8_t* p, int size, uint8_t)
 {
-    const auto m = Read<SetAllPlayersMsg>(p);
+    const auto m = ReadPayload<SetAllPlayersMsg>(p);
     for (int s = 0; s < NET_SLOTS; ++s) {
         const SetAllPlayersEntry& e = m.entries[s];
         if (e.used != 0 && e.used != 1) return 1 + s;
@@ -292,7 +287,7 @@ int VSetScenario(const uint8_t* p, int size, uint8_t)
 
 int VChat(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<ChatMsg>(p);
+    const auto m = ReadPayload<ChatMsg>(p);
     // A joiner writes before the host's table gives it a slot: 255 then.
     if (m.senderSlot != slot && !(m.senderSlot == NO_SLOT)) return FAULT_OWNER;
     return 0;
@@ -305,7 +300,7 @@ int VIncCounter(const uint8_t* p, int size, uint8_t)
 
 int VResend(const uint8_t* p, int size, uint8_t)
 {
-    const auto m = Read<ResendMsg>(p);
+    const auto m = ReadPayload<ResendMsg>(p);
     if (m.number < 1) return 1;
     if (!SlotOk(m.requesterSlot)) return 2;
     return 0;
@@ -313,7 +308,7 @@ int VResend(const uint8_t* p, int size, uint8_t)
 
 int VSell(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<SellUnitMsg>(p);
+    const auto m = ReadPayload<SellUnitMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     // Only a unit the purchase screen lists (one that waits to be placed by hand) is
@@ -326,7 +321,7 @@ int VSell(const uint8_t* p, int size, uint8_t slot)
 
 int VSwap(const uint8_t* p, int size, uint8_t)
 {
-    const auto m = Read<SwapPlayersMsg>(p);
+    const auto m = ReadPayload<SwapPlayersMsg>(p);
     if (!SlotOk(m.slotA)) return 1;
     if (!SlotOk(m.slotB)) return 2;
     return 0;
@@ -334,7 +329,7 @@ int VSwap(const uint8_t* p, int size, uint8_t)
 
 int VPrestige(const uint8_t* p, int size, uint8_t)
 {
-    const auto m = Read<SetPrestigeModMsg>(p);
+    const auto m = ReadPayload<SetPrestigeModMsg>(p);
     if (!SlotOk(m.slot)) return 1;
     if (m.percentage < 0 || m.percentage > 500) return 2;
     return 0;
@@ -342,7 +337,7 @@ int VPrestige(const uint8_t* p, int size, uint8_t)
 
 int VQuit(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<PlayerQuitMsg>(p);
+    const auto m = ReadPayload<PlayerQuitMsg>(p);
     if (!SlotOk(m.slot)) return 1;
     if (m.slot != slot) return FAULT_OWNER;
     if (m.leavesSession != 0 && m.leavesSession != 1) return 2;
@@ -351,17 +346,17 @@ int VQuit(const uint8_t* p, int size, uint8_t slot)
 
 int VTimeLimit(const uint8_t* p, int size, uint8_t)
 {
-    return Read<TimeLimitMsg>(p).minutes <= 59 ? 0 : 1;
+    return ReadPayload<TimeLimitMsg>(p).minutes <= 59 ? 0 : 1;
 }
 
 int VReceipt(const uint8_t* p, int size, uint8_t)
 {
-    return SlotOk(Read<ReceiptMsg>(p).slot) ? 0 : 1;
+    return SlotOk(ReadPayload<ReceiptMsg>(p).slot) ? 0 : 1;
 }
 
 int VAirMission(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<AirMissionMsg>(p);
+    const auto m = ReadPayload<AirMissionMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     if (m.mission < AIR_MISSION_RECON || m.mission > AIR_MISSION_COVER) return 2;
@@ -375,7 +370,7 @@ int VAirMission(const uint8_t* p, int size, uint8_t slot)
 
 int VHiddenAda(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<FireHiddenAdaMsg>(p);
+    const auto m = ReadPayload<FireHiddenAdaMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     if (!UnitOk(m.player, m.unitIx)) return 2;
@@ -385,7 +380,7 @@ int VHiddenAda(const uint8_t* p, int size, uint8_t slot)
 
 int VTrigger(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<TriggerMsg>(p);
+    const auto m = ReadPayload<TriggerMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     if (!UnitOk(m.player, m.unitIx)) return 2;
@@ -396,7 +391,7 @@ int VTrigger(const uint8_t* p, int size, uint8_t slot)
 
 int VDemolish(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<DemolishBridgeMsg>(p);
+    const auto m = ReadPayload<DemolishBridgeMsg>(p);
     if (!SlotOk(m.player)) return 1;
     if (m.player != slot) return FAULT_OWNER;
     if (!UnitOk(m.player, m.unitIx)) return 2;
@@ -406,7 +401,7 @@ int VDemolish(const uint8_t* p, int size, uint8_t slot)
 
 int VInRoom(const uint8_t* p, int size, uint8_t slot)
 {
-    const auto m = Read<InRoomMsg>(p);
+    const auto m = ReadPayload<InRoomMsg>(p);
     if (!SlotOk(m.slot)) return 1;
     if (m.slot != slot) return FAULT_OWNER;
     return 0;
