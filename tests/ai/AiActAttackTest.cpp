@@ -7,7 +7,7 @@
 #include "ai/Ai.h"
 #include "rules/Combat.h"
 #include "rules/Spotting.h"
-#include "support/CatalogueTest.h"
+#include "support/AiWorldTest.h"
 
 namespace {
 

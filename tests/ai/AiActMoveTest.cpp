@@ -6,7 +6,8 @@
 #include "gamefile/Scenario.h"
 #include "rules/Random.h"
 #include "rules/Supply.h"
-#include "support/CatalogueTest.h"
+#include "data/Files.h"
+#include "support/AiWorldTest.h"
 
 using namespace ai_act_catalogue;
 

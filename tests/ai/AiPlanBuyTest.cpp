@@ -1,7 +1,7 @@
 // Covers Src/ai/AiBuy.cpp.
 // The computer opponent's deployment and purchases: where its waiting units go, which
 // equipment it prefers, and what it buys for its supply objectives and where it puts it.
-#include "support/CatalogueTest.h"
+#include "support/AiWorldTest.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The computer opponent's picture of the map: objective values and their table, the
 // forces objectives need, garrison ratings, the threat map with its concentrations, and
 // the target hexes with their pruning.
-#include "support/CatalogueTest.h"
+#include "support/AiWorldTest.h"
 
 #include <set>
 #include <utility>

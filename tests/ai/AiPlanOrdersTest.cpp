@@ -1,7 +1,7 @@
 // Covers Src/ai/AiOrders.cpp.
 // The orders the computer opponent gives its units: refits, airfields, objective
 // garrisons and reserves, the mover of an objective, and the dispatch to target hexes.
-#include "support/CatalogueTest.h"
+#include "support/AiWorldTest.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 
 #include "data/ByteIO.h"
 #include "data/Equip.h"
-#include "data/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
 #include "data/Files.h"

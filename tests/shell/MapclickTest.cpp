@@ -702,6 +702,11 @@ class Chat : public ::testing::Test {
     void TearDown() override
     {
         gGameModeTable[MODE_MAIN_MAP] = savedMainMap;
+        // The lines received stay out of the next test's chat window.
+        std::memset(gChatLines, 0, sizeof gChatLines);
+        gChatIx = gChatOffset = 0;
+        gChatBlink = 0;
+        gChatReopen = 0;
         gChatWindowOpen = 0;
         gNetworkGame = 0;
         gMyPlayerSlot = 255;

@@ -9,6 +9,7 @@
 
 #include "rules/PurchaseRules.h"
 #include "support/CatalogueTest.h"
+#include "support/MapObjectCount.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "data/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "data/Files.h"
 #include "data/Text.h"
 #include "rules/Hex.h"

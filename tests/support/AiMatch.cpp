@@ -534,18 +534,13 @@ void TraceTurn()
 
 bool LoadMatchData()
 {
-    static bool tried = false, paths = false;
     static TempDir* user = nullptr;
-    if (!tried) {
-        tried = true;
-        user = new TempDir; // lives for the test program
-        KernelSetFolders(DatasetDir(), user->path());
-        paths = InitDataPaths();
-    }
-    if (!paths) return false;
-    // The catalogue is read again each time: a test of the same program may have put
-    // catalogue entries of its own in its place.
+    if (!user) user = new TempDir; // lives for the test program
+    // The folders, the data paths and the catalogue are set again each time: a test of
+    // the same program may have put folders or catalogue entries of its own in their
+    // place.
     KernelSetFolders(DatasetDir(), user->path());
+    if (!InitDataPaths()) return false;
     const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
     return LoadEquipmentFile(catalogue.c_str());
 }

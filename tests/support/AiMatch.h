@@ -18,8 +18,8 @@ enum MatchPlayer : uint8_t {
     MATCH_GREEDY = 3,  // favourable attacks, objective-seeking moves, refits, small buys
 };
 
-// The data set's catalogue, read afresh (the folders set once per test program); false
-// when it does not load.
+// The data set's catalogue, read afresh with the folders and data paths set to the data
+// set; false when it does not load.
 bool LoadMatchData();
 // The single scenarios of the data set, the ones the playing-strength test measures.
 const char* const* MatchScenarios(int* count);

@@ -9,19 +9,12 @@
 #include <cstring>
 #include <iterator>
 
-#include "ai/Ai.h"
 #include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
-#include "editors/Createarmy.h"
-#include "editors/Hexdata.h"
-#include "engine/Gui.h"
-#include "engine/Hotspot.h"
-#include "engine/Mapobj.h"
-#include "engine/Shape.h"
 #include "ground/Debug.h"
 #include "rules/Airmission.h"
 #include "rules/Airpower.h"
@@ -40,9 +33,7 @@
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "rules/Victory.h"
-#include "shell/Forces.h"
-#include "shell/Kolvar97.h"
-#include "shell/Mainscrn.h"
+#include "support/AboveRules.h"
 #include "support/Catalogues.h"
 #include "support/TestSupport.h"
 #include "support/World.h"
@@ -55,9 +46,7 @@ class UnitWorldTest : public ::testing::Test {
     {
         ResetWorld();
         World().Catalogue(unit_catalogue::Lay).Map(HEX_MAP_COLUMNS, HEX_MAP_ROWS);
-        for (auto& player : gCreateArmyListMap)
-            for (auto& e : player)
-                e = {-1, -1};
+        RestAbove(gAboveRules.emptyArmyList);
         for (auto& c : gCombatSlots)
             c = CombatSlot{};
         gViewerSide = 2;
@@ -94,20 +83,35 @@ class UnitWorldTest : public ::testing::Test {
         return u;
     }
 
+    // A unit record as a loader leaves it: read from a file, mapObject -1, the
+    // equipment reference meaningless.
+    static UnitRecord& LoadedRecord(int player, int ix)
+    {
+        UnitRecord& u = gUnits[player][ix];
+        u = UnitRecord{};
+        u.equipIds[0] = unit_catalogue::EQ_US_INFANTRY;
+        u.equipIds[1] = unit_catalogue::EQ_TRUCK;
+        u.currentEquip = unit_catalogue::EQ_US_INFANTRY; // dismounted when the game was saved
+        u.equip = 0;
+        u.player = 3; // rebuilt from the arguments
+        u.unitIx = 77;
+        u.maxStrength = 12;
+        u.strength = 4;
+        u.status = UNIT_STATUS_ON_MAP;
+        u.x = 6;
+        u.y = 8;
+        u.facing = 5;
+        u.nameIndex = 321;
+        u.mapObject = -1;
+        return u;
+    }
+
     static void GiveLeader(UnitRecord& u, uint8_t power, uint8_t classPower = 0)
     {
         u.leaderSlot = 1;
         gLeaders[u.player][0].leaderFlags = 1;
         gLeaders[u.player][0].power = power;
         gLeaders[u.player][0].classPower = classPower;
-    }
-
-    static int AllocatedObjects()
-    {
-        int n = 0;
-        for (const MapObject& o : gMapObjects)
-            if (o.flags & OBJECT_ALLOCATED) ++n;
-        return n;
     }
 };
 
@@ -124,16 +128,14 @@ class DeployWorldTest : public UnitWorldTest {
     {
         UnitWorldTest::Reset();
         World().Map(WORLD_COLUMNS, WORLD_ROWS);
-        gGameMode = MODE_MAIN_MAP;
+        RestAbove(gAboveRules.mainMapMode);
         gAirLayer = 0;
         gUndoAvailable = 0;
         gMoveUndo = MoveUndoSnapshot{};
         BuildAirfieldList();
         gDiceRecord = 0;
         gDiceReplay = 0;
-        gHotspotTable = nullptr;
-        gHotspotCount = 0;
-        gActiveButton = -1;
+        RestAbove(gAboveRules.noButtons);
         gPlaceEditMode = 0;
         gDeployFacing = 0;
         for (auto& a : gArrivedReinforcements)
@@ -151,14 +153,16 @@ class DeployWorldTest : public UnitWorldTest {
     // draw nothing.
     void SetUp() override
     {
-        fAppActive = gAppActive;
-        gAppActive = 0;
+        if (uint8_t* active = gAboveRules.appActive) {
+            fAppActive = *active;
+            *active = 0;
+        }
         Reset();
     }
     void TearDown() override
     {
         Reset();
-        gAppActive = fAppActive;
+        if (uint8_t* active = gAboveRules.appActive) *active = fAppActive;
         std::memset(gAirTransportByCountry, 0, sizeof gAirTransportByCountry);
         std::memset(gSeaTransportByCountry, 0, sizeof gSeaTransportByCountry);
         gEquipmentCount = 0;
@@ -206,68 +210,6 @@ class DeployWorldTest : public UnitWorldTest {
 
   private:
     uint8_t fAppActive = 0;
-};
-
-// The computer opponent's planning tests' world: the deployment world with the planning
-// catalogue, slot 0 the computer player whose turn it is, and the planner's tables empty.
-class AiPlanTest : public DeployWorldTest {
-  protected:
-    void SetUp() override
-    {
-        DeployWorldTest::SetUp();
-        World().Catalogue(ai_plan_catalogue::Lay);
-        gPlayerTable[0].computer = 1;
-        gCurrentPlayer = 0;
-        gGameMode = MODE_MAIN_MAP;
-        gAiObjectiveCount = 0;
-        gAiTargetCount = 0;
-        gAiEnemyThreatCount = gAiOwnThreatCount = 0;
-    }
-    void TearDown() override
-    {
-        gAiObjectiveCount = 0;
-        gAiTargetCount = 0;
-        gAiEnemyThreatCount = gAiOwnThreatCount = 0;
-        DeployWorldTest::TearDown();
-    }
-
-    static void ClearUnits()
-    {
-        for (auto& player : gUnits)
-            for (UnitRecord& u : player)
-                u = UnitRecord{};
-        RebuildUnitMap();
-    }
-
-    // A unit on the map, ready to act, with its full movement.
-    static UnitRecord& Unit(int player, int ix, int equipment, int x, int y)
-    {
-        UnitRecord& u = OnMap(player, ix, equipment, x, y);
-        u.movePoints = gEquipment[equipment].move;
-        return u;
-    }
-
-    // Flag bits of a hex owned by the player (its side held), with extra bits.
-    static void Flags(int x, int y, int player, uint32_t extra)
-    {
-        World().Own(x, y, player, NO_SUPPLY_BIT, WITH_START_SIDE_BIT);
-        gHexMap[y][x].hexFlags |= extra;
-    }
-
-    static AiObjective& Objective(int i, int x, int y, int value, int needed,
-                                  const uint8_t* weights = gAiWeightsOpen)
-    {
-        AiObjective& o = gAiObjectives[i];
-        o = AiObjective{};
-        o.x = int16_t(x);
-        o.y = int16_t(y);
-        o.value = uint8_t(value);
-        o.unitsNeeded = uint8_t(needed);
-        o.nearestEnemy = 255;
-        o.weights = weights;
-        if (gAiObjectiveCount <= i) gAiObjectiveCount = uint8_t(i + 1);
-        return o;
-    }
 };
 
 // The leader and supply tests' world: the leader catalogue, two active player slots on
@@ -381,76 +323,4 @@ class MoveWorldTest : public ::testing::Test {
     }
 
     static uint16_t Mark(int x, int y) { return gUnitMap[y][x].moveValue; }
-};
-
-// The computer opponent's attack and movement tests' world: the data set's first
-// scenario loaded as the game loads it, then emptied of its units and flattened to clear
-// terrain without owners, with the attack catalogue laid over the data set's, so that
-// each test places the few units it needs with Place. Player 0 (side 1) plays the
-// computer's part, player 1 (side 0) the enemy. Fog of war is on and every placed unit
-// is seen (sight 4).
-class AiActWorld : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { sCatalogueLoaded = LoadDataSet(); }
-    static void TearDownTestSuite() { ReleaseDataSet(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(sCatalogueLoaded) << "the data set's catalogue does not load";
-        gDiceRecord = 0;
-        gDiceReplay = 0;
-        gRandomState = 12345;
-        gGameMode = MODE_MAIN_MAP;
-        ASSERT_TRUE(LoadWorldScenario("dunmere.scn")) << gLastLoadError;
-        RemoveAllUnits(false);
-        for (int y = 0; y < MAX_MAP_ROWS; ++y)
-            for (int x = 0; x < MAX_MAP_COLUMNS; ++x) {
-                gMapHexes[y][x].terrain = TERRAIN_CLEAR;
-                gMapHexes[y][x].roads = 0;
-                gHexMap[y][x] = HexRecord{};
-            }
-        for (auto& side : gSpottingMap)
-            for (auto& cell : side)
-                cell = SpotCell{};
-        World().Player(0, 1).Player(1, 0).Turn(1, 0).Weather(0);
-        gPlayerTable[0].stance = gScenarioPlayers[0].stance = STANCE_DEFENSIVE;
-        gPlayerTable[2].active = gPlayerTable[3].active = 0;
-        gActiveUnit = -1;
-        gScenarioResult = 255;
-        gViewerSide = 1;
-        World().Catalogue(ai_act_catalogue::Lay);
-        RebuildUnitMap();
-        gAiActionBudget = AI_ACTION_BUDGET;
-        gAiObjectiveCount = 0;
-        gAiEnemyThreatCount = 0;
-    }
-
-    void TearDown() override
-    {
-        gDiceRecord = 0;
-        gDiceReplay = 0;
-        gCurrentPlayer = -1;
-        gActiveUnit = -1;
-        gAiObjectiveCount = 0;
-        gAiEnemyThreatCount = 0;
-    }
-
-    // A unit of the player on (x, y): full strength and points, ready to act, seen.
-    static UnitRecord* Place(int player, int equipment, int x, int y)
-    {
-        UnitSpawnSpec spec{};
-        spec.equipment = int16_t(equipment);
-        spec.player = int16_t(player);
-        spec.listRow = -1;
-        const int16_t ix = CreateUnit(spec);
-        if (ix < 0) return nullptr;
-        UnitRecord* u = GetUnit(player, ix);
-        if (!PlaceUnit(x, y, u, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) return nullptr;
-        ResetMovePoints(u);
-        u->flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
-        SetUnitSightLevel(*u, 4);
-        return u;
-    }
-
-    static inline bool sCatalogueLoaded = false;
 };

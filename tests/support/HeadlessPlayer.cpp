@@ -11,6 +11,7 @@
 #include "platform/Kernel.h"
 #include "shell/Kolvar97.h"
 #include "support/ScreenPng.h"
+#include "support/ScreensRest.h"
 
 int64_t gFirstStartMenuFrameNs = 0;
 
@@ -104,7 +105,12 @@ HeadlessPlayer::HeadlessPlayer(const std::string& testName)
 {
 }
 
-HeadlessPlayer::~HeadlessPlayer() = default;
+// What the run left goes with the player (support/ScreensRest.h): a test after it in
+// the same program starts as a fresh program would.
+HeadlessPlayer::~HeadlessPlayer()
+{
+    PutScreensToRest();
+}
 
 HeadlessPlayer& HeadlessPlayer::InUserFolder(const std::string& dir)
 {

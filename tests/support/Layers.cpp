@@ -1,10 +1,53 @@
-// Every test program installs the layers as the game does at start-up, before any test
-// runs: the screens' rows of the mode and key tables and the listeners of the rules'
-// events are then in place whatever a test starts from.
+// Every program that runs the screens installs the layers as the game does at start-up,
+// before any test runs: the screens' rows of the mode and key tables and the listeners
+// of the rules' events are then in place whatever a test starts from.
 #include "main/Layers.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "editors/Createarmy.h"
+#include "engine/Hotspot.h"
+#include "engine/Mapobj.h"
+#include "engine/TextDraw.h"
+#include "shell/Mainscrn.h"
+#include "support/AboveRules.h"
+#include "support/ScreensRest.h"
+#include "support/World.h"
 
 namespace {
 
-const bool gLayersInstalled = (InstallLayers(), true);
+std::vector<HotspotRecord> CopyTable(const HotspotRecord* table)
+{
+    return {table, table + CountHotspots(table) + 1}; // with its end mark
+}
+
+// The two tables as the program starts (literal tables, made before any code runs).
+std::vector<HotspotRecord> gStartMainBar, gStartOptionsPanel;
+
+const bool gLayersInstalled = [] {
+    InstallLayers();
+    gStartMainBar = CopyTable(gMainBarButtons);
+    gStartOptionsPanel = CopyTable(gOptionsPanelButtons);
+    // The editors keep the army list's rows of the units the rules make.
+    gAboveRules.emptyArmyList = [] {
+        for (auto& player : gCreateArmyListMap)
+            for (auto& e : player)
+                e = {-1, -1};
+    };
+    return true;
+}();
 
 } // namespace
+
+void PutScreensToRest()
+{
+    ResetWorld();
+    // A run that ended inside a move or a combat animation leaves it marked busy until
+    // the next run starts; a test of the screens after it would find the bar dead.
+    gAnimationBusy = 0;
+    gTurboMove = 0;
+    HideFloatingText();
+    std::copy(gStartMainBar.begin(), gStartMainBar.end(), gMainBarButtons);
+    std::copy(gStartOptionsPanel.begin(), gStartOptionsPanel.end(), gOptionsPanelButtons);
+}

@@ -9,11 +9,7 @@
 MachineState CaptureMachine()
 {
     MachineState s;
-    std::memset(static_cast<void*>(&s), 0, sizeof s);
     std::memcpy(&s.game, &gGameState, sizeof(GameState));
-    s.turnNumber = gTurnNumber;
-    s.currentPlayer = gCurrentPlayer;
-    s.activeUnit = gActiveUnit;
     return s;
 }
 
@@ -29,9 +25,6 @@ MachineState CaptureSharedMachine()
 void RestoreMachine(const MachineState& s)
 {
     std::memcpy(&gGameState, &s.game, sizeof(GameState));
-    gTurnNumber = s.turnNumber;
-    gCurrentPlayer = s.currentPlayer;
-    gActiveUnit = s.activeUnit;
     // The derived tables follow the restored state, as after loading a saved game.
     RebuildUnitMap();
     BuildVictoryHexLists();
@@ -40,11 +33,10 @@ void RestoreMachine(const MachineState& s)
 
 long FirstDifference(const MachineState& a, const MachineState& b)
 {
-    // Member by member: the filler after the last one is whatever a copy left there.
-    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
-    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
-    const size_t end = offsetof(MachineState, activeUnit) + sizeof a.activeUnit;
-    for (size_t i = 0; i < end; ++i)
+    // The game state has no filler (its own static_assert), so every byte is a member's.
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a.game);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b.game);
+    for (size_t i = 0; i < sizeof(GameState); ++i)
         if (pa[i] != pb[i]) return long(i);
     return -1;
 }
@@ -68,7 +60,6 @@ std::string GameStateMemberAt(long offset)
         {"leaders", offsetof(GameState, leaders)},
         {"turn", offsetof(GameState, turn)},
         {"options", offsetof(GameState, options)},
-        {"(turn globals)", sizeof(GameState)},
     };
     std::string name = "?";
     size_t base = 0;

@@ -5,13 +5,10 @@
 
 #include "rules/GameState.h"
 
-// Everything one machine of a network game must hold alike: the shared game state and
-// the turn globals the rules keep beside it.
+// Everything one machine of a network game must hold alike: the shared game state, the
+// turn (its number, the slot on turn and that slot's selected unit) with it.
 struct MachineState {
     GameState game;
-    int16_t turnNumber;
-    int16_t currentPlayer;
-    int16_t activeUnit;
 };
 MachineState CaptureMachine();
 // The snapshot without what each machine's own display keeps inside the unit records:

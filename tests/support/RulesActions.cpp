@@ -2,7 +2,6 @@
 
 #include "data/Equip.h"
 #include "rules/Victory.h"
-#include "engine/Gui.h"
 #include "rules/Combat.h"
 #include "rules/Events.h"
 #include "rules/Firepass.h"
@@ -12,6 +11,7 @@
 #include "rules/Place.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
+#include "support/AboveRules.h"
 
 bool MoveByCalls(UnitRecord* unit, int x, int y, MessageOrigin fromMessage)
 {
@@ -47,7 +47,7 @@ void EndTurnByCalls(MessageOrigin fromMessage)
     // The person now on turn here goes on from the between-turns screen to the map (a
     // machine that watches another's turn goes on by itself). The map screen's own init
     // is the interface's and stays out of the rules driven here.
-    if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
+    RestAbove(gAboveRules.leaveWinnerScreen);
 }
 
 void EndTurnsUntil(int slot)

@@ -5,14 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "data/Files.h"
-#include "engine/Gui.h"
 #include "platform/Kernel.h"
-#include "rules/Combat.h"
-#include "rules/GameState.h"
-#include "rules/Random.h"
-#include "rules/Unitmove.h"
-#include "shell/Forces.h"
 
 TempDir::TempDir()
 {
@@ -71,13 +64,6 @@ FuzzScratchDir::~FuzzScratchDir()
     std::filesystem::remove_all(m_path, ec);
 }
 
-void FuzzScratchDir::useAsGameFolders() const
-{
-    std::filesystem::create_directories(m_path + "scenario");
-    KernelSetFolders(m_path, m_path);
-    if (!InitDataPaths()) std::abort();
-}
-
 std::string GamePath(const std::string& hostPath)
 {
     std::string s = hostPath;
@@ -92,28 +78,4 @@ std::string GamePath(const std::string& hostPath)
 std::string DatasetDir()
 {
     return std::string(VARNHOLT_DATASET) + "/";
-}
-
-void ResetLocalGameState(uint32_t seed)
-{
-    gNetworkGame = 0;
-    gCampaignGame = 0;
-    gCampaignScenarioIndex = 0;
-    gScenarioStartReview = 0;
-    gMyPlayerSlot = 255;
-    gFogOfWar = 1;
-    gLimitedAmmo = 1;
-    gWeatherEffects = 1;
-    gDiceRecord = 0;
-    gDiceReplay = 0;
-    gEditorDeploy = 0;
-    gCurrentPlayer = -1;
-    gActiveUnit = -1;
-    gTurnNumber = 1;
-    gAmbush = {0, 0, 0};
-    gAirStopped = 0;
-    for (int p = 0; p < MAX_PLAYERS; ++p)
-        gPrestigeMod[p] = 100;
-    gRandomState = seed;
-    gGameMode = MODE_MAIN_MAP;
 }

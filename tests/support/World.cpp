@@ -1,21 +1,24 @@
 #include "support/World.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "data/Files.h"
 #include "data/Scenario.h"
-#include "rules/Victory.h"
-#include "engine/Mapobj.h"
-#include "gamefile/Scenario.h"
 #include "platform/Kernel.h"
 #include "rules/Random.h"
 #include "rules/Unitmove.h"
+#include "rules/Victory.h"
+#include "support/AboveRules.h"
 #include "support/TestSupport.h"
+
+AboveRules gAboveRules;
 
 void ResetWorld(bool keepOptions)
 {
-    ClearMapObjects();
+    RestAbove(gAboveRules.clearMapObjects);
     const GameOptions options = gGameState.options;
     gGameState = GameState{};
     if (keepOptions) gGameState.options = options;
@@ -54,12 +57,35 @@ void ReleaseDataSet()
     sDataSetUser = nullptr;
 }
 
-bool LoadWorldScenario(const char* name)
+void FuzzScratchDir::useAsGameFolders() const
 {
-    ResetWorld();
-    char path[MAX_PATH_CHARS];
-    MakeScenarioPath(name, path);
-    return LoadScenarioFile(path, false, true) == 1;
+    std::filesystem::create_directories(m_path + "scenario");
+    KernelSetFolders(m_path, m_path);
+    if (!InitDataPaths()) std::abort();
+}
+
+void ResetLocalGameState(uint32_t seed)
+{
+    gNetworkGame = 0;
+    gCampaignGame = 0;
+    gCampaignScenarioIndex = 0;
+    gScenarioStartReview = 0;
+    gMyPlayerSlot = 255;
+    gFogOfWar = 1;
+    gLimitedAmmo = 1;
+    gWeatherEffects = 1;
+    gDiceRecord = 0;
+    gDiceReplay = 0;
+    gEditorDeploy = 0;
+    gCurrentPlayer = -1;
+    gActiveUnit = -1;
+    gTurnNumber = 1;
+    gAmbush = {0, 0, 0};
+    gAirStopped = 0;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        gPrestigeMod[p] = 100;
+    gRandomState = seed;
+    RestAbove(gAboveRules.mainMapMode);
 }
 
 World& World::Map(int columns, int rows, int terrain)

@@ -41,7 +41,8 @@ class BorrowedWorld {
 bool LoadDataSet();
 void ReleaseDataSet();
 // Loads a scenario of the data set after an empty reset, as the game loads it; true
-// when it loaded (else gLastLoadError says why).
+// when it loaded (else gLastLoadError says why). The game files' loader reads it
+// (support/WorldScenario.cpp), so a program of the rules alone lacks it.
 bool LoadWorldScenario(const char* name = "dunmere.scn");
 
 // Named values for World::Own's flags.

@@ -34,24 +34,6 @@ class DebugLogFile : public ::testing::Test {
     const TempDir& dir = dir_.user;
 };
 
-TEST_F(DebugLogFile, StartsAfreshAndHoldsEverySink)
-{
-    dir.write("varnholt.log", std::string("left from the last run\n"));
-    gDebugTrace = false; // as a run without VARNHOLT_TRACE starts
-    ASSERT_TRUE(OpenDebugLog());
-    // The log takes the diagnostics; the terminal stays quiet for what a user must act on.
-    testing::internal::CaptureStderr();
-    DebugPrintf("ERROR : %s %d\n", "one", 1);
-    DebugLog("two\n");
-    DebugOutput("three\n");
-    NetLog(0, "not a network game\n");
-    gNetworkGame = 1;
-    NetLog(1, "skipped\n");
-    NetLog(0, "net %d\n", 4);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(Log(), "ERROR : one 1\ntwo\nthree\nnet 4\n");
-}
-
 TEST_F(DebugLogFile, OutputErrorNamesResults)
 {
     ASSERT_TRUE(OpenDebugLog());
@@ -104,6 +86,24 @@ TEST_F(DebugLogFile, ALinkOrAFifoInTheLogsPlaceIsRefused)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "refused at once";
+}
+
+TEST_F(DebugLogFile, StartsAfreshAndHoldsEverySink)
+{
+    dir.write("varnholt.log", std::string("left from the last run\n"));
+    gDebugTrace = false; // as a run without VARNHOLT_TRACE starts
+    ASSERT_TRUE(OpenDebugLog());
+    // The log takes the diagnostics; the terminal stays quiet for what a user must act on.
+    testing::internal::CaptureStderr();
+    DebugPrintf("ERROR : %s %d\n", "one", 1);
+    DebugLog("two\n");
+    DebugOutput("three\n");
+    NetLog(0, "not a network game\n");
+    gNetworkGame = 1;
+    NetLog(1, "skipped\n");
+    NetLog(0, "net %d\n", 4);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Log(), "ERROR : one 1\ntwo\nthree\nnet 4\n");
 }
 
 } // namespace

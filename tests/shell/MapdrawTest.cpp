@@ -169,6 +169,7 @@ class MapDrawing : public MoveWorldTest {
     void TearDown() override
     {
         gGameModeTable[MODE_MAP_BACKDROP].draw = savedDraw;
+        gShowUnitMarkers = 1;     // as a fresh program shows them; a test switches them off
         gCursorPicture = nullptr; // it points into the cursor set freed below
         ClearMapObjects();
         for (ShapeSet* set : kFixtureSets)
@@ -394,58 +395,6 @@ TEST_F(MapDrawing, TheAnimationLayerFollowsAMovingUnit)
     EXPECT_EQ(MapPixel(o.x - 5, o.y), LeftOf(4)) << "at rest again on the map";
 }
 
-// The firing run by class and facing, shown frame by frame, mirrored for 9..15.
-TEST_F(MapDrawing, FiringRunsThroughItsFramesByClassAndFacing)
-{
-    LoadFixtureShapes();
-    EquipRecord& mlrs = DefineMoveEquip(30, CLASS_ARTILLERY, 0, 1);
-    mlrs.flags |= EQUIP_MLRS;
-    mlrs.iconShape = UNIT_SHAPE;
-    DefineMoveEquip(31, CLASS_ARTILLERY, 0, 1).iconShape = UNIT_SHAPE;
-    struct Case {
-        int equipment, facing, first, count, mirrored;
-    } cases[] = {
-        {30, 10, 252 + 6 * 10, 10, 1}, // rocket artillery
-        {31, 2, 90 + 2 * 10, 10, 0},   // other artillery
-        {EQ_INFANTRY, 3, 180 + 3 * 8, 8, 0},
-        {EQ_TANK, 12, 4 * 10, 10, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.equipment);
-        ClearMapObjects();
-        UnitRecord& u = Place(0, 0, c.equipment, 5, 5, c.facing);
-        gSeenFrames.clear();
-        AnimateFiring(u.mapObject);
-        ASSERT_FALSE(gSeenFrames.empty());
-        std::vector<int> shown;
-        for (const EffectFrame& f : gSeenFrames) {
-            if (shown.empty() || shown.back() != f.shape) shown.push_back(f.shape);
-            EXPECT_EQ(f.mirrored, c.mirrored);
-        }
-        std::vector<int> expected;
-        for (int k = 0; k < c.count; ++k)
-            expected.push_back(c.first + k);
-        EXPECT_EQ(shown, expected);
-        EXPECT_FALSE(gMapObjects[u.mapObject].flags & OBJECT_MOVING);
-        for (int16_t a : gAnimObjects)
-            EXPECT_EQ(a, -1) << "the effect is released";
-    }
-    // The frame's 40 x 30 box is centred on the unit: the image at (2, 4) of it, or
-    // mirrored at (40 - 2 - 30, 4).
-    ClearMapObjects();
-    UnitRecord& u = Place(0, 0, EQ_TANK, 5, 5, 12);
-    gSeenFrames.clear();
-    AnimateFiring(u.mapObject);
-    ASSERT_FALSE(gSeenFrames.empty());
-    EXPECT_EQ(gSeenFrames[0].hotX, 2 + 30 - 20);
-    EXPECT_EQ(gSeenFrames[0].hotY, 15 - 4);
-    SetSpriteFacing(u.mapObject, 4);
-    gSeenFrames.clear();
-    AnimateFiring(u.mapObject);
-    ASSERT_FALSE(gSeenFrames.empty());
-    EXPECT_EQ(gSeenFrames[0].hotX, 20 - 2);
-}
-
 TEST_F(MapDrawing, FiringWithEveryObjectTakenDrawsNothing)
 {
     LoadFixtureShapes();
@@ -467,26 +416,6 @@ TEST_F(MapDrawing, FiringWithEveryObjectTakenDrawsNothing)
     int px, py;
     Centre(u, px, py);
     EXPECT_EQ(MapPixel(px - 5, py), LeftOf(4)) << "and drawn at rest";
-}
-
-TEST_F(MapDrawing, AnExplosionPlaysThirteenFramesAndHidesTheUnit)
-{
-    LoadFixtureShapes();
-    UnitRecord& u = Place(1, 0, EQ_TANK, 5, 5);
-    AnimateExplosion(u.mapObject);
-    std::vector<int> shown;
-    for (const EffectFrame& f : gSeenFrames)
-        if (shown.empty() || shown.back() != f.shape) shown.push_back(f.shape);
-    // Frame 0 goes up with the first main-screen drawing, the waits show 1..12.
-    std::vector<int> expected;
-    for (int k = 1; k <= 12; ++k)
-        expected.push_back(k);
-    EXPECT_EQ(shown, expected);
-    const MapObject& o = gMapObjects[u.mapObject];
-    EXPECT_FALSE(o.flags & (OBJECT_REVEALED | OBJECT_DRAWN | OBJECT_MOVING));
-    EXPECT_TRUE(o.flags & OBJECT_FOG_HIDDEN);
-    for (int16_t a : gAnimObjects)
-        EXPECT_EQ(a, -1);
 }
 
 // The roster box's picture by the button's state, its leader star, attachment icons,
@@ -777,41 +706,6 @@ class MapDrawingPictures : public MapDrawing {
     }
 };
 
-TEST_F(MapDrawingPictures, MapPieceWithBadgesMarkersAndEffects)
-{
-    LoadDatasetShapes();
-    Ground();
-    gFogOfWar = 1;
-    UnitRecord& sel = Place(0, 0, EQ_INFANTRY, 3, 3, 4);
-    sel.leaderSlot = 1;
-    DefineMoveEquip(32, CLASS_TANK, 0, 3).iconShape = UNIT_SHAPE; // an own tank
-    UnitRecord& done = Place(0, 1, 32, 5, 3, 2);
-    done.flags = 0;
-    done.strength = 7;
-    Place(0, 2, EQ_INFANTRY, 3, 6, 12);
-    Place(0, 3, EQ_HELICOPTER, 3, 6, 10).strength = 8;
-    UnitRecord& seen = Place(1, 0, EQ_TANK, 6, 5, 13);
-    seen.sight = 2;
-    UnitRecord& known = Place(1, 1, EQ_TANK, 3, 4, 12);
-    known.strength = 9;
-    gActiveUnit = 0;
-    DrawMapObjects(1, 0);
-    DrawMapView(gScrollX, gScrollY, 0);
-    EXPECT_TRUE(WriteScreenPng(ArtefactFolder("MapDrawing") + "units-with-badges.png"));
-
-    gSeenFrames.clear();
-    gPictureAtFrame = 4;
-    gPicturePath = ArtefactFolder("MapDrawing") + "firing.png";
-    AnimateFiring(done.mapObject);
-    EXPECT_TRUE(gPicturePath.empty()) << "the firing picture was taken";
-
-    gSeenFrames.clear();
-    gPictureAtFrame = 5;
-    gPicturePath = ArtefactFolder("MapDrawing") + "explosion.png";
-    AnimateExplosion(known.mapObject);
-    EXPECT_TRUE(gPicturePath.empty()) << "the explosion picture was taken";
-}
-
 TEST_F(MapDrawingPictures, RosterBoxesInTheirThreeStates)
 {
     LoadDatasetShapes();
@@ -851,6 +745,113 @@ TEST_F(MapDrawingPictures, RosterBoxesInTheirThreeStates)
     h.flags |= UNIT_FLAG_GRADE_2;
     DrawUnitRosterBox(&h, &heli);
     EXPECT_TRUE(WriteScreenPng(ArtefactFolder("MapDrawing") + "roster-boxes.png"));
+}
+
+// The firing run by class and facing, shown frame by frame, mirrored for 9..15.
+TEST_F(MapDrawing, FiringRunsThroughItsFramesByClassAndFacing)
+{
+    LoadFixtureShapes();
+    EquipRecord& mlrs = DefineMoveEquip(30, CLASS_ARTILLERY, 0, 1);
+    mlrs.flags |= EQUIP_MLRS;
+    mlrs.iconShape = UNIT_SHAPE;
+    DefineMoveEquip(31, CLASS_ARTILLERY, 0, 1).iconShape = UNIT_SHAPE;
+    struct Case {
+        int equipment, facing, first, count, mirrored;
+    } cases[] = {
+        {30, 10, 252 + 6 * 10, 10, 1}, // rocket artillery
+        {31, 2, 90 + 2 * 10, 10, 0},   // other artillery
+        {EQ_INFANTRY, 3, 180 + 3 * 8, 8, 0},
+        {EQ_TANK, 12, 4 * 10, 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.equipment);
+        ClearMapObjects();
+        UnitRecord& u = Place(0, 0, c.equipment, 5, 5, c.facing);
+        gSeenFrames.clear();
+        AnimateFiring(u.mapObject);
+        ASSERT_FALSE(gSeenFrames.empty());
+        std::vector<int> shown;
+        for (const EffectFrame& f : gSeenFrames) {
+            if (shown.empty() || shown.back() != f.shape) shown.push_back(f.shape);
+            EXPECT_EQ(f.mirrored, c.mirrored);
+        }
+        std::vector<int> expected;
+        for (int k = 0; k < c.count; ++k)
+            expected.push_back(c.first + k);
+        EXPECT_EQ(shown, expected);
+        EXPECT_FALSE(gMapObjects[u.mapObject].flags & OBJECT_MOVING);
+        for (int16_t a : gAnimObjects)
+            EXPECT_EQ(a, -1) << "the effect is released";
+    }
+    // The frame's 40 x 30 box is centred on the unit: the image at (2, 4) of it, or
+    // mirrored at (40 - 2 - 30, 4).
+    ClearMapObjects();
+    UnitRecord& u = Place(0, 0, EQ_TANK, 5, 5, 12);
+    gSeenFrames.clear();
+    AnimateFiring(u.mapObject);
+    ASSERT_FALSE(gSeenFrames.empty());
+    EXPECT_EQ(gSeenFrames[0].hotX, 2 + 30 - 20);
+    EXPECT_EQ(gSeenFrames[0].hotY, 15 - 4);
+    SetSpriteFacing(u.mapObject, 4);
+    gSeenFrames.clear();
+    AnimateFiring(u.mapObject);
+    ASSERT_FALSE(gSeenFrames.empty());
+    EXPECT_EQ(gSeenFrames[0].hotX, 20 - 2);
+}
+
+TEST_F(MapDrawing, AnExplosionPlaysThirteenFramesAndHidesTheUnit)
+{
+    LoadFixtureShapes();
+    UnitRecord& u = Place(1, 0, EQ_TANK, 5, 5);
+    AnimateExplosion(u.mapObject);
+    std::vector<int> shown;
+    for (const EffectFrame& f : gSeenFrames)
+        if (shown.empty() || shown.back() != f.shape) shown.push_back(f.shape);
+    // Frame 0 goes up with the first main-screen drawing, the waits show 1..12.
+    std::vector<int> expected;
+    for (int k = 1; k <= 12; ++k)
+        expected.push_back(k);
+    EXPECT_EQ(shown, expected);
+    const MapObject& o = gMapObjects[u.mapObject];
+    EXPECT_FALSE(o.flags & (OBJECT_REVEALED | OBJECT_DRAWN | OBJECT_MOVING));
+    EXPECT_TRUE(o.flags & OBJECT_FOG_HIDDEN);
+    for (int16_t a : gAnimObjects)
+        EXPECT_EQ(a, -1);
+}
+
+TEST_F(MapDrawingPictures, MapPieceWithBadgesMarkersAndEffects)
+{
+    LoadDatasetShapes();
+    Ground();
+    gFogOfWar = 1;
+    UnitRecord& sel = Place(0, 0, EQ_INFANTRY, 3, 3, 4);
+    sel.leaderSlot = 1;
+    DefineMoveEquip(32, CLASS_TANK, 0, 3).iconShape = UNIT_SHAPE; // an own tank
+    UnitRecord& done = Place(0, 1, 32, 5, 3, 2);
+    done.flags = 0;
+    done.strength = 7;
+    Place(0, 2, EQ_INFANTRY, 3, 6, 12);
+    Place(0, 3, EQ_HELICOPTER, 3, 6, 10).strength = 8;
+    UnitRecord& seen = Place(1, 0, EQ_TANK, 6, 5, 13);
+    seen.sight = 2;
+    UnitRecord& known = Place(1, 1, EQ_TANK, 3, 4, 12);
+    known.strength = 9;
+    gActiveUnit = 0;
+    DrawMapObjects(1, 0);
+    DrawMapView(gScrollX, gScrollY, 0);
+    EXPECT_TRUE(WriteScreenPng(ArtefactFolder("MapDrawing") + "units-with-badges.png"));
+
+    gSeenFrames.clear();
+    gPictureAtFrame = 4;
+    gPicturePath = ArtefactFolder("MapDrawing") + "firing.png";
+    AnimateFiring(done.mapObject);
+    EXPECT_TRUE(gPicturePath.empty()) << "the firing picture was taken";
+
+    gSeenFrames.clear();
+    gPictureAtFrame = 5;
+    gPicturePath = ArtefactFolder("MapDrawing") + "explosion.png";
+    AnimateExplosion(known.mapObject);
+    EXPECT_TRUE(gPicturePath.empty()) << "the explosion picture was taken";
 }
 
 } // namespace

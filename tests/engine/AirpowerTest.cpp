@@ -1,5 +1,6 @@
 // Air points: the roll at scenario load, spending, the refund at a new turn and the
 // mission experience of tac bombers; the supremacy shares and the slider's bounds.
+#include "engine/Mapobj.h"
 #include "support/CatalogueTest.h"
 
 namespace {
@@ -217,18 +218,6 @@ TEST_F(AirpowerTest, MissionExperienceIsStoredLessTheLossesAndLoadedBack)
     EXPECT_EQ(+jet.experience, 80) << "only tac bombers learn by mission type";
 }
 
-TEST_F(AirpowerTest, AWithdrawnAircraftWaitsOffTheMap)
-{
-    UnitRecord& bomber = OnMap(1, 0, EQ_BOMBER, 4, 4);
-    bomber.flags |= UNIT_FLAG_MISSION_AIRCRAFT;
-    bomber.mapObject = CreateObjectBackBuffer(60, 50);
-    gMapObjects[bomber.mapObject].flags |= 0x100;
-    WithdrawUnitFromMap(&bomber);
-    EXPECT_EQ(+bomber.status, UNIT_STATUS_WAITING);
-    EXPECT_FALSE(bomber.flags & UNIT_FLAG_MISSION_AIRCRAFT);
-    EXPECT_FALSE(gMapObjects[bomber.mapObject].flags & 0x100);
-}
-
 TEST_F(AirpowerTest, TheSliderScale)
 {
     struct Case {
@@ -267,6 +256,18 @@ TEST_F(AirpowerTest, TheSliderTopIsWhatThePrestigeAffords)
         gPrestige[0] = c.prestige;
         EXPECT_EQ(MaxAffordableSupremacyRow(), +c.top);
     }
+}
+
+TEST_F(AirpowerTest, AWithdrawnAircraftWaitsOffTheMap)
+{
+    UnitRecord& bomber = OnMap(1, 0, EQ_BOMBER, 4, 4);
+    bomber.flags |= UNIT_FLAG_MISSION_AIRCRAFT;
+    bomber.mapObject = CreateObjectBackBuffer(60, 50);
+    gMapObjects[bomber.mapObject].flags |= 0x100;
+    WithdrawUnitFromMap(&bomber);
+    EXPECT_EQ(+bomber.status, UNIT_STATUS_WAITING);
+    EXPECT_FALSE(bomber.flags & UNIT_FLAG_MISSION_AIRCRAFT);
+    EXPECT_FALSE(gMapObjects[bomber.mapObject].flags & 0x100);
 }
 
 } // namespace

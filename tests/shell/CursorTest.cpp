@@ -147,30 +147,6 @@ TEST_F(CursorFixture, OverlaySavesDrawsAndRestoresClippedToTheScreen)
     }
 }
 
-TEST_F(CursorFixture, FreedMouseShapesAreNeverDrawnAndALoadedSetGivesTheSameFrameAnew)
-{
-    FreeAllShapes();
-    EXPECT_EQ(gCursorPicture, nullptr);
-    gMouseX = gMouseY = 100;
-    DrawCursorOverlay();
-    EXPECT_EQ(Back(100, 100), BACK) << "no picture of the freed set";
-    EXPECT_EQ(gCursorSaved, 0);
-
-    // The same frame number again, from a set in other colours: its picture is the new
-    // set's, not the one freed before.
-    std::vector<ShapeWriterImage> images(1);
-    images[0].width = 80;
-    images[0].height = 60;
-    images[0].pixels.assign(80 * 60, uint16_t(ARROW + 20));
-    file = BuildShapeFile(images);
-    ASSERT_EQ(LoadShapeSetFromMemory(file.data(), uint32_t(file.size()), &gShapesMouse), 1);
-    SetCursorShape(CURSOR_ARROW);
-    EXPECT_EQ(gCursorPicture, gShapesMouse.images[CURSOR_ARROW].surface);
-    DrawCursorOverlay();
-    EXPECT_EQ(Back(100, 100), ARROW + 20);
-    RestoreCursorOverlay();
-}
-
 TEST_F(CursorFixture, AttackAndMoveFramesPointWithTheirCentre)
 {
     SetCursorShape(CURSOR_ATTACK);
@@ -185,59 +161,6 @@ TEST_F(CursorFixture, AttackAndMoveFramesPointWithTheirCentre)
     SetCursorShape(4);
     EXPECT_EQ(gCursorHotX, 0);
     EXPECT_EQ(gCursorHotY, 0);
-}
-
-int gClicks = 0;
-void CountClick()
-{
-    ++gClicks;
-}
-
-TEST_F(CursorFixture, WaitCursorTurnsOnTheLoadersTickAndDropsInput)
-{
-    HotspotRecord table[] = {
-        {HOTSPOT_ACTIVE,
-         {0, 0, 799, 599},
-         -1,
-         -1,
-         nullptr,
-         nullptr,
-         CountClick,
-         CountClick,
-         nullptr},
-        HOTSPOT_TABLE_END,
-    };
-    SetHotspotList(table);
-    gClicks = 0;
-    StartWaitCursor();
-    EXPECT_EQ(gCursorShape, 3);
-    EXPECT_EQ(platform.window.mouseX, 400);
-    EXPECT_EQ(platform.window.mouseY, 300);
-
-    platform.window.PushClick(100, 100);
-    platform.window.PushKey('q');
-    const size_t waiting = platform.window.queue.size();
-    CursorTimerProc(); // too early: nothing
-    EXPECT_EQ(gCursorShape, 3);
-    EXPECT_EQ(platform.window.queue.size(), waiting);
-
-    std::vector<int> frames;
-    for (int i = 0; i < 9; ++i) {
-        platform.clock.Advance(100);
-        CursorTimerProc();
-        frames.push_back(gCursorShape);
-    }
-    EXPECT_EQ(frames, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 3, 4}));
-    EXPECT_TRUE(platform.window.queue.empty());
-    EXPECT_EQ(gMouseX, 100); // the move was taken
-    EXPECT_EQ(gClicks, 0);   // the click was not
-    EXPECT_EQ(gMouseButtonDown, 0);
-
-    SetCursorShape(CURSOR_ARROW); // the load is done
-    EXPECT_EQ(gWaitCursorTimer.id, 0u);
-    platform.clock.Advance(500);
-    CursorTimerProc();
-    EXPECT_EQ(gCursorShape, CURSOR_ARROW);
 }
 
 // --- Clock passes on a manual clock --------------------------------------------------------------
@@ -463,6 +386,83 @@ TEST(CursorDataSet, EveryFrameIsThereAndFitsTheOverlay)
     ReleaseFrameSurfaces();
     DDReleaseAll();
     SetPlatformServices({});
+}
+
+TEST_F(CursorFixture, FreedMouseShapesAreNeverDrawnAndALoadedSetGivesTheSameFrameAnew)
+{
+    FreeAllShapes();
+    EXPECT_EQ(gCursorPicture, nullptr);
+    gMouseX = gMouseY = 100;
+    DrawCursorOverlay();
+    EXPECT_EQ(Back(100, 100), BACK) << "no picture of the freed set";
+    EXPECT_EQ(gCursorSaved, 0);
+
+    // The same frame number again, from a set in other colours: its picture is the new
+    // set's, not the one freed before.
+    std::vector<ShapeWriterImage> images(1);
+    images[0].width = 80;
+    images[0].height = 60;
+    images[0].pixels.assign(80 * 60, uint16_t(ARROW + 20));
+    file = BuildShapeFile(images);
+    ASSERT_EQ(LoadShapeSetFromMemory(file.data(), uint32_t(file.size()), &gShapesMouse), 1);
+    SetCursorShape(CURSOR_ARROW);
+    EXPECT_EQ(gCursorPicture, gShapesMouse.images[CURSOR_ARROW].surface);
+    DrawCursorOverlay();
+    EXPECT_EQ(Back(100, 100), ARROW + 20);
+    RestoreCursorOverlay();
+}
+
+int gClicks = 0;
+void CountClick()
+{
+    ++gClicks;
+}
+
+TEST_F(CursorFixture, WaitCursorTurnsOnTheLoadersTickAndDropsInput)
+{
+    HotspotRecord table[] = {
+        {HOTSPOT_ACTIVE,
+         {0, 0, 799, 599},
+         -1,
+         -1,
+         nullptr,
+         nullptr,
+         CountClick,
+         CountClick,
+         nullptr},
+        HOTSPOT_TABLE_END,
+    };
+    SetHotspotList(table);
+    gClicks = 0;
+    StartWaitCursor();
+    EXPECT_EQ(gCursorShape, 3);
+    EXPECT_EQ(platform.window.mouseX, 400);
+    EXPECT_EQ(platform.window.mouseY, 300);
+
+    platform.window.PushClick(100, 100);
+    platform.window.PushKey('q');
+    const size_t waiting = platform.window.queue.size();
+    CursorTimerProc(); // too early: nothing
+    EXPECT_EQ(gCursorShape, 3);
+    EXPECT_EQ(platform.window.queue.size(), waiting);
+
+    std::vector<int> frames;
+    for (int i = 0; i < 9; ++i) {
+        platform.clock.Advance(100);
+        CursorTimerProc();
+        frames.push_back(gCursorShape);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 3, 4}));
+    EXPECT_TRUE(platform.window.queue.empty());
+    EXPECT_EQ(gMouseX, 100); // the move was taken
+    EXPECT_EQ(gClicks, 0);   // the click was not
+    EXPECT_EQ(gMouseButtonDown, 0);
+
+    SetCursorShape(CURSOR_ARROW); // the load is done
+    EXPECT_EQ(gWaitCursorTimer.id, 0u);
+    platform.clock.Advance(500);
+    CursorTimerProc();
+    EXPECT_EQ(gCursorShape, CURSOR_ARROW);
 }
 
 } // namespace

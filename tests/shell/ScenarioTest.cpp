@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/Files.h"
-#include "data/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Scenario.h"
@@ -316,29 +316,6 @@ TEST_F(ScenarioFile, LoadRestoresTheScenario)
     EXPECT_EQ(HexSide(gHexMap[4][3].hexFlags), 1);
     EXPECT_EQ(HexStartSide(gHexMap[4][3].hexFlags), 1);
     EXPECT_EQ(HexSide(gHexMap[5][10].hexFlags), 0);
-}
-
-// A load takes time without resting: the wait cursor keeps the window served, takes
-// the pointer's moves and drops what would run a handler in the middle of the load.
-TEST_F(ScenarioFile, ALoadServesTheWindowAndDropsClicksAndKeys)
-{
-    BuildScenario();
-    Save("small.scn");
-    ClearGame();
-    NullPlatform platform;
-    SetPlatformServices(platform.Services());
-    platform.clock.stepPerRead = 40;
-    gAppActive = 1;
-    platform.window.PushClick(120, 80);
-    platform.window.PushKey('q');
-    const uint8_t loaded = LoadScenarioFile(Path("small.scn").c_str(), false, true);
-    SetPlatformServices({});
-    gAppActive = 0;
-    ASSERT_EQ(loaded, 1) << gLastLoadError;
-    EXPECT_TRUE(platform.window.queue.empty()) << "the window was served during the load";
-    EXPECT_EQ(gMouseButtonDown, 0) << "the click was dropped";
-    EXPECT_EQ(gCursorShape, CURSOR_ARROW); // and the load ended the wait cursor
-    EXPECT_EQ(gWaitCursorTimer.id, 0u);
 }
 
 TEST_F(ScenarioFile, LoadSaveLoadSaveGivesTheSameFiles)
@@ -665,6 +642,29 @@ TEST_F(ScenarioFile, DescriptionsAndInfo)
     EXPECT_EQ(info[1], 12);
     EXPECT_EQ(info[22], 1);
     EXPECT_EQ(LoadScenarioInfo(Path("missing.scn").c_str(), info), 0);
+}
+
+// A load takes time without resting: the wait cursor keeps the window served, takes
+// the pointer's moves and drops what would run a handler in the middle of the load.
+TEST_F(ScenarioFile, ALoadServesTheWindowAndDropsClicksAndKeys)
+{
+    BuildScenario();
+    Save("small.scn");
+    ClearGame();
+    NullPlatform platform;
+    SetPlatformServices(platform.Services());
+    platform.clock.stepPerRead = 40;
+    gAppActive = 1;
+    platform.window.PushClick(120, 80);
+    platform.window.PushKey('q');
+    const uint8_t loaded = LoadScenarioFile(Path("small.scn").c_str(), false, true);
+    SetPlatformServices({});
+    gAppActive = 0;
+    ASSERT_EQ(loaded, 1) << gLastLoadError;
+    EXPECT_TRUE(platform.window.queue.empty()) << "the window was served during the load";
+    EXPECT_EQ(gMouseButtonDown, 0) << "the click was dropped";
+    EXPECT_EQ(gCursorShape, CURSOR_ARROW); // and the load ended the wait cursor
+    EXPECT_EQ(gWaitCursorTimer.id, 0u);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ class PhaseTest : public UnitWorldTest {
         gScenarioStartReview = 0;
         gDiceRecord = 0;
         gDiceReplay = 0;
-        gGameMode = MODE_MAIN_MAP;
+        RestAbove(gAboveRules.mainMapMode);
         gVictoryHexCount[0] = gVictoryHexCount[1] = 0;
         gScenarioHeader.totalTurns = 10;
         gScenarioHeader.firstTurnDay = 1;
@@ -319,134 +319,6 @@ TEST_F(PhaseTest, SetPlayerSlotAcceptsOnlySlotsZeroToThreeOnSidesZeroAndOne)
     EXPECT_EQ(gPlayerTable[1].active, 0);
 }
 
-TEST_F(PhaseTest, NextPlayerTurnFollowsSlotOrder)
-{
-    struct Case {
-        uint8_t active, done; // bit n: slot n
-        int16_t current;
-        int16_t want;
-        const char* why;
-    };
-    constexpr Case kCases[] = {
-        {0b1111, 0b0000, 0, 1, "the next slot"},
-        {0b1010, 0b0000, 1, 3, "inactive slots are passed over"},
-        {0b0101, 0b0000, 2, 0, "from slot 2 the search wraps to an unplayed slot 0"},
-        {0b0101, 0b0001, 2, -1, "slots 0 and 2: after slot 2 the turn is over"},
-        {0b1111, 0b0111, 3, -1, "after the last slot"},
-        {0b0011, 0b0000, -1, 1, "no current slot: slot 0 counts as the one that played"},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.why);
-        ClearPlayerTable();
-        for (int s = 0; s < MAX_PLAYERS; ++s) {
-            if (c.active >> s & 1) Slot(s, s & 1);
-            gPlayerTable[s].done = c.done >> s & 1;
-        }
-        gCurrentPlayer = c.current;
-        EXPECT_EQ(NextPlayerTurn(1), c.want);
-        EXPECT_EQ(gPlayerTable[c.current < 0 ? 0 : c.current].done, 1);
-        if (c.want >= 0) {
-            EXPECT_EQ(gCurrentPlayer, c.want);
-            EXPECT_EQ(gGameMode, MODE_MAIN_MAP); // the turn screen leads to the main map for now
-        }
-        gGameMode = MODE_MAIN_MAP;
-    }
-}
-
-TEST_F(PhaseTest, EndPlayerTurnPassesToTheNextSlotThenStartsTheNextTurn)
-{
-    Slot(0, 0);
-    Slot(2, 1);
-    Ready(0, 4);
-    Ready(2, 7);
-    gScenarioHeader.startWeather = WEATHER_FAIR;
-    gScenarioHeader.month = 5;
-    StartScenarioPlay(true, 1);
-    ASSERT_EQ(gTurnNumber, 1);
-    EXPECT_EQ(gScenarioHeader.day, 10) << "the first turn keeps the scenario's date";
-    EXPECT_EQ(gCurrentPlayer, 0);
-    EXPECT_EQ(gActiveUnit, 4);
-    EXPECT_EQ(gViewerSide, 0);
-    EXPECT_EQ(gGameMode, MODE_MAIN_MAP); // the turn screen leads to the main map for now
-    EXPECT_EQ(gScenarioResult, RESULT_NONE);
-
-    gGameMode = MODE_MAIN_MAP;
-    EndPlayerTurn(MADE_HERE);
-    EXPECT_EQ(gDiceRecord, 0) << "the turn's dice have gone with the end-turn message";
-    EXPECT_EQ(gCurrentPlayer, 2);
-    EXPECT_EQ(gActiveUnit, 7);
-    EXPECT_EQ(gViewerSide, 1);
-    EXPECT_EQ(gPlayerTable[0].done, 1);
-    EXPECT_EQ(gTurnNumber, 1);
-
-    EndPlayerTurn(MADE_HERE);
-    EXPECT_EQ(gTurnNumber, 2);
-    EXPECT_EQ(gCurrentPlayer, 0);
-    EXPECT_EQ(gPlayerTable[0].done, 0);
-    EXPECT_EQ(gPlayerTable[2].done, 0);
-    EXPECT_EQ(gNightTurn, 1);
-    EXPECT_EQ(gScenarioHeader.day, 10) << "turn 2 is a night turn";
-
-    EndPlayerTurn(MADE_HERE);
-    EndPlayerTurn(MADE_HERE);
-    EXPECT_EQ(gTurnNumber, 3);
-    EXPECT_EQ(gScenarioHeader.day, 11);
-}
-
-TEST_F(PhaseTest, NewTurnPastTheLastTurnOpensTheScoreScreen)
-{
-    Slot(0, 0);
-    Slot(1, 1, true);
-    gScenarioHeader.totalTurns = 3;
-    gTurnNumber = 3;
-    gCurrentPlayer = 1;
-    EXPECT_EQ(NewTurn(true, 0), 0);
-    EXPECT_EQ(gTurnNumber, 4);
-    EXPECT_EQ(gGameMode, MODE_SCORE);
-    EXPECT_EQ(gScenarioResult, RESULT_LOSS);
-    EXPECT_EQ(gWinningSide, 1) << "time runs out: the loss is told for the other side of slot 0";
-
-    gScenarioResult = RESULT_NONE;
-    gGameMode = MODE_MAIN_MAP;
-    gTurnNumber = 1;
-    EXPECT_EQ(NewTurn(true, 0), 1);
-    EXPECT_EQ(gGameMode, MODE_WINNER); // a turn that goes on opens the between-turns screen
-}
-
-TEST_F(PhaseTest, StartScenarioPlayClearsAForcedResult)
-{
-    Slot(0, 0);
-    Slot(1, 1);
-    gForcedResult[0] = 1;
-    gForcedResult[1] = RESULT_VICTORY;
-    StartScenarioPlay(true, 1);
-    EXPECT_EQ(gScenarioResult, RESULT_NONE);
-    EXPECT_EQ(gGameMode, MODE_MAIN_MAP); // the turn screen leads to the main map for now
-    EXPECT_GE(gForcedResult[0], 2);
-}
-
-TEST_F(PhaseTest, LaterCampaignScenarioOpensTheArmyReviewFirst)
-{
-    // The slot on turn when the last battle ended (the computer's, when its move ended
-    // it) does not decide: the review is the first slot's, the person's.
-    for (int16_t lastOnTurn : {0, 1}) {
-        SCOPED_TRACE(lastOnTurn);
-        Slot(0, 0);
-        Slot(1, 1, true);
-        gCampaignGame = 1;
-        gCampaignScenarioIndex = 3;
-        gScenarioStartReview = 0;
-        gCurrentPlayer = lastOnTurn;
-        gGameMode = MODE_MAIN_MAP;
-        gTurnNumber = 12;
-        StartScenarioPlay(true, 0);
-        EXPECT_EQ(gScenarioStartReview, 1);
-        EXPECT_EQ(gGameMode, MODE_FORCES);
-        EXPECT_EQ(gCurrentPlayer, 0);
-        EXPECT_EQ(gTurnNumber, 12) << "the roster's Done starts the first turn";
-    }
-}
-
 TEST_F(PhaseTest, FindNextActivePlayerAfterALoad)
 {
     Slot(0, 0);
@@ -615,6 +487,134 @@ TEST_F(PhaseTest, ViewerSide)
         EXPECT_EQ(gFogOfWar, c.wantFog);
     }
     gNetworkGame = 0;
+}
+
+TEST_F(PhaseTest, NextPlayerTurnFollowsSlotOrder)
+{
+    struct Case {
+        uint8_t active, done; // bit n: slot n
+        int16_t current;
+        int16_t want;
+        const char* why;
+    };
+    constexpr Case kCases[] = {
+        {0b1111, 0b0000, 0, 1, "the next slot"},
+        {0b1010, 0b0000, 1, 3, "inactive slots are passed over"},
+        {0b0101, 0b0000, 2, 0, "from slot 2 the search wraps to an unplayed slot 0"},
+        {0b0101, 0b0001, 2, -1, "slots 0 and 2: after slot 2 the turn is over"},
+        {0b1111, 0b0111, 3, -1, "after the last slot"},
+        {0b0011, 0b0000, -1, 1, "no current slot: slot 0 counts as the one that played"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.why);
+        ClearPlayerTable();
+        for (int s = 0; s < MAX_PLAYERS; ++s) {
+            if (c.active >> s & 1) Slot(s, s & 1);
+            gPlayerTable[s].done = c.done >> s & 1;
+        }
+        gCurrentPlayer = c.current;
+        EXPECT_EQ(NextPlayerTurn(1), c.want);
+        EXPECT_EQ(gPlayerTable[c.current < 0 ? 0 : c.current].done, 1);
+        if (c.want >= 0) {
+            EXPECT_EQ(gCurrentPlayer, c.want);
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP); // the turn screen leads to the main map for now
+        }
+        gGameMode = MODE_MAIN_MAP;
+    }
+}
+
+TEST_F(PhaseTest, EndPlayerTurnPassesToTheNextSlotThenStartsTheNextTurn)
+{
+    Slot(0, 0);
+    Slot(2, 1);
+    Ready(0, 4);
+    Ready(2, 7);
+    gScenarioHeader.startWeather = WEATHER_FAIR;
+    gScenarioHeader.month = 5;
+    StartScenarioPlay(true, 1);
+    ASSERT_EQ(gTurnNumber, 1);
+    EXPECT_EQ(gScenarioHeader.day, 10) << "the first turn keeps the scenario's date";
+    EXPECT_EQ(gCurrentPlayer, 0);
+    EXPECT_EQ(gActiveUnit, 4);
+    EXPECT_EQ(gViewerSide, 0);
+    EXPECT_EQ(gGameMode, MODE_MAIN_MAP); // the turn screen leads to the main map for now
+    EXPECT_EQ(gScenarioResult, RESULT_NONE);
+
+    gGameMode = MODE_MAIN_MAP;
+    EndPlayerTurn(MADE_HERE);
+    EXPECT_EQ(gDiceRecord, 0) << "the turn's dice have gone with the end-turn message";
+    EXPECT_EQ(gCurrentPlayer, 2);
+    EXPECT_EQ(gActiveUnit, 7);
+    EXPECT_EQ(gViewerSide, 1);
+    EXPECT_EQ(gPlayerTable[0].done, 1);
+    EXPECT_EQ(gTurnNumber, 1);
+
+    EndPlayerTurn(MADE_HERE);
+    EXPECT_EQ(gTurnNumber, 2);
+    EXPECT_EQ(gCurrentPlayer, 0);
+    EXPECT_EQ(gPlayerTable[0].done, 0);
+    EXPECT_EQ(gPlayerTable[2].done, 0);
+    EXPECT_EQ(gNightTurn, 1);
+    EXPECT_EQ(gScenarioHeader.day, 10) << "turn 2 is a night turn";
+
+    EndPlayerTurn(MADE_HERE);
+    EndPlayerTurn(MADE_HERE);
+    EXPECT_EQ(gTurnNumber, 3);
+    EXPECT_EQ(gScenarioHeader.day, 11);
+}
+
+TEST_F(PhaseTest, StartScenarioPlayClearsAForcedResult)
+{
+    Slot(0, 0);
+    Slot(1, 1);
+    gForcedResult[0] = 1;
+    gForcedResult[1] = RESULT_VICTORY;
+    StartScenarioPlay(true, 1);
+    EXPECT_EQ(gScenarioResult, RESULT_NONE);
+    EXPECT_EQ(gGameMode, MODE_MAIN_MAP); // the turn screen leads to the main map for now
+    EXPECT_GE(gForcedResult[0], 2);
+}
+
+TEST_F(PhaseTest, LaterCampaignScenarioOpensTheArmyReviewFirst)
+{
+    // The slot on turn when the last battle ended (the computer's, when its move ended
+    // it) does not decide: the review is the first slot's, the person's.
+    for (int16_t lastOnTurn : {0, 1}) {
+        SCOPED_TRACE(lastOnTurn);
+        Slot(0, 0);
+        Slot(1, 1, true);
+        gCampaignGame = 1;
+        gCampaignScenarioIndex = 3;
+        gScenarioStartReview = 0;
+        gCurrentPlayer = lastOnTurn;
+        RestAbove(gAboveRules.mainMapMode);
+        gTurnNumber = 12;
+        StartScenarioPlay(true, 0);
+        EXPECT_EQ(gScenarioStartReview, 1);
+        EXPECT_EQ(gGameMode, MODE_FORCES);
+        EXPECT_EQ(gCurrentPlayer, 0);
+        EXPECT_EQ(gTurnNumber, 12) << "the roster's Done starts the first turn";
+    }
+}
+
+TEST_F(PhaseTest, NewTurnPastTheLastTurnOpensTheScoreScreen)
+{
+    Slot(0, 0);
+    Slot(1, 1, true);
+    gScenarioHeader.totalTurns = 3;
+    gTurnNumber = 3;
+    gCurrentPlayer = 1;
+    EXPECT_EQ(NewTurn(true, 0), 0);
+    EXPECT_EQ(gTurnNumber, 4);
+    EXPECT_EQ(gGameMode, MODE_SCORE);
+    EXPECT_EQ(gScenarioResult, RESULT_LOSS);
+    EXPECT_EQ(gWinningSide, 1) << "time runs out: the loss is told for the other side of slot 0";
+
+    gScenarioResult = RESULT_NONE;
+    gGameMode = MODE_MAIN_MAP;
+    gTurnNumber = 1;
+    EXPECT_EQ(NewTurn(true, 0), 1);
+    EXPECT_EQ(gGameMode, MODE_WINNER); // a turn that goes on opens the between-turns screen
 }
 
 TEST_F(PhaseTest, IsLocalPlayersTurn)

@@ -473,6 +473,18 @@ TEST_F(CampaignFile, ABadFileIsRefusedAndChangesNothing)
     EXPECT_EQ(LoadCampaignFile(GamePath(dir.file("missing.cam")).c_str()), 0);
 }
 
+TEST(CampaignData, TheDefaultCampaignLoadsFromTheDataSet)
+{
+    const std::string path = GamePath(DatasetDir() + "scenario/westward.cam");
+    ASSERT_EQ(LoadCampaignFile(path.c_str()), 1) << gLastLoadError;
+    EXPECT_EQ(gCampaign.scenarioCount, 2);
+    EXPECT_EQ(gCampaign.playerNation, 1);
+    EXPECT_STREQ(gCampaign.scenarios[0].scenario, "ww1ford.scn");
+    EXPECT_EQ(gCampaign.scenarios[0].branches[1][0].target, 1);
+    EXPECT_EQ(gCampaign.scenarios[1].branches[0][0].target, CAMPAIGN_WON);
+    EXPECT_EQ(gCampaign.scenarios[1].branches[3][0].target, CAMPAIGN_LOST);
+}
+
 // The editor command: a cancelled pick or an unreadable script writes nothing; a
 // cancelled output name leaves the compiled image in memory and no file.
 TEST_F(CampaignFile, TheEditorCommandKeepsTheImageWhenNothingIsWritten)
@@ -502,18 +514,6 @@ TEST_F(CampaignFile, TheEditorCommandKeepsTheImageWhenNothingIsWritten)
     std::memcpy(gScenarioDir, scenarioDir, sizeof scenarioDir);
     EXPECT_EQ(gCampaign.scenarioCount, 1);
     EXPECT_STREQ(gCampaign.scenarios[0].scenario, "q.scn");
-}
-
-TEST(CampaignData, TheDefaultCampaignLoadsFromTheDataSet)
-{
-    const std::string path = GamePath(DatasetDir() + "scenario/westward.cam");
-    ASSERT_EQ(LoadCampaignFile(path.c_str()), 1) << gLastLoadError;
-    EXPECT_EQ(gCampaign.scenarioCount, 2);
-    EXPECT_EQ(gCampaign.playerNation, 1);
-    EXPECT_STREQ(gCampaign.scenarios[0].scenario, "ww1ford.scn");
-    EXPECT_EQ(gCampaign.scenarios[0].branches[1][0].target, 1);
-    EXPECT_EQ(gCampaign.scenarios[1].branches[0][0].target, CAMPAIGN_WON);
-    EXPECT_EQ(gCampaign.scenarios[1].branches[3][0].target, CAMPAIGN_LOST);
 }
 
 } // namespace

@@ -175,27 +175,6 @@ TEST_F(MapFile, SizesOutsideTheGridAreClamped)
     }
 }
 
-TEST_F(MapFile, SavingStoresThePictureOnScreenAndKeepsEverythingElse)
-{
-    const auto map = SampleMap();
-    WriteScenarioFile("a.map", Bytes(*map));
-    ASSERT_EQ(LoadMapFile("a", true), 1);
-    const std::string out = ScenarioFolder() + "b.map";
-
-    // No picture loaded: the record keeps its number.
-    gMapPictureIndex = -1;
-    ASSERT_EQ(WriteEditedMapFile(GamePath(out).c_str()), 1);
-    EXPECT_EQ(ReadBack("b.map"), Bytes(*map));
-
-    gMapPictureIndex = 9;
-    ASSERT_EQ(WriteEditedMapFile(GamePath(out).c_str()), 1);
-    const std::vector<uint8_t> written = ReadBack("b.map");
-    ASSERT_EQ(written.size(), size_t(MAP_FILE_SIZE));
-    EXPECT_EQ(written[0], 9);
-    EXPECT_EQ(written[1], 0);
-    EXPECT_TRUE(std::equal(written.begin() + 2, written.end(), Bytes(*map).begin() + 2));
-}
-
 TEST_F(MapFile, LoadSaveLoadSaveGivesTheSameFile)
 {
     auto map = SampleMap();
@@ -262,6 +241,27 @@ TEST_F(MapFile, MapObjectsComeFromTheirPicturesShapeFile)
     ASSERT_EQ(LoadMapFile("plain", true), 1);
     EXPECT_EQ(+gMapObjectShapes.count, 0u);
     CloseFastFile();
+}
+
+TEST_F(MapFile, SavingStoresThePictureOnScreenAndKeepsEverythingElse)
+{
+    const auto map = SampleMap();
+    WriteScenarioFile("a.map", Bytes(*map));
+    ASSERT_EQ(LoadMapFile("a", true), 1);
+    const std::string out = ScenarioFolder() + "b.map";
+
+    // No picture loaded: the record keeps its number.
+    gMapPictureIndex = -1;
+    ASSERT_EQ(WriteEditedMapFile(GamePath(out).c_str()), 1);
+    EXPECT_EQ(ReadBack("b.map"), Bytes(*map));
+
+    gMapPictureIndex = 9;
+    ASSERT_EQ(WriteEditedMapFile(GamePath(out).c_str()), 1);
+    const std::vector<uint8_t> written = ReadBack("b.map");
+    ASSERT_EQ(written.size(), size_t(MAP_FILE_SIZE));
+    EXPECT_EQ(written[0], 9);
+    EXPECT_EQ(written[1], 0);
+    EXPECT_TRUE(std::equal(written.begin() + 2, written.end(), Bytes(*map).begin() + 2));
 }
 
 } // namespace

@@ -185,47 +185,6 @@ TEST_F(Frame, AfterAFlipTheDirtyAreasAppearInBothBuffers)
     EXPECT_TRUE(platform.display.lastChanged.empty());
 }
 
-TEST_F(Frame, AFullFrameRedrawsAndFlipsASmallOneOnlyCopies)
-{
-    // A screen whose draw leaves the buffers as they are.
-    const GameModeEntry kept = gGameModeTable[MODE_WINNER];
-    gGameModeTable[MODE_WINNER] = {nullptr, [] {}, nullptr};
-    const int32_t mode = gGameMode;
-    gGameMode = MODE_WINNER;
-    FillSurfacePixels(*gBackSurface, 7);
-    gBufferScrollX[0] = gBufferScrollX[1] = 40;
-    gRedrawAll = 1;
-    const int16_t index = gBackBufferIndex;
-    UpdateScreen();
-    EXPECT_EQ(gBackBufferIndex, 1 - index) << "a full frame ends in a flip";
-    EXPECT_EQ(gBufferScrollX[0], -1);
-    EXPECT_EQ(gBufferScrollX[1], -1);
-    EXPECT_EQ(gRedrawAll, 0);
-
-    FillSurfacePixels(*gBackSurface, 9);
-    AddDirtyRect(0, 0, 3, 3);
-    UpdateScreen();
-    EXPECT_EQ(gBackBufferIndex, 1 - index) << "a small frame does not flip";
-    EXPECT_EQ(gPrimarySurface->row(3)[3], 9);
-    EXPECT_EQ(gPrimarySurface->row(4)[4], 7);
-    gGameMode = mode;
-    gGameModeTable[MODE_WINNER] = kept;
-}
-
-TEST_F(Frame, ALostSurfaceIsRestoredAndTheCopyGoesOnWithTheNextEntry)
-{
-    FillSurfacePixels(*gBackSurface, 5);
-    AddDirtyRect(0, 0, 9, 9);
-    AddDirtyRect(100, 100, 109, 109);
-    DDLoseAllSurfaces();
-    EXPECT_EQ(CopyDirtyRects(0), 1);
-    EXPECT_FALSE(gPrimarySurface->lost);
-    EXPECT_FALSE(gBackSurface->lost);
-    EXPECT_FALSE(gSavedScreenSurface->lost);
-    EXPECT_EQ(gPrimarySurface->row(0)[0], 0) << "the entry that met the loss is dropped";
-    EXPECT_EQ(gPrimarySurface->row(100)[100], 5);
-}
-
 TEST_F(Frame, AFailedCopyEndsTheLoopAndReportsIt)
 {
     FillSurfacePixels(*gBackSurface, 5);
@@ -415,6 +374,47 @@ TEST(FrameStart, ADisplayThatCannotOpenFailsTheStart)
     ReleaseFrameSurfaces();
     SetPlatformServices({});
     EXPECT_EQ(CreateFrameSurfaces(), DDERR_NOTINITIALIZED) << "no platform set chosen";
+}
+
+TEST_F(Frame, AFullFrameRedrawsAndFlipsASmallOneOnlyCopies)
+{
+    // A screen whose draw leaves the buffers as they are.
+    const GameModeEntry kept = gGameModeTable[MODE_WINNER];
+    gGameModeTable[MODE_WINNER] = {nullptr, [] {}, nullptr};
+    const int32_t mode = gGameMode;
+    gGameMode = MODE_WINNER;
+    FillSurfacePixels(*gBackSurface, 7);
+    gBufferScrollX[0] = gBufferScrollX[1] = 40;
+    gRedrawAll = 1;
+    const int16_t index = gBackBufferIndex;
+    UpdateScreen();
+    EXPECT_EQ(gBackBufferIndex, 1 - index) << "a full frame ends in a flip";
+    EXPECT_EQ(gBufferScrollX[0], -1);
+    EXPECT_EQ(gBufferScrollX[1], -1);
+    EXPECT_EQ(gRedrawAll, 0);
+
+    FillSurfacePixels(*gBackSurface, 9);
+    AddDirtyRect(0, 0, 3, 3);
+    UpdateScreen();
+    EXPECT_EQ(gBackBufferIndex, 1 - index) << "a small frame does not flip";
+    EXPECT_EQ(gPrimarySurface->row(3)[3], 9);
+    EXPECT_EQ(gPrimarySurface->row(4)[4], 7);
+    gGameMode = mode;
+    gGameModeTable[MODE_WINNER] = kept;
+}
+
+TEST_F(Frame, ALostSurfaceIsRestoredAndTheCopyGoesOnWithTheNextEntry)
+{
+    FillSurfacePixels(*gBackSurface, 5);
+    AddDirtyRect(0, 0, 9, 9);
+    AddDirtyRect(100, 100, 109, 109);
+    DDLoseAllSurfaces();
+    EXPECT_EQ(CopyDirtyRects(0), 1);
+    EXPECT_FALSE(gPrimarySurface->lost);
+    EXPECT_FALSE(gBackSurface->lost);
+    EXPECT_FALSE(gSavedScreenSurface->lost);
+    EXPECT_EQ(gPrimarySurface->row(0)[0], 0) << "the entry that met the loss is dropped";
+    EXPECT_EQ(gPrimarySurface->row(100)[100], 5);
 }
 
 } // namespace

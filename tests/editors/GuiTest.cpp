@@ -95,51 +95,6 @@ TEST(GameModes, Overlays)
     }
 }
 
-// The table as data: every mode but the text entry has an init; every drawn mode that
-// is not an overlay has a draw; only the three overlays with a picture of their own
-// have an overlay routine; modes that share a screen share its routines.
-TEST(GameModes, RoutineTable)
-{
-    for (int mode = GAME_MODE_FIRST; mode <= GAME_MODE_LAST; ++mode) {
-        SCOPED_TRACE(mode);
-        const GameModeEntry& e = gGameModeTable[mode];
-        EXPECT_EQ(e.init == nullptr, mode == MODE_TEXT_ENTRY);
-        EXPECT_EQ(e.draw == nullptr, IsOverlayMode(mode));
-        const bool hasOverlay = mode == 12 || mode == 28 || mode == 33;
-        EXPECT_EQ(e.overlay != nullptr, hasOverlay);
-    }
-    struct Same {
-        int a, b;
-    };
-    for (Same s : {Same{6, 7}, Same{6, 8}, Same{9, 10}, Same{9, 11}, Same{21, 22}, Same{5, 16},
-                   Same{47, 50}, Same{30, 53}}) {
-        SCOPED_TRACE(std::to_string(s.a) + " and " + std::to_string(s.b));
-        EXPECT_EQ(gGameModeTable[s.a].init, gGameModeTable[s.b].init);
-        EXPECT_EQ(gGameModeTable[s.a].draw, gGameModeTable[s.b].draw);
-    }
-    // The main screen's init serves the map modes and, oddly, the message box, which
-    // installs its own buttons after it.
-    for (int mode : {5, 16, 33, 35, 36})
-        EXPECT_EQ(gGameModeTable[mode].init, InitMainScreen);
-    for (int mode : {5, 13, 16, 26, 30, 35, 36, 47, 50, 52, 53})
-        EXPECT_EQ(gGameModeTable[mode].draw, DrawMainScreen);
-    EXPECT_EQ(gGameModeTable[MODE_EDIT_HEX_DATA].draw, UpdateEditorMapView);
-}
-
-TEST(GameModes, NumbersOutsideTheTableFallBackToTheMainScreen)
-{
-    for (int mode : {0, -1, 54, 1000}) {
-        SCOPED_TRACE(mode);
-        EXPECT_EQ(GameModeInit(mode), InitMainScreen);
-        EXPECT_EQ(GameModeDraw(mode), DrawMainScreen);
-    }
-    // 52 and 53 have inits of their own but draw the main screen.
-    EXPECT_EQ(GameModeInit(MODE_MOVIE), InitMovieScreen);
-    EXPECT_EQ(GameModeDraw(MODE_STUB_52), DrawMainScreen);
-    EXPECT_EQ(GameModeDraw(MODE_MOVIE), DrawMainScreen);
-    EXPECT_EQ(GameModeDraw(MODE_EDIT_HEX_DATA), UpdateEditorMapView);
-}
-
 TEST_F(GuiTest, SwitchStoresTheOldModeAndRunsTheInit)
 {
     gDirtyOverflow = 0;
@@ -165,20 +120,6 @@ TEST_F(GuiTest, SwitchToTheCurrentModeDoesNothing)
     SetGameMode(MODE_MAIN_MAP, 1);
     EXPECT_TRUE(gCalls.empty());
     EXPECT_EQ(gLastGameMode, MODE_START_MENU);
-}
-
-TEST_F(GuiTest, EditorDeploymentModesRelaxPlacement)
-{
-    for (int mode : {MODE_EDIT_DEPLOY, MODE_EDIT_HEX_DEPLOY}) {
-        SCOPED_TRACE(mode);
-        gEditorDeploy = 0;
-        SetGameMode(mode, 0);
-        EXPECT_EQ(gEditorDeploy, 1);
-        SetGameMode(MODE_START_MENU, 0);
-    }
-    gEditorDeploy = 0;
-    SetGameMode(MODE_DEPLOY, 0);
-    EXPECT_EQ(gEditorDeploy, 0);
 }
 
 // The wait from the main map: its end enters the main map again, whose init sees the
@@ -306,6 +247,65 @@ TEST_F(GuiTest, MapBackdrop)
     EXPECT_EQ(gHotspotCount, 1);
     EXPECT_EQ(scanbuttons(SCAN_QUERY, 50, 50), 1);
     gScrollX = gScrollY = 0;
+}
+
+// The table as data: every mode but the text entry has an init; every drawn mode that
+// is not an overlay has a draw; only the three overlays with a picture of their own
+// have an overlay routine; modes that share a screen share its routines.
+TEST(GameModes, RoutineTable)
+{
+    for (int mode = GAME_MODE_FIRST; mode <= GAME_MODE_LAST; ++mode) {
+        SCOPED_TRACE(mode);
+        const GameModeEntry& e = gGameModeTable[mode];
+        EXPECT_EQ(e.init == nullptr, mode == MODE_TEXT_ENTRY);
+        EXPECT_EQ(e.draw == nullptr, IsOverlayMode(mode));
+        const bool hasOverlay = mode == 12 || mode == 28 || mode == 33;
+        EXPECT_EQ(e.overlay != nullptr, hasOverlay);
+    }
+    struct Same {
+        int a, b;
+    };
+    for (Same s : {Same{6, 7}, Same{6, 8}, Same{9, 10}, Same{9, 11}, Same{21, 22}, Same{5, 16},
+                   Same{47, 50}, Same{30, 53}}) {
+        SCOPED_TRACE(std::to_string(s.a) + " and " + std::to_string(s.b));
+        EXPECT_EQ(gGameModeTable[s.a].init, gGameModeTable[s.b].init);
+        EXPECT_EQ(gGameModeTable[s.a].draw, gGameModeTable[s.b].draw);
+    }
+    // The main screen's init serves the map modes and, oddly, the message box, which
+    // installs its own buttons after it.
+    for (int mode : {5, 16, 33, 35, 36})
+        EXPECT_EQ(gGameModeTable[mode].init, InitMainScreen);
+    for (int mode : {5, 13, 16, 26, 30, 35, 36, 47, 50, 52, 53})
+        EXPECT_EQ(gGameModeTable[mode].draw, DrawMainScreen);
+    EXPECT_EQ(gGameModeTable[MODE_EDIT_HEX_DATA].draw, UpdateEditorMapView);
+}
+
+TEST_F(GuiTest, EditorDeploymentModesRelaxPlacement)
+{
+    for (int mode : {MODE_EDIT_DEPLOY, MODE_EDIT_HEX_DEPLOY}) {
+        SCOPED_TRACE(mode);
+        gEditorDeploy = 0;
+        SetGameMode(mode, 0);
+        EXPECT_EQ(gEditorDeploy, 1);
+        SetGameMode(MODE_START_MENU, 0);
+    }
+    gEditorDeploy = 0;
+    SetGameMode(MODE_DEPLOY, 0);
+    EXPECT_EQ(gEditorDeploy, 0);
+}
+
+TEST(GameModes, NumbersOutsideTheTableFallBackToTheMainScreen)
+{
+    for (int mode : {0, -1, 54, 1000}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(GameModeInit(mode), InitMainScreen);
+        EXPECT_EQ(GameModeDraw(mode), DrawMainScreen);
+    }
+    // 52 and 53 have inits of their own but draw the main screen.
+    EXPECT_EQ(GameModeInit(MODE_MOVIE), InitMovieScreen);
+    EXPECT_EQ(GameModeDraw(MODE_STUB_52), DrawMainScreen);
+    EXPECT_EQ(GameModeDraw(MODE_MOVIE), DrawMainScreen);
+    EXPECT_EQ(GameModeDraw(MODE_EDIT_HEX_DATA), UpdateEditorMapView);
 }
 
 } // namespace

@@ -167,58 +167,6 @@ TEST_F(EventsWorld, TheRulesReachTheSameStateWithNoListenerInstalled)
     EXPECT_EQ(std::memcmp(&heard, &alone, sizeof(GameState)), 0);
 }
 
-TEST_F(EventsWorld, TheShownMoveReachesTheSameStateWithNoListenerInstalled)
-{
-    const GameState shown = ClickMove();
-    ASSERT_EQ(shown.units[0][0].y, 12);
-    // The display set the picture down on the end hex, out of the animation list.
-    const MapObject& o = gMapObjects[gUnits[0][0].mapObject];
-    int px, py;
-    HexToPixel(10, 12, px, py);
-    EXPECT_EQ(o.x, px);
-    EXPECT_EQ(o.y, py);
-    EXPECT_FALSE(o.flags & OBJECT_MOVING);
-    GameState alone{};
-    {
-        RulesListenersOff off;
-        alone = ClickMove();
-        EXPECT_EQ(+gUnits[0][0].mapObject, -1) << "no display made a picture";
-    }
-    EXPECT_EQ(std::memcmp(&shown, &alone, sizeof(GameState)), 0);
-}
-
-// The display still shows the enemy infantry moving in its first path slot when the
-// click moves the attacker. The move's path slot is the rules' own choice, so the state
-// is the one a machine that shows nothing reaches; the display shows the move in a slot
-// of its own and leaves the other run alone.
-TEST_F(EventsWorld, AMoveMadeWhileAnotherIsShownReachesTheSameStateWithNoListenerInstalled)
-{
-    const auto clickWhileShowing = [this] {
-        SetUp();
-        const UnitRecord& other = gUnits[1][0];
-        if (IsObject(other.mapObject)) {
-            gMovePaths[0].object = other.mapObject;
-            BuildHexMoveSegment(0, 10, 13, 10, 14);
-        }
-        UnitRecord& mover = gUnits[0][0];
-        EXPECT_TRUE(SetUnitActive(0, 0, KEEP_VIEW, MADE_HERE));
-        FillMoveMaps(&mover, 255, 255);
-        EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, SEND_MESSAGE, MADE_HERE), 1);
-        return WithoutPictures(gGameState);
-    };
-    const GameState shown = clickWhileShowing();
-    ASSERT_EQ(shown.units[0][0].y, 12);
-    EXPECT_EQ(gMovePaths[0].object, gUnits[1][0].mapObject) << "the other run keeps its slot";
-    EXPECT_GT(gMovePaths[0].steps, 0);
-    ClearPathSlot(0);
-    GameState alone{};
-    {
-        RulesListenersOff off;
-        alone = clickWhileShowing();
-    }
-    EXPECT_EQ(std::memcmp(&shown, &alone, sizeof(GameState)), 0);
-}
-
 TEST_F(EventsWorld, EachMoveTakesUpThePictureAndSetsItDownOnce)
 {
     RulesListenersOff off;
@@ -311,6 +259,58 @@ TEST(RulesListeners, TheQuestionsHaveOneAnswerOrTheDefaults)
     }
     EXPECT_EQ(&AskDisplay(), &barred);
     InstallRulesQuestions(installed);
+}
+
+TEST_F(EventsWorld, TheShownMoveReachesTheSameStateWithNoListenerInstalled)
+{
+    const GameState shown = ClickMove();
+    ASSERT_EQ(shown.units[0][0].y, 12);
+    // The display set the picture down on the end hex, out of the animation list.
+    const MapObject& o = gMapObjects[gUnits[0][0].mapObject];
+    int px, py;
+    HexToPixel(10, 12, px, py);
+    EXPECT_EQ(o.x, px);
+    EXPECT_EQ(o.y, py);
+    EXPECT_FALSE(o.flags & OBJECT_MOVING);
+    GameState alone{};
+    {
+        RulesListenersOff off;
+        alone = ClickMove();
+        EXPECT_EQ(+gUnits[0][0].mapObject, -1) << "no display made a picture";
+    }
+    EXPECT_EQ(std::memcmp(&shown, &alone, sizeof(GameState)), 0);
+}
+
+// The display still shows the enemy infantry moving in its first path slot when the
+// click moves the attacker. The move's path slot is the rules' own choice, so the state
+// is the one a machine that shows nothing reaches; the display shows the move in a slot
+// of its own and leaves the other run alone.
+TEST_F(EventsWorld, AMoveMadeWhileAnotherIsShownReachesTheSameStateWithNoListenerInstalled)
+{
+    const auto clickWhileShowing = [this] {
+        SetUp();
+        const UnitRecord& other = gUnits[1][0];
+        if (IsObject(other.mapObject)) {
+            gMovePaths[0].object = other.mapObject;
+            BuildHexMoveSegment(0, 10, 13, 10, 14);
+        }
+        UnitRecord& mover = gUnits[0][0];
+        EXPECT_TRUE(SetUnitActive(0, 0, KEEP_VIEW, MADE_HERE));
+        FillMoveMaps(&mover, 255, 255);
+        EXPECT_EQ(MoveUnitComplete(&mover, 10, 12, SEND_MESSAGE, MADE_HERE), 1);
+        return WithoutPictures(gGameState);
+    };
+    const GameState shown = clickWhileShowing();
+    ASSERT_EQ(shown.units[0][0].y, 12);
+    EXPECT_EQ(gMovePaths[0].object, gUnits[1][0].mapObject) << "the other run keeps its slot";
+    EXPECT_GT(gMovePaths[0].steps, 0);
+    ClearPathSlot(0);
+    GameState alone{};
+    {
+        RulesListenersOff off;
+        alone = clickWhileShowing();
+    }
+    EXPECT_EQ(std::memcmp(&shown, &alone, sizeof(GameState)), 0);
 }
 
 } // namespace

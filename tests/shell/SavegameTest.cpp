@@ -23,7 +23,7 @@
 #include "data/Scenario.h"
 #include "data/Text.h"
 #include "engine/Gui.h"
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "gamefile/Hooks.h"
 #include "gamefile/Savegame.h"
 #include "gamefile/Scenario.h"

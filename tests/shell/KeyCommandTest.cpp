@@ -12,6 +12,7 @@
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
+#include "engine/ScreenState.h"
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Place.h"
@@ -169,6 +170,9 @@ class Keys : public ::testing::Test {
         gHideUnits = 0;
         gPanelFlags = 0;
         gChatWindowOpen = 0;
+        // Key T switches the unit label into the info panel; the next walk expects it
+        // floating beside the unit, as a fresh program shows it.
+        gUnitLabelStyle = 0;
     }
     static void Press(int32_t key, uint16_t mods = 0)
     {

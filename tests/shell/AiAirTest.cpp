@@ -15,6 +15,7 @@
 #include "rules/GameState.h"
 #include "rules/Unitmove.h"
 #include "shell/Mainscrn.h"
+#include "support/ScreensRest.h"
 #include "support/World.h"
 
 namespace {
@@ -49,6 +50,9 @@ class AiAir : public ::testing::Test {
         gCurrentPlayer = COMPUTER;
         gFogOfWar = 1;
     }
+    // The match started the scenario's play on the computer's turn, which greyed the
+    // map's buttons: a test after this one finds them as a fresh program has them.
+    void TearDown() override { PutScreensToRest(); }
 
     UnitRecord& Put(int player, int ix, int equipClass, int x, int y)
     {

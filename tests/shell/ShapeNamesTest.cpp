@@ -147,41 +147,6 @@ TEST_F(ShapeNames, RegisterTakesBothIconsOfEveryEntryAndTheBridge)
                                                     "inf", "m1a2", "m1a2mv", "TBD", "xxxxxxxxxx"}));
 }
 
-// No catalogue entry names a fallback shape, yet an entry whose icon file is missing
-// must be drawn with its class's fallback.
-TEST_F(ShapeNames, AnEntryWhoseIconFileIsMissingGetsItsClassFallback)
-{
-    std::map<std::string, std::vector<uint8_t>> members;
-    std::vector<ShapeWriterImage> images(2);
-    for (ShapeWriterImage& image : images) {
-        image.width = 8;
-        image.height = 6;
-        image.pixels.assign(48, 0x1234);
-    }
-    for (const char* stem : {"tbd", "gp20", "i30", "gen20", "ac23us", "bridg", "m1a2"})
-        members[std::string(stem) + ".s16"] = BuildShapeFile(images);
-    std::vector<uint8_t> archive;
-    ASSERT_TRUE(BuildArchiveImage(members, archive));
-    ASSERT_EQ(InitFastFileImage(archive.data(), archive.size(), 10), 1);
-
-    Entry(1, CLASS_INFANTRY, "rifles", "rifles"); // no such file
-    Entry(2, CLASS_HELICOPTER, "apache", "m1a2");
-    Entry(3, CLASS_TANK, "m1a2", "gone");
-    LoadUnitShapes();
-    CloseFastFile();
-
-    EXPECT_EQ(gEquipment[1].iconShape, Position("I30"));
-    EXPECT_EQ(gEquipment[1].moveIconShape, Position("I30"));
-    EXPECT_EQ(gEquipment[2].iconShape, Position("ac23us"));
-    EXPECT_EQ(gEquipment[2].moveIconShape, Position("m1a2"));
-    EXPECT_EQ(gEquipment[3].iconShape, Position("m1a2"));
-    EXPECT_EQ(gEquipment[3].moveIconShape, Position("TBD"));
-    EXPECT_EQ(gUnitShapes[Position("I30")].count, 2u) << "the fallback's own file is loaded";
-    EXPECT_EQ(gBridgeShape, Position("bridg"));
-    for (ShapeSet& s : gUnitShapes)
-        FreeShapeSet(&s);
-}
-
 TEST_F(ShapeNames, ResolveFallsBackByClass)
 {
     // The whole registry first, then the shapes, since a name added later moves the
@@ -256,4 +221,39 @@ TEST_F(ShapeNames, LoadShapeFileReadsTheArchiveOnly)
     for (int i = 0; i < 10; ++i)
         EXPECT_NE(OpenFastFileMember("game.pal"), nullptr);
     CloseFastFile();
+}
+
+// No catalogue entry names a fallback shape, yet an entry whose icon file is missing
+// must be drawn with its class's fallback.
+TEST_F(ShapeNames, AnEntryWhoseIconFileIsMissingGetsItsClassFallback)
+{
+    std::map<std::string, std::vector<uint8_t>> members;
+    std::vector<ShapeWriterImage> images(2);
+    for (ShapeWriterImage& image : images) {
+        image.width = 8;
+        image.height = 6;
+        image.pixels.assign(48, 0x1234);
+    }
+    for (const char* stem : {"tbd", "gp20", "i30", "gen20", "ac23us", "bridg", "m1a2"})
+        members[std::string(stem) + ".s16"] = BuildShapeFile(images);
+    std::vector<uint8_t> archive;
+    ASSERT_TRUE(BuildArchiveImage(members, archive));
+    ASSERT_EQ(InitFastFileImage(archive.data(), archive.size(), 10), 1);
+
+    Entry(1, CLASS_INFANTRY, "rifles", "rifles"); // no such file
+    Entry(2, CLASS_HELICOPTER, "apache", "m1a2");
+    Entry(3, CLASS_TANK, "m1a2", "gone");
+    LoadUnitShapes();
+    CloseFastFile();
+
+    EXPECT_EQ(gEquipment[1].iconShape, Position("I30"));
+    EXPECT_EQ(gEquipment[1].moveIconShape, Position("I30"));
+    EXPECT_EQ(gEquipment[2].iconShape, Position("ac23us"));
+    EXPECT_EQ(gEquipment[2].moveIconShape, Position("m1a2"));
+    EXPECT_EQ(gEquipment[3].iconShape, Position("m1a2"));
+    EXPECT_EQ(gEquipment[3].moveIconShape, Position("TBD"));
+    EXPECT_EQ(gUnitShapes[Position("I30")].count, 2u) << "the fallback's own file is loaded";
+    EXPECT_EQ(gBridgeShape, Position("bridg"));
+    for (ShapeSet& s : gUnitShapes)
+        FreeShapeSet(&s);
 }

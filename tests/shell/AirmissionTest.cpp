@@ -21,6 +21,7 @@
 #include "rules/Supply.h"
 #include "rules/Unitmove.h"
 #include "rules/Victory.h"
+#include "support/ScreensRest.h"
 #include "support/MachineState.h"
 #include "support/RulesActions.h"
 #include "support/WorldTest.h"
@@ -59,6 +60,8 @@ class Airmission : public DataSetWorldTest {
         gAirMissionUnit = nullptr;
         gAirMissionCargo = nullptr;
         DataSetWorldTest::TearDown();
+        // The scenario's play started on a turn that greyed and lit the map's buttons.
+        PutScreensToRest();
     }
 
     // A new unit of the player standing on the hex, seen by the other side at that level.
@@ -163,55 +166,6 @@ TEST_F(Airmission, TargetsEachKindMayChoose)
     // Identified air defence covers its range; the hidden one does not count.
     EXPECT_TRUE(IsHexCoveredByAirDefence(22, 1, 1));
     EXPECT_FALSE(IsHexCoveredByAirDefence(22, 7, 1));
-}
-
-TEST_F(Airmission, TheAircraftComesInOverTheFartherCornerAndLeavesOverTheNearer)
-{
-    // A view whose corner points lie on the centres of hexes (2, 2) and (14, 12).
-    const int16_t keep[6] = {gViewLeft, gViewTop, gViewRight, gViewBottom, gScrollX, gScrollY};
-    gViewLeft = 0;
-    gViewTop = 0;
-    gScrollX = int16_t(HexToPixelX(2) - 60);
-    gScrollY = int16_t(HexToPixelY(2, 2) - 60);
-    gViewRight = int16_t(HexToPixelX(14) - gScrollX + 60);
-    gViewBottom = int16_t(HexToPixelY(14, 12) - gScrollY + 60);
-    int hx = -1, hy = -1;
-    ASSERT_TRUE(ScreenToHex(gViewRight - 60, gViewBottom - 60, hx, hy));
-    ASSERT_EQ(hx, 14);
-    ASSERT_EQ(hy, 12);
-
-    const int before = gScenarioPlayers[WEST].airPoints;
-    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, MADE_HERE);
-    ASSERT_TRUE(gAirMissionUnit);
-    EXPECT_EQ(gGameMode, MODE_AIR_MISSION_TARGET);
-    UnitRecord* plane = gAirMissionUnit;
-    const int planeIx = plane->unitIx;
-    EXPECT_EQ(+plane->airMission, AIR_MISSION_RECON);
-    EXPECT_EQ(+plane->equipIds[0], EQ_F14_RECON);
-    ASSERT_TRUE(DoTheAirMission(4, 4, MADE_HERE));
-    // Near the top-left corner: in from the bottom right, out by the top left.
-    EXPECT_EQ(gAirMissionRoute.entryX, 14);
-    EXPECT_EQ(gAirMissionRoute.entryY, 12);
-    EXPECT_EQ(gAirMissionRoute.exitX, 2);
-    EXPECT_EQ(gAirMissionRoute.exitY, 2);
-    EXPECT_EQ(gAirMissionUnit, nullptr);
-    EXPECT_EQ(+gUnits[WEST][planeIx].status, UNIT_STATUS_FREE) << "the aircraft has gone";
-    EXPECT_EQ(+gScenarioPlayers[WEST].airPoints, before - 2);
-    EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
-
-    // Near the bottom-right one it is the other way round.
-    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, MADE_HERE);
-    ASSERT_TRUE(DoTheAirMission(13, 11, MADE_HERE));
-    EXPECT_EQ(gAirMissionRoute.entryX, 2);
-    EXPECT_EQ(gAirMissionRoute.exitX, 14);
-    EXPECT_EQ(gAirMissionRoute.exitY, 12);
-
-    gViewLeft = keep[0];
-    gViewTop = keep[1];
-    gViewRight = keep[2];
-    gViewBottom = keep[3];
-    gScrollX = keep[4];
-    gScrollY = keep[5];
 }
 
 TEST_F(Airmission, WithNoDisplayTheAircraftFliesByTheMapsCorners)
@@ -367,4 +321,53 @@ TEST_F(Airmission, AskingWhetherAMissionMayBeFlownChangesNothing)
     ASSERT_TRUE(tank);
     CanFlyAirMission(tank, AIR_MISSION_AIR_TRANSPORT, WEST);
     EXPECT_EQ(FirstDifference(before, CaptureMachine()), -1);
+}
+
+TEST_F(Airmission, TheAircraftComesInOverTheFartherCornerAndLeavesOverTheNearer)
+{
+    // A view whose corner points lie on the centres of hexes (2, 2) and (14, 12).
+    const int16_t keep[6] = {gViewLeft, gViewTop, gViewRight, gViewBottom, gScrollX, gScrollY};
+    gViewLeft = 0;
+    gViewTop = 0;
+    gScrollX = int16_t(HexToPixelX(2) - 60);
+    gScrollY = int16_t(HexToPixelY(2, 2) - 60);
+    gViewRight = int16_t(HexToPixelX(14) - gScrollX + 60);
+    gViewBottom = int16_t(HexToPixelY(14, 12) - gScrollY + 60);
+    int hx = -1, hy = -1;
+    ASSERT_TRUE(ScreenToHex(gViewRight - 60, gViewBottom - 60, hx, hy));
+    ASSERT_EQ(hx, 14);
+    ASSERT_EQ(hy, 12);
+
+    const int before = gScenarioPlayers[WEST].airPoints;
+    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, MADE_HERE);
+    ASSERT_TRUE(gAirMissionUnit);
+    EXPECT_EQ(gGameMode, MODE_AIR_MISSION_TARGET);
+    UnitRecord* plane = gAirMissionUnit;
+    const int planeIx = plane->unitIx;
+    EXPECT_EQ(+plane->airMission, AIR_MISSION_RECON);
+    EXPECT_EQ(+plane->equipIds[0], EQ_F14_RECON);
+    ASSERT_TRUE(DoTheAirMission(4, 4, MADE_HERE));
+    // Near the top-left corner: in from the bottom right, out by the top left.
+    EXPECT_EQ(gAirMissionRoute.entryX, 14);
+    EXPECT_EQ(gAirMissionRoute.entryY, 12);
+    EXPECT_EQ(gAirMissionRoute.exitX, 2);
+    EXPECT_EQ(gAirMissionRoute.exitY, 2);
+    EXPECT_EQ(gAirMissionUnit, nullptr);
+    EXPECT_EQ(+gUnits[WEST][planeIx].status, UNIT_STATUS_FREE) << "the aircraft has gone";
+    EXPECT_EQ(+gScenarioPlayers[WEST].airPoints, before - 2);
+    EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+
+    // Near the bottom-right one it is the other way round.
+    StartAirMission(WEST, AIR_MISSION_RECON, nullptr, MADE_HERE);
+    ASSERT_TRUE(DoTheAirMission(13, 11, MADE_HERE));
+    EXPECT_EQ(gAirMissionRoute.entryX, 2);
+    EXPECT_EQ(gAirMissionRoute.exitX, 14);
+    EXPECT_EQ(gAirMissionRoute.exitY, 12);
+
+    gViewLeft = keep[0];
+    gViewTop = keep[1];
+    gViewRight = keep[2];
+    gViewBottom = keep[3];
+    gScrollX = keep[4];
+    gScrollY = keep[5];
 }

@@ -88,6 +88,11 @@ class CampaignProgressTest : public ::testing::Test {
             line = nullptr;
         }
         gCampaignGame = 0;
+        // A reward unit shown at a briefing leaves the unit screen open in its reward
+        // form, which greys every order of the next unit screen: closed as a player
+        // would, without the new equipment screen the close goes on to.
+        gRewardUnitShown = 0;
+        gGameMode = gLastGameMode = 0;
     }
 
     // The first battle begun and its briefing clicked away.
