@@ -13,8 +13,7 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DVARNHOLT_SANITIZE=OFF -DVARNHOLT_FUZZ=OFF >/dev/null
-cmake --build build/tsan -j4 --target engine_tests shell_tests
-# The clock thread's tests, and the ones whose loops it runs beside.
-build/tsan/tests/engine_tests --gtest_filter='CursorFixture.*:Overlay.*'
-# The whole program's start-up, main loop and shut-down with the clock thread running.
-build/tsan/tests/shell_tests --gtest_filter='Startup.*'
+cmake --build build/tsan -j4 --target shell_tests
+# The clock thread's tests, the ones whose loops it runs beside, and the whole program's
+# start-up, main loop and shut-down with the clock thread running.
+build/tsan/tests/shell_tests --gtest_filter='CursorFixture.*:Overlay.*:Startup.*'

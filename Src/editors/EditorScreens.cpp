@@ -105,3 +105,9 @@ void InstallEditorsShellHooks()
     gShellHooks.editorWorkUnsaved = EditorWorkUnsaved;
     gShellHooks.forgetEditorWork = BeginEditorWorkAfresh;
 }
+
+void InstallEditorsPart()
+{
+    InstallEditorsLayer();
+    InstallEditorsShellHooks();
+}

@@ -7,3 +7,5 @@
 
 void InstallEditorsLayer();
 void InstallEditorsShellHooks();
+// The editors' whole part: their layer, then their entries of the shell's record.
+void InstallEditorsPart();

@@ -10,7 +10,7 @@
 //                                                    program's start (InitApp), once
 //                                                    the texts and font it draws are in
 //   RulesHooks     rules/RulesHooks.h      shell     InstallShellRulesHooks
-//   GameFileHooks  gamefile/Hooks.h        main      InstallGameFileHooks
+//   GameFileHooks  gamefile/Hooks.h        shell     InstallShellGameFileHooks
 //   AiHooks        ai/AiHooks.h            shell     InstallShellAiHooks
 //   EngineHooks    engine/EngineHooks.h    shell     InstallShellEngineHooks
 //                                          network   InstallNetworkEngineHooks
@@ -32,61 +32,21 @@
 // The layers' own Install*Layer calls put in their rows of the engine's mode and key
 // tables and their listeners of the rules' events. Those rows are tables, not hook
 // records: an empty slot in one is a mode without that handling.
+//
+// Each upper layer gathers its layer and its hook entries in one Install*Part, so that
+// a program of a layer and those below it (a test program of the shell, say) starts as
+// the game does, from the ground up, without the layers above it.
 #include "main/Layers.h"
 
 #include "editors/EditorScreens.h"
-#include "engine/Cursor.h"
 #include "engine/EngineLayer.h"
-#include "engine/MapLoad.h"
-#include "engine/Modal.h"
-#include "engine/Mapview.h"
-#include "engine/Sound.h"
-#include "gamefile/Hooks.h"
 #include "network/NetworkScreens.h"
-#include "shell/Mapclick.h"
 #include "shell/ShellScreens.h"
-
-namespace {
-
-// The game files' hooks: the display (the engine's map view and sound, the shell's map
-// objects) brings up what a load put in the game state. The engine may not include the
-// game files (both stand on the rules), so the installer joins them here.
-void InstallGameFileHooks()
-{
-    GameFileHooks& h = gGameFileHooks;
-    h.mapCommitted = BringUpLoadedMap;
-    h.loadBegins = StartWaitCursor;
-    h.loadStep = CursorTimerProc;
-    h.loadEnds = [] { SetCursorShape(0); };
-    h.readScroll = [](int16_t* x, int16_t* y) {
-        *x = gScrollX;
-        *y = gScrollY;
-    };
-    h.setScroll = [](int16_t x, int16_t y) {
-        gScrollX = x;
-        gScrollY = y;
-    };
-    h.mapObjectsRestored = RestoreBlownBridges;
-    h.unitsPlaced = DrawMapIcons;
-    h.savedGameLoaded = PlayScenarioMusic;
-    h.loadDamaged = ShowRefusal;
-}
-
-} // namespace
 
 void InstallLayers()
 {
     InstallEngineLayer();
-    InstallShellLayer();
-    InstallNetworkLayer();
-    InstallEditorsLayer();
-
-    InstallGameFileHooks();
-    InstallShellRulesHooks();
-    InstallShellAiHooks();
-    InstallShellEngineHooks();
-    InstallNetworkEngineHooks();
-    InstallNetworkShellHooks();
-    InstallNetworkProtocolHooks();
-    InstallEditorsShellHooks();
+    InstallShellPart();
+    InstallNetworkPart();
+    InstallEditorsPart();
 }

@@ -78,3 +78,11 @@ void InstallNetworkProtocolHooks()
     h.mayDisbandUnit = MayDisbandUnit;
     h.fatalExit = [](const char* text) { ExitError(text); };
 }
+
+void InstallNetworkPart()
+{
+    InstallNetworkLayer();
+    InstallNetworkEngineHooks();
+    InstallNetworkShellHooks();
+    InstallNetworkProtocolHooks();
+}

@@ -10,3 +10,6 @@ void InstallNetworkLayer();
 void InstallNetworkEngineHooks();
 void InstallNetworkShellHooks();
 void InstallNetworkProtocolHooks();
+// The network's whole part: its layer, then its entries of the records below it. It
+// comes after the shell's part, as the listeners of the rules' events hear in order.
+void InstallNetworkPart();

@@ -3,11 +3,15 @@
 #include "shell/ShellScreens.h"
 
 #include "ai/AiHooks.h"
+#include "engine/Cursor.h"
 #include "engine/EngineHooks.h"
 #include "engine/Gui.h"
+#include "engine/MapLoad.h"
 #include "engine/Mapview.h"
 #include "engine/Modal.h"
 #include "engine/Movie.h"
+#include "engine/Sound.h"
+#include "gamefile/Hooks.h"
 #include "rules/Airmission.h"
 #include "rules/Events.h"
 #include "rules/GameState.h"
@@ -23,6 +27,7 @@
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
+#include "shell/Mapclick.h"
 #include "shell/Mainmenu.h"
 #include "shell/Mainscrn.h"
 #include "shell/Purchscrn.h"
@@ -133,4 +138,37 @@ void InstallShellAiHooks()
         CloseMainPanels();
         if (gStrategicView) ToggleStrategicMap();
     };
+}
+
+// The game files' hooks: the display (the engine's map view and sound, the shell's map
+// objects) brings up what a load put in the game state. The engine may not include the
+// game files (both stand on the rules), so the shell, on both, joins them.
+void InstallShellGameFileHooks()
+{
+    GameFileHooks& h = gGameFileHooks;
+    h.mapCommitted = BringUpLoadedMap;
+    h.loadBegins = StartWaitCursor;
+    h.loadStep = CursorTimerProc;
+    h.loadEnds = [] { SetCursorShape(0); };
+    h.readScroll = [](int16_t* x, int16_t* y) {
+        *x = gScrollX;
+        *y = gScrollY;
+    };
+    h.setScroll = [](int16_t x, int16_t y) {
+        gScrollX = x;
+        gScrollY = y;
+    };
+    h.mapObjectsRestored = RestoreBlownBridges;
+    h.unitsPlaced = DrawMapIcons;
+    h.savedGameLoaded = PlayScenarioMusic;
+    h.loadDamaged = ShowRefusal;
+}
+
+void InstallShellPart()
+{
+    InstallShellLayer();
+    InstallShellGameFileHooks();
+    InstallShellRulesHooks();
+    InstallShellAiHooks();
+    InstallShellEngineHooks();
 }

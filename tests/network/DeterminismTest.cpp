@@ -16,6 +16,7 @@
 #include "engine/Mapobj.h"
 #include "network/Mplay.h"
 #include "protocol/Remote.h"
+#include "protocol/comm.h"
 #include "platform/null/NullNetwork.h"
 #include "platform/null/NullPlatform.h"
 #include "rules/Combat.h"
@@ -202,6 +203,7 @@ class NetworkLockStep : public Determinism {
     void SetUp() override
     {
         Determinism::SetUp();
+        gNetDropStats = {}; // the drops counted are this game's own
         ASSERT_TRUE(acting->InitializeConnection(0));
         ASSERT_TRUE(receiving->InitializeConnection(0));
         ASSERT_TRUE(acting->OpenCreate("lock-step", NET_MAX_SESSION_PLAYERS));

@@ -1,7 +1,7 @@
 // What the layers above the rules keep beside the game state, which the rules' fixtures
 // put back to rest with their world where those layers are linked: the support of each
 // upper level fills its entries as the program starts (support/AboveEngine.cpp,
-// support/Layers.cpp); in a program of the rules and the layers below them every entry
+// support/EditorsRest.h); in a program of the rules and the layers below them every entry
 // stays empty, since nothing there reaches that state.
 #pragma once
 #include <cstdint>

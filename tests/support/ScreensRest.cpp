@@ -1,18 +1,17 @@
-// Every program that runs the screens installs the layers as the game does at start-up,
-// before any test runs: the screens' rows of the mode and key tables and the listeners
-// of the rules' events are then in place whatever a test starts from.
-#include "main/Layers.h"
+// Every program that runs the screens installs its layers as the game does at start-up,
+// before any test runs (support/TestLayers.h): the screens' rows of the mode and key
+// tables and the listeners of the rules' events are then in place whatever a test
+// starts from. What a test leaves of the screens is put back from here.
+#include "support/ScreensRest.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "editors/Createarmy.h"
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/TextDraw.h"
 #include "shell/Mainscrn.h"
-#include "support/AboveRules.h"
-#include "support/ScreensRest.h"
+#include "support/TestLayers.h"
 #include "support/World.h"
 
 namespace {
@@ -26,15 +25,9 @@ std::vector<HotspotRecord> CopyTable(const HotspotRecord* table)
 std::vector<HotspotRecord> gStartMainBar, gStartOptionsPanel;
 
 const bool gLayersInstalled = [] {
-    InstallLayers();
+    InstallTestLayers();
     gStartMainBar = CopyTable(gMainBarButtons);
     gStartOptionsPanel = CopyTable(gOptionsPanelButtons);
-    // The editors keep the army list's rows of the units the rules make.
-    gAboveRules.emptyArmyList = [] {
-        for (auto& player : gCreateArmyListMap)
-            for (auto& e : player)
-                e = {-1, -1};
-    };
     return true;
 }();
 
