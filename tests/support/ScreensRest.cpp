@@ -10,6 +10,7 @@
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/TextDraw.h"
+#include "shell/Init.h"
 #include "shell/Mainscrn.h"
 #include "support/TestLayers.h"
 #include "support/World.h"
@@ -40,6 +41,9 @@ void PutScreensToRest()
     // the next run starts; a test of the screens after it would find the bar dead.
     gAnimationBusy = 0;
     gTurboMove = 0;
+    // The pictures a test loaded: their surfaces go with the test's display, and a set
+    // left pointing at them would be drawn through by the next test's first button.
+    FreeAllShapes();
     HideFloatingText();
     std::copy(gStartMainBar.begin(), gStartMainBar.end(), gMainBarButtons);
     std::copy(gStartOptionsPanel.begin(), gStartOptionsPanel.end(), gOptionsPanelButtons);
