@@ -737,14 +737,12 @@ void CloseMessageBox()
 
 void DrawMessageFrame()
 {
-    static bool measured = false;
-    static int32_t widths[10], heights[10];
-    if (!measured) {
-        measured = true;
-        for (int i = 0; i < 10; ++i)
-            if (!GetShapeImageSize(&gShapesBrief, i, &widths[i], &heights[i]))
-                widths[i] = heights[i] = 0;
-    }
+    // Measured at each draw: the pictures are those loaded now, whatever was loaded
+    // when the first box of the program was drawn.
+    int32_t widths[10], heights[10];
+    for (int i = 0; i < 10; ++i)
+        if (!GetShapeImageSize(&gShapesBrief, i, &widths[i], &heights[i]))
+            widths[i] = heights[i] = 0;
     const MessageBoxRect& b = gMessageBoxRect;
     // Everything is clipped to the box, so a ground tile larger than a small box does
     // not spill past it.

@@ -479,7 +479,11 @@ class CampaignResultLinesTest : public InterfaceDataTest {
         gPlayerTable[0].active = gPlayerTable[1].active = 1;
         gPlayerTable[1].side = 1;
     }
-    void TearDown() override { borrowed.reset(); }
+    void TearDown() override
+    {
+        borrowed.reset();
+        InterfaceDataTest::TearDown();
+    }
     // Side 0 must take hexes (1..count, 1); it holds the first `held` of them.
     static void Hold(int count, int held)
     {
