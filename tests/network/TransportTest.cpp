@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "network/ChildProcess.h"
+#include "network/LinkShim.h"
 #include "protocol/comm.h"
 #include "platform/Network.h"
 
@@ -54,7 +55,7 @@ std::vector<NetMessage> Drain(NetworkTransport& net)
     return out;
 }
 
-std::unique_ptr<NetworkTransport> Host(uint16_t port, int players)
+std::unique_ptr<NetworkTransport> Host(uint16_t port, int players, int32_t* idOut = nullptr)
 {
     std::unique_ptr<NetworkTransport> net = CreateEnetTransport();
     net->settings.port = port;
@@ -62,6 +63,7 @@ std::unique_ptr<NetworkTransport> Host(uint16_t port, int players)
     if (!net->InitializeConnection(0) || !net->OpenCreate("Room", players) ||
         !net->CreatePlayer("Host", id))
         return nullptr;
+    if (idOut) *idOut = id;
     return net;
 }
 
@@ -523,6 +525,66 @@ TEST(Transport, RefusalsSayWhyAndTheQueryTellsAGameUnderWay)
         2000, [&] { return late->EnumSessions(found, 4) == 1 && found[0].currentPlayers == 2; }));
     EXPECT_FALSE(late->OpenJoin(found[0].instance));
     EXPECT_EQ(late->lastFailure, NetFailure::Full);
+}
+
+// A link that goes silent for less than the peer time-out keeps its player, and what was
+// sent meanwhile arrives once it speaks again; silent for good, the player is dropped
+// on both sides, and not before the time-out. ENet backs its resends off and, by its own
+// rule, drops a peer at half the time-out once they have backed off enough.
+TEST(Transport, ALinkSilentForAWhileKeepsItsPlayerAndOneSilentForGoodLosesHim)
+{
+    const uint16_t hostPort = FreePort(), shimPort = FreePort();
+    LinkShim link(shimPort, hostPort);
+    int32_t hostId = 0, aId = 0;
+    std::unique_ptr<NetworkTransport> host = Host(hostPort, 2, &hostId);
+    ASSERT_TRUE(host);
+    std::unique_ptr<NetworkTransport> a = Joiner(shimPort, "Astrid", &aId);
+    ASSERT_TRUE(a);
+    const uint32_t timeoutMs = host->settings.peerTimeoutMs;
+    ASSERT_EQ(a->settings.peerTimeoutMs, timeoutMs);
+    // Everything each side has received, kept as it comes.
+    std::vector<NetMessage> toHost, toA;
+    auto take = [&] {
+        for (NetMessage& m : Drain(*host))
+            toHost.push_back(m);
+        for (NetMessage& m : Drain(*a))
+            toA.push_back(m);
+    };
+    auto has = [](const std::vector<NetMessage>& got, int32_t from, uint8_t tag) {
+        for (const NetMessage& m : got)
+            if (m.from == from && m.length == 1 && m.data[0] == tag) return true;
+        return false;
+    };
+    const uint8_t hello = 1, during = 2, after = 3;
+    ASSERT_TRUE(a->Send(aId, NET_ALL_PLAYERS, &hello, 1));
+    ASSERT_TRUE(Eventually(3000, [&] { return take(), has(toHost, aId, hello); }));
+
+    link.cut = true;
+    ASSERT_TRUE(a->Send(aId, NET_ALL_PLAYERS, &during, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs * 2 / 3));
+    link.cut = false;
+    EXPECT_TRUE(Eventually(3000, [&] { return take(), has(toHost, aId, during); }))
+        << "sent while the link was silent";
+    ASSERT_TRUE(host->Send(hostId, aId, &after, 1));
+    EXPECT_TRUE(Eventually(3000, [&] { return take(), has(toA, hostId, after); }));
+    EXPECT_TRUE(a->IsOpen());
+    EXPECT_EQ(CountNotices(toA, NET_SYS_SESSION_LOST), 0);
+    EXPECT_EQ(CountNotices(toHost, NET_SYS_PLAYER_DESTROYED), 0);
+
+    link.cut = true;
+    const auto start = Clock::now();
+    Clock::duration lostAfter{}, droppedAfter{};
+    EXPECT_TRUE(Eventually(int(timeoutMs) * 2, [&] {
+        take();
+        if (lostAfter == Clock::duration{} && CountNotices(toA, NET_SYS_SESSION_LOST) > 0)
+            lostAfter = Clock::now() - start;
+        if (droppedAfter == Clock::duration{} && CountNotices(toHost, NET_SYS_PLAYER_DESTROYED) > 0)
+            droppedAfter = Clock::now() - start;
+        return lostAfter != Clock::duration{} && droppedAfter != Clock::duration{};
+    })) << "a silent link must be dropped on both sides";
+    const auto least = std::chrono::milliseconds(timeoutMs * 5 / 6);
+    EXPECT_GE(lostAfter, least) << "the joiner gave the host up early";
+    EXPECT_GE(droppedAfter, least) << "the host gave the joiner up early";
 }
 
 } // namespace

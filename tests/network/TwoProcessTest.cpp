@@ -26,6 +26,7 @@
 
 #include "data/Text.h"
 #include "network/GameCopy.h"
+#include "network/LinkShim.h"
 #include "support/BadFields.h"
 #include "support/TestSupport.h"
 
@@ -61,113 +62,6 @@ bool WaitForStart(Peer& a, Peer& b, int seconds)
     }
     return false;
 }
-
-// A shim between the joiner and the host, for this test only: it passes every datagram
-// on, but drops some, sends some twice and holds some back for a while, so that they
-// arrive late and out of order. The network's guaranteed delivery must make up for it.
-class LossyLink {
-  public:
-    LossyLink(uint16_t front, uint16_t back) : backPort(back)
-    {
-        frontSocket = Bound(front);
-        backSocket = Bound(0);
-        thread = std::thread([this] { Run(); });
-    }
-    ~LossyLink()
-    {
-        stop = true;
-        thread.join();
-        close(frontSocket);
-        close(backSocket);
-    }
-    int dropped = 0, doubled = 0, held = 0;
-
-  private:
-    struct Held {
-        std::chrono::steady_clock::time_point due;
-        int socket;
-        sockaddr_in to;
-        std::vector<uint8_t> bytes;
-    };
-    static int Bound(uint16_t port)
-    {
-        const int s = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        return s;
-    }
-    void Pass(int socket, const sockaddr_in& to, std::vector<uint8_t> bytes)
-    {
-        const int roll = int(rng() % 100);
-        if (roll < 8) {
-            ++dropped;
-            return;
-        }
-        if (roll < 20) {
-            ++held;
-            const auto due =
-                std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + rng() % 40);
-            holding.push_back({due, socket, to, std::move(bytes)});
-            return;
-        }
-        sendto(socket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-               sizeof to);
-        if (roll < 25) {
-            ++doubled;
-            sendto(socket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                   sizeof to);
-        }
-    }
-    void Run()
-    {
-        sockaddr_in host{};
-        host.sin_family = AF_INET;
-        host.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        host.sin_port = htons(backPort);
-        sockaddr_in client{};
-        bool knowClient = false;
-        std::vector<uint8_t> buffer(65536);
-        while (!stop) {
-            pollfd fds[2] = {{frontSocket, POLLIN, 0}, {backSocket, POLLIN, 0}};
-            poll(fds, 2, 2);
-            for (int i = 0; i < 2; ++i) {
-                if (!(fds[i].revents & POLLIN)) continue;
-                sockaddr_in from{};
-                socklen_t n = sizeof from;
-                const ssize_t got = recvfrom(fds[i].fd, buffer.data(), buffer.size(), 0,
-                                             reinterpret_cast<sockaddr*>(&from), &n);
-                if (got < 0) continue;
-                std::vector<uint8_t> bytes(buffer.begin(), buffer.begin() + got);
-                if (i == 0) {
-                    client = from;
-                    knowClient = true;
-                    Pass(backSocket, host, std::move(bytes));
-                } else if (knowClient) {
-                    Pass(frontSocket, client, std::move(bytes));
-                }
-            }
-            const auto now = std::chrono::steady_clock::now();
-            for (auto it = holding.begin(); it != holding.end();) {
-                if (it->due > now) {
-                    ++it;
-                    continue;
-                }
-                sendto(it->socket, it->bytes.data(), it->bytes.size(), 0,
-                       reinterpret_cast<const sockaddr*>(&it->to), sizeof it->to);
-                it = holding.erase(it);
-            }
-        }
-    }
-    uint16_t backPort;
-    int frontSocket = -1, backSocket = -1;
-    std::atomic<bool> stop{false};
-    std::thread thread;
-    std::mt19937 rng{20261216};
-    std::deque<Held> holding;
-};
 
 // The digests of two copies, line by line: they must match and be enough to mean something.
 void ExpectSameDigests(const Peer& host, const Peer& joiner, size_t atLeast)
@@ -223,7 +117,8 @@ TEST(TwoProcesses, PlayFiveTurnsAndAgreeAfterEveryAction)
 TEST(TwoProcesses, AgreeThroughALinkThatDropsDoublesAndReorders)
 {
     const uint16_t hostPort = FreePort(), shimPort = FreePort();
-    LossyLink link(shimPort, hostPort);
+    // Of every hundred datagrams 8 are lost, 12 come late and 5 come twice.
+    LinkShim link(shimPort, hostPort, {8, 12, 5});
     Peer host, joiner;
     host.Start("host", hostPort, "2", false);
     joiner.Start("join", shimPort, "2", false);

@@ -24,6 +24,7 @@
 // at most QUERY_BURST at once and QUERY_RATE a second to one address.
 #include <arpa/inet.h>
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <poll.h>
@@ -73,6 +74,11 @@ constexpr int32_t HOST_LINK = -1;
 // nothing is sent: ENet's resends, pings and time-outs need a pass now and then.
 constexpr int SERVICE_SLICE_MS = 5;
 constexpr uint32_t CLOSE_FLUSH_MS = 1500;
+// The longest wait before an unanswered message goes again (or the round trip, when that
+// is longer). ENet doubles the wait at each resend, so after an outage of a few seconds
+// the next try could come only after the peer's time-out: the link would be dropped
+// although it works again.
+constexpr enet_uint32 RESEND_CAP_MS = 1000;
 // The data of a host's disconnect that refuses a connection at once.
 constexpr uint32_t REFUSED_FULL = 1, REFUSED_IN_PLAY = 2;
 
@@ -231,6 +237,14 @@ class EnetTransport : public NetworkTransport {
     void FreeSeat(ENetPeer* peer, int32_t id);
     // Host: drops the connections that hold no player past the join window.
     void TrackPeers();
+    // Keeps each peer's resends at most RESEND_CAP_MS apart.
+    void CapResendWaits();
+    // A peer is dropped only after peerTimeoutMs without an answer; ENet's own rule
+    // would drop it at half that once its resends had backed off.
+    void SetTimeout(ENetPeer* peer) const
+    {
+        enet_peer_timeout(peer, 0, settings.peerTimeoutMs, settings.peerTimeoutMs);
+    }
     // Host: a connection request came and every peer slot is taken: the oldest
     // connection without a player goes, handshakes before joined links.
     void MakeRoom();
@@ -489,7 +503,7 @@ bool EnetTransport::OpenJoin(const uint8_t instance[NET_INSTANCE_SIZE])
         host_ = nullptr;
         return false;
     }
-    enet_peer_timeout(server_, 0, settings.peerTimeoutMs / 2, settings.peerTimeoutMs);
+    SetTimeout(server_);
     isHost_ = false;
     sessionKnown_ = false;
     refusal_ = 0;
@@ -683,7 +697,7 @@ void EnetTransport::RelayData(int32_t from, int32_t to, const uint8_t* payload, 
 void EnetTransport::HandleConnect(ENetPeer* peer)
 {
     if (!isHost_) return;
-    enet_peer_timeout(peer, 0, settings.peerTimeoutMs / 2, settings.peerTimeoutMs);
+    SetTimeout(peer);
     uint8_t maxPlayers, inPlay;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -770,6 +784,25 @@ void EnetTransport::TrackPeers()
         // A zombie's disconnect is still to be dispatched.
         if (p->state == ENET_PEER_STATE_ZOMBIE || Seated(p)) continue;
         if (enet_uint32(now - use.since) >= settings.joinWindowMs) DropPeer(p);
+    }
+}
+
+void EnetTransport::CapResendWaits()
+{
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+        ENetPeer* p = &host_->peers[i];
+        if (p->state != ENET_PEER_STATE_CONNECTED || enet_list_empty(&p->sentReliableCommands))
+            continue;
+        const enet_uint32 cap = std::max(RESEND_CAP_MS, p->roundTripTime);
+        for (ENetListIterator it = enet_list_begin(&p->sentReliableCommands);
+             it != enet_list_end(&p->sentReliableCommands); it = enet_list_next(it)) {
+            auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+            if (command->roundTripTimeout <= cap) continue;
+            command->roundTripTimeout = cap;
+            // ENet looks at a peer's resends only once its next time-out is due.
+            const enet_uint32 due = command->sentTime + cap;
+            if (ENET_TIME_LESS(due, p->nextTimeout)) p->nextTimeout = due;
+        }
     }
 }
 
@@ -979,6 +1012,7 @@ void EnetTransport::Service()
             }
         }
         if (isHost_ && !closing) TrackPeers();
+        CapResendWaits();
         if (closing &&
             ((peers_.empty() && !server_) || enet_time_get() - closeStart > CLOSE_FLUSH_MS))
             return;
