@@ -184,11 +184,10 @@ TEST(TimeLimit, AClockEndsWithItsGameAndTheNextGameWithoutALimitHasNone)
                                    "report turn\n"
                                    "wait 100\n"
                                    "close\n";
-    const std::string joinerScript = IntoTheRoom(false) +
-                                     "until playing within 40000\n"
-                                     "until told Host " +
-                                     InterfaceText(446) +
-                                     " within 60000\n"
+    // The host may leave before the joiner's copy has drawn the game's first frame: the
+    // joiner waits for the notice, which comes only from the game.
+    const std::string joinerScript = IntoTheRoom(false) + "until told Host " + InterfaceText(446) +
+                                     " within 100000\n"
                                      "clickuntil 15 within 20000\n"
                                      "clickuntil 19 within 20000\n"
                                      "wait 150\n"
