@@ -12,6 +12,7 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Scenario.h"
+#include "data/Text.h"
 #include "engine/Gui.h"
 #include "engine/Mapobj.h"
 #include "engine/Mapview.h"
@@ -474,6 +475,10 @@ bool FreshMatchState(uint32_t seed, std::string* why)
     gViewLeft = 0, gViewTop = 22, gViewRight = 799, gViewBottom = 571;
     gScrollX = gScrollY = 0;
     gStrategicView = 0;
+    // The between-turns screen picks its tip with the game's dice, so loaded tips would
+    // change every roll after it: the matches are played, as their results were set,
+    // with none, whatever texts an earlier test loaded.
+    gTipCount = 0;
     return true;
 }
 
