@@ -33,7 +33,7 @@ class PhaseTest : public UnitWorldTest {
         gScenarioStartReview = 0;
         gDiceRecord = 0;
         gDiceReplay = 0;
-        RestAbove(gAboveRules.mainMapMode);
+        gAboveRules.mainMapMode();
         gVictoryHexCount[0] = gVictoryHexCount[1] = 0;
         gScenarioHeader.totalTurns = 10;
         gScenarioHeader.firstTurnDay = 1;
@@ -587,7 +587,7 @@ TEST_F(PhaseTest, LaterCampaignScenarioOpensTheArmyReviewFirst)
         gCampaignScenarioIndex = 3;
         gScenarioStartReview = 0;
         gCurrentPlayer = lastOnTurn;
-        RestAbove(gAboveRules.mainMapMode);
+        gAboveRules.mainMapMode();
         gTurnNumber = 12;
         StartScenarioPlay(true, 0);
         EXPECT_EQ(gScenarioStartReview, 1);

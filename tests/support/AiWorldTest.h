@@ -14,7 +14,7 @@ class AiPlanTest : public DeployWorldTest {
         World().Catalogue(ai_plan_catalogue::Lay);
         gPlayerTable[0].computer = 1;
         gCurrentPlayer = 0;
-        RestAbove(gAboveRules.mainMapMode);
+        gAboveRules.mainMapMode();
         gAiObjectiveCount = 0;
         gAiTargetCount = 0;
         gAiEnemyThreatCount = gAiOwnThreatCount = 0;
@@ -83,7 +83,7 @@ class AiActWorld : public ::testing::Test {
         gDiceRecord = 0;
         gDiceReplay = 0;
         gRandomState = 12345;
-        RestAbove(gAboveRules.mainMapMode);
+        gAboveRules.mainMapMode();
         ASSERT_TRUE(LoadWorldScenario("dunmere.scn")) << gLastLoadError;
         RemoveAllUnits(false);
         for (int y = 0; y < MAX_MAP_ROWS; ++y)

@@ -46,7 +46,7 @@ class UnitWorldTest : public ::testing::Test {
     {
         ResetWorld();
         World().Catalogue(unit_catalogue::Lay).Map(HEX_MAP_COLUMNS, HEX_MAP_ROWS);
-        RestAbove(gAboveRules.emptyArmyList);
+        gAboveRules.emptyArmyList();
         for (auto& c : gCombatSlots)
             c = CombatSlot{};
         gViewerSide = 2;
@@ -128,14 +128,14 @@ class DeployWorldTest : public UnitWorldTest {
     {
         UnitWorldTest::Reset();
         World().Map(WORLD_COLUMNS, WORLD_ROWS);
-        RestAbove(gAboveRules.mainMapMode);
+        gAboveRules.mainMapMode();
         gAirLayer = 0;
         gUndoAvailable = 0;
         gMoveUndo = MoveUndoSnapshot{};
         BuildAirfieldList();
         gDiceRecord = 0;
         gDiceReplay = 0;
-        RestAbove(gAboveRules.noButtons);
+        gAboveRules.noButtons();
         gPlaceEditMode = 0;
         gDeployFacing = 0;
         for (auto& a : gArrivedReinforcements)
@@ -153,16 +153,14 @@ class DeployWorldTest : public UnitWorldTest {
     // draw nothing.
     void SetUp() override
     {
-        if (uint8_t* active = gAboveRules.appActive) {
-            fAppActive = *active;
-            *active = 0;
-        }
+        fAppActive = *gAboveRules.appActive;
+        *gAboveRules.appActive = 0;
         Reset();
     }
     void TearDown() override
     {
         Reset();
-        if (uint8_t* active = gAboveRules.appActive) *active = fAppActive;
+        *gAboveRules.appActive = fAppActive;
         std::memset(gAirTransportByCountry, 0, sizeof gAirTransportByCountry);
         std::memset(gSeaTransportByCountry, 0, sizeof gSeaTransportByCountry);
         gEquipmentCount = 0;

@@ -47,7 +47,7 @@ void EndTurnByCalls(MessageOrigin fromMessage)
     // The person now on turn here goes on from the between-turns screen to the map (a
     // machine that watches another's turn goes on by itself). The map screen's own init
     // is the interface's and stays out of the rules driven here.
-    RestAbove(gAboveRules.leaveWinnerScreen);
+    gAboveRules.leaveWinnerScreen();
 }
 
 void EndTurnsUntil(int slot)

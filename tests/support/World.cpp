@@ -18,7 +18,7 @@ AboveRules gAboveRules;
 
 void ResetWorld(bool keepOptions)
 {
-    RestAbove(gAboveRules.clearMapObjects);
+    gAboveRules.clearMapObjects();
     const GameOptions options = gGameState.options;
     gGameState = GameState{};
     if (keepOptions) gGameState.options = options;
@@ -85,7 +85,7 @@ void ResetLocalGameState(uint32_t seed)
     for (int p = 0; p < MAX_PLAYERS; ++p)
         gPrestigeMod[p] = 100;
     gRandomState = seed;
-    RestAbove(gAboveRules.mainMapMode);
+    gAboveRules.mainMapMode();
 }
 
 World& World::Map(int columns, int rows, int terrain)
