@@ -25,6 +25,7 @@
 #include "rules/GameState.h"
 #include "rules/Unit.h"
 #include "support/TestSupport.h"
+#include "support/World.h"
 
 namespace {
 
@@ -114,19 +115,8 @@ void WalkCampaign(const CampaignImage& c, int b, std::set<int> played,
 // The data set's folders and catalogue, as the game sets them up.
 class CampaignContent : public ::testing::Test {
   protected:
-    static void SetUpTestSuite()
-    {
-        user = new TempDir;
-        KernelSetFolders(DatasetDir(), user->path());
-        const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
-        ready = InitDataPaths() && LoadEquipmentFile(catalogue.c_str());
-    }
-    static void TearDownTestSuite()
-    {
-        KernelSetFolders("", "");
-        delete user;
-        user = nullptr;
-    }
+    static void SetUpTestSuite() { ready = LoadDataSet(); }
+    static void TearDownTestSuite() { ReleaseDataSet(); }
     void SetUp() override
     {
         ASSERT_TRUE(ready) << "the data set's catalogue does not load";
@@ -175,11 +165,9 @@ class CampaignContent : public ::testing::Test {
         return n;
     }
 
-    static TempDir* user;
     static bool ready;
     std::vector<Script> scripts;
 };
-TempDir* CampaignContent::user = nullptr;
 bool CampaignContent::ready = false;
 
 TEST_F(CampaignContent, EachScriptCompilesCleanlyIntoTheImageTheDataSetShips)

@@ -28,6 +28,7 @@
 #include "rules/Unitmove.h"
 #include "rules/Victory.h"
 #include "support/TestSupport.h"
+#include "support/World.h"
 
 namespace {
 
@@ -57,23 +58,10 @@ constexpr double kMinAttackerRatio = 1.0, kMaxAttackerRatio = 1.6;
 // The data set's folders and catalogue, set up for each suite as the game starts.
 class DataSetSuite : public ::testing::Test {
   protected:
-    static void SetUpTestSuite()
-    {
-        user = new TempDir;
-        KernelSetFolders(DatasetDir(), user->path());
-        const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
-        ready = InitDataPaths() && LoadEquipmentFile(catalogue.c_str());
-    }
-    static void TearDownTestSuite()
-    {
-        KernelSetFolders("", "");
-        delete user;
-        user = nullptr;
-    }
-    static TempDir* user;
+    static void SetUpTestSuite() { ready = LoadDataSet(); }
+    static void TearDownTestSuite() { ReleaseDataSet(); }
     static bool ready;
 };
-TempDir* DataSetSuite::user = nullptr;
 bool DataSetSuite::ready = false;
 
 bool OnMap(int x, int y)

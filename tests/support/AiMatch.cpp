@@ -539,15 +539,10 @@ void TraceTurn()
 
 bool LoadMatchData()
 {
-    static TempDir* user = nullptr;
-    if (!user) user = new TempDir; // lives for the test program
     // The folders, the data paths and the catalogue are set again each time: a test of
     // the same program may have put folders or catalogue entries of its own in their
     // place.
-    KernelSetFolders(DatasetDir(), user->path());
-    if (!InitDataPaths()) return false;
-    const std::string catalogue = GamePath(DatasetDir() + "equip97.eqp");
-    return LoadEquipmentFile(catalogue.c_str());
+    return LoadDataSet();
 }
 
 const char* const* MatchScenarios(int* count)
