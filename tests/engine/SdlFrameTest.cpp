@@ -1,27 +1,15 @@
-// The SDL display and window layers under SDL's dummy video driver, and the pure
-// window-to-screen mapping they share.
+// The engine's frames presented through the SDL display under SDL's dummy video driver.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <cstdlib>
-#include <string>
-#include <thread>
-
 #include "engine/Draw.h"
+#include "engine/ScreenState.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlVideo.h"
 #include "support/SdlDummy.h"
 
-extern uint8_t gAppActive;
-
 namespace {
-
-struct PresentCase {
-    int windowW, windowH;
-    PresentRect expected;
-    const char* why;
-};
 
 TEST_F(SdlDummy, PresentedPixelsAreTheFrontBuffer)
 {

@@ -8,12 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/Draw.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlVideo.h"
 #include "support/SdlDummy.h"
-
-extern uint8_t gAppActive;
 
 namespace {
 
