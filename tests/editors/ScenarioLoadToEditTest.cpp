@@ -1,7 +1,8 @@
 // Covers Src/editors/Editscen.cpp (TakeScenarioToEdit) and the roads that load a
-// scenario into the editor: the player editor's load key (the load screen) and the
-// scenario list. Each brings the scenario's own description with it and counts the
-// scenario as the one on disk; a refused load leaves the text in memory as it was.
+// scenario into the editor: the player editor's load key (the load screen), the
+// scenario list and the scenario dialog of the hex data screen. Each brings the scenario's own
+// description with it and counts the scenario as the one on disk; a refused load leaves the text in
+// memory as it was.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,10 +30,15 @@
 #include "rules/GameState.h"
 #include "shell/Loadsave.h"
 #include "shell/Scenscrn.h"
+#include "support/DialogWalk.h"
 #include "support/HeadlessPlayer.h"
 #include "support/TestName.h"
+#include "support/TestSupport.h"
 
 namespace {
+
+// The scenario dialog's Load Scenario and QUIT buttons.
+constexpr int SD_LOAD = 3, SD_QUIT = 1056;
 
 constexpr const char* DESIGNERS_TEXT = "Hold the ford until dusk; the bridge must stand.";
 
@@ -161,6 +167,40 @@ TEST(ScenarioLoadToEdit, TheListBringsOnlyTheLoadedScenariosOwnDescription)
         EXPECT_STREQ(gScenarioDescription, "");
         EXPECT_FALSE(EditorWorkUnsaved());
     });
+    player.Run();
+    EXPECT_TRUE(player.scriptRanOut());
+}
+
+// The scenario dialog's Load Scenario: the hex data brush loses the name it carried, a
+// line of the text table the load replaced, and the scenario comes with its description.
+TEST(ScenarioLoadToEdit, TheDialogsLoadLeavesTheBrushNoNameOfTheScenarioBefore)
+{
+    HeadlessPlayer player(TestName());
+    const std::string ford = GamePath(player.userDir() + "userscen/ford.scn");
+    player.Wait(2).Do([] {
+        SaveWithDescription("ford.scn", DESIGNERS_TEXT);
+        ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+        gMapEditChanged = 0;
+        std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", "Another text.");
+        MarkScenarioSaved();
+        gHexBrush.nameNumber = 3;
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Wait(2).Do([] {
+        ASSERT_EQ(gGameMode, MODE_EDIT_HEX_DATA);
+    });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(0))
+        .ClickWhere(Control(SD_LOAD))
+        .Type(ford.c_str())
+        .Key(KEY_RETURN)
+        .ClickWhere(Control(SD_QUIT))
+        .Wait(2)
+        .Do([] {
+            EXPECT_EQ(TopDialog(), nullptr);
+            EXPECT_STREQ(gScenarioDescription, DESIGNERS_TEXT);
+            EXPECT_EQ(gHexBrush.nameNumber, 0);
+            EXPECT_FALSE(EditorWorkUnsaved());
+        });
     player.Run();
     EXPECT_TRUE(player.scriptRanOut());
 }
