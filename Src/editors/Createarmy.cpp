@@ -114,8 +114,25 @@ bool FieldsRefused(Dialog& d)
     return true;
 }
 
+// A slot plays only with a first nation, as the loader and the tab bar take it: units
+// made for any other would be saved with the scenario and never play. Its button can
+// still be chosen, so that units an older file gave it can be seen and deleted.
+bool PlayerInScenario(int player)
+{
+    return gPlayerTable[player].active && gScenarioPlayers[player].nations[0] != 0;
+}
+
 void Add(Dialog& d)
 {
+    if (!PlayerInScenario(gCurrentPlayer)) {
+        char why[128];
+        std::snprintf(why, sizeof why,
+                      "Player %d is not in the scenario: give him a nation on the sides screen "
+                      "first, then add his units.",
+                      gCurrentPlayer + 1);
+        RunMessageDialog("Error", why, false);
+        return;
+    }
     if (FindFreeUnitSlot(gCurrentPlayer) == -1) return;
     // Nothing to add while the equipment list is empty.
     if (gEquipComboCount <= 0) return;

@@ -102,6 +102,7 @@ void InstallEditorsShellHooks()
 {
     gShellHooks.mapEditorWndProc = MapEditorWndProc;
     gShellHooks.editFirstPlayer = [] { gHexEditPlayer = 0; };
+    gShellHooks.takeScenarioToEdit = TakeScenarioToEdit;
     gShellHooks.editorWorkUnsaved = EditorWorkUnsaved;
     gShellHooks.forgetEditorWork = BeginEditorWorkAfresh;
 }

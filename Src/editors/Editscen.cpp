@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <span>
 
+#include "data/Files.h"
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
 #include "editors/Editmap.h"
+#include "editors/Hexdata.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -274,7 +277,7 @@ void ScenarioEditorOkButton()
     // Loads the scenario with its map and opens the settings; a refused load keeps
     // this screen with the list built again.
     if (StartSelectedScenario()) {
-        BeginEditorWorkAfresh();
+        TakeScenarioToEdit(gScenarioPath);
         SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
     }
 }
@@ -283,6 +286,17 @@ void BeginEditorWorkAfresh()
 {
     MarkScenarioSaved();
     gMapEditChanged = 0;
+}
+
+void TakeScenarioToEdit(const char* path)
+{
+    uint8_t userFile = 0;
+    const std::unique_ptr<char[], FreeDeleter> text(LoadScenarioDescription(path, &userFile));
+    std::memset(gScenarioDescription, 0, sizeof gScenarioDescription);
+    if (text) std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", text.get());
+    // A name the brush carries is a line of the table the load replaced.
+    gHexBrush.nameNumber = 0;
+    BeginEditorWorkAfresh();
 }
 
 void ScenarioEditorHover()

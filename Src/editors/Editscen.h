@@ -44,3 +44,7 @@ void ResetScenarioSettings();
 // The scenario and the map now in memory count as saved: after the editor has begun a
 // new scenario or loaded one with its map.
 void BeginEditorWorkAfresh();
+// A scenario just loaded from path to edit, by any road: its description is its own
+// (none when its file has none), the hex data brush names none of the scenario's texts
+// before it, and the scenario and its map count as saved.
+void TakeScenarioToEdit(const char* path);

@@ -800,6 +800,8 @@ bool ScenarioEditorDlgProc(Dialog& d, DialogMessage message, int id, int)
         if (ChooseOpenFile(nullptr, path, FILE_KIND_SCENARIO)) {
             if (LoadScenarioFile(path, false, false)) {
                 TakeScenarioDescription(path);
+                // A name the brush carries is a line of the table the load replaced.
+                gHexBrush.nameNumber = 0;
                 // The scenario with its own description is the one on disk.
                 MarkScenarioSaved();
             } else {

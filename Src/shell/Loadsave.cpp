@@ -745,6 +745,7 @@ uint8_t LoadEditorScenario(const char* name)
     }
     gCurrentPlayer = 0;
     gShellHooks.editFirstPlayer();
+    gShellHooks.takeScenarioToEdit(path);
     DrawMapObjects(0, 1);
     gRedrawAll = 1;
     SetGameMode(MODE_EDIT_HEX, 1);

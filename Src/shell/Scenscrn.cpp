@@ -425,8 +425,10 @@ uint8_t StartSelectedScenario()
     }
     char title[TEXT_MAX_LINE + 1] = "";
     if (entry.title) std::snprintf(title, sizeof title, "%s", entry.title);
-    if (gInEditor && entry.description)
-        std::snprintf(gScenarioDescription, sizeof gScenarioDescription, "%s", entry.description);
+    // The editor takes the scenario's own description, or none when it has none; only
+    // once the load went through, so that a refused one leaves the text in memory alone.
+    char description[sizeof gScenarioDescription] = "";
+    if (entry.description) std::snprintf(description, sizeof description, "%s", entry.description);
     ScenarioPlayer players[SCENARIO_PLAYERS];
     std::memcpy(players, entry.players, sizeof players);
 
@@ -443,6 +445,10 @@ uint8_t StartSelectedScenario()
         return 0;
     }
 
+    if (gInEditor) {
+        std::memcpy(gScenarioDescription, description, sizeof description);
+        MarkScenarioSaved(); // the description is the file's too
+    }
     ClearDossiers();
     PlayScenarioMusic();
     int people = 0;

@@ -44,6 +44,10 @@ struct ShellHooks {
     int32_t (*mapEditorWndProc)(const WindowMessage& message) = ScreensWndProc;
     // A scenario loaded to edit: its editing starts at the first player.
     void (*editFirstPlayer)() = [] {};
+    // The scenario at path (its game-form path) was just loaded to edit: the editors take
+    // what they keep of it beside the file's own bytes (its description), drop what
+    // belonged to the scenario before, and count it, with its map, as the one on disk.
+    void (*takeScenarioToEdit)(const char* path) = [](const char*) {};
     // The map or the scenario in memory has edits that no file holds.
     bool (*editorWorkUnsaved)() = [] { return false; };
     // The edits in memory are given up (the designer agreed to lose them).

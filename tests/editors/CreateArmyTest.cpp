@@ -131,6 +131,7 @@ TEST(CreateArmy, ANewUnitTakesTheFieldsAsTheyStand)
         gScenarioHeader.totalTurns = 12;
         gCurrentPlayer = 1;
         gPlayerTable[1].active = 1;
+        gScenarioPlayers[1].nations[0] = 8;
         OpenCreateArmyDialog();
     });
     Retype(player, CA_LEVEL, "3");
@@ -162,7 +163,8 @@ TEST(CreateArmy, ANewUnitTakesTheFieldsAsTheyStand)
 
 // The player buttons stand apart, with a budget label under each: choosing one clears
 // the others all the same. A strength and a replacement turn the game cannot use are
-// refused with their range and add nothing.
+// refused with their range and add nothing; so is a unit for the slot that is not in
+// the scenario, though its button can be chosen.
 TEST(CreateArmy, OnePlayerIsMarkedAndNumbersOutsideTheGameAreRefused)
 {
     HeadlessPlayer player(TestName());
@@ -206,16 +208,27 @@ TEST(CreateArmy, OnePlayerIsMarkedAndNumbersOutsideTheGameAreRefused)
     Retype(player, CA_Y, "1");
     player.ClickWhere(Control(CA_ADD)).Do(said).Capture("turn-refused").Key(KEY_RETURN);
     player.Do([&] { unitsAfterRefusals = TopDialog()->ItemCount(CA_UNITS); });
+    Retype(player, CA_TURN, "0");
+    player.ClickWhere(Control(CA_PLAYER_0 + 3)).Do(note);
+    player.ClickWhere(Control(CA_ADD)).Do(said).Capture("absent-player-refused").Key(KEY_RETURN);
+    player.Do([&] {
+        EXPECT_EQ(TopDialog()->ItemCount(CA_UNITS), 0);
+        EXPECT_EQ(TopDialog()->Text(CA_BUDGET_0 + 3), "n/a");
+    });
     player.ClickWhere(Control(CA_QUIT)).Wait(2);
     player.Run();
 
-    const std::vector<std::vector<int>> expected = {{1}, {2}, {0}, {1}, {2}};
+    const std::vector<std::vector<int>> expected = {{1}, {2}, {0}, {1}, {2}, {3}};
     EXPECT_EQ(marked, expected);
-    ASSERT_EQ(refusals.size(), 2u);
+    ASSERT_EQ(refusals.size(), 3u);
     EXPECT_EQ(refusals[0], "Under Strength must be a number from 1 to 10.");
     EXPECT_EQ(refusals[1], "Replacement Turn must be a number from 0 to 12: no later than the "
                            "scenario's 12 Total Turns.");
     EXPECT_EQ(unitsAfterRefusals, 0) << "a refused Add adds nothing";
+    EXPECT_EQ(refusals[2], "Player 4 is not in the scenario: give him a nation on the sides "
+                           "screen first, then add his units.");
+    for (const UnitRecord& u : gUnits[3])
+        EXPECT_EQ(u.status, UNIT_STATUS_FREE) << "no unit for the absent player";
 }
 
 } // namespace

@@ -66,15 +66,19 @@ TEST(EditorLeave, EscAndTheLeaveTabAskOnEveryTabBarScreen)
             EXPECT_EQ(+gScenarioHeader.totalTurns, 17);
         });
     }
-    // The save tab on a scenario without a map says so and keeps the screen.
+    // The save tab on a scenario without a map says so, and where a scenario is loaded
+    // from, and keeps the screen.
     int messages = 0;
     player.Do([&] {
         gMapPictureIndex = -1;
         SetGameMode(MODE_EDIT_SCENARIO, 1);
     });
-    player.Wait(2).Click(522, 45).Wait(2).Do([&] {
+    player.Wait(2).Click(522, 45).Wait(2).Capture("save-tab-without-a-map").Do([&] {
         EXPECT_EQ(gGameMode, MODE_MESSAGE_BOX);
         EXPECT_STREQ(gMessageText, GuiText(369));
+        EXPECT_NE(std::string(gMessageText).find("load a saved scenario from the scenario list"),
+                  std::string::npos)
+            << gMessageText;
         messages = 1;
         CloseMessageBox();
     });
