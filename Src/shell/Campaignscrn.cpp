@@ -130,21 +130,25 @@ void NoteRefusedCampaign(const char* path, const char* why)
     ++gCampaignListRefused;
     std::snprintf(gCampaignListRefusedFile, sizeof gCampaignListRefusedFile, "%s",
                   ShownPath(path).c_str());
-    std::snprintf(gCampaignListRefusedWhy, sizeof gCampaignListRefusedWhy, "%s", why);
+    // The reason for the screen: its files by their names, and not this one again.
+    TextForPlayer(why, gCampaignListRefusedWhy, sizeof gCampaignListRefusedWhy, nullptr, path);
     DebugOutput("campaign list: %s is not listed: %s\n", gCampaignListRefusedFile,
                 gCampaignListRefusedWhy);
 }
 
-// The file on the first line, as this machine names it; why on the second.
+// The file on the first line, by its name as the player knows his files (the terminal
+// has the whole path); why below it.
 void ShowRefusedCampaigns()
 {
     if (gCampaignListRefused <= 0) return;
+    const char* slash = std::strrchr(gCampaignListRefusedFile, '/');
+    const char* name = slash ? slash + 1 : gCampaignListRefusedFile;
     char first[MAX_PATH_CHARS + 64];
     if (gCampaignListRefused == 1)
-        std::snprintf(first, sizeof first, "Damaged, not listed: %s", gCampaignListRefusedFile);
+        std::snprintf(first, sizeof first, "Damaged, not listed: %s", name);
     else
         std::snprintf(first, sizeof first, "%d damaged, not listed; the last: %s",
-                      gCampaignListRefused, gCampaignListRefusedFile);
+                      gCampaignListRefused, name);
     ShowListRefusedNotice(first, gCampaignListRefusedWhy);
 }
 

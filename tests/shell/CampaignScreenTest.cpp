@@ -616,3 +616,68 @@ TEST(CampaignScreen, ADamagedCampaignFileIsToldNotHidden)
                              folder.file("bad.cam") + ": ";
     EXPECT_NE(err.find(told), std::string::npos) << err;
 }
+
+namespace {
+
+// The rows of the notice's columns that hold text, as runs of rows: one run a line.
+std::vector<std::pair<int, int>> NoticeInkRuns()
+{
+    const uint16_t ink = TextColourToPixel16(9);
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        bool any = false;
+        for (int x = 368; x <= 739 && !any; ++x)
+            any = gBackSurface->row(y)[x] == ink;
+        if (!any) continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.emplace_back(y, y);
+    }
+    return runs;
+}
+
+} // namespace
+
+// The notice of a damaged campaign in a scenario folder as deep as a user's home one
+// names the file by its name, and its reason, however long, is drawn whole: line
+// under line, growing upward over the backdrop when the channel's two lines are not
+// enough, never one line over another.
+TEST(CampaignScreen, TheDamagedNoticeReadsWholeAtAnyFolderDepth)
+{
+    struct Case {
+        const char* why;
+        bool noDescription; // else a file that is no compiled campaign
+        int fewestLines;
+        bool grows;
+    };
+    const Case cases[] = {
+        {"a short reason fits the channel", false, 2, false},
+        {"a reason naming the deep folder grows the notice", true, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir root;
+        const std::string deep = "home/annemarie/.local/share/varnholt/scenario/";
+        const std::string folder = root.path() + deep;
+        std::filesystem::create_directories(folder);
+        ASSERT_GE(folder.size(), 58u);
+        if (c.noDescription)
+            WriteCampaign(folder, "nodesc.cam", 1, nullptr);
+        else
+            root.write(deep + "bad.cam", std::string(1000, 'x'));
+        HeadlessPlayer player(TestName());
+        player.Wait(4).Do([&] { UseScenarioFolder(folder); });
+        OpenScreen(player).Move(EMPTY_X, EMPTY_Y).Wait(8).Do([&] {
+            const auto runs = NoticeInkRuns();
+            ASSERT_GE(int(runs.size()), c.fewestLines);
+            for (const auto& [top, bottom] : runs) {
+                EXPECT_LE(bottom - top, 12) << "a line drawn over another at " << top;
+                EXPECT_LE(bottom, 571) << "inside the band";
+            }
+            EXPECT_EQ(runs.front().first < 540, c.grows) << runs.front().first;
+        });
+        player.Capture(c.noDescription ? "grown" : "channel");
+        player.Run();
+    }
+}
