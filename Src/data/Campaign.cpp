@@ -654,9 +654,8 @@ void CheckCampaignScenarioFiles()
         const int line =
             gCampaignScenarioLines[i] > 0 ? gCampaignScenarioLines[i] : gCampaignLabelLines[i];
         Diagnose(CD_SCENARIO_NOT_FOUND, line,
-                 "the game will not find the scenario %s: neither the scenario folder nor "
-                 "the user scenario folder holds it",
-                 name);
+                 "the game will not find the scenario %s: it looks in %s, then in %s", name,
+                 ShownFolders(gScenarioDir).c_str(), ShownFolders(gUserScenDir).c_str());
     }
 }
 

@@ -255,6 +255,10 @@ TEST(CampaignCompiler, NamedTextsAreLookedForWherePlayReadsThem)
                   GamePath(folders.program.path() + "scenario/").c_str());
     const std::string userScenario = folders.user.path() + "scenario/";
     const std::string ownScenario = folders.program.path() + "scenario/";
+    char userScenDir[MAX_PATH_CHARS];
+    std::memcpy(userScenDir, gUserScenDir, sizeof userScenDir);
+    std::snprintf(gUserScenDir, sizeof gUserScenDir, "%s",
+                  GamePath(folders.program.path() + "userscen/").c_str());
     folders.program.write("scenario/here.scn", std::string("x"));
     folders.program.write("scenario/lost.txt", std::string("Lost.\r\n"));
     // Beside the script, where the editor's box opened: not where play reads them.
@@ -285,6 +289,16 @@ TEST(CampaignCompiler, NamedTextsAreLookedForWherePlayReadsThem)
         EXPECT_EQ(text(i).find('\\'), std::string::npos) << "no path in the game's form";
     }
 
+    // A scenario is looked for in the scenario folders, then in the user scenario ones.
+    ASSERT_EQ(Compile("description desc.txt\nbegin_campaign a\nscenario gone.scn\n"
+                      "end_campaign\n"),
+              1);
+    CheckCampaignScenarioFiles();
+    ASSERT_EQ(Diagnostics(), (std::vector<Diag>{{3, CD_SCENARIO_NOT_FOUND}}));
+    EXPECT_EQ(text(0), "the game will not find the scenario gone.scn: " + places + ", then in " +
+                           folders.user.path() + "userscen/ or " + folders.program.path() +
+                           "userscen/");
+
     // Copied where play reads them, from either folder, they are found.
     folders.user.write("scenario/brief.txt", std::string("Briefing\r\n"));
     folders.user.write("scenario/desc.txt", std::string("Tour\r\n"));
@@ -294,6 +308,7 @@ TEST(CampaignCompiler, NamedTextsAreLookedForWherePlayReadsThem)
     EXPECT_EQ(Diagnostics(), std::vector<Diag>{});
     std::memcpy(gExeDir, exeDir, sizeof exeDir);
     std::memcpy(gScenarioDir, scenarioDir, sizeof scenarioDir);
+    std::memcpy(gUserScenDir, userScenDir, sizeof userScenDir);
 }
 
 TEST(CampaignCompiler, TheImageHoldsWhatWasUnderstood)

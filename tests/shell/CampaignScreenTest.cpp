@@ -21,6 +21,7 @@
 #include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "platform/Window.h"
@@ -30,6 +31,7 @@
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/PrestigeSteps.h"
+#include "support/ScreenPng.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
@@ -405,6 +407,16 @@ TEST(CampaignScreen, ACampaignThatNoLongerLoadsLeavesTheScreenAsItWas)
     TempDir folder;
     WriteCampaign(folder.path(), "gone.cam", 4, SHORT_TEXT);
     HeadlessPlayer player(TestName());
+    std::vector<std::string> prompts;
+    int promptFrames = 0;
+    player.OnPresent([&] {
+        if (gGameMode != MODE_PROMPT || !player.platform().window.queue.empty()) return;
+        // Answered once it has been on the screen for a frame.
+        if (++promptFrames == 3) WriteScreenPng(ArtefactFolder(TestName()) + "refusal.png");
+        if (promptFrames < 3) return;
+        prompts.push_back(gPromptText);
+        player.platform().window.PushClick(400, 300);
+    });
     player.Wait(4).Do([&] { UseScenarioFolder(folder.path()); });
     OpenScreen(player)
         .Click(ROW_X, RowY(0))
@@ -413,13 +425,19 @@ TEST(CampaignScreen, ACampaignThatNoLongerLoadsLeavesTheScreenAsItWas)
         .Do([&] { std::filesystem::remove(folder.file("gone.cam")); })
         .Click(START_X, BOTTOM_Y)
         .Wait(6)
-        .Do([] {
+        .Do([&] {
             EXPECT_EQ(gGameMode, MODE_CAMPAIGN_SELECT);
             EXPECT_EQ(gHotspotTable, gCampaignButtons);
             EXPECT_EQ(gCampaignCount, 1);
             EXPECT_EQ(gSelectedCampaign, 0);
             EXPECT_EQ(gPrestigeMod[0], 125);
             EXPECT_EQ(gCampaignState.campaignFile[0], 0) << "the state is cleared all the same";
+            // Told on the screen, the campaign named as the list shows it.
+            ASSERT_EQ(prompts.size(), 1u);
+            const std::string head = "\"Short Hop\" (gone.cam) cannot be loaded: ";
+            EXPECT_EQ(prompts[0].compare(0, head.size(), head), 0) << prompts[0];
+            EXPECT_GT(prompts[0].size(), head.size()) << "the reason is given";
+            EXPECT_EQ(prompts[0].find_first_of("/\\"), std::string::npos) << prompts[0];
         })
         .Move(EMPTY_X, EMPTY_Y)
         .Wait(8)
