@@ -247,18 +247,29 @@ TEST(CampaignCompiler, TheChecksAfterTheCompileNameTheLineOfTheFault)
 TEST(CampaignCompiler, NamedTextsAreLookedForWherePlayReadsThem)
 {
     TestFolders folders;
-    char exeDir[MAX_PATH_CHARS], scenarioDir[MAX_PATH_CHARS];
-    std::memcpy(exeDir, gExeDir, sizeof exeDir);
-    std::memcpy(scenarioDir, gScenarioDir, sizeof scenarioDir);
+    // The data paths of the program folder, put back however the test ends.
+    struct Paths {
+        char exe[MAX_PATH_CHARS], scenario[MAX_PATH_CHARS], userScen[MAX_PATH_CHARS];
+        Paths()
+        {
+            std::memcpy(exe, gExeDir, sizeof exe);
+            std::memcpy(scenario, gScenarioDir, sizeof scenario);
+            std::memcpy(userScen, gUserScenDir, sizeof userScen);
+        }
+        ~Paths()
+        {
+            std::memcpy(gExeDir, exe, sizeof exe);
+            std::memcpy(gScenarioDir, scenario, sizeof scenario);
+            std::memcpy(gUserScenDir, userScen, sizeof userScen);
+        }
+    } kept;
     std::snprintf(gExeDir, sizeof gExeDir, "%s", GamePath(folders.program.path()).c_str());
     std::snprintf(gScenarioDir, sizeof gScenarioDir, "%s",
                   GamePath(folders.program.path() + "scenario/").c_str());
-    const std::string userScenario = folders.user.path() + "scenario/";
-    const std::string ownScenario = folders.program.path() + "scenario/";
-    char userScenDir[MAX_PATH_CHARS];
-    std::memcpy(userScenDir, gUserScenDir, sizeof userScenDir);
     std::snprintf(gUserScenDir, sizeof gUserScenDir, "%s",
                   GamePath(folders.program.path() + "userscen/").c_str());
+    const std::string userScenario = folders.user.path() + "scenario/";
+    const std::string ownScenario = folders.program.path() + "scenario/";
     folders.program.write("scenario/here.scn", std::string("x"));
     folders.program.write("scenario/lost.txt", std::string("Lost.\r\n"));
     // Beside the script, where the editor's box opened: not where play reads them.
@@ -306,9 +317,6 @@ TEST(CampaignCompiler, NamedTextsAreLookedForWherePlayReadsThem)
     ASSERT_EQ(Compile(script), 1);
     check();
     EXPECT_EQ(Diagnostics(), std::vector<Diag>{});
-    std::memcpy(gExeDir, exeDir, sizeof exeDir);
-    std::memcpy(gScenarioDir, scenarioDir, sizeof scenarioDir);
-    std::memcpy(gUserScenDir, userScenDir, sizeof userScenDir);
 }
 
 TEST(CampaignCompiler, TheImageHoldsWhatWasUnderstood)
