@@ -62,6 +62,8 @@ int gCampaignLabelLines[CAMPAIGN_MAX_SCENARIOS];
 int gCampaignLabelCount = 0;
 int gCampaignScenarioLines[CAMPAIGN_MAX_SCENARIOS];
 int gCampaignDescriptionLine = 0;
+int gCampaignOpenTextLines[CAMPAIGN_MAX_SCENARIOS];
+int gCampaignResultTextLines[CAMPAIGN_MAX_SCENARIOS][CAMPAIGN_OUTCOMES];
 
 namespace {
 
@@ -444,6 +446,7 @@ void ParseCampaignBlock()
             } else if (k == CK_VICTORY_CINE) {
                 ReadFileArgument(k, o.victoryCine);
             } else if (k == CK_VICTORY_TEXT) {
+                gCampaignResultTextLines[label][outcome] = gTokenLine;
                 ReadFileArgument(k, o.victoryText);
             } else if (k == CK_VICTORY_VOICE) {
                 ReadFileArgument(k, o.victoryVoice);
@@ -464,6 +467,7 @@ void ParseCampaignBlock()
             ReadFileArgument(k, block.openCine);
             break;
         case CK_OPEN_TEXT:
+            gCampaignOpenTextLines[label] = gTokenLine;
             ReadFileArgument(k, block.openText);
             break;
         case CK_OPEN_VOICE:
@@ -488,6 +492,8 @@ uint8_t ParseCampaignScript()
     gLineCursor = 0;
     gLineAtCursor = 1;
     std::memset(gCampaignScenarioLines, 0, sizeof gCampaignScenarioLines);
+    std::memset(gCampaignOpenTextLines, 0, sizeof gCampaignOpenTextLines);
+    std::memset(gCampaignResultTextLines, 0, sizeof gCampaignResultTextLines);
     gCampaignDescriptionLine = 0;
     if (!CollectCampaignLabels()) {
         FreeLabels();
@@ -619,6 +625,7 @@ bool CampaignDiagnosticStopsPlay(CampaignDiagnosticKind kind)
     case CD_NO_SCENARIO:
     case CD_SCENARIO_NOT_FOUND:
     case CD_NO_DESCRIPTION:
+    case CD_TEXT_NOT_FOUND:
         return true;
     default:
         return false;
@@ -647,9 +654,52 @@ void CheckCampaignScenarioFiles()
         const int line =
             gCampaignScenarioLines[i] > 0 ? gCampaignScenarioLines[i] : gCampaignLabelLines[i];
         Diagnose(CD_SCENARIO_NOT_FOUND, line,
-                 "the game will not find the scenario %s: neither the scenario folder nor "
-                 "the user scenario folder holds it",
-                 name);
+                 "the game will not find the scenario %s: it looks in %s, then in %s", name,
+                 ShownFolders(gScenarioDir).c_str(), ShownFolders(gUserScenDir).c_str());
+    }
+}
+
+char* MakeCampaignTextPath(const char* name, char* out)
+{
+    out[0] = 0;
+    if (!name || !name[0] || std::strlen(name) + 5 >= size_t(MAX_PATH_CHARS)) return out;
+    if (!MakeScenarioPath(name, out)[0]) return out;
+    ReplaceWithLanguageExtension(out);
+    return out;
+}
+
+namespace {
+
+// A campaign text as the script's author wrote it, and the name it is read under when
+// the language's extension makes another of it ("brief.txt, read as brief.deu,").
+std::string ShownTextName(const char* name, const char* path)
+{
+    const char* read = std::strrchr(path, '\\');
+    read = read ? read + 1 : path;
+    std::string shown = name;
+    if (CompareNamesNoCase(read, name) != 0) shown += std::string(", read as ") + read + ",";
+    return shown;
+}
+
+void CheckTextFile(const char* what, const char* name, int line)
+{
+    if (!name[0] || !std::memchr(name, 0, CAMPAIGN_NAME_BYTES)) return;
+    char path[MAX_PATH_CHARS];
+    if (MakeCampaignTextPath(name, path)[0] && KernelFileExists(path)) return;
+    Diagnose(CD_TEXT_NOT_FOUND, line, "the game will not find the %s %s: it looks in %s", what,
+             ShownTextName(name, path).c_str(), ShownFolders(gScenarioDir).c_str());
+}
+
+} // namespace
+
+void CheckCampaignTextFiles()
+{
+    const int count = std::min<int>(gCampaign.scenarioCount, CAMPAIGN_MAX_SCENARIOS);
+    for (int i = 0; i < count; ++i) {
+        const CampaignScenario& b = gCampaign.scenarios[i];
+        CheckTextFile("briefing text", b.openText, gCampaignOpenTextLines[i]);
+        for (int o = 0; o < CAMPAIGN_OUTCOMES; ++o)
+            CheckTextFile("result text", b.outcomes[o].victoryText, gCampaignResultTextLines[i][o]);
     }
 }
 
@@ -662,13 +712,18 @@ uint8_t LoadCampaignDescription(const CampaignImage& image)
         return uint8_t(LoadFail("the campaign names no description text (a \"description\" "
                                 "line), and the campaign list shows only campaigns with one"));
     char path[MAX_PATH_CHARS];
-    if (!IsBareFileName(name) || !MakeScenarioPath(name, path)[0])
+    if (!IsBareFileName(name) || !MakeCampaignTextPath(name, path)[0])
         return uint8_t(LoadFail("the campaign's description %s is no file name", name));
+    if (!KernelFileExists(path))
+        return uint8_t(LoadFail("the campaign list will not find the description text %s: it "
+                                "looks in %s",
+                                ShownTextName(name, path).c_str(),
+                                ShownFolders(gScenarioDir).c_str()));
     if (!LoadCampaignText(path)) {
         char why[sizeof gLastLoadError];
-        std::snprintf(why, sizeof why, "%s", gLastLoadError);
+        TextForPlayer(gLastLoadError, why, sizeof why);
         return uint8_t(LoadFail("%s; the campaign list shows only campaigns whose description "
-                                "text loads from the scenario folder",
+                                "text loads",
                                 why[0] ? why : "the description text does not load"));
     }
     return 1;

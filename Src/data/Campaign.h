@@ -136,6 +136,7 @@ enum CampaignDiagnosticKind : uint8_t {
     CD_FIRST_BLOCK_IF,     // "if" naming the first block, which reads as no condition
     CD_SCENARIO_NOT_FOUND, // a block's scenario file is in neither scenario folder
     CD_NO_DESCRIPTION,     // no description text the campaign list can show
+    CD_TEXT_NOT_FOUND,     // a briefing or result text the game will not find
 };
 
 // Whether a diagnostic of this kind leaves a campaign that stops when played, that the
@@ -146,7 +147,7 @@ bool CampaignDiagnosticStopsPlay(CampaignDiagnosticKind kind);
 struct CampaignDiagnostic {
     int line; // 1-based line of the script
     CampaignDiagnosticKind kind;
-    char text[160];
+    char text[400]; // room for two folders as the machine names them
 };
 
 constexpr int MAX_CAMPAIGN_DIAGNOSTICS = 200;
@@ -162,6 +163,10 @@ extern int gCampaignLabelCount;
 // checks that follow it.
 extern int gCampaignScenarioLines[CAMPAIGN_MAX_SCENARIOS];
 extern int gCampaignDescriptionLine;
+// The line of each block's "open_text" and of each result's "victory_text", 0 where
+// there is none.
+extern int gCampaignOpenTextLines[CAMPAIGN_MAX_SCENARIOS];
+extern int gCampaignResultTextLines[CAMPAIGN_MAX_SCENARIOS][CAMPAIGN_OUTCOMES];
 
 // Reads one token and gives its keyword number, -1 for no token or another word.
 int MatchCampaignKeyword();
@@ -196,6 +201,13 @@ char* MakeCampaignScenarioPath(const char* name, char* out);
 // Notes, as CD_SCENARIO_NOT_FOUND diagnostics, each block of gCampaign whose scenario
 // file neither folder holds.
 void CheckCampaignScenarioFiles();
+// The path a campaign's text (a description, briefing or result text named in the
+// script) is read from: the scenario folder's file with the language's extension. out
+// holds MAX_PATH_CHARS bytes; returns out, empty when the name is none or too long.
+char* MakeCampaignTextPath(const char* name, char* out);
+// Notes, as CD_TEXT_NOT_FOUND diagnostics on their lines, each briefing and result text
+// of gCampaign that the game would not find where it reads them.
+void CheckCampaignTextFiles();
 
 // Loads the image's description text, as the campaign list shows it: its title into
 // gCampaignTitle and the rest into gCampaignBody, which the caller then owns. 0, with

@@ -161,6 +161,24 @@ std::string ShownPath(const char* gamePath)
     return host.empty() ? std::string(gamePath) : host;
 }
 
+std::string ShownFolders(const char* gameFolder)
+{
+    if (!gameFolder) return std::string();
+    std::string mine = KernelResolveWrite(gameFolder);
+    // The program's own folder, without the user folder laid over it.
+    std::string own = mine;
+    const size_t exe = std::strlen(gExeDir);
+    if (exe && std::strncmp(gameFolder, gExeDir, exe) == 0) {
+        own = KernelProgramDir() + std::string(gameFolder + exe);
+        for (char& c : own)
+            if (c == '\\') c = '/';
+    }
+    for (std::string* folder : {&mine, &own})
+        if (!folder->empty() && folder->back() != '/') *folder += '/';
+    if (mine.empty()) return own.empty() ? std::string(gameFolder) : own;
+    return own == mine ? mine : mine + " or " + own;
+}
+
 char* MakeMapPath(const char* name, char* out)
 {
     JoinPath(gMapDir, name, out);

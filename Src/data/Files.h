@@ -51,6 +51,10 @@ char* MakeWavPath(const char* name, char* out);
 // there is one, else the program folder's), for messages that tell the player which
 // file to look at; the game path itself when it names no file of this machine.
 std::string ShownPath(const char* gamePath);
+// The places a name in a game folder is read from, as the machine names them: for a
+// folder of the program's, the user folder's copy and then the program's own, joined
+// by "or"; else the folder itself.
+std::string ShownFolders(const char* gameFolder);
 
 // A game file handle; GAMEFILE_NONE for none.
 using GameFile = KFile;

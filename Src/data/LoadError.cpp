@@ -26,28 +26,60 @@ void ClearLoadError()
     gLastLoadError[0] = 0;
 }
 
-void LoadErrorForPlayer(char* out, size_t size, const char* prefix)
+namespace {
+
+bool IsPathSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// The name after a path's last separator.
+const char* NamePart(const char* path)
+{
+    const char* name = path;
+    for (const char* c = path; *c; ++c)
+        if (IsPathSeparator(*c)) name = c + 1;
+    return name;
+}
+
+} // namespace
+
+void TextForPlayer(const char* text, char* out, size_t size, const char* prefix, const char* named)
 {
     if (!out || size == 0) return;
-    const char* from = gLastLoadError;
+    const char* from = text ? text : "";
     const size_t skip = prefix ? std::strlen(prefix) : 0;
     if (skip && std::strncmp(from, prefix, skip) == 0) from += skip;
     size_t n = 0;
     // A word that holds a separator is a path: only what follows its last separator is
-    // copied.
+    // copied, unless the word ends in one, naming a folder as the message means it.
     while (*from && n + 1 < size) {
         const char* end = from;
         while (*end && *end != ' ' && *end != '"')
             ++end;
         const char* word = from;
-        for (const char* c = from; c < end; ++c)
-            if (*c == '/' || *c == '\\') word = c + 1;
+        if (end == from || !IsPathSeparator(end[-1]))
+            for (const char* c = from; c < end; ++c)
+                if (IsPathSeparator(*c)) word = c + 1;
         for (const char* c = word; c < end && n + 1 < size; ++c)
             out[n++] = *c;
         from = end;
         if (*from && n + 1 < size) out[n++] = *from++;
     }
     out[n] = 0;
+    const char* name = named ? NamePart(named) : "";
+    const size_t length = std::strlen(name);
+    if (length && std::strncmp(out, name, length) == 0 && out[length] == ':') {
+        size_t rest = length + 1;
+        while (out[rest] == ' ')
+            ++rest;
+        std::memmove(out, out + rest, std::strlen(out + rest) + 1);
+    }
+}
+
+void LoadErrorForPlayer(char* out, size_t size, const char* prefix, const char* named)
+{
+    TextForPlayer(gLastLoadError, out, size, prefix, named);
 }
 
 void NoteLoadDamage(const char* format, ...)

@@ -422,8 +422,8 @@ bool CompileStopsPlay()
 void ShowCampaignReport(bool refused, const char* why)
 {
     if (gCampaignDiagnosticCount == 0 && !why) return;
-    std::string text = refused ? "The campaign is not saved: the game would not list it or "
-                                 "would stop in it."
+    std::string text = refused ? "The campaign is not saved: the game would not list it, "
+                                 "would stop in it, or would not find a text it names."
                                : "The campaign compiled, with these remarks:";
     if (why && *why) text += std::string("\n") + why;
     const int kept = std::min(gCampaignDiagnosticCount, MAX_CAMPAIGN_DIAGNOSTICS);
@@ -463,6 +463,7 @@ uint8_t SaveCompiledCampaign()
     }
     const int before = gCampaignDiagnosticCount;
     CheckCampaignScenarioFiles();
+    CheckCampaignTextFiles();
     CheckCampaignDescription();
     if (gCampaignDiagnosticCount > before) {
         ShowCampaignReport(true, nullptr);
@@ -494,6 +495,7 @@ uint8_t CompileCampaignScript()
     const uint8_t compiled = CompileCampaignScriptFile(path);
     if (compiled) {
         CheckCampaignScenarioFiles();
+        CheckCampaignTextFiles();
         CheckCampaignDescription();
     }
     bool onlyTwice = gCampaignDiagnosticCount > 0;

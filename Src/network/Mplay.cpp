@@ -27,6 +27,7 @@
 #include "rules/Random.h"
 #include "shell/Mainscrn.h"
 #include "shell/Chat.h"
+#include "shell/Loadsave.h"
 #include "shell/Scenscrn.h"
 
 uint8_t gIsHost = 0;
@@ -352,6 +353,8 @@ bool StartMPlayGame()
 
     char fileName[MAX_PATH_CHARS];
     std::snprintf(fileName, sizeof fileName, "%s", entry.fileName);
+    char title[TEXT_MAX_LINE + 1] = "";
+    if (entry.title) std::snprintf(title, sizeof title, "%s", entry.title);
     char path[MAX_PATH_CHARS];
     if (entry.inUserFolder)
         MakeUserScenPath(fileName, path);
@@ -364,8 +367,16 @@ bool StartMPlayGame()
     const int32_t seed = GetTimeSeed();
     SetRandomSeed(seed, __LINE__, __FILE__);
     if (!LoadScenarioFile(path, false, true)) {
+        // The host is told why, as the scenario screen tells it, whichever way the
+        // start was asked (the Start button or the room's Esc).
+        char shown[TEXT_MAX_LINE + MAX_PATH_CHARS + 8];
+        ShownScenarioName(shown, sizeof shown, title, fileName);
+        char text[PROMPT_TEXT_CHARS + 1];
+        FormatLoadRefusal(text, sizeof text, shown, path);
         BuildGameRoomScenarioList(gNumPlayersInGame);
         SelectMultiScenarioByName(fileName);
+        ShowRefusal(text);
+        InvalidateScreen(gGameMode == MODE_MULTIPLAYER ? 1 : 0);
         return false;
     }
     SetNetworkGameOptions();

@@ -97,7 +97,6 @@ enum : int {
     TEXT_BAD_ADDRESS = 941,
     TEXT_CHOOSE_HOST_OR_JOIN = 942,
     TEXT_CHOOSE_COUNT = 943,
-    TEXT_NOT_LOADED = 944,
     TEXT_ADDRESS_UNKNOWN = 963,
     TEXT_TWO_PLAYERS = 965,
     TEXT_THREE_PLAYERS = 966,
@@ -1030,9 +1029,8 @@ void ScrollDescription(int delta)
 void StartFromGameRoom()
 {
     if (!RoomReadyToStart()) return;
-    if (!StartMPlayGame() && gGameMode == MODE_MULTIPLAYER && gScenarioCount > 0 &&
-        SelectedScenario())
-        Refuse(TEXT_NOT_LOADED);
+    // A scenario that does not load is refused, with its reason, by the start itself.
+    StartMPlayGame();
 }
 
 } // namespace

@@ -107,9 +107,9 @@ void PlayNamedMovie(const char* field)
 const char* LoadCampaignTextFile(const char* field)
 {
     if (!UsableName(field)) return nullptr;
+    // Where the compiler looks for it before it saves the campaign.
     char path[MAX_PATH_CHARS];
-    MakeScenarioPath(field, path);
-    if (!path[0] || !LoadLocalizedTextFile(path)) return nullptr;
+    if (!MakeCampaignTextPath(field, path)[0] || !LoadLocalizedTextFile(path)) return nullptr;
     return gLocalizedText;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
+#include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
@@ -24,6 +25,7 @@
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/ListScreen.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
 #include "shell/Scenscrn.h"
 
@@ -130,21 +132,25 @@ void NoteRefusedCampaign(const char* path, const char* why)
     ++gCampaignListRefused;
     std::snprintf(gCampaignListRefusedFile, sizeof gCampaignListRefusedFile, "%s",
                   ShownPath(path).c_str());
-    std::snprintf(gCampaignListRefusedWhy, sizeof gCampaignListRefusedWhy, "%s", why);
+    // The reason for the screen: its files by their names, and not this one again.
+    TextForPlayer(why, gCampaignListRefusedWhy, sizeof gCampaignListRefusedWhy, nullptr, path);
     DebugOutput("campaign list: %s is not listed: %s\n", gCampaignListRefusedFile,
                 gCampaignListRefusedWhy);
 }
 
-// The file on the first line, as this machine names it; why on the second.
+// The file on the first line, by its name as the player knows his files (the terminal
+// has the whole path); why below it.
 void ShowRefusedCampaigns()
 {
     if (gCampaignListRefused <= 0) return;
+    const char* slash = std::strrchr(gCampaignListRefusedFile, '/');
+    const char* name = slash ? slash + 1 : gCampaignListRefusedFile;
     char first[MAX_PATH_CHARS + 64];
     if (gCampaignListRefused == 1)
-        std::snprintf(first, sizeof first, "Damaged, not listed: %s", gCampaignListRefusedFile);
+        std::snprintf(first, sizeof first, "Damaged, not listed: %s", name);
     else
         std::snprintf(first, sizeof first, "%d damaged, not listed; the last: %s",
-                      gCampaignListRefused, gCampaignListRefusedFile);
+                      gCampaignListRefused, name);
     ShowListRefusedNotice(first, gCampaignListRefusedWhy);
 }
 
@@ -156,8 +162,11 @@ void InitCampaignScreen()
     SetHotspotList(gCampaignButtons);
     // The same inset box as the scenario screen's description.
     PlaceDescriptionBox();
-    // The timed wait and the text entry return here with the list and the choices.
-    if (gLastGameMode == MODE_WAIT || gLastGameMode == MODE_TEXT_ENTRY) return;
+    // The timed wait, the text entry and the prompt of a refused start return here with
+    // the list and the choices.
+    if (gLastGameMode == MODE_WAIT || gLastGameMode == MODE_TEXT_ENTRY ||
+        gLastGameMode == MODE_PROMPT)
+        return;
 
     gSelectedCampaign = -1;
     gDescriptionScroll = 0;
@@ -413,7 +422,16 @@ uint8_t StartSelectedCampaign()
     char path[MAX_PATH_CHARS];
     if (!entry.fileName || !MakeScenarioPath(entry.fileName, path)[0]) return 0;
     if (!LoadCampaignFile(path)) {
-        ReportToUser("the campaign %s does not load: %s", path, gLastLoadError);
+        // Said on the screen, as the other lists say it, and once on the terminal with
+        // the file as the machine names it.
+        char why[sizeof gLastLoadError];
+        TextForPlayer(gLastLoadError, why, sizeof why, "compiled campaign: ", path);
+        ReportToUser("the campaign %s does not load: %s", ShownPath(path).c_str(), why);
+        char shown[TEXT_MAX_LINE + MAX_PATH_CHARS + 8];
+        ShownScenarioName(shown, sizeof shown, entry.title, entry.fileName);
+        char text[PROMPT_TEXT_CHARS + 1];
+        FormatLoadRefusal(text, sizeof text, shown, path, "compiled campaign: ");
+        ShowRefusal(text);
         return 0;
     }
     // The list holds no name the campaign state could not store whole.

@@ -706,6 +706,25 @@ uint8_t EnterSaveTitle()
     return 1;
 }
 
+void FormatLoadRefusal(char* out, size_t size, const char* shown, const char* path,
+                       const char* prefix)
+{
+    char why[PROMPT_TEXT_CHARS + 1];
+    LoadErrorForPlayer(why, sizeof why, prefix, path);
+    FormatTextLine(out, size, GuiText(TEXT_NOT_LOADED), "ss", "%s cannot be loaded: %s",
+                   shown ? shown : "", why);
+}
+
+void ShownScenarioName(char* out, size_t size, const char* title, const char* fileName)
+{
+    const char* slash = fileName ? std::strrchr(fileName, '\\') : nullptr;
+    const char* name = slash ? slash + 1 : fileName ? fileName : "";
+    if (title && title[0])
+        std::snprintf(out, size, "\"%s\" (%s)", title, name);
+    else
+        std::snprintf(out, size, "%s", name);
+}
+
 namespace {
 
 // A file the load refused: the list stays up, and the player is told what is wrong.
@@ -713,11 +732,8 @@ void RefuseLoadedFile(const char* name, const char* what)
 {
     char fileName[MAX_PATH_CHARS];
     std::snprintf(fileName, sizeof fileName, "%s", name);
-    char why[PROMPT_TEXT_CHARS + 1];
-    LoadErrorForPlayer(why, sizeof why, what);
     char text[PROMPT_TEXT_CHARS + 1];
-    FormatTextLine(text, sizeof text, GuiText(TEXT_NOT_LOADED), "ss", "%s cannot be loaded: %s",
-                   fileName, why);
+    FormatLoadRefusal(text, sizeof text, fileName, fileName, what);
     Redraw();
     ShowRefusal(text);
     Redraw();

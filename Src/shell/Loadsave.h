@@ -70,6 +70,16 @@ uint8_t LoadSelectedGame();
 uint8_t WriteEditorScenario(const char* path, char* notWritten, size_t size);
 // The text that confirms a saved file: its name and "saved".
 void FormatSavedText(char* out, size_t size, const char* fileName);
+// The refusal of a file that did not load, as every screen shows it: "<shown> cannot be
+// loaded: <reason>" in the interface's words. shown names the file as the player knows
+// it (its name, or a title with it); the reason is the last load's (gLastLoadError),
+// its files named by their names, without the subject prefix, and without the file at
+// path named a second time. out is always terminated.
+void FormatLoadRefusal(char* out, size_t size, const char* shown, const char* path,
+                       const char* prefix = nullptr);
+// How the scenario lists name a scenario in a refusal: its title in quotes with its
+// file's name, or the file's name alone when it has no title.
+void ShownScenarioName(char* out, size_t size, const char* title, const char* fileName);
 // The map screen's quick save (the key, and the end of a turn): written under a title of
 // its own, the scenario and its turn; a failure is said on screen, and so is a success
 // when confirm is set. 1 when the file was written.

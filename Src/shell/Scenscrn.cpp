@@ -1,8 +1,10 @@
 // The scenario selection screen.
 #include "shell/Scenscrn.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/Files.h"
 #include "data/LoadError.h"
@@ -26,6 +28,7 @@
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/ListScreen.h"
+#include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
 
 int16_t gSelectedScenario = -1;
@@ -85,17 +88,46 @@ void ReportRefusedScenarios()
 // The notice stands in the sunken channel of the bottom band, which this screen leaves
 // empty, so the hover help above does not wipe it.
 constexpr int NOTICE_LEFT = 366, NOTICE_TOP = 540, NOTICE_RIGHT = 741, NOTICE_BOTTOM = 571;
+// The text's margin inside the channel, and the height of its lines.
+constexpr int NOTICE_INSET = 4, NOTICE_LINE = 14;
 
 } // namespace
 
 void ShowListRefusedNotice(const char* first, const char* second)
 {
+    SurfaceView channel;
+    SetBackSurfaceView(&channel, NOTICE_LEFT, NOTICE_TOP, NOTICE_RIGHT, NOTICE_BOTTOM);
+    DrawShape(&channel, &gShapesStart, START_BACKDROP_IMAGE, -NOTICE_LEFT, -NOTICE_TOP);
+    // Each part wrapped to the channel, a word too wide for it broken, so that a long
+    // name or reason reads whole.
+    SurfaceView measure;
+    SetBackSurfaceView(&measure, NOTICE_LEFT + NOTICE_INSET, 0, NOTICE_RIGHT - NOTICE_INSET,
+                       SCREEN_HEIGHT - 1);
+    const int width = NOTICE_RIGHT - NOTICE_LEFT - 2 * NOTICE_INSET;
+    const std::string parts[2] = {BreakOverlongWords(first ? first : "", width),
+                                  BreakOverlongWords(second ? second : "", width)};
+    int lines[2];
+    for (int i = 0; i < 2; ++i)
+        lines[i] =
+            parts[i].empty() ? 0 : std::max(1, CountWrappedLines(parts[i].c_str(), &measure));
+    // The channel holds two lines; a longer notice grows upward over the backdrop on a
+    // plate of the channel's own colour and edge.
+    int top = NOTICE_TOP;
+    const int needed = (lines[0] + lines[1]) * NOTICE_LINE + 3;
+    if (needed > NOTICE_BOTTOM - NOTICE_TOP + 1 && gBackSurface) {
+        top = std::max(NOTICE_BOTTOM + 1 - needed, 0);
+        const uint16_t inside = gBackSurface->row(NOTICE_TOP + 15)[NOTICE_LEFT + 4];
+        const uint16_t edge = gBackSurface->row(NOTICE_TOP)[NOTICE_LEFT + 4];
+        FillRectPixel(NOTICE_LEFT, top, NOTICE_RIGHT + 1, NOTICE_TOP + 1, edge);
+        FillRectPixel(NOTICE_LEFT + 1, top + 1, NOTICE_RIGHT, NOTICE_TOP + 1, inside);
+    }
     SurfaceView notice;
-    SetBackSurfaceView(&notice, NOTICE_LEFT, NOTICE_TOP, NOTICE_RIGHT, NOTICE_BOTTOM);
-    DrawShape(&notice, &gShapesStart, START_BACKDROP_IMAGE, -NOTICE_LEFT, -NOTICE_TOP);
+    SetBackSurfaceView(&notice, NOTICE_LEFT + NOTICE_INSET, top + 2, NOTICE_RIGHT - NOTICE_INSET,
+                       NOTICE_BOTTOM);
     SetTextColour(COLOUR_TEXT);
-    PrintXY(4, 2, &notice, "%s", first);
-    PrintXY(4, 16, &notice, "%s", second);
+    if (lines[0]) DrawTextInRect(0, 0, parts[0].c_str(), &notice, TEXT_FORMAT_LEFT);
+    if (lines[1])
+        DrawTextInRect(0, lines[0] * NOTICE_LINE, parts[1].c_str(), &notice, TEXT_FORMAT_LEFT);
     SetTextColour(0);
 }
 
@@ -436,11 +468,16 @@ uint8_t StartSelectedScenario()
     if (LoadScenarioFile(path, false, true) != 1) {
         // The screen stays: the list is built again and the player is told why, in the
         // loader's words (the list's reading must not change them).
+        // The terminal names the file that was read, once, as the machine names it.
         char why[sizeof gLastLoadError];
-        std::snprintf(why, sizeof why, "%s", gLastLoadError);
-        ReportToUser("the scenario %s does not load: %s", path, why);
+        TextForPlayer(gLastLoadError, why, sizeof why, nullptr, path);
+        ReportToUser("the scenario %s does not load: %s", ShownPath(path).c_str(), why);
+        char shown[TEXT_MAX_LINE + MAX_PATH_CHARS + 8];
+        ShownScenarioName(shown, sizeof shown, title, path);
+        char text[PROMPT_TEXT_CHARS + 1];
+        FormatLoadRefusal(text, sizeof text, shown, path);
         BuildList();
-        AskYesNoFormatted(0, "\"%s\" cannot be loaded: %s", title, why);
+        AskYesNo(text, 0);
         InvalidateScreen(0);
         return 0;
     }

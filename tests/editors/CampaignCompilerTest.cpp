@@ -214,7 +214,7 @@ TEST(CampaignCompiler, TheChecksAfterTheCompileNameTheLineOfTheFault)
         {"a scenario no folder holds, below other lines of its block",
          "description desc.txt\nbegin_campaign a\nopen_text t.txt\n\nscenario nothere.scn\n"
          "end_campaign\n",
-         {{5, CD_SCENARIO_NOT_FOUND}}},
+         {{5, CD_SCENARIO_NOT_FOUND}, {3, CD_TEXT_NOT_FOUND}}},
         {"no description line",
          "begin_campaign a\nscenario here.scn\nend_campaign\n",
          {{0, CD_NO_DESCRIPTION}}},
@@ -230,6 +230,7 @@ TEST(CampaignCompiler, TheChecksAfterTheCompileNameTheLineOfTheFault)
         SCOPED_TRACE(c.why);
         ASSERT_EQ(Compile(c.script), 1);
         CheckCampaignScenarioFiles();
+        CheckCampaignTextFiles();
         CheckCampaignDescription();
         EXPECT_EQ(Diagnostics(), c.diagnostics);
         for (int i = 0; i < gCampaignDiagnosticCount; ++i)
@@ -237,6 +238,85 @@ TEST(CampaignCompiler, TheChecksAfterTheCompileNameTheLineOfTheFault)
     }
     EXPECT_EQ(gCampaignTitle, nullptr) << "the check keeps no text";
     std::memcpy(gScenarioDir, scenarioDir, sizeof scenarioDir);
+}
+
+// The briefing and result texts a script names are looked for where the campaign's play
+// reads them, the scenario folder with the user folder laid over it, not beside the
+// script; what is not there is told on its line, naming both folders as the machine
+// names them, and such a campaign is not saved. The description's refusal is as whole.
+TEST(CampaignCompiler, NamedTextsAreLookedForWherePlayReadsThem)
+{
+    TestFolders folders;
+    // The data paths of the program folder, put back however the test ends.
+    struct Paths {
+        char exe[MAX_PATH_CHARS], scenario[MAX_PATH_CHARS], userScen[MAX_PATH_CHARS];
+        Paths()
+        {
+            std::memcpy(exe, gExeDir, sizeof exe);
+            std::memcpy(scenario, gScenarioDir, sizeof scenario);
+            std::memcpy(userScen, gUserScenDir, sizeof userScen);
+        }
+        ~Paths()
+        {
+            std::memcpy(gExeDir, exe, sizeof exe);
+            std::memcpy(gScenarioDir, scenario, sizeof scenario);
+            std::memcpy(gUserScenDir, userScen, sizeof userScen);
+        }
+    } kept;
+    std::snprintf(gExeDir, sizeof gExeDir, "%s", GamePath(folders.program.path()).c_str());
+    std::snprintf(gScenarioDir, sizeof gScenarioDir, "%s",
+                  GamePath(folders.program.path() + "scenario/").c_str());
+    std::snprintf(gUserScenDir, sizeof gUserScenDir, "%s",
+                  GamePath(folders.program.path() + "userscen/").c_str());
+    const std::string userScenario = folders.user.path() + "scenario/";
+    const std::string ownScenario = folders.program.path() + "scenario/";
+    folders.program.write("scenario/here.scn", std::string("x"));
+    folders.program.write("scenario/lost.txt", std::string("Lost.\r\n"));
+    // Beside the script, where the editor's box opened: not where play reads them.
+    folders.user.write("brief.txt", std::string("Briefing\r\n"));
+    folders.user.write("won.txt", std::string("Won.\r\n"));
+    folders.user.write("desc.txt", std::string("Tour\r\n"));
+    const std::string script = "description desc.txt\nbegin_campaign a\nscenario here.scn\n"
+                               "open_text brief.txt\nvictory\nvictory_text won.txt\nend\nlost\n"
+                               "victory_text lost.txt\nend\nend_campaign\n";
+    const auto text = [](int i) { return std::string(gCampaignDiagnostics[i].text); };
+    const auto check = [] {
+        CheckCampaignScenarioFiles();
+        CheckCampaignTextFiles();
+        CheckCampaignDescription();
+    };
+
+    ASSERT_EQ(Compile(script), 1);
+    check();
+    ASSERT_EQ(Diagnostics(),
+              (std::vector<Diag>{
+                  {4, CD_TEXT_NOT_FOUND}, {6, CD_TEXT_NOT_FOUND}, {1, CD_NO_DESCRIPTION}}));
+    const std::string places = "it looks in " + userScenario + " or " + ownScenario;
+    EXPECT_EQ(text(0), "the game will not find the briefing text brief.txt: " + places);
+    EXPECT_EQ(text(1), "the game will not find the result text won.txt: " + places);
+    EXPECT_EQ(text(2), "the campaign list will not find the description text desc.txt: " + places);
+    for (int i = 0; i < gCampaignDiagnosticCount; ++i) {
+        EXPECT_TRUE(CampaignDiagnosticStopsPlay(gCampaignDiagnostics[i].kind));
+        EXPECT_EQ(text(i).find('\\'), std::string::npos) << "no path in the game's form";
+    }
+
+    // A scenario is looked for in the scenario folders, then in the user scenario ones.
+    ASSERT_EQ(Compile("description desc.txt\nbegin_campaign a\nscenario gone.scn\n"
+                      "end_campaign\n"),
+              1);
+    CheckCampaignScenarioFiles();
+    ASSERT_EQ(Diagnostics(), (std::vector<Diag>{{3, CD_SCENARIO_NOT_FOUND}}));
+    EXPECT_EQ(text(0), "the game will not find the scenario gone.scn: " + places + ", then in " +
+                           folders.user.path() + "userscen/ or " + folders.program.path() +
+                           "userscen/");
+
+    // Copied where play reads them, from either folder, they are found.
+    folders.user.write("scenario/brief.txt", std::string("Briefing\r\n"));
+    folders.user.write("scenario/desc.txt", std::string("Tour\r\n"));
+    folders.program.write("scenario/won.txt", std::string("Won.\r\n"));
+    ASSERT_EQ(Compile(script), 1);
+    check();
+    EXPECT_EQ(Diagnostics(), std::vector<Diag>{});
 }
 
 TEST(CampaignCompiler, TheImageHoldsWhatWasUnderstood)

@@ -287,7 +287,8 @@ TEST(ScenarioList, TheDescriptionStandsOnAWellAndGoesWithItsRow)
 namespace {
 
 // A damaged copy of a scenario in the user folder, which is read in place of the data
-// set's: the refusal names that file, and the prompt shows the whole of it.
+// set's: the prompt names it as every refusal names a file, by its title and name, and
+// shows the whole reason; the terminal names the copy that was read.
 TEST(ScenarioList, ADamagedScenarioIsRefusedWholeNamingTheFileRead)
 {
     HeadlessPlayer player(TestName());
@@ -324,10 +325,15 @@ TEST(ScenarioList, ADamagedScenarioIsRefusedWholeNamingTheFileRead)
                 gSelectedScenario = int16_t(i);
         ASSERT_GE(gSelectedScenario, 0) << "the damaged copy is listed";
     });
+    testing::internal::CaptureStderr();
     player.Click(OK_X, OK_Y).Wait(4).Capture("list-after-refusal");
     player.Run();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("the scenario " + copy + " does not load: "), std::string::npos)
+        << "the file read is named: " << err;
     ASSERT_FALSE(refusal.empty());
-    EXPECT_NE(refusal.find(copy), std::string::npos) << "the file read is named: " << refusal;
+    const std::string head = "\"Dunmere Crossing\" (dunmere.scn) cannot be loaded: ";
+    EXPECT_EQ(refusal.compare(0, head.size(), head), 0) << refusal;
     // The loader's whole reason, to its last word.
     EXPECT_NE(refusal.find("the file holds"), std::string::npos) << refusal;
     EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(refusal.back()))) << refusal;

@@ -1294,6 +1294,66 @@ TEST(SetupScreen, TheGameRoomListsNoScenarioOfTheUserFolder)
     EXPECT_TRUE(walkedToTheEnd);
 }
 
+// The host's chosen scenario is damaged: the start is refused with the reason, as the
+// scenario screen gives it, whether the Start button or the room's Esc asked for it,
+// and the room stays with the scenario still chosen.
+TEST(SetupScreen, AScenarioThatDoesNotLoadIsRefusedWithItsReasonEitherWay)
+{
+    SetupWalk walk(TestName());
+    // A two-player scenario of the game's own folder (the user folder laid over it),
+    // whose header is cut short after what the list reads.
+    const std::string folder = walk.player.userDir() + "scenario/";
+    std::filesystem::create_directories(folder);
+    std::ifstream in(DatasetDir() + "scenario/dunmere.scn", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 9000u);
+    std::ofstream(folder + "dmg.scn", std::ios::binary) << bytes.substr(0, 9000);
+    std::ofstream(folder + "dmg_m.txt", std::ios::binary) << "Damaged\r\n";
+
+    HandPeer bo(walk.hub, "Bo");
+    int promptFrames = 0;
+    walk.everyFrame = [&] {
+        bo.Pump(SlotOfPlayer(bo.id));
+        // The first refusal stays a few frames for its picture.
+        if (gGameMode == MODE_PROMPT && walk.prompts.empty() && ++promptFrames == 3)
+            WriteScreenPng(ArtefactFolder(TestName()) + "refused.png");
+        if (gGameMode == MODE_PROMPT && walk.prompts.empty() && promptFrames < 4)
+            walk.player.platform().window.PushMouseMove(400, 300);
+    };
+    bool walkedToTheEnd = false;
+    walk.player.Wait(3).Do([&] {
+        OpenHostsRoom("Broken Ground");
+        ASSERT_TRUE(bo.Join());
+    });
+    walk.player.Wait(5).Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        ASSERT_TRUE(SelectMultiScenarioByName("dmg.scn"));
+        EXPECT_TRUE(Acts(MP_START));
+    });
+    walk.Press(MP_START);
+    walk.player.Wait(5).Key(KEY_ESCAPE).Wait(5).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_MULTIPLAYER);
+        EXPECT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        ASSERT_GE(gSelectedScenario, 0);
+        EXPECT_STREQ(gScenarioList[gSelectedScenario].fileName, "dmg.scn");
+        ASSERT_EQ(walk.prompts.size(), 2u) << "one refusal for each way of starting";
+        const std::string head = "\"Damaged\" (dmg.scn) cannot be loaded: ";
+        for (const std::string& p : walk.prompts) {
+            ASSERT_EQ(p.compare(0, head.size(), head), 0) << p;
+            EXPECT_GT(p.size(), head.size()) << "the reason is given";
+            EXPECT_EQ(p.find("dmg.scn", head.size()), std::string::npos) << p;
+            EXPECT_EQ(p.find_first_of("/\\"), std::string::npos) << p;
+        }
+        EXPECT_EQ(walk.prompts[0], walk.prompts[1]);
+        EXPECT_EQ(bo.Count(MSG_START), 0) << "nothing was started";
+        walk.everyFrame = nullptr;
+        walkedToTheEnd = true;
+    });
+    walk.Look("room-after-refusals");
+    walk.Run();
+    EXPECT_TRUE(walkedToTheEnd);
+}
+
 // A joiner that cannot load the scenario the host starts (here while its chat entry is
 // open) says so over the start menu, leaves the session and tells the host it left.
 TEST(SetupScreen, AJoinerWithoutTheHostsScenarioSaysSoAndLeaves)

@@ -21,6 +21,7 @@
 #include "engine/Elements.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
 #include "platform/Window.h"
@@ -30,6 +31,7 @@
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/PrestigeSteps.h"
+#include "support/ScreenPng.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
@@ -405,6 +407,16 @@ TEST(CampaignScreen, ACampaignThatNoLongerLoadsLeavesTheScreenAsItWas)
     TempDir folder;
     WriteCampaign(folder.path(), "gone.cam", 4, SHORT_TEXT);
     HeadlessPlayer player(TestName());
+    std::vector<std::string> prompts;
+    int promptFrames = 0;
+    player.OnPresent([&] {
+        if (gGameMode != MODE_PROMPT || !player.platform().window.queue.empty()) return;
+        // Answered once it has been on the screen for a frame.
+        if (++promptFrames == 3) WriteScreenPng(ArtefactFolder(TestName()) + "refusal.png");
+        if (promptFrames < 3) return;
+        prompts.push_back(gPromptText);
+        player.platform().window.PushClick(400, 300);
+    });
     player.Wait(4).Do([&] { UseScenarioFolder(folder.path()); });
     OpenScreen(player)
         .Click(ROW_X, RowY(0))
@@ -413,13 +425,19 @@ TEST(CampaignScreen, ACampaignThatNoLongerLoadsLeavesTheScreenAsItWas)
         .Do([&] { std::filesystem::remove(folder.file("gone.cam")); })
         .Click(START_X, BOTTOM_Y)
         .Wait(6)
-        .Do([] {
+        .Do([&] {
             EXPECT_EQ(gGameMode, MODE_CAMPAIGN_SELECT);
             EXPECT_EQ(gHotspotTable, gCampaignButtons);
             EXPECT_EQ(gCampaignCount, 1);
             EXPECT_EQ(gSelectedCampaign, 0);
             EXPECT_EQ(gPrestigeMod[0], 125);
             EXPECT_EQ(gCampaignState.campaignFile[0], 0) << "the state is cleared all the same";
+            // Told on the screen, the campaign named as the list shows it.
+            ASSERT_EQ(prompts.size(), 1u);
+            const std::string head = "\"Short Hop\" (gone.cam) cannot be loaded: ";
+            EXPECT_EQ(prompts[0].compare(0, head.size(), head), 0) << prompts[0];
+            EXPECT_GT(prompts[0].size(), head.size()) << "the reason is given";
+            EXPECT_EQ(prompts[0].find_first_of("/\\"), std::string::npos) << prompts[0];
         })
         .Move(EMPTY_X, EMPTY_Y)
         .Wait(8)
@@ -615,4 +633,69 @@ TEST(CampaignScreen, ADamagedCampaignFileIsToldNotHidden)
     const std::string told = "1 campaign file(s) could not be read and are not listed; the last: " +
                              folder.file("bad.cam") + ": ";
     EXPECT_NE(err.find(told), std::string::npos) << err;
+}
+
+namespace {
+
+// The rows of the notice's columns that hold text, as runs of rows: one run a line.
+std::vector<std::pair<int, int>> NoticeInkRuns()
+{
+    const uint16_t ink = TextColourToPixel16(9);
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        bool any = false;
+        for (int x = 368; x <= 739 && !any; ++x)
+            any = gBackSurface->row(y)[x] == ink;
+        if (!any) continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.emplace_back(y, y);
+    }
+    return runs;
+}
+
+} // namespace
+
+// The notice of a damaged campaign in a scenario folder as deep as a user's home one
+// names the file by its name, and its reason, however long, is drawn whole: line
+// under line, growing upward over the backdrop when the channel's two lines are not
+// enough, never one line over another.
+TEST(CampaignScreen, TheDamagedNoticeReadsWholeAtAnyFolderDepth)
+{
+    struct Case {
+        const char* why;
+        bool noDescription; // else a file that is no compiled campaign
+        int fewestLines;
+        bool grows;
+    };
+    const Case cases[] = {
+        {"a short reason fits the channel", false, 2, false},
+        {"a reason naming the deep folder grows the notice", true, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir root;
+        const std::string deep = "home/annemarie/.local/share/varnholt/scenario/";
+        const std::string folder = root.path() + deep;
+        std::filesystem::create_directories(folder);
+        ASSERT_GE(folder.size(), 58u);
+        if (c.noDescription)
+            WriteCampaign(folder, "nodesc.cam", 1, nullptr);
+        else
+            root.write(deep + "bad.cam", std::string(1000, 'x'));
+        HeadlessPlayer player(TestName());
+        player.Wait(4).Do([&] { UseScenarioFolder(folder); });
+        OpenScreen(player).Move(EMPTY_X, EMPTY_Y).Wait(8).Do([&] {
+            const auto runs = NoticeInkRuns();
+            ASSERT_GE(int(runs.size()), c.fewestLines);
+            for (const auto& [top, bottom] : runs) {
+                EXPECT_LE(bottom - top, 12) << "a line drawn over another at " << top;
+                EXPECT_LE(bottom, 571) << "inside the band";
+            }
+            EXPECT_EQ(runs.front().first < 540, c.grows) << runs.front().first;
+        });
+        player.Capture(c.noDescription ? "grown" : "channel");
+        player.Run();
+    }
 }

@@ -30,6 +30,7 @@
 #include "shell/Scenscrn.h"
 #include "support/HeadlessPlayer.h"
 #include "support/PrestigeSteps.h"
+#include "support/ScreenPng.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
 
@@ -378,8 +379,9 @@ TEST(ScenarioScreen, DamagedScenarioFilesAreReportedAndTheOthersStillLoad)
             EXPECT_EQ(gSelectedScenario, refusedIndex);
             EXPECT_EQ(gPlayerIsComputer[1], 0);
             EXPECT_EQ(gPrestigeMod[0], 125);
-            EXPECT_NE(prompt.find("cannot be loaded"), std::string::npos) << prompt;
-            EXPECT_NE(prompt.find("Cut Short"), std::string::npos) << prompt;
+            EXPECT_NE(prompt.find("\"Cut Short\" (cutshort.scn) cannot be loaded: "),
+                      std::string::npos)
+                << prompt;
             EXPECT_EQ(gGameMode, MODE_SCENARIO_SELECT);
             EXPECT_EQ(gHotspotTable, gScenarioButtons);
             // The list is there again for the next choice.
@@ -394,6 +396,56 @@ TEST(ScenarioScreen, DamagedScenarioFilesAreReportedAndTheOthersStillLoad)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("broken.scn"), std::string::npos) << err;
     EXPECT_NE(err.find("cutshort.scn does not load"), std::string::npos) << err;
+}
+
+// A damaged scenario of the user folder that is chosen and started: the prompt names it
+// by its title and file name, as the load screen names its files, and the terminal line
+// names the file that was read, once, as the machine names it.
+TEST(ScenarioScreen, ARefusedStartNamesTheFileOnceAsThePlayerKnowsIt)
+{
+    HeadlessPlayer player(TestName());
+    const std::string folder = player.userDir() + "userscen/";
+    std::filesystem::create_directories(folder);
+    const std::vector<char> good = ReadHostFile(DatasetDir() + "scenario/dunmere.scn");
+    ASSERT_GT(good.size(), 9000u);
+    WriteHostFile(folder + "dmg.scn", good.data(), 9000);
+    WriteHostText(folder + "dmg_m.txt", "Damaged\r\n");
+    std::string prompt;
+    int shown = 0;
+    player.OnPresent([&] {
+        // The prompt is answered once it has been on the screen for a frame.
+        if (gGameMode != MODE_PROMPT || !player.platform().window.queue.empty()) return;
+        if (++shown < 3) return;
+        prompt = gPromptText;
+        WriteScreenPng(ArtefactFolder(TestName()) + "refusal.png");
+        player.platform().window.PushClick(400, 300);
+    });
+    testing::internal::CaptureStderr();
+    OpenScreen(player)
+        .Move(600, 500)
+        .Wait(4)
+        .ClickWhere(RowOf("dmg.scn"))
+        .Click(START_X, BOTTOM_Y)
+        .Wait(10)
+        .Do([] { EXPECT_EQ(gGameMode, MODE_SCENARIO_SELECT); });
+    player.Run();
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    const std::string head = "\"Damaged\" (dmg.scn) cannot be loaded: ";
+    ASSERT_EQ(prompt.compare(0, head.size(), head), 0) << prompt;
+    const std::string why = prompt.substr(head.size());
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(why.find("dmg.scn"), std::string::npos) << "named once: " << prompt;
+    EXPECT_EQ(prompt.find_first_of("/\\"), std::string::npos) << "no folders: " << prompt;
+
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = err.find('\n', at)) != std::string::npos; at = end + 1)
+        if (err.substr(at, end - at).find("dmg.scn") != std::string::npos)
+            lines.push_back(err.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 1u) << err;
+    const std::string read = folder + "dmg.scn";
+    EXPECT_EQ(lines[0], "Varnholt: the scenario " + read + " does not load: " + why) << err;
 }
 
 // Nine scenarios: Down from the top shows the last seven, Up comes back; a click on a
