@@ -124,8 +124,12 @@ void EnterHexDataMode()
 
 void UpdateEditorMapView()
 {
+    // Under a question the buttons in force are the question's: the screen's own column
+    // is drawn from its table, so that the question stands over the screen as it was.
+    const bool underOverlay = gGameMode != MODE_EDIT_HEX_DATA;
     if (gRedrawBackground) {
         DrawMainBar();
+        if (underOverlay) DrawHotspotTable(gHexDataButtons);
         gRedrawBackground = 0;
     }
     if (!gRedrawAll && gBufferScrollX[gBackBufferIndex] == gScrollX &&
@@ -134,6 +138,7 @@ void UpdateEditorMapView()
     gBufferScrollX[gBackBufferIndex] = gScrollX;
     gBufferScrollY[gBackBufferIndex] = gScrollY;
     DrawMapView(gScrollX, gScrollY, 1);
+    if (underOverlay) DrawHotspotTable(gHexDataButtons);
 }
 
 void RedrawAllHexes()
