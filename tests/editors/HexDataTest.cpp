@@ -17,6 +17,7 @@
 #include "editors/Hexdata.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
+#include "engine/Modal.h"
 #include "gamefile/Scenario.h"
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
@@ -431,6 +432,82 @@ TEST(HexData, ItsQuestionsStandOverTheScreen)
     for (size_t i = 0; i < during.size(); ++i) {
         SCOPED_TRACE(ways[i].name);
         EXPECT_TRUE(during[i] == before) << "the screen under the question is the screen";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each clear of many hexes at once (the scenario dialog's Clear Scenario, the column's
+// clear of every victory hex and of every hex's data) leaves the map drawn as the
+// hexes now stand: as the screen shows it when entered afresh from the editor menu,
+// with no flag or unit left of what the clear took away.
+TEST(HexData, AClearShowsTheMapAsTheHexesNowStand)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessPlayer&)> clear;
+    };
+    const std::vector<Case> cases = {
+        {"clear-scenario",
+         [](HeadlessPlayer& player) {
+             // Yes to the dialog's question, then QUIT.
+             player.Click(HEX_DATA_BUTTON_X, ButtonY(0))
+                 .ClickWhere(Control(5))
+                 .Key(KEY_RETURN)
+                 .ClickWhere(Control(1056));
+         }},
+        {"clear-victory-hexes",
+         [](HeadlessPlayer& player) { player.Click(HEX_DATA_BUTTON_X, ButtonY(5)); }},
+        {"clear-hex-data",
+         [](HeadlessPlayer& player) { player.Click(HEX_DATA_BUTTON_X, ButtonY(6)); }},
+    };
+    auto mapArea = [] { return BackBufferPixels(0, 22, 740, 572); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessPlayer player(TestName() + "." + c.name);
+        // The screen's own questions: yes.
+        player.OnPresent([&player] {
+            NullWindowSystem& w = player.platform().window;
+            if (gGameMode == MODE_PROMPT && gPromptTwoButtons && w.queue.empty())
+                w.PushClick(513, 300);
+        });
+        std::vector<uint16_t> before, cleared, afresh;
+        int victoryHexes = -1;
+        player.Wait(2).Do([] {
+            char path[MAX_PATH_CHARS];
+            ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+            ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+            SetGameMode(MODE_EDITOR_MENU, 1);
+        });
+        player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Move(750, 590).Wait(6).Do([&] {
+            before = mapArea();
+        });
+        c.clear(player);
+        player.Move(750, 590).Wait(6).Capture("cleared").Do([&] {
+            EXPECT_EQ(gGameMode, MODE_EDIT_HEX_DATA);
+            cleared = mapArea();
+            victoryHexes = 0;
+            for (const auto& row : gHexMap)
+                for (const HexRecord& h : row)
+                    victoryHexes += (h.hexFlags & HEX_VICTORY) != 0;
+        });
+        // Back to the editor menu and in again: the map drawn from the hexes alone.
+        player.Click(HEX_DATA_BUTTON_X, ButtonY(13)).Wait(2);
+        player.Click(HEX_DATA_BUTTON_X, ButtonY(2))
+            .Move(750, 590)
+            .Wait(6)
+            .Capture("afresh")
+            .Do([&] { afresh = mapArea(); });
+        player.Run();
+        EXPECT_EQ(victoryHexes, 0);
+        ASSERT_FALSE(cleared.empty());
+        EXPECT_FALSE(cleared == before) << "the clear shows";
+        int differ = 0;
+        for (size_t i = 0; i < std::min(cleared.size(), afresh.size()); ++i)
+            differ += cleared[i] != afresh[i];
+        EXPECT_EQ(differ, 0) << "the map shows the hexes as they now stand";
     }
 }
 
