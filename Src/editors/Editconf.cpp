@@ -23,6 +23,7 @@
 #include "rules/GameState.h"
 #include "rules/Phase.h"
 #include "shell/Init.h"
+#include "shell/Mainmenu.h"
 #include "shell/Scenscrn.h"
 
 int16_t gConfigEntryButton = 11;
@@ -75,11 +76,27 @@ constexpr int HOVER_NUMBER = 4;
 constexpr uint16_t REPEAT = HOTSPOT_BUTTON | HOTSPOT_REPEAT;
 constexpr uint16_t BOX = HOTSPOT_BUTTON | HOTSPOT_POST_DRAW;
 
+// The settings stand on the start backdrop without its title: the turn, air share and
+// stance labels and their values fill the title's place. Every entry restores that
+// backdrop under it.
+void RestoreGameConfigBackground(int16_t index)
+{
+    if (!gHotspotTable || index < 0 || index >= gHotspotCount) return;
+    const HotspotRect& r = gHotspotTable[index].rect;
+    const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
+    const int right = std::min<int>(r.right, SCREEN_WIDTH - 1);
+    const int bottom = std::min<int>(r.bottom, SCREEN_HEIGHT - 1);
+    if (left > right || top > bottom) return;
+    SurfaceView part;
+    SetBackSurfaceView(&part, left, top, right, bottom);
+    DrawShape(&part, &gShapesStart, START_BACKDROP_UNTITLED_IMAGE, -left, -top);
+}
+
 constexpr HotspotRecord Entry(uint16_t flags, int16_t l, int16_t t, int16_t r, int16_t b,
                               int16_t shape, int16_t text, HotspotFn click)
 {
     return MakeHotspot(flags, HotspotEdges(l, t, r, b), shape, text,
-                       {.preDraw = RestoreHotspotBackground,
+                       {.preDraw = RestoreGameConfigBackground,
                         .postDraw = DrawGameConfigItem,
                         .click = click,
                         .hover = GameConfigHover});
@@ -91,7 +108,7 @@ constexpr HotspotRow ChoiceRow(int x0, int top, HotspotFn click)
     return {.first = HotspotEdges(x0, top, x0 + 32, top + 25),
             .stepX = 44,
             .flags = HOTSPOT_BUTTON,
-            .calls = {.preDraw = RestoreHotspotBackground,
+            .calls = {.preDraw = RestoreGameConfigBackground,
                       .postDraw = DrawGameConfigItem,
                       .click = click,
                       .hover = GameConfigHover}};
@@ -193,7 +210,7 @@ void DrawSettingsEntryBack(const char* text)
     const HotspotRect& r = gGameConfigButtons[entry].rect;
     SurfaceView under;
     SetBackSurfaceView(&under, r.left, r.top, r.right, r.bottom);
-    DrawShape(&under, &gShapesStart, 0, -r.left, -r.top);
+    DrawShape(&under, &gShapesStart, START_BACKDROP_UNTITLED_IMAGE, -r.left, -r.top);
     // The entry's own face in its lit look, so the box stays while it is typed into.
     int16_t shape = gGameConfigButtons[entry].buttonShape;
     if (const ShapeSet* set = GetButtonShape(&shape))
@@ -289,7 +306,7 @@ HotspotRecord gGameConfigButtons[GAME_CONFIG_ENTRIES + 1] = {
 void InitGameConfigScreen()
 {
     if (!gTabsFilled) {
-        FillEditorTabBar(gGameConfigButtons, EDITOR_TAB_SETTINGS, RestoreHotspotBackground,
+        FillEditorTabBar(gGameConfigButtons, EDITOR_TAB_SETTINGS, RestoreGameConfigBackground,
                          GameConfigTabButtons, GameConfigHover);
         gTabsFilled = true;
     }
@@ -323,7 +340,7 @@ void SyncPlayerAttributes()
 void DrawGameConfigScreen()
 {
     if (!gRedrawBackground) return;
-    DrawShape(&gBackView, &gShapesStart, 0, 0, 0);
+    DrawShape(&gBackView, &gShapesStart, START_BACKDROP_UNTITLED_IMAGE, 0, 0);
     DrawHotspotTable(gGameConfigButtons);
     static constexpr struct {
         int element, line;

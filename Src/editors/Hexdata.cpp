@@ -57,6 +57,10 @@ namespace {
 
 constexpr int NAME_LINES = TEXT_TABLE_LINES;
 
+// The scenario dialog's Clear Scenario was answered yes while the dialog is open: the
+// map is drawn afresh when it closes.
+uint8_t sScenarioCleared = 0;
+
 void EndGame()
 {
     EndProgramFromEditor();
@@ -124,8 +128,12 @@ void EnterHexDataMode()
 
 void UpdateEditorMapView()
 {
+    // Under a question the buttons in force are the question's: the screen's own column
+    // is drawn from its table, so that the question stands over the screen as it was.
+    const bool underOverlay = gGameMode != MODE_EDIT_HEX_DATA;
     if (gRedrawBackground) {
         DrawMainBar();
+        if (underOverlay) DrawHotspotTable(gHexDataButtons);
         gRedrawBackground = 0;
     }
     if (!gRedrawAll && gBufferScrollX[gBackBufferIndex] == gScrollX &&
@@ -134,6 +142,7 @@ void UpdateEditorMapView()
     gBufferScrollX[gBackBufferIndex] = gScrollX;
     gBufferScrollY[gBackBufferIndex] = gScrollY;
     DrawMapView(gScrollX, gScrollY, 1);
+    if (underOverlay) DrawHotspotTable(gHexDataButtons);
 }
 
 void RedrawAllHexes()
@@ -213,6 +222,7 @@ void ClearHexDataHandler()
     ClearScenarioHexData();
     // The name lines went with the hexes: the brush must not paint one of them again.
     gHexBrush.nameNumber = 0;
+    RedrawHexDataMap();
 }
 
 void ClearVictoryHexes()
@@ -221,6 +231,7 @@ void ClearVictoryHexes()
     for (auto& row : gHexMap)
         for (HexRecord& h : row)
             h.hexFlags &= ~HEX_VICTORY;
+    RedrawHexDataMap();
 }
 
 void ApplyScenarioNationsHandler()
@@ -349,20 +360,40 @@ void RedrawAfterHexEdit(bool full)
     InvalidateScreen(1);
 }
 
+namespace {
+
+// The overlay's labels: the deployment player of every hex that has one.
+void PrintDeploymentLabels()
+{
+    for (int y = 0; y < gMapRows; ++y)
+        for (int x = 0; x < gMapColumns; ++x) {
+            const int d = HexDeployPlayer(gHexMap[y][x].hexFlags);
+            if (d < 0) continue;
+            char text[16];
+            std::snprintf(text, sizeof text, "%s %d", "", d);
+            int cx = 0, cy = 0;
+            HexToPixel(x, y, cx, cy);
+            PrintXY(cx - GetTextWidth(text) / 2, cy - 3, &gMapView, "%s", text);
+        }
+}
+
+} // namespace
+
+void RedrawHexDataMap()
+{
+    // From the clean picture: what the markers showed of hexes since cleared goes.
+    RedrawAfterHexEdit(true);
+    if (gMapEditTerrainLabels) {
+        PrintDeploymentLabels();
+        InvalidateScreen(1);
+    }
+}
+
 void ToggleHexDataOverlay()
 {
     gMapEditTerrainLabels = uint8_t(1 - gMapEditTerrainLabels);
     if (gMapEditTerrainLabels) {
-        for (int y = 0; y < gMapRows; ++y)
-            for (int x = 0; x < gMapColumns; ++x) {
-                const int d = HexDeployPlayer(gHexMap[y][x].hexFlags);
-                if (d < 0) continue;
-                char text[16];
-                std::snprintf(text, sizeof text, "%s %d", "", d);
-                int cx = 0, cy = 0;
-                HexToPixel(x, y, cx, cy);
-                PrintXY(cx - GetTextWidth(text) / 2, cy - 3, &gMapView, "%s", text);
-            }
+        PrintDeploymentLabels();
         InvalidateScreen(1);
         return;
     }
@@ -738,6 +769,7 @@ void OpenScenarioEditorDialog()
     // Only a load made in the dialog brings its map in when it closes: a game played or
     // a scenario opened before leaves the map that is being edited as it is.
     gScenarioJustLoaded = 0;
+    sScenarioCleared = 0;
     RunDialogById(114, ScenarioEditorDlgProc, nullptr);
     if (shown) HideMouseCursor();
     if (gScenarioJustLoaded || gScenarioMapChanged) {
@@ -759,7 +791,11 @@ void OpenScenarioEditorDialog()
         DrawAllHexMarkers();
         DrawMapObjects(1, 1);
         InvalidateScreen(1);
+    } else if (sScenarioCleared) {
+        // The map stays, without the marks and the units the scenario took with it.
+        RedrawHexDataMap();
     }
+    sScenarioCleared = 0;
     ForceScreenRedraw();
     ClearMouseButtons();
 }
@@ -831,6 +867,7 @@ bool ScenarioEditorDlgProc(Dialog& d, DialogMessage message, int id, int)
     case SD_CLEAR:
         if (RunMessageDialog("Clear Scenario", GuiText(TEXT_CLEAR_SCENARIO), true) != 1) break;
         ClearEditedScenario();
+        sScenarioCleared = 1;
         InitScenarioEditorDialog(d, false);
         break;
     case SD_LOAD_MAP:

@@ -47,6 +47,9 @@ void SetHexName(int column, int row, const char* text);
 void ClearHexName(int column, int row);
 bool IsHexNameUsed(int line);
 void RedrawAfterHexEdit(bool full);
+// The map drawn afresh as the hexes now stand (after a clear of many of them): clean
+// picture, grid, markers, units and the deployment labels while the overlay is on.
+void RedrawHexDataMap();
 void ToggleHexDataOverlay();
 void DrawHexDataLabel(int column, int row);
 

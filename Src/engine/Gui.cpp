@@ -65,6 +65,11 @@ bool IsOverlayMode(int32_t mode)
            mode == MODE_TEXT_ENTRY || mode == MODE_MESSAGE_BOX;
 }
 
+int32_t ShownScreenMode()
+{
+    return IsOverlayMode(gGameMode) ? gLastGameMode : gGameMode;
+}
+
 void (*GameModeInit(int32_t mode))()
 {
     if (mode < GAME_MODE_FIRST || mode > GAME_MODE_LAST) return gGameModeFallback.init;

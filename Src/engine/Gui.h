@@ -104,6 +104,9 @@ extern GameModeEntry gGameModeFallback;
 
 // 1 for the modes drawn over the screen of gLastGameMode: 12, 27, 28, 29 and 33.
 bool IsOverlayMode(int32_t mode);
+// The screen the player sees: the current mode, or under an overlay the screen the
+// overlay stands over.
+int32_t ShownScreenMode();
 // The routine that a mode's entry or redraw runs, after the fallbacks for numbers
 // outside the table (the main screen's init outside 1..53, its draw outside 1..51).
 void (*GameModeInit(int32_t mode))();

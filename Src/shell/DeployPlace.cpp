@@ -86,7 +86,9 @@ PlacePanel ShownDeployPanel()
 
 bool EditingScreenShown()
 {
-    return gGameMode == MODE_MAP_CHOOSER || gGameMode >= MODE_EDIT_SCENARIO;
+    // A question over an editor's screen leaves that screen shown under it.
+    const int32_t screen = ShownScreenMode();
+    return screen == MODE_MAP_CHOOSER || screen >= MODE_EDIT_SCENARIO;
 }
 
 void SelectPlaceListRow()

@@ -28,6 +28,9 @@ constexpr int START_BACKDROP_IMAGE = 0;
 // The same backdrop without the menu's bottom band, under a panel that reaches the foot
 // of the screen.
 constexpr int START_BACKDROP_BANDLESS_IMAGE = 4;
+// The same backdrop without its title, under a screen whose labels and values fill the
+// title's place on the right sheet (the scenario settings).
+constexpr int START_BACKDROP_UNTITLED_IMAGE = 5;
 constexpr int START_CORNER_TEXT = 462;
 
 extern int16_t gStartChoice;           // 0 new e-mail game, 1 load one, -1 none

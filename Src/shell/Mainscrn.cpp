@@ -973,6 +973,10 @@ void DrawStatusLine()
     const bool helicopter = gGameMode == MODE_MAIN_MAP && selectedEquip &&
                             selectedEquip->equipClass == CLASS_HELICOPTER;
     const bool airCase = gGameMode == MODE_AIR_MISSION_TARGET && aircraft;
+    // The editor's screens edit a scenario: the turn and weather of the last game played
+    // mean nothing there, nor under a question asked over one of them.
+    const int32_t screen = ShownScreenMode();
+    const bool editing = screen >= MODE_EDIT_SCENARIO && screen <= MODE_EDIT_HEX_DATA;
 
     int x = -1, y = -1;
     const bool onMap = (gStrategicView ? MiniMapToHex(gMouseX, gMouseY, x, y)
@@ -999,8 +1003,7 @@ void DrawStatusLine()
                     DrawElement(e);
                 gStatusLineDirty = 0;
             }
-            if (gGameMode >= MODE_EDIT_SCENARIO && gGameMode <= MODE_EDIT_HEX_DATA &&
-                IsValidPlayer(gCurrentPlayer)) {
+            if (editing && IsValidPlayer(gCurrentPlayer)) {
                 const char* label = GetText(TEXT_MISC, MISC_UNIT_VALUE);
                 PrintInElement(ELEMENT_LABEL_LAST, "%s %d", label ? label : "",
                                int(SumPlayerUnitValue(gCurrentPlayer, 1)));
@@ -1042,9 +1045,6 @@ void DrawStatusLine()
             ShowUnitLabel(selected, true);
 
         PrintHexName(x, y);
-        // The editor's screens edit a scenario: the turn and weather of the last game
-        // played mean nothing there.
-        const bool editing = gGameMode >= MODE_EDIT_SCENARIO && gGameMode <= MODE_EDIT_HEX_DATA;
         if (gGameMode != MODE_REVEALED_MAP && !editing) PrintTurnState();
     }
     gAirStrikePreview = 0;

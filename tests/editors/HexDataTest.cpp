@@ -17,6 +17,7 @@
 #include "editors/Hexdata.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
+#include "engine/Modal.h"
 #include "gamefile/Scenario.h"
 #include "platform/Dialog.h"
 #include "rules/GameState.h"
@@ -356,6 +357,158 @@ TEST(HexData, BackFromTheDeploymentPanelTheMapIsDarkenedWhole)
         }
     EXPECT_EQ(differ, 0) << "the map shows as it did before the panel " << minX << "," << minY
                          << " - " << maxX << "," << maxY;
+}
+
+} // namespace
+
+namespace {
+
+// The screen's three questions (the window's close, the clear of every victory hex and
+// the clear of every hex's data) stand over the screen as it was when asked: its
+// darkened map, its column of buttons and its own top bar.
+TEST(HexData, ItsQuestionsStandOverTheScreen)
+{
+    HeadlessPlayer player(TestName());
+    struct Way {
+        const char* name;
+        int button; // the column's button; -1 for the window's close
+    };
+    const Way ways[] = {{"close", -1}, {"clear-victory", 5}, {"clear-hex-data", 6}};
+    // The screen away from the question's panel, from the pointer (on the column's lower
+    // buttons when they are clicked) and from the hex it names in the top bar's middle.
+    auto outside = [] {
+        std::vector<uint16_t> out;
+        for (auto part :
+             {BackBufferPixels(0, 0, 250, 22), BackBufferPixels(550, 0, 800, 22),
+              BackBufferPixels(0, 572, 800, 600), BackBufferPixels(0, 22, 190, 572),
+              BackBufferPixels(600, 22, 800, 175), BackBufferPixels(600, 270, 800, 572)})
+            out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    std::vector<uint16_t> before;
+    std::vector<std::vector<uint16_t>> during;
+    int frames = 0;
+    std::string picture;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        frames = gGameMode == MODE_PROMPT ? frames + 1 : 0;
+        if (frames < 2 || !w.queue.empty()) return;
+        during.push_back(outside());
+        if (!picture.empty()) EXPECT_TRUE(WriteScreenPng(player.artefacts() + picture + ".png"));
+        w.PushClick(552, 300); // No
+    });
+    player.Wait(2).Do([] {
+        char path[MAX_PATH_CHARS];
+        ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+        ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+        gHexMap[5][6].hexFlags |= HEX_VICTORY;
+        // A game played before left its turn behind: the first player's, on this
+        // machine.
+        gCurrentPlayer = 0;
+        gPlayerTable[0].computer = 0;
+        gMyPlayerSlot = 255;
+        SetGameMode(MODE_EDITOR_MENU, 1);
+    });
+    player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Move(300, 420).Wait(6).Do([&] {
+        before = outside();
+    });
+    for (const Way& way : ways) {
+        player.Do([&picture, way] { picture = std::string(way.name) + "-question"; });
+        if (way.button < 0) {
+            player.Do([&player] {
+                WindowMessage destroy;
+                destroy.type = WM_DESTROY;
+                player.platform().window.Push(destroy);
+            });
+        } else {
+            player.Click(HEX_DATA_BUTTON_X, ButtonY(way.button));
+        }
+        player.Wait(3).Move(300, 420).Wait(6);
+    }
+    const uint8_t slot = gMyPlayerSlot;
+    player.Run();
+    gMyPlayerSlot = slot;
+    ASSERT_EQ(during.size(), std::size(ways)) << "each way asks";
+    for (size_t i = 0; i < during.size(); ++i) {
+        SCOPED_TRACE(ways[i].name);
+        EXPECT_TRUE(during[i] == before) << "the screen under the question is the screen";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each clear of many hexes at once (the scenario dialog's Clear Scenario, the column's
+// clear of every victory hex and of every hex's data) leaves the map drawn as the
+// hexes now stand: as the screen shows it when entered afresh from the editor menu,
+// with no flag or unit left of what the clear took away.
+TEST(HexData, AClearShowsTheMapAsTheHexesNowStand)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessPlayer&)> clear;
+    };
+    const std::vector<Case> cases = {
+        {"clear-scenario",
+         [](HeadlessPlayer& player) {
+             // Yes to the dialog's question, then QUIT.
+             player.Click(HEX_DATA_BUTTON_X, ButtonY(0))
+                 .ClickWhere(Control(5))
+                 .Key(KEY_RETURN)
+                 .ClickWhere(Control(1056));
+         }},
+        {"clear-victory-hexes",
+         [](HeadlessPlayer& player) { player.Click(HEX_DATA_BUTTON_X, ButtonY(5)); }},
+        {"clear-hex-data",
+         [](HeadlessPlayer& player) { player.Click(HEX_DATA_BUTTON_X, ButtonY(6)); }},
+    };
+    auto mapArea = [] { return BackBufferPixels(0, 22, 740, 572); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessPlayer player(TestName() + "." + c.name);
+        // The screen's own questions: yes.
+        player.OnPresent([&player] {
+            NullWindowSystem& w = player.platform().window;
+            if (gGameMode == MODE_PROMPT && gPromptTwoButtons && w.queue.empty())
+                w.PushClick(513, 300);
+        });
+        std::vector<uint16_t> before, cleared, afresh;
+        int victoryHexes = -1;
+        player.Wait(2).Do([] {
+            char path[MAX_PATH_CHARS];
+            ASSERT_EQ(LoadScenarioFile(MakeScenarioPath("dunmere.scn", path), false, true), 1);
+            ASSERT_EQ(LoadMapPicture(gMapRecord.mapPicture), 1);
+            SetGameMode(MODE_EDITOR_MENU, 1);
+        });
+        player.Click(HEX_DATA_BUTTON_X, ButtonY(2)).Move(750, 590).Wait(6).Do([&] {
+            before = mapArea();
+        });
+        c.clear(player);
+        player.Move(750, 590).Wait(6).Capture("cleared").Do([&] {
+            EXPECT_EQ(gGameMode, MODE_EDIT_HEX_DATA);
+            cleared = mapArea();
+            victoryHexes = 0;
+            for (const auto& row : gHexMap)
+                for (const HexRecord& h : row)
+                    victoryHexes += (h.hexFlags & HEX_VICTORY) != 0;
+        });
+        // Back to the editor menu and in again: the map drawn from the hexes alone.
+        player.Click(HEX_DATA_BUTTON_X, ButtonY(13)).Wait(2);
+        player.Click(HEX_DATA_BUTTON_X, ButtonY(2))
+            .Move(750, 590)
+            .Wait(6)
+            .Capture("afresh")
+            .Do([&] { afresh = mapArea(); });
+        player.Run();
+        EXPECT_EQ(victoryHexes, 0);
+        ASSERT_FALSE(cleared.empty());
+        EXPECT_FALSE(cleared == before) << "the clear shows";
+        int differ = 0;
+        for (size_t i = 0; i < std::min(cleared.size(), afresh.size()); ++i)
+            differ += cleared[i] != afresh[i];
+        EXPECT_EQ(differ, 0) << "the map shows the hexes as they now stand";
+    }
 }
 
 } // namespace

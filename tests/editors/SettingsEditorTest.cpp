@@ -16,6 +16,7 @@
 #include "editors/Editscen.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/InterfaceShapes.h"
 #include "engine/Mapview.h"
 #include "rules/GameState.h"
 #include "engine/Modal.h"
@@ -333,6 +334,49 @@ TEST(SettingsEditorLayout, EachChoiceLabelStandsWithItsOwnRow)
     }
     // The second label of the first-turn row stays under it.
     EXPECT_GT(top(131), 513);
+}
+
+} // namespace
+
+namespace {
+
+// The backdrop's title stands on the right sheet, where this screen's turn, air share
+// and stance labels stand: the screen shows the title whole or not at all, never a part
+// of it between the labels. The title is the gold of the backdrop's lettering.
+TEST(SettingsEditorLayout, NoLabelStandsOverTheBackdropsTitle)
+{
+    // The title's letters and its rule, on the start backdrop.
+    constexpr int LEFT = 425, TOP = 336, RIGHT = 670, BOTTOM = 392;
+    auto gold = [](uint16_t p) {
+        const int r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2, b = (p & 31) << 3;
+        return r >= 140 && g >= 90 && r - b >= 70;
+    };
+    auto countGold = [&](const Surface& s) {
+        int n = 0;
+        for (int y = TOP; y <= BOTTOM; ++y)
+            for (int x = LEFT; x <= RIGHT; ++x)
+                n += gold(s.row(y)[x]);
+        return n;
+    };
+    HeadlessPlayer player(TestName());
+    int inBackdrop = -1, onScreen = -1;
+    player.Wait(2).Do([] {
+        FreeScenarioText();
+        ResetScenarioSettings();
+        gMapPictureIndex = -1;
+        SetGameMode(MODE_EDIT_GAME_CONFIG, 1);
+    });
+    player.Move(60, 560).Wait(4).Capture("settings").Do([&] {
+        ASSERT_GT(gShapesStart.count, 0u);
+        ASSERT_NE(gShapesStart.images[0].surface, nullptr);
+        inBackdrop = countGold(*gShapesStart.images[0].surface);
+        onScreen = countGold(*gBackSurface);
+    });
+    player.Run();
+    FreeScenarioText();
+    EXPECT_GT(inBackdrop, 300) << "the start backdrop has its title there";
+    EXPECT_TRUE(onScreen == 0 || onScreen == inBackdrop)
+        << onScreen << " of the title's " << inBackdrop << " gold pixels show";
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(InterfaceData, EveryFileStartUpLoadsHoldsEveryImageTheScreensDraw)
         const char* file;
         uint32_t images;
     } files[] = {
-        {"button2.s16", 222}, {"start.s16", 5},     {"mouse.s16", 36},    {"fire.s16", 342},
+        {"button2.s16", 222}, {"start.s16", 6},     {"mouse.s16", 36},    {"fire.s16", 342},
         {"explode.s16", 13},  {"hex.s16", 1},       {"olduInfo.s16", 17}, {"purchase.s16", 25},
         {"flags1.s16", 120},  {"brief.s16", 10},    {"dossier.s16", 3},   {"oldneqp.s16", 1},
         {"career.s16", 1},    {"loadsave.s16", 21}, {"dialog.s16", 20},   {"oldescen.s16", 44},
@@ -97,6 +97,7 @@ TEST_F(InterfaceData, PicturesHaveTheSizesTheirScreensPlaceThemAt)
     } cases[] = {
         {"start.s16", 0, 800, 600, EXACT},
         {"start.s16", 4, 800, 600, EXACT},
+        {"start.s16", 5, 800, 600, EXACT},
         {"oldescen.s16", 0, 800, 600, EXACT},
         {"oldescen.s16", 4, 800, 600, EXACT},
         // Start menu buttons (shapes 96, 97, 99, 86, 100, 101, 68, 103, 104, 88 less

@@ -660,6 +660,9 @@ bool Start(std::vector<ShapeWriterImage>& images)
     // Image 4: the start backdrop without its bottom band, for the dossier that the
     // high-score table opens, whose panel reaches down over the band's place.
     images.push_back(CanvasImage(StartBackdropCanvas(true, false)));
+    // Image 5: the start backdrop without its title, for the scenario settings, whose
+    // labels and values stand where the title would be.
+    images.push_back(CanvasImage(StartBackdropCanvas(false, true)));
     return true;
 }
 

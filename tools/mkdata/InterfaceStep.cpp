@@ -35,7 +35,7 @@ struct FileCount {
 };
 
 constexpr FileCount kFiles[] = {
-    {"button2.s16", 222}, {"start.s16", 5},     {"mouse.s16", 36},    {"fire.s16", 342},
+    {"button2.s16", 222}, {"start.s16", 6},     {"mouse.s16", 36},    {"fire.s16", 342},
     {"explode.s16", 13},  {"hex.s16", 1},       {"olduInfo.s16", 17}, {"purchase.s16", 25},
     {"flags1.s16", 120},  {"brief.s16", 10},    {"dossier.s16", 3},   {"oldneqp.s16", 1},
     {"career.s16", 1},    {"loadsave.s16", 21}, {"dialog.s16", 20},   {"oldescen.s16", 44},
@@ -62,7 +62,7 @@ constexpr ImageRun kSizes[] = {
     {"start.s16", 0, 3, 800, 600},
     {"start.s16", 2, 2, 258, 253},
     {"start.s16", 3, 3, 290, 227},
-    {"start.s16", 4, 4, 800, 600},
+    {"start.s16", 4, 5, 800, 600},
     // Cursors: at most 80 x 60; the attack cursor is a hex.
     {"mouse.s16", 0, 35, 32, 32},
     {"mouse.s16", 1, 1, 60, 50},
