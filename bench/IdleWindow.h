@@ -32,7 +32,7 @@ inline double CpuSeconds()
 }
 
 // The SDL window, closed by its user (a WM_DESTROY) once the program has stood idle for
-// the span StartIdle set.
+// the span StartIdle set; a game in play that asks whether to leave it is told yes.
 class TimedWindow : public WindowSystem {
   public:
     explicit TimedWindow(WindowSystem* real) : m_real(real) {}
@@ -41,6 +41,14 @@ class TimedWindow : public WindowSystem {
     void Pump() override { m_real->Pump(); }
     bool PeekMessage(WindowMessage& out, bool remove) override
     {
+        if (m_closed && gQuitQuestionOpen) {
+            // Return, pressed and released: a prompt answers on the release.
+            out = WindowMessage{};
+            out.type = m_returnDown ? WM_KEY_UP : WM_KEY_DOWN;
+            out.key = KEY_RETURN;
+            if (remove) m_returnDown = !m_returnDown;
+            return true;
+        }
         if (m_idleSince && !m_closed && NowNs() - m_idleSince >= m_idleNs) {
             m_cpuIdle = CpuSeconds() - m_cpuAtStart;
             m_wallIdle = double(NowNs() - m_idleSince) / 1e9;
@@ -77,6 +85,7 @@ class TimedWindow : public WindowSystem {
     int64_t m_idleSince = 0, m_idleNs = 0;
     double m_cpuAtStart = 0, m_cpuIdle = 0, m_wallIdle = 0;
     bool m_closed = false;
+    bool m_returnDown = false;
 };
 
 // One run of the whole program on SDL's platform set, seen through `window`, with `hook`

@@ -5,7 +5,9 @@
 //   copy's time is the result);
 // - the processor time the game room takes while it stands idle with a player joined,
 //   under SDL's dummy drivers, as the other idle benchmarks measure the start menu: once
-//   as it stands, once with its chat entry open and nothing typed.
+//   as it stands, once with its chat entry open and nothing typed;
+// - the same for the main map of a network game of two, on the copy that is not on turn:
+//   as it stands, and with the chat window open from its button and its entry waiting.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,11 +17,14 @@
 #include <vector>
 
 #include "IdleWindow.h"
+#include "engine/Cursor.h"
+#include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "network/Mpscreen.h"
 #include "network/GameCopy.h"
 #include "network/Mplay.h"
+#include "shell/Mainscrn.h"
 #include "platform/Network.h"
 
 namespace {
@@ -182,6 +187,92 @@ void BM_IdleGameRoomChatEntryOpenCpuSdlDummy(benchmark::State& state)
     IdleGameRoom(state, true);
 }
 BENCHMARK(BM_IdleGameRoomChatEntryOpenCpuSdlDummy)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// The map of a network game, here on the joiner's copy while the host (a copy of its
+// own) is on turn: idle starts a second after the map came up (with the chat entry, once
+// it is open); a game that never reaches the map ends the run.
+int64_t gMapSince = 0;
+bool gReachedMap = false;
+
+void StartIdleOnTheNetworkMap()
+{
+    if (!gTimed || gTimed->m_idleSince) return;
+    if (gGameMode == MODE_MAIN_MAP && gNetworkGame && !gRedrawAll) {
+        if (!gMapSince) gMapSince = NowNs();
+        if (NowNs() - gMapSince >= 1'000'000'000LL) {
+            gReachedMap = true;
+            if (!gOpenChat) {
+                gTimed->StartIdle(RoomWindow::IDLE_NS);
+            } else if (!gTimed->clicked()) {
+                const HotspotRect& r = gMainBarButtons[MAIN_BAR_CHAT_BUTTON].rect;
+                gTimed->ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            }
+        }
+    }
+    if (!gTimed->m_idleSince && NowNs() > gGiveUpAt) gTimed->StartIdle(0);
+}
+
+void IdleNetworkMap(benchmark::State& state, bool chatOpen)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir user;
+    for (auto _ : state) {
+        const uint16_t port = FreePort();
+        // The host chooses the first scenario, starts once the joiner is in and stays on
+        // its between-turns screen, its turn, until well after the idle span.
+        GameCopy host;
+        host.Start(port,
+                   "report built\nuntil mode 19 within 20000\nuntil joined 2 within 20000\n"
+                   "button 39\nuntil active 69 within 5000\nwait 20\nbutton 69\n"
+                   "until mode 14 within 10000\nwait 1200\nclose\n",
+                   "MultiplayerBench", LobbyFacts("host", "Idle Map", "Host", "2"));
+        if (host.AwaitReport("built", 20) == "0") {
+            state.SkipWithError("the game room is not built");
+            return;
+        }
+        const ChildProcess::Environment facts = LobbyFacts("join", "127.0.0.1", "Guest", "2");
+        for (const auto& [name, value] : facts)
+            setenv(name.c_str(), value.c_str(), 1);
+        std::unique_ptr<NetworkTransport> network = CreateEnetTransport();
+        network->settings.port = port;
+        SetNetworkTransport(network.get());
+
+        PlatformSet sdl = CreateSdlPlatformSet();
+        RoomWindow window(sdl.window.get());
+        gTimed = &window;
+        gReachedMap = false;
+        gMapSince = 0;
+        gOpenChat = chatOpen;
+        gGiveUpAt = NowNs() + 30'000'000'000LL;
+        RunBehindTimedWindow(window, sdl, user.path(), StartIdleOnTheNetworkMap);
+        gTimed = nullptr;
+        SetNetworkTransport(nullptr);
+        for (const auto& [name, value] : facts)
+            unsetenv(name.c_str());
+        if (!gReachedMap || window.m_wallIdle <= 0) {
+            state.SkipWithError(chatOpen ? "the network map's chat entry did not open"
+                                         : "the game did not reach the network map");
+            return;
+        }
+        ReportIdleShare(state, window);
+    }
+}
+
+void BM_IdleNetworkMapCpuSdlDummy(benchmark::State& state)
+{
+    IdleNetworkMap(state, false);
+}
+BENCHMARK(BM_IdleNetworkMapCpuSdlDummy)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_IdleNetworkMapChatEntryOpenCpuSdlDummy(benchmark::State& state)
+{
+    IdleNetworkMap(state, true);
+}
+BENCHMARK(BM_IdleNetworkMapChatEntryOpenCpuSdlDummy)
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

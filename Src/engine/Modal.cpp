@@ -137,14 +137,19 @@ bool PromptKey(const WindowMessage& m, int32_t& keyDown)
 
 } // namespace
 
-void ModalIdleFrame(uint32_t maxRestMs)
+void ModalIdleFrame(uint32_t maxRestMs, bool onlyChanges)
 {
     gEngineHooks.serveModalTimeUp();
     const uint32_t now = timeGetTime();
     // A pass that follows input shows its effect at once; at rest the frame repeats about
-    // sixty times a second, which keeps the pointer and a caret live.
+    // sixty times a second, which keeps the pointer and a caret live. A loop whose
+    // screen changes only by what it draws (a text entry and its caret) asks for the
+    // frames that show a change, and no others.
     if (gModalInputSinceFrame || ClockElapsed(gLastModalFrameTime, now) >= MODAL_FRAME_MS) {
-        UpdateScreen();
+        if (!onlyChanges || gModalInputSinceFrame || !ShownFrameStands()) {
+            UpdateScreen();
+            if (onlyChanges) NoteShownFrame();
+        }
         gModalInputSinceFrame = false;
         gLastModalFrameTime = now;
     }
@@ -541,7 +546,7 @@ void RunEntryLoop(TextEntryCallback callback, bool idleCallback)
                 callback(gTextEntryBuffer);
                 gEngineHooks.serveNetworkWhileWaiting();
             }
-            ModalIdleFrame();
+            ModalIdleFrame(16, true);
         }
     }
 }

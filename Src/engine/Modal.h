@@ -134,4 +134,6 @@ uint8_t AskDebugYesNo(const char* format, ...) __attribute__((format(printf, 1, 
 // (which may end the loop's prompt, entry or wait), then a full frame when the frame decision asks
 // for one, else the cursor overlay and the dirty rectangles, right after input and then once a
 // frame; then a rest until the next frame is due (at most maxRestMs), which input ends.
-void ModalIdleFrame(uint32_t maxRestMs = 16);
+// With onlyChanges, a frame that would show the picture on screen again (nothing drawn,
+// the pointer and label where they were) is left out, as the main loop leaves it out.
+void ModalIdleFrame(uint32_t maxRestMs = 16, bool onlyChanges = false);

@@ -21,6 +21,7 @@
 #include "ground/Debug.h"
 #include "network/Mplay.h"
 #include "network/lobby.h"
+#include "protocol/MessageTable.h"
 #include "protocol/Remote.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
@@ -494,49 +495,64 @@ bool PlayDemolishBridge(int, const uint8_t* p)
     if (!u) return false;
     return DemolishBridge(u, m.column, m.row, FROM_MESSAGE) != 0;
 }
-using Handler = bool (*)(int size, const uint8_t* payload);
 
-// By type; the receipt, the resend request and the counter are the protocol's own.
-const Handler kHandlers[GAME_MESSAGE_TYPES] = {
-    /* MSG_START            */ PlayStartMsg,
-    /* MSG_MOVE_UNIT        */ PlayMoveUnitMsg,
-    /* MSG_END_OF_TURN      */ PlayEndTurn,
-    /* MSG_ATTACK_UNIT      */ PlayAttackUnit,
-    /* MSG_SET_SEED         */ PlaySetSeed,
-    /* MSG_CHANGE_MOUNT     */ PlayChangeMount,
-    /* MSG_DISEMBARK        */ PlayDisembark,
-    /* MSG_EMBARK           */ PlayEmbark,
-    /* MSG_SUPPLY           */ PlaySupply,
-    /* MSG_PURCHASE         */ PlayPurchase,
-    /* MSG_PLACE_UNIT       */ PlayPlaceUnit,
-    /* MSG_PICKUP_UNIT      */ PlayPickUpUnit,
-    /* MSG_REPLACEMENTS     */ PlayReplacement,
-    /* MSG_DESTROY_UNIT     */ PlayDestroyUnit,
-    /* MSG_SET_ACTIVE_UNIT  */ PlaySetActive,
-    /* MSG_ABORT_MOVE       */ PlayAbortMove,
-    /* MSG_SET_PLAYER       */ PlaySetPlayer,
-    /* MSG_SET_ALL_PLAYERS  */ PlaySetAllPlayers,
-    /* MSG_SET_SCENARIO     */ PlaySetScenario,
-    /* MSG_CHAT             */ PlayChat,
-    /* MSG_INC_COUNTER      */ nullptr,
-    /* MSG_RESEND           */ nullptr,
-    /* MSG_SELL_UNIT        */ PlaySellUnit,
-    /* MSG_SWAP_PLAYERS     */ PlaySwapPlayer,
-    /* MSG_SET_PRESTIGE_MOD */ PlaySetPrestige,
-    /* MSG_PLAYER_QUIT      */ PlayPlayerQuit,
-    /* MSG_TIME_LIMIT       */ PlayTimeLimit,
-    /* MSG_RECEIPT          */ nullptr,
-    /* MSG_AIR_MISSION      */ PlayAirMission,
-    /* MSG_FIRE_HIDDEN_ADA  */ PlayFireHiddenADA,
-    /* MSG_TRIGGER          */ PlayGoodTrigger,
-    /* MSG_DEMOLISH_BRIDGE  */ PlayDemolishBridge,
-    /* MSG_IN_ROOM          */ PlayInRoom,
+// A handler's row: the type it plays.
+struct HandlerRow {
+    GameMessageType type;
+    bool (*play)(int size, const uint8_t* payload);
+    constexpr bool Filled() const { return play != nullptr; }
 };
+
+// The receipt, the resend request and the counter are the protocol's own, played before
+// the hook is called: here they are not played.
+bool PlayedByTheProtocol(int, const uint8_t*)
+{
+    return false;
+}
+
+constexpr HandlerRow kHandlerRows[] = {
+    {MSG_START, PlayStartMsg},
+    {MSG_MOVE_UNIT, PlayMoveUnitMsg},
+    {MSG_END_OF_TURN, PlayEndTurn},
+    {MSG_ATTACK_UNIT, PlayAttackUnit},
+    {MSG_SET_SEED, PlaySetSeed},
+    {MSG_CHANGE_MOUNT, PlayChangeMount},
+    {MSG_DISEMBARK, PlayDisembark},
+    {MSG_EMBARK, PlayEmbark},
+    {MSG_SUPPLY, PlaySupply},
+    {MSG_PURCHASE, PlayPurchase},
+    {MSG_PLACE_UNIT, PlayPlaceUnit},
+    {MSG_PICKUP_UNIT, PlayPickUpUnit},
+    {MSG_REPLACEMENTS, PlayReplacement},
+    {MSG_DESTROY_UNIT, PlayDestroyUnit},
+    {MSG_SET_ACTIVE_UNIT, PlaySetActive},
+    {MSG_ABORT_MOVE, PlayAbortMove},
+    {MSG_SET_PLAYER, PlaySetPlayer},
+    {MSG_SET_ALL_PLAYERS, PlaySetAllPlayers},
+    {MSG_SET_SCENARIO, PlaySetScenario},
+    {MSG_CHAT, PlayChat},
+    {MSG_INC_COUNTER, PlayedByTheProtocol},
+    {MSG_RESEND, PlayedByTheProtocol},
+    {MSG_SELL_UNIT, PlaySellUnit},
+    {MSG_SWAP_PLAYERS, PlaySwapPlayer},
+    {MSG_SET_PRESTIGE_MOD, PlaySetPrestige},
+    {MSG_PLAYER_QUIT, PlayPlayerQuit},
+    {MSG_TIME_LIMIT, PlayTimeLimit},
+    {MSG_RECEIPT, PlayedByTheProtocol},
+    {MSG_AIR_MISSION, PlayAirMission},
+    {MSG_FIRE_HIDDEN_ADA, PlayFireHiddenADA},
+    {MSG_TRIGGER, PlayGoodTrigger},
+    {MSG_DEMOLISH_BRIDGE, PlayDemolishBridge},
+    {MSG_IN_ROOM, PlayInRoom},
+};
+static_assert(FindMessageTableFault(kHandlerRows) == MessageTableFault::TABLE_SOUND,
+              "every message type has exactly one handler row");
+constexpr std::array<HandlerRow, GAME_MESSAGE_TYPES> kHandlers = IndexByMessageType(kHandlerRows);
 
 } // namespace
 
 bool PlayNetworkMessage(int type, int size, const uint8_t* payload)
 {
-    if (type < 0 || type >= GAME_MESSAGE_TYPES || !kHandlers[type]) return false;
-    return kHandlers[type](size, payload);
+    if (type < 0 || type >= GAME_MESSAGE_TYPES) return false;
+    return kHandlers[size_t(type)].play(size, payload);
 }

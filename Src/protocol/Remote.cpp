@@ -6,6 +6,7 @@
 
 #include "data/Equip.h"
 #include "data/Files.h"
+#include "protocol/MessageTable.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/Replay.h"
 #include "protocol/Session.h"
@@ -421,43 +422,49 @@ constexpr MessageSize Exactly(size_t size)
     return {int16_t(size), int16_t(size)};
 }
 
+// Each row names its type; the table is indexed by those names.
+constexpr MessageTypeInfo kMessageTypeRows[] = {
+    {MSG_START, {START_TABLE_SIZE + 1, MAX_RECEIVED_PAYLOAD}, OWNER_HOST, VStart},
+    {MSG_MOVE_UNIT, Exactly(sizeof(MoveUnitMsg)), OWNER_ACTOR, VMove},
+    {MSG_END_OF_TURN, Exactly(DICE_BLOCK_SIZE), OWNER_ACTOR, VEndTurn},
+    {MSG_ATTACK_UNIT, Exactly(sizeof(AttackUnitMsg)), OWNER_ACTOR, VAttack},
+    {MSG_SET_SEED, Exactly(sizeof(int32_t)), OWNER_HOST, VSeed},
+    {MSG_CHANGE_MOUNT, Exactly(sizeof(ChangeMountMsg)), OWNER_ACTOR, VChangeMount},
+    {MSG_DISEMBARK, Exactly(sizeof(DisembarkMsg)), OWNER_ACTOR, VDisembark},
+    {MSG_EMBARK, Exactly(sizeof(UnitRefMsg)), OWNER_ACTOR, VUnitRef},
+    {MSG_SUPPLY, Exactly(sizeof(UnitRefMsg)), OWNER_ACTOR, VSupply},
+    {MSG_PURCHASE, Exactly(sizeof(PurchaseMsg)), OWNER_ACTOR, VPurchase},
+    {MSG_PLACE_UNIT, Exactly(sizeof(PlaceUnitMsg)), OWNER_ACTOR, VPlace},
+    {MSG_PICKUP_UNIT, Exactly(sizeof(UnitRefMsg)), OWNER_ACTOR, VUnitRef},
+    {MSG_REPLACEMENTS, Exactly(sizeof(ReplacementsMsg)), OWNER_ACTOR, VReplacements},
+    {MSG_DESTROY_UNIT, Exactly(sizeof(DestroyUnitMsg)), OWNER_ACTOR, VDestroy},
+    {MSG_SET_ACTIVE_UNIT, Exactly(sizeof(SetActiveUnitMsg)), OWNER_ACTOR, VSetActive},
+    {MSG_ABORT_MOVE, Exactly(sizeof(AbortMoveMsg)), OWNER_ACTOR, VAbortMove},
+    {MSG_SET_PLAYER, Exactly(sizeof(SetPlayerMsg)), OWNER_HOST, VSetPlayer},
+    {MSG_SET_ALL_PLAYERS, Exactly(sizeof(SetAllPlayersMsg)), OWNER_HOST, VSetAllPlayers},
+    {MSG_SET_SCENARIO, Exactly(sizeof(SetScenarioMsg)), OWNER_HOST, VSetScenario},
+    {MSG_CHAT, Exactly(sizeof(ChatMsg)), OWNER_ANY, VChat},
+    {MSG_INC_COUNTER, Exactly(1), OWNER_ANY, VIncCounter},
+    {MSG_RESEND, Exactly(sizeof(ResendMsg)), OWNER_ANY, VResend},
+    {MSG_SELL_UNIT, Exactly(sizeof(SellUnitMsg)), OWNER_ACTOR, VSell},
+    {MSG_SWAP_PLAYERS, Exactly(sizeof(SwapPlayersMsg)), OWNER_HOST, VSwap},
+    {MSG_SET_PRESTIGE_MOD, Exactly(sizeof(SetPrestigeModMsg)), OWNER_HOST, VPrestige},
+    {MSG_PLAYER_QUIT, Exactly(sizeof(PlayerQuitMsg)), OWNER_ANY, VQuit},
+    {MSG_TIME_LIMIT, Exactly(sizeof(TimeLimitMsg)), OWNER_HOST, VTimeLimit},
+    {MSG_RECEIPT, Exactly(sizeof(ReceiptMsg)), OWNER_ANY, VReceipt},
+    {MSG_AIR_MISSION, Exactly(sizeof(AirMissionMsg)), OWNER_ACTOR, VAirMission},
+    {MSG_FIRE_HIDDEN_ADA, Exactly(sizeof(FireHiddenAdaMsg)), OWNER_ACTOR, VHiddenAda},
+    {MSG_TRIGGER, Exactly(sizeof(TriggerMsg)), OWNER_ACTOR, VTrigger},
+    {MSG_DEMOLISH_BRIDGE, Exactly(sizeof(DemolishBridgeMsg)), OWNER_ACTOR, VDemolish},
+    {MSG_IN_ROOM, Exactly(sizeof(InRoomMsg)), OWNER_ACTOR, VInRoom},
+};
+static_assert(FindMessageTableFault(kMessageTypeRows) == MessageTableFault::TABLE_SOUND,
+              "every message type has exactly one row of size, owner and validator");
+
 } // namespace
 
-const MessageTypeInfo gMessageTypes[GAME_MESSAGE_TYPES] = {
-    /* MSG_START            */ {{START_TABLE_SIZE + 1, MAX_RECEIVED_PAYLOAD}, OWNER_HOST, VStart},
-    /* MSG_MOVE_UNIT        */ {Exactly(sizeof(MoveUnitMsg)), OWNER_ACTOR, VMove},
-    /* MSG_END_OF_TURN      */ {Exactly(DICE_BLOCK_SIZE), OWNER_ACTOR, VEndTurn},
-    /* MSG_ATTACK_UNIT      */ {Exactly(sizeof(AttackUnitMsg)), OWNER_ACTOR, VAttack},
-    /* MSG_SET_SEED         */ {Exactly(sizeof(int32_t)), OWNER_HOST, VSeed},
-    /* MSG_CHANGE_MOUNT     */ {Exactly(sizeof(ChangeMountMsg)), OWNER_ACTOR, VChangeMount},
-    /* MSG_DISEMBARK        */ {Exactly(sizeof(DisembarkMsg)), OWNER_ACTOR, VDisembark},
-    /* MSG_EMBARK           */ {Exactly(sizeof(UnitRefMsg)), OWNER_ACTOR, VUnitRef},
-    /* MSG_SUPPLY           */ {Exactly(sizeof(UnitRefMsg)), OWNER_ACTOR, VSupply},
-    /* MSG_PURCHASE         */ {Exactly(sizeof(PurchaseMsg)), OWNER_ACTOR, VPurchase},
-    /* MSG_PLACE_UNIT       */ {Exactly(sizeof(PlaceUnitMsg)), OWNER_ACTOR, VPlace},
-    /* MSG_PICKUP_UNIT      */ {Exactly(sizeof(UnitRefMsg)), OWNER_ACTOR, VUnitRef},
-    /* MSG_REPLACEMENTS     */ {Exactly(sizeof(ReplacementsMsg)), OWNER_ACTOR, VReplacements},
-    /* MSG_DESTROY_UNIT     */ {Exactly(sizeof(DestroyUnitMsg)), OWNER_ACTOR, VDestroy},
-    /* MSG_SET_ACTIVE_UNIT  */ {Exactly(sizeof(SetActiveUnitMsg)), OWNER_ACTOR, VSetActive},
-    /* MSG_ABORT_MOVE       */ {Exactly(sizeof(AbortMoveMsg)), OWNER_ACTOR, VAbortMove},
-    /* MSG_SET_PLAYER       */ {Exactly(sizeof(SetPlayerMsg)), OWNER_HOST, VSetPlayer},
-    /* MSG_SET_ALL_PLAYERS  */ {Exactly(sizeof(SetAllPlayersMsg)), OWNER_HOST, VSetAllPlayers},
-    /* MSG_SET_SCENARIO     */ {Exactly(sizeof(SetScenarioMsg)), OWNER_HOST, VSetScenario},
-    /* MSG_CHAT             */ {Exactly(sizeof(ChatMsg)), OWNER_ANY, VChat},
-    /* MSG_INC_COUNTER      */ {Exactly(1), OWNER_ANY, VIncCounter},
-    /* MSG_RESEND           */ {Exactly(sizeof(ResendMsg)), OWNER_ANY, VResend},
-    /* MSG_SELL_UNIT        */ {Exactly(sizeof(SellUnitMsg)), OWNER_ACTOR, VSell},
-    /* MSG_SWAP_PLAYERS     */ {Exactly(sizeof(SwapPlayersMsg)), OWNER_HOST, VSwap},
-    /* MSG_SET_PRESTIGE_MOD */ {Exactly(sizeof(SetPrestigeModMsg)), OWNER_HOST, VPrestige},
-    /* MSG_PLAYER_QUIT      */ {Exactly(sizeof(PlayerQuitMsg)), OWNER_ANY, VQuit},
-    /* MSG_TIME_LIMIT       */ {Exactly(sizeof(TimeLimitMsg)), OWNER_HOST, VTimeLimit},
-    /* MSG_RECEIPT          */ {Exactly(sizeof(ReceiptMsg)), OWNER_ANY, VReceipt},
-    /* MSG_AIR_MISSION      */ {Exactly(sizeof(AirMissionMsg)), OWNER_ACTOR, VAirMission},
-    /* MSG_FIRE_HIDDEN_ADA  */ {Exactly(sizeof(FireHiddenAdaMsg)), OWNER_ACTOR, VHiddenAda},
-    /* MSG_TRIGGER          */ {Exactly(sizeof(TriggerMsg)), OWNER_ACTOR, VTrigger},
-    /* MSG_DEMOLISH_BRIDGE  */ {Exactly(sizeof(DemolishBridgeMsg)), OWNER_ACTOR, VDemolish},
-    /* MSG_IN_ROOM          */ {Exactly(sizeof(InRoomMsg)), OWNER_ACTOR, VInRoom},
-};
+constinit const std::array<MessageTypeInfo, GAME_MESSAGE_TYPES> gMessageTypes =
+    IndexByMessageType(kMessageTypeRows);
 
 int ValidateGameMessage(int type, const uint8_t* payload, int size, uint8_t senderSlot,
                         int32_t senderId)

@@ -2,6 +2,7 @@
 // A rule action that changes the shared game calls its sender unless it is playing a
 // received message; the handler calls the same entry point with from-message set.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -212,12 +213,18 @@ struct MessageSize {
 // One message type: its payload size, whose it may be, and the validator run before its
 // handler. The dispatch checks the size and the owner before the validator reads a byte.
 struct MessageTypeInfo {
+    GameMessageType type;
     MessageSize size;
     MessageOwner owner;
     // 0 when every field is in range; otherwise the number of the first bad field.
     int (*validate)(const uint8_t* payload, int size, uint8_t senderSlot);
+    constexpr bool Filled() const
+    {
+        return validate != nullptr && size.least >= 0 && size.least <= size.most;
+    }
 };
-extern const MessageTypeInfo gMessageTypes[GAME_MESSAGE_TYPES];
+// By type (protocol/MessageTable.h builds it from rows that name their types).
+extern const std::array<MessageTypeInfo, GAME_MESSAGE_TYPES> gMessageTypes;
 
 // Runs the ownership test, the size test and the validator of one message; 0 when it
 // may be played.

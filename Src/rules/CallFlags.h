@@ -2,8 +2,8 @@
 // asks: PerformAttack(attacker, target, range, NO_AMBUSH, PREDICT, QUIET, RECORD_DICE,
 // MADE_HERE) rather than a row of zeros and ones. Each kind is a scoped enum of its own,
 // taken by its parameter, so a flag in another flag's slot or a bare number does not
-// compile; `using enum` keeps the short names. A flag a caller computes is converted
-// where it is computed (MessageOrigin(received)), and a flag stored in a record or a
+// compile; `using enum` keeps the short names. A flag a caller computes is chosen where
+// it is computed (m.verbose ? VERBOSE : QUIET), and a flag stored in a record or a
 // message keeps its byte there, converted at that one place.
 #pragma once
 #include <cstdint>

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "data/Text.h"
 #include "engine/Cursor.h"
@@ -15,6 +17,8 @@
 #include "engine/Modal.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "platform/Blit.h"
+#include "platform/Clock.h"
 #include "rules/GameState.h"
 #include "shell/Mainscrn.h"
 #include "shell/ShellHooks.h"
@@ -104,14 +108,73 @@ void ToggleChatWindow()
     InvalidateScreen(1);
 }
 
+namespace {
+
+// What the entry line last left in the back buffer: its text, the caret's phase and the
+// pixels of the line. The entry's callback runs on every pass of its loop, about sixty
+// times a second; a pass that would draw the same over pixels that still show it draws
+// nothing, so that an idle entry touches the screen only when its caret blinks.
+struct ShownEntryLine {
+    bool valid = false;
+    std::string text;
+    bool caret = false;
+    PixelRect rect{};
+    std::vector<uint16_t> pixels;
+} gShownEntryLine;
+
+PixelRect EntryLineRect(const Surface& s)
+{
+    const HotspotRect& r = gMainBarButtons[MAIN_BAR_CHAT_ENTRY].rect;
+    return {std::clamp<int>(r.left, 0, s.width), std::clamp<int>(r.top, 0, s.height),
+            std::clamp<int>(r.right + 1, 0, s.width), std::clamp<int>(r.bottom + 1, 0, s.height)};
+}
+
+void CopyRectOut(const Surface& s, const PixelRect& r, std::vector<uint16_t>& out)
+{
+    out.clear();
+    for (int y = r.top; y < r.bottom; ++y)
+        out.insert(out.end(), s.row(y) + r.left, s.row(y) + r.right);
+}
+
+bool EntryLineStillShown(const Surface& s, const std::string& text, bool caret)
+{
+    const ShownEntryLine& shown = gShownEntryLine;
+    const PixelRect r = EntryLineRect(s);
+    if (!shown.valid || shown.caret != caret || shown.text != text || !(shown.rect == r))
+        return false;
+    const size_t width = size_t(std::max(0, r.right - r.left));
+    for (int y = r.top, i = 0; y < r.bottom; ++y, ++i)
+        if (!std::equal(s.row(y) + r.left, s.row(y) + r.right,
+                        shown.pixels.begin() + std::ptrdiff_t(size_t(i) * width)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void ForgetShownChatEntryLine()
+{
+    gShownEntryLine = ShownEntryLine{};
+}
+
 void DrawChatEntryLine(const char* text)
 {
     ShowLineFull(TextEntryFull());
+    const std::string shownText = text ? text : "";
+    // The phase PrintInputText draws with: read here, it steps no further in this pass.
+    const bool caret = StepBlinkPhase(gInputCursorBlink, timeGetTime()) != 0;
+    if (gBackSurface && EntryLineStillShown(*gBackSurface, shownText, caret)) return;
     DrawElement(ELEMENT_BOTTOM_LINE);
     if (!gBackSurface) return;
     const HotspotRect& r = gMainBarButtons[MAIN_BAR_CHAT_ENTRY].rect;
     const SurfaceView view{r.left, r.top, r.right, r.bottom, gBackSurface};
-    PrintInputText(0, text ? text : "", &view);
+    PrintInputText(0, shownText.c_str(), &view);
+    ShownEntryLine& shown = gShownEntryLine;
+    shown.valid = true;
+    shown.text = shownText;
+    shown.caret = caret;
+    shown.rect = EntryLineRect(*gBackSurface);
+    CopyRectOut(*gBackSurface, shown.rect, shown.pixels);
 }
 
 void ChatInputLoop()
@@ -130,6 +193,7 @@ void ChatInputLoop()
         // shows it whole: the entry takes no more than both allow, so what it shows is
         // what goes out.
         const HotspotRect& r = gMainBarButtons[MAIN_BAR_CHAT_ENTRY].rect;
+        ForgetShownChatEntryLine();
         InputTextWithin(r.right - r.left + 1 - CURSOR_ROOM, CHAT_LINE_TEXT - 1, 0, initial,
                         DrawChatEntryLine);
         ShowLineFull(false);

@@ -41,5 +41,8 @@ void CancelTextEntry();
 void EnableChatLines(bool open);
 void ShowStatusLines(bool open);
 // The draw callback of the chat entry: the bottom line's background and the text with
-// its cursor in the entry line's rectangle.
+// its cursor in the entry line's rectangle, drawn when the text or the caret's phase
+// changed or the line's pixels no longer show them.
 void DrawChatEntryLine(const char* text);
+// The entry line is drawn whole on its next pass (an entry opens).
+void ForgetShownChatEntryLine();

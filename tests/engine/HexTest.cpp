@@ -23,7 +23,6 @@
 #include "rules/Phase.h"
 #include "rules/Place.h"
 #include "rules/Unitmove.h"
-#include "shell/Mainscrn.h"
 #include "support/TestSupport.h"
 #include "support/World.h"
 

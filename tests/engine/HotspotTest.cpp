@@ -12,11 +12,10 @@
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
+#include "engine/InterfaceShapes.h"
+#include "engine/ScreenState.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
-#include "shell/Init.h"
-#include "shell/Kolvar97.h"
-#include "shell/Chat.h"
 
 namespace {
 

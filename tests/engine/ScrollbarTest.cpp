@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Hotspot.h"
+#include "engine/ScreenState.h"
 #include "engine/Scrollbar.h"
-#include "shell/Kolvar97.h"
 
 namespace {
 

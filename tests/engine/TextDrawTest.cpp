@@ -15,6 +15,7 @@
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
+#include "engine/InterfaceShapes.h"
 #include "engine/Mapview.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
@@ -22,7 +23,6 @@
 #include "platform/Font.h"
 #include "platform/Kernel.h"
 #include "rules/Rating.h"
-#include "shell/Init.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -88,6 +88,7 @@ struct ChatWalk {
             kept[i] = gMainBarButtons[kChatEntries[i]].flags;
         player.OnPresent([this] {
             NullWindowSystem& w = player.platform().window;
+            if (gGameMode == MODE_TEXT_ENTRY && gTextEntryOpen) ++presents;
             if (gGameMode != MODE_TEXT_ENTRY || !gTextEntryOpen || !w.queue.empty()) return;
             if (++frames < 3 || next >= steps.size()) return;
             frames = 0;
@@ -134,6 +135,7 @@ struct ChatWalk {
     std::vector<std::function<void(NullWindowSystem&)>> steps;
     size_t next = 0;
     int frames = 0;
+    int presents = 0; // frames presented while the entry is open
     uint16_t kept[3] = {};
 };
 
@@ -204,4 +206,60 @@ TEST(ChatEntry, TheWindowShowsALongWordWhole)
     });
     walk.Run();
     EXPECT_GT(fourthRow, 50) << "the word goes on below its first rows, the next line after it";
+}
+
+// An idle entry changes the screen only when its caret blinks (a phase of a little over
+// 100 ms): it presents about ten frames a second, not one at every frame of the loop
+// (sixty a second), and each of them shows the caret on or off. A full redraw of the
+// map under the entry brings the text back at once.
+TEST(ChatEntry, AnIdleEntryPresentsOnlyWhatItsCaretChanges)
+{
+    ChatWalk walk(TestName());
+    const HotspotRect& r = gMainBarButtons[MAIN_BAR_CHAT_ENTRY].rect;
+    uint32_t startMs = 0, spanMs = 0;
+    int startPresents = 0, spanPresents = 0, caretLooks = 0, typedInk = -1, afterRedraw = -1;
+    std::vector<uint16_t> last;
+    auto line = [&r] {
+        std::vector<uint16_t> pixels;
+        for (int y = r.top; y <= r.bottom; ++y)
+            pixels.insert(pixels.end(), gBackSurface->row(y) + r.left,
+                          gBackSurface->row(y) + r.right + 1);
+        return pixels;
+    };
+    walk.steps.push_back([&](NullWindowSystem& w) { w.PushText("hold"); });
+    walk.steps.push_back([&](NullWindowSystem&) {
+        startMs = gPlatform.clock->NowMs();
+        startPresents = walk.presents;
+        last = line();
+        typedInk = InkIn(r.left, r.top, r.right, r.bottom);
+    });
+    // Each step comes three presented frames after the one before.
+    for (int i = 0; i < 6; ++i)
+        walk.steps.push_back([&](NullWindowSystem&) {
+            const std::vector<uint16_t> now = line();
+            caretLooks += now != last;
+            last = now;
+        });
+    walk.steps.push_back([&](NullWindowSystem&) {
+        spanMs = gPlatform.clock->NowMs() - startMs;
+        spanPresents = walk.presents - startPresents;
+        // The next frame is drawn whole, the bottom bar without the entry's text.
+        gRedrawAll = 1;
+    });
+    walk.steps.push_back([&](NullWindowSystem& w) {
+        afterRedraw = InkIn(r.left, r.top, r.right, r.bottom);
+        walk.Picture("1-entry-after-full-redraw");
+        w.PushKey(KEY_ESCAPE);
+    });
+    walk.Run();
+
+    ASSERT_GT(spanMs, 0u);
+    const double perSecond = 1000.0 * spanPresents / spanMs;
+    EXPECT_LE(perSecond, 15.0) << spanPresents << " frames in " << spanMs << " ms";
+    EXPECT_GE(perSecond, 5.0) << "the caret keeps blinking: " << spanPresents << " frames in "
+                              << spanMs << " ms";
+    EXPECT_GE(caretLooks, 5) << "every few frames show the caret's other phase";
+    // The caret is a bar of a few pixels, on or off.
+    EXPECT_GT(typedInk, 40) << "the text shows in its line";
+    EXPECT_GE(afterRedraw, typedInk - 20) << "the text shows again after the full redraw";
 }

@@ -1,4 +1,4 @@
-// Covers Src/network/Remote.cpp (the validators).
+// Covers Src/protocol/Remote.cpp (the validators).
 // Every message type's fields are checked before its handler runs: a message with one
 // bad field is numbered and receipted like any other, then voided, and changes nothing.
 // The game is the default scenario with the peer seated in slot 1, whose turn it is.

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/null/NullNetwork.h"
 #include "platform/null/NullPlatform.h"
+#include "protocol/MessageTable.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/Remote.h"
 #include "protocol/Session.h"
@@ -194,6 +195,48 @@ TEST(MessageTable, EachTypeTakesExactlyTheSizeOfItsFields)
         EXPECT_EQ(ValidateGameMessage(type, junk.data(), s.most + 1, 0, 5), FIELD_SIZE) << type;
     }
     ResetProtocolState();
+}
+
+// The check the message tables are built through: a list of rows that leaves a type
+// out, names one twice, names none or holds a row with nothing to run is refused, and
+// the order of the rows is no part of it.
+TEST(MessageTable, ARowListIsSoundOnlyWithOneFilledRowForEachType)
+{
+    struct Row {
+        int type;
+        bool filled;
+        constexpr bool Filled() const { return filled; }
+    };
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        MessageTableFault fault;
+    };
+    std::vector<Row> all;
+    for (int type = GAME_MESSAGE_TYPES - 1; type >= 0; --type)
+        all.push_back({type, true}); // backwards: the rows' order is theirs
+    auto with = [&all](auto change) {
+        std::vector<Row> rows = all;
+        change(rows);
+        return rows;
+    };
+    const std::vector<Case> cases = {
+        {"every type once, in any order", all, MessageTableFault::TABLE_SOUND},
+        {"a type left out", with([](auto& r) { r.pop_back(); }), MessageTableFault::TYPE_MISSING},
+        {"a row moved onto another's type", with([](auto& r) { r[3].type = r[4].type; }),
+         MessageTableFault::TYPE_TWICE},
+        {"a row more", with([](auto& r) {
+             r.push_back({MSG_CHAT, true});
+         }),
+         MessageTableFault::TYPE_TWICE},
+        {"a row of no type", with([](auto& r) { r[0].type = GAME_MESSAGE_TYPES; }),
+         MessageTableFault::ROW_TYPE_UNKNOWN},
+        {"a row of a negative type", with([](auto& r) { r[0].type = -1; }),
+         MessageTableFault::ROW_TYPE_UNKNOWN},
+        {"an empty row", with([](auto& r) { r[7].filled = false; }), MessageTableFault::ROW_EMPTY},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindMessageTableFault(c.rows.data(), c.rows.size()), c.fault) << c.what;
 }
 
 TEST(MessageTable, ValidatorsRefuseTheFirstBadField)

@@ -8,6 +8,12 @@
 - A global declared (extern) in two or more headers: each has one home.
 - An include outside the layer table: each folder of Src is a layer and includes only
   the layers below it (LAYERS), save the few edges EXTRA_EDGES names with their reason.
+- Given the tests (--tests), the same of theirs: a test program includes the layer it
+  tests and those below it (TEST_LAYERS), and of the test support (tests/support) only
+  the libraries of its layer and below. Which support file is of which level, and which
+  layer a level links, tests/CMakeLists.txt says (varnholt_test_support); a support
+  header of no library of its own brings in what it includes. The support's own sources
+  keep to their level's layer.
 - Given a clang-format (--format), a source file that it would change: the tree keeps to
   the repository's .clang-format, so that a change's diff holds only what it changes.
 - Given each layer's library (--layer), a call of one of its objects into what only a
@@ -15,8 +21,8 @@
   only the layers below it. A program's link finds such a call only when nothing else
   pulled in the object that defines it, and names a missing symbol, not the layer.
 
-Usage: check_tree.py --src SRC [--nm NM] [--lib LIB ...] [--layer NAME=LIB ...]
-                     [--format CLANG_FORMAT --root ROOT]
+Usage: check_tree.py --src SRC [--tests TESTS] [--nm NM] [--lib LIB ...]
+                     [--layer NAME=LIB ...] [--format CLANG_FORMAT --root ROOT]
        check_tree.py --self-test
 Exits 1 with one line per fault, 0 when the tree is clean.
 """
@@ -61,6 +67,33 @@ LAYERS = {
 # Edges beyond the table that the program's own structure needs:
 # (file that includes, header it includes, why). None is needed today.
 EXTRA_EDGES: list[tuple[str, str, str]] = []
+
+# The folders of the tests, each one program (or a set of programs) of one layer: it
+# links that layer's library with those below it.
+TEST_LAYERS = {
+    "platform": "platform",
+    "data": "data",
+    "rules": "rules",
+    "rulesalone": "rules",
+    "gamefile": "gamefile",
+    "engine": "engine",
+    "ai": "ai",
+    "protocol": "protocol",
+    "shell": "shell",
+    "network": "network",
+    "editors": "editors",
+    "main": "main",
+    # the hostile peer links the network layer; the other peers and the fuzz targets
+    # are whole copies of the game, with every layer
+    "nethostile": "network",
+    "netcopy": "main",
+    "netpeer": "main",
+    "fuzz": "main",
+}
+# The folder of the test support, whose files are sorted into levels by the build, and
+# the folder of the tree check's own snippets, which include only what they test.
+SUPPORT_FOLDER = "support"
+UNJUDGED_TEST_FOLDERS = {"tree"}
 
 WEAK_TYPES = set("WV")
 
@@ -195,6 +228,92 @@ def parse_layer_symbols(layer, defined_lines, undefined_lines):
     return defined, needs
 
 
+def support_levels(cmake_text):
+    """What tests/CMakeLists.txt says of the support: the level of each support file by
+    its name without extension ("HeadlessPlayer": "screens"), the layer each level's
+    library links ("screens": "shell"), and the levels each test folder's program takes
+    ("engine": {"files", "rules", "engine", "engine_layer"})."""
+    text = re.sub(r"#.*", "", cmake_text)
+    layer_of_level = {}
+    for level, lib in re.findall(
+            r"target_link_libraries\(\s*varnholt_test_(\w+)\s+PUBLIC\s+varnholt_(\w+)", text):
+        # the library of every layer is the program as a whole
+        layer_of_level[level] = "main" if lib == "layers" else lib
+    file_level = {}
+    for level, files in re.findall(r"varnholt_test_support\(\s*(\w+)\s+([^)]*)\)", text):
+        for name in files.split():
+            file_level[os.path.splitext(name)[0]] = level
+    sets = dict(re.findall(r"set\(\s*_support_(\w+)\s+([^)]*)\)", text))
+
+    def resolve(name, seen=()):
+        levels = set()
+        for item in sets.get(name, "").split():
+            m = re.fullmatch(r"\$\{_support_(\w+)\}", item)
+            if m and m.group(1) not in seen:
+                levels |= resolve(m.group(1), seen + (name,))
+            elif item.startswith("varnholt_test_"):
+                levels.add(item[len("varnholt_test_"):])
+        return levels
+
+    suite_levels = {suite: resolve(support) for suite, support in re.findall(
+        r"varnholt_test_suite\(\s*(\w+)\s+varnholt_\w+\s+(\w+)\s*\)", text)}
+    return file_level, layer_of_level, suite_levels
+
+
+def test_layer_faults(tests, file_level, layer_of_level, suite_levels):
+    """tests: {path relative to tests: text}, and what support_levels read. The includes
+    of the tests and of the support that their layer and support levels do not allow."""
+    faults = []
+
+    def below(layer):
+        return {layer} | LAYERS.get(layer, set())
+
+    def judge(path, layers, levels, text, seen):
+        for inc in quoted_includes(text):
+            head = inc.split("/")[0]
+            if head == SUPPORT_FOLDER:
+                name = os.path.splitext(inc.split("/")[-1])[0]
+                if name in file_level:
+                    if file_level[name] not in levels:
+                        faults.append(f"tests/{path}: includes {inc}, support of the"
+                                      f" {file_level[name]} level, which it does not take")
+                elif inc in tests and inc not in seen:
+                    # a header of no library: what it includes, the file includes
+                    judge(path, layers, levels, tests[inc], seen | {inc})
+            elif head in LAYERS and "/" in inc and head not in layers:
+                faults.append(f"tests/{path}: includes {inc}, a header of {head},"
+                              f" which its program does not link")
+
+    for path, text in sorted(tests.items()):
+        folder = path.split("/")[0]
+        if "/" not in path or folder in UNJUDGED_TEST_FOLDERS:
+            continue
+        if folder == SUPPORT_FOLDER:
+            name = os.path.splitext(path.split("/")[-1])[0]
+            level = file_level.get(name)
+            if level and level in layer_of_level:
+                # a support file reaches its level's layer and the levels below it
+                layers = below(layer_of_level[level])
+                levels = {l for l, lay in layer_of_level.items() if lay in layers}
+                judge(path, layers, levels, text, {path})
+            continue
+        if folder not in TEST_LAYERS:
+            faults.append(f"tests/{path}: in no test layer of the table")
+            continue
+        layer = TEST_LAYERS[folder]
+        if folder in suite_levels:
+            levels = suite_levels[folder]
+        else:
+            # a program of its own (the peers, the fuzz targets, the protocol alone):
+            # the support of its layer and below
+            levels = {l for l, lay in layer_of_level.items() if lay in below(layer)}
+        layers = below(layer)
+        for level in levels:
+            layers |= below(layer_of_level.get(level, layer))
+        judge(path, layers, levels, text, {path})
+    return faults
+
+
 def read_tree(src):
     files = {}
     for root, _, names in os.walk(src):
@@ -286,6 +405,68 @@ def self_test():
     finally:
         EXTRA_EDGES.pop()
 
+    # The tests: the build sorts the support into levels, each linking one layer, and
+    # says which levels each test program takes.
+    cmake = """
+# varnholt_test_support(commented Nothing.cpp)
+varnholt_test_support(files TestSupport.cpp)
+target_link_libraries(varnholt_test_files PUBLIC varnholt_platform)
+varnholt_test_support(engine ScreenPng.cpp)
+target_link_libraries(varnholt_test_engine PUBLIC varnholt_engine PkgConfig::PNG)
+varnholt_test_support(screens HeadlessPlayer.cpp HotSeatStart.cpp)
+target_link_libraries(varnholt_test_screens PUBLIC varnholt_shell)
+varnholt_test_support(all_layers TestLayersAll.cpp)
+target_link_libraries(varnholt_test_all_layers PUBLIC varnholt_layers)
+set(_support_files varnholt_test_files)
+set(_support_engine ${_support_files} varnholt_test_engine)
+set(_support_shell ${_support_engine} varnholt_test_screens)
+varnholt_test_suite(engine   varnholt_engine    engine)
+varnholt_test_suite(shell    varnholt_shell     shell)
+"""
+    file_level, layer_of_level, suite_levels = support_levels(cmake)
+    assert file_level == {"TestSupport": "files", "ScreenPng": "engine",
+                          "HeadlessPlayer": "screens", "HotSeatStart": "screens",
+                          "TestLayersAll": "all_layers"}, file_level
+    assert layer_of_level == {"files": "platform", "engine": "engine", "screens": "shell",
+                              "all_layers": "main"}, layer_of_level
+    assert suite_levels == {"engine": {"files", "engine"},
+                            "shell": {"files", "engine", "screens"}}, suite_levels
+    faults = test_layer_faults({
+        # an engine test: its layer, below it and its support pass; a shell header, the
+        # shell's support, and a shell header through a header of no library do not
+        "engine/DrawTest.cpp": '#include "engine/Draw.h"\n#include "rules/Unit.h"\n'
+                               '#include "support/ScreenPng.h"\n#include "shell/Init.h"\n',
+        "engine/HexTest.cpp": '#include "support/HeadlessPlayer.h"\n'
+                              '#include "support/Points.h"\n',
+        "support/Points.h": '#include "engine/Mapview.h"\n#include "shell/Mainscrn.h"\n',
+        # a shell test takes the screens' support and the engine's
+        "shell/StartTest.cpp": '#include "shell/Start.h"\n#include "support/HeadlessPlayer.h"\n'
+                               '#include "support/ScreenPng.h"\n#include "support/Points.h"\n'
+                               '#include "network/Mplay.h"\n',
+        # the support itself keeps to its level's layer
+        "support/ScreenPng.cpp": '#include "engine/Draw.h"\n#include "shell/Init.h"\n',
+        "support/HeadlessPlayer.cpp": '#include "shell/Init.h"\n#include "support/ScreenPng.h"\n',
+        # a peer of every layer may include any of them; the snippets of the tree check
+        # are not judged; a folder of no layer is named
+        "netcopy/NetCopy.cpp": '#include "editors/Editmap.h"\n#include "support/TestLayersAll.h"\n',
+        "tree/flag_slots.cpp": '#include "shell/Init.h"\n',
+        "odd/Thing.cpp": '#include "engine/Draw.h"\n',
+        "CMakeLists.txt": "",
+    }, file_level, layer_of_level, suite_levels)
+    assert faults == [
+        "tests/engine/DrawTest.cpp: includes shell/Init.h, a header of shell, which its"
+        " program does not link",
+        "tests/engine/HexTest.cpp: includes support/HeadlessPlayer.h, support of the screens"
+        " level, which it does not take",
+        "tests/engine/HexTest.cpp: includes shell/Mainscrn.h, a header of shell, which its"
+        " program does not link",
+        "tests/odd/Thing.cpp: in no test layer of the table",
+        "tests/shell/StartTest.cpp: includes network/Mplay.h, a header of network, which its"
+        " program does not link",
+        "tests/support/ScreenPng.cpp: includes shell/Init.h, a header of shell, which its"
+        " program does not link",
+    ], faults
+
     # The symbols of a layer's library, as nm -A prints them, by the source file of
     # each object.
     defined, needs = parse_layer_symbols(
@@ -343,6 +524,7 @@ def self_test():
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--src")
+    ap.add_argument("--tests", help="the tests, with the CMakeLists.txt that sorts their support")
     ap.add_argument("--nm", default="nm")
     ap.add_argument("--lib", action="append", default=[])
     ap.add_argument("--layer", action="append", default=[],
@@ -358,6 +540,10 @@ def main():
 
     tree = read_tree(args.src)
     faults = tree_faults(tree)
+    if args.tests:
+        with open(os.path.join(args.tests, "CMakeLists.txt"), encoding="utf-8") as f:
+            sorting = support_levels(f.read())
+        faults.extend(test_layer_faults(read_tree(args.tests), *sorting))
     libs = [l for l in args.lib if l]
     for lib in libs:
         if not os.path.exists(lib):
