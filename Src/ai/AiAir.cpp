@@ -73,7 +73,7 @@ void DropAircraft()
 {
     if (!gAirMissionUnit) return;
     DeselectUnit();
-    RemoveUnit(gAirMissionUnit, NO_ANIMATION, FROM_MESSAGE);
+    RemoveUnit(gAirMissionUnit, NO_ANIMATION, THIS_MACHINE_ONLY);
     gAirMissionUnit = nullptr;
 }
 
@@ -234,8 +234,7 @@ void AiFlyAirMission5(int player)
             // The aircraft is not on the map yet: the preview flag stays set through the
             // prediction, without which the aircraft would not load and the outcome read
             // would be an earlier attack's.
-            const uint8_t predicted = PerformAttack(aircraft, &u, 0, NO_AMBUSH, PREDICT, VERBOSE,
-                                                    RECORD_DICE, FROM_MESSAGE);
+            const uint8_t predicted = ForecastAttack(aircraft, &u, 0, VERBOSE);
             gAirStrikePreview = 0;
             if (!predicted || gCombatSlots[1].unit.strength != 0) {
                 DropAircraft();

@@ -140,7 +140,7 @@ uint8_t RateAiAttack(AiAttackRating* r)
     // A prediction that is refused leaves the slots of an earlier attack behind: it
     // counts like an attack that may not be made.
     if (!a || !t || !CanAttack(a, t, r->range, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT) ||
-        !PerformAttack(a, t, r->range, NO_AMBUSH, PREDICT, QUIET, RECORD_DICE, MADE_HERE)) {
+        !ForecastAttack(a, t, r->range, QUIET)) {
         r->defenderScore = 8;
         r->attackerGrade = 7;
         return 0;

@@ -397,7 +397,7 @@ void DeleteCreateArmyUnit(Dialog& d)
     for (CreateArmyListEntry& e : gCreateArmyListMap[gCurrentPlayer]) {
         if (e.row == r) {
             if (e.unit >= 0 && e.unit < MAX_UNITS_PER_PLAYER)
-                RemoveUnit(&gUnits[gCurrentPlayer][e.unit], NO_ANIMATION, FROM_MESSAGE);
+                RemoveUnit(&gUnits[gCurrentPlayer][e.unit], NO_ANIMATION, THIS_MACHINE_ONLY);
             e = {-1, -1};
         } else if (e.row > r) {
             --e.row;
@@ -410,7 +410,7 @@ void DeleteCreateArmyArmy(Dialog& d, int player)
 {
     if (!PlayerInRange(player)) return;
     for (UnitRecord& u : gUnits[player])
-        if (u.status != UNIT_STATUS_FREE) RemoveUnit(&u, NO_ANIMATION, FROM_MESSAGE);
+        if (u.status != UNIT_STATUS_FREE) RemoveUnit(&u, NO_ANIMATION, THIS_MACHINE_ONLY);
     d.ResetItems(CA_UNITS);
     d.ResetItems(CA_INFO);
     for (CreateArmyListEntry& e : gCreateArmyListMap[player])

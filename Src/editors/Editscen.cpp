@@ -324,7 +324,7 @@ void ClearScenarioUnits()
     ResetScenarioUnitNames();
     for (auto& player : gUnits)
         for (UnitRecord& u : player)
-            if (u.status != UNIT_STATUS_FREE) RemoveUnit(&u, NO_ANIMATION, FROM_MESSAGE);
+            if (u.status != UNIT_STATUS_FREE) RemoveUnit(&u, NO_ANIMATION, THIS_MACHINE_ONLY);
     ClearScenarioHexData();
     RebuildUnitMap();
 }

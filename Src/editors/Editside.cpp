@@ -243,7 +243,7 @@ void DropPlayer(int p)
         n = 0;
     gActiveUnit = -1;
     for (UnitRecord& u : gUnits[p])
-        if (u.status != UNIT_STATUS_FREE) RemoveUnit(&u, NO_ANIMATION, FROM_MESSAGE);
+        if (u.status != UNIT_STATUS_FREE) RemoveUnit(&u, NO_ANIMATION, THIS_MACHINE_ONLY);
     constexpr uint32_t CLEARED = HEX_NATION_MASK | HEX_OWNER_MASK | HEX_SUPPLY | HEX_VICTORY |
                                  HEX_REACTION_ZONE_0 | HEX_REACTION_ZONE_1 | HEX_TRIGGER_ZONE_0 |
                                  HEX_TRIGGER_ZONE_1;

@@ -278,15 +278,15 @@ void StartAirMission(int player, int type, UnitRecord* unit, MessageOrigin fromM
         const int x = unit->x, y = unit->y;
         MarkHexUnit(x, y, 0);
         if (!MoveMissionAircraftTo(x, y, aircraft, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) {
-            RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
+            RemoveUnit(aircraft, NO_ANIMATION, ON_EVERY_MACHINE);
             gAirMissionUnit = nullptr;
             gAirMissionCargo = nullptr;
             UnmarkHexUnit(x, y, 0);
             return;
         }
-        if (!SetUnitActive(player, aircraft->unitIx, SCROLL_TO_UNIT, FROM_MESSAGE)) {
+        if (!SetUnitActive(player, aircraft->unitIx, SCROLL_TO_UNIT, ON_EVERY_MACHINE)) {
             FinishAirMission();
-            SetUnitActive(player, unit->unitIx, SCROLL_TO_UNIT, FROM_MESSAGE);
+            SetUnitActive(player, unit->unitIx, SCROLL_TO_UNIT, ON_EVERY_MACHINE);
             return;
         }
     }
@@ -461,12 +461,12 @@ bool EnterMissionAircraft(int x, int y, MessageOrigin fromMessage)
     SetUnitSightLevel(*aircraft, 4);
     MarkHexUnit(ex, ey, 1);
     if (!MoveMissionAircraftTo(ex, ey, aircraft, SKIP_TEST, NO_MESSAGE, NO_SPOTTING)) {
-        RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
+        RemoveUnit(aircraft, NO_ANIMATION, ON_EVERY_MACHINE);
         gAirMissionUnit = nullptr;
         UnmarkHexUnit(ex, ey, 1);
         return false;
     }
-    if (!SetUnitActive(aircraft->player, aircraft->unitIx, KEEP_VIEW, FROM_MESSAGE)) {
+    if (!SetUnitActive(aircraft->player, aircraft->unitIx, KEEP_VIEW, ON_EVERY_MACHINE)) {
         FinishAirMission();
         DeselectUnit();
         return false;
@@ -491,8 +491,7 @@ bool EnterMissionAircraft(int x, int y, MessageOrigin fromMessage)
             aircraft->x = uint16_t(nx);
             aircraft->y = uint16_t(ny);
             if (CanAttack(aircraft, target, 1, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT) &&
-                PerformAttack(aircraft, target, 1, NO_AMBUSH, PREDICT, VERBOSE, RECORD_DICE,
-                              MADE_HERE) &&
+                ForecastAttack(aircraft, target, 1, VERBOSE) &&
                 gCombatSlots[0].unit.strength > bestStrength) {
                 bestStrength = gCombatSlots[0].unit.strength;
                 best = d;
@@ -608,7 +607,7 @@ void FlyStrikeMission(int x, int y, MessageOrigin fromMessage)
     UnitRecord* target = StrikeTarget(aircraft->airMission, x, y);
     if (IsActiveEnemy(target, aircraft->side))
         PerformAttack(aircraft, target, 0, NO_AMBUSH, RESOLVE, VERBOSE,
-                      fromMessage == FROM_MESSAGE ? REPLAY_DICE : RECORD_DICE, FROM_MESSAGE);
+                      fromMessage == FROM_MESSAGE ? REPLAY_DICE : RECORD_DICE, ON_EVERY_MACHINE);
     // Without a target the aircraft still goes home: it must not stay on the map.
     ExitMissionAircraft(fromMessage);
     FinishAirMission();
@@ -711,7 +710,7 @@ void FlyAirTransportMissionToTarget(int x, int y, MessageOrigin fromMessage)
     }
     gUndoAvailable = 0;
     RebuildUnitMap();
-    SetUnitActive(cargo->player, cargo->unitIx, SCROLL_TO_UNIT, FROM_MESSAGE);
+    SetUnitActive(cargo->player, cargo->unitIx, SCROLL_TO_UNIT, ON_EVERY_MACHINE);
 }
 
 void FinishAirMission()
@@ -728,7 +727,7 @@ void FinishAirMission()
         UnmarkHexUnit(aircraft->x, aircraft->y, 0);
         UnmarkHexUnit(aircraft->x, aircraft->y, 1);
     }
-    RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
+    RemoveUnit(aircraft, NO_ANIMATION, ON_EVERY_MACHINE);
 }
 
 void CancelAirMission()
@@ -742,11 +741,12 @@ void CancelAirMission()
     if (carried) {
         UnitRecord* cargo = gAirMissionCargo;
         FinishAirMission();
-        if (cargo) SetUnitActive(cargo->player, cargo->unitIx, SCROLL_TO_UNIT, FROM_MESSAGE);
+        if (cargo) SetUnitActive(cargo->player, cargo->unitIx, SCROLL_TO_UNIT, ON_EVERY_MACHINE);
     } else {
         gAirMissionUnit = nullptr;
         gAirMissionCargo = nullptr;
-        if (aircraft->status != UNIT_STATUS_FREE) RemoveUnit(aircraft, NO_ANIMATION, FROM_MESSAGE);
+        if (aircraft->status != UNIT_STATUS_FREE)
+            RemoveUnit(aircraft, NO_ANIMATION, ON_EVERY_MACHINE);
     }
     NotifyDisplay(&DisplayEvents::AirMissionOver, !carried, true);
 }

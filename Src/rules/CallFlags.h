@@ -8,9 +8,18 @@
 #pragma once
 #include <cstdint>
 
-// fromMessage: a received message played here, which is not sent again, or an action
-// this machine makes.
-enum class MessageOrigin : uint8_t { MADE_HERE = 0, FROM_MESSAGE = 1 };
+// fromMessage: where an action comes from, and so whether the other machines are told.
+// Only MADE_HERE is sent; a callee that plays a received message differently (replays
+// its dice, trusts its target) tests for FROM_MESSAGE alone.
+enum class MessageOrigin : uint8_t {
+    MADE_HERE = 0,        // an action this machine makes: the others are told
+    FROM_MESSAGE = 1,     // a received message played here, which is not sent again
+    ON_EVERY_MACHINE = 2, // a step that every machine works out for itself as part of what
+                          // they all play (a fight's losses, a turn change, the end of an
+                          // air mission): nothing is sent
+    THIS_MACHINE_ONLY = 3 // a change no other machine holds (the editors' tables, an
+                          // aircraft whose purchase was never sent): nothing is sent
+};
 using enum MessageOrigin;
 // send, sendMessage: whether the other machines are told.
 enum class MessageSending : uint8_t { NO_MESSAGE = 0, SEND_MESSAGE = 1 };

@@ -834,14 +834,14 @@ void ApplyCombatLosses(int slot, CombatPrediction prediction, SuppressionKeeping
     if (s->equip && s->equip->equipClass == CLASS_TAC_BOMBER &&
         (mission == AIR_MISSION_CARRY_GROUND || mission == AIR_MISSION_CARRY_AIRBORNE)) {
         // A carrier shot down takes the unit it carries with it.
-        if (gAirMissionCargo) RemoveUnit(gAirMissionCargo, NO_ANIMATION, FROM_MESSAGE);
+        if (gAirMissionCargo) RemoveUnit(gAirMissionCargo, NO_ANIMATION, ON_EVERY_MACHINE);
         UnmarkHexUnit(u.x, u.y, 0);
         StoreAirMissionExperience(&u);
-        RemoveUnit(&u, ANIMATE, FROM_MESSAGE);
+        RemoveUnit(&u, ANIMATE, ON_EVERY_MACHINE);
         UnmarkHexUnit(u.x, u.y, 1);
         gAirMissionUnit = nullptr;
     } else {
-        RemoveUnit(&u, ANIMATE, FROM_MESSAGE);
+        RemoveUnit(&u, ANIMATE, ON_EVERY_MACHINE);
     }
 }
 
@@ -900,8 +900,7 @@ bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, Comb
 {
     const int before = std::max(0, defender->strength - defender->suppression);
     gOverrunCheck = 1;
-    const uint8_t predicted =
-        PerformAttack(attacker, defender, range, NO_AMBUSH, PREDICT, QUIET, REPLAY_DICE, MADE_HERE);
+    const uint8_t predicted = ForecastAttack(attacker, defender, range, QUIET);
     gOverrunCheck = 0;
     // A refused prediction leaves the slots of an earlier attack behind.
     if (!predicted) return false;
@@ -916,7 +915,7 @@ bool TryOverrun(UnitRecord* attacker, UnitRecord* defender, uint16_t range, Comb
     NotifyDisplay(&DisplayEvents::DefenderOverrun, defender->strength);
     s0.unit.flags |= UNIT_FLAG_FREE_ACTION;
     UpdateDossier(&s0.unit, &s1.unit);
-    RemoveUnit(&s1.unit, ANIMATE, FROM_MESSAGE);
+    RemoveUnit(&s1.unit, ANIMATE, ON_EVERY_MACHINE);
     CloseUndo(UNDO_ATTACKED);
 
     const int a = s1.attack == 0 ? 0 : std::max(1, s1.attack + 6 - s0.defence) * before / 10;
@@ -1125,6 +1124,14 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
     if (CheckVictory() != 255) EndScenarioForSide(gCombatSlots[0].unit.side);
     EndRealAttack();
     return 1;
+}
+
+uint8_t ForecastAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range,
+                       CombatVerbosity verbose)
+{
+    // The dice and origin flags are read by a resolved attack only.
+    return PerformAttack(attacker, defender, range, NO_AMBUSH, PREDICT, verbose, REPLAY_DICE,
+                         MADE_HERE);
 }
 
 const char* ShownUnitName(const UnitRecord* unit)

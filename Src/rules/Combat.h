@@ -82,11 +82,16 @@ bool IsCloseTerrain(int terrain);
 // 1 when the attack was resolved (or predicted), 0 when it was refused: out of range,
 // a unit that cannot be loaded, or a prediction asked for while a real attack runs.
 // recordDice set: this machine rolls and records; clear: the recorded dice are
-// replayed. fromMessage set: the attack message is not sent. A refused attack
-// changes nothing. CanAttack is not tested here; callers test it first.
+// replayed. fromMessage other than MADE_HERE: the attack message is not sent. A
+// refused attack changes nothing. CanAttack is not tested here; callers test it first.
 uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range,
                       CombatAmbush ambush, CombatPrediction prediction, CombatVerbosity verbose,
                       CombatDice recordDice, MessageOrigin fromMessage);
+// A forecast of the attack: the expected outcome is left in gCombatSlots and nothing else
+// changes. A forecast rolls no dice and sends nothing, so it takes neither flag; verbose
+// shows the expected losses. 0 when it was refused, as PerformAttack.
+uint8_t ForecastAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range,
+                       CombatVerbosity verbose);
 
 uint8_t CanAttack(const UnitRecord* firer, const UnitRecord* target, int range, FireRole attacking,
                   CombatAmbush ambush, CombatCloseness closeCombat);

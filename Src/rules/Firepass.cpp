@@ -150,7 +150,7 @@ void MoveUnitMapEntry(const UnitRecord& unit, int oldX, int oldY)
 void DestroyInRetreat(CombatSlot& a, CombatSlot& d)
 {
     UpdateDossier(&a.unit, &d.unit);
-    RemoveUnit(&d.unit, ANIMATE, FROM_MESSAGE);
+    RemoveUnit(&d.unit, ANIMATE, ON_EVERY_MACHINE);
     d.remaining = 0;
     NotifyDisplay(&DisplayEvents::UnitDestroyedInRetreat);
 }
@@ -600,7 +600,7 @@ uint8_t RetreatAfterCombat(int attackerSlot, int defenderSlot, CombatCloseness c
     d->unit.entrenchLevel = 0;
     d->unit.entrenchPoints = 0;
     MoveUnitMapEntry(d->unit, oldX, oldY);
-    CaptureHex(&d->unit, FROM_MESSAGE);
+    CaptureHex(&d->unit, ON_EVERY_MACHINE);
     return RETREAT_DONE;
 }
 
@@ -619,7 +619,7 @@ void AdvanceIntoHex(int x, int y, MessageOrigin /*fromMessage*/)
     a.unit.entrenchLevel = 0;
     a.unit.entrenchPoints = 0;
     MoveUnitMapEntry(a.unit, oldX, oldY);
-    CaptureHex(&a.unit, FROM_MESSAGE);
+    CaptureHex(&a.unit, ON_EVERY_MACHINE);
 }
 
 uint8_t CaptureHex(UnitRecord* unit, MessageOrigin fromMessage)

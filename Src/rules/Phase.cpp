@@ -183,7 +183,7 @@ int16_t NewTurn(bool checkEnd, uint8_t screenArg)
 
     gActiveUnit = FindNextUnit();
     // Every machine plays the turn change and makes this same selection: nothing to send.
-    SetUnitActive(gCurrentPlayer, gActiveUnit, SCROLL_TO_UNIT, FROM_MESSAGE);
+    SetUnitActive(gCurrentPlayer, gActiveUnit, SCROLL_TO_UNIT, ON_EVERY_MACHINE);
 
     if (checkEnd) {
         if (CheckEndOfScenario()) {
@@ -217,7 +217,7 @@ int16_t NextPlayerTurn(uint8_t screenArg)
     gActiveUnit = NO_UNIT;
     gActiveUnit = FindNextUnit();
     // Every machine plays the turn change and makes this same selection: nothing to send.
-    SetUnitActive(next, gActiveUnit, SCROLL_TO_UNIT, FROM_MESSAGE);
+    SetUnitActive(next, gActiveUnit, SCROLL_TO_UNIT, ON_EVERY_MACHINE);
     // The turn's clock runs from here: the screen that tells the player he is on turn
     // may wait for him (a notice of arrivals), and that wait is part of his turn.
     NotifyScreens(&ScreenEvents::PlayerTurnStarted);

@@ -252,6 +252,6 @@ int SellWaitingUnit(UnitRecord* unit)
     if (refund > 0) ChangePrestige(uint16_t(refund), player, 0);
     // Without animation: a waiting unit has no place on the map to explode on, and the
     // peers remove it on the sell message.
-    RemoveUnit(unit, NO_ANIMATION, FROM_MESSAGE);
+    RemoveUnit(unit, NO_ANIMATION, ON_EVERY_MACHINE);
     return refund;
 }

@@ -194,7 +194,7 @@ void RemoveAllUnits(bool keepArmy)
         for (UnitRecord& u : gUnits[p]) {
             if (!IsUsed(u)) continue;
             if ((u.flags & UNIT_FLAG_SCENARIO) || !keepArmy || gPlayerTable[p].computer)
-                RemoveUnit(&u, NO_ANIMATION, FROM_MESSAGE);
+                RemoveUnit(&u, NO_ANIMATION, ON_EVERY_MACHINE);
             else
                 u.status = UNIT_STATUS_WAITING;
         }

@@ -328,9 +328,7 @@ bool PredictAttack(UnitRecord* attacker, UnitRecord* target, int distance)
     if (!attacker || !target) return false;
     if (!CanAttack(attacker, target, distance, ATTACKING, NO_AMBUSH, NOT_CLOSE_COMBAT))
         return false;
-    if (!PerformAttack(attacker, target, uint16_t(distance), NO_AMBUSH, PREDICT, QUIET, REPLAY_DICE,
-                       FROM_MESSAGE))
-        return false;
+    if (!ForecastAttack(attacker, target, uint16_t(distance), QUIET)) return false;
     DrawAttackCursor(attacker, target);
     gAttackPredictionShown = 1;
     // The attack cursor replaces whatever case frame was set.
