@@ -1,5 +1,5 @@
 // Named values for the flag parameters of the rules' calls, so that a call says what it
-// asks: PerformAttack(attacker, target, range, NO_AMBUSH, PREDICT, QUIET, RECORD_DICE,
+// asks: PerformAttack(attacker, target, range, NO_AMBUSH, RESOLVE, VERBOSE, RECORD_DICE,
 // MADE_HERE) rather than a row of zeros and ones. Each kind is a scoped enum of its own,
 // taken by its parameter, so a flag in another flag's slot or a bare number does not
 // compile; `using enum` keeps the short names. A flag a caller computes is chosen where
