@@ -228,6 +228,14 @@ void BuildSave(ByteWriter& w, bool campaignBlock, bool emailBlock)
     }
 }
 
+// What a saved text table holds, for the messages.
+const char* SavedTableName(int table)
+{
+    if (table == TEXT_SCENARIO) return "the scenario's names";
+    if (table == TEXT_SCENARIO_UNITS) return "the scenario's unit names";
+    return "the unit names";
+}
+
 int ReadTextTable(ByteReader& r, int table, std::vector<TextEntry>& out)
 {
     uint16_t n = 0;
@@ -260,6 +268,9 @@ int ReadTextTable(ByteReader& r, int table, std::vector<TextEntry>& out)
         // A unit name slot holds 20 characters: a longer stored name keeps its first 20.
         if (table == TEXT_UNIT_NAMES && e.text.size() > size_t(TABLE1_CHARS))
             e.text.resize(TABLE1_CHARS);
+        if (HoldsControlCharacter(e.text.data(), e.text.size()))
+            return LoadFail("saved game: line %d of %s holds a control character", int(line),
+                            SavedTableName(table));
         out.push_back(std::move(e));
     }
     return 1;
@@ -387,6 +398,8 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
 
     if (!Terminated(img.title, sizeof img.title))
         return LoadFail("saved game: the title is not terminated");
+    if (HoldsControlCharacter(img.title))
+        return LoadFail("saved game: the title holds a control character");
     if (!Terminated(img.scenario.mapName, sizeof img.scenario.mapName) ||
         !Terminated(img.scenario.descName, sizeof img.scenario.descName))
         return LoadFail("saved game: a scenario name is not terminated");
@@ -519,6 +532,15 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
         if (!Terminated(img.campaign.campaignFile, sizeof img.campaign.campaignFile) ||
             !IsBareFileName(img.campaign.campaignFile))
             return LoadFail("saved game: the campaign name is damaged");
+        // The leader name the dossier's entry starts from, and the names of the
+        // campaign's battles, are shown as they stand.
+        if (HoldsControlCharacter(img.campaign.leaderNameEntry,
+                                  sizeof img.campaign.leaderNameEntry))
+            return LoadFail("saved game: the campaign's leader name holds a control character");
+        for (const auto& title : img.campaign.scenarioTitles)
+            if (HoldsControlCharacter(title, sizeof title))
+                return LoadFail("saved game: a campaign scenario's name holds a control "
+                                "character");
         // The campaign goes on from the compiled campaign it was started from; without
         // it the next scenario could not be found, so the save is refused.
         char path[MAX_PATH_CHARS];
@@ -531,9 +553,17 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     } else if (emailGame) {
         img.hasEmail = true;
         if (!r.record(img.email)) return LoadFail("saved game: the file ends in the e-mail block");
-        for (auto& name : img.email.names)
-            if (!Terminated(name, sizeof name))
+        for (int p = 0; p < MAX_PLAYERS; ++p) {
+            const char* name = img.email.names[p];
+            if (!Terminated(name, sizeof img.email.names[p]))
                 return LoadFail("saved game: an e-mail player's name is not terminated");
+            // Each player types his name again to take his turn: one that no entry can
+            // type would shut him out of the game.
+            if (HoldsControlCharacter(name))
+                return LoadFail("saved game: the e-mail name of player %d holds a control "
+                                "character",
+                                p);
+        }
     }
     // An e-mail save opened as a plain game leaves its e-mail block unread.
     if (r.remaining() != 0 &&

@@ -94,6 +94,24 @@ size_t UnitCountAt(const std::vector<uint8_t>& b)
     return at;
 }
 
+// Where saved text table t (0: the scenario's names, 1: its unit names, 2: the unit
+// names) begins in a save image.
+size_t TextTableAt(const std::vector<uint8_t>& b, int t)
+{
+    size_t at = TEXTS_AT;
+    for (int k = 0; k < t; ++k) {
+        uint16_t n;
+        std::memcpy(&n, &b[at], 2);
+        at += 2;
+        for (int i = 0; i < n; ++i) {
+            uint16_t len;
+            std::memcpy(&len, &b[at + 2], 2);
+            at += 4 + len;
+        }
+    }
+    return at;
+}
+
 struct DamageCase;
 struct GameSnapshot;
 
@@ -339,6 +357,19 @@ Edit Noise(size_t at, size_t n, unsigned seed)
         std::mt19937 rng(seed);
         for (size_t i = 0; i < n; ++i)
             b[at + i] = uint8_t(rng());
+    });
+}
+// Byte k of the first entry of saved text table t set to c.
+Edit Text(int t, size_t k, char c)
+{
+    return Edit([t, k, c](std::vector<uint8_t>& b) {
+        const size_t at = TextTableAt(b, t);
+        uint16_t n, len;
+        std::memcpy(&n, &b[at], 2);
+        std::memcpy(&len, &b[at + 4], 2);
+        ASSERT_GT(n, 0);
+        ASSERT_LT(k, len);
+        b[at + 6 + k] = uint8_t(c);
     });
 }
 // The spotting map of a game of one scenario: the last block.
@@ -594,6 +625,25 @@ std::vector<DamageCase> WhatNoPlayGives(const GoodSave& save)
         {"a control character in a medal name",
          [](std::vector<uint8_t>& b) { std::memcpy(&b[DOSSIERS_AT + 184 + 50], "X\x02", 3); },
          "dossier of player 0 is refused: a medal name holds a control"},
+        // Every name a save brings is one a player could have typed or been shown.
+        {"a title with a terminal's colour codes",
+         [](std::vector<uint8_t>& b) { std::memcpy(&b[TITLE_AT], "Turn\x01\x1b[31mtwo\x07", 15); },
+         "saved game: the title holds a control character"},
+        {"a bell in the scenario's name", Text(0, 2, '\x07'),
+         "of the scenario's names holds a control character"},
+        {"an escape in a unit name", Text(2, 5, '\x1b'),
+         "of the unit names holds a control character"},
+        {"a byte that no code page shows in a unit name", Text(2, 0, '\x81'),
+         "of the unit names holds a control character"},
+        {"a bell in an e-mail player's name",
+         [](std::vector<uint8_t>& b) {
+             EmailGameInfo names = {};
+             std::strcpy(names.names[0], "Bertil");
+             std::strcpy(names.names[1], "Al\x07ice");
+             const auto* at = reinterpret_cast<const uint8_t*>(&names);
+             b.insert(b.end(), at, at + sizeof names);
+         },
+         "the e-mail name of player 1 holds a control character", true},
         // A hex's cover names a recon unit: slot 0..99 of player 0..3.
         {"a spotting map all 0xFF",
          SpottingMap([](uint8_t* m) { std::memset(m, 0xFF, SPOTTING_BYTES); }),
