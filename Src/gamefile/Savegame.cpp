@@ -378,6 +378,19 @@ int CheckSavedTables(SaveImage& img)
     return 1;
 }
 
+// A game over before it is played is refused (the editors save no scenario without a
+// victory hex for each side). Between the battles of a campaign none is being played.
+int CheckGameUndecided(const SaveImage& img)
+{
+    if (img.currentPlayer < 0) return 1;
+    const PlayerRecord& first = img.players[0];
+    const int campaignSide = !img.campaignGame ? -1 : first.active ? first.side : 2;
+    const int side =
+        SideWinningBeforePlay(img.scenario, img.map.columns, img.map.rows, campaignSide);
+    if (side < 0) return 1;
+    return LoadFail("saved game: %s", DecidedBeforePlay(side, campaignSide));
+}
+
 // Reads and checks a whole save image; nothing outside img changes.
 int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
 {
@@ -578,7 +591,7 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
             return LoadFail("saved game: unit %zu stands at %d,%d, off the %d x %d map", i,
                             int(u.x), int(u.y), int(img.map.columns), int(img.map.rows));
     }
-    return 1;
+    return CheckGameUndecided(img);
 }
 
 void FreeSavedTables()

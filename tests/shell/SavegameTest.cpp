@@ -644,6 +644,9 @@ std::vector<DamageCase> WhatNoPlayGives(const GoodSave& save)
              b.insert(b.end(), at, at + sizeof names);
          },
          "the e-mail name of player 1 holds a control character", true},
+        // Side 0 attacks: with no victory hex left it would win at the first check.
+        {"the hex table zeroed", Fill(HexAt(0, 0), 6 * 45 * 40, 0),
+         "side 0 attacks and has no victory hex to take"},
         // A hex's cover names a recon unit: slot 0..99 of player 0..3.
         {"a spotting map all 0xFF",
          SpottingMap([](uint8_t* m) { std::memset(m, 0xFF, SPOTTING_BYTES); }),
@@ -780,9 +783,9 @@ TEST_F(SavegameTest, AmmunitionMovementAndExperienceBeyondTheirMaximaAreBroughtD
     EXPECT_EQ(gUnits[saved.player][saved.unitIx].movePoints, saved.movePoints);
 }
 
-// A designer's scenario may hold no victory hex (the hex data screen clears them all,
-// a new scenario asks for 10 of a map that has none) and is played and saved as any
-// other: its saved game comes back.
+// A scenario may hold no victory hex (the hex data screen clears them all, a new
+// scenario asks for 10 of a map that has none). Where no side attacks, nothing is
+// decided before the last turn, and its saved game comes back and plays on.
 TEST_F(SavegameTest, ASaveOfAScenarioWithoutVictoryHexesLoads)
 {
     const std::string good = SavePath("novictory.sav");
@@ -790,12 +793,42 @@ TEST_F(SavegameTest, ASaveOfAScenarioWithoutVictoryHexesLoads)
     std::vector<uint8_t> bytes = HostBytes(good);
     std::memset(&bytes[HexAt(0, 0)], 0, 6 * 45 * 40);
     bytes[HeaderAt(offsetof(ScenarioHeader, victoryHexes))] = 10;
+    bytes[HeaderAt(offsetof(ScenarioHeader, offense))] = 0;
+    bytes[HeaderAt(offsetof(ScenarioHeader, offense)) + 1] = 0;
     const std::string bare = SavePath("novictory-bare.sav");
     PutBytes(bare, bytes);
     ASSERT_EQ(LoadGameFile(bare.c_str(), false), 1) << gLastLoadError;
     for (int y = 0; y < HEX_MAP_ROWS; ++y)
         for (int x = 0; x < HEX_MAP_COLUMNS; ++x)
             ASSERT_EQ(gHexMap[y][x].hexFlags & HEX_VICTORY, 0u) << x << "," << y;
+    ASSERT_LT(gTurnNumber, gScenarioHeader.totalTurns);
+    PlayTurns(1);
+    EXPECT_EQ(gScenarioResult, RESULT_NONE);
+}
+
+// A campaign battle to be won by taking all of its victory hexes is won at the first
+// check when it has none: its save is refused. With a threshold of hexes to hold, the
+// last turn decides it, and its save loads.
+TEST_F(SavegameTest, ACampaignBattleWithNoVictoryHexToTakeIsRefused)
+{
+    gCampaignGame = 1;
+    gCampaignState = CampaignState{};
+    std::strcpy(gCampaignState.campaignFile, "westward.cam");
+    gCampaignScenarioIndex = 0;
+    for (auto& row : gHexMap)
+        for (HexRecord& hex : row)
+            hex.hexFlags &= ~HEX_VICTORY;
+    const std::string path = SavePath("empty.csv");
+    gScenarioHeader.victoryHexes[0] = 0;
+    ASSERT_EQ(SaveGameFile(path.c_str(), true, false), 1) << gLastLoadError;
+    EXPECT_EQ(LoadGameFile(path.c_str(), false), 0);
+    EXPECT_NE(std::string(gLastLoadError).find("must take all of its victory hexes and has none"),
+              std::string::npos)
+        << gLastLoadError;
+    gScenarioHeader.victoryHexes[0] = 3;
+    ASSERT_EQ(SaveGameFile(path.c_str(), true, false), 1) << gLastLoadError;
+    EXPECT_EQ(LoadGameFile(path.c_str(), false), 1) << gLastLoadError;
+    gCampaignGame = 0;
 }
 
 // What the game keeps in range of its own comes back in range: the view's corner onto
