@@ -131,13 +131,23 @@ int CheckSavedHeader(const ScenarioHeader& h)
                         TEXT_TABLE_LINES - 1);
     if (h.firstTurnDay > 1)
         return LoadFail("saved game: the first-turn flag is %d, not 0 or 1", int(h.firstTurnDay));
-    for (int p = 0; p < SCENARIO_PLAYERS; ++p)
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+        const ScenarioPlayer& sp = h.players[p];
         for (int t = 0; t < PRESTIGE_TURNS; ++t) {
-            const int16_t pay = h.players[p].prestigePerTurn[t];
+            const int16_t pay = sp.prestigePerTurn[t];
             if (pay < 0 || pay > MAX_PRESTIGE_PER_TURN)
                 return LoadFail("saved game: player %d is paid %d prestige on turn %d, not 0..%d",
                                 p, int(pay), t + 1, int(MAX_PRESTIGE_PER_TURN));
         }
+        // A budget is set in the editors and the scenario sources within the purse's
+        // limit; the air points are spent down to 0 and never below.
+        if (sp.startPrestige < 0 || sp.startPrestige > PRESTIGE_LIMIT)
+            return LoadFail("saved game: player %d starts with %d prestige, not 0..%d", p,
+                            int(sp.startPrestige), int(PRESTIGE_LIMIT));
+        if (sp.baseAirPoints < 0 || sp.airPoints < 0)
+            return LoadFail("saved game: player %d has %d air mission points of %d, below 0", p,
+                            int(sp.airPoints), int(sp.baseAirPoints));
+    }
     for (int y = 0; y < HEX_MAP_ROWS; ++y)
         for (int x = 0; x < HEX_MAP_COLUMNS; ++x) {
             const HexRecord& hex = h.hexMap[y][x];
@@ -347,6 +357,22 @@ void BringIntoRange(UnitRecord& u)
         u.experience = uint16_t((u.level + 1) * 100 - 1);
 }
 
+// What a scenario may hold beyond what the game makes of it is brought into range: a
+// victory threshold past the 50 hexes a side's list holds at most becomes 50, which a
+// shorter list never meets either; a turn limit counts within the scenario's turns; a
+// transport pool past the hundred units a player has, never used up, becomes 100.
+void BringHeaderIntoRange(ScenarioHeader& h)
+{
+    for (uint8_t& threshold : h.victoryHexes)
+        threshold = std::min<uint8_t>(threshold, MAX_VICTORY_HEXES);
+    for (uint8_t& limit : h.turnLimit)
+        limit = std::clamp<uint8_t>(limit, 1, h.totalTurns);
+    for (ScenarioPlayer& p : h.players) {
+        p.airTransports = std::min<uint8_t>(p.airTransports, MAX_UNITS_PER_PLAYER);
+        p.seaTransports = std::min<uint8_t>(p.seaTransports, MAX_UNITS_PER_PLAYER);
+    }
+}
+
 // The tables of blocks 15 to 18 hold only what play writes there: a slot's prestige
 // percentage, a map object's state (a bridge stands, 0, or is blown, 1) and leaders
 // whose powers are the rules' own.
@@ -447,6 +473,7 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     if (!img.campaignGame && img.turnNumber > img.scenario.totalTurns)
         return LoadFail("saved game: turn %d of a scenario of %d turns", int(img.turnNumber),
                         int(img.scenario.totalTurns));
+    BringHeaderIntoRange(img.scenario);
     if (img.scenario.airSupremacy > 100 || img.scenario.startAirSupremacy > 100)
         return LoadFail("saved game: air supremacy %d%% (from %d%%), outside 0..100%%",
                         int(img.scenario.airSupremacy), int(img.scenario.startAirSupremacy));

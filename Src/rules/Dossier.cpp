@@ -112,8 +112,13 @@ const char* CheckDossierRecord(const DossierRecord& d)
         if (HoldsControlCharacter(name)) return "a medal name holds a control character";
     }
     if (d.campaignCaptures < 0 || d.captures < 0) return "a capture count is negative";
-    for (int c = 0; c < DOSSIER_CATEGORIES; ++c)
+    if (d.campaignCaptures > MAX_DOSSIER_COUNT || d.captures > MAX_DOSSIER_COUNT)
+        return "a capture count is above 65535";
+    for (int c = 0; c < DOSSIER_CATEGORIES; ++c) {
         if (d.losses[c] < 0 || d.kills[c] < 0) return "a kill or loss count is negative";
+        if (d.losses[c] > MAX_DOSSIER_COUNT || d.kills[c] > MAX_DOSSIER_COUNT)
+            return "a kill or loss count is above 65535";
+    }
     for (int16_t r : d.resultCounts)
         if (r < 0) return "a result count is negative";
     for (uint8_t m : d.medalStates)

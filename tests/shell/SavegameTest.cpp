@@ -644,6 +644,32 @@ std::vector<DamageCase> WhatNoPlayGives(const GoodSave& save)
              b.insert(b.end(), at, at + sizeof names);
          },
          "the e-mail name of player 1 holds a control character", true},
+        // Counts of 16 bits at most; a budget within the purse; points spent down to 0.
+        {"a kill count raised by 65536",
+         [](std::vector<uint8_t>& b) {
+             int32_t kills;
+             std::memcpy(&kills, &b[DOSSIERS_AT + 124 + 4 * 5], 4);
+             kills += 65536;
+             std::memcpy(&b[DOSSIERS_AT + 124 + 4 * 5], &kills, 4);
+         },
+         "dossier of player 0 is refused: a kill or loss count is above 65535"},
+        {"a loss count of 2^31 - 1", Put32(DOSSIERS_AT + 2 * 1184 + 92 + 4 * 7, INT32_MAX),
+         "dossier of player 2 is refused: a kill or loss count is above 65535"},
+        {"captures of 2^31 - 1", Put32(DOSSIERS_AT + 1184 + 88, INT32_MAX),
+         "dossier of player 1 is refused: a capture count is above 65535"},
+        {"campaign captures of 65536", Put32(DOSSIERS_AT + 84, 65536),
+         "dossier of player 0 is refused: a capture count is above 65535"},
+        {"a starting prestige of -100000",
+         Put32(PlayerAt(1, offsetof(ScenarioPlayer, startPrestige)), -100000),
+         "player 1 starts with -100000 prestige, not 0..60000"},
+        {"a starting prestige of 60001",
+         Put32(PlayerAt(0, offsetof(ScenarioPlayer, startPrestige)), 60001),
+         "player 0 starts with 60001 prestige"},
+        {"air mission points -500",
+         Put16(PlayerAt(0, offsetof(ScenarioPlayer, airPoints)), uint16_t(-500)),
+         "player 0 has -500 air mission points"},
+        {"base air points -5",
+         Put16(PlayerAt(1, offsetof(ScenarioPlayer, baseAirPoints)), uint16_t(-5)), "player 1 has"},
         // Side 0 attacks: with no victory hex left it would win at the first check.
         {"the hex table zeroed", Fill(HexAt(0, 0), 6 * 45 * 40, 0),
          "side 0 attacks and has no victory hex to take"},
@@ -829,6 +855,50 @@ TEST_F(SavegameTest, ACampaignBattleWithNoVictoryHexToTakeIsRefused)
     ASSERT_EQ(SaveGameFile(path.c_str(), true, false), 1) << gLastLoadError;
     EXPECT_EQ(LoadGameFile(path.c_str(), false), 1) << gLastLoadError;
     gCampaignGame = 0;
+}
+
+// What a scenario source may hold beyond what plays differently is brought to the value
+// that plays the same: thresholds to the 50 hexes a list holds at most, turn limits
+// into 1..the scenario's turns, transport pools to the 100 units a player has.
+TEST_F(SavegameTest, ThresholdsTurnLimitsAndTransportPoolsAreBroughtIntoRange)
+{
+    const std::string good = SavePath("limits.sav");
+    ASSERT_EQ(SaveGameFile(good.c_str(), false, false), 1);
+    std::vector<uint8_t> bytes = HostBytes(good);
+    const int turns = bytes[HeaderAt(offsetof(ScenarioHeader, totalTurns))];
+    ASSERT_EQ(turns, 22);
+    struct Case {
+        uint8_t threshold, limit, pool;
+        int wantThreshold, wantLimit, wantPool;
+    };
+    constexpr Case kCases[] = {
+        {255, 255, 255, 50, 22, 100},
+        {51, 0, 101, 50, 1, 100},
+        {50, 22, 100, 50, 22, 100},
+        {0, 7, 0, 0, 7, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(int(c.threshold));
+        for (int i = 0; i < 3; ++i) {
+            bytes[HeaderAt(offsetof(ScenarioHeader, victoryHexes)) + size_t(i)] = c.threshold;
+            bytes[HeaderAt(offsetof(ScenarioHeader, turnLimit)) + size_t(i)] = c.limit;
+        }
+        for (int p = 0; p < MAX_PLAYERS; ++p) {
+            bytes[PlayerAt(p, offsetof(ScenarioPlayer, airTransports))] = c.pool;
+            bytes[PlayerAt(p, offsetof(ScenarioPlayer, seaTransports))] = c.pool;
+        }
+        const std::string path = SavePath("limits-edited.sav");
+        PutBytes(path, bytes);
+        ASSERT_EQ(LoadGameFile(path.c_str(), false), 1) << gLastLoadError;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(gScenarioHeader.victoryHexes[i], c.wantThreshold) << i;
+            EXPECT_EQ(gScenarioHeader.turnLimit[i], c.wantLimit) << i;
+        }
+        for (int p = 0; p < MAX_PLAYERS; ++p) {
+            EXPECT_EQ(gScenarioPlayers[p].airTransports, c.wantPool) << p;
+            EXPECT_EQ(gScenarioPlayers[p].seaTransports, c.wantPool) << p;
+        }
+    }
 }
 
 // What the game keeps in range of its own comes back in range: the view's corner onto
