@@ -631,6 +631,8 @@ std::vector<DamageCase> WhatNoPlayGives(const GoodSave& save)
          "saved game: the title holds a control character"},
         {"a bell in the scenario's name", Text(0, 2, '\x07'),
          "of the scenario's names holds a control character"},
+        {"a backspace in a scenario's unit name", Text(1, 3, '\x08'),
+         "of the scenario's unit names holds a control character"},
         {"an escape in a unit name", Text(2, 5, '\x1b'),
          "of the unit names holds a control character"},
         {"a byte that no code page shows in a unit name", Text(2, 0, '\x81'),
@@ -1159,6 +1161,39 @@ TEST_F(SavegameTest, ACampaignSaveLoadsItsCompiledCampaign)
         EXPECT_EQ(LoadGameFile(path.c_str(), false), 0);
         EXPECT_EQ(std::memcmp(&campaign, &gCampaign, sizeof campaign), 0);
         EXPECT_EQ(std::memcmp(state.get(), &gGameState, sizeof(GameState)), 0);
+    }
+    gCampaignGame = 0;
+}
+
+// The campaign block's names are shown as they stand: the leader name the dossier's
+// entry starts from and each battle's title hold no control character.
+TEST_F(SavegameTest, ACampaignSaveWhoseNamesHoldAControlCharacterIsRefused)
+{
+    const std::string path = SavePath("names.csv");
+    gCampaignGame = 1;
+    struct Case {
+        const char* leader;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Harrow", "Ford of Vell", nullptr},
+        {"Har\x1brow", "Ford of Vell", "the campaign's leader name holds a control character"},
+        {"Harrow", "Ford\x07 of Vell", "a campaign scenario's name holds a control character"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leader);
+        gCampaignState = CampaignState{};
+        std::strcpy(gCampaignState.campaignFile, "westward.cam");
+        std::strcpy(gCampaignState.leaderNameEntry, c.leader);
+        std::strcpy(gCampaignState.scenarioTitles[1], c.title);
+        gCampaignScenarioIndex = 1;
+        ASSERT_EQ(SaveGameFile(path.c_str(), true, false), 1) << gLastLoadError;
+        ClearLoadError();
+        EXPECT_EQ(LoadGameFile(path.c_str(), false), c.message ? 0 : 1) << gLastLoadError;
+        if (c.message)
+            EXPECT_NE(std::string(gLastLoadError).find(c.message), std::string::npos)
+                << gLastLoadError;
     }
     gCampaignGame = 0;
 }
