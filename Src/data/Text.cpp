@@ -196,6 +196,15 @@ bool IsPrintableByte(uint8_t byte)
     return false;
 }
 
+bool HoldsControlCharacter(const char* text, size_t size)
+{
+    for (size_t i = 0; i < size && text[i]; ++i) {
+        const uint8_t b = uint8_t(text[i]);
+        if (b < 0x20 || b == 0x7F || (b >= 0x80 && !IsPrintableUpperHalf(b))) return true;
+    }
+    return false;
+}
+
 void AddLanguageExtension(char* name)
 {
     if (!name) return;

@@ -1,5 +1,6 @@
 // The language text tables: all words the player reads, addressed by table and line.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct GameFileSet;
@@ -38,6 +39,12 @@ extern int gLanguage;
 // Printable bytes by the language's fixed table: 0x20..0x7E, and for German and
 // French also the printable bytes of the Windows-1252 upper half.
 bool IsPrintableByte(uint8_t byte);
+// Whether a name read from a file holds a control character before its end (its first
+// NUL, or size bytes): a byte that no language's printable table shows, which no name
+// entry types and which the screens would drop or act on. A name printable in one
+// language stays valid in another, since files (saves, e-mail turns, high scores)
+// outlive a change of language.
+bool HoldsControlCharacter(const char* text, size_t size = SIZE_MAX);
 // ".deu", ".fra" or ".txt" appended to name.
 void AddLanguageExtension(char* name);
 // The scenario's text file of a tag (such as "_m" or "_u") into out (MAX_PATH_CHARS

@@ -131,13 +131,23 @@ int CheckSavedHeader(const ScenarioHeader& h)
                         TEXT_TABLE_LINES - 1);
     if (h.firstTurnDay > 1)
         return LoadFail("saved game: the first-turn flag is %d, not 0 or 1", int(h.firstTurnDay));
-    for (int p = 0; p < SCENARIO_PLAYERS; ++p)
+    for (int p = 0; p < SCENARIO_PLAYERS; ++p) {
+        const ScenarioPlayer& sp = h.players[p];
         for (int t = 0; t < PRESTIGE_TURNS; ++t) {
-            const int16_t pay = h.players[p].prestigePerTurn[t];
+            const int16_t pay = sp.prestigePerTurn[t];
             if (pay < 0 || pay > MAX_PRESTIGE_PER_TURN)
                 return LoadFail("saved game: player %d is paid %d prestige on turn %d, not 0..%d",
                                 p, int(pay), t + 1, int(MAX_PRESTIGE_PER_TURN));
         }
+        // A budget is set in the editors and the scenario sources within the purse's
+        // limit; the air points are spent down to 0 and never below.
+        if (sp.startPrestige < 0 || sp.startPrestige > PRESTIGE_LIMIT)
+            return LoadFail("saved game: player %d starts with %d prestige, not 0..%d", p,
+                            int(sp.startPrestige), int(PRESTIGE_LIMIT));
+        if (sp.baseAirPoints < 0 || sp.airPoints < 0)
+            return LoadFail("saved game: player %d has %d air mission points of %d, below 0", p,
+                            int(sp.airPoints), int(sp.baseAirPoints));
+    }
     for (int y = 0; y < HEX_MAP_ROWS; ++y)
         for (int x = 0; x < HEX_MAP_COLUMNS; ++x) {
             const HexRecord& hex = h.hexMap[y][x];
@@ -228,6 +238,14 @@ void BuildSave(ByteWriter& w, bool campaignBlock, bool emailBlock)
     }
 }
 
+// What a saved text table holds, for the messages.
+const char* SavedTableName(int table)
+{
+    if (table == TEXT_SCENARIO) return "the scenario's names";
+    if (table == TEXT_SCENARIO_UNITS) return "the scenario's unit names";
+    return "the unit names";
+}
+
 int ReadTextTable(ByteReader& r, int table, std::vector<TextEntry>& out)
 {
     uint16_t n = 0;
@@ -260,6 +278,9 @@ int ReadTextTable(ByteReader& r, int table, std::vector<TextEntry>& out)
         // A unit name slot holds 20 characters: a longer stored name keeps its first 20.
         if (table == TEXT_UNIT_NAMES && e.text.size() > size_t(TABLE1_CHARS))
             e.text.resize(TABLE1_CHARS);
+        if (HoldsControlCharacter(e.text.data(), e.text.size()))
+            return LoadFail("saved game: line %d of %s holds a control character", int(line),
+                            SavedTableName(table));
         out.push_back(std::move(e));
     }
     return 1;
@@ -336,6 +357,22 @@ void BringIntoRange(UnitRecord& u)
         u.experience = uint16_t((u.level + 1) * 100 - 1);
 }
 
+// What a scenario may hold beyond what the game makes of it is brought into range: a
+// victory threshold past the 50 hexes a side's list holds at most becomes 50, which a
+// shorter list never meets either; a turn limit counts within the scenario's turns; a
+// transport pool past the hundred units a player has, never used up, becomes 100.
+void BringHeaderIntoRange(ScenarioHeader& h)
+{
+    for (uint8_t& threshold : h.victoryHexes)
+        threshold = std::min<uint8_t>(threshold, MAX_VICTORY_HEXES);
+    for (uint8_t& limit : h.turnLimit)
+        limit = std::clamp<uint8_t>(limit, 1, h.totalTurns);
+    for (ScenarioPlayer& p : h.players) {
+        p.airTransports = std::min<uint8_t>(p.airTransports, MAX_UNITS_PER_PLAYER);
+        p.seaTransports = std::min<uint8_t>(p.seaTransports, MAX_UNITS_PER_PLAYER);
+    }
+}
+
 // The tables of blocks 15 to 18 hold only what play writes there: a slot's prestige
 // percentage, a map object's state (a bridge stands, 0, or is blown, 1) and leaders
 // whose powers are the rules' own.
@@ -367,6 +404,19 @@ int CheckSavedTables(SaveImage& img)
     return 1;
 }
 
+// A game over before it is played is refused (the editors save no scenario without a
+// victory hex for each side). Between the battles of a campaign none is being played.
+int CheckGameUndecided(const SaveImage& img)
+{
+    if (img.currentPlayer < 0) return 1;
+    const PlayerRecord& first = img.players[0];
+    const int campaignSide = !img.campaignGame ? -1 : first.active ? first.side : 2;
+    const int side =
+        SideWinningBeforePlay(img.scenario, img.map.columns, img.map.rows, campaignSide);
+    if (side < 0) return 1;
+    return LoadFail("saved game: %s", DecidedBeforePlay(side, campaignSide));
+}
+
 // Reads and checks a whole save image; nothing outside img changes.
 int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
 {
@@ -387,6 +437,8 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
 
     if (!Terminated(img.title, sizeof img.title))
         return LoadFail("saved game: the title is not terminated");
+    if (HoldsControlCharacter(img.title))
+        return LoadFail("saved game: the title holds a control character");
     if (!Terminated(img.scenario.mapName, sizeof img.scenario.mapName) ||
         !Terminated(img.scenario.descName, sizeof img.scenario.descName))
         return LoadFail("saved game: a scenario name is not terminated");
@@ -421,6 +473,7 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     if (!img.campaignGame && img.turnNumber > img.scenario.totalTurns)
         return LoadFail("saved game: turn %d of a scenario of %d turns", int(img.turnNumber),
                         int(img.scenario.totalTurns));
+    BringHeaderIntoRange(img.scenario);
     if (img.scenario.airSupremacy > 100 || img.scenario.startAirSupremacy > 100)
         return LoadFail("saved game: air supremacy %d%% (from %d%%), outside 0..100%%",
                         int(img.scenario.airSupremacy), int(img.scenario.startAirSupremacy));
@@ -519,6 +572,15 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
         if (!Terminated(img.campaign.campaignFile, sizeof img.campaign.campaignFile) ||
             !IsBareFileName(img.campaign.campaignFile))
             return LoadFail("saved game: the campaign name is damaged");
+        // The leader name the dossier's entry starts from, and the names of the
+        // campaign's battles, are shown as they stand.
+        if (HoldsControlCharacter(img.campaign.leaderNameEntry,
+                                  sizeof img.campaign.leaderNameEntry))
+            return LoadFail("saved game: the campaign's leader name holds a control character");
+        for (const auto& title : img.campaign.scenarioTitles)
+            if (HoldsControlCharacter(title, sizeof title))
+                return LoadFail("saved game: a campaign scenario's name holds a control "
+                                "character");
         // The campaign goes on from the compiled campaign it was started from; without
         // it the next scenario could not be found, so the save is refused.
         char path[MAX_PATH_CHARS];
@@ -531,9 +593,17 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
     } else if (emailGame) {
         img.hasEmail = true;
         if (!r.record(img.email)) return LoadFail("saved game: the file ends in the e-mail block");
-        for (auto& name : img.email.names)
-            if (!Terminated(name, sizeof name))
+        for (int p = 0; p < MAX_PLAYERS; ++p) {
+            const char* name = img.email.names[p];
+            if (!Terminated(name, sizeof img.email.names[p]))
                 return LoadFail("saved game: an e-mail player's name is not terminated");
+            // Each player types his name again to take his turn: one that no entry can
+            // type would shut him out of the game.
+            if (HoldsControlCharacter(name))
+                return LoadFail("saved game: the e-mail name of player %d holds a control "
+                                "character",
+                                p);
+        }
     }
     // An e-mail save opened as a plain game leaves its e-mail block unread.
     if (r.remaining() != 0 &&
@@ -548,7 +618,7 @@ int ParseSave(const uint8_t* bytes, size_t size, bool emailGame, SaveImage& img)
             return LoadFail("saved game: unit %zu stands at %d,%d, off the %d x %d map", i,
                             int(u.x), int(u.y), int(img.map.columns), int(img.map.rows));
     }
-    return 1;
+    return CheckGameUndecided(img);
 }
 
 void FreeSavedTables()

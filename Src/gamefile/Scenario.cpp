@@ -2,6 +2,7 @@
 // its text and description files.
 #include "gamefile/Scenario.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +131,40 @@ const char* CheckFileUnit(const UnitRecord& u, int columns, int rows)
     return nullptr;
 }
 
+int SideWinningBeforePlay(const ScenarioHeader& h, int columns, int rows, int campaignSide)
+{
+    int toTake[2] = {0, 0};
+    columns = std::clamp(columns, 0, HEX_MAP_COLUMNS);
+    rows = std::clamp(rows, 0, HEX_MAP_ROWS);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const uint32_t flags = h.hexMap[y][x].hexFlags;
+            if (flags & HEX_VICTORY) ++toTake[1 - HexStartSide(flags)];
+        }
+    if (campaignSide == 0 || campaignSide == 1)
+        return h.victoryHexes[0] == 0 && toTake[campaignSide] == 0 ? campaignSide : -1;
+    if (campaignSide >= 0) return -1; // slot 0 plays no side: only the last turn decides
+    for (int side = 0; side < 2; ++side)
+        if (h.offense[side] == 1 && toTake[side] == 0) return side;
+    return -1;
+}
+
+const char* DecidedBeforePlay(int side, int campaignSide)
+{
+    static char why[120];
+    if (campaignSide >= 0)
+        std::snprintf(why, sizeof why,
+                      "the campaign's side %d must take all of its victory hexes and has none, "
+                      "so the battle is decided before it is played",
+                      side);
+    else
+        std::snprintf(why, sizeof why,
+                      "side %d attacks and has no victory hex to take, so the battle is decided "
+                      "before it is played",
+                      side);
+    return why;
+}
+
 uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out, const char* name)
 {
     auto staged = std::make_unique<ScenarioImage>();
@@ -224,6 +259,16 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
         if (!IsBareFileName(header.mapName))
             return uint8_t(LoadFail("%s names no usable map file", scnPath));
         if (!ReadMapFile(header.mapName, true, *map)) return 0;
+    }
+    // A game of this scenario must not be over before it is played. The editors may
+    // open such a file to mend it; they save none without a victory hex for each side.
+    if (loadMap && !gInEditor) {
+        const ScenarioPlayer& first = header.players[0];
+        const int campaignSide = !gCampaignGame ? -1 : first.nations[0] ? first.side : 2;
+        const int side = SideWinningBeforePlay(header, map->columns, map->rows, campaignSide);
+        if (side >= 0)
+            return uint8_t(
+                LoadFail("%s: %s", shown.c_str(), DecidedBeforePlay(side, campaignSide)));
     }
     // A description name that is no bare name is treated as missing.
     if (!IsBareFileName(header.descName)) std::memset(header.descName, 0, SCENARIO_NAME_FIELD);

@@ -53,6 +53,16 @@ struct ScenarioImage {
 // Why a unit record from a file cannot stand in a game on a map of columns × rows, or
 // null when it can.
 const char* CheckFileUnit(const UnitRecord& u, int columns, int rows);
+// A side that must take every hex of its list wins at the first victory test when the
+// list is empty: all of none are held. The side a battle of header h on a map of
+// columns × rows would so be decided for before it is played, or -1 when none.
+// campaignSide is the side of slot 0 in a campaign game (which wins by taking them all
+// when the first threshold is 0), 2 when slot 0 plays no side there (only the last turn
+// decides), or -1 outside a campaign, where an attacking side must take them all. The
+// lists are those the load builds, from the hexes as the file holds them.
+int SideWinningBeforePlay(const ScenarioHeader& h, int columns, int rows, int campaignSide);
+// The reason a load gives for such a battle (a static text, overwritten by the next call).
+const char* DecidedBeforePlay(int side, int campaignSide);
 // Parses an image into out; 1 on success, else 0 with gLastLoadError set. Each unit
 // record left out is named in the diagnostics, under name.
 uint8_t ParseScenarioImage(const uint8_t* bytes, size_t size, ScenarioImage& out,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/Equip.h"
+#include "data/Text.h"
 #include "rules/Airmission.h"
 #include "rules/Unit.h"
 
@@ -101,30 +102,23 @@ int32_t GetDossierCaptures(int player)
     return gDossiers[player].captures;
 }
 
-namespace {
-
-// A name typed into the game holds no control character before its end.
-bool HoldsControlByte(const char* name)
-{
-    for (const char* c = name; *c; ++c)
-        if (uint8_t(*c) < 0x20 || uint8_t(*c) == 0x7F) return true;
-    return false;
-}
-
-} // namespace
-
 const char* CheckDossierRecord(const DossierRecord& d)
 {
     if (!std::memchr(d.leaderName, 0, sizeof d.leaderName))
         return "the leader name is not terminated";
-    if (HoldsControlByte(d.leaderName)) return "the leader name holds a control character";
+    if (HoldsControlCharacter(d.leaderName)) return "the leader name holds a control character";
     for (const auto& name : d.medalNames) {
         if (!std::memchr(name, 0, sizeof name)) return "a medal name is not terminated";
-        if (HoldsControlByte(name)) return "a medal name holds a control character";
+        if (HoldsControlCharacter(name)) return "a medal name holds a control character";
     }
     if (d.campaignCaptures < 0 || d.captures < 0) return "a capture count is negative";
-    for (int c = 0; c < DOSSIER_CATEGORIES; ++c)
+    if (d.campaignCaptures > MAX_DOSSIER_COUNT || d.captures > MAX_DOSSIER_COUNT)
+        return "a capture count is above 65535";
+    for (int c = 0; c < DOSSIER_CATEGORIES; ++c) {
         if (d.losses[c] < 0 || d.kills[c] < 0) return "a kill or loss count is negative";
+        if (d.losses[c] > MAX_DOSSIER_COUNT || d.kills[c] > MAX_DOSSIER_COUNT)
+            return "a kill or loss count is above 65535";
+    }
     for (int16_t r : d.resultCounts)
         if (r < 0) return "a result count is negative";
     for (uint8_t m : d.medalStates)

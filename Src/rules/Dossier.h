@@ -60,6 +60,12 @@ void SetDossierLeaderName(int slot, const char* name);
 // The hexes the player captured in the current scenario; 0 for no player slot.
 int32_t GetDossierCaptures(int player);
 
+// The most a dossier's kill, loss or capture count holds: far more than a campaign of
+// this game books, and small enough that the sums the score screen makes of four
+// dossiers stay whole. A larger count is a damaged file.
+constexpr int32_t MAX_DOSSIER_COUNT = 65535;
+
 // Checks a dossier read from a file: null when it can be used, else why not. Names must
-// be terminated; counts may not be negative and medal states must be 0..3.
+// be terminated and hold no control character; counts run 0..MAX_DOSSIER_COUNT (results
+// not below 0) and medal states 0..3.
 const char* CheckDossierRecord(const DossierRecord& d);

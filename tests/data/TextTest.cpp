@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -95,6 +96,40 @@ TEST_F(TextTables, SplittingRule)
         EXPECT_EQ(n, int(c.expected.size()));
         EXPECT_EQ(Entries(TEXT_MISC), c.expected);
     }
+}
+
+// A name from a file is refused for a byte that no language's table prints; a letter
+// of the Windows-1252 upper half stays a letter whatever language now runs, since a
+// save or a score table outlives a change of language.
+TEST_F(TextTables, ANameHoldsAControlCharacterByNoLanguagesTable)
+{
+    struct Case {
+        std::string name;
+        size_t size;
+        bool control;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Dunmere Crossing", SIZE_MAX, false, "plain ASCII"},
+        {"J\xF6rg", SIZE_MAX, false, "a German letter"},
+        {"\x80 and \x9F", SIZE_MAX, false, "the euro sign and a letter of the upper half"},
+        {"Turn\x01two", SIZE_MAX, true, "a byte below the space"},
+        {"Al\x07ice", SIZE_MAX, true, "a bell"},
+        {"Esc\x1b[2J", SIZE_MAX, true, "an escape"},
+        {"Tab\tbed", SIZE_MAX, true, "a TAB"},
+        {"Del\x7F", SIZE_MAX, true, "DEL"},
+        {"a\x81", SIZE_MAX, true, "a byte Windows-1252 leaves undefined"},
+        {"a\x9D", SIZE_MAX, true, "another"},
+        {std::string("ok\0\x07", 4), 4, false, "what follows the end is no part of the name"},
+        {"ok\x07", 2, false, "nor what lies past the field"},
+    };
+    for (int language : {LANGUAGE_ENGLISH, LANGUAGE_GERMAN})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.why << ", language " << language);
+            gLanguage = language;
+            EXPECT_EQ(HoldsControlCharacter(c.name.c_str(), c.size), c.control);
+        }
+    gLanguage = LANGUAGE_ENGLISH;
 }
 
 TEST_F(TextTables, SplitFillsFromTheFirstEntryAndStopsAtTheTableEnd)

@@ -172,7 +172,13 @@ TEST(EditorExtremes, TheLimitsTheEditorsAllowSaveAndLoadBack)
             std::snprintf(written, sizeof written, "%s", path);
             ASSERT_EQ(SaveScenarioFile(path, false), 1);
             ClearScenarioUnits();
-            ASSERT_EQ(LoadScenarioFile(written, false, true), 1) << gLastLoadError;
+            // Read back as the editor opens it: with no victory hex placed yet and both
+            // sides attacking, a game of it is refused until the designer places some.
+            const uint8_t inEditor = gInEditor;
+            gInEditor = 1;
+            const uint8_t loaded = LoadScenarioFile(written, false, true);
+            gInEditor = inEditor;
+            ASSERT_EQ(loaded, 1) << gLastLoadError;
             EXPECT_EQ(s.day, c.day);
             EXPECT_EQ(s.month, c.month);
             EXPECT_EQ(s.year, c.year);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <queue>
 #include <set>
 #include <string>
@@ -503,6 +504,30 @@ INSTANTIATE_TEST_SUITE_P(DataSet, MultiPlayerContent, ::testing::ValuesIn(kMulti
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));
                          });
+
+// No scenario of the data set is decided before it is played: every side of a slot in
+// play has a victory hex to take, so neither an attacker that must take all of its list
+// nor a campaign's battle won by taking them all wins at the first check with all of
+// none. A saved game that is so decided is refused; none of these relies on it.
+TEST_F(ScenarioList, EverySideOfEveryScenarioHasAVictoryHexToTake)
+{
+    ASSERT_TRUE(ready);
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DatasetDir() + "scenario")) {
+        if (entry.path().extension() != ".scn") continue;
+        const std::string file = entry.path().filename().string();
+        SCOPED_TRACE(file);
+        ++seen;
+        char path[MAX_PATH_CHARS];
+        MakeScenarioPath(file.c_str(), path);
+        ASSERT_EQ(LoadScenarioFile(path, false, true), 1) << gLastLoadError;
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            if (gPlayerTable[p].active)
+                EXPECT_GT(gVictoryHexCount[gPlayerTable[p].side], 0) << "player " << p;
+    }
+    // The four battles, their variants for more players and the campaigns' battles.
+    EXPECT_EQ(seen, 17);
+}
 
 // The game room lists the scenarios of exactly the chosen number of players.
 TEST_F(ScenarioList, OffersScenariosForEveryPlayerCountOfTheGameRoom)

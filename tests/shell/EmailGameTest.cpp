@@ -343,6 +343,54 @@ TEST(EmailGame, AWrongNameKeepsTheGameClosed)
     player.Run();
 }
 
+// A turn whose block names the player on turn with a bell in it could never be taken
+// up: no entry types the bell, so every name would be refused. The file is refused as
+// it is opened, saying why, and no name is asked for.
+TEST(EmailGame, ATurnNamingAPlayerWithAControlCharacterIsRefusedSayingWhy)
+{
+    HeadlessPlayer player("EmailGameControlName");
+    Answers answers;
+    bool pictured = false;
+    int promptFrames = 0;
+    player.OnPresent([&] {
+        // The refusal waits in a loop of its own: once it has been drawn it is pictured
+        // there, then clicked away.
+        if (gGameMode == MODE_PROMPT && !pictured && ++promptFrames < 4) return;
+        if (gGameMode == MODE_PROMPT && !pictured) {
+            WriteScreenPng(player.artefacts() + "bell-refused.png");
+            pictured = true;
+        }
+        answers.Serve(player.platform().window);
+    });
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(10);
+    player.Do([&] {
+        gTurnNumber = 2;
+        gPlayerTable[0].done = 1;
+        gCurrentPlayer = 0;
+        std::snprintf(gEmailGameInfo.names[0], 21, "%s", "Al\x07ice");
+        std::snprintf(gEmailGameInfo.names[1], 21, "%s", NAMES[1]);
+        char path[MAX_PATH_CHARS];
+        MakeSavePath("bell.eml", path);
+        ASSERT_EQ(SaveGameFile(path, false, true), 1);
+        WipeGame();
+        SetGameMode(MODE_START_MENU, 1);
+        answers.queue = {{"Alice", KEY_RETURN}};
+    });
+    player.Wait(5);
+    LoadThroughEmailMenu(player, "bell.eml");
+    player.Wait(10).Do([&] {
+        EXPECT_TRUE(pictured);
+        EXPECT_EQ(answers.prompts, 1);
+        EXPECT_NE(answers.lastPrompt.find("bell.eml"), std::string::npos) << answers.lastPrompt;
+        EXPECT_NE(answers.lastPrompt.find("control character"), std::string::npos)
+            << answers.lastPrompt;
+        EXPECT_EQ(answers.queue.size(), 1u) << "no name was asked for";
+        EXPECT_EQ(gGameMode, MODE_LOAD_GAME);
+        EXPECT_STREQ(gEmailGameInfo.names[1], "");
+    });
+    player.Run();
+}
+
 // Saved after the first player's first turn: the second player gives the first one's
 // name for his own slot. One name may not play both sides: it is refused with text 444
 // and the slot stays unnamed.

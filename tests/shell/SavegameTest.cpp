@@ -94,6 +94,24 @@ size_t UnitCountAt(const std::vector<uint8_t>& b)
     return at;
 }
 
+// Where saved text table t (0: the scenario's names, 1: its unit names, 2: the unit
+// names) begins in a save image.
+size_t TextTableAt(const std::vector<uint8_t>& b, int t)
+{
+    size_t at = TEXTS_AT;
+    for (int k = 0; k < t; ++k) {
+        uint16_t n;
+        std::memcpy(&n, &b[at], 2);
+        at += 2;
+        for (int i = 0; i < n; ++i) {
+            uint16_t len;
+            std::memcpy(&len, &b[at + 2], 2);
+            at += 4 + len;
+        }
+    }
+    return at;
+}
+
 struct DamageCase;
 struct GameSnapshot;
 
@@ -339,6 +357,19 @@ Edit Noise(size_t at, size_t n, unsigned seed)
         std::mt19937 rng(seed);
         for (size_t i = 0; i < n; ++i)
             b[at + i] = uint8_t(rng());
+    });
+}
+// Byte k of the first entry of saved text table t set to c.
+Edit Text(int t, size_t k, char c)
+{
+    return Edit([t, k, c](std::vector<uint8_t>& b) {
+        const size_t at = TextTableAt(b, t);
+        uint16_t n, len;
+        std::memcpy(&n, &b[at], 2);
+        std::memcpy(&len, &b[at + 4], 2);
+        ASSERT_GT(n, 0);
+        ASSERT_LT(k, len);
+        b[at + 6 + k] = uint8_t(c);
     });
 }
 // The spotting map of a game of one scenario: the last block.
@@ -594,6 +625,56 @@ std::vector<DamageCase> WhatNoPlayGives(const GoodSave& save)
         {"a control character in a medal name",
          [](std::vector<uint8_t>& b) { std::memcpy(&b[DOSSIERS_AT + 184 + 50], "X\x02", 3); },
          "dossier of player 0 is refused: a medal name holds a control"},
+        // Every name a save brings is one a player could have typed or been shown.
+        {"a title with a terminal's colour codes",
+         [](std::vector<uint8_t>& b) { std::memcpy(&b[TITLE_AT], "Turn\x01\x1b[31mtwo\x07", 15); },
+         "saved game: the title holds a control character"},
+        {"a bell in the scenario's name", Text(0, 2, '\x07'),
+         "of the scenario's names holds a control character"},
+        {"a backspace in a scenario's unit name", Text(1, 3, '\x08'),
+         "of the scenario's unit names holds a control character"},
+        {"an escape in a unit name", Text(2, 5, '\x1b'),
+         "of the unit names holds a control character"},
+        {"a byte that no code page shows in a unit name", Text(2, 0, '\x81'),
+         "of the unit names holds a control character"},
+        {"a bell in an e-mail player's name",
+         [](std::vector<uint8_t>& b) {
+             EmailGameInfo names = {};
+             std::strcpy(names.names[0], "Bertil");
+             std::strcpy(names.names[1], "Al\x07ice");
+             const auto* at = reinterpret_cast<const uint8_t*>(&names);
+             b.insert(b.end(), at, at + sizeof names);
+         },
+         "the e-mail name of player 1 holds a control character", true},
+        // Counts of 16 bits at most; a budget within the purse; points spent down to 0.
+        {"a kill count raised by 65536",
+         [](std::vector<uint8_t>& b) {
+             int32_t kills;
+             std::memcpy(&kills, &b[DOSSIERS_AT + 124 + 4 * 5], 4);
+             kills += 65536;
+             std::memcpy(&b[DOSSIERS_AT + 124 + 4 * 5], &kills, 4);
+         },
+         "dossier of player 0 is refused: a kill or loss count is above 65535"},
+        {"a loss count of 2^31 - 1", Put32(DOSSIERS_AT + 2 * 1184 + 92 + 4 * 7, INT32_MAX),
+         "dossier of player 2 is refused: a kill or loss count is above 65535"},
+        {"captures of 2^31 - 1", Put32(DOSSIERS_AT + 1184 + 88, INT32_MAX),
+         "dossier of player 1 is refused: a capture count is above 65535"},
+        {"campaign captures of 65536", Put32(DOSSIERS_AT + 84, 65536),
+         "dossier of player 0 is refused: a capture count is above 65535"},
+        {"a starting prestige of -100000",
+         Put32(PlayerAt(1, offsetof(ScenarioPlayer, startPrestige)), -100000),
+         "player 1 starts with -100000 prestige, not 0..60000"},
+        {"a starting prestige of 60001",
+         Put32(PlayerAt(0, offsetof(ScenarioPlayer, startPrestige)), 60001),
+         "player 0 starts with 60001 prestige"},
+        {"air mission points -500",
+         Put16(PlayerAt(0, offsetof(ScenarioPlayer, airPoints)), uint16_t(-500)),
+         "player 0 has -500 air mission points"},
+        {"base air points -5",
+         Put16(PlayerAt(1, offsetof(ScenarioPlayer, baseAirPoints)), uint16_t(-5)), "player 1 has"},
+        // Side 0 attacks: with no victory hex left it would win at the first check.
+        {"the hex table zeroed", Fill(HexAt(0, 0), 6 * 45 * 40, 0),
+         "side 0 attacks and has no victory hex to take"},
         // A hex's cover names a recon unit: slot 0..99 of player 0..3.
         {"a spotting map all 0xFF",
          SpottingMap([](uint8_t* m) { std::memset(m, 0xFF, SPOTTING_BYTES); }),
@@ -730,9 +811,9 @@ TEST_F(SavegameTest, AmmunitionMovementAndExperienceBeyondTheirMaximaAreBroughtD
     EXPECT_EQ(gUnits[saved.player][saved.unitIx].movePoints, saved.movePoints);
 }
 
-// A designer's scenario may hold no victory hex (the hex data screen clears them all,
-// a new scenario asks for 10 of a map that has none) and is played and saved as any
-// other: its saved game comes back.
+// A scenario may hold no victory hex (the hex data screen clears them all, a new
+// scenario asks for 10 of a map that has none). Where no side attacks, nothing is
+// decided before the last turn, and its saved game comes back and plays on.
 TEST_F(SavegameTest, ASaveOfAScenarioWithoutVictoryHexesLoads)
 {
     const std::string good = SavePath("novictory.sav");
@@ -740,12 +821,86 @@ TEST_F(SavegameTest, ASaveOfAScenarioWithoutVictoryHexesLoads)
     std::vector<uint8_t> bytes = HostBytes(good);
     std::memset(&bytes[HexAt(0, 0)], 0, 6 * 45 * 40);
     bytes[HeaderAt(offsetof(ScenarioHeader, victoryHexes))] = 10;
+    bytes[HeaderAt(offsetof(ScenarioHeader, offense))] = 0;
+    bytes[HeaderAt(offsetof(ScenarioHeader, offense)) + 1] = 0;
     const std::string bare = SavePath("novictory-bare.sav");
     PutBytes(bare, bytes);
     ASSERT_EQ(LoadGameFile(bare.c_str(), false), 1) << gLastLoadError;
     for (int y = 0; y < HEX_MAP_ROWS; ++y)
         for (int x = 0; x < HEX_MAP_COLUMNS; ++x)
             ASSERT_EQ(gHexMap[y][x].hexFlags & HEX_VICTORY, 0u) << x << "," << y;
+    ASSERT_LT(gTurnNumber, gScenarioHeader.totalTurns);
+    PlayTurns(1);
+    EXPECT_EQ(gScenarioResult, RESULT_NONE);
+}
+
+// A campaign battle to be won by taking all of its victory hexes is won at the first
+// check when it has none: its save is refused. With a threshold of hexes to hold, the
+// last turn decides it, and its save loads.
+TEST_F(SavegameTest, ACampaignBattleWithNoVictoryHexToTakeIsRefused)
+{
+    gCampaignGame = 1;
+    gCampaignState = CampaignState{};
+    std::strcpy(gCampaignState.campaignFile, "westward.cam");
+    gCampaignScenarioIndex = 0;
+    for (auto& row : gHexMap)
+        for (HexRecord& hex : row)
+            hex.hexFlags &= ~HEX_VICTORY;
+    const std::string path = SavePath("empty.csv");
+    gScenarioHeader.victoryHexes[0] = 0;
+    ASSERT_EQ(SaveGameFile(path.c_str(), true, false), 1) << gLastLoadError;
+    EXPECT_EQ(LoadGameFile(path.c_str(), false), 0);
+    EXPECT_NE(std::string(gLastLoadError).find("must take all of its victory hexes and has none"),
+              std::string::npos)
+        << gLastLoadError;
+    gScenarioHeader.victoryHexes[0] = 3;
+    ASSERT_EQ(SaveGameFile(path.c_str(), true, false), 1) << gLastLoadError;
+    EXPECT_EQ(LoadGameFile(path.c_str(), false), 1) << gLastLoadError;
+    gCampaignGame = 0;
+}
+
+// What a scenario source may hold beyond what plays differently is brought to the value
+// that plays the same: thresholds to the 50 hexes a list holds at most, turn limits
+// into 1..the scenario's turns, transport pools to the 100 units a player has.
+TEST_F(SavegameTest, ThresholdsTurnLimitsAndTransportPoolsAreBroughtIntoRange)
+{
+    const std::string good = SavePath("limits.sav");
+    ASSERT_EQ(SaveGameFile(good.c_str(), false, false), 1);
+    std::vector<uint8_t> bytes = HostBytes(good);
+    const int turns = bytes[HeaderAt(offsetof(ScenarioHeader, totalTurns))];
+    ASSERT_EQ(turns, 22);
+    struct Case {
+        uint8_t threshold, limit, pool;
+        int wantThreshold, wantLimit, wantPool;
+    };
+    constexpr Case kCases[] = {
+        {255, 255, 255, 50, 22, 100},
+        {51, 0, 101, 50, 1, 100},
+        {50, 22, 100, 50, 22, 100},
+        {0, 7, 0, 0, 7, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(int(c.threshold));
+        for (int i = 0; i < 3; ++i) {
+            bytes[HeaderAt(offsetof(ScenarioHeader, victoryHexes)) + size_t(i)] = c.threshold;
+            bytes[HeaderAt(offsetof(ScenarioHeader, turnLimit)) + size_t(i)] = c.limit;
+        }
+        for (int p = 0; p < MAX_PLAYERS; ++p) {
+            bytes[PlayerAt(p, offsetof(ScenarioPlayer, airTransports))] = c.pool;
+            bytes[PlayerAt(p, offsetof(ScenarioPlayer, seaTransports))] = c.pool;
+        }
+        const std::string path = SavePath("limits-edited.sav");
+        PutBytes(path, bytes);
+        ASSERT_EQ(LoadGameFile(path.c_str(), false), 1) << gLastLoadError;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(gScenarioHeader.victoryHexes[i], c.wantThreshold) << i;
+            EXPECT_EQ(gScenarioHeader.turnLimit[i], c.wantLimit) << i;
+        }
+        for (int p = 0; p < MAX_PLAYERS; ++p) {
+            EXPECT_EQ(gScenarioPlayers[p].airTransports, c.wantPool) << p;
+            EXPECT_EQ(gScenarioPlayers[p].seaTransports, c.wantPool) << p;
+        }
+    }
 }
 
 // What the game keeps in range of its own comes back in range: the view's corner onto
@@ -1006,6 +1161,39 @@ TEST_F(SavegameTest, ACampaignSaveLoadsItsCompiledCampaign)
         EXPECT_EQ(LoadGameFile(path.c_str(), false), 0);
         EXPECT_EQ(std::memcmp(&campaign, &gCampaign, sizeof campaign), 0);
         EXPECT_EQ(std::memcmp(state.get(), &gGameState, sizeof(GameState)), 0);
+    }
+    gCampaignGame = 0;
+}
+
+// The campaign block's names are shown as they stand: the leader name the dossier's
+// entry starts from and each battle's title hold no control character.
+TEST_F(SavegameTest, ACampaignSaveWhoseNamesHoldAControlCharacterIsRefused)
+{
+    const std::string path = SavePath("names.csv");
+    gCampaignGame = 1;
+    struct Case {
+        const char* leader;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Harrow", "Ford of Vell", nullptr},
+        {"Har\x1brow", "Ford of Vell", "the campaign's leader name holds a control character"},
+        {"Harrow", "Ford\x07 of Vell", "a campaign scenario's name holds a control character"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leader);
+        gCampaignState = CampaignState{};
+        std::strcpy(gCampaignState.campaignFile, "westward.cam");
+        std::strcpy(gCampaignState.leaderNameEntry, c.leader);
+        std::strcpy(gCampaignState.scenarioTitles[1], c.title);
+        gCampaignScenarioIndex = 1;
+        ASSERT_EQ(SaveGameFile(path.c_str(), true, false), 1) << gLastLoadError;
+        ClearLoadError();
+        EXPECT_EQ(LoadGameFile(path.c_str(), false), c.message ? 0 : 1) << gLastLoadError;
+        if (c.message)
+            EXPECT_NE(std::string(gLastLoadError).find(c.message), std::string::npos)
+                << gLastLoadError;
     }
     gCampaignGame = 0;
 }

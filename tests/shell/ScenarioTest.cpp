@@ -142,7 +142,9 @@ class ScenarioFile : public ::testing::Test {
         NameHex(3, 4, "Northtown");
         NameHex(10, 5, "Seaport");
         NameHex(7, 7, "Crossroads");
-        gHexMap[4][3].hexFlags = HEX_VICTORY | (1u << 5) | 1u | (1u << 26);
+        // Player 0's town, on side 1 from the start: the hex side 0 attacks to take.
+        gHexMap[4][3].hexFlags =
+            HEX_VICTORY | HEX_SIDE | HEX_START_SIDE | (1u << 5) | 1u | (1u << 26);
         gHexMap[5][10].hexFlags = (2u << 5) | 2u;
         AddUnit(0, EQ_US_INFANTRY, 3, 4, true, "Alpha Company");
         AddUnit(1, EQ_TANK, 10, 5, true);
@@ -393,6 +395,38 @@ TEST_F(ScenarioFile, RefusedFilesChangeNothing)
         std::remove((folders.program.path() + "scenario/lone_u.txt").c_str());
     }
     EXPECT_EQ(LoadScenarioFile(Path("missing.scn").c_str(), false, true), 0);
+}
+
+// Side 0 attacks and must take every hex of its list: a file whose list is empty would
+// be won at the first check, and a game of it is refused, while the editor still opens
+// it to be mended.
+TEST_F(ScenarioFile, AScenarioDecidedBeforePlayIsRefusedButTheEditorOpensIt)
+{
+    BuildScenario();
+    Save("small.scn");
+    std::vector<uint8_t> bytes = Read("small.scn");
+    const size_t town = 410 + 270 * 4 + 6 * 3; // the flags of hex 3,4
+    ASSERT_TRUE(bytes[town + 2] & 0x02);       // bit 17: a victory hex
+    bytes[town + 2] &= uint8_t(~0x02);
+    Write("taken.scn", bytes);
+    folders.program.write("scenario/taken_m.txt", std::string("Taken\r\n"));
+    folders.program.write("scenario/taken_u.txt", std::string("Alpha Company\r\n"));
+    ClearGame();
+    const auto before = std::make_unique<GameState>(gGameState);
+    EXPECT_EQ(LoadScenarioFile(Path("taken.scn").c_str(), false, true), 0);
+    EXPECT_NE(std::string(gLastLoadError).find("side 0 attacks and has no victory hex to take"),
+              std::string::npos)
+        << gLastLoadError;
+    EXPECT_EQ(std::memcmp(before.get(), &gGameState, sizeof(GameState)), 0);
+
+    gInEditor = 1;
+    EXPECT_EQ(LoadScenarioFile(Path("taken.scn").c_str(), false, true), 1) << gLastLoadError;
+    gInEditor = 0;
+    // The same file with a defender only: the last turn decides, and it plays.
+    ClearGame();
+    bytes[11243] = 0; // the offense byte of side 0
+    Write("taken.scn", bytes);
+    EXPECT_EQ(LoadScenarioFile(Path("taken.scn").c_str(), false, true), 1) << gLastLoadError;
 }
 
 // Fields that index tables are read as none; units that cannot be placed are dropped.
