@@ -353,7 +353,8 @@ TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
         std::vector<uint8_t> bytes;
         const char* named;
         const char* why;
-        bool pipe = false; // a named pipe in the file's place
+        bool pipe = false;   // a named pipe in the file's place
+        bool folder = false; // a folder in the file's place
     };
     std::vector<uint8_t> archive;
     {
@@ -370,6 +371,7 @@ TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
         {"equip97.eqp", {1, 2, 3}, "equip97.eqp", "3 bytes, but 513 records take"},
         {"equip97.eqp", {0, 0}, "equip97.eqp", "holds no equipment"},
         {"equip97.eqp", oneTooMany, "equip97.eqp", "224 bytes, but 2 records take 150"},
+        {"equip97.eqp", {}, "equip97.eqp", "a folder stands in its place", false, true},
         {"corvex.dat", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0}, "corvex.dat", "does not fit in 6 bytes"},
         {"corvex.dat", {}, "corvex.dat", "a pipe stands in its place", true},
         {"corvex.dat", archive, "button2.s16", ""},
@@ -380,6 +382,8 @@ TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
         const std::string path = player.userDir() + c.file;
         if (c.pipe) {
             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else if (c.folder) {
+            ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
         } else {
             std::FILE* f = std::fopen(path.c_str(), "wb");
             ASSERT_TRUE(f);
