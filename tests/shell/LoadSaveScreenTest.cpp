@@ -758,24 +758,24 @@ TEST(LoadSaveScreen, ALongFileNameStaysInItsRow)
         gSaveTitle[0] = 0;
         ASSERT_TRUE(SaveGameFile(SavePath("Ford crossing.sav").c_str(), false, false));
     });
-    // Text pixels of a row's colour right of the column, or on the row below.
-    const auto strayPixels = [](int colour) {
+    // Text pixels of a row's colour right of its column, or on the row below.
+    const auto strayPixels = [](int row, int colour) {
         const uint16_t ink = TextColourToPixel16(colour);
-        const HotspotRect& r = gLoadSaveButtons[LS_ROW_0 + 1].rect;
+        const HotspotRect& r = gLoadSaveButtons[size_t(LS_ROW_0 + row)].rect;
         int stray = 0;
         for (int y = r.top; y <= r.bottom; ++y)
             for (int x = r.right - 5; x < SCREEN_WIDTH; ++x)
                 stray += gBackSurface->row(y)[x] == ink;
-        const HotspotRect& below = gLoadSaveButtons[LS_ROW_0 + 2].rect;
+        const HotspotRect& below = gLoadSaveButtons[size_t(LS_ROW_0 + row + 1)].rect;
         for (int y = below.top; y <= below.bottom; ++y)
             for (int x = below.left; x < SCREEN_WIDTH; ++x)
                 stray += gBackSurface->row(y)[x] == ink;
         return stray;
     };
     // The name's ink reaches close to the column's end: it was cut to fit, not dropped.
-    const auto inkNearTheEnd = [](int colour) {
+    const auto inkNearTheEnd = [](int row, int colour) {
         const uint16_t ink = TextColourToPixel16(colour);
-        const HotspotRect& r = gLoadSaveButtons[LS_ROW_0 + 1].rect;
+        const HotspotRect& r = gLoadSaveButtons[size_t(LS_ROW_0 + row)].rect;
         int n = 0;
         for (int y = r.top; y <= r.bottom; ++y)
             for (int x = r.right - 40; x <= r.right - 6; ++x)
@@ -785,14 +785,14 @@ TEST(LoadSaveScreen, ALongFileNameStaysInItsRow)
     Open(player, MODE_LOAD_GAME);
     player.Capture("1-listed").Do([&] {
         ASSERT_EQ(Listed(), (std::vector<std::string>{"Ford crossing.sav", longName}));
-        EXPECT_EQ(strayPixels(9), 0);
-        EXPECT_GT(inkNearTheEnd(9), 0);
+        EXPECT_EQ(strayPixels(1, 9), 0);
+        EXPECT_GT(inkNearTheEnd(1, 9), 0);
     });
     ClickRow(player, int16_t(LS_ROW_0 + 1));
     player.Wait(40).Move(400, 520).Wait(5).Capture("2-selected").Do([&] {
         EXPECT_EQ(gSaveSelected, 1);
-        EXPECT_EQ(strayPixels(11), 0);
-        EXPECT_GT(inkNearTheEnd(11), 0);
+        EXPECT_EQ(strayPixels(1, 11), 0);
+        EXPECT_GT(inkNearTheEnd(1, 11), 0);
     });
     ClickRow(player, int16_t(LS_ROW_0 + 1));
     ClickRow(player, int16_t(LS_ROW_0 + 1));
@@ -803,6 +803,12 @@ TEST(LoadSaveScreen, ALongFileNameStaysInItsRow)
         // The name is cut as in the row, so the reason after it stays on the prompt.
         EXPECT_EQ(refusal.find(longName.substr(0, 100)), std::string::npos) << refusal;
         EXPECT_NE(refusal.find("....sav"), std::string::npos) << refusal;
+    });
+    // The save list, below its new-file row, cuts the name the same way.
+    player.Do([] { SetGameMode(MODE_SAVE_GAME, 1); }).Wait(5).Capture("4-save-list").Do([&] {
+        ASSERT_EQ(gSaveListCount, 3);
+        EXPECT_EQ(strayPixels(2, 9), 0);
+        EXPECT_GT(inkNearTheEnd(2, 9), 0);
     });
     player.Run();
 }
