@@ -196,7 +196,8 @@ char* MakeWavPath(const char* name, char* out)
 
 namespace {
 
-char gGameFileRefusal[160] = "";
+// Per thread, like the kernel's own reason it copies.
+thread_local char gGameFileRefusal[160] = "";
 
 // Keeps why a path gave no file, taken before anything else can ask the kernel again.
 void NoteGameFileRefusal(const char* path)
