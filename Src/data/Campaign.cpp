@@ -782,7 +782,8 @@ uint8_t ReadCampaignImage(const char* path, CampaignImage& out)
 {
     GameFile f = OpenGameFile(path);
     if (f == GAMEFILE_NONE)
-        return uint8_t(LoadFail("compiled campaign: %s cannot be opened", path ? path : "(none)"));
+        return uint8_t(LoadFail("compiled campaign: %s cannot be opened (%s)",
+                                path ? path : "(none)", GameFileRefusal()));
     const long long size = GameFileSize(f);
     std::vector<uint8_t> bytes;
     bool read = size == static_cast<long long>(sizeof(CampaignImage));

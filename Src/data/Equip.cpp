@@ -63,7 +63,8 @@ uint8_t LoadEquipmentFile(const char* path)
     const std::string shown = ShownPath(path);
     GameFile f = OpenGameFile(path);
     if (f == GAMEFILE_NONE)
-        return uint8_t(LoadFail("%s: cannot open the equipment file", shown.c_str()));
+        return uint8_t(
+            LoadFail("%s: cannot open the equipment file (%s)", shown.c_str(), GameFileRefusal()));
     long long size = GameFileSize(f);
     uint8_t countBytes[COUNT_BYTES];
     if (size < static_cast<long long>(COUNT_BYTES) || !ReadGameFile(f, countBytes, COUNT_BYTES)) {

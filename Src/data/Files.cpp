@@ -212,17 +212,46 @@ char* MakeWavPath(const char* name, char* out)
 
 // --- File access ----------------------------------------------------------------------
 
+namespace {
+
+// Per thread, like the kernel's own reason it copies.
+thread_local char gGameFileRefusal[160] = "";
+
+// Keeps why a path gave no file, taken before anything else can ask the kernel again.
+void NoteGameFileRefusal(const char* path)
+{
+    const char* why = !path || !*path                       ? "no file is named"
+                      : std::strlen(path) >= MAX_PATH_CHARS ? "its path is too long"
+                                                            : KernelLastError();
+    std::snprintf(gGameFileRefusal, sizeof gGameFileRefusal, "%s",
+                  why && *why ? why : "it cannot be opened");
+}
+
+bool PathFits(const char* path)
+{
+    return path && *path && std::strlen(path) < MAX_PATH_CHARS;
+}
+
+} // namespace
+
+const char* GameFileRefusal()
+{
+    return gGameFileRefusal;
+}
+
 GameFile OpenGameFile(const char* path)
 {
-    if (!path || !*path || std::strlen(path) >= MAX_PATH_CHARS) return GAMEFILE_NONE;
-    return KernelOpenRead(path);
+    const GameFile f = PathFits(path) ? KernelOpenRead(path) : GAMEFILE_NONE;
+    if (f == GAMEFILE_NONE) NoteGameFileRefusal(path);
+    return f;
 }
 
 GameFile CreateGameFile(const char* path)
 {
     GameFile f = GAMEFILE_NONE;
-    if (path && *path && std::strlen(path) < MAX_PATH_CHARS) f = KernelCreate(path);
+    if (PathFits(path)) f = KernelCreate(path);
     if (f == GAMEFILE_NONE) {
+        NoteGameFileRefusal(path);
         char text[MAX_PATH_CHARS + 32];
         std::snprintf(text, sizeof text, "unable to create %s \n", path ? path : "");
         DebugPrintf("ERROR : %s", text);
@@ -324,7 +353,7 @@ uint8_t* LoadDataFile(const char* name, int kind, uint32_t* outSize, void* buffe
     }
     GameFile f = OpenGameFile(path);
     if (f == GAMEFILE_NONE) {
-        std::snprintf(gDataFileRefusal, sizeof gDataFileRefusal, "%s", KernelLastError());
+        std::snprintf(gDataFileRefusal, sizeof gDataFileRefusal, "%s", GameFileRefusal());
         return nullptr;
     }
 

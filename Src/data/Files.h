@@ -62,6 +62,10 @@ constexpr GameFile GAMEFILE_NONE = KFILE_NONE;
 
 // Opens an existing file for reading (installed data may be read-only).
 GameFile OpenGameFile(const char* path);
+// Why the last OpenGameFile or CreateGameFile gave no file, as a clause naming what
+// stands in the way: "a folder stands in its place", "a pipe stands in its place", the
+// system's own words for a missing file or a folder that cannot be reached.
+const char* GameFileRefusal();
 // Creates a file; the bytes reach the path only when CloseGameFile commits them, so
 // a failed write keeps the old file. On failure shows "unable to create %s \n".
 GameFile CreateGameFile(const char* path);

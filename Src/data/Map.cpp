@@ -83,7 +83,7 @@ uint8_t ReadMapFile(const char* name, bool fromScenarioFolder, MapRecord& out)
         if (size > MAP_FILE_SIZE)
             return uint8_t(
                 LoadFail("%s holds %u bytes, a map file %u", mapName, size, MAP_FILE_SIZE));
-        return uint8_t(LoadFail("cannot read the map file %s", mapName));
+        return uint8_t(LoadFail("cannot read the map file %s (%s)", mapName, DataFileRefusal()));
     }
     if (!ParseMapImage(bytes, size, out)) {
         char why[sizeof gLastLoadError];

@@ -57,12 +57,12 @@ uint8_t CheckScenarioHeader(const ScenarioHeader& h)
 
 uint8_t LoadScenarioInfo(const char* path, void* buffer)
 {
-    if (!path || !buffer) return 0;
+    if (!path || !buffer) return uint8_t(LoadFail("no file is named"));
     GameFile f = OpenGameFile(path);
-    if (f == GAMEFILE_NONE) return 0;
+    if (f == GAMEFILE_NONE) return uint8_t(LoadFail("%s", GameFileRefusal()));
     const bool ok = ReadGameFile(f, buffer, SCENARIO_INFO_SIZE);
     CloseGameFile(f);
-    return ok ? 1 : 0;
+    return ok ? 1 : uint8_t(LoadFail("the file is shorter than its header"));
 }
 
 char* LoadScenarioDescription(const char* path, uint8_t* outUserFlag)

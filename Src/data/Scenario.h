@@ -193,7 +193,8 @@ extern char gScenarioDescription[SCENARIO_DESCRIPTION_SIZE];
 // earlier, longer text left after the terminator.
 void ClearScenarioDescriptionTail();
 
-// Reads the first 410 bytes (the header fields and the four players) into buffer.
+// Reads the first 410 bytes (the header fields and the four players) into buffer. 0
+// when the file cannot be opened or is shorter than that, gLastLoadError saying which.
 uint8_t LoadScenarioInfo(const char* path, void* buffer);
 // A scenario's description, an owned text (release with free()) or null; *outUserFlag gets the
 // file's description flag.

@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "data/Files.h"
+#include "data/LoadError.h"
 #include "data/Text.h"
 
 ScenarioListEntry gScenarioList[MAX_SCENARIO_LIST];
@@ -67,7 +68,8 @@ void ListScenarioFolder(const char* folder, bool userFolder, int players)
         uint8_t info[SCENARIO_INFO_SIZE];
         if (!path[0]) continue;
         if (!LoadScenarioInfo(path, info)) {
-            RefuseListedFile(name, "the file is shorter than its header");
+            // What stands in the file's place, or that it is cut short.
+            RefuseListedFile(name, gLastLoadError);
             continue;
         }
         const uint8_t hidden = info[offsetof(ScenarioHeader, hidden)];

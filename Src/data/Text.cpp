@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "ground/Alloc.h"
 #include "ground/Debug.h"
+#include "platform/Kernel.h"
 
 char* gTextTables[TEXT_TABLE_COUNT][TEXT_TABLE_LINES] = {};
 int16_t gEquipTextCount = 0;
@@ -175,7 +177,44 @@ int FindFreeSlot(int table, int firstLine)
     return -1;
 }
 
+// The number of lines the splitting rule finds in bytes, at most a table's.
+int CountTextLines(const uint8_t* bytes, size_t size)
+{
+    int lines = 0;
+    size_t pos = 0;
+    while (pos < size && lines < TEXT_TABLE_LINES) {
+        const size_t start = pos;
+        while (pos < size && pos - start < size_t(TEXT_MAX_LINE) && IsPrintableByte(bytes[pos]))
+            ++pos;
+        if (pos == start)
+            ++pos;
+        else
+            ++lines;
+    }
+    return lines;
+}
+
+// When the interface text at path was read from the user folder's copy, and that copy
+// holds fewer lines than the program folder's own, it is noted for start-up to tell.
+void NoteShortUserCopy(const char* path, int lines)
+{
+    const std::string read = KernelResolveRead(path);
+    const std::string own = KernelResolveProgramCopy(path);
+    if (own.empty() || read == own || gShortTextFileCount >= MAX_SHORT_TEXT_FILES) return;
+    std::vector<uint8_t> ownBytes;
+    if (!KernelReadHostFile(own, ownBytes, TEXT_FILE_MAX_BYTES)) return;
+    const int expected = CountTextLines(ownBytes.data(), ownBytes.size());
+    if (lines >= expected) return;
+    ShortTextFile& note = gShortTextFiles[gShortTextFileCount++];
+    std::snprintf(note.path, sizeof note.path, "%s", read.c_str());
+    note.lines = int16_t(lines);
+    note.expected = int16_t(expected);
+}
+
 } // namespace
+
+ShortTextFile gShortTextFiles[MAX_SHORT_TEXT_FILES] = {};
+int gShortTextFileCount = 0;
 
 bool MakeScenarioTextPath(const char* path, const char* tag, char* out)
 {
@@ -242,12 +281,17 @@ uint8_t InitGlobalText()
     struct InterfaceFile {
         int table;
         const char* stem;
+        // The screens address its lines by number, so a copy with fewer lines than the
+        // game's own leaves texts empty. The equipment names follow the catalogue (an
+        // imported one writes its own, shorter file) and any number of tips serves.
+        bool byLineNumber;
     };
     static constexpr InterfaceFile kFiles[] = {
-        {TEXT_EQUIP, "equip97"}, {TEXT_GUI, "gui026"},  {TEXT_NAMES, "names"},
-        {TEXT_MISC, "misc026"},  {TEXT_TIPS, "tips97"},
+        {TEXT_EQUIP, "equip97", false}, {TEXT_GUI, "gui026", true},   {TEXT_NAMES, "names", true},
+        {TEXT_MISC, "misc026", true},   {TEXT_TIPS, "tips97", false},
     };
     FreeGlobalText();
+    gShortTextFileCount = 0;
     for (const InterfaceFile& file : kFiles) {
         char name[MAX_PATH_CHARS];
         std::snprintf(name, sizeof name, "%s", file.stem);
@@ -276,6 +320,7 @@ uint8_t InitGlobalText()
         if (file.table == TEXT_EQUIP) gEquipTextCount = int16_t(stored);
         if (file.table == TEXT_TIPS) gTipCount = int16_t(stored);
         if (!ok) return uint8_t(LoadFail("out of memory reading %s", name));
+        if (file.byLineNumber) NoteShortUserCopy(path, stored);
     }
     return 1;
 }

@@ -56,6 +56,18 @@ bool MakeScenarioTextPath(const char* path, const char* tag, char* out);
 const char* GetText(int table, int line);
 
 uint8_t InitGlobalText();
+// The interface text files, addressed by line number, that InitGlobalText read from the
+// user folder's copy while that copy holds fewer lines than the program folder's own:
+// the lines past its end show as nothing, which start-up tells the player. The data
+// set's own files never appear here.
+constexpr int MAX_SHORT_TEXT_FILES = 3;
+struct ShortTextFile {
+    char path[4096];  // the copy read, as the machine names it
+    int16_t lines;    // the lines it holds
+    int16_t expected; // the lines of the program folder's own copy
+};
+extern ShortTextFile gShortTextFiles[MAX_SHORT_TEXT_FILES];
+extern int gShortTextFileCount;
 uint8_t LoadEquipText(const char* path);
 // Given a set, the writers add their files to it and leave the commit to the caller.
 uint8_t WriteEquipNames(const char* path, GameFileSet* set = nullptr);

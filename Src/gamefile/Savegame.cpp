@@ -5,7 +5,6 @@
 #include "gamefile/Savegame.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -742,13 +741,9 @@ uint8_t SaveGame(GameFile file, bool campaignBlock, bool emailBlock)
 
 uint8_t SaveGameFile(const char* path, bool campaignBlock, bool emailBlock)
 {
-    errno = 0;
     GameFile f = CreateGameFile(path);
-    if (f == GAMEFILE_NONE) {
-        const int why = errno;
-        return uint8_t(LoadFail("saved game: the file cannot be made (%s)",
-                                why ? std::strerror(why) : "refused"));
-    }
+    if (f == GAMEFILE_NONE)
+        return uint8_t(LoadFail("saved game: the file cannot be made (%s)", GameFileRefusal()));
     if (!SaveGame(f, campaignBlock, emailBlock)) {
         AbandonGameFile(f);
         return uint8_t(LoadFail("saved game: %s could not be written; the old file stays", path));
@@ -788,7 +783,8 @@ uint8_t LoadGameFile(const char* path, bool emailGame)
 {
     GameFile f = OpenGameFile(path);
     if (f == GAMEFILE_NONE)
-        return uint8_t(LoadFail("saved game: %s cannot be opened", path ? path : "(none)"));
+        return uint8_t(LoadFail("saved game: %s cannot be opened (%s)", path ? path : "(none)",
+                                GameFileRefusal()));
     const uint8_t ok = LoadGame(f, emailGame);
     CloseGameFile(f);
     return ok;

@@ -43,6 +43,10 @@ std::string KernelCurrentFolder();
 // exists, else the program folder's, else the translated path itself. Components are
 // matched without regard to case.
 std::string KernelResolveRead(const char* gamePath);
+// The host path of the program folder's own copy of a game path under the program
+// folder, whether or not the user folder lays a copy over it (compare KernelResolveRead
+// to tell which is read); empty for a path outside the program folder.
+std::string KernelResolveProgramCopy(const char* gamePath);
 // The host path at which a game path is created: under the user folder for a name
 // in the program folder (its folders are made as needed), else the translated path.
 std::string KernelResolveWrite(const char* gamePath);

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/Equip.h"
 #include "data/Files.h"
@@ -22,6 +23,7 @@
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
 #include "platform/Font.h"
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
@@ -66,6 +68,34 @@ constexpr int UNIT_SHAPES_AFTER = 4;
 const char* LoadReason(const char* fallback)
 {
     return gLastLoadError[0] ? gLastLoadError : fallback;
+}
+
+// The interface text of a file cut short: the file, the lines it holds and those of
+// the game's own copy. The line is read from the texts just loaded, which may be the
+// very file cut short, so the built-in form stands in when it is gone.
+constexpr int TEXT_TEXT_FILE_CUT_SHORT = 953;
+constexpr const char* kTextFileCutShort =
+    "The text file %s holds only %d of its %d lines; the texts past its end show as nothing.";
+// The widest a word of a start-up notice may be: a long path goes on below in pieces.
+constexpr int NOTICE_WORD_WIDTH = 560;
+
+// The interface texts read from the user folder that hold fewer lines than the game's
+// own copies, told on standard error now and kept for the start menu.
+std::string NoteShortTextFiles()
+{
+    std::string notice;
+    for (int i = 0; i < gShortTextFileCount && i < MAX_SHORT_TEXT_FILES; ++i) {
+        const ShortTextFile& f = gShortTextFiles[i];
+        ReportToUser("the text file %s holds only %d of its %d lines; the texts past its end "
+                     "show as nothing",
+                     f.path, int(f.lines), int(f.expected));
+        char line[PROMPT_TEXT_CHARS + 1];
+        FormatTextLine(line, sizeof line, GuiText(TEXT_TEXT_FILE_CUT_SHORT), "sdd",
+                       kTextFileCutShort, f.path, int(f.lines), int(f.expected));
+        if (!notice.empty()) notice += "\n";
+        notice += line;
+    }
+    return BreakOverlongWords(notice.c_str(), NOTICE_WORD_WIDTH);
 }
 
 } // namespace
@@ -226,6 +256,8 @@ uint8_t DoInit()
         InitFail(INITFAIL_TEXTS, "the interface texts cannot be loaded: %s",
                  LoadReason("a text file is missing"));
     if (!CreateTextFont()) InitFail(INITFAIL_FONT, "the font %s cannot be opened", FONT_FILE_NAME);
+    // After the font, which measures the notice's words.
+    const std::string textNotice = NoteShortTextFiles();
     InstallDialogHost();
     ClearPlayerTable();
     std::memset(&gUnits, 0, sizeof gUnits);
@@ -251,10 +283,13 @@ uint8_t DoInit()
     } else {
         gKeepNetSession = 0;
         PlayMovie("intro.mov");
-        // A lobby's start that could not be used is told over the start menu.
-        if (lobby == 2 && refusalLine) {
+        // A lobby's start that could not be used, and texts cut short, are told over
+        // the start menu.
+        std::string notice = lobby == 2 && refusalLine ? GuiText(refusalLine) : "";
+        if (!textNotice.empty()) notice += (notice.empty() ? "" : "\n\n") + textNotice;
+        if (!notice.empty()) {
             SetGameMode(MODE_START_MENU, 1);
-            ShowMessage(GuiText(refusalLine));
+            ShowMessage(notice.c_str());
         }
     }
     return 1;

@@ -62,6 +62,13 @@ constexpr int TEXT_NEW_FILE = 242, TEXT_NO_TITLE = 243;
 constexpr const char* SCENARIO_NOT_WRITTEN = "could not be written; the old file is kept.";
 constexpr int PANEL_X = 194, PANEL_Y = 78;
 constexpr int ROW_TEXT_DX = 19, ROW_TEXT_DY = 2;
+// Why a listed file cannot be read or written: its name does not fit a path.
+constexpr const char* kNameTooLong = "its name is too long for a path of the save folder";
+// The most a file name takes of a message's line on this screen; a longer one is cut
+// as the rows cut it, so that the message's words after it still show.
+constexpr int NAME_IN_MESSAGE_WIDTH = 300;
+// Room kept clear at a row's right end, before the scroll groove.
+constexpr int ROW_TEXT_RIGHT_MARGIN = 6;
 // The frame laid over the row under the pointer.
 constexpr int SAVE_ROW_HIGHLIGHT_IMAGE = 1;
 // What the screen keeps of its own between messages; each opening starts afresh.
@@ -102,7 +109,8 @@ bool MayReplace(const char* fileName)
 {
     char path[MAX_PATH_CHARS];
     if (!KernelFileExists(KindPath(fileName, path))) return true;
-    return AskYesNoFormatted(1, "%s %s", fileName, GuiText(TEXT_REPLACE_FILE_QUESTION)) != 0;
+    return AskYesNoFormatted(1, "%s %s", FitSaveName(fileName, NAME_IN_MESSAGE_WIDTH).c_str(),
+                             GuiText(TEXT_REPLACE_FILE_QUESTION)) != 0;
 }
 
 // The title box's element and the row background's: the start menu's pair when the
@@ -131,20 +139,53 @@ void DrawSaveRowBackground(int16_t index)
     SetScreenElementRect(element, home.x1, home.y1, home.x2, home.y2);
 }
 
+} // namespace
+
+std::string FitSaveName(const char* name, int width)
+{
+    const std::string whole = name ? name : "";
+    if (GetTextWidth(whole.c_str()) <= width) return whole;
+    const size_t dot = whole.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && whole.size() - dot <= size_t(SAVE_EXTENSION_SLOT);
+    const std::string ext = hasExtension ? whole.substr(dot) : "";
+    const std::string stem = whole.substr(0, whole.size() - ext.size());
+    // The longest start of the stem that fits with the marker and the extension.
+    size_t fits = 0, over = stem.size();
+    while (fits + 1 < over) {
+        const size_t mid = (fits + over) / 2;
+        if (GetTextWidth((stem.substr(0, mid) + "..." + ext).c_str()) <= width)
+            fits = mid;
+        else
+            over = mid;
+    }
+    return stem.substr(0, fits) + "..." + ext;
+}
+
+namespace {
+
 void DrawSaveListRow(int16_t index)
 {
     const int entry = gSaveListTop + index;
     if (index < 0 || index >= SAVE_LIST_ROWS || entry >= gSaveListCount) return;
     const HotspotRect& r = gLoadSaveButtons[size_t(index)].rect;
     const FolderEntry& e = gSaveList[entry];
-    SetTextColour(entry == gSaveSelected ? 11 : 9);
+    // Every name is drawn inside its row, left of the scroll groove, so that one longer
+    // than the row never runs over the panel or into the rows below it.
+    SurfaceView column;
+    SetBackSurfaceView(&column, r.left + ROW_TEXT_DX, r.top, r.right - ROW_TEXT_RIGHT_MARGIN,
+                       r.bottom);
+    const int width = r.right - ROW_TEXT_RIGHT_MARGIN - (r.left + ROW_TEXT_DX);
+    // The line being typed is bounded by its entry and shown as it stands, cursor and all.
+    std::string text;
     if (index == gLoadSaveScreen.editRow && gTextEntryOpen)
-        PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s_", gTextEntryBuffer);
+        text = std::string(gTextEntryBuffer) + "_";
     else if (index == gLoadSaveScreen.namedRow && gLoadSaveScreen.namedRowText[0])
-        PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s",
-                gLoadSaveScreen.namedRowText);
+        text = FitSaveName(gLoadSaveScreen.namedRowText, width);
     else
-        PrintXY(r.left + ROW_TEXT_DX, r.top + ROW_TEXT_DY, &gBackView, "%s", e.name ? e.name : "");
+        text = FitSaveName(e.name, width);
+    SetTextColour(entry == gSaveSelected ? 11 : 9);
+    PrintXY(0, ROW_TEXT_DY, &column, "%s", text.c_str());
     SetTextColour(0);
 }
 
@@ -247,7 +288,7 @@ void ReportSavedAndLeave(const char* fileName)
 {
     const int32_t back = AfterSaveMode();
     char text[MAX_PATH_CHARS + 64];
-    FormatSavedText(text, sizeof text, fileName);
+    FormatSavedText(text, sizeof text, FitSaveName(fileName, NAME_IN_MESSAGE_WIDTH).c_str());
     AskYesNoFormatted(0, "%s", text);
     gRedrawBackground = 1;
     SetGameMode(back, 1);
@@ -257,7 +298,12 @@ uint8_t WriteSave(const char* fileName)
 {
     char path[MAX_PATH_CHARS];
     MakeSavePath(fileName, path);
-    if (SaveGameFile(path, ListedKind() == SAVE_KIND_CAMPAIGN, ListedKind() == SAVE_KIND_EMAIL))
+    // A listed file whose name is too long for a path of the save folder cannot be
+    // reached: the path maker leaves no path, which would name no file at all.
+    if (!*path)
+        LoadFail("saved game: %s", kNameTooLong);
+    else if (SaveGameFile(path, ListedKind() == SAVE_KIND_CAMPAIGN,
+                          ListedKind() == SAVE_KIND_EMAIL))
         return 1;
     ReportSaveFailed(fileName);
     return 0;
@@ -730,10 +776,9 @@ namespace {
 // A file the load refused: the list stays up, and the player is told what is wrong.
 void RefuseLoadedFile(const char* name, const char* what)
 {
-    char fileName[MAX_PATH_CHARS];
-    std::snprintf(fileName, sizeof fileName, "%s", name);
     char text[PROMPT_TEXT_CHARS + 1];
-    FormatLoadRefusal(text, sizeof text, fileName, fileName, what);
+    FormatLoadRefusal(text, sizeof text, FitSaveName(name, NAME_IN_MESSAGE_WIDTH).c_str(), name,
+                      what);
     Redraw();
     ShowRefusal(text);
     Redraw();
@@ -773,7 +818,7 @@ uint8_t LoadEditorScenario(const char* name)
 void ReportSaveFailed(const char* fileName)
 {
     char name[MAX_PATH_CHARS];
-    std::snprintf(name, sizeof name, "%s", fileName ? fileName : "");
+    std::snprintf(name, sizeof name, "%s", FitSaveName(fileName, NAME_IN_MESSAGE_WIDTH).c_str());
     char why[PROMPT_TEXT_CHARS + 1];
     LoadErrorForPlayer(why, sizeof why, "saved game: ");
     char text[PROMPT_TEXT_CHARS + 1];
@@ -826,6 +871,11 @@ uint8_t LoadSelectedGame()
     MakeSavePath(name, path);
     const int kind = SelectedKind();
     gRedrawBackground = 1;
+    if (!*path) {
+        LoadFail("saved game: %s", kNameTooLong);
+        RefuseLoadedFile(name, "saved game: ");
+        return 0;
+    }
     if (!LoadGameFile(path, kind == SAVE_KIND_EMAIL)) {
         RefuseLoadedFile(name, "saved game: ");
         return 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "data/Files.h"
 #include "engine/Hotspot.h"
@@ -47,6 +48,10 @@ void SortSaveList();
 // or no selection.
 const char* GetSelectedSaveName(bool stripExtension);
 const char* GetSelectedSaveTitle();
+// A file name as a list row shows it in `width` pixels: whole when it fits, else its
+// start, "..." and its extension, so a long name stays in its row and still shows its
+// kind.
+std::string FitSaveName(const char* name, int width);
 void ClickSaveListRow();
 void ConfirmSaveListRow();
 void LeaveLoadSaveScreen();

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/Files.h"
+#include "data/ScenarioList.h"
 #include "data/Text.h"
 #include "ground/Debug.h"
 #include "support/TestSupport.h"
@@ -322,6 +325,48 @@ TEST_F(Files, CreateGameFileReportsAFailureInAMessageBox)
     EXPECT_EQ(gBox.count, 1);
     EXPECT_EQ(gBox.caption, "ERROR");
     EXPECT_EQ(gBox.text, "unable to create " + std::string(path) + " \n");
+}
+
+// A refused open or create keeps what stands where the file should be, and the scenario
+// list names it for a file it leaves out, rather than calling the file short.
+TEST_F(Files, ARefusedFileSaysWhatStandsInItsPlace)
+{
+    ASSERT_EQ(InitDataPaths(), 1);
+    ASSERT_EQ(mkdir(folders.user.file("save").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(folders.user.file("save/Quick Save.sav").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(folders.user.file("scenario").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(folders.user.file("scenario/dunmere.scn").c_str(), 0644), 0);
+    char path[MAX_PATH_CHARS];
+    struct Case {
+        const char* what;
+        std::function<GameFile()> open;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a folder to create", [&] { return CreateGameFile(MakeSavePath("Quick Save.sav", path)); },
+         "a folder stands in its place"},
+        {"a folder to open", [&] { return OpenGameFile(MakeSavePath("Quick Save.sav", path)); },
+         "a folder stands in its place"},
+        {"a pipe to open", [&] { return OpenGameFile(MakeScenarioPath("dunmere.scn", path)); },
+         "a pipe stands in its place"},
+        {"a path too long", [&] { return OpenGameFile(std::string(300, 'a').c_str()); },
+         "its path is too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.open(), GAMEFILE_NONE);
+        EXPECT_STREQ(GameFileRefusal(), c.reason);
+    }
+
+    BuildScenarioList(0, false);
+    EXPECT_EQ(gScenarioListRefused, 1);
+    EXPECT_STREQ(gScenarioListRefusedReason, "dunmere.scn: a pipe stands in its place");
+    // A file that is there but too short for its header is still called so.
+    folders.user.write("scenario/zshort.scn", std::string("not a header"));
+    BuildScenarioList(0, false);
+    EXPECT_EQ(gScenarioListRefused, 2);
+    EXPECT_STREQ(gScenarioListRefusedReason, "zshort.scn: the file is shorter than its header");
+    FreeScenarioList();
 }
 
 TEST_F(Files, ListFolderFillsEntriesUpToItsCapacity)

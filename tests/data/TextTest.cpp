@@ -569,11 +569,11 @@ TEST_F(TextTables, DatasetHoldsTheLinesTheGameUses)
     const struct {
         int line;
         const char* conversions;
-    } formats[] = {{218, "s"},  {219, "ds"}, {220, "sdd"}, {316, "ss"}, {509, "d"},
-                   {575, "dd"}, {580, "d"},  {581, "d"},   {582, "d"},  {600, "dd"},
-                   {610, "ss"}, {614, "d"},  {616, "s"},   {617, "s"},  {627, "sd"},
-                   {714, "s"},  {746, "s"},  {760, "dd"},  {900, "ss"}, {901, "s"},
-                   {903, "s"},  {918, "ds"}, {949, "d"},   {961, "s"},  {998, "s"}};
+    } formats[] = {{218, "s"},  {219, "ds"}, {220, "sdd"}, {316, "ss"}, {509, "d"},  {575, "dd"},
+                   {580, "d"},  {581, "d"},  {582, "d"},   {600, "dd"}, {610, "ss"}, {614, "d"},
+                   {616, "s"},  {617, "s"},  {627, "sd"},  {714, "s"},  {746, "s"},  {760, "dd"},
+                   {900, "ss"}, {901, "s"},  {903, "s"},   {918, "ds"}, {949, "d"},  {953, "sdd"},
+                   {961, "s"},  {998, "s"}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.line);
         const char* text = GetText(TEXT_GUI, f.line);

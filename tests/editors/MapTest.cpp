@@ -87,6 +87,7 @@ TEST_F(MapFile, LoadingFillsTheStateAndAsksTheDisplayOnceForThePicture)
     gGameFileHooks.mapCommitted = [] { ++asked; };
     EXPECT_EQ(LoadMapFile("a", true), 1);
     EXPECT_EQ(LoadMapFile("missing", true), 0);
+    EXPECT_NE(std::strstr(gLastLoadError, "No such file"), nullptr) << gLastLoadError;
     gGameFileHooks = installed;
     EXPECT_EQ(asked, 1) << "a refused map brings up no picture";
 }

@@ -161,9 +161,15 @@ TEST_F(Kernel, WritesLandInTheUserFolderAndAreReadBackFirst)
     EXPECT_EQ(folders.user.read("SAVE/game1.sav"), Bytes("mine"));
     EXPECT_EQ(ReadAll(ProgramGameDir() + "save\\GAME1.SAV"), "mine");
 
+    // The installed copy stays reachable by name, so a reader can tell which it read.
+    EXPECT_EQ(KernelResolveRead(path.c_str()), folders.user.path() + "SAVE/game1.sav");
+    EXPECT_EQ(KernelResolveProgramCopy(path.c_str()), folders.program.path() + "save/game1.sav");
+    EXPECT_EQ(KernelResolveProgramCopy("Z:\\save\\game1.sav"), "");
+
     // Deleting removes only what the game wrote; the installed copy shows again.
     EXPECT_TRUE(KernelDeleteFile(path.c_str()));
     EXPECT_EQ(ReadAll(path), "installed");
+    EXPECT_EQ(KernelResolveRead(path.c_str()), KernelResolveProgramCopy(path.c_str()));
     EXPECT_FALSE(KernelDeleteFile(path.c_str()));
 }
 

@@ -700,3 +700,115 @@ TEST(LoadSaveScreen, HoverHelpAndTheLookOfEachState)
     player.Close();
     player.Run();
 }
+
+// A name longer than its row is cut to fit, keeping its start and its extension (which
+// tells the kinds of the load list apart); a name that fits is shown whole.
+TEST(LoadSaveScreen, FitSaveNameKeepsTheStartAndTheExtension)
+{
+    HeadlessPlayer player("LoadSaveFitName");
+    player.Wait(2).Do([] {
+        const int width = GetTextWidth("Ford crossing 00.sav");
+        struct Case {
+            std::string name;
+            std::string start; // what the shown name must begin with
+            std::string end;   // and end with
+        };
+        const std::vector<Case> cases = {
+            {"Ford crossing 00.sav", "Ford crossing 00.sav", ".sav"},
+            {std::string(250, 'a'), "aaa", "..."},
+            {std::string(250, 'b') + ".csv", "bbb", "....csv"},
+            {"Ford crossing 00 at dawn.sav", "Ford crossing", "....sav"},
+            {"", "", ""},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string shown = FitSaveName(c.name.c_str(), width);
+            EXPECT_LE(GetTextWidth(shown.c_str()), width);
+            EXPECT_EQ(shown.rfind(c.start, 0), 0u) << shown;
+            ASSERT_GE(shown.size(), c.end.size());
+            EXPECT_EQ(shown.substr(shown.size() - c.end.size()), c.end) << shown;
+        }
+    });
+    player.Run();
+}
+
+// A save folder holding a file of 250 letters: on the load screen the name stays in its
+// row, before the scroll groove, whether it is selected or not; nothing of it reaches
+// the panel's edge or the row below. Choosing it says why it cannot be loaded.
+TEST(LoadSaveScreen, ALongFileNameStaysInItsRow)
+{
+    HeadlessPlayer player("LoadSaveLongName");
+    std::string refusal;
+    int promptFrames = 0;
+    player.OnPresent([&] {
+        NullWindowSystem& w = player.platform().window;
+        // A few frames for the prompt to show whole, then its picture, then the click.
+        if (gGameMode != MODE_PROMPT || !w.queue.empty() || ++promptFrames < 4) return;
+        if (refusal.empty()) {
+            refusal = gPromptText;
+            WriteScreenPng(player.artefacts() + "3-refused.png");
+        }
+        w.PushClick(400, 300);
+    });
+    const std::string longName = std::string(250, 'W') + ".sav";
+    player.Wait(10).Do([] { StartHotSeatScenario(); }).Wait(20);
+    player.Do([&] {
+        std::filesystem::create_directories(player.userDir() + "save");
+        std::ofstream(player.userDir() + "save/" + longName) << "not a saved game";
+        gSaveTitle[0] = 0;
+        ASSERT_TRUE(SaveGameFile(SavePath("Ford crossing.sav").c_str(), false, false));
+    });
+    // Text pixels of a row's colour right of its column, or on the row below.
+    const auto strayPixels = [](int row, int colour) {
+        const uint16_t ink = TextColourToPixel16(colour);
+        const HotspotRect& r = gLoadSaveButtons[size_t(LS_ROW_0 + row)].rect;
+        int stray = 0;
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.right - 5; x < SCREEN_WIDTH; ++x)
+                stray += gBackSurface->row(y)[x] == ink;
+        const HotspotRect& below = gLoadSaveButtons[size_t(LS_ROW_0 + row + 1)].rect;
+        for (int y = below.top; y <= below.bottom; ++y)
+            for (int x = below.left; x < SCREEN_WIDTH; ++x)
+                stray += gBackSurface->row(y)[x] == ink;
+        return stray;
+    };
+    // The name's ink reaches close to the column's end: it was cut to fit, not dropped.
+    const auto inkNearTheEnd = [](int row, int colour) {
+        const uint16_t ink = TextColourToPixel16(colour);
+        const HotspotRect& r = gLoadSaveButtons[size_t(LS_ROW_0 + row)].rect;
+        int n = 0;
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.right - 40; x <= r.right - 6; ++x)
+                n += gBackSurface->row(y)[x] == ink;
+        return n;
+    };
+    Open(player, MODE_LOAD_GAME);
+    player.Capture("1-listed").Do([&] {
+        ASSERT_EQ(Listed(), (std::vector<std::string>{"Ford crossing.sav", longName}));
+        EXPECT_EQ(strayPixels(1, 9), 0);
+        EXPECT_GT(inkNearTheEnd(1, 9), 0);
+    });
+    ClickRow(player, int16_t(LS_ROW_0 + 1));
+    player.Wait(40).Move(400, 520).Wait(5).Capture("2-selected").Do([&] {
+        EXPECT_EQ(gSaveSelected, 1);
+        EXPECT_EQ(strayPixels(1, 11), 0);
+        EXPECT_GT(inkNearTheEnd(1, 11), 0);
+    });
+    ClickRow(player, int16_t(LS_ROW_0 + 1));
+    ClickRow(player, int16_t(LS_ROW_0 + 1));
+    player.Wait(10).Do([&] {
+        EXPECT_EQ(gGameMode, MODE_LOAD_GAME);
+        EXPECT_NE(refusal.find("cannot be loaded"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("too long"), std::string::npos) << refusal;
+        // The name is cut as in the row, so the reason after it stays on the prompt.
+        EXPECT_EQ(refusal.find(longName.substr(0, 100)), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("....sav"), std::string::npos) << refusal;
+    });
+    // The save list, below its new-file row, cuts the name the same way.
+    player.Do([] { SetGameMode(MODE_SAVE_GAME, 1); }).Wait(5).Capture("4-save-list").Do([&] {
+        ASSERT_EQ(gSaveListCount, 3);
+        EXPECT_EQ(strayPixels(2, 9), 0);
+        EXPECT_GT(inkNearTheEnd(2, 9), 0);
+    });
+    player.Run();
+}

@@ -123,25 +123,32 @@ TEST(SaveFeedback, TheQuickSaveConfirmsUnderItsOwnTitle)
     EXPECT_EQ(watch.notes[0], "Quick Save.sav saved.");
 }
 
-// With the user folder's save folder replaced by a file, no save can be written: each
-// way of saving says so on screen, with the file's name and the reason.
+// With the user folder's save folder replaced by a file, or a folder standing where the
+// save should go, no save can be written: each way of saving says so on screen, with the
+// file's name and what stands in the way.
 TEST(SaveFeedback, EveryFailedSaveSaysSo)
 {
     struct Case {
         const char* why;
         const char* file;
         std::function<void(HeadlessPlayer&)> save;
+        const char* blocker; // what is put in the way, under the user folder
+        bool blockerIsFolder;
+        const char* reason;
     };
+    const auto quickSave = [](HeadlessPlayer& p) { p.Key('a', KEYMOD_CTRL); };
     const std::vector<Case> cases = {
-        {"the quick-save key", "Quick Save.sav",
-         [](HeadlessPlayer& p) { p.Key('a', KEYMOD_CTRL); }},
-        {"the end of a turn", "Quick Save.sav",
-         [](HeadlessPlayer& p) { p.Key('e', KEYMOD_SHIFT); }},
+        {"the quick-save key", "Quick Save.sav", quickSave, "save", false, "Not a directory"},
+        {"the end of a turn", "Quick Save.sav", [](HeadlessPlayer& p) { p.Key('e', KEYMOD_SHIFT); },
+         "save", false, "Not a directory"},
         {"the save screen", "Mine.sav",
          [](HeadlessPlayer& p) {
              OpenFileScreen(p, MODE_SAVE_GAME);
              ClickSaveRow(p, LS_ROW_0);
-         }},
+         },
+         "save", false, "Not a directory"},
+        {"a folder of the quick save's name", "Quick Save.sav", quickSave, "save/Quick Save.sav",
+         true, "a folder stands in its place"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -153,7 +160,10 @@ TEST(SaveFeedback, EveryFailedSaveSaysSo)
             if (gTextEntryMaxLength == SAVE_NAME_CHARS && gTextEntryLength == 0) w.PushText("Mine");
             w.PushKey(KEY_RETURN);
         });
-        std::ofstream(player.userDir() + "save") << "a file where the folder should be";
+        if (c.blockerIsFolder)
+            std::filesystem::create_directories(player.userDir() + c.blocker);
+        else
+            std::ofstream(player.userDir() + c.blocker) << "a file where the folder should be";
         player.Wait(5).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(5);
         c.save(player);
         player.Wait(10);
@@ -161,7 +171,7 @@ TEST(SaveFeedback, EveryFailedSaveSaysSo)
         ASSERT_EQ(watch.notes.size(), 1u);
         const std::string& note = watch.notes[0];
         EXPECT_TRUE(Contains(note, std::string(c.file) + " was not saved: ")) << note;
-        EXPECT_TRUE(Contains(note, "Not a directory")) << note;
+        EXPECT_TRUE(Contains(note, c.reason)) << note;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Hotspot.h"
 #include "engine/InterfaceShapes.h"
 #include "engine/MapLoad.h"
+#include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/Sound.h"
 #include "engine/TextDraw.h"
@@ -29,6 +30,7 @@
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 #include "support/TestName.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -288,6 +290,60 @@ TEST(Startup, AWindowOpenedWithoutFocusStartsInactive)
     EXPECT_EQ(afterGain, 1);
 }
 
+// An interface text of the user folder with fewer lines than the data set's own copy is
+// told at start-up, over the start menu and on standard error, with its path and how many
+// lines it holds; a whole copy, and the data set's own files, are taken without a word.
+TEST(Startup, ATextFileCutShortIsToldAtStartUp)
+{
+    struct Case {
+        const char* file;
+        int keep;         // lines of the data set's copy kept, -1 all of them
+        const char* said; // what the notice says of it, or null for no notice
+    };
+    const Case kCases[] = {
+        {"gui026.txt", 512, "holds only 512 of its 999 lines"},
+        {"gui026.txt", -1, nullptr},
+        {"misc026.txt", 10, "holds only 10 of its 44 lines"},
+    };
+    int n = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.keep));
+        HeadlessPlayer player(TestName() + std::to_string(++n));
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(KernelReadHostFile(DatasetDir() + c.file, bytes));
+        std::string text(bytes.begin(), bytes.end());
+        size_t end = 0;
+        for (int line = 0; c.keep >= 0 && line < c.keep; ++line)
+            end = text.find("\r\n", end) + 2;
+        if (c.keep >= 0) text.resize(end);
+        const std::string path = player.userDir() + c.file;
+        ASSERT_TRUE(KernelWriteHostFile(path, text.data(), text.size()));
+
+        std::string shown;
+        uint8_t sawBox = 0;
+        player.Wait(3).Do([&] {
+            sawBox = gGameMode == MODE_MESSAGE_BOX;
+            if (sawBox) shown = gMessageText;
+        });
+        player.Capture("notice");
+        testing::internal::CaptureStderr();
+        player.Run();
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (!c.said) {
+            EXPECT_FALSE(sawBox) << shown;
+            EXPECT_EQ(err.find("text file"), std::string::npos) << err;
+            continue;
+        }
+        EXPECT_TRUE(sawBox);
+        for (const std::string& out : {err, shown}) {
+            EXPECT_NE(out.find(c.said), std::string::npos) << out;
+            // The words of a long path may go on below in pieces: its name stays whole.
+            EXPECT_NE(out.find(c.file), std::string::npos) << out;
+        }
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+    }
+}
+
 // A data file of the user folder stands in for the data set's own: a damaged one ends
 // start-up with its path as this machine writes it and the reason.
 TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
@@ -297,7 +353,8 @@ TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
         std::vector<uint8_t> bytes;
         const char* named;
         const char* why;
-        bool pipe = false; // a named pipe in the file's place
+        bool pipe = false;   // a named pipe in the file's place
+        bool folder = false; // a folder in the file's place
     };
     std::vector<uint8_t> archive;
     {
@@ -314,6 +371,7 @@ TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
         {"equip97.eqp", {1, 2, 3}, "equip97.eqp", "3 bytes, but 513 records take"},
         {"equip97.eqp", {0, 0}, "equip97.eqp", "holds no equipment"},
         {"equip97.eqp", oneTooMany, "equip97.eqp", "224 bytes, but 2 records take 150"},
+        {"equip97.eqp", {}, "equip97.eqp", "a folder stands in its place", false, true},
         {"corvex.dat", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0}, "corvex.dat", "does not fit in 6 bytes"},
         {"corvex.dat", {}, "corvex.dat", "a pipe stands in its place", true},
         {"corvex.dat", archive, "button2.s16", ""},
@@ -324,6 +382,8 @@ TEST(Startup, ABrokenDataFileEndsStartUpWithItsName)
         const std::string path = player.userDir() + c.file;
         if (c.pipe) {
             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else if (c.folder) {
+            ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
         } else {
             std::FILE* f = std::fopen(path.c_str(), "wb");
             ASSERT_TRUE(f);

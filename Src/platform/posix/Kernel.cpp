@@ -681,6 +681,13 @@ std::string KernelResolveRead(const char* gamePath)
     return ResolveCase(h.root, h.rel);
 }
 
+std::string KernelResolveProgramCopy(const char* gamePath)
+{
+    HostPath h = Translate(gamePath);
+    if (h.nowhere || !h.underProgram) return std::string();
+    return ResolveCase(h.root, h.rel);
+}
+
 std::string KernelResolveWrite(const char* gamePath)
 {
     HostPath h = Translate(gamePath);
