@@ -490,10 +490,10 @@ void DrawMainBar()
     DrawShape(&gBackView, &gShapesMainbar, 2, SCREEN_WIDTH - 4, 570);
     RedrawVisibleHotspots();
     // The fill took the status line with it, while its cache still holds the hex: it is
-    // described again at once rather than when the pointer reaches another hex.
-    const bool onButton = gHotspotTable && gLastActiveButton >= 0 &&
-                          gLastActiveButton < gHotspotCount &&
-                          gHotspotTable[gLastActiveButton].buttonShape >= 0;
+    // described again at once rather than when the pointer reaches another hex. The
+    // pointer's place decides, not the last hover: a modal entry (the chat's) lets the
+    // pointer leave a button without one.
+    const bool onButton = PointerOnButton();
     // On the score screen the game is over: no turn or hex is left to report, and the
     // bar would otherwise keep the last turn's line.
     if (!onButton && gGameMode != MODE_SCORE) {
@@ -977,6 +977,35 @@ void FullMapPanelMapHover()
 
 // --- Status line
 // ----------------------------------------------------------------------------------
+
+bool PointerOnButton()
+{
+    if (!gHotspotTable) return false;
+    for (int i = 0; i < gHotspotCount && gHotspotTable[i].flags != HOTSPOT_END; ++i) {
+        const HotspotRecord& h = gHotspotTable[i];
+        if (!(h.flags & HOTSPOT_VISIBLE) || (h.flags & HOTSPOT_PASS_THROUGH)) continue;
+        if (gMouseX < h.rect.left || gMouseX > h.rect.right || gMouseY < h.rect.top ||
+            gMouseY > h.rect.bottom)
+            continue;
+        return h.buttonShape >= 0;
+    }
+    return false;
+}
+
+void ShowStatusUnderPointer()
+{
+    if (!PointerOnButton()) RefreshStatusLine();
+}
+
+void ShowStatusWithoutHex()
+{
+    gStatusNotice.up = false;
+    if (gStatusLineHexX < 0 && gStatusLineHexY < 0) return;
+    gStatusLineHexX = gStatusLineHexY = -1;
+    gStatusLineDirty = 1;
+    DrawElement(ELEMENT_HEX);
+    if (StatusLineWorks()) PrintTurnState();
+}
 
 void RefreshStatusLine()
 {

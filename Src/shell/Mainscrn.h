@@ -98,6 +98,15 @@ void RestoreMainHotspotBackground(int16_t entry);
 void UpdateMainBarButtons();
 // Forgets the hex described, so that the status line is drawn afresh.
 void RefreshStatusLine();
+// The pointer stands on a visible button of the current table (not the map under it).
+bool PointerOnButton();
+// The status line describes what stands under the pointer now, as a move of the pointer
+// would: after the view moved under a still pointer, or a window over the map closed.
+// Over a button it stays as the button's hover left it.
+void ShowStatusUnderPointer();
+// The status line names no hex (the pointer is over a window laid on the map), but
+// keeps the day, the weather and the turn.
+void ShowStatusWithoutHex();
 // A short notice in the status line's middle, where the hex name stands; the next hex
 // the pointer describes takes its place again.
 void ShowStatusNotice(const char* text);

@@ -283,6 +283,8 @@ void MainMapCommand(uint16_t command)
         gScrollY = int16_t(gScrollY + step);
         ClampScrollPosition();
         gRedrawAll = 1;
+        // Another hex lies under the still pointer now.
+        ShowStatusUnderPointer();
         break;
     }
     case IDM_SCROLL_LEFT:
@@ -291,6 +293,7 @@ void MainMapCommand(uint16_t command)
         gScrollX = int16_t(gScrollX + step);
         ClampScrollPosition();
         gRedrawAll = 1;
+        ShowStatusUnderPointer();
         break;
     }
     // The arrow keys' step says what it is now, or that it is at its end already.

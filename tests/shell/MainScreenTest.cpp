@@ -17,6 +17,7 @@
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
 #include "engine/Mapview.h"
@@ -845,4 +846,46 @@ TEST(MainScreen, TheGreyedChatButtonSaysWhyOutsideANetworkGame)
         })
         .Capture("chat-greyed-says-why");
     player.Run();
+}
+
+// The top bar names the hex under the pointer while the game menu is open (none over the
+// menu itself, whose day, weather and turn stay), and after the arrow keys moved the map
+// under a still pointer.
+TEST(MainScreen, TheTopBarNamesTheHexUnderThePointerOverTheMenuAndAfterAScroll)
+{
+    HeadlessPlayer player(TestName());
+    uint8_t step = 0;
+    // The status line names the pointer's hex (the pictures show its words).
+    auto namesPointersHex = [](const char* where) {
+        SCOPED_TRACE(where);
+        int x = -1, y = -1;
+        ASSERT_TRUE(ScreenToHex(gMouseX, gMouseY, x, y));
+        EXPECT_EQ(gStatusLineHexX, x);
+        EXPECT_EQ(gStatusLineHexY, y);
+    };
+    StartScenario(player).Move(300, 250).Wait(8).Do([&] { namesPointersHex("before"); });
+    player.Key(KEY_ESCAPE).Wait(6).Move(100, 450).Wait(8).Capture("1-menu-map-beside").Do([&] {
+        ASSERT_EQ(gGameMode, MODE_OPTIONS_MENU);
+        namesPointersHex("beside the menu");
+    });
+    player.Move(300, 300).Wait(8).Capture("2-menu-over-it").Do([] {
+        EXPECT_EQ(gStatusLineHexX, -1) << "no hex named over the menu";
+    });
+    player.Key(KEY_ESCAPE).Wait(6).Move(300, 250).Wait(8).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        step = gScrollStep;
+        gScrollStep = 80;
+    });
+    int before = -1;
+    player.Do([&] { before = gStatusLineHexX; })
+        .Key(KEY_RIGHT)
+        .Key(KEY_RIGHT)
+        .Wait(6)
+        .Capture("3-scrolled")
+        .Do([&] {
+            EXPECT_NE(gStatusLineHexX, before) << "the view moved two hexes' width and more";
+            namesPointersHex("after the scroll");
+            gScrollStep = step;
+        });
+    EXPECT_EQ(player.Run(), 0);
 }
