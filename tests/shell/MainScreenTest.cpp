@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Equip.h"
 #include "data/Text.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
@@ -545,7 +546,7 @@ TEST(MainScreen, TheKeysSayWhatTheyDidOrWhyTheyCannotAct)
     };
     UnitRecord* tank = nullptr;
     uint32_t tankFlags = 0;
-    uint8_t tankStrength = 0, tankReplacements = 0;
+    uint8_t tankStrength = 0, tankReplacements = 0, tankTransport = 0;
     const KeyCase cases[] = {
         {'3', 0, "01-sound", [&] { sound = !sound; }, onOff("Sound effects are now ", sound)},
         {'3', 0, "02-sound-again", [&] { sound = !sound; }, onOff("Sound effects are now ", sound)},
@@ -578,8 +579,18 @@ TEST(MainScreen, TheKeysSayWhatTheyDidOrWhyTheyCannotAct)
         // The tank is carried by air transport, from an airfield of its side only.
         {'e', KEYMOD_ALT, "10-air-transport-off-airfield", [] {},
          [] { return "Air transport not possible: it boards on an airfield of its side"; }},
+        // Equipment of the catalogue's airborne type, which the air missions do not carry:
+        // the line names no kind of unit that it is itself.
+        {'e', KEYMOD_ALT, "10b-air-transport-not-carried",
+         [&] {
+             tank = GetUnit(US, TANK);
+             tankTransport = gEquipment[tank->currentEquip].transportType;
+             gEquipment[tank->currentEquip].transportType = 3;
+         },
+         [] { return "Air transport not possible: aircraft do not carry this kind of unit"; }},
         {'s', KEYMOD_ALT, "11-resupply-done",
          [&] {
+             gEquipment[tank->currentEquip].transportType = tankTransport;
              tank->strength = tankStrength;
              tank->replacements = tankReplacements;
              tankFlags = tank->flags;
