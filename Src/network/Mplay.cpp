@@ -251,6 +251,12 @@ const char* LastHostScenario()
     return gHostScenario;
 }
 
+void NoteHostScenario(const char* fileName)
+{
+    if (fileName && fileName != gHostScenario)
+        std::snprintf(gHostScenario, sizeof gHostScenario, "%s", fileName);
+}
+
 void BuildGameRoomScenarioList(int players)
 {
     BuildScenarioList(players);

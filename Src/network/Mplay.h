@@ -74,9 +74,12 @@ void BuildGameRoomScenarioList(int players);
 // Selects the game-room scenario whose file name is exactly that; false, with nothing
 // selected, when the list has none.
 bool SelectMultiScenarioByName(const char* fileName);
-// The file name the host last chose, for a joiner whose room opens after it came;
-// empty when none came in this session.
+// The file name the host last chose, for a joiner whose room opens after it came and
+// for the host's room opened again after a game; empty when none was chosen in this
+// session.
 const char* LastHostScenario();
+// The host's own choice, kept for the room of the session's next game.
+void NoteHostScenario(const char* fileName);
 // The chat kind of a game-room line (the map screen's are of their own kind).
 constexpr int CHAT_KIND_GAME_ROOM = 19;
 // A game-room chat line (a sender slot outside 0..3 is kept as no sender).

@@ -1384,11 +1384,16 @@ void InitGameRoom()
     for (int s = 0; s < NET_SLOTS; ++s)
         gPrestigeMod[s] = 100;
     // A joining machine shows the scenario the host chose, once the host has said which.
+    // The host's room opened again after a game of the session keeps the scenario the
+    // host chose for it, and tells the others so; a new room starts on the first row.
     gSelectedScenario = -1;
-    if (Hosting())
-        SelectMultiScenario(0);
+    const char* chosen = LastHostScenario();
+    if (!Hosting())
+        SelectMultiScenarioByName(chosen);
+    else if (chosen[0] && SelectMultiScenarioByName(chosen))
+        MessageSetScenario(gScenarioList[gSelectedScenario].fileName);
     else
-        SelectMultiScenarioByName(LastHostScenario());
+        SelectMultiScenario(0);
     RefreshGameRoom();
 }
 
@@ -1419,8 +1424,10 @@ void SelectMultiScenario(int row)
     gSelectedScenario = int16_t(entry);
     gDescriptionScroll = 0;
     RefreshGameRoom();
-    if (Hosting() && gScenarioList[entry].fileName)
+    if (Hosting() && gScenarioList[entry].fileName) {
+        NoteHostScenario(gScenarioList[entry].fileName);
         MessageSetScenario(gScenarioList[entry].fileName);
+    }
 }
 
 void ShowPlayerRow(int slot, bool shown)

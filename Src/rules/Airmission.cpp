@@ -295,6 +295,14 @@ void StartAirMission(int player, int type, UnitRecord* unit, MessageOrigin fromM
 
 // --- Target tests -------------------------------------------------------------------------
 
+UnitRecord* AirAttackTarget(int x, int y, const UnitRecord* aircraft)
+{
+    if (!aircraft || !IsHexOnMap(x, y)) return nullptr;
+    const int type = aircraft->airMission;
+    if (type != AIR_MISSION_STRIKE && type != AIR_MISSION_ATTACK) return nullptr;
+    return StrikeTarget(type, x, y);
+}
+
 bool IsLegalAirMissionTarget(int x, int y, const UnitRecord* aircraft)
 {
     if (!aircraft) return false;

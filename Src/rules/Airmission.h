@@ -67,6 +67,9 @@ int16_t FindAirMissionAircraft(int player, int type);
 UnitRecord* CreateAirMissionUnit(int player, int type);
 void StartAirMission(int player, int type, UnitRecord* unit, MessageOrigin fromMessage);
 bool IsLegalAirMissionTarget(int x, int y, const UnitRecord* aircraft);
+// The unit the aircraft of a strike or a ground attack goes for on the hex; none for
+// the other missions.
+UnitRecord* AirAttackTarget(int x, int y, const UnitRecord* aircraft);
 bool DoTheAirMission(int x, int y, MessageOrigin fromMessage);
 void FlyAirTransportMissionToTarget(int x, int y, MessageOrigin fromMessage);
 void FlyReconMission(MessageOrigin fromMessage);

@@ -231,26 +231,58 @@ void RefillAmmoPlayer(int player)
         if (u.status != UNIT_STATUS_FREE) u.ammo = ClampByte(2 * GetMaxAmmo(&u));
 }
 
-uint8_t ComputeReplacements(UnitRecord* unit)
+namespace {
+
+// The strength a unit may be brought back to, and what its earlier reinforcements take
+// off that; maxStrength counts as lowered to what the unit's experience allows.
+struct ReplacementBounds {
+    int target;
+    int penalty;
+};
+
+ReplacementBounds BoundsOf(const UnitRecord* unit)
 {
-    if (!unit) return 0;
     const bool csu = UnitHasAttachment(unit, ATTACHMENT_CSU);
     int penalty =
         unit->replacements < MAX_REPLACEMENT_PENALTY ? unit->replacements : MAX_REPLACEMENT_PENALTY;
     if (csu || UnitLeaderHasAbility(unit, POWER_FULL_REPLACEMENTS)) penalty = 0;
+    const int base = GetMaxStrength(unit);
+    const int most = std::min(int(unit->maxStrength), base + unit->level);
+    return {(most < base || csu) ? most : base, penalty};
+}
 
+// The prestige the unit's player has for replacements.
+int ReplacementPurse(const UnitRecord* unit)
+{
+    if (!IsValidPlayer(unit->player)) return 0;
+    return gPlayerTable[unit->player].computer ? COMPUTER_REPLACEMENT_PURSE
+                                               : gPrestige[unit->player];
+}
+
+} // namespace
+
+ReplacementBar WhyNoReplacements(const UnitRecord* unit)
+{
+    if (!unit) return ReplacementBar::FullStrength;
+    const ReplacementBounds b = BoundsOf(unit);
+    if (unit->strength >= b.target) return ReplacementBar::FullStrength;
+    if (unit->strength >= b.target - b.penalty) return ReplacementBar::EarlierReinforcements;
+    if (int(GetReplacementCost(unit)) > ReplacementPurse(unit)) return ReplacementBar::Prestige;
+    return ReplacementBar::None;
+}
+
+uint8_t ComputeReplacements(UnitRecord* unit)
+{
+    if (!unit) return 0;
     const int base = GetMaxStrength(unit);
     if (base + unit->level < unit->maxStrength) unit->maxStrength = ClampByte(base + unit->level);
-    const int target = (unit->maxStrength < base || csu) ? unit->maxStrength : base;
+    const ReplacementBounds b = BoundsOf(unit);
 
-    int n = target - penalty - unit->strength;
+    int n = b.target - b.penalty - unit->strength;
     if (n <= 0) return 0;
 
     const int cost = GetReplacementCost(unit);
-    int money = 0;
-    if (IsValidPlayer(unit->player))
-        money = gPlayerTable[unit->player].computer ? COMPUTER_REPLACEMENT_PURSE
-                                                    : gPrestige[unit->player];
+    const int money = ReplacementPurse(unit);
     while (n > 0 && cost * n > money)
         --n;
     if (n <= 0) return 0;

@@ -43,6 +43,14 @@ void RefillAmmoPlayer(int player);
 // The strength points the unit may take now. May lower maxStrength to what the unit's
 // experience allows.
 uint8_t ComputeReplacements(UnitRecord* unit);
+// Why ComputeReplacements would give the unit nothing, asked without changing it.
+enum class ReplacementBar : uint8_t {
+    None,                  // it may take strength points
+    FullStrength,          // it stands at the strength it may be brought back to
+    EarlierReinforcements, // its earlier reinforcements keep it below that strength
+    Prestige,              // its player cannot pay for one point
+};
+ReplacementBar WhyNoReplacements(const UnitRecord* unit);
 // Replacement points cost no prestige.
 uint16_t GetReplacementCost(const UnitRecord* unit);
 // The strength points a reinforcement brings where the unit stands, with the

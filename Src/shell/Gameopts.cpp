@@ -15,6 +15,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
+#include "shell/Mainscrn.h"
 #include "shell/Session.h"
 #include "shell/ShellHooks.h"
 
@@ -187,10 +188,27 @@ void LeaveGameOptionsMenu()
     SetGameMode(gReturnMode, 1);
 }
 
+namespace {
+
+bool OverMenuPicture()
+{
+    int32_t w = 0, h = 0;
+    if (!GetShapeImageSize(&gShapesGamefunc, 0, &w, &h)) return false;
+    return gMouseX >= MENU_X && gMouseX < MENU_X + w && gMouseY >= MENU_Y && gMouseY < MENU_Y + h;
+}
+
+} // namespace
+
 void HoverGameOptions()
 {
     const int16_t now = gActiveButton;
     const int16_t before = gLastActiveButton;
+    // The top bar names what stands under the pointer: a hex of the map round the menu,
+    // none over the menu itself.
+    if (now == GO_MAP && !OverMenuPicture())
+        DrawStatusLine();
+    else
+        ShowStatusWithoutHex();
     if (now == before) return;
     if (before >= GO_QUIT_GAME && before <= GO_CANCEL) RedrawHotspot(before);
     // A greyed row is not lit: it cannot be chosen.

@@ -217,8 +217,35 @@ void ForgetStatusColumn()
     gStatusLineHexX = -1;
 }
 
+// The notice the status line shows in the hex name's place, and the hex the pointer was
+// over when it came: a redraw of the bars keeps it while the pointer stays there.
+struct StatusNotice {
+    char text[TEXT_BUFFER_SIZE];
+    int x, y;
+    bool up;
+};
+StatusNotice gStatusNotice = {{}, -1, -1, false};
+
+// The hex under the pointer, as the status line reads it; -1, -1 off the map.
+void PointerHex(int& x, int& y)
+{
+    const bool onMap = (gStrategicView ? MiniMapToHex(gMouseX, gMouseY, x, y)
+                                       : ScreenToHex(gMouseX, gMouseY, x, y)) &&
+                       IsHexOnMap(x, y);
+    if (!onMap) x = y = -1;
+}
+
+bool StatusNoticeHolds()
+{
+    if (!gStatusNotice.up) return false;
+    int x, y;
+    PointerHex(x, y);
+    return x == gStatusNotice.x && y == gStatusNotice.y;
+}
+
 void RefreshStatusAfterCommand()
 {
+    gStatusNotice.up = false;
     gStatusLineHexX = -1;
     gStatusLineDirty = 1;
     DrawStatusLine();
@@ -461,13 +488,24 @@ void DrawMainBar()
     DrawShape(&gBackView, &gShapesMainbar, 2, SCREEN_WIDTH - 4, 570);
     RedrawVisibleHotspots();
     // The fill took the status line with it, while its cache still holds the hex: it is
-    // described again at once rather than when the pointer reaches another hex.
-    const bool onButton = gHotspotTable && gLastActiveButton >= 0 &&
-                          gLastActiveButton < gHotspotCount &&
-                          gHotspotTable[gLastActiveButton].buttonShape >= 0;
+    // described again at once rather than when the pointer reaches another hex. The
+    // pointer's place decides, not the last hover: a modal entry (the chat's) lets the
+    // pointer leave a button without one.
+    const bool onButton = PointerOnButton();
     // On the score screen the game is over: no turn or hex is left to report, and the
     // bar would otherwise keep the last turn's line.
-    if (!onButton && gGameMode != MODE_SCORE) RefreshStatusLine();
+    if (!onButton && gGameMode != MODE_SCORE) {
+        const bool notice = StatusNoticeHolds();
+        RefreshStatusLine();
+        if (notice) {
+            // The hex name stands in the notice's place already: the element's fill,
+            // which a bar being redrawn skips, must go under the notice.
+            const int16_t redraw = gRedrawBackground;
+            gRedrawBackground = 0;
+            ShowStatusNotice(gStatusNotice.text);
+            gRedrawBackground = redraw;
+        }
+    }
 }
 
 void ClearScreenBars()
@@ -938,8 +976,38 @@ void FullMapPanelMapHover()
 // --- Status line
 // ----------------------------------------------------------------------------------
 
+bool PointerOnButton()
+{
+    if (!gHotspotTable) return false;
+    for (int i = 0; i < gHotspotCount && gHotspotTable[i].flags != HOTSPOT_END; ++i) {
+        const HotspotRecord& h = gHotspotTable[i];
+        if (!(h.flags & HOTSPOT_VISIBLE) || (h.flags & HOTSPOT_PASS_THROUGH)) continue;
+        if (gMouseX < h.rect.left || gMouseX > h.rect.right || gMouseY < h.rect.top ||
+            gMouseY > h.rect.bottom)
+            continue;
+        return h.buttonShape >= 0;
+    }
+    return false;
+}
+
+void ShowStatusUnderPointer()
+{
+    if (!PointerOnButton()) RefreshStatusLine();
+}
+
+void ShowStatusWithoutHex()
+{
+    gStatusNotice.up = false;
+    if (gStatusLineHexX < 0 && gStatusLineHexY < 0) return;
+    gStatusLineHexX = gStatusLineHexY = -1;
+    gStatusLineDirty = 1;
+    DrawElement(ELEMENT_HEX);
+    if (StatusLineWorks()) PrintTurnState();
+}
+
 void RefreshStatusLine()
 {
+    gStatusNotice.up = false;
     gStatusLineHexX = -1;
     gStatusLineHexY = -1;
     gStatusLineDirty = 1;
@@ -956,6 +1024,10 @@ void ShowStatusNotice(const char* text)
 {
     if (!text || !*text) return;
     PrintInElement(ELEMENT_HEX, " %s", text);
+    if (text != gStatusNotice.text)
+        std::snprintf(gStatusNotice.text, sizeof gStatusNotice.text, "%s", text);
+    PointerHex(gStatusNotice.x, gStatusNotice.y);
+    gStatusNotice.up = true;
 }
 
 void DrawStatusLine()
@@ -985,6 +1057,8 @@ void DrawStatusLine()
         gStatusLineHexX = -1;
         gStatusLineHexY = -1;
     } else if (x != gStatusLineHexX || y != gStatusLineHexY) {
+        // Another hex described takes the notice's place for good.
+        if (x != gStatusNotice.x || y != gStatusNotice.y) gStatusNotice.up = false;
         // Off the armed hex the demolition is disarmed, and its cursor goes with it.
         if (gBridgeDemolitionArmed && gCursorShape == CURSOR_DEMOLITION_ARMED) SetCursorShape(0);
         gBridgeDemolitionArmed = 0;

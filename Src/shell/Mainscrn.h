@@ -98,6 +98,15 @@ void RestoreMainHotspotBackground(int16_t entry);
 void UpdateMainBarButtons();
 // Forgets the hex described, so that the status line is drawn afresh.
 void RefreshStatusLine();
+// The pointer stands on a visible button of the current table (not the map under it).
+bool PointerOnButton();
+// The status line describes what stands under the pointer now, as a move of the pointer
+// would: after the view moved under a still pointer, or a window over the map closed.
+// Over a button it stays as the button's hover left it.
+void ShowStatusUnderPointer();
+// The status line names no hex (the pointer is over a window laid on the map), but
+// keeps the day, the weather and the turn.
+void ShowStatusWithoutHex();
 // A short notice in the status line's middle, where the hex name stands; the next hex
 // the pointer describes takes its place again.
 void ShowStatusNotice(const char* text);
@@ -109,6 +118,13 @@ constexpr int TEXT_WEATHER_EFFECTS_ON = 601, TEXT_WEATHER_EFFECTS_OFF = 602,
 // The notices of the sound and music keys 3 and 4, and of the hold key O.
 constexpr int TEXT_SOUND_ON = 700, TEXT_SOUND_OFF = 701, TEXT_MUSIC_ON = 702, TEXT_MUSIC_OFF = 703,
               TEXT_UNIT_HELD = 704, TEXT_UNIT_RELEASED = 705;
+// The notices of the label-style key T, the layer key A and the scroll-step keys
+// (keypad + and -; formats with the step in pixels).
+constexpr int TEXT_LABELS_FLOAT = 723, TEXT_LABELS_IN_BAR = 724, TEXT_AIR_LAYER_SHOWN = 725,
+              TEXT_GROUND_LAYER_SHOWN = 726, TEXT_SCROLL_STEP_NOW = 727,
+              TEXT_SCROLL_STEP_MOST = 728, TEXT_SCROLL_STEP_LEAST = 729;
+// Why the save, load and quick-save keys and the rule keys do nothing in a network game.
+constexpr int TEXT_NETWORK_NO_SAVE = 732, TEXT_NETWORK_NO_LOAD = 733, TEXT_NETWORK_RULES_KEPT = 734;
 // Why the last move cannot be taken back: one line per UndoRefusal, in its order.
 constexpr int TEXT_UNDO_REFUSED_FIRST = 706;
 // The line that says why the last move cannot be taken back now (key X and the greyed

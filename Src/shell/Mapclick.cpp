@@ -2,6 +2,7 @@
 #include "shell/Mapclick.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "data/Equip.h"
@@ -18,6 +19,7 @@
 #include "engine/Modal.h"
 #include "engine/Shape.h"
 #include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
 #include "rules/Airmission.h"
 #include "rules/Bridge.h"
 #include "rules/Combat.h"
@@ -86,6 +88,43 @@ bool TryAttack(UnitRecord* selected, UnitRecord* target)
     // An attacker that fell to the defender's reply has no action left to end.
     if (selected->status == UNIT_STATUS_ON_MAP) EndUnitAction(selected, false, MADE_HERE);
     return true;
+}
+
+// What a strike or a ground attack from the air did to its target: the combat read-outs
+// go with the flight, so the status line keeps the result once the aircraft has left.
+constexpr int TEXT_AIR_ATTACK_LOSSES = 735, TEXT_AIR_ATTACK_DESTROYED = 736,
+              TEXT_AIR_ATTACK_NO_LOSSES = 737, TEXT_AIR_ATTACK_NOT_REACHED = 738;
+constexpr int TEXT_STRIKE_NAME = 473, TEXT_GROUND_ATTACK_NAME = 474;
+
+void FlyAirMissionAt(int column, int row)
+{
+    const UnitRecord* aircraft = gAirMissionUnit;
+    UnitRecord* target = AirAttackTarget(column, row, aircraft);
+    if (!target) {
+        DoTheAirMission(column, row, MADE_HERE);
+        return;
+    }
+    const char* mission = GuiText(
+        aircraft->airMission == AIR_MISSION_STRIKE ? TEXT_STRIKE_NAME : TEXT_GROUND_ATTACK_NAME);
+    char name[64];
+    std::snprintf(name, sizeof name, "%s", ShownUnitName(target));
+    const int strength = target->strength, attacks = target->attacksReceived;
+    if (!DoTheAirMission(column, row, MADE_HERE) || gScenarioResult != 255) return;
+    char notice[TEXT_BUFFER_SIZE];
+    if (target->status != UNIT_STATUS_ON_MAP)
+        FormatTextLine(notice, sizeof notice, GuiText(TEXT_AIR_ATTACK_DESTROYED), "ss",
+                       "%s: %s destroyed", mission, name);
+    else if (target->strength < strength)
+        FormatTextLine(notice, sizeof notice, GuiText(TEXT_AIR_ATTACK_LOSSES), "ssdd",
+                       "%s on %s: %d strength lost, %d left", mission, name,
+                       strength - target->strength, int(target->strength));
+    else if (target->attacksReceived != attacks)
+        FormatTextLine(notice, sizeof notice, GuiText(TEXT_AIR_ATTACK_NO_LOSSES), "ss",
+                       "%s on %s: no losses", mission, name);
+    else
+        FormatTextLine(notice, sizeof notice, GuiText(TEXT_AIR_ATTACK_NOT_REACHED), "s",
+                       "%s: the aircraft did not reach its target", mission);
+    ShowStatusNotice(notice);
 }
 
 // Why a click on the map did nothing (interface texts).
@@ -262,7 +301,7 @@ void MapLeftClick()
     int column, row;
     if (!ScreenToHex(gMouseX, gMouseY, column, row) || !IsHexOnMap(column, row)) return;
     if (gGameMode == MODE_AIR_MISSION_TARGET) {
-        DoTheAirMission(column, row, MADE_HERE);
+        FlyAirMissionAt(column, row);
         return;
     }
 

@@ -15,6 +15,7 @@
 #include "engine/Mapview.h"
 #include "engine/ScreenState.h"
 #include "engine/TextDraw.h"
+#include "engine/TextFormat.h"
 #include "rules/Airmission.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
@@ -61,7 +62,8 @@ void PressOptionsPanelButton(int16_t n)
 
 // The map screen's key commands that stand for a button: each presses its entry of the
 // main bar or the options panel, as a click would, when its guard (if any) allows; a key
-// its guard refuses says why on the status line, when it has a line for it.
+// its guard refuses says why on the status line, when it has a line for it, and a key
+// that switches a view says what it shows now.
 enum class ButtonList : uint8_t { MainBar, OptionsPanel };
 struct ButtonCommand {
     uint16_t command;
@@ -69,6 +71,7 @@ struct ButtonCommand {
     int16_t entry;
     bool (*guard)();
     int (*refusal)();
+    int (*said)();
 };
 
 constexpr int TEXT_NOTHING_TO_DEPLOY = 713;
@@ -98,24 +101,32 @@ bool GridAllowed()
 {
     return !gStrategicView;
 }
+int LayerShown()
+{
+    return gAirLayer ? TEXT_AIR_LAYER_SHOWN : TEXT_GROUND_LAYER_SHOWN;
+}
+int LabelStyleShown()
+{
+    return gUnitLabelStyle ? TEXT_LABELS_IN_BAR : TEXT_LABELS_FLOAT;
+}
 
 // clang-format off
 constexpr ButtonCommand kMainMapButtonCommands[] = {
-    {IDM_AIR_MISSIONS,     ButtonList::MainBar,      MB_AIR,         nullptr,       nullptr},
-    {IDM_NEXT_UNIT,        ButtonList::MainBar,      MB_NEXT,        nullptr,       nullptr},
-    {IDM_UNDO_MOVE,        ButtonList::MainBar,      MB_UNDO,        UndoAllowed,   UndoRefusalLine},
-    {IDM_PURCHASE,         ButtonList::MainBar,      MB_PURCHASE,    nullptr,       nullptr},
-    {IDM_DEPLOY,           ButtonList::MainBar,      MB_DEPLOY,      DeployAllowed, NothingToDeploy},
-    {IDM_FORCES,           ButtonList::MainBar,      MB_FORCES,      nullptr,       nullptr},
-    {IDM_AIR_LAYER,        ButtonList::MainBar,      MB_LAYER,       nullptr,       nullptr},
-    {IDM_STRATEGIC_VIEW,   ButtonList::MainBar,      MB_STRATEGIC,   nullptr,       nullptr},
-    {IDM_CHAT,             ButtonList::MainBar,      MB_CHAT,        ChatAllowed,   ChatNetworkOnly},
-    {IDM_END_TURN,         ButtonList::MainBar,      MB_END_TURN,    nullptr,       nullptr},
-    {IDM_UNIT_LABEL_STYLE, ButtonList::MainBar,      MB_LABEL_STYLE, nullptr,       nullptr},
-    {IDM_STATUS,           ButtonList::OptionsPanel, OP_STATUS,      nullptr,       nullptr},
-    {IDM_TEXT_PAGE,        ButtonList::OptionsPanel, OP_TEXT_PAGE,   nullptr,       nullptr},
-    {IDM_HIDE_UNITS,       ButtonList::OptionsPanel, OP_HIDE_UNITS,  nullptr,       nullptr},
-    {IDM_HEX_GRID,         ButtonList::OptionsPanel, OP_GRID,        GridAllowed,   nullptr},
+    {IDM_AIR_MISSIONS,     ButtonList::MainBar,      MB_AIR,         nullptr,       nullptr, nullptr},
+    {IDM_NEXT_UNIT,        ButtonList::MainBar,      MB_NEXT,        nullptr,       nullptr, nullptr},
+    {IDM_UNDO_MOVE,        ButtonList::MainBar,      MB_UNDO,        UndoAllowed,   UndoRefusalLine, nullptr},
+    {IDM_PURCHASE,         ButtonList::MainBar,      MB_PURCHASE,    nullptr,       nullptr, nullptr},
+    {IDM_DEPLOY,           ButtonList::MainBar,      MB_DEPLOY,      DeployAllowed, NothingToDeploy, nullptr},
+    {IDM_FORCES,           ButtonList::MainBar,      MB_FORCES,      nullptr,       nullptr, nullptr},
+    {IDM_AIR_LAYER,        ButtonList::MainBar,      MB_LAYER,       nullptr,       nullptr, LayerShown},
+    {IDM_STRATEGIC_VIEW,   ButtonList::MainBar,      MB_STRATEGIC,   nullptr,       nullptr, nullptr},
+    {IDM_CHAT,             ButtonList::MainBar,      MB_CHAT,        ChatAllowed,   ChatNetworkOnly, nullptr},
+    {IDM_END_TURN,         ButtonList::MainBar,      MB_END_TURN,    nullptr,       nullptr, nullptr},
+    {IDM_UNIT_LABEL_STYLE, ButtonList::MainBar,      MB_LABEL_STYLE, nullptr,       nullptr, LabelStyleShown},
+    {IDM_STATUS,           ButtonList::OptionsPanel, OP_STATUS,      nullptr,       nullptr, nullptr},
+    {IDM_TEXT_PAGE,        ButtonList::OptionsPanel, OP_TEXT_PAGE,   nullptr,       nullptr, nullptr},
+    {IDM_HIDE_UNITS,       ButtonList::OptionsPanel, OP_HIDE_UNITS,  nullptr,       nullptr, nullptr},
+    {IDM_HEX_GRID,         ButtonList::OptionsPanel, OP_GRID,        GridAllowed,   nullptr, nullptr},
 };
 // clang-format on
 
@@ -132,6 +143,7 @@ bool MainMapButtonCommand(uint16_t command)
             PressMainBarButton(int16_t(c.entry));
         else
             PressOptionsPanelButton(int16_t(c.entry));
+        if (c.said) ShowStatusNotice(GuiText(c.said()));
         return true;
     }
     return false;
@@ -222,15 +234,23 @@ void MainMapCommand(uint16_t command)
         }
         break;
     }
+    // A network game is neither saved nor loaded, and keeps the rules it began with on
+    // every machine: these keys say so there.
     case IDM_SAVE_GAME:
     case IDM_LOAD_GAME:
         if (local) {
             gReturnMode = MODE_MAIN_MAP;
             SetGameMode(command == IDM_SAVE_GAME ? MODE_SAVE_GAME : MODE_LOAD_GAME, 1);
+        } else {
+            ShowStatusNotice(
+                GuiText(command == IDM_SAVE_GAME ? TEXT_NETWORK_NO_SAVE : TEXT_NETWORK_NO_LOAD));
         }
         break;
     case IDM_QUICK_SAVE:
-        if (local) QuickSaveFromMap(true);
+        if (local)
+            QuickSaveFromMap(true);
+        else
+            ShowStatusNotice(GuiText(TEXT_NETWORK_NO_SAVE));
         break;
     // A rule switched by one key says so on the status line, and to what.
     case IDM_WEATHER_OPTION:
@@ -238,12 +258,16 @@ void MainMapCommand(uint16_t command)
             gWeatherEffects = gWeatherEffects ? 0 : 1;
             ShowStatusNotice(
                 GuiText(gWeatherEffects ? TEXT_WEATHER_EFFECTS_ON : TEXT_WEATHER_EFFECTS_OFF));
+        } else {
+            ShowStatusNotice(GuiText(TEXT_NETWORK_RULES_KEPT));
         }
         break;
     case IDM_AMMO_OPTION:
         if (local) {
             gLimitedAmmo = gLimitedAmmo ? 0 : 1;
             ShowStatusNotice(GuiText(gLimitedAmmo ? TEXT_LIMITED_AMMO_ON : TEXT_LIMITED_AMMO_OFF));
+        } else {
+            ShowStatusNotice(GuiText(TEXT_NETWORK_RULES_KEPT));
         }
         break;
     case IDM_DOSSIER:
@@ -259,6 +283,8 @@ void MainMapCommand(uint16_t command)
         gScrollY = int16_t(gScrollY + step);
         ClampScrollPosition();
         gRedrawAll = 1;
+        // Another hex lies under the still pointer now.
+        ShowStatusUnderPointer();
         break;
     }
     case IDM_SCROLL_LEFT:
@@ -267,14 +293,29 @@ void MainMapCommand(uint16_t command)
         gScrollX = int16_t(gScrollX + step);
         ClampScrollPosition();
         gRedrawAll = 1;
+        ShowStatusUnderPointer();
         break;
     }
+    // The arrow keys' step says what it is now, or that it is at its end already.
     case IDM_SCROLL_STEP_UP:
-        gScrollStep = uint8_t(std::min(gScrollStep + 8, 80));
+    case IDM_SCROLL_STEP_DOWN: {
+        const bool up = command == IDM_SCROLL_STEP_UP;
+        const uint8_t before = gScrollStep;
+        if (up)
+            gScrollStep = uint8_t(std::min(gScrollStep + 8, 80));
+        else if (gScrollStep > 8)
+            gScrollStep = uint8_t(std::max(gScrollStep - 8, 8));
+        int line = TEXT_SCROLL_STEP_NOW;
+        const char* fallback = "The arrow keys now scroll %d pixels a step";
+        if (gScrollStep == before) {
+            line = up ? TEXT_SCROLL_STEP_MOST : TEXT_SCROLL_STEP_LEAST;
+            fallback = up ? "The arrow keys scroll %d pixels a step, the most already"
+                          : "The arrow keys scroll %d pixels a step, the least already";
+        }
+        FormatTextLine(notice, sizeof notice, GuiText(line), "d", fallback, int(gScrollStep));
+        ShowStatusNotice(notice);
         break;
-    case IDM_SCROLL_STEP_DOWN:
-        if (gScrollStep > 8) gScrollStep = uint8_t(std::max(gScrollStep - 8, 8));
-        break;
+    }
     default: // 5, Alt+A, Shift+R
         break;
     }

@@ -244,7 +244,8 @@ bool ActsOnOwnTurn(const UnitRecord* u)
 int SupplyRefusalLine(const UnitRecord* u, bool reinforce)
 {
     constexpr int NOT_YOURS = 625, ACTION_OVER = 618, MOVED_AWAY = 619, ENEMY_BESIDE = 620,
-                  NO_AIRFIELD = 621, NO_PORT = 622, AMMO_FULL = 623, NO_REPLACEMENTS = 624;
+                  NO_AIRFIELD = 621, NO_PORT = 622, AMMO_FULL = 623, FULL_STRENGTH = 624,
+                  EARLIER_REINFORCEMENTS = 730, NO_PRESTIGE = 731;
     if (!ActsOnOwnTurn(u)) return NOT_YOURS;
     if (u->flags & (UNIT_FLAG_DONE | UNIT_FLAG_ATTACKED | UNIT_FLAG_FREE_ACTION))
         return ACTION_OVER;
@@ -254,7 +255,15 @@ int SupplyRefusalLine(const UnitRecord* u, bool reinforce)
     const int c = reinforce ? OwnEquipClass(u) : CurrentEquipClass(u);
     if (IsAirClass(c) && !IsNearOwnAirfield(u)) return NO_AIRFIELD;
     if (IsNavalClass(c) && !IsOwnPort(u->x, u->y, u->side)) return NO_PORT;
-    return reinforce ? NO_REPLACEMENTS : AMMO_FULL;
+    if (!reinforce) return AMMO_FULL;
+    switch (WhyNoReplacements(u)) {
+    case ReplacementBar::EarlierReinforcements:
+        return EARLIER_REINFORCEMENTS;
+    case ReplacementBar::Prestige:
+        return NO_PRESTIGE;
+    default:
+        return FULL_STRENGTH;
+    }
 }
 
 // Why the unit cannot be flown by air transport now, as the rules test it.

@@ -563,17 +563,21 @@ TEST_F(TextTables, DatasetHoldsTheLinesTheGameUses)
     EXPECT_STREQ(GetText(TEXT_GUI, 19), "United Nations");
     EXPECT_STREQ(GetText(TEXT_GUI, 141), "Tank");
     EXPECT_STREQ(GetText(TEXT_MISC, 19), "Lake Region");
+    // The map keys' notices and refusals: the view keys, the reinforcement's reasons,
+    // the network game's keys and the air attack's results.
+    ExpectLines(TEXT_GUI, 723, 738, TEXT_MAX_LINE);
 
     // Lines that callers use as formats hold exactly the conversions they pass; a line
     // still missing or holding the filler is checked when its screen brings it.
     const struct {
         int line;
         const char* conversions;
-    } formats[] = {{218, "s"},  {219, "ds"}, {220, "sdd"}, {316, "ss"}, {509, "d"},  {575, "dd"},
-                   {580, "d"},  {581, "d"},  {582, "d"},   {600, "dd"}, {610, "ss"}, {614, "d"},
-                   {616, "s"},  {617, "s"},  {627, "sd"},  {714, "s"},  {746, "s"},  {760, "dd"},
-                   {900, "ss"}, {901, "s"},  {903, "s"},   {918, "ds"}, {949, "d"},  {953, "sdd"},
-                   {961, "s"},  {998, "s"}};
+    } formats[] = {{218, "s"},   {219, "ds"},   {220, "sdd"}, {316, "ss"}, {509, "d"},  {575, "dd"},
+                   {580, "d"},   {581, "d"},    {582, "d"},   {600, "dd"}, {610, "ss"}, {614, "d"},
+                   {616, "s"},   {617, "s"},    {627, "sd"},  {714, "s"},  {727, "d"},  {728, "d"},
+                   {729, "d"},   {735, "ssdd"}, {736, "ss"},  {737, "ss"}, {738, "s"},  {746, "s"},
+                   {760, "dd"},  {900, "ss"},   {901, "s"},   {903, "s"},  {918, "ds"}, {949, "d"},
+                   {953, "sdd"}, {961, "s"},    {998, "s"}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.line);
         const char* text = GetText(TEXT_GUI, f.line);

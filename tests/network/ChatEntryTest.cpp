@@ -11,6 +11,7 @@
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
 #include "engine/TextDraw.h"
@@ -262,4 +263,37 @@ TEST(ChatEntry, AnIdleEntryPresentsOnlyWhatItsCaretChanges)
     // The caret is a bar of a few pixels, on or off.
     EXPECT_GT(typedInk, 40) << "the text shows in its line";
     EXPECT_GE(afterRedraw, typedInk - 20) << "the text shows again after the full redraw";
+}
+
+// The pointer that opened the chat from its button and went onto the map while the entry
+// ran: once the entry ends, and again once the window closes, the top bar names the hex
+// under the pointer, not the blank a button's hover left there.
+TEST(ChatEntry, TheTopBarNamesThePointersHexOnceTheEntryEndsAndTheWindowCloses)
+{
+    ChatWalk walk(TestName());
+    constexpr int MAP_X = 300, MAP_Y = 300;
+    walk.steps.push_back([&](NullWindowSystem& w) {
+        w.PushMouseMove(MAP_X, MAP_Y);
+        w.PushKey(KEY_ESCAPE);
+    });
+    auto namesPointersHex = [](const char* where) {
+        SCOPED_TRACE(where);
+        int x = -1, y = -1;
+        ASSERT_TRUE(ScreenToHex(MAP_X, MAP_Y, x, y));
+        EXPECT_EQ(gStatusLineHexX, x);
+        EXPECT_EQ(gStatusLineHexY, y);
+    };
+    walk.player.Until([&] { return walk.next >= walk.steps.size() && gGameMode == MODE_MAIN_MAP; },
+                      20000, "the entry ended");
+    walk.player.Wait(4).Do([&] {
+        EXPECT_EQ(gChatWindowOpen, 1) << "Esc ends the entry, the window stays";
+        walk.Picture("1-entry-ended");
+        namesPointersHex("entry ended");
+    });
+    walk.player.Key('c').Wait(4).Do([&] {
+        EXPECT_EQ(gChatWindowOpen, 0);
+        walk.Picture("2-window-closed");
+        namesPointersHex("window closed");
+    });
+    walk.Run();
 }

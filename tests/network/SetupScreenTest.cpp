@@ -394,6 +394,11 @@ struct HandPeer {
             std::memcpy(&h, m.data, sizeof h);
             got.push_back(h.type);
             if (h.type == MSG_SET_PRESTIGE_MOD) std::memcpy(&lastPrestige, m.data + sizeof h, 5);
+            if (h.type == MSG_SET_SCENARIO)
+                lastScenario =
+                    std::string(reinterpret_cast<const char*>(m.data) + MESSAGE_HEADER_SIZE,
+                                strnlen(reinterpret_cast<const char*>(m.data) + MESSAGE_HEADER_SIZE,
+                                        size_t(m.length - MESSAGE_HEADER_SIZE)));
             if (h.number > 0) {
                 ReceiptMsg r{mySlot, h.number};
                 Send(MSG_RECEIPT, &r, sizeof r, 0, mySlot, m.from);
@@ -407,6 +412,7 @@ struct HandPeer {
     int32_t id = 0;
     std::vector<int> got;
     SetPrestigeModMsg lastPrestige{};
+    std::string lastScenario;
 };
 
 // The joiner's way over TCP/IP: name, address, a list of twelve games of which ten are
@@ -687,6 +693,52 @@ TEST(SetupScreen, TheHostRunsAFullRoomAndEscStartsTheGame)
     walk.Run();
     EXPECT_TRUE(walk.answers.empty());
     EXPECT_TRUE(walkedToTheEnd);
+}
+
+// The room the host comes back to after a game of the session keeps the scenario the
+// host had chosen, not the list's first, and the others are told it again.
+TEST(SetupScreen, TheRoomKeepsTheHostsScenarioAfterAGame)
+{
+    SetupWalk walk(TestName());
+    HandPeer bo(walk.hub, "Bo");
+    walk.everyFrame = [&] { bo.Pump(SlotOfPlayer(bo.id)); };
+    std::string chosen;
+    walk.player.Wait(3).Do([&] {
+        ASSERT_TRUE(GetServiceProvider(0));
+        gNumPlayersInGame = 2;
+        std::strcpy(gSessionName, "Two Fords");
+        std::strcpy(gPlayerName, "Ana");
+        ASSERT_TRUE(CreateNewSession());
+        gKeepNetSession = 1;
+        SetGameMode(MODE_MULTIPLAYER, 1);
+        ASSERT_TRUE(bo.Join());
+    });
+    walk.player.Wait(5).Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        ASSERT_GT(gScenarioCount, 2);
+        EXPECT_EQ(gSelectedScenario, 0) << "a new room starts on the first row";
+    });
+    walk.Press(MP_SCENARIO_ROW_0 + 2);
+    walk.player.Wait(3).Do([&] {
+        ASSERT_EQ(gSelectedScenario, 2);
+        chosen = gScenarioList[2].fileName;
+        EXPECT_EQ(bo.lastScenario, chosen);
+        // Back from the game, as the end of a network scenario comes back from the
+        // revealed map: the room opens afresh, with its list built again.
+        bo.lastScenario.clear();
+        gGameMode = MODE_REVEALED_MAP;
+        gKeepNetSession = 1;
+        SetGameMode(MODE_MULTIPLAYER, 1);
+    });
+    walk.player.Wait(5);
+    walk.Look("1-room-after-the-game");
+    walk.player.Do([&] {
+        ASSERT_EQ(MultiPlayTopPanel(), PANEL_GAME_ROOM);
+        ASSERT_GE(gSelectedScenario, 0);
+        EXPECT_EQ(std::string(gScenarioList[gSelectedScenario].fileName), chosen);
+        EXPECT_EQ(bo.lastScenario, chosen);
+    });
+    walk.Run();
 }
 
 // Before the start a player who leaves frees the seat: by Leave (its quit comes first)

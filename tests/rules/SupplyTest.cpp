@@ -333,27 +333,50 @@ TEST_F(Supply, Replacements)
         Where where;
         int points, maxAfter;
         const char* why;
+        ReplacementBar bar; // asked before the unit is reinforced
     } cases[] = {
-        {EQ_INFANTRY, 6, 10, 0, 0, false, 0, ANYWHERE, 4, 10, "up to full"},
-        {EQ_INFANTRY, 6, 10, 0, 2, false, 0, ANYWHERE, 2, 10, "two earlier reinforcements"},
-        {EQ_INFANTRY, 6, 10, 0, 5, false, 0, ANYWHERE, 1, 10, "earlier ones count up to 3"},
-        {EQ_INFANTRY, 6, 10, 0, 2, false, 36, ANYWHERE, 4, 10, "leader power 36"},
-        {EQ_INFANTRY, 6, 12, 2, 0, true, 0, ANYWHERE, 6, 12, "CSU: to the raised maximum"},
-        {EQ_INFANTRY, 6, 12, 2, 2, true, 0, ANYWHERE, 6, 12, "CSU ignores earlier ones"},
-        {EQ_INFANTRY, 6, 12, 2, 0, false, 0, ANYWHERE, 4, 12, "without CSU: to the base"},
-        {EQ_INFANTRY, 6, 12, 0, 0, false, 0, ANYWHERE, 4, 10, "level 0 cannot hold 12"},
-        {EQ_INFANTRY, 6, 12, 0, 0, true, 0, ANYWHERE, 4, 10, "not even with CSU"},
-        {EQ_INFANTRY, 3, 8, 0, 0, false, 0, ANYWHERE, 5, 8, "a lowered maximum"},
-        {EQ_INFANTRY, 12, 12, 2, 0, false, 0, ANYWHERE, 0, 12, "above the base already"},
-        {EQ_BATTLESHIP, 5, 10, 0, 0, false, 0, ANYWHERE, 1, 10, "battleship: 1"},
-        {EQ_CARRIER, 5, 10, 0, 0, false, 0, ANYWHERE, 1, 10, "carrier: 1"},
-        {EQ_SUBMARINE, 5, 10, 0, 0, false, 0, ANYWHERE, 2, 10, "submarine: 2"},
-        {EQ_INFANTRY, 2, 10, 0, 0, false, 0, SAND, 2, 10, "a quarter on sand"},
-        {EQ_INFANTRY, 8, 10, 0, 0, false, 0, SAND, 1, 10, "at least 1 on sand"},
-        {EQ_INFANTRY, 10, 10, 0, 0, false, 0, SAND, 0, 10, "nothing for a full unit on sand"},
-        {EQ_INFANTRY, 2, 10, 0, 0, false, 0, SAND_IN_EDITOR, 8, 10, "the editor ignores sand"},
-        {EQ_INFANTRY, 2, 10, 0, 0, false, 0, SAND_IN_REVIEW, 8, 10, "so does the review"},
-        {EQ_CHINESE_INFANTRY, 10, 15, 0, 0, false, 0, ANYWHERE, 5, 15, "15-man infantry"},
+        {EQ_INFANTRY, 6, 10, 0, 0, false, 0, ANYWHERE, 4, 10, "up to full", ReplacementBar::None},
+        {EQ_INFANTRY, 6, 10, 0, 2, false, 0, ANYWHERE, 2, 10, "two earlier reinforcements",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 6, 10, 0, 5, false, 0, ANYWHERE, 1, 10, "earlier ones count up to 3",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 9, 10, 0, 1, false, 0, ANYWHERE, 0, 10, "one short after one earlier",
+         ReplacementBar::EarlierReinforcements},
+        {EQ_INFANTRY, 8, 10, 0, 4, false, 0, ANYWHERE, 0, 10, "two short after three and more",
+         ReplacementBar::EarlierReinforcements},
+        {EQ_INFANTRY, 6, 10, 0, 2, false, 36, ANYWHERE, 4, 10, "leader power 36",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 6, 12, 2, 0, true, 0, ANYWHERE, 6, 12, "CSU: to the raised maximum",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 6, 12, 2, 2, true, 0, ANYWHERE, 6, 12, "CSU ignores earlier ones",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 6, 12, 2, 0, false, 0, ANYWHERE, 4, 12, "without CSU: to the base",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 6, 12, 0, 0, false, 0, ANYWHERE, 4, 10, "level 0 cannot hold 12",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 6, 12, 0, 0, true, 0, ANYWHERE, 4, 10, "not even with CSU",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 3, 8, 0, 0, false, 0, ANYWHERE, 5, 8, "a lowered maximum",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 12, 12, 2, 0, false, 0, ANYWHERE, 0, 12, "above the base already",
+         ReplacementBar::FullStrength},
+        {EQ_BATTLESHIP, 5, 10, 0, 0, false, 0, ANYWHERE, 1, 10, "battleship: 1",
+         ReplacementBar::None},
+        {EQ_CARRIER, 5, 10, 0, 0, false, 0, ANYWHERE, 1, 10, "carrier: 1", ReplacementBar::None},
+        {EQ_SUBMARINE, 5, 10, 0, 0, false, 0, ANYWHERE, 2, 10, "submarine: 2",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 2, 10, 0, 0, false, 0, SAND, 2, 10, "a quarter on sand",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 8, 10, 0, 0, false, 0, SAND, 1, 10, "at least 1 on sand",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 10, 10, 0, 0, false, 0, SAND, 0, 10, "nothing for a full unit on sand",
+         ReplacementBar::FullStrength},
+        {EQ_INFANTRY, 2, 10, 0, 0, false, 0, SAND_IN_EDITOR, 8, 10, "the editor ignores sand",
+         ReplacementBar::None},
+        {EQ_INFANTRY, 2, 10, 0, 0, false, 0, SAND_IN_REVIEW, 8, 10, "so does the review",
+         ReplacementBar::None},
+        {EQ_CHINESE_INFANTRY, 10, 15, 0, 0, false, 0, ANYWHERE, 5, 15, "15-man infantry",
+         ReplacementBar::None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -371,6 +394,8 @@ TEST_F(Supply, Replacements)
             u.leaderSlot = 1;
             gLeaders[0][0] = LeaderRecord{LEADER_IN_USE, {}, 0, uint8_t(c.leaderPower), 1};
         }
+        EXPECT_EQ(WhyNoReplacements(&u), c.bar);
+        EXPECT_EQ(u.maxStrength, c.maxStrength) << "asking changes nothing";
         EXPECT_EQ(ComputeReplacements(&u), c.points);
         EXPECT_EQ(u.maxStrength, c.maxAfter);
     }

@@ -34,6 +34,7 @@
 #include "support/LabelChecks.h"
 #include "support/MapPoint.h"
 #include "support/ScreenPng.h"
+#include "support/StatusLine.h"
 
 namespace {
 
@@ -244,7 +245,8 @@ TEST(AirMissionScreen, APlayerPlansAndFliesReconStrikeAttackAndPatrol)
     });
 
     // 4. A strike on the tank is refused (the click does nothing), on the air defence
-    // it flies: the air defence is attacked and the aircraft goes home.
+    // it flies: the air defence is attacked, the aircraft goes home and the status line
+    // says what the strike did.
     player.Click(FLY_X, ACTION_Y).Wait(6);
     ClickHex(player, TANK);
     player.Wait(6).Do([] {
@@ -253,13 +255,27 @@ TEST(AirMissionScreen, APlayerPlansAndFliesReconStrikeAttackAndPatrol)
     });
     HoverHex(player, AD);
     player.Capture("5-strike-aiming");
-    player.Do([&shots] { shots.next = "6-strike-flight"; });
+    std::string adName;
+    int adStrength = 0;
+    player.Do([&] {
+        shots.next = "6-strike-flight";
+        adName = GetUnitName(ad);
+        adStrength = ad->strength;
+    });
     ClickHex(player, AD);
-    player.Wait(10).Do([&] {
+    player.Wait(10).Capture("6b-strike-said").Do([&] {
         EXPECT_EQ(Points(), 53);
         EXPECT_EQ(gAirMissionUnit, nullptr);
         EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
         EXPECT_TRUE(ad->status != UNIT_STATUS_ON_MAP || ad->attacksReceived == 1);
+        const std::string strike = "Air Defence Strike";
+        std::string said = strike + ": " + adName + " destroyed";
+        if (ad->status == UNIT_STATUS_ON_MAP && ad->strength < adStrength)
+            said = strike + " on " + adName + ": " + std::to_string(adStrength - ad->strength) +
+                   " strength lost, " + std::to_string(ad->strength) + " left";
+        else if (ad->status == UNIT_STATUS_ON_MAP)
+            said = strike + " on " + adName + ": no losses";
+        EXPECT_TRUE(StatusMiddleShows(said.c_str())) << said;
     });
 
     // 5. A ground attack on the tank.

@@ -12,14 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "data/Equip.h"
 #include "data/Text.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
+#include "engine/HexDraw.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
 #include "engine/Mapview.h"
+#include "engine/ScreenState.h"
 #include "engine/Shape.h"
 #include "shell/Init.h"
 #include "engine/TextDraw.h"
@@ -27,6 +30,8 @@
 #include "platform/Window.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Phase.h"
+#include "rules/Rating.h"
 #include "rules/Unit.h"
 #include "shell/Deploy.h"
 #include "shell/Kolvar97.h"
@@ -420,6 +425,91 @@ TEST(MainScreen, TheRuleKeysSayWhatTheySwitchedAndToWhat)
     EXPECT_EQ(player.Run(), 0);
 }
 
+// T, A and the keypad's + and - switch how the map is shown; each says what it shows
+// now, and a scroll step at its end says so rather than nothing.
+TEST(MainScreen, TheViewKeysSayWhatTheyShowNow)
+{
+    HeadlessPlayer player(TestName());
+    uint8_t labels = 0, layer = 0, step = 0;
+    StartScenario(player).Do([&] {
+        labels = gUnitLabelStyle;
+        layer = gAirLayer;
+        step = gScrollStep;
+        ASSERT_EQ(labels, 0);
+        ASSERT_EQ(layer, 0);
+        gScrollStep = 16;
+    });
+    struct KeyCase {
+        int32_t key;
+        const char* shot;
+        const char* said;
+    } const cases[] = {
+        {'t', "1-labels-in-bar", "Unit labels now stand in the bottom bar"},
+        {'t', "2-labels-float", "Unit labels now float beside the units"},
+        {'a', "3-air-layer", "The air layer is now shown"},
+        {'a', "4-ground-layer", "The ground layer is now shown"},
+        {KEY_KP_MINUS, "5-step-8", "The arrow keys now scroll 8 pixels a step"},
+        {KEY_KP_MINUS, "6-step-least", "The arrow keys scroll 8 pixels a step, the least already"},
+        {KEY_KP_PLUS, "7-step-16", "The arrow keys now scroll 16 pixels a step"},
+    };
+    for (const KeyCase& k : cases)
+        player.Key(k.key).Wait(3).Capture(k.shot).Do([&k] {
+            SCOPED_TRACE(k.shot);
+            EXPECT_TRUE(StatusMiddleShows(k.said));
+        });
+    player.Do([] { gScrollStep = 80; }).Key(KEY_KP_PLUS).Wait(3).Capture("8-step-most").Do([] {
+        EXPECT_EQ(gScrollStep, 80);
+        EXPECT_TRUE(StatusMiddleShows("The arrow keys scroll 80 pixels a step, the most already"));
+    });
+    player.Do([&] {
+        EXPECT_EQ(gUnitLabelStyle, labels);
+        EXPECT_EQ(gAirLayer, layer);
+        gScrollStep = step;
+    });
+    EXPECT_EQ(player.Run(), 0);
+}
+
+// In a network game the save, load and quick-save keys and the rule keys W and L do
+// nothing: each says why, and nothing changes.
+TEST(MainScreen, InANetworkGameTheSaveLoadAndRuleKeysSayWhy)
+{
+    HeadlessPlayer player(TestName());
+    uint8_t weather = 0, ammo = 0;
+    StartScenario(player).Do([&] {
+        weather = gWeatherEffects;
+        ammo = gLimitedAmmo;
+        gNetworkGame = 1;
+        gMyPlayerSlot = uint8_t(gCurrentPlayer);
+        ASSERT_TRUE(IsLocalPlayersTurn());
+    });
+    struct KeyCase {
+        int32_t key;
+        uint16_t mods;
+        const char* shot;
+        const char* said;
+    } const cases[] = {
+        {'s', KEYMOD_CTRL, "1-save", "A network game cannot be saved"},
+        {'l', KEYMOD_CTRL, "2-load", "A network game cannot load a saved game"},
+        {'a', KEYMOD_CTRL, "3-quick-save", "A network game cannot be saved"},
+        {'w', 0, "4-weather",
+         "In a network game the rules stay as the game began, the same for all"},
+        {'l', 0, "5-ammo", "In a network game the rules stay as the game began, the same for all"},
+    };
+    for (const KeyCase& k : cases)
+        player.Key(k.key, k.mods).Wait(3).Capture(k.shot).Do([&, k] {
+            SCOPED_TRACE(k.shot);
+            EXPECT_TRUE(StatusMiddleShows(k.said));
+            EXPECT_EQ(gGameMode, MODE_MAIN_MAP);
+            EXPECT_EQ(gWeatherEffects, weather);
+            EXPECT_EQ(gLimitedAmmo, ammo);
+        });
+    player.Do([] {
+        gNetworkGame = 0;
+        gMyPlayerSlot = 255;
+    });
+    EXPECT_EQ(player.Run(), 0);
+}
+
 // The keys that act on the selected unit or on a waiting list say what they did, or why
 // they cannot act, on the status line: sound and music, the hold of a unit, and the
 // deployment, chat and unit-action keys when there is nothing for them to do.
@@ -437,8 +527,10 @@ TEST(MainScreen, TheKeysSayWhatTheyDidOrWhyTheyCannotAct)
         ASSERT_EQ(int(gActiveUnit), TANK) << "the click did not select the tank";
         sound = gSettings.soundOn;
         music = gSettings.musicOn;
-        // Enough air points that an air transport is refused for where the tank stands.
+        // Enough air points that an air transport is refused for where the tank stands,
+        // and prestige enough that only its strength keeps a reinforcement back.
         gScenarioPlayers[US].airPoints = 900;
+        gPrestige[US] = 1600;
         ASSERT_FALSE(HasUnitsToDeploy());
         ASSERT_EQ(gNetworkGame, 0);
     });
@@ -454,6 +546,7 @@ TEST(MainScreen, TheKeysSayWhatTheyDidOrWhyTheyCannotAct)
     };
     UnitRecord* tank = nullptr;
     uint32_t tankFlags = 0;
+    uint8_t tankStrength = 0, tankReplacements = 0, tankTransport = 0;
     const KeyCase cases[] = {
         {'3', 0, "01-sound", [&] { sound = !sound; }, onOff("Sound effects are now ", sound)},
         {'3', 0, "02-sound-again", [&] { sound = !sound; }, onOff("Sound effects are now ", sound)},
@@ -466,13 +559,40 @@ TEST(MainScreen, TheKeysSayWhatTheyDidOrWhyTheyCannotAct)
         {'c', 0, "08-chat", [] {},
          [] { return "Chat is for network games: no one else to talk to"; }},
         {'r', KEYMOD_ALT, "09-reinforce-full", [] {},
-         [] { return "Reinforce not possible: full strength, or prestige too low"; }},
+         [] { return "Reinforce not possible: it is at full strength"; }},
+        // One point short of full after one earlier reinforcement: that one point is what
+        // the earlier reinforcement takes off what it may be brought back to.
+        {'r', KEYMOD_ALT, "09b-reinforce-earlier",
+         [&] {
+             tank = GetUnit(US, TANK);
+             tankStrength = tank->strength;
+             tankReplacements = tank->replacements;
+             ASSERT_EQ(tank->strength, GetMaxStrength(tank));
+             ASSERT_EQ(tank->replacements, 0);
+             tank->strength = uint8_t(tank->strength - 1);
+             tank->replacements = 1;
+         },
+         [] {
+             return "Reinforce not possible: its earlier reinforcements keep it below full "
+                    "strength";
+         }},
         // The tank is carried by air transport, from an airfield of its side only.
         {'e', KEYMOD_ALT, "10-air-transport-off-airfield", [] {},
          [] { return "Air transport not possible: it boards on an airfield of its side"; }},
-        {'s', KEYMOD_ALT, "11-resupply-done",
+        // Equipment of the catalogue's airborne type, which the air missions do not carry:
+        // the line names no kind of unit that it is itself.
+        {'e', KEYMOD_ALT, "10b-air-transport-not-carried",
          [&] {
              tank = GetUnit(US, TANK);
+             tankTransport = gEquipment[tank->currentEquip].transportType;
+             gEquipment[tank->currentEquip].transportType = 3;
+         },
+         [] { return "Air transport not possible: aircraft do not carry this kind of unit"; }},
+        {'s', KEYMOD_ALT, "11-resupply-done",
+         [&] {
+             gEquipment[tank->currentEquip].transportType = tankTransport;
+             tank->strength = tankStrength;
+             tank->replacements = tankReplacements;
              tankFlags = tank->flags;
              tank->flags |= UNIT_FLAG_DONE;
          },
@@ -585,7 +705,8 @@ TEST(MainScreen, TheKeysNoticesAndTheUndoReasonsFitWhereTheyAreShown)
             SCOPED_TRACE(text);
             EXPECT_LE(GetTextWidth((" " + text).c_str()), statusWidth);
         };
-        for (int line : {700, 701, 702, 703, 704, 705, 712, 713}) {
+        for (int line :
+             {700, 701, 702, 703, 704, 705, 712, 713, 723, 724, 725, 726, 732, 733, 734}) {
             const char* text = GetText(TEXT_GUI, line);
             ASSERT_TRUE(text && std::strcmp(text, "-") != 0) << line;
             fitsStatus(text);
@@ -594,7 +715,7 @@ TEST(MainScreen, TheKeysNoticesAndTheUndoReasonsFitWhereTheyAreShown)
         const struct {
             int format;
             int first, last;
-        } refusals[] = {{714, 715, 721}, {616, 618, 625}, {617, 618, 625}};
+        } refusals[] = {{714, 715, 721}, {616, 618, 625}, {617, 618, 625}, {617, 730, 731}};
         for (const auto& r : refusals)
             for (int line = r.first; line <= r.last; ++line) {
                 char out[TEXT_BUFFER_SIZE];
@@ -602,6 +723,14 @@ TEST(MainScreen, TheKeysNoticesAndTheUndoReasonsFitWhereTheyAreShown)
                                GetText(TEXT_GUI, line));
                 fitsStatus(out);
             }
+        // The scroll step's notices at the widest step.
+        for (int line = 727; line <= 729; ++line) {
+            const char* format = GetText(TEXT_GUI, line);
+            ASSERT_TRUE(CheckTextFormat(format, "d")) << line;
+            char out[TEXT_BUFFER_SIZE];
+            FormatTextLine(out, sizeof out, format, "d", "%d", 80);
+            fitsStatus(out);
+        }
         for (int line = TEXT_UNDO_REFUSED_FIRST; line <= TEXT_UNDO_REFUSED_FIRST + 5; ++line) {
             const char* text = GetText(TEXT_GUI, line);
             ASSERT_TRUE(text && std::strcmp(text, "-") != 0) << line;
@@ -728,4 +857,46 @@ TEST(MainScreen, TheGreyedChatButtonSaysWhyOutsideANetworkGame)
         })
         .Capture("chat-greyed-says-why");
     player.Run();
+}
+
+// The top bar names the hex under the pointer while the game menu is open (none over the
+// menu itself, whose day, weather and turn stay), and after the arrow keys moved the map
+// under a still pointer.
+TEST(MainScreen, TheTopBarNamesTheHexUnderThePointerOverTheMenuAndAfterAScroll)
+{
+    HeadlessPlayer player(TestName());
+    uint8_t step = 0;
+    // The status line names the pointer's hex (the pictures show its words).
+    auto namesPointersHex = [](const char* where) {
+        SCOPED_TRACE(where);
+        int x = -1, y = -1;
+        ASSERT_TRUE(ScreenToHex(gMouseX, gMouseY, x, y));
+        EXPECT_EQ(gStatusLineHexX, x);
+        EXPECT_EQ(gStatusLineHexY, y);
+    };
+    StartScenario(player).Move(300, 250).Wait(8).Do([&] { namesPointersHex("before"); });
+    player.Key(KEY_ESCAPE).Wait(6).Move(100, 450).Wait(8).Capture("1-menu-map-beside").Do([&] {
+        ASSERT_EQ(gGameMode, MODE_OPTIONS_MENU);
+        namesPointersHex("beside the menu");
+    });
+    player.Move(300, 300).Wait(8).Capture("2-menu-over-it").Do([] {
+        EXPECT_EQ(gStatusLineHexX, -1) << "no hex named over the menu";
+    });
+    player.Key(KEY_ESCAPE).Wait(6).Move(300, 250).Wait(8).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        step = gScrollStep;
+        gScrollStep = 80;
+    });
+    int before = -1;
+    player.Do([&] { before = gStatusLineHexX; })
+        .Key(KEY_RIGHT)
+        .Key(KEY_RIGHT)
+        .Wait(6)
+        .Capture("3-scrolled")
+        .Do([&] {
+            EXPECT_NE(gStatusLineHexX, before) << "the view moved two hexes' width and more";
+            namesPointersHex("after the scroll");
+            gScrollStep = step;
+        });
+    EXPECT_EQ(player.Run(), 0);
 }

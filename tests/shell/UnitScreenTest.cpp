@@ -478,7 +478,7 @@ TEST_F(UnitScreen, AGreyedSupplyButtonSaysWhy)
              u.ammo = uint8_t(2 * GetMaxAmmo(&u) > 255 ? 255 : 2 * GetMaxAmmo(&u));
              u.strength = uint8_t(GetMaxStrength(&u));
          },
-         "its ammunition is full", "full strength, or prestige too low",
+         "its ammunition is full", "it is at full strength",
          "it boards on an airfield of its side"},
     };
     int n = 0;
