@@ -6,6 +6,8 @@
 - A weak definition outside a *Placeholders.cpp file: stand-ins live in one file per
   coming subsystem, so that the work that builds it deletes one file.
 - A global declared (extern) in two or more headers: each has one home.
+- A text line named outside data/TextLines.h, or a line given two names there, or one
+  name given to two lines: each line the code names has one name, in one place.
 - An include outside the layer table: each folder of Src is a layer and includes only
   the layers below it (LAYERS), save the few edges EXTRA_EDGES names with their reason.
 - Given the tests (--tests), the same of theirs: a test program includes the layer it
@@ -97,6 +99,50 @@ UNJUDGED_TEST_FOLDERS = {"tree"}
 
 WEAK_TYPES = set("WV")
 
+# The lines of the text tables that the code names live in one header, each line under
+# one name: two names for a line, or one name for two lines, read as different words.
+TEXT_LINES_HOME = "data/TextLines.h"
+# A line's name: TEXT_ for the interface table, MISC_ for the misc table.
+TEXT_LINE_DEF = re.compile(r"\b((?:TEXT|MISC)_[A-Z0-9_]+)\s*=\s*(\d+|(?:TEXT|MISC)_[A-Z0-9_]+)\b")
+# Files whose TEXT_ constants are the tables' own numbers (their count, size, the tables
+# themselves) or the text drawing's (colours, formats, sizes), not lines.
+NOT_TEXT_LINE_FILES = {"data/Text.h", "engine/TextDraw.h", "engine/Modal.h"}
+# Elsewhere, names that start as a line's do but give a place or a colour of text.
+NOT_TEXT_LINES = {
+    "TEXT_BOX_ELEMENT", "TEXT_BOX_LEFT", "TEXT_BOX_RIGHT", "TEXT_BOX_MIDDLE", "TEXT_BOX_WIDTH",
+    "TEXT_BOX_HEIGHT", "TEXT_COLOUR", "TEXT_PAGE_FIRST_ELEMENT", "TEXT_PAGE_LAST_ELEMENT",
+    "TEXT_PAGE_TEXT_OFFSET", "TEXT_PAGE_EMPTY_ELEMENT", "TEXT_PAGE_FOOT_ELEMENT",
+}
+
+
+def text_line_faults(files):
+    """A text line named outside its header, named twice, or a name given to two lines."""
+    faults = []
+    names, lines = {}, {}
+    for path, text in sorted(files.items()):
+        if path in NOT_TEXT_LINE_FILES:
+            continue
+        for m in TEXT_LINE_DEF.finditer(strip_comments_and_strings(text)):
+            name, value = m.group(1), m.group(2)
+            if name in NOT_TEXT_LINES:
+                continue
+            if path != TEXT_LINES_HOME:
+                faults.append(f"{path}: names the text line {name}; its name belongs in "
+                              f"{TEXT_LINES_HOME}")
+            elif not value.isdigit():
+                faults.append(f"{path}: {name} is a second name of {value}")
+            else:
+                table = name.split("_")[0]
+                if name in names:
+                    faults.append(f"{path}: {name} is named twice")
+                names[name] = value
+                lines.setdefault((table, int(value)), []).append(name)
+    for (table, line), named in sorted(lines.items()):
+        if len(named) > 1:
+            faults.append(f"{TEXT_LINES_HOME}: line {line} of the {table} table has the names "
+                          f"{', '.join(named)}")
+    return faults
+
 
 def weak_and_strong(nm_lines):
     """Names defined weak in one object and strong in another, from `nm -A` lines."""
@@ -164,6 +210,7 @@ def tree_faults(files):
         unique = sorted(set(paths))
         if len(unique) > 1:
             faults.append(f"{name}: declared in {', '.join(unique)}")
+    faults.extend(text_line_faults(files))
     return faults
 
 
@@ -466,6 +513,24 @@ varnholt_test_suite(shell    varnholt_shell     shell)
         "tests/support/ScreenPng.cpp: includes shell/Init.h, a header of shell, which its"
         " program does not link",
     ], faults
+
+    # A line named outside its header, or aliased, is named; in the header, a line
+    # with two names and a name given twice are. The tables' own numbers and the
+    # listed names of places are not lines; comments are not read.
+    assert text_line_faults({
+        "data/TextLines.h": "constexpr int TEXT_CLOSE = 440;\nconstexpr int TEXT_EXIT = 440;\n"
+                            "constexpr int TEXT_SAVE = 235;\nconstexpr int TEXT_SAVE = 236;\n"
+                            "constexpr int MISC_LEVEL = 440;\n",
+        "shell/Airscrn.cpp": "constexpr int TEXT_FLY = 487, TEXT_BOX_LEFT = 190;\n"
+                             "// constexpr int TEXT_OLD = 12;\nif (t == TEXT_CLOSE) {}\n",
+        "editors/editmenu.h": "constexpr int TEXT_QUIT = TEXT_CLOSE;\n",
+        "data/Text.h": "enum TextTable { TEXT_EQUIP = 0, TEXT_GUI = 2 };\n",
+    }) == [
+        "data/TextLines.h: TEXT_SAVE is named twice",
+        "editors/editmenu.h: names the text line TEXT_QUIT; its name belongs in data/TextLines.h",
+        "shell/Airscrn.cpp: names the text line TEXT_FLY; its name belongs in data/TextLines.h",
+        "data/TextLines.h: line 440 of the TEXT table has the names TEXT_CLOSE, TEXT_EXIT",
+    ]
 
     # The symbols of a layer's library, as nm -A prints them, by the source file of
     # each object.
