@@ -23,6 +23,7 @@
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
+#include "data/TextLines.h"
 
 CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][CREATE_ARMY_UNITS];
 static const bool sCreateArmyListCleared = [] {
@@ -38,8 +39,6 @@ namespace {
 
 constexpr int ATTACHMENT_NAMES = ATTACHMENT_NAME_COUNT;
 constexpr int LEADER_ROWS = 37;
-constexpr int LINE_LEADER_POWERS = 269; // power p at 269 + p
-constexpr int MISC_LEVEL = 29, MISC_STRENGTH = 41, MISC_RANDOM_POWER = 42;
 constexpr int RANDOM_POWER = 127;
 constexpr int MAX_UNIT_LEVEL = 6; // the highest level a unit read from a file keeps
 
@@ -331,7 +330,7 @@ void InitCreateArmyDialog(Dialog& d)
     }
     d.AddItem(CA_LEADER, "None");
     for (int power = 9; power <= 43; ++power)
-        d.AddItem(CA_LEADER, GuiText(LINE_LEADER_POWERS + power));
+        d.AddItem(CA_LEADER, GuiText(TEXT_POWER_BASE + power));
     d.AddItem(CA_LEADER, MiscText(MISC_RANDOM_POWER));
     SelectEquipmentComboRow(d, 1);
     if (gEquipComboCount > 0) d.SetInt(CA_LEVEL, gEquipment[gCurrentEquipIx].experience);

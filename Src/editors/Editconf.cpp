@@ -25,6 +25,7 @@
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/Scenscrn.h"
+#include "data/TextLines.h"
 
 int16_t gConfigEntryButton = 11;
 
@@ -60,11 +61,6 @@ enum : int {
 constexpr int RIGHT_COLUMN_LEFT = 300;
 constexpr int TEXT_BOX_ELEMENT = 139;
 constexpr int TITLE_ELEMENT = 140;
-// The day box's label and the help of the first turn's two buttons: lines of their own,
-// since the main screen's "Day," and "Night," lead into a date.
-constexpr int TEXT_DAY_LABEL = 958;
-constexpr int TEXT_FIRST_TURN_BY_DAY = 959;
-constexpr int TEXT_FIRST_TURN_BY_NIGHT = 960;
 constexpr int MAX_TURNS = int(TOTAL_TURNS_RANGE.high);
 constexpr int MAX_YEAR = 127;
 

@@ -22,6 +22,7 @@
 #include "rules/Unit.h"
 #include "shell/Forces.h"
 #include "shell/Unitcard.h"
+#include "data/TextLines.h"
 
 int16_t gForcesSelectedRow = -1;
 int32_t gLeaderPowerList[LEADER_POWER_LIST];
@@ -389,9 +390,9 @@ bool AfterOverlay()
 
 int PowerTextLine(int power)
 {
-    if (power == 0) return TEXT_NO_LEADER;
+    if (power == 0) return TEXT_POWER_BASE;
     if (power == LEADER_PRESET_RANDOM) return TEXT_RANDOM_LEADER;
-    return TEXT_NO_LEADER + power;
+    return TEXT_POWER_BASE + power;
 }
 
 } // namespace

@@ -63,21 +63,6 @@ extern int16_t gLeaderPowerCount;
 extern int16_t gLeaderPowerCurrent; // the value shown in the highlight colour
 extern int16_t gLeaderListTop;
 
-// Interface texts.
-constexpr int TEXT_NO_LEADER = 269;     // the "none" row; 269 + power names the powers
-constexpr int TEXT_RANDOM_LEADER = 313; // the row drawn at random
-constexpr int TEXT_LEADER_BUTTON = 564;
-constexpr int TEXT_FORCES_VALUES = 565;
-constexpr int TEXT_LEADER_LIST = 568;
-constexpr int TEXT_CANNOT_LEAD = 979;
-constexpr int TEXT_STRENGTH_AT_TOP = 980;
-constexpr int TEXT_STRENGTH_TOO_DEAR = 981;
-constexpr int TEXT_STRENGTH_AT_BOTTOM = 982;
-constexpr int TEXT_EXPERIENCE_AT_TOP = 983;
-constexpr int TEXT_EXPERIENCE_AT_BOTTOM = 984;
-constexpr int TEXT_NO_UNIT_CHOSEN = 985;
-constexpr int TEXT_NO_LEADER_FREE = 986;
-
 // --- Rules -----------------------------------------------------------------------------
 
 // The editor's prestige of a player: his army budget less the worth of his units, 0

@@ -17,6 +17,7 @@
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 #include "shell/Session.h"
+#include "data/TextLines.h"
 
 uint8_t gHexEditPlayer = 0;
 uint8_t gHexEditSavedGrid = 0;
@@ -33,7 +34,6 @@ enum : int {
     MAP_AREA = 14,
 };
 
-constexpr int16_t TEXT_NEXT_PLAYER = 977, TEXT_PREVIOUS_PLAYER = 978;
 constexpr int16_t FACE_OWNERSHIP = 331, FACE_PRESTIGE = 332;
 constexpr int16_t PICTURE_SUPPLY = 73, PICTURE_VICTORY = 178;
 constexpr int FLAG_IMAGE = 6; // "oldescen.s16" 6..9: the players' pennants

@@ -26,6 +26,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
+#include "data/TextLines.h"
 
 uint16_t gMapEditTerrain = 0;
 int32_t gMapEditRoadMode = 0;

@@ -31,6 +31,7 @@
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 #include "shell/Unitscrn.h"
+#include "data/TextLines.h"
 
 int32_t gPlayerEditTool = TOOL_NONE;
 int16_t gPlayerEditorNationSlot = 0;
@@ -54,8 +55,6 @@ enum : int {
 };
 
 constexpr int HOVER_FLAG = 2; // the flag button's hover frame in "mg_scen.s16"
-constexpr int TEXT_UNIT_VALUE = 43;
-constexpr int16_t TEXT_FORCES_BUTTON = 534;
 
 constexpr HotspotRecord Button(int16_t top, int16_t shape, int16_t text, HotspotFn click,
                                uint16_t flags = HOTSPOT_BUTTON, int16_t left = 762,
@@ -314,7 +313,7 @@ void PlayerEditorMapHover()
         DrawElement(4);
         DrawElement(5);
         PrintInElement(6, "%s %d",
-                       GetText(TEXT_MISC, TEXT_UNIT_VALUE) ? GetText(TEXT_MISC, TEXT_UNIT_VALUE)
+                       GetText(TEXT_MISC, MISC_UNIT_VALUE) ? GetText(TEXT_MISC, MISC_UNIT_VALUE)
                                                            : "",
                        int(SumPlayerUnitValue(gCurrentPlayer, 2)));
     }

@@ -44,7 +44,6 @@ void PlayerEditorNextButton();
 // Ctrl+L: the load screen with the scenarios saved from the editor; the one chosen is
 // loaded for editing and opens this screen again.
 void PlayerEditorLoadCommand();
-constexpr int TEXT_PLAYER_EDITOR_LOAD_KEY = 975;
 void PlayerEditorButtons();
 void PlayerEditorExitCommand();
 

@@ -14,6 +14,7 @@
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "shell/Init.h"
+#include "data/TextLines.h"
 
 int16_t gPrestigeCommonValue = 0;
 
@@ -31,8 +32,6 @@ enum : int {
 constexpr int TURNS = PRESTIGE_TURNS;
 constexpr int TITLE_ELEMENT = 154;
 constexpr int COMMON_LABEL_ELEMENT = 155;
-constexpr int TITLE_LINE = 260;
-constexpr int COMMON_LABEL_LINE = 445;
 
 constexpr uint16_t BOX = HOTSPOT_BUTTON | HOTSPOT_POST_DRAW;
 constexpr uint16_t REPEAT = HOTSPOT_BUTTON | HOTSPOT_REPEAT;
@@ -141,12 +140,13 @@ void PrestigeTableTitle(char* out, size_t size)
     const ScenarioPlayer* p = Player();
     const int nation = p ? p->nations[0] : 0;
     if (!p)
-        std::snprintf(out, size, "%s", GuiText(TITLE_LINE));
+        std::snprintf(out, size, "%s", GuiText(TEXT_PRESTIGE_TABLE_TITLE));
     else if (nation > 0 && nation < COUNTRY_NAME_COUNT)
         std::snprintf(out, size, "Player %d, %s: %s", gCurrentPlayer + 1, gCountryNames[nation],
-                      GuiText(TITLE_LINE));
+                      GuiText(TEXT_PRESTIGE_TABLE_TITLE));
     else
-        std::snprintf(out, size, "Player %d: %s", gCurrentPlayer + 1, GuiText(TITLE_LINE));
+        std::snprintf(out, size, "Player %d: %s", gCurrentPlayer + 1,
+                      GuiText(TEXT_PRESTIGE_TABLE_TITLE));
 }
 
 void DrawPrestigeBucketsScreen()
@@ -161,11 +161,11 @@ void DrawPrestigeBucketsScreen()
     PrestigeTableTitle(title, sizeof title);
     const PanelWellRect wells[] = {
         ElementLabelWell(TITLE_ELEMENT, title),
-        ElementLabelWell(COMMON_LABEL_ELEMENT, GuiText(COMMON_LABEL_LINE))};
+        ElementLabelWell(COMMON_LABEL_ELEMENT, GuiText(TEXT_ALL_TURNS_AT_ONCE))};
     DrawPanelWells(&gBackView, wells);
     SetTextColour(TEXT_COLOUR_DEFAULT);
     PrintInElement(TITLE_ELEMENT, "%s", title);
-    PrintInElement(COMMON_LABEL_ELEMENT, "%s", GuiText(COMMON_LABEL_LINE));
+    PrintInElement(COMMON_LABEL_ELEMENT, "%s", GuiText(TEXT_ALL_TURNS_AT_ONCE));
     gRedrawBackground = 0;
     for (int i = 0; i < TURNS; ++i)
         PrintXY(28 + ColumnX(i), 245 + RowY(i), &gBackView, "%d", i + 1);

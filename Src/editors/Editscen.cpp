@@ -29,6 +29,7 @@
 #include "shell/ListScreen.h"
 #include "shell/Mainmenu.h"
 #include "shell/Scenscrn.h"
+#include "data/TextLines.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ constexpr int FIRST_ROW = SCENARIO_EDITOR_FIRST_ROW;
 constexpr int ROWS = SCENARIO_EDITOR_ROWS;
 constexpr int LAST_ROW = FIRST_ROW + ROWS - 1;
 constexpr int OK_BUTTON = SCENARIO_EDITOR_OK;
-
-// Interface lines of this screen.
-constexpr int TEXT_OK = 535;
-constexpr int TEXT_NEW_ROW = 536;
-constexpr int TEXT_TITLE = 537;
-constexpr int TEXT_ROW_HELP = 578;
-constexpr int TEXT_NEW_ROW_HELP = 579;
 
 constexpr int16_t SHAPE_ROW = 155;
 constexpr uint16_t ROW_FLAGS =

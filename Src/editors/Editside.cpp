@@ -18,6 +18,7 @@
 #include "rules/Spotting.h"
 #include "shell/Init.h"
 #include "shell/Scenscrn.h"
+#include "data/TextLines.h"
 
 uint8_t gPaletteNation = 0;
 

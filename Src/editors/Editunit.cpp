@@ -19,6 +19,7 @@
 #include "shell/Forces.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
+#include "data/TextLines.h"
 
 int16_t gUnitEditorTop = 0;
 
@@ -50,7 +51,6 @@ constexpr int TRACK_TOP = 105, TRACK_BOTTOM = 356;
 constexpr int16_t THUMB_FACE = 333;
 constexpr int BACKDROP = 4; // image of "oldescen.s16"
 constexpr int TITLE_ELEMENT = 157, COMMON_LABEL_ELEMENT = 158, NAME_ELEMENT = 160;
-constexpr int TITLE_LINE = 261, COMMON_LABEL_LINE = 262;
 constexpr int NAME_CHARS = 20;
 constexpr int MAX_LEVEL = 5, MAX_STRENGTH = int(UNIT_STRENGTH_RANGE.high);
 
@@ -244,8 +244,8 @@ void DrawUnitEditorScreen()
     gRedrawBackground = 0;
     ShowUnitEditorRows();
     SetTextColour(TEXT_COLOUR_DEFAULT);
-    PrintInElement(TITLE_ELEMENT, "%s", GuiText(TITLE_LINE));
-    PrintInElement(COMMON_LABEL_ELEMENT, "%s", GuiText(COMMON_LABEL_LINE));
+    PrintInElement(TITLE_ELEMENT, "%s", GuiText(TEXT_UNIT_EDITOR_TITLE));
+    PrintInElement(COMMON_LABEL_ELEMENT, "%s", GuiText(TEXT_ALL_UNITS_AT_ONCE));
 }
 
 void UnitEditorButtonBack(int16_t entry)

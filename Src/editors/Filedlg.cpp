@@ -13,6 +13,7 @@
 #include "platform/Dialog.h"
 #include "shell/Loadsave.h"
 #include "platform/Kernel.h"
+#include "data/TextLines.h"
 
 namespace {
 

@@ -41,6 +41,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
+#include "data/TextLines.h"
 
 HexRecord gHexBrush = {};
 uint8_t gHexBrushActive = 0;
@@ -559,7 +560,6 @@ constexpr int SD_NAME = 1125, SD_HIDDEN = 1166, SD_LOAD_MAP = 6, SD_MAP = 1126, 
               SD_GROUND = 1064, SD_TURN_LIMIT_0 = 600, SD_VICTORY_0 = 1200, SD_LOC_X = 554,
               SD_LOC_Y = 555, SD_CLEAR = 5, SD_LOAD = 3, SD_SAVE = 4, SD_QUIT = 1056;
 constexpr int SD_AIR_POINTS[SCENARIO_PLAYERS] = {552, 553, 556, 557};
-constexpr int GROUND_TEXT = 170; // interface lines 170 and 171
 // A file name field holds 19 characters and the terminator, but the dialog stores only
 // names of 1 to 18 characters into it.
 constexpr int FILE_NAME_CHARS = 18;
@@ -920,8 +920,8 @@ void InitScenarioEditorDialog(Dialog& d, bool fillLists)
             d.AddItem(SD_SKY, w);
         for (const char* c : gClimateNames)
             d.AddItem(SD_CLIMATE, c);
-        d.AddItem(SD_GROUND, GuiText(GROUND_TEXT));
-        d.AddItem(SD_GROUND, GuiText(GROUND_TEXT + 1));
+        d.AddItem(SD_GROUND, GuiText(TEXT_GROUND_FIRST));
+        d.AddItem(SD_GROUND, GuiText(TEXT_GROUND_FIRST + 1));
         d.SetLimit(SD_MAP, FILE_NAME_CHARS);
         d.SetLimit(SD_DESC, FILE_NAME_CHARS);
         d.SetLimit(SD_NAME, TEXT_MAX_LINE);

@@ -44,6 +44,7 @@
 #include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
 #include "shell/Scenscrn.h"
+#include "data/TextLines.h"
 
 int32_t gNextEditorMode = 0;
 

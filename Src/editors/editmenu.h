@@ -81,40 +81,6 @@ constexpr int EDITOR_MENU_BUTTONS = 15;
 extern HotspotRecord gEditorMenuButtons[EDITOR_MENU_BUTTONS + 1];
 extern int32_t gNextEditorMode;
 
-// Interface text lines of our own: the scenario list's key into the editor menu, its
-// refusal without a map, and the map editor's question before ending with changes.
-constexpr int TEXT_EDITOR_MENU_KEY_HELP = 930;
-// The help line of the editor menu's play button.
-constexpr int TEXT_PLAY_HELP = 951;
-constexpr int TEXT_EDITOR_MENU_NEEDS_MAP = 931;
-constexpr int TEXT_MAP_EDITOR_UNSAVED_QUIT = TEXT_EDITOR_WORK_END;
-// The leave tab's question when the scenario has edits no file holds.
-constexpr int TEXT_LEAVE_EDITOR_UNSAVED = 926;
-// The questions before work in memory is thrown away: opening another scenario (or a
-// new one), loading another map, dropping players with their units and hexes, deleting
-// a player's whole army, clearing every victory hex, clearing the data of every hex.
-constexpr int TEXT_OPEN_OTHER_SCENARIO = 740;
-constexpr int TEXT_LOAD_OTHER_MAP = 741;
-constexpr int TEXT_DROP_PLAYERS = 742;
-constexpr int TEXT_DELETE_ARMY = 743;
-constexpr int TEXT_CLEAR_VICTORY_HEXES = 744;
-constexpr int TEXT_CLEAR_HEX_DATA = 745;
-// The questions before a step that changes the whole map or scenario at once and cannot
-// be taken back: the map editor's fill (a format with the terrain's name, "%s") and
-// removal of every road, and the scenario dialog's Clear Scenario.
-constexpr int TEXT_FILL_MAP = 746;
-constexpr int TEXT_REMOVE_ROADS = 747;
-constexpr int TEXT_CLEAR_SCENARIO = 748;
-// Said after a map file's name: the write failed; the name is too long for a scenario.
-constexpr int TEXT_MAP_NOT_WRITTEN = 956;
-constexpr int TEXT_MAP_NAME_TOO_LONG = 957;
-// The hex data screen's deployment-hex switch: its help line.
-constexpr int TEXT_DEPLOY_HEXES_HELP = 973;
-// The scenario and configuration screens' interface lines: a new scenario's
-// description and the file name it is first saved under.
-constexpr int TEXT_NEW_DESCRIPTION = 138;
-constexpr int TEXT_DEFAULT_FILE = 244;
-
 // The editor menu's file commands. Import: asks for an equipment text file, imports
 // it, reloads the unit shapes and writes "equip97.eqp" and its names file in the
 // program folder; 1 when a file was imported and saved; a refused import or a failed

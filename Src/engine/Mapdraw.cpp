@@ -32,6 +32,7 @@
 #include "rules/Rating.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
+#include "data/TextLines.h"
 
 // Counters show their badges from the start; the markers key switches them off.
 uint8_t gShowUnitMarkers = 1;
@@ -49,14 +50,6 @@ constexpr int BADGE_CAMPAIGN_UNIT = 44;
 constexpr int EXPLOSION_FRAMES = 13;
 constexpr int32_t ANIMATION_STEP_MS = 25;
 
-// Texts of table 4.
-constexpr int TEXT_PREDICTION = 25;
-constexpr int TEXT_PREDICTED_LOSSES = 26;
-constexpr int TEXT_PREDICTED_KILLS = 27;
-constexpr int TEXT_AMMUNITION = 28;
-// The hover label's state lines (interface texts).
-constexpr int TEXT_NOT_IDENTIFIED = 904, TEXT_ACTION_OVER = 905, TEXT_NO_AMMO_MAY_MOVE = 906,
-              TEXT_NO_AMMO_DONE = 907, TEXT_FIRED_MAY_MOVE = 908, TEXT_MOVED_MAY_FIRE = 909;
 // Interface texts naming air missions 1..6; mission 7 has no name of its own.
 constexpr int16_t kAirMissionNames[8] = {-1, 475, 478, 479, 473, 474, 477, -1};
 
@@ -282,10 +275,10 @@ int BuildLabelText(const UnitRecord& u, char* out, size_t size, int* nameLines, 
     if (std::strcmp(name, equip) != 0 && equip[0]) {
         *nameLines = 2;
         *widest = std::max(*widest, GetTextWidth(equip));
-        n = std::snprintf(out, size, "%s\n%s\n%s%d", name, equip, Text(TEXT_MISC, TEXT_AMMUNITION),
+        n = std::snprintf(out, size, "%s\n%s\n%s%d", name, equip, Text(TEXT_MISC, MISC_AMMUNITION),
                           u.ammo / 2);
     } else {
-        n = std::snprintf(out, size, "%s\n%s%d", name, Text(TEXT_MISC, TEXT_AMMUNITION),
+        n = std::snprintf(out, size, "%s\n%s%d", name, Text(TEXT_MISC, MISC_AMMUNITION),
                           u.ammo / 2);
     }
     return n;
@@ -671,7 +664,7 @@ void ShowUnitLabel(UnitRecord* unit, bool inPanel)
     if (e && e->equipClass == CLASS_TACTICAL_BOMBER && missionText >= 0)
         PrintInElement(ELEMENT_LABEL_DETAIL, "%s", Text(TEXT_GUI, missionText));
     else
-        PrintInElement(ELEMENT_LABEL_DETAIL, "%s%d", Text(TEXT_MISC, TEXT_AMMUNITION),
+        PrintInElement(ELEMENT_LABEL_DETAIL, "%s%d", Text(TEXT_MISC, MISC_AMMUNITION),
                        unit->ammo / 2);
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
@@ -679,11 +672,11 @@ void ShowUnitLabel(UnitRecord* unit, bool inPanel)
 void ShowCombatPrediction(const UnitRecord* unit, int losses, int kills)
 {
     if (!unit) return;
-    std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", Text(TEXT_MISC, TEXT_PREDICTION));
+    std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", Text(TEXT_MISC, MISC_PREDICTION));
     const size_t used = std::strlen(gTextBuffer);
     std::snprintf(gTextBuffer + used, sizeof gTextBuffer - used, "%s%-3d%s%-3d",
-                  Text(TEXT_MISC, TEXT_PREDICTED_LOSSES), losses,
-                  Text(TEXT_MISC, TEXT_PREDICTED_KILLS), kills);
+                  Text(TEXT_MISC, MISC_PREDICTED_LOSSES), losses,
+                  Text(TEXT_MISC, MISC_PREDICTED_KILLS), kills);
     // The label's line holds what a floating text can; a longer forecast is cut there.
     char line[FLOATING_TEXT_LENGTH];
     std::snprintf(line, sizeof line, "%.*s", int(sizeof line - 1), gTextBuffer);

@@ -23,6 +23,7 @@
 #include "rules/Hex.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
+#include "data/TextLines.h"
 
 namespace {
 
@@ -32,9 +33,6 @@ constexpr int UNIT_OBJECT_MIN_HEIGHT = 60;
 
 // A mission aircraft enters and leaves by the hexes this far inside the view's corners.
 constexpr int CORNER_INSET = 60;
-
-constexpr int TEXT_HELICOPTER_FLEES = 464;
-constexpr int TEXT_TRANSPORT_TURNS_BACK = 512;
 
 // Moves shown inside one another at most; deeper ones are shown without their picture
 // taken up.

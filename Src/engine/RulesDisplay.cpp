@@ -24,6 +24,7 @@
 #include "rules/Hex.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
+#include "data/TextLines.h"
 
 namespace {
 
@@ -41,17 +42,11 @@ constexpr int SOUND_TURN_ARRIVED = 2;
 
 constexpr int SOUND_TRIGGER = 5;
 
-constexpr int TEXT_ATTACKER_SPENT = 214;
-constexpr int TEXT_DESTROYED_IN_RETREAT = 215;
-constexpr int MISC_TEXT_COUNTER_BATTERY = 30;
-
 void ShowText(int element, int table, int line)
 {
     const char* text = GetText(table, line);
     PrintInElement(element, "%s", text ? text : "");
 }
-constexpr int TEXT_SUPPRESSION = 221;
-constexpr int TEXT_LOSSES = 222;
 
 class RulesDisplay final : public DisplayEvents {
   public:
@@ -127,7 +122,7 @@ class RulesDisplay final : public DisplayEvents {
     void FirePassOver() override { WaitSeconds(1, 1); }
     void CounterBatteryLooked(bool fired) override
     {
-        if (fired) ShowText(READOUT_CENTRE, TEXT_MISC, MISC_TEXT_COUNTER_BATTERY);
+        if (fired) ShowText(READOUT_CENTRE, TEXT_MISC, MISC_COUNTER_BATTERY);
         DrawElement(READOUT_ATTACKER);
     }
     void UnitDestroyedInRetreat() override

@@ -42,6 +42,7 @@
 #include "shell/Forces.h"
 #include "shell/Mapclick.h"
 #include "shell/Unitscrn.h"
+#include "data/TextLines.h"
 
 namespace {
 

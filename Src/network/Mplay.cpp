@@ -29,6 +29,7 @@
 #include "shell/Chat.h"
 #include "shell/Loadsave.h"
 #include "shell/Scenscrn.h"
+#include "data/TextLines.h"
 
 uint8_t gIsHost = 0;
 uint8_t gJoining = 0;
@@ -46,8 +47,6 @@ uint8_t gSeatInRoom[NET_SLOTS] = {1, 1, 1, 1};
 namespace {
 // The scenario the host chose last in this session.
 char gHostScenario[64] = {};
-// The host's refusal of a start while a player is still on the last game's result.
-constexpr int16_t TEXT_NOT_BACK_YET = 633;
 } // namespace
 
 void CopyPlayerName(char (&out)[PLAYER_NAME_SIZE], const char* name)
@@ -80,8 +79,6 @@ bool SeatNameTaken(const char* name, int slot)
             return true;
     return false;
 }
-
-constexpr int TEXT_PLAYER_NUMBER = 873;
 
 } // namespace
 

@@ -44,11 +44,6 @@ int FindFreeMultiPlayerSlot();
 // On the host: every slot below gNumPlayersInGame is used.
 bool AllMultiPlayersJoined();
 
-// The notices of a player who is gone name him. Interface texts: the game is over (before
-// the name), has left the game (after it), the seat is free again.
-constexpr int16_t TEXT_GAME_OVER = 326;
-constexpr int16_t TEXT_HAS_LEFT = 446;
-constexpr int16_t TEXT_SEAT_FREE = 631;
 // The notice of the game room when the player of a slot left it, made before the seat is
 // freed: his name, that he has left and that the seat is free.
 void FormatSeatFreedNotice(char* out, size_t size, int slot);

@@ -34,6 +34,7 @@
 #include "shell/Mainmenu.h"
 #include "shell/Chat.h"
 #include "shell/Scenscrn.h"
+#include "data/TextLines.h"
 
 uint8_t gPanelStack[MULTIPLAY_PANELS] = {};
 int8_t gPanelTop = -1;
@@ -60,62 +61,6 @@ struct MultiplayerScreenState {
     bool entryFull = false; // the open entry's field is full, and the help line says so
 };
 MultiplayerScreenState gMultiplayerScreen;
-
-// Texts of the screen: lines of the interface text file and a few of ours.
-enum : int {
-    TEXT_BACK = 111,
-    TEXT_START = 162,
-    TEXT_IPX = 223,
-    TEXT_TCPIP = 224,
-    TEXT_LAUNCHER = 225,
-    TEXT_HOST = 227,
-    TEXT_JOIN = 228,
-    TEXT_PLAYER_NAME = 229,
-    TEXT_SESSION_NAME = 230,
-    TEXT_ADDRESS = 264,
-    TEXT_PRESTIGE_PLUS = 331,
-    TEXT_PRESTIGE_MINUS = 332,
-    TEXT_NEXT = 339,
-    TEXT_CONNECTION = 340,
-    TEXT_PLAYER_COUNT = 341,
-    TEXT_HOST_OR_JOIN = 342,
-    TEXT_SESSIONS = 343,
-    TEXT_TIME_LIMIT = 344,
-    TEXT_TIME_PLUS = 345,
-    TEXT_TIME_MINUS = 346,
-    TEXT_PLAYER_ROW = 451,
-    TEXT_NOT_JOINED = 461,
-    // Ours.
-    TEXT_NO_CONNECTION = 933,
-    TEXT_CHOOSE_CONNECTION = 934,
-    TEXT_NO_LAUNCHER = 935,
-    TEXT_LAUNCHER_FAILED = 936,
-    TEXT_NOT_CREATED = 937,
-    TEXT_CHOOSE_SESSION = 938,
-    TEXT_SESSION_GONE = 939,
-    TEXT_TYPE_NAME = 940,
-    TEXT_BAD_ADDRESS = 941,
-    TEXT_CHOOSE_HOST_OR_JOIN = 942,
-    TEXT_CHOOSE_COUNT = 943,
-    TEXT_ADDRESS_UNKNOWN = 963,
-    TEXT_TWO_PLAYERS = 965,
-    TEXT_THREE_PLAYERS = 966,
-    TEXT_FOUR_PLAYERS = 967,
-    TEXT_TIME_FRAME = 968,
-    TEXT_DESCRIPTION_UP = 969,
-    TEXT_DESCRIPTION_DOWN = 970,
-    TEXT_CHAT_FIELD = 971,
-    TEXT_SCENARIO_ROW = 972,
-    TEXT_SESSION_FULL = 860,
-    TEXT_SESSION_IN_PLAY = 861,
-    TEXT_PORT_IN_USE = 862,
-    TEXT_TAG_FULL = 866,
-    TEXT_TAG_IN_PLAY = 867,
-    TEXT_TAG_OF = 868,
-    TEXT_TYPE_ADDRESS = 869,
-    TEXT_LINE_FULL = 870,
-    TEXT_FIELD_FULL = 871,
-};
 
 // Pictures (button shape numbers).
 enum : int {
@@ -149,8 +94,6 @@ constexpr int COLOUR_LISTED = 9;
 // On the dark rows and fields: the chosen session, the chat being typed, a marked player.
 constexpr int COLOUR_ON_DARK = 0;
 constexpr int COLOUR_MARKED = 11;
-// Beside the name of a player who is not back in the room from the last game.
-constexpr int16_t TEXT_NOT_BACK = 632;
 
 constexpr uint32_t LONGEST_SESSION_NAME = 200;
 // A session row's tag (seats, full, in play) stands this far inside the row's right

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "shell/Scenscrn.h"
+#include "data/TextLines.h"
 
 char gPlayerName[264] = "Varnholt Player";
 char gSessionName[260] = "Varnholt Session";
@@ -226,14 +227,6 @@ bool HasControlByte(const char* text)
         if (*p < 0x20 || *p == 0x7f) return true;
     return false;
 }
-
-// The player's own lines for a lobby's start that is not used.
-constexpr int16_t TEXT_LOBBY_REFUSED = 962;
-constexpr int16_t TEXT_ADDRESS_UNKNOWN = 963;
-constexpr int16_t TEXT_LOBBY_NO_SESSION = 964;
-constexpr int16_t TEXT_LOBBY_PORT_IN_USE = 863;
-constexpr int16_t TEXT_LOBBY_IN_PLAY = 864;
-constexpr int16_t TEXT_LOBBY_FULL = 865;
 
 uint8_t LobbyRefused(const char* why, int16_t line = TEXT_LOBBY_REFUSED)
 {

@@ -1,5 +1,6 @@
 // The network player table and the transport's session part.
 #include "protocol/Session.h"
+#include "data/TextLines.h"
 
 #include <cstdio>
 #include <cstring>
@@ -104,10 +105,6 @@ bool EnumSessions()
 }
 
 namespace {
-
-constexpr int16_t TEXT_NOT_JOINED = 461;
-constexpr int16_t TEXT_SESSION_FULL = 860;
-constexpr int16_t TEXT_SESSION_IN_PLAY = 861;
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "rules/Victory.h"
+#include "data/TextLines.h"
 
 CombatSlot gCombatSlots[COMBAT_SLOT_COUNT];
 
@@ -53,14 +54,6 @@ const uint8_t gTerrainCover[TERRAIN_COUNT] = {
 };
 
 namespace {
-
-// Interface texts of the combat read-out.
-constexpr int TEXT_CLOSE_COMBAT = 206;
-constexpr int TEXT_COMBAT = 207;
-constexpr int TEXT_OVERRUN = 325;
-constexpr int TEXT_AMBUSH_GROUND = 437;
-constexpr int TEXT_AMBUSH_AIR = 438;
-constexpr int TEXT_AMBUSH_NAVAL = 439;
 
 // Air mission numbers the rules test.
 constexpr uint8_t AIR_MISSION_CARRY_GROUND = 2;

@@ -18,6 +18,7 @@
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
 #include "rules/Victory.h"
+#include "data/TextLines.h"
 
 const uint8_t kRetreatOffsets[8][2] = {
     {0, 0}, {7, 1}, {1, 7}, {6, 2}, {2, 6}, {3, 5}, {5, 3}, {4, 4},
@@ -30,18 +31,6 @@ constexpr uint8_t AIR_MISSION_PATROL = 6;
 // Helicopters and aircraft on this mission are not fired at by air defence that is
 // built to fire only at helicopters when they attack.
 constexpr uint8_t AIR_MISSION_TRANSPORT_HELI = 3;
-
-// Interface text lines.
-constexpr int TEXT_AIR_COVER_FIRES = 209;
-constexpr int TEXT_AIR_DEFENSE_FIRES = 210;
-constexpr int TEXT_ADJACENT_ARTILLERY_FIRES = 211;
-constexpr int TEXT_DISTANT_ARTILLERY_FIRES = 212;
-constexpr int TEXT_SUPPORT_FIRES = 213;
-constexpr int TEXT_TRIGGER_PRESTIGE = 513;
-constexpr int TEXT_TRIGGER_LEADER = 514;
-constexpr int TEXT_TRIGGER_EXPERIENCE = 515;
-constexpr int TEXT_TRIGGER_AIR_POINTS = 516;
-constexpr int TEXT_TRIGGER_BONUS_UNIT = 517;
 
 bool HasAmmo(const UnitRecord* unit)
 {

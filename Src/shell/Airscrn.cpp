@@ -22,6 +22,7 @@
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
+#include "data/TextLines.h"
 
 namespace {
 
@@ -30,9 +31,6 @@ constexpr int PANEL_X = 264, PANEL_Y = 48;
 constexpr int INFO_X = 299, INFO_Y = 73;
 constexpr int ROW_STEP = 68;
 constexpr int NAME_X = 398, NAME_Y = 175, COST_Y = 189;
-constexpr int TEXT_EXPERIENCE = 192, TEXT_COST = 480, TEXT_POINTS_LEFT = 485,
-              TEXT_POINTS_COMMITTED = 486, TEXT_FLY = 487, TEXT_LESS = 488, TEXT_MORE = 489,
-              TEXT_CLEAR = 490, TEXT_EXIT = 440, TEXT_BAD_WEATHER = 583;
 constexpr int ELEMENT_COUNT_FIRST = 251, ELEMENT_POINTS_LEFT = 256, ELEMENT_POINTS_COMMITTED = 257,
               ELEMENT_WEATHER = 258;
 constexpr int16_t SHAPE_LEVEL_FIRST = 186, SHAPE_FLY = 271, SHAPE_LESS = 109, SHAPE_MORE = 110,
@@ -130,7 +128,7 @@ std::array<HotspotRecord, AIR_MISSION_ENTRIES + 1> gAirMissionButtons = {{
     kLevelBoxes[2],
     kLevelBoxes[3],
     ActionButton(299, SHAPE_CLEAR, TEXT_CLEAR, ClearAirMissionCounts),
-    ActionButton(338, SHAPE_EXIT, TEXT_EXIT, LeaveAirMissionScreen),
+    ActionButton(338, SHAPE_EXIT, TEXT_CLOSE, LeaveAirMissionScreen),
     MakeHotspot(HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1,
                 {.rightClick = LeaveAirMissionScreen, .hover = AirMissionScreenHover}),
     HOTSPOT_TABLE_END,
@@ -276,7 +274,7 @@ void AirMissionScreenHover()
         const int experience =
             PlayerOk() ? gPlayerTable[gCurrentPlayer].missionExperience[type] : 0;
         char line[160];
-        std::snprintf(line, sizeof line, "%s %d", GuiText(TEXT_EXPERIENCE), experience);
+        std::snprintf(line, sizeof line, "%s %d", GuiText(TEXT_GRADE_AND_EXPERIENCE), experience);
         FillRectPixel(0, 0, 800, 21, TextColourToPixel16(TEXT_COLOUR_BLACK));
         ShowFloatingText(400 - GetTextWidth(line) / 2, 5, 0, line);
         gLastActiveButton = now;

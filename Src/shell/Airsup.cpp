@@ -20,6 +20,7 @@
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
+#include "data/TextLines.h"
 
 int16_t gSupremacySliderBottom = 0;
 int16_t gSupremacySliderTop = 0;
@@ -43,7 +44,6 @@ constexpr int16_t kMissionNameText[MISSION_ROWS] = {473, 474, 475, 477, 478, 479
 // The icon of each mission type, dark; the lit one is 7 further on.
 constexpr int kMissionIcon[8] = {7, 7, 10, 11, 5, 6, 9, 8};
 constexpr int LIT_ICON_OFFSET = 7;
-constexpr int TEXT_PRESTIGE = 113, TEXT_COST = 480, TEXT_EXIT = 440;
 constexpr int ELEMENT_PERCENT = 245, ELEMENT_PRESTIGE = 246, ELEMENT_PAID = 247,
               ELEMENT_POINTS_0 = 248, ELEMENT_POINTS_1 = 249, ELEMENT_KNOB_BACK = 250;
 constexpr int MODE_AIR_MISSION_SCREEN = MODE_AIR_MISSIONS;
@@ -95,7 +95,7 @@ std::array<HotspotRecord, AIR_SUPREMACY_ENTRIES + 1> gAirSupremacyButtons = {{
                  .click = SetSupremacyFromSlider,
                  .hover = AirSupremacyDragHover}),
     MakeHotspot(HOTSPOT_PRE_DRAW | HOTSPOT_BLINK_PHASE | HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
-                HotspotEdges(KNOB_LEFT, 491, KNOB_RIGHT, 516), 88, TEXT_EXIT,
+                HotspotEdges(KNOB_LEFT, 491, KNOB_RIGHT, 516), 88, TEXT_CLOSE,
                 {.preDraw = DrawSupremacySlider,
                  .click = LeaveAirSupremacyScreen,
                  .hover = AirSupremacyScreenHover}),

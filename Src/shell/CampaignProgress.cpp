@@ -40,15 +40,13 @@
 #include "shell/Mainmenu.h"
 #include "shell/Unitscrn.h"
 #include "shell/Winner.h"
+#include "data/TextLines.h"
 
 namespace {
 
 constexpr int16_t RESULT_BRILLIANT = 0;
 constexpr int16_t FULL_BONUS_CHANCE = 100;
 constexpr int BATTLE_TITLE_CHARS = 49;
-// Why the campaign stopped, on the start menu: a next scenario that does not load, or
-// none named.
-constexpr int TEXT_NEXT_SCENARIO_NOT_LOADED = 901, TEXT_NO_NEXT_SCENARIO = 902;
 constexpr int TITLE_BYTES = sizeof gCampaignState.scenarioTitles[0];
 
 // The result and briefing boxes: 400 wide from x 190, centred on y 300.

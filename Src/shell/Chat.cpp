@@ -22,6 +22,7 @@
 #include "rules/GameState.h"
 #include "shell/Mainscrn.h"
 #include "shell/ShellHooks.h"
+#include "data/TextLines.h"
 
 ChatLine gChatLines[CHAT_LINE_COUNT] = {};
 int16_t gChatIx = 0;
@@ -40,8 +41,6 @@ constexpr int ELEMENT_BOTTOM_LINE = 9;
 
 // Room the text cursor takes after the last letter of the entry line.
 constexpr int CURSOR_ROOM = 4;
-// "The line is full: Enter sends it.", on a plate just above the entry line.
-constexpr int TEXT_LINE_FULL = 870;
 constexpr int FULL_NOTICE_RISE = 18;
 bool gLineFullShown = false;
 

@@ -37,6 +37,7 @@
 #include "shell/Purchscrn.h"
 #include "shell/UnitPanel.h"
 #include "shell/Unitscrn.h"
+#include "data/TextLines.h"
 
 uint8_t gDeployPanelOpen = 0;
 int16_t gSavedPanelFlags = 0;
@@ -53,10 +54,6 @@ constexpr int ROW_PITCH = 72;
 constexpr int ROW_HIGHLIGHT_IMAGE = 32;
 constexpr int BAR_COLOUR = 7;
 constexpr uint8_t ENTRENCH_MAX = 5;
-// Why a unit is not put down (interface texts): on the hex clicked, or anywhere at all.
-constexpr int TEXT_HEX_TAKEN = 910, TEXT_SHIPS_ON_WATER = 911, TEXT_TERRAIN_REFUSES = 912,
-              TEXT_AIRCRAFT_ON_AIRFIELD = 913, TEXT_NOT_IN_ZONE = 914, TEXT_NO_AIRFIELD = 915,
-              TEXT_NO_SEA_HEX = 916, TEXT_NO_DEPLOY_HEX = 917, TEXT_UNITS_STAY_OFF_MAP = 918;
 
 constexpr HotspotRecord Button(int l, int t, int r, int b, int16_t shape, int16_t text,
                                HotspotFn click, HotspotFn right = nullptr)
@@ -665,7 +662,7 @@ const char* DeployRefusal(UnitRecord* unit, int x, int y)
     const uint8_t holder = e->medium == MEDIUM_AIR ? cell.airPlayer : cell.groundPlayer;
     if (holder < MAX_PLAYERS) return GuiText(TEXT_HEX_TAKEN);
     if (GetMoveCost(GetHexTerrain(x, y), e->moveMode, gGroundCondition) == MOVE_COST_IMPASSABLE)
-        return GuiText(ship ? TEXT_SHIPS_ON_WATER : TEXT_TERRAIN_REFUSES);
+        return GuiText(ship ? TEXT_SHIPS_ON_WATER : TEXT_CANNOT_STAND);
     if (aircraft) return GuiText(TEXT_AIRCRAFT_ON_AIRFIELD);
     return GuiText(TEXT_NOT_IN_ZONE);
 }

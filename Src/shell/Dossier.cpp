@@ -19,6 +19,7 @@
 #include "shell/Highscore.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
+#include "data/TextLines.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ constexpr int PANEL_IMAGE = 0;
 constexpr int PANEL_X = 242, PANEL_Y = 54, PANEL_BLEND = 60;
 constexpr int AREA_LEFT = 265, AREA_RIGHT = 531;
 constexpr int NAME_TOP = 87, NAME_BOTTOM = 102;
-constexpr int TEXT_KILLS = 203, TEXT_LOSSES = 204, TEXT_MEDALS = 507, TEXT_RENAME_HELP = 506,
-              TEXT_DONE_HELP = 110, TEXT_FIRST_RESULT = 34;
 constexpr int COLUMN_X[4] = {306, 355, 404, 453};
 constexpr int COLUMN_WIDTH = 43, FIGURE_HEIGHT = 13;
 constexpr int KILL_ROW_Y[2] = {207, 240}, LOSS_ROW_Y[2] = {310, 343};
@@ -94,7 +93,7 @@ HotspotRecord gDossierButtons[DOSSIER_ENTRIES + 1] = {
     MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, HotspotEdges(472, 507, 498, 533), 95,
                 TEXT_RENAME_HELP, {.click = RenameDossierLeader, .hover = DossierHover}),
     MakeHotspot(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, HotspotEdges(516, 507, 542, 533), 98,
-                TEXT_DONE_HELP, {.click = LeaveDossierScreen, .hover = DossierHover}),
+                TEXT_BACK_TO_PREVIOUS, {.click = LeaveDossierScreen, .hover = DossierHover}),
     MakeHotspot(HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, -1,
                 {.rightClick = LeaveDossierScreen, .hover = DossierHover}),
     HOTSPOT_TABLE_END,
@@ -161,8 +160,10 @@ void DrawDossierScreen()
     char name[DOSSIER_NAME_BYTES];
     std::snprintf(name, sizeof name, "%.*s", DOSSIER_NAME_BYTES - 1, d.leaderName);
     PrintInBoxCentered(AREA_LEFT, NAME_TOP, AREA_RIGHT, NAME_BOTTOM, &gBackView, "%s", name);
-    PrintInBoxCentered(AREA_LEFT, 167, AREA_RIGHT, 182, &gBackView, "%s", GuiText(TEXT_KILLS));
-    PrintInBoxCentered(AREA_LEFT, 270, AREA_RIGHT, 285, &gBackView, "%s", GuiText(TEXT_LOSSES));
+    PrintInBoxCentered(AREA_LEFT, 167, AREA_RIGHT, 182, &gBackView, "%s",
+                       GuiText(TEXT_ENEMY_UNITS_DESTROYED));
+    PrintInBoxCentered(AREA_LEFT, 270, AREA_RIGHT, 285, &gBackView, "%s",
+                       GuiText(TEXT_OWN_UNITS_LOST));
     for (int c = 0; c < DOSSIER_CATEGORIES; ++c) {
         const int x = COLUMN_X[c % 4], row = c / 4;
         // The icons first: the figures stay readable where a large icon reaches them.
@@ -177,7 +178,7 @@ void DrawDossierScreen()
     for (int r = 0; r < 3; ++r) {
         PrintInBoxRight(294, 107 + 16 * r, 321, 121 + 16 * r, &gBackView, "%d",
                         int(d.resultCounts[r]));
-        PrintXY(357, 107 + 16 * r, &gBackView, "%s", GuiText(TEXT_FIRST_RESULT + r));
+        PrintXY(357, 107 + 16 * r, &gBackView, "%s", GuiText(TEXT_RESULT_FIRST + r));
     }
     SetTextColour(TEXT_COLOUR_DEFAULT);
     DrawHotspotTable(gDossierButtons);

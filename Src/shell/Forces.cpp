@@ -36,6 +36,7 @@
 #include "shell/Purchscrn.h"
 #include "shell/Unitcard.h"
 #include "shell/UnitPanel.h"
+#include "data/TextLines.h"
 
 PlaceEntry gForcesList[MAX_UNITS_PER_PLAYER];
 int16_t gForcesListCount = 0;
@@ -272,7 +273,7 @@ void PrintRosterPrestigeLine()
 {
     const int prestige = IsValidPlayer(gCurrentPlayer) ? gPrestige[gCurrentPlayer] : 0;
     SetTextColour(TEXT_COLOUR_GREEN);
-    PrintInElement(ELEMENT_FORCES_PRESTIGE, "%s : %d", GuiText(TEXT_PRESTIGE_LABEL), prestige);
+    PrintInElement(ELEMENT_FORCES_PRESTIGE, "%s : %d", GuiText(TEXT_PRESTIGE), prestige);
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
 

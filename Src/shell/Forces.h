@@ -67,15 +67,6 @@ enum ForcesEntry : int16_t {
 };
 extern std::array<HotspotRecord, FORCES_ENTRIES + 1> gForcesButtons;
 
-// Interface texts of the roster.
-constexpr int TEXT_FORCES_HELP = 453;
-constexpr int TEXT_REVIEW_HELP = 576;
-constexpr int TEXT_DISBAND_HELP = 67;
-constexpr int TEXT_DISBAND_REFUND_HELP = 328;
-constexpr int TEXT_DISBAND_QUESTION = 431;
-constexpr int TEXT_PRESTIGE_LABEL = 113;
-constexpr int TEXT_STRENGTH_FORMAT = 575;
-
 // Screen elements of the panel.
 constexpr int ELEMENT_FORCES_NAME = 77;     // 77 name, 78 class, 79 equipment, 80 strength
 constexpr int ELEMENT_FORCES_READOUTS = 82; // 82..95

@@ -18,6 +18,7 @@
 #include "shell/Mainscrn.h"
 #include "shell/Session.h"
 #include "shell/ShellHooks.h"
+#include "data/TextLines.h"
 
 int16_t gOptionSelected = -1;
 int16_t gOptionClickRow = -1;
@@ -25,7 +26,6 @@ uint32_t gOptionClickTime = 0;
 
 namespace {
 
-constexpr int TEXT_QUIT_GAME = 765, TEXT_LOAD = 236, TEXT_SAVE = 235, TEXT_EXIT = 169;
 // The menu stands where the prompt and the e-mail menu stand, on the same picture:
 // its rows and buttons are the e-mail menu's places.
 constexpr int MENU_X = 194, MENU_Y = 184;
@@ -34,7 +34,7 @@ constexpr int ROW_TEXT_DX = 19, ROW_TEXT_DY = 2;
 constexpr int ROW_HIGHLIGHT_IMAGE = 1;
 // The element behind each row, in row order.
 constexpr int kRowElement[4] = {261, 259, 260, 262};
-constexpr int16_t kRowText[4] = {TEXT_QUIT_GAME, TEXT_LOAD, TEXT_SAVE, TEXT_EXIT};
+constexpr int16_t kRowText[4] = {TEXT_QUIT_GAME, TEXT_LOAD, TEXT_SAVE, TEXT_QUIT_TO_DESKTOP};
 
 void DrawGameOptionRow(int16_t index)
 {
@@ -91,7 +91,7 @@ std::array<HotspotRecord, GAME_OPTION_ENTRIES + 1> gGameOptionButtons = {{
     Row(426, 207, TEXT_QUIT_GAME),
     Row(215, 207, TEXT_LOAD),
     Row(215, 242, TEXT_SAVE),
-    Row(426, 242, TEXT_EXIT),
+    Row(426, 242, TEXT_QUIT_TO_DESKTOP),
     MakeHotspot(BUTTON_FLAGS, HotspotEdges(501, 287, 526, 322), 98, -1,
                 {.click = DoGameOption, .hover = HoverGameOptions}),
     MakeHotspot(BUTTON_FLAGS, HotspotEdges(540, 287, 565, 322), 88, -1,

@@ -19,6 +19,7 @@
 #include "shell/Dossier.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
+#include "data/TextLines.h"
 
 HighScoreEntry gHighScores[HIGH_SCORE_COUNT] = {};
 
@@ -27,12 +28,7 @@ namespace {
 constexpr int PANEL_IMAGE = 0, PANEL_X = 120, PANEL_Y = 170, PANEL_PERCENT = 60;
 constexpr int ELEMENT_NAME_0 = 183, ELEMENT_SCORE_0 = 188, ELEMENT_TITLE_0 = 193;
 constexpr int TEXT_COLOUR = 9;
-// The table's heading above the panel, and the line an empty table shows in its first
-// row.
-constexpr int TEXT_HEADING = 790, TEXT_EMPTY = 791;
 constexpr int HEADING_LEFT = 260, HEADING_TOP = 140, HEADING_RIGHT = 539, HEADING_BOTTOM = 163;
-constexpr int TEXT_TABLE_REFUSED = 903;
-constexpr int TEXT_TABLE_CUT = 998; // the table was read, but lost damaged entries
 
 // The nations a stored entry may name; any other is worked out again from the name.
 constexpr uint8_t kKnownNations[] = {1, 2, 8, 9};

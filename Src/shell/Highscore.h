@@ -53,10 +53,6 @@ enum HighScoreButton : int16_t {
 };
 extern HotspotRecord gHighScoreButtons[HIGH_SCORE_ENTRIES + 1];
 
-// Interface texts: the titles by score.
-constexpr int TEXT_SCORE_TITLE_LOW = 377;  // below 151
-constexpr int TEXT_SCORE_TITLE_MID = 378;  // below 251
-constexpr int TEXT_SCORE_TITLE_HIGH = 379; // from 251 on
 int HighScoreTitleText(int score);
 
 // The table from "high.scr": 1 when a file was read and taken. A missing file leaves

@@ -36,6 +36,7 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/ShellHooks.h"
+#include "data/TextLines.h"
 
 const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES] = {
     {"button2.s16", &gShapesButton2},   {"start.s16", &gShapesStart},
@@ -70,10 +71,6 @@ const char* LoadReason(const char* fallback)
     return gLastLoadError[0] ? gLastLoadError : fallback;
 }
 
-// The interface text of a file cut short: the file, the lines it holds and those of
-// the game's own copy. The line is read from the texts just loaded, which may be the
-// very file cut short, so the built-in form stands in when it is gone.
-constexpr int TEXT_TEXT_FILE_CUT_SHORT = 953;
 constexpr const char* kTextFileCutShort =
     "The text file %s holds only %d of its %d lines; the texts past its end show as nothing.";
 // The widest a word of a start-up notice may be: a long path goes on below in pieces.

@@ -43,6 +43,7 @@
 #include "shell/Settings.h"
 #include "shell/ShellHooks.h"
 #include "shell/Winner.h"
+#include "data/TextLines.h"
 
 uint32_t gLastMessage = 0;
 MainLoopStats gMainLoopStats;
@@ -64,8 +65,6 @@ constexpr uint32_t IDLE_WAIT_MS = 1;
 constexpr uint32_t LONG_IDLE_AFTER_MS = 50;
 constexpr uint32_t LONG_IDLE_WAIT_MS = 16;
 
-// The question whether to leave the game, as the game menu's exit asks it.
-constexpr int TEXT_ASK_EXIT = 265;
 // A close that came while a long load ran: asked once the load is done.
 bool gCloseRequestPending = false;
 
@@ -120,9 +119,6 @@ bool ShutDown()
     }
     return true;
 }
-
-// The player whose turn the clock ended is told so.
-constexpr int16_t TEXT_TURN_TIME_UP = 630;
 
 // A turn clock that ran out still means something: a network scenario going on here
 // (not one that ended, or was left for the game room), on the local player's turn.

@@ -10,6 +10,7 @@
 #include "engine/ScreenState.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
+#include "data/TextLines.h"
 
 // Exit codes of the process.
 constexpr int EXIT_QUIT = 0;           // an orderly quit, or a second copy that stood down
@@ -66,7 +67,6 @@ bool GameInPlayUnsaved();
 // shows, or the scenario editor was left with it kept) and has edits no file holds.
 // RequestProgramEnd then asks the editors' question, the game's otherwise.
 bool EditorWorkAtRisk();
-constexpr int TEXT_EDITOR_WORK_END = 932;
 // The question before the program ends by the player's wish: TEXT_EDITOR_WORK_END with
 // the editors' work at risk, else the game's own.
 int ProgramEndQuestion();

@@ -38,6 +38,7 @@
 #include "shell/Forces.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
+#include "data/TextLines.h"
 
 FolderEntry gSaveList[SAVE_LIST_CAPACITY];
 int16_t gSaveListCount = 0;
@@ -50,14 +51,6 @@ uint32_t gSaveClickTime = 0;
 
 namespace {
 
-constexpr int TEXT_SAVE = 235, TEXT_LOAD = 236, TEXT_SAVE_SCENARIO = 121, TEXT_CANCEL = 110,
-              TEXT_SAVED = 241, TEXT_NOT_LOADED = 900, TEXT_NOT_SAVED = 610;
-// The quick saves' names, and the title a quick save is listed under (the scenario, its
-// turn and the scenario's length).
-constexpr int TEXT_QUICK_SAVE_NAME = 449, TEXT_QUICK_CAMPAIGN_SAVE_NAME = 450, TEXT_TURN_OF = 220;
-// The new-file row of the save list, and what stands for the title of a selection
-// that has none.
-constexpr int TEXT_NEW_FILE = 242, TEXT_NO_TITLE = 243;
 // The editor's save that could not be written (the file name follows).
 constexpr const char* SCENARIO_NOT_WRITTEN = "could not be written; the old file is kept.";
 constexpr int PANEL_X = 194, PANEL_Y = 78;
@@ -79,12 +72,6 @@ struct LoadSaveScreenState {
     char namedRowText[MAX_PATH_CHARS] = "";
 };
 LoadSaveScreenState gLoadSaveScreen;
-// The title box's words while an entry runs: what a name may hold, what the title is.
-constexpr int TEXT_NAME_ENTRY_HINT = 920, TEXT_TITLE_ENTRY_LABEL = 921;
-// A name typed empty, an entry that takes no more, a load list with nothing in it, and the
-// heading of the save at the end of an e-mail turn.
-constexpr int TEXT_NAME_NEEDED = 613, TEXT_ENTRY_FULL = 614, TEXT_NOTHING_TO_LOAD = 611,
-              TEXT_EMAIL_SAVE_HEADING = 627;
 constexpr int TITLE_LABEL_HEIGHT = 18;
 
 bool Editor()
@@ -419,8 +406,8 @@ std::array<HotspotRecord, LOAD_SAVE_ENTRIES + 1> gLoadSaveButtons = {{
                 {.postDraw = DrawSaveTitleBox, .hover = HoverSaveList}),
     MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(513, 470, 539, 496), 98, TEXT_SAVE,
                 {.click = ConfirmSaveListRow, .hover = HoverSaveList}),
-    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(552, 470, 578, 496), 88, TEXT_CANCEL,
-                {.click = LeaveLoadSaveScreen, .hover = HoverSaveList}),
+    MakeHotspot(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, HotspotEdges(552, 470, 578, 496), 88,
+                TEXT_BACK_TO_PREVIOUS, {.click = LeaveLoadSaveScreen, .hover = HoverSaveList}),
     MakeHotspot(0, HOTSPOT_FULL_SCREEN, -1, -1, {.hover = HoverSaveList}),
     HOTSPOT_TABLE_END,
 }};
@@ -689,7 +676,7 @@ uint8_t EnterSaveName()
         const char* stemEnd = std::strrchr(typed, '.');
         if ((stemEnd ? stemEnd - typed : long(std::strlen(typed))) > 0) break;
         Redraw();
-        ShowRefusal(GuiText(TEXT_NAME_NEEDED));
+        ShowRefusal(GuiText(TEXT_SAVE_NAME_NEEDED));
         Redraw();
     }
     gLoadSaveScreen.editRow = -1;
@@ -757,7 +744,7 @@ void FormatLoadRefusal(char* out, size_t size, const char* shown, const char* pa
 {
     char why[PROMPT_TEXT_CHARS + 1];
     LoadErrorForPlayer(why, sizeof why, prefix, path);
-    FormatTextLine(out, size, GuiText(TEXT_NOT_LOADED), "ss", "%s cannot be loaded: %s",
+    FormatTextLine(out, size, GuiText(TEXT_CANNOT_BE_LOADED), "ss", "%s cannot be loaded: %s",
                    shown ? shown : "", why);
 }
 

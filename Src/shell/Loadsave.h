@@ -14,9 +14,6 @@ constexpr int SAVE_LIST_CAPACITY = 500;
 constexpr int SAVE_LIST_ROWS = 8;
 constexpr int SAVE_NAME_CHARS = 20;
 constexpr int SAVE_TITLE_CHARS = 200;
-// Said after a file's name before a save replaces that file (a yes/no question); the
-// editors' save boxes ask it too.
-constexpr int TEXT_REPLACE_FILE_QUESTION = 955;
 
 enum LoadSaveEntry : int16_t {
     LS_ROW_0 = 0,

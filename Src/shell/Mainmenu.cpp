@@ -14,6 +14,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/ShellHooks.h"
+#include "data/TextLines.h"
 
 namespace {
 
@@ -31,9 +32,6 @@ enum MainMenuEntry : int {
     MENU_QUIT,
 };
 static_assert(MENU_QUIT + 1 == MAIN_MENU_BUTTONS);
-
-// Before a road that would replace the scenario the editor was left with, unsaved.
-constexpr int TEXT_LOSE_KEPT_EDITOR_WORK = 927;
 
 constexpr uint16_t MENU_BUTTON_FLAGS = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PRE_DRAW;
 
@@ -135,7 +133,7 @@ void DrawStartScreen()
         DrawShape(&gBackView, &gShapesStart, START_BACKDROP_IMAGE, 0, 0);
         gRedrawBackground = 0;
         SetTextColour(9);
-        PrintXY(5, 5, &gBackView, "%s", GuiText(START_CORNER_TEXT));
+        PrintXY(5, 5, &gBackView, "%s", GuiText(TEXT_START_CORNER));
         SetTextColour(0);
     }
     DrawHotspotTable(gMainMenuButtons);

@@ -31,7 +31,6 @@ constexpr int START_BACKDROP_BANDLESS_IMAGE = 4;
 // The same backdrop without its title, under a screen whose labels and values fill the
 // title's place on the right sheet (the scenario settings).
 constexpr int START_BACKDROP_UNTITLED_IMAGE = 5;
-constexpr int START_CORNER_TEXT = 462;
 
 extern int16_t gStartChoice;           // 0 new e-mail game, 1 load one, -1 none
 extern int16_t gStartChoiceLastButton; // the choice clicked last, for the double click
@@ -83,7 +82,6 @@ constexpr int TEXT_PAGE_LAST_ELEMENT = 243;
 constexpr int TEXT_PAGE_TEXT_OFFSET = 178;
 constexpr int TEXT_PAGE_EMPTY_ELEMENT = 236;
 constexpr int TEXT_PAGE_FOOT_ELEMENT = 244;
-constexpr int TEXT_PAGE_FOOT_TEXT = 447;
 
 // --- The e-mail game's names and the localized text file (shell/Start.cpp).
 // The text file last read by LoadLocalizedTextFile; its user frees it.

@@ -40,6 +40,7 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Winner.h"
+#include "data/TextLines.h"
 
 uint16_t gPanelFlags = 0;
 int16_t gVolumeLevelMusic = 15;
@@ -52,16 +53,6 @@ int16_t gStatusUnitIx = -1;
 
 namespace {
 
-// Interface texts the screen prints besides the buttons' help.
-constexpr int TEXT_TURN = 172;
-constexpr int16_t TEXT_CHAT = 51;
-constexpr int TEXT_WEATHER_FIRST = 317;
-constexpr int TEXT_DAY_FIRST = 481;
-// The one-button prompt over the first unit that arrived this turn. The line the
-// prompt was first given (408) is the text page's line for the chat key, so the
-// prompt has a line of its own.
-constexpr int TEXT_REINFORCEMENTS = 424;
-constexpr int MISC_UNIT_VALUE = 43;
 // A scenario's name table holds at most this many lines; a hex name number beyond it
 // comes from a damaged file and counts as no name.
 constexpr int HEX_NAME_LIMIT = 1000;
@@ -79,7 +70,6 @@ constexpr int AP_MUSIC = 0, AP_MUSIC_KNOB = 1, AP_MUSIC_TRACK = 2, AP_SOUND = 3,
               AP_SOUND_TRACK = 5, AP_BACK = 6;
 
 constexpr int16_t SHAPE_END_TURN = 77, SHAPE_EXIT = 98;
-constexpr int16_t TEXT_END_TURN = 53, TEXT_EXIT = 440, TEXT_UNDO = 40;
 // The air layer's first entry: the main bar is the list whose first entry has it.
 constexpr int16_t SHAPE_AIR_MISSIONS = 105;
 
@@ -549,7 +539,7 @@ void UpdateMainBarButtons()
         for (int i = MB_AIR; i <= MB_GAME_MENU; ++i)
             SetActive(t, i, i == MB_LAYER || i == MB_STRATEGIC);
         t[MB_END_TURN].buttonShape = SHAPE_EXIT;
-        t[MB_END_TURN].textId = TEXT_EXIT;
+        t[MB_END_TURN].textId = TEXT_CLOSE;
         SetActive(t, MB_END_TURN, true);
         SetActive(t, MB_MAP, true);
     } else {

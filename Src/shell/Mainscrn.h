@@ -110,23 +110,6 @@ void ShowStatusWithoutHex();
 // A short notice in the status line's middle, where the hex name stands; the next hex
 // the pointer describes takes its place again.
 void ShowStatusNotice(const char* text);
-// The grey chat button's help outside a network game.
-constexpr int TEXT_CHAT_NETWORK_ONLY = 872;
-// The notices of the rule keys W and L.
-constexpr int TEXT_WEATHER_EFFECTS_ON = 601, TEXT_WEATHER_EFFECTS_OFF = 602,
-              TEXT_LIMITED_AMMO_ON = 603, TEXT_LIMITED_AMMO_OFF = 604;
-// The notices of the sound and music keys 3 and 4, and of the hold key O.
-constexpr int TEXT_SOUND_ON = 700, TEXT_SOUND_OFF = 701, TEXT_MUSIC_ON = 702, TEXT_MUSIC_OFF = 703,
-              TEXT_UNIT_HELD = 704, TEXT_UNIT_RELEASED = 705;
-// The notices of the label-style key T, the layer key A and the scroll-step keys
-// (keypad + and -; formats with the step in pixels).
-constexpr int TEXT_LABELS_FLOAT = 723, TEXT_LABELS_IN_BAR = 724, TEXT_AIR_LAYER_SHOWN = 725,
-              TEXT_GROUND_LAYER_SHOWN = 726, TEXT_SCROLL_STEP_NOW = 727,
-              TEXT_SCROLL_STEP_MOST = 728, TEXT_SCROLL_STEP_LEAST = 729;
-// Why the save, load and quick-save keys and the rule keys do nothing in a network game.
-constexpr int TEXT_NETWORK_NO_SAVE = 732, TEXT_NETWORK_NO_LOAD = 733, TEXT_NETWORK_RULES_KEPT = 734;
-// Why the last move cannot be taken back: one line per UndoRefusal, in its order.
-constexpr int TEXT_UNDO_REFUSED_FIRST = 706;
 // The line that says why the last move cannot be taken back now (key X and the greyed
 // undo button's help).
 int UndoRefusalLine();

@@ -37,6 +37,7 @@
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
 #include "shell/Unitscrn.h"
+#include "data/TextLines.h"
 
 uint8_t gBridgeDemolitionArmed = 0;
 namespace {
@@ -90,12 +91,6 @@ bool TryAttack(UnitRecord* selected, UnitRecord* target)
     return true;
 }
 
-// What a strike or a ground attack from the air did to its target: the combat read-outs
-// go with the flight, so the status line keeps the result once the aircraft has left.
-constexpr int TEXT_AIR_ATTACK_LOSSES = 735, TEXT_AIR_ATTACK_DESTROYED = 736,
-              TEXT_AIR_ATTACK_NO_LOSSES = 737, TEXT_AIR_ATTACK_NOT_REACHED = 738;
-constexpr int TEXT_STRIKE_NAME = 473, TEXT_GROUND_ATTACK_NAME = 474;
-
 void FlyAirMissionAt(int column, int row)
 {
     const UnitRecord* aircraft = gAirMissionUnit;
@@ -126,15 +121,6 @@ void FlyAirMissionAt(int column, int row)
                        "%s: the aircraft did not reach its target", mission);
     ShowStatusNotice(notice);
 }
-
-// Why a click on the map did nothing (interface texts).
-constexpr int TEXT_CANNOT_STAND = 912; // the deployment's line: this ground takes no such unit
-constexpr int TEXT_NO_AMMUNITION = 987, TEXT_HAS_FIRED = 988, TEXT_IN_RIVER = 989,
-              TEXT_OUT_OF_RANGE = 990, TEXT_NO_LINE_OF_FIRE = 991, TEXT_NO_SOFT_ATTACK = 992,
-              TEXT_DEFENCE_ONLY = 996, TEXT_SUBMARINE = 997, TEXT_CANNOT_ATTACK = 945,
-              TEXT_CANNOT_MOVE_AGAIN = 946, TEXT_OUT_OF_REACH = 947;
-// A move that ended before the hex clicked: a hidden enemy was met on the way.
-constexpr int TEXT_STOPPED_BY_HIDDEN = 615;
 
 // Why the selected unit may not attack the target: the first test of CanAttack's (an
 // attack of its own, neither an ambush nor close combat) that refuses, in CanAttack's

@@ -25,22 +25,9 @@
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/UnitPanel.h"
+#include "data/TextLines.h"
 
 namespace {
-
-// Interface texts of the screen.
-constexpr int TEXT_HELP_PURCHASE = 452;
-constexpr int TEXT_HELP_UPGRADE = 455;
-constexpr int TEXT_HELP_EDITOR = 456;
-constexpr int TEXT_BUY = 107;
-constexpr int TEXT_UPGRADE = 66;
-constexpr int TEXT_ROW_BUY = 504;
-constexpr int TEXT_ROW_UPGRADE = 502;
-constexpr int TEXT_UNIT_ROW_BUY = 503;
-constexpr int TEXT_UNIT_ROW_UPGRADE = 501;
-constexpr int TEXT_DISBAND_ASK = 431;
-constexpr int TEXT_PRICE_LABEL = 480;
-constexpr int TEXT_PRESTIGE_LABEL = 113;
 
 constexpr int16_t SHAPE_BUY = 81;
 constexpr int16_t SHAPE_UPGRADE = 93;
@@ -331,8 +318,7 @@ void ClearMessage()
 void PrintPrestigeLine()
 {
     SetTextColour(TEXT_COLOUR_GREEN);
-    PrintInElement(ELEMENT_PRESTIGE, "%s %d", GuiText(TEXT_PRESTIGE_LABEL),
-                   int(gPrestige[Player()]));
+    PrintInElement(ELEMENT_PRESTIGE, "%s %d", GuiText(TEXT_PRESTIGE), int(gPrestige[Player()]));
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
 
@@ -616,7 +602,7 @@ void DrawPurchaseElement(int16_t index)
         SetTextColour(TEXT_COLOUR_GREEN);
         const char* name = GetText(TEXT_EQUIP, gEquipList[i]);
         PrintInElement(ELEMENT_EQUIP_NAME_FIRST + row, "%s", name ? name : "");
-        PrintInElement(ELEMENT_EQUIP_PRICE_FIRST + row, "%s %d", GuiText(TEXT_PRICE_LABEL),
+        PrintInElement(ELEMENT_EQUIP_PRICE_FIRST + row, "%s %d", GuiText(TEXT_COST),
                        int(e->value) * 10);
         SetTextColour(TEXT_COLOUR_DEFAULT);
         return;
@@ -659,7 +645,7 @@ void DrawPurchaseDetails()
         PrintUnitReadouts(nullptr, ELEMENT_READOUTS);
     }
     SetTextColour(TEXT_COLOUR_GREEN);
-    PrintInElement(ELEMENT_PRICE, "%s %d", GuiText(TEXT_PRICE_LABEL),
+    PrintInElement(ELEMENT_PRICE, "%s %d", GuiText(TEXT_COST),
                    GetCandidatePrice(gPurchaseEquipment, 0));
     SetTextColour(TEXT_COLOUR_DEFAULT);
 }
@@ -1207,7 +1193,7 @@ void DisbandUnit()
     if (UpgradeMode() || gPurchaseUnit < 0) return;
     UnitRecord* u = ChosenUnit();
     if (!u) return;
-    if (AskYesNo(GuiText(TEXT_DISBAND_ASK), 1)) {
+    if (AskYesNo(GuiText(TEXT_DISBAND_QUESTION), 1)) {
         SellWaitingUnit(u);
         SortPlaceTable();
         gPurchasedListTop = ClampTop(gPurchasedListTop, gPlaceCount, PURCHASE_UNIT_ROWS);

@@ -77,13 +77,6 @@ extern uint8_t gCandidateIsUnit; // a copy of an existing unit
 extern uint8_t gCandidateIsNew;  // a new unit of gPurchaseEquipment
 extern int16_t gAttachmentPriceTotal;
 
-// The screen's own messages: why a purchase did not happen. Interface text lines.
-constexpr int TEXT_PURCHASE_NO_PRESTIGE = 760; // "%d" needed, "%d" at hand
-constexpr int TEXT_PURCHASE_NEXT_NEEDS = 600;  // "%d" the next costs, "%d" at hand
-constexpr int TEXT_PURCHASE_NO_SLOT = 761;
-constexpr int TEXT_PURCHASE_NOT_YET = 762;
-constexpr int TEXT_PURCHASE_FAILED = 763;
-constexpr int TEXT_PURCHASE_NO_GRADE_2 = 764;
 // The message of the last refusal shown in the bottom bar, empty when none.
 extern char gPurchaseMessage[128];
 

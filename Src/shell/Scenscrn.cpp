@@ -30,6 +30,7 @@
 #include "shell/ListScreen.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
+#include "data/TextLines.h"
 
 int16_t gSelectedScenario = -1;
 int16_t gScenarioListTop = 0;
@@ -40,9 +41,6 @@ SurfaceView gTextBoxRect{};
 
 namespace {
 
-// Texts of the table.
-constexpr int16_t TEXT_START_USER = 458;
-constexpr int16_t TEXT_START = 162;
 // The two slots' entries, slot 0 first.
 constexpr int kFlagEntry[2] = {SCENARIO_FLAG_0, SCENARIO_FLAG_1};
 constexpr int kNumberEntry[2] = {SCENARIO_PRESTIGE_NUMBER_0, SCENARIO_PRESTIGE_NUMBER_1};

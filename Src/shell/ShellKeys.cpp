@@ -42,6 +42,7 @@
 #include "shell/Unitcard.h"
 #include "shell/Unitscrn.h"
 #include "shell/Winner.h"
+#include "data/TextLines.h"
 
 namespace {
 
@@ -73,9 +74,6 @@ struct ButtonCommand {
     int (*refusal)();
     int (*said)();
 };
-
-constexpr int TEXT_NOTHING_TO_DEPLOY = 713;
-constexpr int TEXT_NO_UNIT_SELECTED = 712;
 
 bool UndoAllowed()
 {

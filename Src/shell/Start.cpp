@@ -18,6 +18,7 @@
 #include "shell/Init.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
+#include "data/TextLines.h"
 
 int16_t gStartChoice = -1;
 int16_t gStartChoiceLastButton = -1;
@@ -41,10 +42,6 @@ constexpr int GAMEFUNC_CHOICE_HIGHLIGHT = 1;
 constexpr int ELEMENT_CHOICE_NEW = 260;
 constexpr int ELEMENT_CHOICE_LOAD = 259;
 constexpr int ELEMENT_NAME_ENTRY = 263;
-constexpr int TEXT_NAME_PROMPT = 322;
-constexpr int TEXT_NAME_REFUSED = 444;
-// An empty name is no name: the entry opens again.
-constexpr int TEXT_NAME_NEEDED = 626;
 
 // The screen a choice leads to.
 int32_t ChoiceTarget(int choice)
@@ -234,7 +231,7 @@ uint8_t OpenNameEntry()
         for (const char* c = gTextEntryBuffer; *c && blank; ++c)
             blank = *c == ' ';
         if (!blank) break;
-        ShowRefusal(GuiText(TEXT_NAME_NEEDED));
+        ShowRefusal(GuiText(TEXT_COMMANDER_NAME_NEEDED));
     }
     return 1;
 }

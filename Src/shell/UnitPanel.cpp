@@ -9,15 +9,11 @@
 #include "rules/Leader.h"
 #include "rules/PurchaseRules.h"
 #include "rules/Rating.h"
+#include "data/TextLines.h"
 
 namespace {
 
 constexpr int16_t kMoveModeShape[12] = {228, 228, 228, 231, 228, 230, 229, 229, 228, 229, 231, 231};
-constexpr int MOVE_MODE_TEXT = 584;
-constexpr int TARGET_TYPE_TEXT = 70;
-constexpr int GRADE_TEXT = 580;
-constexpr int LEADER_POWER_TEXT = 269;
-constexpr int ATTACHMENT_TEXT = 19;
 
 // The ability icons in the order the panels fill their slots.
 struct Ability {
@@ -85,8 +81,8 @@ void SetEquipmentBadges(HotspotRecord* transport, HotspotRecord* targetType,
 {
     if (!equip) {
         Hide(transport);
-        SetBadge(targetType, TARGET_TYPE_TEXT + TARGET_HARD, 224);
-        SetBadge(moveMode, MOVE_MODE_TEXT, 228);
+        SetBadge(targetType, TEXT_TARGET_TYPE_FIRST + TARGET_HARD, 224);
+        SetBadge(moveMode, TEXT_MOVE_MODE_FIRST, 228);
         if (abilities)
             for (int i = 0; i < ABILITY_SLOTS; ++i)
                 Hide(&abilities[i]);
@@ -102,21 +98,21 @@ void SetEquipmentBadges(HotspotRecord* transport, HotspotRecord* targetType,
 
     switch (equip->targetType) {
     case TARGET_SOFT:
-        SetBadge(targetType, TARGET_TYPE_TEXT + TARGET_SOFT, 223);
+        SetBadge(targetType, TEXT_TARGET_TYPE_FIRST + TARGET_SOFT, 223);
         break;
     case TARGET_AIR:
-        SetBadge(targetType, TARGET_TYPE_TEXT + TARGET_AIR, 224);
+        SetBadge(targetType, TEXT_TARGET_TYPE_FIRST + TARGET_AIR, 224);
         break;
     case TARGET_HELI:
-        SetBadge(targetType, TARGET_TYPE_TEXT + TARGET_HELI, 224);
+        SetBadge(targetType, TEXT_TARGET_TYPE_FIRST + TARGET_HELI, 224);
         break;
     default:
-        SetBadge(targetType, TARGET_TYPE_TEXT + TARGET_HARD, 224);
+        SetBadge(targetType, TEXT_TARGET_TYPE_FIRST + TARGET_HARD, 224);
         break;
     }
 
     const int mode = equip->moveMode > 11 ? 0 : equip->moveMode;
-    SetBadge(moveMode, int16_t(MOVE_MODE_TEXT + mode), MoveModeBadgeShape(mode));
+    SetBadge(moveMode, int16_t(TEXT_MOVE_MODE_FIRST + mode), MoveModeBadgeShape(mode));
 
     if (!abilities) return;
     for (int i = 0; i < ABILITY_SLOTS; ++i)
@@ -183,7 +179,7 @@ bool FormatGradeText(const UnitRecord* unit, char* out, size_t size)
     out[0] = 0;
     if (!unit) return false;
     const int grade = GetUnitGrade(unit);
-    FormatTextLine(out, size, GetText(TEXT_GUI, GRADE_TEXT + grade), "d", "%d",
+    FormatTextLine(out, size, GetText(TEXT_GUI, TEXT_GRADE_FIRST + grade), "d", "%d",
                    int(unit->experience));
     return true;
 }
@@ -198,10 +194,10 @@ bool FormatLeaderPowers(const UnitRecord* unit, char* out, size_t size)
     const bool hasFirst = first > 0 && first <= LEADER_POWER_LAST;
     const bool hasSecond = second > 0 && second <= LEADER_POWER_LAST;
     if (hasFirst && hasSecond)
-        std::snprintf(out, size, "%s/%s", GuiText(LEADER_POWER_TEXT + first),
-                      GuiText(LEADER_POWER_TEXT + second));
+        std::snprintf(out, size, "%s/%s", GuiText(TEXT_POWER_BASE + first),
+                      GuiText(TEXT_POWER_BASE + second));
     else if (hasFirst || hasSecond)
-        std::snprintf(out, size, "%s", GuiText(LEADER_POWER_TEXT + (hasFirst ? first : second)));
+        std::snprintf(out, size, "%s", GuiText(TEXT_POWER_BASE + (hasFirst ? first : second)));
     return out[0] != 0;
 }
 
@@ -212,6 +208,6 @@ bool FormatAttachmentName(const UnitRecord* unit, int slot, char* out, size_t si
     if (!unit || slot < 0 || slot > 1) return false;
     const int code = unit->attachments[slot];
     if (code <= ATTACHMENT_NONE || code >= ATTACHMENT_COUNT) return false;
-    std::snprintf(out, size, "%s", GuiText(ATTACHMENT_TEXT + code));
+    std::snprintf(out, size, "%s", GuiText(TEXT_ATTACHMENT_BASE + code));
     return out[0] != 0;
 }

@@ -26,6 +26,7 @@
 #include "shell/Mainscrn.h"
 #include "shell/UnitPanel.h"
 #include "shell/Unitscrn.h"
+#include "data/TextLines.h"
 
 UnitRecord* gInspectUnitPtr = nullptr;
 
@@ -59,9 +60,6 @@ constexpr int COUNT_W = 37, COUNT_H = 13, COUNT_BELOW = 27;
 constexpr int ICON_WITH_KILLS = 1, ICON_WITHOUT_KILLS = 9;
 
 constexpr int TEXT_COUNTRY_BASE = -1; // a country's name is interface text country - 1
-constexpr int TEXT_GRADE_AREA = 192, TEXT_LEADER = 193, TEXT_POWER_BASE = 269,
-              TEXT_ATTACHMENT_BASE = 19, TEXT_DETAILS = 63, TEXT_DONE = 110, TEXT_HISTORY = 433,
-              TEXT_SCREEN = 457, TEXT_VALUE = 480, TEXT_FIRST_CATEGORY = 492, TEXT_KILLS = 500;
 
 // The unit box's background: the saved screen under the entry.
 void RestoreSavedUnder(int16_t index)
@@ -159,7 +157,7 @@ void DrawIdentity(const UnitRecord* u)
         y += LINE_STEP;
     }
     const int value = int(UnitBaseCombatValue(u)) * int(u->maxStrength);
-    PrintXY(NAME_X, y, &gBackView, "%s %d", GuiText(TEXT_VALUE), value);
+    PrintXY(NAME_X, y, &gBackView, "%s %d", GuiText(TEXT_COST), value);
 }
 
 // A title cut to what fits between its column and the panel's inner edge, so that a
@@ -190,7 +188,7 @@ void DrawHistory(const UnitRecord* u)
 void DrawKills(const UnitRecord* u)
 {
     PrintInBoxCentered(KILLS_HEADING[0], KILLS_HEADING[1], KILLS_HEADING[2] + 1,
-                       KILLS_HEADING[3] + 1, &gBackView, "%s", GuiText(TEXT_KILLS));
+                       KILLS_HEADING[3] + 1, &gBackView, "%s", GuiText(TEXT_KILLS_BY_CATEGORY));
     for (int c = 0; c < DOSSIER_CATEGORIES; ++c) {
         const int x = CATEGORY_X[c % 4], y = CATEGORY_Y[c / 4];
         const int kills = u->kills[c];
@@ -223,7 +221,7 @@ bool HelpText(int entry, char* out, size_t size)
 
 HotspotRecord gInspectButtons[INSPECT_ENTRIES + 1] = {
     Area(0, -1, -1, -1, -1, -1),
-    Area(HOTSPOT_INACTIVE, 337, 101, 355, 118, TEXT_GRADE_AREA),
+    Area(HOTSPOT_INACTIVE, 337, 101, 355, 118, TEXT_GRADE_AND_EXPERIENCE),
     Area(HOTSPOT_INACTIVE, 337, 126, 355, 143, TEXT_LEADER),
     Area(HOTSPOT_INACTIVE, 428, 101, 446, 118, -1),
     Area(HOTSPOT_INACTIVE, 428, 126, 446, 143, -1),
@@ -241,7 +239,7 @@ HotspotRecord gInspectButtons[INSPECT_ENTRIES + 1] = {
     Category(6),
     Category(7),
     Button(439, 496, 80, TEXT_DETAILS, OpenInspectedUnitDetails),
-    Button(481, 496, 98, TEXT_DONE, InspectUnitDone),
+    Button(481, 496, 98, TEXT_BACK_TO_PREVIOUS, InspectUnitDone),
     MakeHotspot(HOTSPOT_ACTIVE, HOTSPOT_FULL_SCREEN, -1, TEXT_SCREEN,
                 {.rightClick = InspectUnitDone, .hover = InspectUnitHover}),
     HOTSPOT_TABLE_END,

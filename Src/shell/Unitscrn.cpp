@@ -34,6 +34,7 @@
 #include "shell/Unitcard.h"
 #include "shell/UnitPanel.h"
 #include "shell/Winner.h"
+#include "data/TextLines.h"
 
 UnitRecord* gUnitScreenUnit = nullptr;
 uint8_t gRewardUnitShown = 0;
@@ -58,11 +59,6 @@ constexpr int NAME_CHARS = 20;
 constexpr int ELEMENT_SPARE_SAVED = 263;
 // The element that shows the reward line.
 constexpr int ELEMENT_REWARD_LINE = 2;
-constexpr int REWARD_TEXT = 323;
-constexpr int STRENGTH_TEXT = 575;
-constexpr int TEXT_BADGE_LEADER = 193;
-constexpr int TEXT_POWER_BASE = 269;
-constexpr int TEXT_ATTACHMENT_BASE = 19;
 
 // The reinforce button's picture by grade 0, 1, 2.
 constexpr int16_t kReinforceShapes[3] = {74, 141, 140};
@@ -114,7 +110,8 @@ void FormatStrengthLine(const UnitRecord* u, char* out, size_t size)
 {
     const int strength = u->strength;
     const int reachable = strength + ComputeReplacements(const_cast<UnitRecord*>(u));
-    FormatTextLine(out, size, GetText(TEXT_GUI, STRENGTH_TEXT), "dd", "%d/%d", strength, reachable);
+    FormatTextLine(out, size, GetText(TEXT_GUI, TEXT_STRENGTH_FORMAT), "dd", "%d/%d", strength,
+                   reachable);
 }
 
 // The boxes the ratings are centred in, in the order of the readouts (inclusive).
@@ -172,7 +169,7 @@ void UpdateBadgeAreas(const UnitRecord* u)
     HotspotRecord* t = gUnitScreenButtons;
     const LeaderRecord* leader = u ? GetUnitLeader(u) : nullptr;
     t[US_LEADER_BADGE].textId =
-        !leader ? -1 : int16_t(leader->power ? TEXT_POWER_BASE + leader->power : TEXT_BADGE_LEADER);
+        !leader ? -1 : int16_t(leader->power ? TEXT_POWER_BASE + leader->power : TEXT_LEADER);
     for (int slot = 0; slot < 2; ++slot) {
         const int code = u ? u->attachments[slot] : 0;
         t[US_FIRST_ATTACHMENT + slot].textId = code ? int16_t(TEXT_ATTACHMENT_BASE + code) : -1;
@@ -408,7 +405,7 @@ void DrawUnitScreen()
     const UnitRecord* u = Shown();
     if (gRewardUnitShown) {
         SetTextColour(9);
-        const char* reward = GetText(TEXT_GUI, REWARD_TEXT);
+        const char* reward = GetText(TEXT_GUI, TEXT_REWARD_UNIT);
         PrintInElement(ELEMENT_REWARD_LINE, "%s", reward ? reward : "");
     }
     DrawFlag(u);

@@ -37,28 +37,12 @@
 #include "shell/Chat.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "data/TextLines.h"
 
 uint8_t gWinnerContinues = 1;
 int16_t gTipIndex = -1;
 
 namespace {
-
-// Interface texts of the two screens.
-constexpr int TEXT_SIDE_FIRST = 32;   // 32, 33: the two sides
-constexpr int TEXT_RESULT_FIRST = 34; // 34..36 the three victories, 37 the defeat
-constexpr int TEXT_NO_WINNER = 38;
-constexpr int TEXT_TURNS_LEFT = 189;
-constexpr int TEXT_RESULT_REACHED = 218;
-constexpr int TEXT_HEXES_SHORT = 219;
-constexpr int TEXT_TURN_OF = 220;
-constexpr int TEXT_WEATHER_LINE = 316;
-constexpr int TEXT_WEATHER_FIRST = 317;
-constexpr int TEXT_REVEAL = 324;
-constexpr int TEXT_LAST_TURN = 459;
-constexpr int TEXT_DAY_FIRST = 481;
-constexpr int TEXT_SIDE_CAPTURES = 949; // "%d hexes captured", under a side's flag
-constexpr int TEXT_SIDE_WINS = 961;     // "%s wins the battle"
-constexpr int TEXT_AIR_SUPREMACY = 509;
 
 // Screen elements of the between-turns screen.
 constexpr int ELEMENT_NAME = 172;

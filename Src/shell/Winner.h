@@ -52,10 +52,6 @@ void DoDelayedPress();
 // Return, Esc or Space on a screen that waits for a click to go on: the between-turns
 // screen and the campaign's briefing. True when the key went on.
 bool PressContinueKey();
-// The line those screens show under their text to say how they go on.
-constexpr int TEXT_CONTINUE_HINT = 605;
-// How the score screen goes on: a click anywhere but on its reveal button, or Esc.
-constexpr int TEXT_SCORE_CONTINUE_HINT = 722;
 void RevealMapClick();
 void DrawWinnerBackdrop();
 

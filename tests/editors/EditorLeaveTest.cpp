@@ -25,6 +25,7 @@
 #include "shell/Mainmenu.h"
 #include "support/HeadlessPlayer.h"
 #include "support/TestName.h"
+#include "data/TextLines.h"
 
 namespace {
 

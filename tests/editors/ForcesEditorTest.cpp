@@ -36,6 +36,7 @@
 #include "shell/Loadsave.h"
 #include "support/HeadlessPlayer.h"
 #include "support/TestName.h"
+#include "data/TextLines.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "support/ScreenPng.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
+#include "data/TextLines.h"
 
 namespace {
 

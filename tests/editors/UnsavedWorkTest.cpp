@@ -30,6 +30,7 @@
 #include "support/HeadlessPlayer.h"
 #include "support/ScreenPng.h"
 #include "support/TestName.h"
+#include "data/TextLines.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(UnsavedWork, EveryWayOutOfTheEditorsAsksWhileTheScenarioIsUnsaved)
         player.Wait(3).Do([&prompts, way, n] {
             SCOPED_TRACE(testing::Message() << "mode " << way.mode << " button " << way.button);
             EXPECT_EQ(prompts.asked, n);
-            EXPECT_EQ(prompts.text, GuiText(TEXT_MAP_EDITOR_UNSAVED_QUIT));
+            EXPECT_EQ(prompts.text, GuiText(TEXT_EDITOR_WORK_END));
             EXPECT_EQ(gGameMode, way.mode) << "No keeps the screen";
             EXPECT_EQ(+gScenarioHeader.totalTurns, 17);
         });
@@ -361,7 +362,7 @@ TEST(UnsavedWork, TheWindowsCloseAndTheQuitKeyAskOnTheEditorScreens)
         player.Wait(3).Do([&prompts, way, n] {
             SCOPED_TRACE(way.why);
             EXPECT_EQ(prompts.asked, n);
-            EXPECT_EQ(prompts.text, GuiText(TEXT_MAP_EDITOR_UNSAVED_QUIT));
+            EXPECT_EQ(prompts.text, GuiText(TEXT_EDITOR_WORK_END));
             EXPECT_EQ(gGameMode, way.mode) << "No keeps the screen";
             EXPECT_TRUE(EditorWorkUnsaved()) << "and the edit";
         });
@@ -407,7 +408,7 @@ TEST(UnsavedWork, TheScenarioLeftInTheEditorIsNotLostWithoutAQuestion)
     // The menu's quit (Esc) asks the editors' question.
     player.Key(KEY_ESCAPE).Wait(4).Do([&prompts] {
         EXPECT_EQ(prompts.asked, 3);
-        EXPECT_EQ(prompts.text, GuiText(TEXT_MAP_EDITOR_UNSAVED_QUIT));
+        EXPECT_EQ(prompts.text, GuiText(TEXT_EDITOR_WORK_END));
         EXPECT_EQ(gGameMode, MODE_START_MENU);
     });
     player.Wait(2).Capture("menu-after-no");
@@ -457,7 +458,7 @@ TEST(UnsavedWork, TheHexEditorsMenuNamesTheUnsavedWork)
     player.Do([&prompts] { prompts.picture = "desktop-question"; });
     player.Click(500, 252).Wait(1).Click(OK_X, OK_Y).Wait(4).Do([&prompts] {
         EXPECT_EQ(prompts.asked, 1);
-        EXPECT_EQ(prompts.text, GuiText(TEXT_MAP_EDITOR_UNSAVED_QUIT));
+        EXPECT_EQ(prompts.text, GuiText(TEXT_EDITOR_WORK_END));
     });
     openMenu();
     player.Click(500, 217).Wait(1).Click(OK_X, OK_Y).Wait(4).Do([] {

@@ -30,6 +30,7 @@
 #include "support/RulesActions.h"
 #include "support/ScreenPng.h"
 #include "support/TestCampaign.h"
+#include "data/TextLines.h"
 
 namespace {
 

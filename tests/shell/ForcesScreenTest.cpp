@@ -32,6 +32,7 @@
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 #include "support/ScreenPng.h"
+#include "data/TextLines.h"
 
 namespace {
 
@@ -653,9 +654,8 @@ TEST(ForcesScreen, EveryPictureAndTextOfTheTwoScreensIsInTheDataSet)
             }
         }
         // Texts the screens print or ask.
-        for (int id :
-             {TEXT_REVIEW_HELP, TEXT_DISBAND_REFUND_HELP, TEXT_DISBAND_QUESTION,
-              TEXT_PRESTIGE_LABEL, TEXT_STRENGTH_FORMAT, 473, 474, 475, 477, 478, 479, 480})
+        for (int id : {TEXT_REVIEW_HELP, TEXT_DISBAND_REFUND_HELP, TEXT_DISBAND_QUESTION,
+                       TEXT_PRESTIGE, TEXT_STRENGTH_FORMAT, 473, 474, 475, 477, 478, 479, 480})
             EXPECT_NE(GetText(TEXT_GUI, id), nullptr) << "text " << id;
         // The air pictures: the panel, two bar fills, the scale, the info box, seven
         // mission icons dark and lit.

@@ -33,6 +33,7 @@
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 #include "support/ScreenPng.h"
+#include "data/TextLines.h"
 
 namespace {
 

@@ -42,6 +42,7 @@
 #include "support/LabelChecks.h"
 #include "support/StatusLine.h"
 #include "support/TestName.h"
+#include "data/TextLines.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "shell/Init.h"
 #include "shell/Purchscrn.h"
 #include "support/InterfaceData.h"
+#include "data/TextLines.h"
 
 namespace {
 

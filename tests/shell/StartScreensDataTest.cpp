@@ -21,6 +21,7 @@
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "support/InterfaceData.h"
+#include "data/TextLines.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(StartScreensData, FixedPicturesTextsAndElementsExist)
     EXPECT_TRUE(HasImage(&gShapesGamefunc, 1)) << "the choice highlight";
     EXPECT_TRUE(HasImage(&gShapesButton2, HOTSPOT_HIGHLIGHT_IMAGE));
 
-    for (int line : {START_CORNER_TEXT, TEXT_PAGE_FOOT_TEXT, 322, 444}) {
+    for (int line : {TEXT_START_CORNER, TEXT_PAGE_FOOT_TEXT, 322, 444}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(HasText(line));
     }

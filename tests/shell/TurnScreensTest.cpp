@@ -36,6 +36,7 @@
 #include "support/HotSeatStart.h"
 #include "support/InterfaceData.h"
 #include "support/World.h"
+#include "data/TextLines.h"
 
 namespace {
 
