@@ -695,6 +695,18 @@ TEST(SetupScreen, TheHostRunsAFullRoomAndEscStartsTheGame)
     EXPECT_TRUE(walkedToTheEnd);
 }
 
+// The host's session of two, opened as after a lobby's start: straight into its room.
+void OpenHostsRoom(const char* session)
+{
+    ASSERT_TRUE(GetServiceProvider(0));
+    gNumPlayersInGame = 2;
+    std::strcpy(gSessionName, session);
+    std::strcpy(gPlayerName, "Ana");
+    ASSERT_TRUE(CreateNewSession());
+    gKeepNetSession = 1;
+    SetGameMode(MODE_MULTIPLAYER, 1);
+}
+
 // The room the host comes back to after a game of the session keeps the scenario the
 // host had chosen, not the list's first, and the others are told it again.
 TEST(SetupScreen, TheRoomKeepsTheHostsScenarioAfterAGame)
@@ -704,13 +716,7 @@ TEST(SetupScreen, TheRoomKeepsTheHostsScenarioAfterAGame)
     walk.everyFrame = [&] { bo.Pump(SlotOfPlayer(bo.id)); };
     std::string chosen;
     walk.player.Wait(3).Do([&] {
-        ASSERT_TRUE(GetServiceProvider(0));
-        gNumPlayersInGame = 2;
-        std::strcpy(gSessionName, "Two Fords");
-        std::strcpy(gPlayerName, "Ana");
-        ASSERT_TRUE(CreateNewSession());
-        gKeepNetSession = 1;
-        SetGameMode(MODE_MULTIPLAYER, 1);
+        OpenHostsRoom("Two Fords");
         ASSERT_TRUE(bo.Join());
     });
     walk.player.Wait(5).Do([&] {
@@ -974,13 +980,7 @@ TEST(SetupScreen, ANewGameWaitsForEveryPlayerToBeBackInTheRoom)
     HandPeer bo(walk.hub, "Bo");
     walk.everyFrame = [&] { bo.Pump(SlotOfPlayer(bo.id)); };
     walk.player.Wait(3).Do([&] {
-        ASSERT_TRUE(GetServiceProvider(0));
-        gNumPlayersInGame = 2;
-        std::strcpy(gSessionName, "Two Rivers");
-        std::strcpy(gPlayerName, "Ana");
-        ASSERT_TRUE(CreateNewSession());
-        gKeepNetSession = 1;
-        SetGameMode(MODE_MULTIPLAYER, 1);
+        OpenHostsRoom("Two Rivers");
         ASSERT_TRUE(bo.Join());
     });
     walk.player.Wait(5).Do([&] {
@@ -1289,18 +1289,6 @@ TEST(SetupScreen, TheRoomsFullChatLineTakesNoNarrowLetterAfterIt)
     EXPECT_GT(line.yellow, 20) << "the full line is said";
     EXPECT_EQ(line.sent, line.shown);
     EXPECT_EQ(line.messages, 1);
-}
-
-// The host's session of two, opened as after a lobby's start: straight into its room.
-void OpenHostsRoom(const char* session)
-{
-    ASSERT_TRUE(GetServiceProvider(0));
-    gNumPlayersInGame = 2;
-    std::strcpy(gSessionName, session);
-    std::strcpy(gPlayerName, "Ana");
-    ASSERT_TRUE(CreateNewSession());
-    gKeepNetSession = 1;
-    SetGameMode(MODE_MULTIPLAYER, 1);
 }
 
 // The game room offers the game's own scenarios only: one the player put in the user

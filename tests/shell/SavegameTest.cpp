@@ -77,25 +77,8 @@ std::vector<std::string> SavedTexts()
     return out;
 }
 
-// Walks the three text tables of a save image: the offset of the unit count.
-size_t UnitCountAt(const std::vector<uint8_t>& b)
-{
-    size_t at = TEXTS_AT;
-    for (int t = 0; t < 3; ++t) {
-        uint16_t n;
-        std::memcpy(&n, &b[at], 2);
-        at += 2;
-        for (int i = 0; i < n; ++i) {
-            uint16_t len;
-            std::memcpy(&len, &b[at + 2], 2);
-            at += 4 + len;
-        }
-    }
-    return at;
-}
-
 // Where saved text table t (0: the scenario's names, 1: its unit names, 2: the unit
-// names) begins in a save image.
+// names) begins in a save image; past the third, the unit count.
 size_t TextTableAt(const std::vector<uint8_t>& b, int t)
 {
     size_t at = TEXTS_AT;
@@ -110,6 +93,12 @@ size_t TextTableAt(const std::vector<uint8_t>& b, int t)
         }
     }
     return at;
+}
+
+// Walks the three text tables of a save image: the offset of the unit count.
+size_t UnitCountAt(const std::vector<uint8_t>& b)
+{
+    return TextTableAt(b, 3);
 }
 
 struct DamageCase;
