@@ -10,6 +10,7 @@
 #include "engine/Hotspot.h"
 #include "engine/Mapobj.h"
 #include "engine/TextDraw.h"
+#include "rules/GameState.h"
 #include "shell/Init.h"
 #include "shell/Mainscrn.h"
 #include "support/TestLayers.h"
@@ -41,6 +42,9 @@ void PutScreensToRest()
     // the next run starts; a test of the screens after it would find the bar dead.
     gAnimationBusy = 0;
     gTurboMove = 0;
+    // The layer the map shows is no part of the game state: a test that switched to the
+    // air layer would leave the next test's map on it.
+    gAirLayer = 0;
     // The pictures a test loaded: their surfaces go with the test's display, and a set
     // left pointing at them would be drawn through by the next test's first button.
     FreeAllShapes();
