@@ -289,6 +289,9 @@ uint8_t LoadScenarioFile(const char* path, bool keepArmy, bool loadMap)
     // every game before would fill the table over a session, and be saved with each game.
     if (!laterCampaignScenario) FreeUnitNames();
     ClearUnitMap();
+    // Nobody has seen anything of the new battle yet: what the last one saw and which
+    // recon units screened it must not stay in the shared state.
+    std::memset(gSpottingMap, 0, sizeof gSpottingMap);
     gGameFileHooks.loadBegins();
     std::strcpy(gScenarioPath, scnPath);
 

@@ -246,13 +246,7 @@ bool PlayPlaceUnit(int, const uint8_t* p)
     // another player's choice).
     u->facing = m.facing;
     const bool placed = PlaceUnit(m.x, m.y, u, SKIP_TEST, NO_MESSAGE, SPOT_AROUND);
-    if (placed && IsValidPlayer(gCurrentPlayer)) {
-        for (UnitRecord& v : gUnits[gCurrentPlayer])
-            if (v.status > UNIT_STATUS_WAITING)
-                SpotAround(GetSpottingRange(&v, false), v.x, v.y, v.side, 2, nullptr, v.level);
-        UpdateEnemySpotted(0);
-        UpdateEnemySpotted(1);
-    }
+    if (placed) SpotAroundPlayerUnits(gCurrentPlayer);
     RebuildUnitMap();
     DrawMapObjects(0, 1);
     return placed;

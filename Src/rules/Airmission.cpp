@@ -727,8 +727,8 @@ void FinishAirMission()
     gAirMissionUnit = nullptr;
     gAirMissionCargo = nullptr;
     if (!aircraft) return;
-    // An aircraft shot down on the way is already off the table, but its record still
-    // holds what the mission learnt (and lost) until the slot is used again.
+    // An aircraft shot down on the way is already off the table: its combat kept what
+    // the mission learnt (and lost), and its cleared record stores nothing here.
     StoreAirMissionExperience(aircraft);
     if (aircraft->status == UNIT_STATUS_FREE) return;
     if (IsOnMap(aircraft)) {

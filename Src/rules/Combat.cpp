@@ -794,6 +794,16 @@ uint8_t RollCombatLosses(int f, int t, int range, FireKind direct, CombatPredict
     return 1;
 }
 
+// A combatant's copy goes back into its record after a real attack. A unit destroyed in
+// the attack was removed and its record cleared, and its copy does not bring it back; a
+// mission aircraft among them ends its mission with what its copy learnt and lost.
+static void StoreCombatant(UnitRecord* record, const UnitRecord& copy)
+{
+    if (StoreUnitCopy(record, copy) || !gAirMissionUnit || record != gAirMissionUnit) return;
+    UnitRecord remains = copy;
+    StoreAirMissionExperience(&remains);
+}
+
 void ApplyCombatLosses(int slot, CombatPrediction prediction, SuppressionKeeping keepSuppression)
 {
     CombatSlot* s = GetCombatSlot(slot);
@@ -834,6 +844,11 @@ void ApplyCombatLosses(int slot, CombatPrediction prediction, SuppressionKeeping
         UnmarkHexUnit(u.x, u.y, 1);
         gAirMissionUnit = nullptr;
     } else {
+        // A mission aircraft's mission ends with what its record learnt; the record is
+        // cleared here, so that is kept now (a combat that writes its copy back keeps
+        // the copy's instead, StoreCombatant).
+        if (gAirMissionUnit && SameUnit(&u, gAirMissionUnit))
+            StoreAirMissionExperience(gAirMissionUnit);
         RemoveUnit(&u, ANIMATE, ON_EVERY_MACHINE);
     }
 }
@@ -1022,6 +1037,9 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
         IsCloseCombat(attacker, defender, int(range), ambush) ? CLOSE_COMBAT : NOT_CLOSE_COMBAT;
     if (prediction == RESOLVE) attacker->flags &= ~UNIT_FLAG_FREE_ACTION;
     const uint16_t x0 = defender->x, y0 = defender->y;
+    // The two as the attack found them, for its message: a unit destroyed in the attack
+    // is removed, and its record cleared, before the message goes.
+    const UnitRecord named[2] = {*attacker, *defender};
 
     bool finished = false;
     const int attackerClass = CurrentEquipClass(attacker);
@@ -1105,12 +1123,12 @@ uint8_t PerformAttack(UnitRecord* attacker, UnitRecord* defender, uint16_t range
         (s1.unit.status != UNIT_STATUS_ON_MAP || s1.unit.x != x0 || s1.unit.y != y0))
         AdvanceIntoHex(x0, y0, fromMessage);
     if (fromMessage == MADE_HERE)
-        NotifySenders(&SenderEvents::AttackResolved, attacker, defender, range, ambush, verbose,
+        NotifySenders(&SenderEvents::AttackResolved, &named[0], &named[1], range, ambush, verbose,
                       TakeAttackKind());
     gDiceRecord = 0;
     gDiceReplay = 0;
-    *attacker = gCombatSlots[0].unit;
-    *defender = gCombatSlots[1].unit;
+    StoreCombatant(attacker, gCombatSlots[0].unit);
+    StoreCombatant(defender, gCombatSlots[1].unit);
 
     if (gActiveUnit != -1) FillMoveMaps(GetUnit(gCurrentPlayer, gActiveUnit), 255, 255);
     NotifyDisplay(&DisplayEvents::AttackEnded);

@@ -78,7 +78,7 @@ void CopyBackFirer(UnitRecord* unit, CombatPrediction prediction, bool raiseSigh
     if (prediction == PREDICT) return;
     if (raiseSight) RaiseSightToThree(gCombatSlots[2].unit);
     if (supportFired) gCombatSlots[2].unit.flags |= UNIT_FLAG_SUPPORT_FIRED;
-    *unit = gCombatSlots[2].unit;
+    StoreUnitCopy(unit, gCombatSlots[2].unit);
 }
 
 // Artillery of the defender's side that can reach the attacker: on the map, not the
@@ -404,7 +404,7 @@ uint8_t FireHiddenADA(bool recon, MessageOrigin fromMessage)
             ComputeCombatValues(1, 2, distance, AMBUSH, NOT_CLOSE_COMBAT, FIND_FIST, TRACE_VALUES);
             if (!RollCombatLosses(2, 1, 1, INDIRECT_FIRE, RESOLVE)) continue;
             RaiseSightToThree(gCombatSlots[2].unit);
-            *unit = gCombatSlots[2].unit;
+            StoreUnitCopy(unit, gCombatSlots[2].unit);
             lastFirer = unit;
         }
     }
@@ -427,7 +427,7 @@ uint8_t FireHiddenADA(bool recon, MessageOrigin fromMessage)
             if (shared) {
                 LoadCombatant(2, lastFirer);
                 RetreatAfterCombat(2, 1, NOT_CLOSE_COMBAT, RETREAT_FORCED, fromMessage);
-                *lastFirer = gCombatSlots[2].unit;
+                StoreUnitCopy(lastFirer, gCombatSlots[2].unit);
                 NotifyDisplay(&DisplayEvents::FirePassOver);
             }
         }

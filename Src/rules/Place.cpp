@@ -196,6 +196,17 @@ void ReadyUnitForPlacing(UnitRecord* unit, bool inPlay)
     ResetMovePoints(unit);
 }
 
+void SpotAroundPlayerUnits(int player)
+{
+    if (!IsValidPlayer(player)) return;
+    for (UnitRecord& u : gUnits[player])
+        if (u.status > UNIT_STATUS_WAITING)
+            SpotAround(GetSpottingRange(&u, false), u.x, u.y, u.side, SPOT_KIND_UNIT, nullptr,
+                       u.level);
+    UpdateEnemySpotted(0);
+    UpdateEnemySpotted(1);
+}
+
 bool PickUpUnit(UnitRecord* unit, MessageOrigin fromMessage)
 {
     if (!unit || int(unit->player) != gCurrentPlayer) return false;

@@ -81,6 +81,10 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, PlacementTest skipTest, MessageSe
 // (not in the editor) it carries UNIT_FLAG_DEPLOYING, the mark that lets the panel take
 // it up again and that keeps a supply unit from serving as a source on the turn it comes.
 void ReadyUnitForPlacing(UnitRecord* unit, bool inPlay);
+// The player's units on the map look round them and both sides' enemies are seen
+// again: the end of a deployment in play, and each placement from the deployment panel
+// in play, on the placing machine as on every machine that plays its message.
+void SpotAroundPlayerUnits(int player);
 // Takes a unit of gCurrentPlayer off the map into the place table. True when it did;
 // a unit that is not on the map, or already listed, is left alone. The caller rebuilds
 // the unit map.

@@ -409,6 +409,9 @@ void RemoveUnit(UnitRecord* unit, MoveAnimation animate, MessageOrigin fromMessa
     table->mapObject = -1;
     unit->mapObject = -1;
     if (fromMessage == MADE_HERE) NotifySenders(&SenderEvents::UnitDestroyed, unit, animate);
+    // A free slot holds nothing of the unit that stood in it: every machine then holds the
+    // same table whatever units it had before. A caller's copy keeps what it read.
+    *table = UnitRecord{};
 }
 
 static bool IsActiveUnitOfCurrentPlayer(const UnitRecord* unit)

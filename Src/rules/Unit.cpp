@@ -121,7 +121,7 @@ int16_t CreateUnit(UnitSpawnSpec spec)
     bool full = false;
     u.mapObject = MakeUnitPicture(u, equip, full);
     if (full) {
-        u.status = UNIT_STATUS_FREE;
+        u = UnitRecord{};
         return -1;
     }
 
@@ -198,8 +198,19 @@ void RemoveAllUnits(bool keepArmy)
             else
                 u.status = UNIT_STATUS_WAITING;
         }
+        // The slots that were free already are cleared too: what the table held before
+        // this game must not stay in it.
+        for (UnitRecord& u : gUnits[p])
+            if (!IsUsed(u)) u = UnitRecord{};
     }
     gActiveUnit = -1;
+}
+
+bool StoreUnitCopy(UnitRecord* record, const UnitRecord& copy)
+{
+    if (!record || copy.status == UNIT_STATUS_FREE) return false;
+    *record = copy;
+    return true;
 }
 
 void CountPlayerUnitsByFlag(int player, int16_t* plain, int16_t* scenario)

@@ -156,6 +156,10 @@ uint8_t SetupUnitMapObject(int player, int unitIx, UnitValues keepValues);
 // The hex is checked when the unit is placed.
 const char* CheckLoadedUnit(const UnitRecord& unit);
 void RemoveAllUnits(bool keepArmy);
+// Writes a working copy of a unit (a combat slot's) back into the unit's record. A copy
+// whose unit was removed meanwhile is not written: the freed record stays cleared.
+// False when nothing was written.
+bool StoreUnitCopy(UnitRecord* record, const UnitRecord& copy);
 void CountPlayerUnitsByFlag(int player, int16_t* plain, int16_t* scenario);
 int16_t CountSideUnitsOnMap(int side);
 int16_t CountAllUnits();

@@ -517,13 +517,17 @@ void DeployMapClick()
     const uint8_t movePoints = u->movePoints;
     u->facing = gDeployFacing;
     ReadyUnitForPlacing(u, !InEditorPlacement());
-    if (!PlaceUnit(x, y, u, TEST_PLACEMENT, SEND_MESSAGE, NO_SPOTTING)) {
+    // In play the unit looks round it at once, as every machine that plays its message
+    // has it look: the shared spotting must not wait for the end of the deployment.
+    const bool inPlay = !InEditorPlacement();
+    if (!PlaceUnit(x, y, u, TEST_PLACEMENT, SEND_MESSAGE, inPlay ? SPOT_AROUND : NO_SPOTTING)) {
         u->facing = facing;
         u->flags = flags;
         u->movePoints = movePoints;
         ShowRefusalAtPointer(DeployRefusal(u, x, y));
         return;
     }
+    if (inPlay) SpotAroundPlayerUnits(gCurrentPlayer);
     gLastPlacedUnit = u->unitIx;
     RemoveFromPlaceTable(u->unitIx);
     RebuildUnitMap();
@@ -569,14 +573,7 @@ void EndDeployment()
     }
 
     const int player = gCurrentPlayer;
-    if (IsValidPlayer(player)) {
-        for (UnitRecord& u : gUnits[player]) {
-            if (u.status <= UNIT_STATUS_WAITING) continue;
-            SpotAround(GetSpottingRange(&u, false), u.x, u.y, u.side, 2, nullptr, u.level);
-        }
-        UpdateEnemySpotted(0);
-        UpdateEnemySpotted(1);
-    }
+    SpotAroundPlayerUnits(player);
 
     if (gGameMode == MODE_MAIN_MAP) {
         UnitRecord* placed = gLastPlacedUnit >= 0 ? GetUnit(player, gLastPlacedUnit) : nullptr;

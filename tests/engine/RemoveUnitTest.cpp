@@ -1,4 +1,6 @@
 // Removing a unit with the engine installed: its map object is given back with it.
+#include <cstring>
+
 #include "engine/Mapobj.h"
 #include "support/CatalogueTest.h"
 
@@ -25,9 +27,12 @@ TEST_F(SpottingTest, RemovedUnitLeavesTheTablesTheMapAndTheSelection)
     UnitRecord copy = u; // as a combat slot holds it
     RemoveUnit(&copy, NO_ANIMATION, FROM_MESSAGE);
     EXPECT_EQ(copy.status, UNIT_STATUS_FREE);
-    EXPECT_EQ(u.status, UNIT_STATUS_FREE);
+    EXPECT_EQ(copy.mapObject, -1);
+    EXPECT_EQ(copy.unitIx, 4) << "the caller's copy still names the unit";
+    // The freed slot holds nothing of the unit, as a slot never used.
+    const UnitRecord cleared{};
+    EXPECT_EQ(std::memcmp(&u, &cleared, sizeof u), 0);
     EXPECT_EQ(gLeaders[0][0].leaderFlags & 1, 0);
-    EXPECT_EQ(u.mapObject, -1);
     EXPECT_FALSE(gMapObjects[object].flags & OBJECT_ALLOCATED);
     EXPECT_EQ(gActiveUnit, -1);
     EXPECT_EQ(gUnitMap[5][5].groundPlayer, 255);

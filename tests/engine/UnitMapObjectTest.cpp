@@ -201,6 +201,33 @@ TEST_F(UnitTable, RemoveAllUnitsKeepsOnlyAHumanPlayersOwnArmy)
     }
 }
 
+// Before a load every free slot is left as a slot never used: the removed units' and
+// those an earlier game left behind in slots it had freed.
+TEST_F(UnitTable, RemoveAllUnitsLeavesEveryFreeSlotCleared)
+{
+    gPlayerTable[0].active = 1;
+    const int16_t kept = CreateUnit(Spec(EQ_TANK, 0));
+    const int16_t removed = CreateUnit(Spec(EQ_TANK, 0, 0, 1));
+    ASSERT_TRUE(kept >= 0 && removed >= 0);
+    // A free slot that still holds a unit of an earlier game.
+    UnitRecord& stale = gUnits[2][9];
+    stale.equipIds[0] = EQ_TANK;
+    stale.strength = 7;
+    stale.x = 12;
+    stale.player = 2;
+    stale.unitIx = 9;
+    stale.status = UNIT_STATUS_FREE;
+
+    RemoveAllUnits(true);
+    ASSERT_EQ(gUnits[0][kept].status, UNIT_STATUS_WAITING);
+    const UnitRecord cleared{};
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i)
+            if (!(p == 0 && i == kept))
+                EXPECT_EQ(std::memcmp(&gUnits[p][i], &cleared, sizeof cleared), 0)
+                    << "player " << p << " unit " << i;
+}
+
 TEST_F(UnitTable, SetupUnitMapObjectRebuildsALoadedScenarioUnit)
 {
     gPlayerTable[1].side = 1;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "platform/Kernel.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
+#include "rules/Spotting.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -227,6 +229,44 @@ TEST_F(DefaultScenario, EveryNameResolves)
     ReplaceWithLanguageExtension(path);
     ASSERT_EQ(ReadScenarioTitle(path, listed), 1);
     EXPECT_STREQ(listed, title);
+}
+
+// The first byte at which two tables differ, -1 when they are equal.
+long FirstDifferentByte(const void* a, const void* b, size_t size)
+{
+    const auto* x = static_cast<const uint8_t*>(a);
+    const auto* y = static_cast<const uint8_t*>(b);
+    for (size_t i = 0; i < size; ++i)
+        if (x[i] != y[i]) return long(i);
+    return -1;
+}
+
+// The scenario loaded after a larger one whose units fought and whose sides looked round
+// holds nothing of it: its unit table and what each side sees are byte for byte those of
+// a machine that loads it first.
+TEST_F(DefaultScenario, AfterALargerScenarioNothingOfItStays)
+{
+    char path[MAX_PATH_CHARS];
+    auto load = [&path](const char* name) {
+        MakeScenarioPath(name, path);
+        return LoadScenarioFile(path, false, true) == 1;
+    };
+    gGameState = GameState{};
+    ASSERT_TRUE(load("dunmere.scn"));
+    const auto first = std::make_unique<GameState>(gGameState);
+
+    ASSERT_TRUE(load("kaldvik.scn"));
+    ASSERT_GT(CountAllUnits(), 41) << "the other scenario is the larger";
+    // A unit lost in play, a recon unit's screen and a side's look round.
+    RemoveUnit(&gUnits[1][30], NO_ANIMATION, FROM_MESSAGE);
+    SpotAround(2, 12, 12, 1, 1, &gUnits[1][3], 0);
+    SpotAround(3, 10, 10, 0, 2, nullptr, 0);
+    ASSERT_TRUE(load("dunmere.scn"));
+
+    const long unitAt = FirstDifferentByte(gUnits, first->units, sizeof gUnits);
+    EXPECT_EQ(unitAt, -1) << "player " << unitAt / long(sizeof gUnits[0]) << " unit "
+                          << unitAt % long(sizeof gUnits[0]) / long(sizeof(UnitRecord));
+    EXPECT_EQ(FirstDifferentByte(gSpottingMap, first->spottingMap, sizeof gSpottingMap), -1);
 }
 
 } // namespace

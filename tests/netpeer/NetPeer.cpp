@@ -3,13 +3,20 @@
 // play the default scenario in turns, and after every action both write a digest of
 // their shared game state, so the test can compare the two copies line by line.
 //
-//   net_peer host|join|watch PORT USERDIR OUTFILE [TURNS] [hold]
+//   net_peer host|join|watch PORT USERDIR OUTFILE [TURNS] [hold] [repertoire] [players=N]
+//            [meet] [first=SCENARIO]
 //
 // The acting copy waits after each action until the other has played it ("sync N" and
 // "ack N" as in-game chat lines), so both digests are taken at the same point. With
 // "hold" the copies start the game and then only wait (the test kills one of them).
 // OUTFILE gets: "started", "digest N <hex>" per action, "turn T", "result R W" at the
 // end, or "lost <message>" when the session ended under it.
+//
+// "first=SCENARIO" has the host play a game before: in a session of its own it starts
+// that scenario for one joiner ("first game <hex>"), waits for its "seen" and leaves
+// ("first left"), then hosts the game as above. "meet" has a joiner only meet the game it
+// joins, as with more than two copies: it writes "digest start <hex>", says "seen" and
+// waits for the host to leave.
 //
 // "watch" hosts a game for a hostile joiner: it starts the game, then only listens
 // until the joiner's "still here", and writes the digest from before and after what came
@@ -275,12 +282,13 @@ bool PlayTurn()
     return CloseAction();
 }
 
-// The host starts the game as its game room does, on a scenario for that many players.
-bool StartGame(int players)
+// The host starts the game as its game room does, on a scenario for that many players
+// (or the one named).
+bool StartGame(int players, const char* named = nullptr)
 {
     const char* file = players == 4 ? "sarrat4.scn" : players == 3 ? "dunmere3.scn" : "dunmere.scn";
     BuildScenarioList(players);
-    return SelectMultiScenarioByName(file) && StartMPlayGame();
+    return SelectMultiScenarioByName(named ? named : file) && StartMPlayGame();
 }
 
 int ChatLinesFromOthers(const char* text)
@@ -339,7 +347,7 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argv[3]);
     if (argc < 5) {
         std::fprintf(stderr, "usage: net_peer host|join|watch PORT USERDIR OUTFILE [TURNS] [hold] "
-                             "[repertoire] [players=N]\n");
+                             "[repertoire] [players=N] [meet] [first=SCENARIO]\n");
         return 2;
     }
     const bool watch = std::strcmp(argv[1], "watch") == 0;
@@ -349,12 +357,15 @@ int main(int argc, char** argv)
     gOutName = argv[4];
     if (!gOut) return 2;
     const int turns = argc > 5 ? std::atoi(argv[5]) : 5;
-    bool hold = false, repertoire = false;
+    bool hold = false, repertoire = false, meet = false;
     int players = 2;
+    const char* first = nullptr;
     for (int i = 6; i < argc; ++i) {
         hold |= std::strcmp(argv[i], "hold") == 0;
         repertoire |= std::strcmp(argv[i], "repertoire") == 0;
+        meet |= std::strcmp(argv[i], "meet") == 0;
         if (std::strncmp(argv[i], "players=", 8) == 0) players = std::atoi(argv[i] + 8);
+        if (std::strncmp(argv[i], "first=", 6) == 0) first = argv[i] + 6;
     }
     if (players < 2 || players > 4) return 2;
 
@@ -388,6 +399,36 @@ int main(int argc, char** argv)
     if (!GetServiceProvider(0)) {
         Line("error provider");
         return 4;
+    }
+    if (host && first) {
+        // A game before this one, in a session of its own on the named scenario: a joiner
+        // meets it, and the host leaves it for the session of the game played here.
+        gNumPlayersInGame = 2;
+        if (!CreateNewSession()) {
+            Line("error host first");
+            return 5;
+        }
+        gNetworkGame = 1;
+        if (!PumpUntil(30000, [] { return AllMultiPlayersJoined() && SendCacheEmpty(); })) {
+            Line("error nobody joined first");
+            return 6;
+        }
+        if (!StartGame(2, first)) {
+            Line("error start first");
+            return 7;
+        }
+        if (gGameMode == MODE_WINNER) gGameMode = MODE_MAIN_MAP;
+        Line("first game %016llx", static_cast<unsigned long long>(Digest()));
+        if (!PumpUntil(60000, [] { return ChatLinesFromOthers("seen") == 1; })) {
+            Line("error first not seen");
+            return 12;
+        }
+        MessagePlayerQuit(gMyPlayerSlot, 1);
+        PumpUntil(10000, SendCacheEmpty);
+        CloseNetworkSession();
+        gNetworkGame = 0;
+        ResetMultiPlayState();
+        Line("first left");
     }
     if (host) {
         gNumPlayersInGame = uint8_t(players);
@@ -440,9 +481,10 @@ int main(int argc, char** argv)
         SetNetworkTransport(nullptr);
         return 0;
     };
-    if (players > 2) {
-        // More than two copies only meet: each writes the game it starts from, the
-        // joiners say so, and the host then leaves the session, which ends it for all.
+    if (players > 2 || meet) {
+        // More than two copies only meet (as does a joiner told to): each writes the game
+        // it starts from, the joiners say so, and the host then leaves the session, which
+        // ends it for all.
         Line("digest start %016llx", static_cast<unsigned long long>(Digest()));
         if (!host) {
             Chat("seen");

@@ -89,9 +89,10 @@ UnitRecord* Buy(int equipment)
 }
 
 // A waiting unit put on the map by the deployment panel, from its opening to its end
-// (the spotting and the selection come with the end): the panel opens on the player's
-// waiting units, the unit is chosen in its list and the player clicks the wanted hex
-// when the unit may go there, else the first hex it may.
+// (the selection comes with the end): the panel opens on the player's waiting units, the
+// unit is chosen in its list and the player clicks the wanted hex when the unit may go
+// there, else the first hex it may. The copies are compared once with the panel still
+// open, and again after its end.
 bool Deploy(UnitRecord* u, int wantX, int wantY)
 {
     gGameMode = MODE_DEPLOY;
@@ -115,6 +116,7 @@ bool Deploy(UnitRecord* u, int wantX, int wantY)
         gMouseX = sx;
         gMouseY = sy;
         DeployMapClick();
+        if (u->status == UNIT_STATUS_ON_MAP && gClose && !gClose()) return false;
     }
     EndDeployment();
     if (gGameMode != MODE_MAIN_MAP) gGameMode = MODE_MAIN_MAP;

@@ -16,6 +16,13 @@
 #include "platform/null/NullPlatform.h"
 #include "rules/GameState.h"
 #include "rules/Moves.h"
+#include "rules/Place.h"
+#include "shell/Deploy.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/ScreenState.h"
+#include "support/MachineState.h"
+#include "support/MapPoint.h"
 #include "support/CatalogueTest.h"
 
 namespace {
@@ -158,6 +165,55 @@ TEST_F(TurnWork, AMoveEndsFacingAlongItsLastStepAndItsUndoTurnsItBack)
         told = true;
     }
     EXPECT_TRUE(told);
+}
+
+// A unit put down from the deployment panel in play, the panel left open: the placing
+// machine holds the shared state a machine holds that played the message it sent. The
+// unit looks round it on both, and a unit still waiting in the list is marked on neither.
+TEST_F(TurnWork, APanelPlacementHoldsTheStateItsMessagePlays)
+{
+    gCurrentPlayer = 0;
+    World().Own(5, 5, 0, WITH_SUPPLY_BIT, WITH_START_SIDE_BIT);
+    UnitRecord& u = Waiting(0, 2, EQ_ARMOUR);
+    Waiting(0, 3, EQ_ARMOUR);
+    OnMap(1, 4, EQ_MARINES, 7, 5); // an enemy two hexes off
+    HotspotRecord* table = gHotspotTable;
+    const int16_t count = gHotspotCount;
+    const int32_t mode = gGameMode;
+    gGameMode = MODE_DEPLOY;
+    InitDeployScreen(0);
+    gPlaceSelected = 2;
+    const auto before = std::make_unique<MachineState>(CaptureSharedMachine());
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(HexScreenPoint(5, 5, sx, sy));
+    gMouseX = sx;
+    gMouseY = sy;
+    DeployMapClick();
+    ASSERT_EQ(+u.status, UNIT_STATUS_ON_MAP);
+    const auto placed = std::make_unique<MachineState>(CaptureSharedMachine());
+
+    std::vector<uint8_t> message;
+    NetMessage m;
+    while (peer->Receive(m) == NetResult::Ok) {
+        GameMessageHeader h;
+        if (m.from == NET_SYSTEM_SENDER || m.length < MESSAGE_HEADER_SIZE) continue;
+        std::memcpy(&h, m.data, sizeof h);
+        if (h.type == MSG_PLACE_UNIT)
+            message.assign(m.data + MESSAGE_HEADER_SIZE, m.data + m.length);
+    }
+    ASSERT_FALSE(message.empty()) << "the placement was not sent";
+    // Another machine: the state from before the click, and the message played there.
+    RestoreMachine(*before);
+    RebuildUnitMap();
+    ASSERT_TRUE(DispatchGameMessage(MSG_PLACE_UNIT, int(message.size()), message.data()));
+    const long at = FirstDifference(*placed, CaptureSharedMachine());
+    EXPECT_EQ(at, -1) << GameStateMemberAt(at);
+    EXPECT_EQ(+GetSpotCell(6, 5)->spot[0], SPOT_ADJACENT) << "the placed unit saw round it";
+
+    ResetDeployPanel();
+    gHotspotTable = table;
+    gHotspotCount = count;
+    gGameMode = mode;
 }
 
 // The place message carries the facing the placing player chose; a facing outside the

@@ -210,6 +210,41 @@ TEST(TwoProcesses, ThreeAndFourCopiesStartTheSameGameAndPartWhenTheHostLeaves)
     }
 }
 
+// A host and a joiner meet in a game of a larger scenario; the host leaves it and hosts a
+// game of a smaller one, which a copy that played no game before joins. The two must
+// hold the same game from its start and after every action, the slots the larger
+// game's units and sight took among it.
+TEST(TwoProcesses, AGameAfterALargerOneAgreesWithACopyThatJoinsOnlyForIt)
+{
+    const uint16_t port = FreePort();
+    const std::string p = std::to_string(port);
+    Peer host, older, newer;
+    host.Run({VARNHOLT_NET_PEER, "host", p.c_str(), host.user.path().c_str(), host.out.c_str(), "2",
+              "first=kaldvik.scn"});
+    older.Run({VARNHOLT_NET_PEER, "join", p.c_str(), older.user.path().c_str(), older.out.c_str(),
+               "1", "meet"});
+    EXPECT_EQ(older.Wait(90), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!host.Has("first left") && host.Running() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(host.Has("first left")) << (host.Lines().empty() ? "" : host.Lines().back());
+    // Both had the larger game alike.
+    const std::vector<std::string> first = Starting(host.Lines(), "first game"),
+                                   met = Starting(older.Lines(), "digest start");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(met.size(), 1u);
+    EXPECT_EQ(first[0].substr(11), met[0].substr(13));
+
+    newer.Start("join", port, "2", false);
+    EXPECT_EQ(host.Wait(240), 0);
+    EXPECT_EQ(newer.Wait(30), 0);
+    ExpectSameDigests(host, newer, 4);
+    const std::vector<std::string> hr = Starting(host.Lines(), "result"),
+                                   nr = Starting(newer.Lines(), "result");
+    ASSERT_EQ(hr.size(), 1u);
+    EXPECT_EQ(nr, hr);
+}
+
 // Both copies start a game and wait; one is killed, and the other must reach the start
 // menu with the notice.
 void KillOneAndExpect(bool killHost, const std::string& notice)

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "data/Equip.h"
 #include "rules/Airmission.h"
 #include "rules/Combat.h"
+#include "rules/Events.h"
 #include "rules/GameState.h"
 #include "rules/Hex.h"
 #include "rules/Random.h"
@@ -903,6 +905,66 @@ TEST_F(AttackTest, TankOverrunsAWeakDefender)
     EXPECT_EQ(tank.experience, 4);
     EXPECT_EQ(tank.ammo, 8);
     EXPECT_FALSE(gCombatInProgress);
+}
+
+// Hears whom an attack's message names.
+class AttackNames final : public SenderEvents {
+  public:
+    std::string heard;
+    void AttackResolved(const UnitRecord* attacker, const UnitRecord* defender, int, CombatAmbush,
+                        CombatVerbosity, AttackKind) override
+    {
+        heard += std::to_string(int(attacker->player)) + "/" +
+                 std::to_string(int(attacker->unitIx)) + " on " +
+                 std::to_string(int(defender->player)) + "/" +
+                 std::to_string(int(defender->unitIx)) + ";";
+    }
+};
+
+// A defender destroyed by the attack, overrun or fought down, leaves a record that holds
+// nothing of it, as a slot never used; the attack's message still names it.
+TEST_F(AttackTest, ADestroyedDefenderLeavesAClearedRecordAndIsNamedInTheMessage)
+{
+    for (const bool overrun : {true, false}) {
+        SCOPED_TRACE(overrun ? "overrun" : "fought");
+        ResetCombatWorld();
+        attacker = &PutUnit(0, 0, overrun ? EQ_TANK : EQ_INFANTRY, 5, 5);
+        defender = &PutUnit(1, 7, EQ_INFANTRY, 5, 6);
+        defender->strength = 1;
+        defender->experience = 230;
+        // Every die a 20: the defender's one die and the attacker's ten all hit.
+        ReplayDice({}, 20);
+        AttackNames names;
+        AddRulesListener(&names);
+        const uint8_t done =
+            PerformAttack(attacker, defender, 1, NO_AMBUSH, RESOLVE, QUIET, RECORD_DICE, MADE_HERE);
+        RemoveRulesListener(&names);
+        ASSERT_EQ(done, 1);
+        const UnitRecord cleared{};
+        EXPECT_EQ(std::memcmp(&gUnits[1][7], &cleared, sizeof cleared), 0)
+            << "status " << int(gUnits[1][7].status) << " experience " << gUnits[1][7].experience;
+        EXPECT_EQ(names.heard, "0/0 on 1/7;");
+        EXPECT_EQ(gUnits[0][0].status, UNIT_STATUS_ON_MAP);
+    }
+}
+
+// A mission aircraft shot down ends its mission with what it had learnt: the type's
+// experience less five points for each strength point it had lost before the fire.
+TEST_F(CombatTest, AMissionAircraftShotDownStillStoresItsExperience)
+{
+    UnitRecord& b = PutUnit(0, 3, EQ_BOMBER, 5, 5);
+    b.strength = 8;
+    b.experience = 120;
+    b.airMission = AIR_MISSION_STRIKE;
+    gAirMissionUnit = &b;
+    ASSERT_TRUE(LoadCombatant(1, &b));
+    gCombatSlots[1].lossesTaken = 8;
+    ApplyCombatLosses(1, RESOLVE, DROP_SUPPRESSION);
+    FinishAirMission();
+    EXPECT_EQ(+gPlayerTable[0].missionExperience[AIR_MISSION_STRIKE], 120 - 5 * 2);
+    EXPECT_EQ(+b.status, UNIT_STATUS_FREE);
+    EXPECT_EQ(b.experience, 0);
+    EXPECT_EQ(gAirMissionUnit, nullptr);
 }
 
 TEST_F(AttackTest, NoOverrunWhenTheTankWouldTakeLosses)

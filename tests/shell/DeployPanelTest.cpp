@@ -459,6 +459,73 @@ TEST(DeployPanel, MainBarButtonOpensThePanelDuringPlay)
     EXPECT_TRUE(finished);
 }
 
+// In play a unit put down from the panel looks round it at once, as every other machine
+// of a network game has it look on its message: a hidden enemy beside it shows while the
+// panel is still open.
+TEST(DeployPanel, APlacedUnitRevealsAHiddenEnemyWhileThePanelIsOpen)
+{
+    HeadlessPlayer player("DeployPanelReveals");
+    int waiting = -1;
+    Hex spot{-1, -1}, enemyAt{-1, -1};
+    UnitRecord* enemy = nullptr;
+    player.Wait(10).Do([] { ASSERT_TRUE(StartHotSeatScenario()); }).Wait(20);
+    player.Do([&] {
+        ASSERT_EQ(gGameMode, MODE_MAIN_MAP);
+        ASSERT_NE(gFogOfWar, 0);
+        waiting = CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1});
+        ASSERT_GE(waiting, 0);
+        UnitRecord* u = GetUnit(WEST, waiting);
+        // The first hex the unit may take in play with a free clear hex beside it.
+        for (int y = 2; y < gMapRows - 2 && spot.x < 0; ++y)
+            for (int x = 2; x < gMapColumns - 2 && spot.x < 0; ++x) {
+                if (!CanPlaceUnit(x, y, u)) continue;
+                for (int d : {0, 1, 3, 4, 5, 7}) {
+                    int nx = x, ny = y;
+                    if (!StepHex(d, nx, ny) || !IsHexOnMap(nx, ny)) continue;
+                    if (gUnitMap[ny][nx].groundPlayer < MAX_PLAYERS ||
+                        GetHexTerrain(nx, ny) != TERRAIN_CLEAR)
+                        continue;
+                    spot = {x, y};
+                    enemyAt = {nx, ny};
+                    break;
+                }
+            }
+        ASSERT_GE(spot.x, 0) << "no hex to place on";
+        // An enemy of the other side, unseen, beside that hex.
+        const int other = 1 - WEST;
+        const int16_t ix = CreateUnit({INFANTRY, 0, 0, int16_t(other), 0, 0, -1});
+        ASSERT_GE(ix, 0);
+        enemy = GetUnit(other, ix);
+        ASSERT_TRUE(PlaceUnit(enemyAt.x, enemyAt.y, enemy, SKIP_TEST, NO_MESSAGE, NO_SPOTTING));
+        enemy->flags |= UNIT_FLAG_MAY_ACT | UNIT_FLAG_MAY_FIRE;
+        SetUnitSightLevel(*enemy, 0);
+        RebuildUnitMap();
+        UpdateMainBarButtons();
+    });
+    player.ClickWhere([](int& sx, int& sy) {
+        const HotspotRect& r = gMainBarButtons[4].rect;
+        sx = (r.left + r.right) / 2;
+        sy = (r.top + r.bottom) / 2;
+        return true;
+    });
+    player.Wait(5).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_DEPLOY);
+        ASSERT_EQ(gPlaceSelected, waiting);
+        EXPECT_LE(UnitSightLevel(*enemy), 1) << "the enemy is hidden before the placing";
+    });
+    player.ClickWhere([&](int& sx, int& sy) { return HexScreenPoint(spot.x, spot.y, sx, sy); });
+    player.Wait(5).Do([&] {
+        ASSERT_EQ(gGameMode, MODE_DEPLOY) << "the panel stays open";
+        ASSERT_TRUE(At(waiting, spot));
+        EXPECT_GT(UnitSightLevel(*enemy), 1) << "the placed unit saw the enemy beside it";
+    });
+    player.Capture("1-enemy-seen-panel-open");
+    bool finished = false;
+    player.Key(KEY_ESCAPE).Wait(5).Do([&] { finished = true; });
+    player.Run();
+    EXPECT_TRUE(finished);
+}
+
 // Deployment left other than by done: the turn clock of a network game runs out, or the
 // scenario ends while the player deploys. Either way the panel closes as done would close
 // it, giving back the whole map view (and, where nothing closes them after, the main

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "data/Scenario.h"
@@ -438,8 +439,9 @@ class MainMapPlay : public ::testing::Test {
             phase = PHASE_NONE;
             EXPECT_TRUE(explosionShot) << "no explosion shown";
             const UnitRecord* scout = Unit(THEM, SCOUT);
-            EXPECT_NE(int(scout->status), int(UNIT_STATUS_ON_MAP));
-            EXPECT_EQ(int(scout->mapObject), -1);
+            // Its slot holds nothing of it, its picture among the rest.
+            const UnitRecord cleared{};
+            EXPECT_EQ(std::memcmp(scout, &cleared, sizeof cleared), 0);
             EXPECT_EQ(gUnitMap[RETREAT_HEX.y][RETREAT_HEX.x].groundPlayer, 255);
             EXPECT_EQ(RunningEffect(), nullptr);
         });
