@@ -16,7 +16,7 @@ ScenarioListEntry gScenarioList[MAX_SCENARIO_LIST];
 int16_t gScenarioCount = 0;
 int16_t gScenarioListRefused = 0;
 char gScenarioListRefusedName[64] = "";
-char gScenarioListRefusedReason[128] = "";
+char gScenarioListRefusedReason[1040] = "";
 
 namespace {
 

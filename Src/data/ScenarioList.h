@@ -25,7 +25,7 @@ extern int16_t gScenarioCount;
 // them and why, so the screens can tell the player instead of dropping them silently.
 extern int16_t gScenarioListRefused;
 extern char gScenarioListRefusedName[64];
-extern char gScenarioListRefusedReason[128];
+extern char gScenarioListRefusedReason[1040];
 
 // players: the number of slots a scenario must have, 0 any. userFolderOnly: only the
 // user's scenario folder is listed (the user-scenario screen).

@@ -151,7 +151,7 @@ int SideWinningBeforePlay(const ScenarioHeader& h, int columns, int rows, int ca
 
 const char* DecidedBeforePlay(int side, int campaignSide)
 {
-    static char why[120];
+    static char why[200];
     if (campaignSide >= 0)
         std::snprintf(why, sizeof why,
                       "the campaign's side %d must take all of its victory hexes and has none, "

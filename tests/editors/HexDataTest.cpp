@@ -394,7 +394,9 @@ TEST(HexData, ItsQuestionsStandOverTheScreen)
         frames = gGameMode == MODE_PROMPT ? frames + 1 : 0;
         if (frames < 2 || !w.queue.empty()) return;
         during.push_back(outside());
-        if (!picture.empty()) EXPECT_TRUE(WriteScreenPng(player.artefacts() + picture + ".png"));
+        if (!picture.empty()) {
+            EXPECT_TRUE(WriteScreenPng(player.artefacts() + picture + ".png"));
+        }
         w.PushClick(552, 300); // No
     });
     player.Wait(2).Do([] {

@@ -221,11 +221,14 @@ TEST_F(UnitTable, RemoveAllUnitsLeavesEveryFreeSlotCleared)
     RemoveAllUnits(true);
     ASSERT_EQ(gUnits[0][kept].status, UNIT_STATUS_WAITING);
     const UnitRecord cleared{};
-    for (int p = 0; p < MAX_PLAYERS; ++p)
-        for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i)
-            if (!(p == 0 && i == kept))
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        for (int i = 0; i < MAX_UNITS_PER_PLAYER; ++i) {
+            if (!(p == 0 && i == kept)) {
                 EXPECT_EQ(std::memcmp(&gUnits[p][i], &cleared, sizeof cleared), 0)
                     << "player " << p << " unit " << i;
+            }
+        }
+    }
 }
 
 TEST_F(UnitTable, SetupUnitMapObjectRebuildsALoadedScenarioUnit)

@@ -521,9 +521,11 @@ TEST_F(ScenarioList, EverySideOfEveryScenarioHasAVictoryHexToTake)
         char path[MAX_PATH_CHARS];
         MakeScenarioPath(file.c_str(), path);
         ASSERT_EQ(LoadScenarioFile(path, false, true), 1) << gLastLoadError;
-        for (int p = 0; p < MAX_PLAYERS; ++p)
-            if (gPlayerTable[p].active)
+        for (int p = 0; p < MAX_PLAYERS; ++p) {
+            if (gPlayerTable[p].active) {
                 EXPECT_GT(gVictoryHexCount[gPlayerTable[p].side], 0) << "player " << p;
+            }
+        }
     }
     // The four battles, their variants for more players and the campaigns' battles.
     EXPECT_EQ(seen, 17);

@@ -1180,9 +1180,10 @@ TEST_F(SavegameTest, ACampaignSaveWhoseNamesHoldAControlCharacterIsRefused)
         ASSERT_EQ(SaveGameFile(path.c_str(), true, false), 1) << gLastLoadError;
         ClearLoadError();
         EXPECT_EQ(LoadGameFile(path.c_str(), false), c.message ? 0 : 1) << gLastLoadError;
-        if (c.message)
+        if (c.message) {
             EXPECT_NE(std::string(gLastLoadError).find(c.message), std::string::npos)
                 << gLastLoadError;
+        }
     }
     gCampaignGame = 0;
 }
