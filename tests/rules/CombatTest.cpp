@@ -963,7 +963,7 @@ TEST_F(CombatTest, AMissionAircraftShotDownStillStoresItsExperience)
     FinishAirMission();
     EXPECT_EQ(+gPlayerTable[0].missionExperience[AIR_MISSION_STRIKE], 120 - 5 * 2);
     EXPECT_EQ(+b.status, UNIT_STATUS_FREE);
-    EXPECT_EQ(b.experience, 0);
+    EXPECT_EQ(int(b.experience), 0);
     EXPECT_EQ(gAirMissionUnit, nullptr);
 }
 
