@@ -9,6 +9,7 @@
 #include "data/Equip.h"
 #include "data/Parse.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/editmenu.h"
 #include "editors/Filedlg.h"
 #include "editors/NumberFields.h"
@@ -23,7 +24,6 @@
 #include "rules/Rating.h"
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
-#include "data/TextLines.h"
 
 CreateArmyListEntry gCreateArmyListMap[MAX_PLAYERS][CREATE_ARMY_UNITS];
 static const bool sCreateArmyListCleared = [] {

@@ -10,6 +10,7 @@
 
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/NumberFields.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
@@ -25,7 +26,6 @@
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/Scenscrn.h"
-#include "data/TextLines.h"
 
 int16_t gConfigEntryButton = 11;
 

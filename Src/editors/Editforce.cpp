@@ -8,6 +8,7 @@
 #include "data/Equip.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -22,7 +23,6 @@
 #include "rules/Unit.h"
 #include "shell/Forces.h"
 #include "shell/Unitcard.h"
-#include "data/TextLines.h"
 
 int16_t gForcesSelectedRow = -1;
 int32_t gLeaderPowerList[LEADER_POWER_LIST];

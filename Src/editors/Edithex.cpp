@@ -1,6 +1,7 @@
 #include "editors/Edithex.h"
 
 #include "data/Scenario.h"
+#include "data/TextLines.h"
 #include "editors/Hexdata.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
@@ -17,7 +18,6 @@
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 #include "shell/Session.h"
-#include "data/TextLines.h"
 
 uint8_t gHexEditPlayer = 0;
 uint8_t gHexEditSavedGrid = 0;

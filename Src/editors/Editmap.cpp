@@ -8,6 +8,7 @@
 #include "data/Files.h"
 #include "data/Map.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/editmenu.h"
 #include "editors/Filedlg.h"
 #include "engine/Draw.h"
@@ -26,7 +27,6 @@
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
-#include "data/TextLines.h"
 
 uint16_t gMapEditTerrain = 0;
 int32_t gMapEditRoadMode = 0;

@@ -7,6 +7,7 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/Editforce.h"
 #include "editors/Editmap.h"
 #include "editors/Editscen.h"
@@ -31,7 +32,6 @@
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
 #include "shell/Unitscrn.h"
-#include "data/TextLines.h"
 
 int32_t gPlayerEditTool = TOOL_NONE;
 int16_t gPlayerEditorNationSlot = 0;

@@ -6,6 +6,7 @@
 
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/Vocabulary.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
@@ -14,7 +15,6 @@
 #include "engine/TextDraw.h"
 #include "rules/GameState.h"
 #include "shell/Init.h"
-#include "data/TextLines.h"
 
 int16_t gPrestigeCommonValue = 0;
 

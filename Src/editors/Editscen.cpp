@@ -11,6 +11,7 @@
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/Editmap.h"
 #include "editors/Hexdata.h"
 #include "editors/editmenu.h"
@@ -29,7 +30,6 @@
 #include "shell/ListScreen.h"
 #include "shell/Mainmenu.h"
 #include "shell/Scenscrn.h"
-#include "data/TextLines.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/Editconf.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
@@ -18,7 +19,6 @@
 #include "rules/Spotting.h"
 #include "shell/Init.h"
 #include "shell/Scenscrn.h"
-#include "data/TextLines.h"
 
 uint8_t gPaletteNation = 0;
 

@@ -7,6 +7,7 @@
 
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/NumberFields.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -19,7 +20,6 @@
 #include "shell/Forces.h"
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
-#include "data/TextLines.h"
 
 int16_t gUnitEditorTop = 0;
 

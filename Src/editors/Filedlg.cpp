@@ -7,13 +7,13 @@
 
 #include "data/Files.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "platform/Dialog.h"
 #include "shell/Loadsave.h"
 #include "platform/Kernel.h"
-#include "data/TextLines.h"
 
 namespace {
 

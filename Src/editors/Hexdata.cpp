@@ -14,6 +14,7 @@
 #include "data/LoadError.h"
 #include "data/Map.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/Createarmy.h"
 #include "editors/Editscen.h"
 #include "editors/Editmap.h"
@@ -41,7 +42,6 @@
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainscrn.h"
-#include "data/TextLines.h"
 
 HexRecord gHexBrush = {};
 uint8_t gHexBrushActive = 0;

@@ -14,6 +14,7 @@
 #include "data/Parse.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/Editmap.h"
 #include "editors/Editplay.h"
 #include "editors/Filedlg.h"
@@ -44,7 +45,6 @@
 #include "shell/Mainscrn.h"
 #include "shell/Mapclick.h"
 #include "shell/Scenscrn.h"
-#include "data/TextLines.h"
 
 int32_t gNextEditorMode = 0;
 

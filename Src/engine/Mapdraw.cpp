@@ -9,6 +9,7 @@
 #include "data/Equip.h"
 #include "data/Files.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Cursor.h"
 #include "engine/EngineHooks.h"
 #include "engine/HexDraw.h"
@@ -32,7 +33,6 @@
 #include "rules/Rating.h"
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
-#include "data/TextLines.h"
 
 // Counters show their badges from the start; the markers key switches them off.
 uint8_t gShowUnitMarkers = 1;

@@ -6,6 +6,7 @@
 
 #include "data/Equip.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/HexDraw.h"
@@ -23,7 +24,6 @@
 #include "rules/Hex.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
-#include "data/TextLines.h"
 
 namespace {
 

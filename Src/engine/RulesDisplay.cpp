@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -24,7 +25,6 @@
 #include "rules/Hex.h"
 #include "rules/Spotting.h"
 #include "rules/Unit.h"
-#include "data/TextLines.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "data/Files.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
@@ -42,7 +43,6 @@
 #include "shell/Forces.h"
 #include "shell/Mapclick.h"
 #include "shell/Unitscrn.h"
-#include "data/TextLines.h"
 
 namespace {
 

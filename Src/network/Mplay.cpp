@@ -13,6 +13,7 @@
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/ScreenState.h"
@@ -29,7 +30,6 @@
 #include "shell/Chat.h"
 #include "shell/Loadsave.h"
 #include "shell/Scenscrn.h"
-#include "data/TextLines.h"
 
 uint8_t gIsHost = 0;
 uint8_t gJoining = 0;

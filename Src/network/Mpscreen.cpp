@@ -15,6 +15,7 @@
 #include "data/Files.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -34,7 +35,6 @@
 #include "shell/Mainmenu.h"
 #include "shell/Chat.h"
 #include "shell/Scenscrn.h"
-#include "data/TextLines.h"
 
 uint8_t gPanelStack[MULTIPLAY_PANELS] = {};
 int8_t gPanelTop = -1;

@@ -7,6 +7,7 @@
 
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -18,7 +19,6 @@
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "shell/Scenscrn.h"
-#include "data/TextLines.h"
 
 char gPlayerName[264] = "Varnholt Player";
 char gSessionName[260] = "Varnholt Session";

@@ -7,6 +7,7 @@
 #include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "rules/Airmission.h"
 #include "rules/Airpower.h"
 #include "rules/Dossier.h"
@@ -20,7 +21,6 @@
 #include "rules/Unit.h"
 #include "rules/Unitmove.h"
 #include "rules/Victory.h"
-#include "data/TextLines.h"
 
 CombatSlot gCombatSlots[COMBAT_SLOT_COUNT];
 

@@ -6,6 +6,7 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "rules/Airpower.h"
 #include "rules/Combat.h"
 #include "rules/Dossier.h"
@@ -18,7 +19,6 @@
 #include "rules/Spotting.h"
 #include "rules/Unitmove.h"
 #include "rules/Victory.h"
-#include "data/TextLines.h"
 
 const uint8_t kRetreatOffsets[8][2] = {
     {0, 0}, {7, 1}, {1, 7}, {6, 2}, {2, 6}, {3, 5}, {5, 3}, {4, 4},

@@ -6,6 +6,7 @@
 
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -20,7 +21,6 @@
 #include "shell/Init.h"
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
-#include "data/TextLines.h"
 
 int16_t gSupremacySliderBottom = 0;
 int16_t gSupremacySliderTop = 0;

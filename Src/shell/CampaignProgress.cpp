@@ -13,6 +13,7 @@
 #include "data/Files.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "gamefile/Scenario.h"
 #include "engine/Cursor.h"
 #include "ground/Debug.h"
@@ -40,7 +41,6 @@
 #include "shell/Mainmenu.h"
 #include "shell/Unitscrn.h"
 #include "shell/Winner.h"
-#include "data/TextLines.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/EngineHooks.h"
@@ -22,7 +23,6 @@
 #include "rules/GameState.h"
 #include "shell/Mainscrn.h"
 #include "shell/ShellHooks.h"
-#include "data/TextLines.h"
 
 ChatLine gChatLines[CHAT_LINE_COUNT] = {};
 int16_t gChatIx = 0;

@@ -10,6 +10,7 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -37,7 +38,6 @@
 #include "shell/Purchscrn.h"
 #include "shell/UnitPanel.h"
 #include "shell/Unitscrn.h"
-#include "data/TextLines.h"
 
 uint8_t gDeployPanelOpen = 0;
 int16_t gSavedPanelFlags = 0;

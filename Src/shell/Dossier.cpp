@@ -7,6 +7,7 @@
 
 #include "data/CampaignProgress.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
@@ -19,7 +20,6 @@
 #include "shell/Highscore.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
-#include "data/TextLines.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "data/Equip.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -36,7 +37,6 @@
 #include "shell/Purchscrn.h"
 #include "shell/Unitcard.h"
 #include "shell/UnitPanel.h"
-#include "data/TextLines.h"
 
 PlaceEntry gForcesList[MAX_UNITS_PER_PLAYER];
 int16_t gForcesListCount = 0;

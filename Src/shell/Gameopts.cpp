@@ -2,6 +2,7 @@
 #include "shell/Gameopts.h"
 
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapview.h"
@@ -18,7 +19,6 @@
 #include "shell/Mainscrn.h"
 #include "shell/Session.h"
 #include "shell/ShellHooks.h"
-#include "data/TextLines.h"
 
 int16_t gOptionSelected = -1;
 int16_t gOptionClickRow = -1;

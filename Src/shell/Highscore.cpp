@@ -8,6 +8,7 @@
 #include "data/ByteIO.h"
 #include "data/LoadError.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "ground/Debug.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -19,7 +20,6 @@
 #include "shell/Dossier.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
-#include "data/TextLines.h"
 
 HighScoreEntry gHighScores[HIGH_SCORE_COUNT] = {};
 

@@ -12,6 +12,7 @@
 #include "data/LoadError.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -36,7 +37,6 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/ShellHooks.h"
-#include "data/TextLines.h"
 
 const InterfaceShapeFile gInterfaceShapeFiles[INTERFACE_SHAPE_FILES] = {
     {"button2.s16", &gShapesButton2},   {"start.s16", &gShapesStart},

@@ -11,6 +11,7 @@
 #include "ai/Ai.h"
 #include "data/Files.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Accel.h"
 #include "engine/Capture.h"
 #include "engine/Cursor.h"
@@ -43,7 +44,6 @@
 #include "shell/Settings.h"
 #include "shell/ShellHooks.h"
 #include "shell/Winner.h"
-#include "data/TextLines.h"
 
 uint32_t gLastMessage = 0;
 MainLoopStats gMainLoopStats;

@@ -5,12 +5,12 @@
 #include <atomic>
 #include <cstdint>
 
+#include "data/TextLines.h"
 #include "engine/DirectDraw.h"
 #include "engine/InterfaceShapes.h"
 #include "engine/ScreenState.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
-#include "data/TextLines.h"
 
 // Exit codes of the process.
 constexpr int EXIT_QUIT = 0;           // an orderly quit, or a second copy that stood down

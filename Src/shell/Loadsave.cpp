@@ -15,6 +15,7 @@
 #include "data/LoadError.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "gamefile/Savegame.h"
 #include "gamefile/Scenario.h"
 #include "ground/Alloc.h"
@@ -38,7 +39,6 @@
 #include "shell/Forces.h"
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
-#include "data/TextLines.h"
 
 FolderEntry gSaveList[SAVE_LIST_CAPACITY];
 int16_t gSaveListCount = 0;

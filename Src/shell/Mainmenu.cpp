@@ -2,6 +2,7 @@
 #include "shell/Mainmenu.h"
 
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
@@ -14,7 +15,6 @@
 #include "shell/Kolvar97.h"
 #include "shell/Loadsave.h"
 #include "shell/ShellHooks.h"
-#include "data/TextLines.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Cursor.h"
 #include "engine/HexDraw.h"
 #include "gamefile/Savegame.h"
@@ -40,7 +41,6 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Winner.h"
-#include "data/TextLines.h"
 
 uint16_t gPanelFlags = 0;
 int16_t gVolumeLevelMusic = 15;

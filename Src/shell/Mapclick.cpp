@@ -8,6 +8,7 @@
 #include "data/Equip.h"
 #include "data/Map.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
@@ -37,7 +38,6 @@
 #include "shell/Kolvar97.h"
 #include "shell/Mainscrn.h"
 #include "shell/Unitscrn.h"
-#include "data/TextLines.h"
 
 uint8_t gBridgeDemolitionArmed = 0;
 namespace {

@@ -7,6 +7,7 @@
 
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -25,7 +26,6 @@
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "shell/UnitPanel.h"
-#include "data/TextLines.h"
 
 namespace {
 

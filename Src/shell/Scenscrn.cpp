@@ -11,6 +11,7 @@
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -30,7 +31,6 @@
 #include "shell/ListScreen.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
-#include "data/TextLines.h"
 
 int16_t gSelectedScenario = -1;
 int16_t gScenarioListTop = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "gamefile/Savegame.h"
 #include "engine/Accel.h"
 #include "engine/Draw.h"
@@ -42,7 +43,6 @@
 #include "shell/Unitcard.h"
 #include "shell/Unitscrn.h"
 #include "shell/Winner.h"
-#include "data/TextLines.h"
 
 namespace {
 

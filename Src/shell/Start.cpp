@@ -5,6 +5,7 @@
 
 #include "data/Files.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -18,7 +19,6 @@
 #include "shell/Init.h"
 #include "shell/Loadsave.h"
 #include "shell/Mainmenu.h"
-#include "data/TextLines.h"
 
 int16_t gStartChoice = -1;
 int16_t gStartChoiceLastButton = -1;

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/TextDraw.h"
 #include "engine/TextFormat.h"
 #include "rules/Leader.h"
 #include "rules/PurchaseRules.h"
 #include "rules/Rating.h"
-#include "data/TextLines.h"
 
 namespace {
 

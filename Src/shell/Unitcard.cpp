@@ -8,6 +8,7 @@
 #include "data/CampaignProgress.h"
 #include "data/Equip.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -26,7 +27,6 @@
 #include "shell/Mainscrn.h"
 #include "shell/UnitPanel.h"
 #include "shell/Unitscrn.h"
-#include "data/TextLines.h"
 
 UnitRecord* gInspectUnitPtr = nullptr;
 

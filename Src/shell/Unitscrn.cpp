@@ -9,6 +9,7 @@
 #include "data/Equip.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -34,7 +35,6 @@
 #include "shell/Unitcard.h"
 #include "shell/UnitPanel.h"
 #include "shell/Winner.h"
-#include "data/TextLines.h"
 
 UnitRecord* gUnitScreenUnit = nullptr;
 uint8_t gRewardUnitShown = 0;

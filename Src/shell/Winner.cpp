@@ -8,6 +8,7 @@
 #include "data/CampaignProgress.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Gui.h"
 #include "engine/Mapdraw.h"
@@ -37,7 +38,6 @@
 #include "shell/Chat.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
-#include "data/TextLines.h"
 
 uint8_t gWinnerContinues = 1;
 int16_t gTipIndex = -1;

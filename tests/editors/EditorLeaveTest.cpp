@@ -12,6 +12,7 @@
 #include "data/Map.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/Editplay.h"
 #include "editors/Editscen.h"
 #include "editors/editmenu.h"
@@ -25,7 +26,6 @@
 #include "shell/Mainmenu.h"
 #include "support/HeadlessPlayer.h"
 #include "support/TestName.h"
-#include "data/TextLines.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/Editforce.h"
 #include "editors/Editmap.h"
 #include "editors/Editplay.h"
@@ -36,7 +37,6 @@
 #include "shell/Loadsave.h"
 #include "support/HeadlessPlayer.h"
 #include "support/TestName.h"
-#include "data/TextLines.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "data/Map.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/Editmap.h"
 #include "editors/Filedlg.h"
 #include "editors/Loadmap.h"
@@ -39,7 +40,6 @@
 #include "support/ScreenPng.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
-#include "data/TextLines.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/Editscen.h"
 #include "editors/editmenu.h"
 #include "engine/Draw.h"
@@ -33,7 +34,6 @@
 #include "support/ScreenPng.h"
 #include "support/TestName.h"
 #include "support/TestSupport.h"
-#include "data/TextLines.h"
 
 namespace {
 

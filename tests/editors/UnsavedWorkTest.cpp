@@ -11,6 +11,7 @@
 #include "data/Scenario.h"
 #include "data/ScenarioList.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "editors/Editmap.h"
 #include "editors/Edithex.h"
 #include "editors/Editscen.h"
@@ -30,7 +31,6 @@
 #include "support/HeadlessPlayer.h"
 #include "support/ScreenPng.h"
 #include "support/TestName.h"
-#include "data/TextLines.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "data/CampaignProgress.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Gui.h"
 #include "engine/Modal.h"
 #include "platform/Window.h"
@@ -30,7 +31,6 @@
 #include "support/RulesActions.h"
 #include "support/ScreenPng.h"
 #include "support/TestCampaign.h"
-#include "data/TextLines.h"
 
 namespace {
 

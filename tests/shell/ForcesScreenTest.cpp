@@ -12,6 +12,7 @@
 #include "data/Equip.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Gui.h"
 #include "engine/Hotspot.h"
 #include "engine/Modal.h"
@@ -32,7 +33,6 @@
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 #include "support/ScreenPng.h"
-#include "data/TextLines.h"
 
 namespace {
 

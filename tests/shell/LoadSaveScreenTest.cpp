@@ -18,6 +18,7 @@
 #include "data/LoadError.h"
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/TextDraw.h"
 #include "engine/Gui.h"
@@ -33,7 +34,6 @@
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 #include "support/ScreenPng.h"
-#include "data/TextLines.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "data/Equip.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
@@ -42,7 +43,6 @@
 #include "support/LabelChecks.h"
 #include "support/StatusLine.h"
 #include "support/TestName.h"
-#include "data/TextLines.h"
 
 namespace {
 

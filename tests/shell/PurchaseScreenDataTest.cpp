@@ -8,6 +8,7 @@
 
 #include "data/Files.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Elements.h"
 #include "engine/Hotspot.h"
 #include "engine/Shape.h"
@@ -16,7 +17,6 @@
 #include "shell/Init.h"
 #include "shell/Purchscrn.h"
 #include "support/InterfaceData.h"
-#include "data/TextLines.h"
 
 namespace {
 

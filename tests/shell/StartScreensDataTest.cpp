@@ -12,6 +12,7 @@
 
 #include "data/Files.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Accel.h"
 #include "engine/Elements.h"
 #include "engine/Hotspot.h"
@@ -21,7 +22,6 @@
 #include "shell/Init.h"
 #include "shell/Mainmenu.h"
 #include "support/InterfaceData.h"
-#include "data/TextLines.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "data/Scenario.h"
 #include "data/Text.h"
+#include "data/TextLines.h"
 #include "engine/Draw.h"
 #include "engine/Elements.h"
 #include "engine/Gui.h"
@@ -36,7 +37,6 @@
 #include "support/HotSeatStart.h"
 #include "support/InterfaceData.h"
 #include "support/World.h"
-#include "data/TextLines.h"
 
 namespace {
 
