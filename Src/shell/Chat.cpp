@@ -158,6 +158,9 @@ void ForgetShownChatEntryLine()
 
 void DrawChatEntryLine(const char* text)
 {
+    // No hover runs in the entry's loop: the top bar follows the pointer from here, as
+    // the map's hover does outside it.
+    FollowPointerOnStatusLine();
     ShowLineFull(TextEntryFull());
     const std::string shownText = text ? text : "";
     // The phase PrintInputText draws with: read here, it steps no further in this pass.

@@ -985,6 +985,15 @@ void ShowStatusUnderPointer()
     if (!PointerOnButton()) RefreshStatusLine();
 }
 
+void FollowPointerOnStatusLine()
+{
+    if (PointerOnButton()) return;
+    int x, y;
+    PointerHex(x, y);
+    if (x < 0 || (x == gStatusLineHexX && y == gStatusLineHexY)) return;
+    RefreshStatusLine();
+}
+
 void ShowStatusWithoutHex()
 {
     gStatusNotice.up = false;

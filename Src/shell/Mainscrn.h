@@ -104,6 +104,9 @@ bool PointerOnButton();
 // would: after the view moved under a still pointer, or a window over the map closed.
 // Over a button it stays as the button's hover left it.
 void ShowStatusUnderPointer();
+// For a modal loop that runs no hover (the chat's entry): the status line describes the
+// hex under the pointer once the pointer has reached another hex of the map.
+void FollowPointerOnStatusLine();
 // The status line names no hex (the pointer is over a window laid on the map), but
 // keeps the day, the weather and the turn.
 void ShowStatusWithoutHex();

@@ -266,16 +266,12 @@ TEST(ChatEntry, AnIdleEntryPresentsOnlyWhatItsCaretChanges)
 }
 
 // The pointer that opened the chat from its button and went onto the map while the entry
-// ran: once the entry ends, and again once the window closes, the top bar names the hex
-// under the pointer, not the blank a button's hover left there.
+// ran: while the entry runs, once it ends, and again once the window closes, the top bar
+// names the hex under the pointer, not the blank a button's hover left there.
 TEST(ChatEntry, TheTopBarNamesThePointersHexOnceTheEntryEndsAndTheWindowCloses)
 {
     ChatWalk walk(TestName());
     constexpr int MAP_X = 300, MAP_Y = 300;
-    walk.steps.push_back([&](NullWindowSystem& w) {
-        w.PushMouseMove(MAP_X, MAP_Y);
-        w.PushKey(KEY_ESCAPE);
-    });
     auto namesPointersHex = [](const char* where) {
         SCOPED_TRACE(where);
         int x = -1, y = -1;
@@ -283,6 +279,12 @@ TEST(ChatEntry, TheTopBarNamesThePointersHexOnceTheEntryEndsAndTheWindowCloses)
         EXPECT_EQ(gStatusLineHexX, x);
         EXPECT_EQ(gStatusLineHexY, y);
     };
+    walk.steps.push_back([&](NullWindowSystem& w) { w.PushMouseMove(MAP_X, MAP_Y); });
+    walk.steps.push_back([&](NullWindowSystem& w) {
+        walk.Picture("0-entry-running");
+        namesPointersHex("while the entry runs");
+        w.PushKey(KEY_ESCAPE);
+    });
     walk.player.Until([&] { return walk.next >= walk.steps.size() && gGameMode == MODE_MAIN_MAP; },
                       20000, "the entry ended");
     walk.player.Wait(4).Do([&] {
