@@ -22,6 +22,7 @@
 #include "support/HeadlessPlayer.h"
 #include "support/HotSeatStart.h"
 #include "support/ScreenPng.h"
+#include "support/StatusLine.h"
 #include "support/TestName.h"
 
 namespace {
@@ -272,17 +273,10 @@ TEST(ChatEntry, TheTopBarNamesThePointersHexOnceTheEntryEndsAndTheWindowCloses)
 {
     ChatWalk walk(TestName());
     constexpr int MAP_X = 300, MAP_Y = 300;
-    auto namesPointersHex = [](const char* where) {
-        SCOPED_TRACE(where);
-        int x = -1, y = -1;
-        ASSERT_TRUE(ScreenToHex(MAP_X, MAP_Y, x, y));
-        EXPECT_EQ(gStatusLineHexX, x);
-        EXPECT_EQ(gStatusLineHexY, y);
-    };
     walk.steps.push_back([&](NullWindowSystem& w) { w.PushMouseMove(MAP_X, MAP_Y); });
     walk.steps.push_back([&](NullWindowSystem& w) {
         walk.Picture("0-entry-running");
-        namesPointersHex("while the entry runs");
+        ExpectStatusNamesHexAt(MAP_X, MAP_Y, "while the entry runs");
         w.PushKey(KEY_ESCAPE);
     });
     walk.player.Until([&] { return walk.next >= walk.steps.size() && gGameMode == MODE_MAIN_MAP; },
@@ -290,12 +284,12 @@ TEST(ChatEntry, TheTopBarNamesThePointersHexOnceTheEntryEndsAndTheWindowCloses)
     walk.player.Wait(4).Do([&] {
         EXPECT_EQ(gChatWindowOpen, 1) << "Esc ends the entry, the window stays";
         walk.Picture("1-entry-ended");
-        namesPointersHex("entry ended");
+        ExpectStatusNamesHexAt(MAP_X, MAP_Y, "entry ended");
     });
     walk.player.Key('c').Wait(4).Do([&] {
         EXPECT_EQ(gChatWindowOpen, 0);
         walk.Picture("2-window-closed");
-        namesPointersHex("window closed");
+        ExpectStatusNamesHexAt(MAP_X, MAP_Y, "window closed");
     });
     walk.Run();
 }

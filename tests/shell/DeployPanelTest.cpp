@@ -107,6 +107,18 @@ int ScreenLacksMapPicture(Hex h)
     return missing;
 }
 
+// The main bar's deploy button, clicked at its centre.
+constexpr int DEPLOY_BUTTON = 4;
+void ClickDeployButton(HeadlessPlayer& player)
+{
+    player.ClickWhere([](int& sx, int& sy) {
+        const HotspotRect& r = gMainBarButtons[DEPLOY_BUTTON].rect;
+        sx = (r.left + r.right) / 2;
+        sy = (r.top + r.bottom) / 2;
+        return true;
+    });
+}
+
 } // namespace
 
 // The walk's player, started on a hot-seat scenario, and the units it deploys. The steps
@@ -426,15 +438,11 @@ TEST(DeployPanel, MainBarButtonOpensThePanelDuringPlay)
         waiting = CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1});
         ASSERT_GE(waiting, 0);
         UpdateMainBarButtons();
-        EXPECT_TRUE(gMainBarButtons[4].flags & HOTSPOT_ACTIVE) << "the deploy button is live";
+        EXPECT_TRUE(gMainBarButtons[DEPLOY_BUTTON].flags & HOTSPOT_ACTIVE)
+            << "the deploy button is live";
         activeBefore = gActiveUnit;
     });
-    player.ClickWhere([](int& sx, int& sy) {
-        const HotspotRect& r = gMainBarButtons[4].rect;
-        sx = (r.left + r.right) / 2;
-        sy = (r.top + r.bottom) / 2;
-        return true;
-    });
+    ClickDeployButton(player);
     player.Wait(5).Do([&] {
         ASSERT_EQ(gGameMode, MODE_DEPLOY);
         EXPECT_EQ(gEditorDeploy, 0) << "deployment during play keeps the normal rules";
@@ -502,12 +510,7 @@ TEST(DeployPanel, APlacedUnitRevealsAHiddenEnemyWhileThePanelIsOpen)
         RebuildUnitMap();
         UpdateMainBarButtons();
     });
-    player.ClickWhere([](int& sx, int& sy) {
-        const HotspotRect& r = gMainBarButtons[4].rect;
-        sx = (r.left + r.right) / 2;
-        sy = (r.top + r.bottom) / 2;
-        return true;
-    });
+    ClickDeployButton(player);
     player.Wait(5).Do([&] {
         ASSERT_EQ(gGameMode, MODE_DEPLOY);
         ASSERT_EQ(gPlaceSelected, waiting);
@@ -549,12 +552,7 @@ TEST(DeployPanel, LeavingTheDeploymentAnyOtherWayClosesThePanel)
             gPanelFlags = PANEL_OPTIONS;
             UpdateMainBarButtons();
         });
-        player.ClickWhere([](int& sx, int& sy) {
-            const HotspotRect& r = gMainBarButtons[4].rect;
-            sx = (r.left + r.right) / 2;
-            sy = (r.top + r.bottom) / 2;
-            return true;
-        });
+        ClickDeployButton(player);
         player.Wait(5).Do([clock] {
             ASSERT_EQ(gGameMode, MODE_DEPLOY);
             ASSERT_EQ(gDeployPanelOpen, 1);
@@ -601,12 +599,7 @@ TEST(DeployPanel, TheNextRunAfterOneEndedInDeploymentHasTheWholeMapView)
             ASSERT_GE(CreateUnit({INFANTRY, 0, 0, WEST, 0, 0, -1}), 0);
             UpdateMainBarButtons(); // a unit waits: the deploy button lights
         });
-        player.ClickWhere([](int& sx, int& sy) {
-            const HotspotRect& r = gMainBarButtons[4].rect;
-            sx = (r.left + r.right) / 2;
-            sy = (r.top + r.bottom) / 2;
-            return true;
-        });
+        ClickDeployButton(player);
         player.Wait(5).Do([] {
             ASSERT_EQ(gDeployPanelOpen, 1);
             ASSERT_EQ(gViewRight, DEPLOY_PANEL_X);

@@ -867,18 +867,11 @@ TEST(MainScreen, TheTopBarNamesTheHexUnderThePointerOverTheMenuAndAfterAScroll)
 {
     HeadlessPlayer player(TestName());
     uint8_t step = 0;
-    // The status line names the pointer's hex (the pictures show its words).
-    auto namesPointersHex = [](const char* where) {
-        SCOPED_TRACE(where);
-        int x = -1, y = -1;
-        ASSERT_TRUE(ScreenToHex(gMouseX, gMouseY, x, y));
-        EXPECT_EQ(gStatusLineHexX, x);
-        EXPECT_EQ(gStatusLineHexY, y);
-    };
-    StartScenario(player).Move(300, 250).Wait(8).Do([&] { namesPointersHex("before"); });
+    StartScenario(player).Move(300, 250).Wait(8).Do(
+        [&] { ExpectStatusNamesHexAt(gMouseX, gMouseY, "before"); });
     player.Key(KEY_ESCAPE).Wait(6).Move(100, 450).Wait(8).Capture("1-menu-map-beside").Do([&] {
         ASSERT_EQ(gGameMode, MODE_OPTIONS_MENU);
-        namesPointersHex("beside the menu");
+        ExpectStatusNamesHexAt(gMouseX, gMouseY, "beside the menu");
     });
     player.Move(300, 300).Wait(8).Capture("2-menu-over-it").Do([] {
         EXPECT_EQ(gStatusLineHexX, -1) << "no hex named over the menu";
@@ -896,7 +889,7 @@ TEST(MainScreen, TheTopBarNamesTheHexUnderThePointerOverTheMenuAndAfterAScroll)
         .Capture("3-scrolled")
         .Do([&] {
             EXPECT_NE(gStatusLineHexX, before) << "the view moved two hexes' width and more";
-            namesPointersHex("after the scroll");
+            ExpectStatusNamesHexAt(gMouseX, gMouseY, "after the scroll");
             gScrollStep = step;
         });
     EXPECT_EQ(player.Run(), 0);
